@@ -43,7 +43,8 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
     m_fd = fd;
     m_path = path;
     m_pos = 0;
-    m_wbuf.clear();
+    m_length = uint64_t(st.st_size);
+    m_wLen = 0;
     m_rLen = 0;
     return true;
 }
@@ -52,19 +53,24 @@ void CFile::ThrowIfClosed() const {
     if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
 }
 
-void CFile::FlushWrite() {
+void CFile::WriteAt(const uint8_t* data, size_t count, uint64_t offset) {
     size_t done = 0;
-    while (done < m_wbuf.size()) {
-        const ssize_t n = ::pwrite(m_fd, m_wbuf.data() + done, m_wbuf.size() - done, off_t(m_wStart + done));
+    while (done < count) {
+        const ssize_t n = ::pwrite(m_fd, data + done, count - done, off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            m_wbuf.clear();
-            CFileException::ThrowErrno(err, m_path);
+            CFileException::ThrowErrno(errno, m_path);
         }
         done += size_t(n);
     }
-    m_wbuf.clear();
+    m_length = std::max(m_length, offset + count);
+}
+
+void CFile::FlushWrite() {
+    if (!m_wLen) return;
+    const size_t n = m_wLen;
+    m_wLen = 0;  // dropped on failure too: only Close reports it
+    WriteAt(m_wbuf.data(), n, m_wStart);
 }
 
 uint32_t CFile::Read(void* buffer, uint32_t count) {
@@ -108,17 +114,30 @@ void CFile::Write(const void* buffer, uint32_t count) {
     ThrowIfClosed();
     if (!count) return;
     m_rLen = 0;
-    if (!m_wbuf.empty() && m_wStart + m_wbuf.size() != m_pos) FlushWrite();
-    if (m_wbuf.empty()) m_wStart = m_pos;
     const auto* in = static_cast<const uint8_t*>(buffer);
-    if (count >= kBufferSize) {
-        FlushWrite();
-        m_wbuf.assign(in, in + count);
-        m_wStart = m_pos;
-        FlushWrite();
+    // Inside the pending bytes or right after them: into the buffer.
+    if (m_wLen && m_pos >= m_wStart && m_pos <= m_wStart + m_wLen && m_pos - m_wStart + count <= kBufferSize) {
+        const size_t at = size_t(m_pos - m_wStart);
+        std::memcpy(m_wbuf.data() + at, in, count);
+        m_wLen = std::max(m_wLen, at + count);
+        m_pos += count;
+        return;
+    }
+    if (m_wLen && m_pos + count <= m_wStart && count < kBufferSize) {
+        // A small write behind the pending bytes (a size field patched after
+        // its chunk's payload) goes straight to the file and keeps the buffer
+        // where the appending goes on.
+        WriteAt(in, count, m_pos);
     } else {
-        m_wbuf.insert(m_wbuf.end(), in, in + count);
-        if (m_wbuf.size() >= kBufferSize) FlushWrite();
+        FlushWrite();
+        if (count >= kBufferSize) {
+            WriteAt(in, count, m_pos);
+        } else {
+            if (m_wbuf.size() < kBufferSize) m_wbuf.resize(kBufferSize);
+            std::memcpy(m_wbuf.data(), in, count);
+            m_wStart = m_pos;
+            m_wLen = count;
+        }
     }
     m_pos += count;
 }
@@ -141,11 +160,7 @@ uint64_t CFile::GetPosition() const {
 
 uint64_t CFile::GetLength() const {
     ThrowIfClosed();
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0) CFileException::ThrowErrno(errno, m_path);
-    uint64_t length = uint64_t(st.st_size);
-    if (!m_wbuf.empty()) length = std::max<uint64_t>(length, m_wStart + m_wbuf.size());
-    return length;
+    return m_wLen ? std::max(m_length, m_wStart + m_wLen) : m_length;
 }
 
 void CFile::SetLength(uint64_t length) {
@@ -153,6 +168,7 @@ void CFile::SetLength(uint64_t length) {
     FlushWrite();
     m_rLen = 0;
     if (::ftruncate(m_fd, off_t(length)) != 0) CFileException::ThrowErrno(errno, m_path);
+    m_length = length;
 }
 
 void CFile::Flush() {
@@ -179,7 +195,7 @@ void CFile::Abort() {
         ::close(m_fd);
     }
     m_fd = -1;
-    m_wbuf.clear();
+    m_wLen = 0;
     m_rLen = 0;
 }
 
@@ -196,8 +212,13 @@ uint32_t CMemFile::Read(void* buffer, uint32_t count) {
 
 void CMemFile::Write(const void* buffer, uint32_t count) {
     if (!count) return;
-    if (m_pos + count > m_data.size()) m_data.resize(size_t(m_pos + count));
-    std::memcpy(m_data.data() + m_pos, buffer, count);
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    if (m_pos == m_data.size()) {
+        m_data.insert(m_data.end(), in, in + count);  // appending: no zero fill first
+    } else {
+        if (m_pos + count > m_data.size()) m_data.resize(size_t(m_pos + count));
+        std::memcpy(m_data.data() + m_pos, in, count);
+    }
     m_pos += count;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A disk file with the framework's interface. Reads and writes go through one
 // buffer, since the chunk stream writes one small field at a time; a seek
-// inside the read buffer costs nothing, so skipping chunks stays cheap.
+// inside the read buffer costs nothing, so skipping chunks stays cheap, and a
+// size field patched inside the pending write buffer costs no system call.
+// The length is tracked rather than asked of the system each time: the file
+// is taken to be changed through this object only while it is open.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,13 +49,16 @@ public:
 
 private:
     void FlushWrite();
+    void WriteAt(const uint8_t* data, size_t count, uint64_t offset);
     void ThrowIfClosed() const;
 
     static constexpr size_t kBufferSize = 64 * 1024;
     int m_fd = -1;
     std::string m_path;
     uint64_t m_pos = 0;
-    std::vector<uint8_t> m_wbuf;  // pending bytes for [m_wStart, m_wStart + size)
+    uint64_t m_length = 0;        // length on disk, without the pending bytes
+    std::vector<uint8_t> m_wbuf;  // kBufferSize bytes once written to
+    size_t m_wLen = 0;            // pending bytes for [m_wStart, m_wStart + m_wLen)
     uint64_t m_wStart = 0;
     std::vector<uint8_t> m_rbuf;  // cached bytes of [m_rStart, m_rStart + m_rLen)
     uint64_t m_rStart = 0;

@@ -1,0 +1,57 @@
+// Reads arbitrary bytes as a native document stream and writes back what
+// was accepted. An input that begins with "R" is a whole file; any other
+// input is, after its first byte, a chunk stream that is wrapped into a file
+// here, so that mutations reach the record readers past zlib. Seeds: the
+// round-trip sample (the core test NativeFile writes it where
+// RUVO2_FUZZ_SEED points) and its inflated chunk stream behind one byte.
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/CRuvo2Data.h"
+#include "platform/CFile.h"
+#include "platform/Host.h"
+
+namespace {
+
+// Answers every message box with its default button, silently.
+class SilentHost : public IHost {
+public:
+    int MessageBox(const std::string&, unsigned type, const std::string&) override { return DefaultAnswer(type); }
+    void SetStatusText(const std::string&) override {}
+    void BeginProgress(int) override {}
+    void SetProgress(int) override {}
+    void EndProgress() override {}
+};
+
+std::vector<uint8_t> WrapChunkStream(const uint8_t* stream, size_t size) {
+    std::vector<uint8_t> file = {'R', 'U', 'V', 'O', '2', 0, 0, 1};
+    for (int i = 0; i < 4; ++i) file.push_back(uint8_t(size >> (8 * i)));
+    uLongf bodySize = compressBound(uLong(size));
+    std::vector<uint8_t> body(bodySize);
+    if (compress2(body.data(), &bodySize, stream, uLong(size), 1) != Z_OK) return {};
+    file.insert(file.end(), body.begin(), body.begin() + std::ptrdiff_t(bodySize));
+    return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SilentHost host;
+    static IHost* previous = SetHost(&host);
+    (void)previous;
+    if (size == 0) return 0;
+    std::vector<uint8_t> bytes;
+    if (data[0] == 'R') bytes.assign(data, data + size);
+    else bytes = WrapChunkStream(data + 1, size - 1);
+    CMemFile input(std::move(bytes));
+    CRuvo2Data document;
+    if (document.ReadNativeStream(input, true)) {
+        CMemFile output;
+        document.WriteNativeStream(output);
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// An image format: reads a file into document data and writes document data
+// into a file.
+#include <string>
+
+#include "core/CSerializer.h"
+
+class CRuvo2Data;
+
+class CSerializerImage : public CSerializer {
+public:
+    // What a format keeps when it writes a document.
+    enum : unsigned { kSaveLayers = 0x80, kSavePages = 0x100, kSaveTransparentColor = 0x1000 };
+
+    // interactive: a user opens the file, so the reader may ask or warn.
+    virtual bool Read(const std::string& path, CRuvo2Data& data, bool interactive);
+    virtual bool Write(const std::string& path, CRuvo2Data& data);
+    virtual unsigned GetSaveFeatures() const { return 0; }
+};

@@ -1,0 +1,68 @@
+#include "core/ui/CQtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+QClipboard* SystemClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+
+}  // namespace
+
+CQtClipboard::CQtClipboard() = default;
+CQtClipboard::~CQtClipboard() = default;
+
+QString CQtClipboard::MimeType(const std::string& format) {
+    return QStringLiteral("application/x-ruvo2-") + QString::fromStdString(format);
+}
+
+bool CQtClipboard::Open() {
+    if (m_open || !SystemClipboard()) return false;
+    m_open = true;
+    m_pending.reset();
+    return true;
+}
+
+void CQtClipboard::Close() {
+    if (!m_open) return;
+    m_open = false;
+    if (m_pending) SystemClipboard()->setMimeData(m_pending.release());
+}
+
+bool CQtClipboard::Empty() {
+    if (!m_open) return false;
+    m_pending = std::make_unique<QMimeData>();
+    return true;
+}
+
+bool CQtClipboard::SetData(const std::string& format, const uint8_t* data, size_t size) {
+    if (!m_open || format.empty()) return false;
+    Pending().setData(MimeType(format), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    return true;
+}
+
+bool CQtClipboard::GetData(const std::string& format, std::vector<uint8_t>& bytes) {
+    if (!m_open) return false;
+    const QString type = MimeType(format);
+    const QMimeData* source = m_pending ? m_pending.get() : SystemClipboard()->mimeData();
+    if (!source || !source->hasFormat(type)) return false;
+    const QByteArray data = source->data(type);
+    bytes.assign(data.begin(), data.end());
+    return true;
+}
+
+bool CQtClipboard::IsFormatAvailable(const std::string& format) {
+    QClipboard* clipboard = SystemClipboard();
+    const QMimeData* source = clipboard ? clipboard->mimeData() : nullptr;
+    return source && source->hasFormat(MimeType(format));
+}
+
+QMimeData& CQtClipboard::Pending() {
+    if (!m_pending) {
+        m_pending = std::make_unique<QMimeData>();
+        if (const QMimeData* current = SystemClipboard()->mimeData())
+            for (const QString& type : current->formats()) m_pending->setData(type, current->data(type));
+    }
+    return *m_pending;
+}

@@ -1,0 +1,357 @@
+#include "engine/CImageEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "engine/CImageEditor24Bit.h"
+#include "engine/CImageEditor24BitTo32Bit.h"
+#include "engine/CImageEditor8Bit.h"
+#include "engine/CImageEditor8BitTo32Bit.h"
+#include "engine/COnionskin.h"
+#include "engine/CPaletteEditor.h"
+#include "engine/EngineSettings.h"
+#include "engine/IImageEditorHost.h"
+#include "engine/IScreenTone.h"
+#include "engine/ZoomScrollBars.h"
+
+CImageEditor::CImageEditor(IImageEditorHost* view)
+    : m_shapeSelector(view->GetSelectorView()),
+      m_captureOutline(view->GetSelectorView()),
+      m_view(view),
+      m_data(&view->GetData()) {
+    m_zoom = InitialZoom();
+    m_redrawStack.push_back(true);
+    m_outlineStack.push_back(true);
+    m_onionskin = std::make_unique<COnionskin>(view);
+    BuildMarginPattern(false);
+}
+
+CImageEditor::~CImageEditor() {
+    m_backup.reset();
+    FreeComposites();
+    m_onionskin.reset();
+}
+
+int CImageEditor::InitialZoom() const {
+    const ZoomSettings& z = GetEngineSettings().zoom;
+    const int zoom = z.initZoomMode == 0 ? z.initZoomFixed : z.initZoomMode == 1 ? z.initZoomLast : 1;
+    return FindZoomLevelIndex(zoom) < 0 ? 1 : zoom;
+}
+
+std::unique_ptr<CImageEditor> CImageEditor::CreateImageEditor(CRuvo2Data& data, IImageEditorHost* view) {
+    const bool to32 = GetEngineSettings().view32Bit;
+    switch (data.GetBitDepth()) {
+    case 1: case 4: case 8:
+        if (to32) return std::make_unique<CImageEditor8BitTo32Bit>(view);
+        return std::make_unique<CImageEditor8Bit>(view);
+    case 15: case 16: case 24:
+        if (to32) return std::make_unique<CImageEditor24BitTo32Bit>(view);
+        return std::make_unique<CImageEditor24Bit>(view);
+    default:
+        return nullptr;
+    }
+}
+
+void CImageEditor::BindCurrentLayer() {
+    m_page = m_data->GetCurrentPage();
+    m_editLayer = m_page ? m_page->GetEditLayer() : nullptr;
+    m_editPixels = m_editLayer ? m_editLayer->GetPixels() : nullptr;
+    m_palette = m_data->GetCurrentPalette();
+    m_imageSize = m_page ? CSize(m_page->GetWidth(), m_page->GetHeight()) : CSize();
+    m_paletteEditor = m_view->GetPaletteEditor();
+    m_editSelection = m_editLayer ? &m_editLayer->GetSelection() : nullptr;
+}
+
+void CImageEditor::PrepareBackup(bool copy) {
+    if (m_backup && !(m_backupSize == m_imageSize)) m_backup.reset();
+    const size_t bytes = size_t(GetBytesPerPixel()) * size_t(m_imageSize.cy) * size_t(m_imageSize.cx);
+    if (!m_backup) m_backup = AllocatePixelBuffer(bytes);
+    m_backupSize = m_imageSize;
+    if (copy && m_editPixels && bytes) std::memcpy(m_backup.get(), m_editPixels, bytes);
+}
+
+void CImageEditor::SaveToBackup(int x, int y, int w, int h) {
+    CopyRect(m_backup.get(), m_imageSize.cx, x, y, w, h, m_editPixels, m_imageSize.cx, x, y);
+}
+
+void CImageEditor::RestoreFromBackup(int x, int y, int w, int h) {
+    CopyRect(m_editPixels, m_imageSize.cx, x, y, w, h, m_backup.get(), m_imageSize.cx, x, y);
+}
+
+void CImageEditor::ResetAll(bool placeWindow) {
+    BindCurrentLayer();
+    PrepareBackup(true);
+    RebuildLayerComposites();
+    for (int i = 0; i < m_data->GetPageCount(); ++i) UpdatePageComposite(*m_data->GetPage(i), true, true);
+    UpdateClientSize();
+    UpdateVisibleImageSize();
+    if (m_editSelection) m_editSelection->BuildOutline(true);
+    StartOutlineTimer();
+    if (placeWindow && m_view->IsFrameNormal()) {
+        const int mode = m_view->GetInitWindowRectMode();
+        const CRect saved = m_view->GetSavedWindowRect();
+        if (mode == 1 && !saved.IsRectEmpty())
+            m_view->SetFrameRect(saved, true);
+        else if (mode == 2 && !saved.IsRectEmpty())
+            FitWindowToImage(true, false, &saved);
+        else
+            FitWindowToImage(true, false, nullptr);
+    }
+    UpdateViewLayout();
+    UpdateZoomCombo();
+}
+
+void CImageEditor::TakeOverFrom(CImageEditor& other) {
+    m_penEffect = other.m_penEffect;
+    m_rangeEffect = other.m_rangeEffect;
+    m_effectOpacity = other.m_effectOpacity;
+    m_effectAmount = other.m_effectAmount;
+    m_indexStep = other.m_indexStep;
+    m_effectTableDirty = true;
+    m_zoom = other.m_zoom;
+    m_onionskin = std::move(other.m_onionskin);
+    m_hScroll = other.m_hScroll;
+    m_vScroll = other.m_vScroll;
+    ResetAll(false);
+}
+
+bool CImageEditor::IsMainGridShown() const {
+    const EngineSettings& s = GetEngineSettings();
+    const CGridInfo& small = s.grids[EngineSettings::kGridSmall];
+    return s.gridMaster && m_gridDisplay && small.Visible && m_zoom >= small.Limit;
+}
+
+bool CImageEditor::UsesPaleLayers() const {
+    const bool onion = m_onionskin && m_onionskin->IsActive();
+    return !onion && GetEngineSettings().paleUDLayerAlpha < 100 && m_paleOtherLayers &&
+           (m_aboveComposite || m_belowComposite);
+}
+
+int CImageEditor::GetShownLayerCount() const {
+    const int edit = m_editLayer && m_editLayer->GetCompositedMark() ? 1 : 0;
+    return int(m_aboveLayers.size() + m_belowLayers.size()) + edit;
+}
+
+void CImageEditor::FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h) {
+    FillRectMasked(buffer, width, x, y, w, h, m_view->GetPaletteEditor()->GetBackPixel(), nullptr, false);
+}
+
+void CImageEditor::FillRectWithDrawColor(uint8_t* buffer, int width, int x, int y, int w, int h) {
+    FillRectMasked(buffer, width, x, y, w, h, m_view->GetPaletteEditor()->GetDrawPixel(), nullptr, false);
+}
+
+uint32_t CImageEditor::GetPenValue(bool swapped) const {
+    const CPaletteEditor* palette = m_view->GetPaletteEditor();
+    return swapped ? palette->GetBackPixel() : palette->GetDrawPixel();
+}
+
+void CImageEditor::PutFillRect(int x1, int y1, int x2, int y2, uint8_t extra) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    CRect rect(x1, y1, x2 + 1, y2 + 1);
+    PutPixels(m_editPixels, rect, nullptr, 0, CPoint(), nullptr, CRect(), uint16_t(0x4E | extra << 8), nullptr);
+}
+
+void CImageEditor::PutBuffer(const uint8_t* mask, const CRect& maskRect, uint8_t flags, const CRect* destination,
+                             uint8_t extra) {
+    CRect rect = destination ? *destination : maskRect;
+    PutPixels(m_editPixels, rect, nullptr, 0, CPoint(), mask, maskRect, uint16_t((flags | 0x4E) | extra << 8),
+              nullptr);
+}
+
+namespace {
+// Adds the filled shape's rectangle, clipped to where drawing may go.
+void AddChangedRect(CImageEditor& engine, int x1, int y1, int x2, int y2, CRect* changed) {
+    CRect rect(x1, y1, x2 + 1, y2 + 1);
+    engine.ClipRectToDrawArea(rect);
+    if (changed) changed->UnionRect(*changed, rect);
+}
+}  // namespace
+
+void CImageEditor::FillRoundRect(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra,
+                                 CRect* changed) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int radius = GetEngineSettings().cornerRadius;
+    if (radius == 0) {
+        engine.PutFillRect(x1, y1, x2, y2, extra);
+    } else {
+        const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        float o = float(std::min({w, h, 2 * radius})) * 0.5f;
+        if (float(w) - o - 1.0f < 0.0f) o = 0.0f;
+        const double top = double(float(y1) + o) + 0.5;
+        const double bottom = double(float(y2) - o) + 0.5;
+        auto column = [&](int x, float u) {
+            const float s = float(std::sqrt(double(o * o - u * u)));
+            engine.PutFillRect(x, int(top - s), x, int(bottom + s), extra);
+        };
+        float u = 0.5f - o;
+        for (int x = x1; float(x - x1) < o; ++x, u += 1.0f) column(x, u);
+        u = 0.5f - o;
+        for (int k = 0; float(k) < o; ++k, u += 1.0f) column(x2 - k, u);
+        engine.PutFillRect(int(float(x1) + o), y1, int(float(x2) - o), y2, extra);
+    }
+    AddChangedRect(engine, x1, y1, x2, y2, changed);
+}
+
+void CImageEditor::FillEllipse(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra,
+                               CRect* changed) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    const float rx = float(w) * 0.5f, ry = float(h) * 0.5f;
+    const double top = double(float(y1) + ry) + 0.5;
+    const double bottom = double(float(y2) - ry) + 0.5;
+    float m = 0.5f - rx;
+    for (int i = 0; i < w; ++i, m += 1.0f) {
+        const double s = std::sqrt(double(ry * ry - m * m * ry * ry / (rx * rx)));
+        engine.PutFillRect(x1 + i, int(top - s), x1 + i, int(bottom + s), extra);
+    }
+    AddChangedRect(engine, x1, y1, x2, y2, changed);
+}
+
+void CImageEditor::BufferToDib(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
+                               const CPage* page) {
+    const CRect part = rect ? *rect : CRect(0, 0, bufferSize.cx, bufferSize.cy);
+    const int bytesPerPixel = m_page ? m_page->GetBytesPerPixel() : GetBytesPerPixel();
+    if (!dib.CreateEx(part.Width(), part.Height(), 8 * bytesPerPixel, 256)) return;
+    if (m_data->GetBitDepth() <= 8) {
+        const CRuvo2Palette* palette = m_view->GetPaletteEditor()->GetPaletteOfPage(page);
+        if (palette && palette->HasTables()) {
+            std::vector<RGBQUAD> table(size_t(palette->GetColorCount()));
+            for (size_t i = 0; i < table.size(); ++i) {
+                const uint8_t* c = palette->GetColor(int(i));
+                table[i] = RGBQUAD{c[0], c[1], c[2], 0};
+            }
+            dib.SetColorTable(0, int(table.size()), table.data());
+        }
+    }
+    CopyRect(dib.GetRow(0), -dib.GetRowWidth(), 0, 0, part.Width(), part.Height(), buffer, bufferSize.cx,
+             part.left, part.top);
+}
+
+void CImageEditor::BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
+                                 const CPage* page) {
+    CDibSection temporary;
+    BufferToDib(temporary, buffer, bufferSize, rect, page);
+    if (!temporary.IsCreated() || !dib.CreateEx(temporary.GetWidth(), temporary.GetHeight(), 24)) return;
+    dib.CopyFrom(temporary);
+}
+
+void CImageEditor::DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex) {
+    const CPage* page = pageIndex == -1 ? m_page : m_data->GetPage(pageIndex);
+    if (!page) return;
+    const CRuvo2Palette* palette = m_view->GetPaletteEditor()->GetPaletteOfPage(page);
+    DrawBufferScaled(dib, rect, buffer, page->GetWidth(), page->GetWidth(), page->GetHeight(), palette);
+}
+
+bool CImageEditor::NeedsMaskPass() {
+    const EngineSettings& s = GetEngineSettings();
+    const IScreenTone* tone = m_view->GetScreenTone();
+    if (tone && tone->UseInRange() && !tone->LetsEveryPixelThrough()) return true;
+    return s.enableColorMask || m_rangeEffect != 0 || s.filterOutSelectionBGColor;
+}
+
+void CImageEditor::CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, CSize dstSize, CSize size,
+                                   const uint8_t* src, int srcWidth, CPoint srcPoint, CSize srcSize) {
+    CRect source(srcPoint, size);
+    if (!source.IntersectRect(source, CRect(0, 0, srcSize.cx, srcSize.cy))) return;
+    CRect destination = source;
+    destination.OffsetRect(dstPoint.x - srcPoint.x, dstPoint.y - srcPoint.y);
+    if (!destination.IntersectRect(destination, CRect(0, 0, dstSize.cx, dstSize.cy))) return;
+    CopyRect(dst, dstWidth, destination.left, destination.top, destination.Width(), destination.Height(), src,
+             srcWidth, destination.left - (dstPoint.x - srcPoint.x), destination.top - (dstPoint.y - srcPoint.y));
+}
+
+namespace {
+int FloorToMultiple(int value, int unit) {
+    const int r = value % unit;
+    return r < 0 ? value - r - unit : value - r;
+}
+}  // namespace
+
+void CImageEditor::TileDibIntoBuffer(uint8_t* buffer, const CRect& rect, const CDibSection& dib) {
+    const int tw = dib.GetWidth(), th = dib.GetHeight();
+    if (tw <= 0 || th <= 0 || rect.IsRectEmpty()) return;
+    for (int ty = FloorToMultiple(rect.top, th); ty < rect.bottom; ty += th) {
+        for (int tx = FloorToMultiple(rect.left, tw); tx < rect.right; tx += tw) {
+            CRect cell;
+            if (!cell.IntersectRect(CRect(tx, ty, tx + tw, ty + th), rect)) continue;
+            CopyRect(buffer, rect.Width(), cell.left - rect.left, cell.top - rect.top, cell.Width(), cell.Height(),
+                     dib.GetRow(0), -dib.GetRowWidth(), cell.left - tx, cell.top - ty);
+        }
+    }
+}
+
+void CImageEditor::ClearSelectionSlack(CImageSelection& selection, const CLayer& layer, bool clearInside) {
+    if (!selection.HasMask()) return;
+    const CRect& r = selection.GetRect();
+    const int rw = r.Width();
+    const CRect layerRect(0, 0, layer.GetWidth(), layer.GetHeight());
+    auto zero = [&](uint8_t* buffer, CRect part) {
+        if (!part.IntersectRect(part, r)) return;
+        FillRectMasked(buffer, rw, part.left - r.left, part.top - r.top, part.Width(), part.Height(), 0, nullptr,
+                       false);
+    };
+    if (clearInside) zero(selection.GetFloatingPixels(), layerRect);
+    uint8_t* under = selection.GetUnderPixels();
+    if (r.top < 0) zero(under, CRect(r.left, r.top, r.right, 0));
+    if (r.bottom > layerRect.bottom) zero(under, CRect(r.left, layerRect.bottom, r.right, r.bottom));
+    if (r.left < 0) zero(under, CRect(r.left, 0, 0, layerRect.bottom));
+    if (r.right > layerRect.right) zero(under, CRect(layerRect.right, 0, r.right, layerRect.bottom));
+}
+
+void CImageEditor::PopRedraw() {
+    if (m_redrawStack.size() > 1) m_redrawStack.pop_back();
+}
+
+void CImageEditor::PopOutline() {
+    if (m_outlineStack.size() > 1) m_outlineStack.pop_back();
+}
+
+void CImageEditor::PutPixelsPlain(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth,
+                                  CPoint sourceOrigin, const uint8_t* mask, const CRect& maskRect, uint16_t flags,
+                                  const CPage* page) {
+    const CRect passed = rect;
+    const int pageWidth = page ? page->GetWidth() : m_imageSize.cx;
+    if (!ClipRectToPage(rect, page ? page : m_page)) return;
+    int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height();
+    int sx = x - passed.left + sourceOrigin.x, sy = y - passed.top + sourceOrigin.y;
+    const bool useSelection = (flags & kPutSelectionMaskBySetting)
+                                  ? GetEngineSettings().enableSelMaskAtDrawTool
+                                  : (flags & kPutSelectionMask) != 0;
+    const CImageSelection* selection = useSelection && m_editSelection && m_editSelection->HasMask()
+                                           ? m_editSelection
+                                           : nullptr;
+    if (selection && !selection->ClipRect(x, y, w, h, sx, sy)) return;
+
+    const int bpp = GetBytesPerPixel();
+    uint8_t pen[3];
+    const uint32_t value = GetPenValue((flags & kPutSwapColors) != 0);
+    pen[0] = uint8_t(value);
+    pen[1] = uint8_t(value >> 8);
+    pen[2] = uint8_t(value >> 16);
+    const CRect* sel = selection ? &selection->GetRect() : nullptr;
+    for (int row = 0; row < h; ++row) {
+        const int iy = y + row;
+        for (int col = 0; col < w; ++col) {
+            const int ix = x + col;
+            if (mask && !mask[size_t(iy - maskRect.top) * size_t(maskRect.Width()) + size_t(ix - maskRect.left)])
+                continue;
+            if (sel && !selection->GetMask()[size_t(iy - sel->top) * size_t(sel->Width()) + size_t(ix - sel->left)])
+                continue;
+            const uint8_t* from =
+                source ? source + (size_t(sy + row) * size_t(sourceWidth) + size_t(sx + col)) * size_t(bpp) : pen;
+            std::memcpy(dst + (size_t(iy) * size_t(pageWidth) + size_t(ix)) * size_t(bpp), from, size_t(bpp));
+        }
+    }
+    if (bpp == 3)
+        m_data->GetColorPrecision().QuantizeImageRect(dst, pageWidth, rect.left, rect.top, rect.Width(),
+                                                      rect.Height());
+    if (flags & kPutRedraw)
+        RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, false, false, false);
+}

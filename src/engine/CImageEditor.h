@@ -1,0 +1,379 @@
+#pragma once
+// The raster engine of one editing view. It is bound to the view's document
+// and always works on the current page, its edit layer and the current
+// palette; it keeps the view's zoom and scroll state and screen bitmap, a
+// backup of the edit layer as last committed, and composites of the layers
+// above and below the edit layer. Every pixel operation is a virtual
+// operation with an indexed (CImageEditor8Bit) and a true-colour
+// (CImageEditor24Bit) implementation.
+//
+// Pixel buffers are page-sized byte arrays, rows from the top without
+// padding, one byte (an index) or three bytes (blue, green, red) a pixel.
+// A pixel value is an index, or a colour with blue in the low byte.
+//
+// Invariants: the image size is the current page's after every binding;
+// every page-sized buffer has the edit layer's bytes per pixel; the edit
+// layer is a target layer; the redraw and outline stacks are never empty.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/CImageSelector.h"
+#include "core/CInitBGColorInfo.h"
+#include "core/CLayer.h"
+#include "core/ScrollBarState.h"
+#include "engine/CDibSection.h"
+#include "platform/Geometry.h"
+
+class CGridInfo;
+class CImageLine;
+class COnionskin;
+class CPage;
+class CPaletteEditor;
+class CRuvo2Data;
+class CRuvo2Palette;
+class CSelectionFrameList;
+class CWaitProgressBar;
+class IImageEditorHost;
+class IViewRefresher;
+
+// The outline of the capture rectangles lying on the edit page, drawn with
+// the shape selector's style.
+struct CCaptureOutline {
+    explicit CCaptureOutline(ISelectorView* view) : selector(view) {}
+    CImageSelector selector;
+    const CPage* page = nullptr;
+    CSize size;
+};
+
+// Enabled and checked state of a command, as a menu or tool bar shows it.
+struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+};
+
+class CImageEditor {
+public:
+    // View timers.
+    enum : unsigned { kTimerOutline = 103, kTimerAutoScroll = 104, kTimerBackup = 105, kTimerScrollWithoutCapture = 108 };
+    // Transfer flags of PutPixels.
+    enum : uint16_t {
+        kPutRedraw = 0x0001, kPutTone = 0x0002, kPutColorMask = 0x0004, kPutPenEffect = 0x0008,
+        kPutRangeEffect = 0x0010, kPutSelectionMask = 0x0020, kPutSelectionMaskBySetting = 0x0040,
+        kPutFilterBackground = 0x0080, kPutSwapColors = 0x0100,
+    };
+
+    explicit CImageEditor(IImageEditorHost* view);
+    virtual ~CImageEditor();
+    CImageEditor(const CImageEditor&) = delete;
+    CImageEditor& operator=(const CImageEditor&) = delete;
+
+    // The engine for the document's bit depth and "View32Bit"; none for an
+    // unsupported depth (the view reports "イメージエディタの作成に失敗しました。").
+    static std::unique_ptr<CImageEditor> CreateImageEditor(CRuvo2Data& data, IImageEditorHost* view);
+
+    // ---- Virtual operations, in table order ----
+    virtual void FreeEffectTable() {}
+    virtual void BuildEffectTable() {}
+    virtual int GetScreenBitsPerPixel() const { return 24; }
+    virtual int GetImageBitsPerPixel() const { return 8; }
+    virtual bool IsCoveredByUpperLayers(CPoint /*point*/) { return false; }
+    virtual void FillRectMasked(uint8_t* /*buffer*/, int /*width*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                                uint32_t /*value*/, const uint8_t* /*mask*/, bool /*invert*/) {}
+    virtual void RemapIndices(uint8_t* /*buffer*/, const uint8_t* /*map*/, int /*rowLength*/, int /*w*/, int /*h*/,
+                              CWaitProgressBar* /*progress*/) {}
+    virtual void CopyRectMasked(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                                const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/, int /*srcY*/,
+                                const uint8_t* /*mask*/, int /*maskWidth*/, int /*maskX*/, int /*maskY*/,
+                                bool /*invert*/) {}
+    virtual void PickColor(CPoint /*point*/, bool /*drawColor*/, bool /*fromEditLayer*/) {}
+    // key: a pixel value, or none for the background colour.
+    virtual void CopyRectKeyedReplace(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/,
+                                      int /*h*/, const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/,
+                                      int /*srcY*/, const uint32_t* /*key*/) {}
+    virtual void CopyRectKeyed(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                               const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/, int /*srcY*/,
+                               const uint8_t* /*mask*/, int /*maskWidth*/, int /*maskX*/, int /*maskY*/) {}
+    // A negative width walks the rows upward (a bottom-up DIB from its top row).
+    virtual void CopyRect(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                          const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/, int /*srcY*/) {}
+    virtual void SaveToBackup(int x, int y, int w, int h);
+    virtual void RestoreFromBackup(int x, int y, int w, int h);
+    // Corners inclusive, in any order; extra is the high byte of the flags.
+    virtual void PutFillRect(int x1, int y1, int x2, int y2, uint8_t extra);
+    virtual void PutBuffer(const uint8_t* mask, const CRect& maskRect, uint8_t flags, const CRect* destination,
+                           uint8_t extra);
+    // The universal pixel transfer into a layer of the current page (or of
+    // page): rect is clipped in place to the page; source (its width and the
+    // position matching rect's top-left as passed) or, without one, the draw
+    // colour; mask covers maskRect.
+    virtual void PutPixels(uint8_t* /*dst*/, CRect& /*rect*/, const uint8_t* /*source*/, int /*sourceWidth*/,
+                           CPoint /*sourceOrigin*/, const uint8_t* /*mask*/, const CRect& /*maskRect*/,
+                           uint16_t /*flags*/, const CPage* /*page*/) {}
+    virtual void RestoreCoveredPixels(const CRect& /*rect*/) {}
+    // Draws an outline as a dashed line into the screen bitmap; the segments
+    // are relative to origin.
+    virtual void DrawDashedOutline(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/,
+                                   const CSelectionFrameList& /*outline*/, const CImageLine& /*style*/,
+                                   CPoint /*origin*/) {}
+    virtual void DrawSelectorOutline(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/,
+                                     const CImageSelector& /*selector*/) {}
+    virtual void DrawSelectorOutlines(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
+    virtual void DrawQuarterGrid(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
+    virtual void DrawGrid(int /*x*/, int /*y*/, int /*w*/, int /*h*/, const CGridInfo& /*grid*/) {}
+    virtual void DrawMainGrid(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
+    // Client pixels.
+    virtual void FillMargin(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+    virtual void RenderRect(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
+    virtual void RenderRectComposited(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
+    virtual void RenderRectOverlays(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
+    // The part (the rectangle, or the whole buffer) into dib, recreated at
+    // the page's depth with the page's palette (the current palette when
+    // page is none) as colour table.
+    virtual void BufferToDib(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
+                             const CPage* page);
+    virtual std::vector<uint8_t> MaskNonBackColor() { return {}; }
+    virtual std::vector<uint8_t> MaskLayerDifference(int /*layer1*/, int /*layer2*/) { return {}; }
+    virtual std::vector<uint8_t> MaskHoles() { return {}; }
+    virtual void ResizeCanvas(const CPage& page);
+    virtual void StampFloating(bool applyMasks);
+    virtual bool NeedsMaskPass();
+    virtual void DrawBufferScaled(CDibSection& /*dib*/, const CRect& /*rect*/, const uint8_t* /*buffer*/,
+                                  int /*width*/, int /*pitch*/, int /*height*/, const CRuvo2Palette* /*palette*/) {}
+    virtual void DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex);
+    virtual void ResetAll(bool placeWindow);
+    virtual void InitBackColor(CInitBGColorInfo /*initial*/) {}
+    virtual void TakeOverFrom(CImageEditor& other);
+
+    // ---- Engine frame ----
+    void BindCurrentLayer();
+    void PrepareBackup(bool copy);
+    bool IsMainGridShown() const;
+    bool UsesPaleLayers() const;
+    int GetShownLayerCount() const;
+    void FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h);
+    void FillRectWithDrawColor(uint8_t* buffer, int width, int x, int y, int w, int h);
+    void CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, CSize dstSize, CSize size,
+                         const uint8_t* src, int srcWidth, CPoint srcPoint, CSize srcSize);
+    // The buffer covers rect (row length its width); the DIB, of the
+    // engine's depth, is laid as tiles from the image origin.
+    void TileDibIntoBuffer(uint8_t* buffer, const CRect& rect, const CDibSection& dib);
+    // Zeroes what the selection's buffers carry for nothing before they are
+    // compressed: under pixels outside the layer and, with clearInside, the
+    // floating pixels inside it.
+    void ClearSelectionSlack(CImageSelection& selection, const CLayer& layer, bool clearInside);
+    static void FillRoundRect(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra, CRect* changed);
+    static void FillEllipse(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra, CRect* changed);
+    // BufferToDib, then a 24-bit copy of the result into dib.
+    void BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
+                       const CPage* page);
+
+    // ---- Shared state ----
+    // -1 keeps the current value; the mask is rebuilt when either changed.
+    static void SetPenShape(int size, int shape);
+    static std::vector<uint8_t> BuildPenMask(int size, int shape);
+    static void BuildMarginPattern(bool rebuild);
+    static void FreeSharedTables();
+    static void SetGridMaster(bool on, IViewRefresher* views);
+    CommandState UpdateGridCmdUI(int grid) const;
+    static void ToggleGridVisible(int grid, IViewRefresher* views);
+
+    // ---- View geometry ----
+    void ImageToScreenSize(int& a, int& b) const;
+    CRect ImageRectToClient(int x, int y, int w, int h) const;
+    void ImageRectToClientRect(CRect& rect) const;
+    CPoint ClientToImage(CPoint point, int zoom, bool addScroll) const;
+    bool ClipXYWHToImage(int& x, int& y, int& w, int& h) const;
+    bool ClipPenRect(int& x, int& y, int& w, int& h, int& offsetX, int& offsetY) const;
+    static bool ClipXYWHToPage(int& x, int& y, int& w, int& h, const CPage& page);
+    bool ClipRectToImage(CRect& rect) const;
+    bool ClipRectToPage(CRect& rect, const CPage* page) const;
+    bool ClipRectToDrawArea(CRect& rect) const;
+    bool ClipToVisibleArea(int& x, int& y, int& w, int& h) const;
+    bool ClipRectToVisibleArea(CRect& rect) const;
+    CRect GetFillClipRect(CPoint point) const;
+    void UpdateClientSize();
+    void UpdateVisibleImageSize();
+    void UpdateScrollBars();
+    void CreateScreenDib();
+    void UpdateViewLayout();
+    void OnHScroll(int code, int thumbPosition);
+    void OnVScroll(int code, int thumbPosition);
+    bool ScrollTo(int x, int y, bool redraw, bool relative);
+    void SetZoom(int zoom, const CPoint* anchor, bool centre, bool skipIfUnchanged, bool redraw, bool followCursor);
+    int StepZoom(int steps, const CPoint* anchor, bool centre, bool followCursor);
+    void ZoomToRect(const CRect& rect);
+    void FitWindowToImage(bool forced, bool redraw, const CRect* anchor);
+    // Lowers the frame rectangle's right side to the left side of a floating
+    // panel it would grow over (when clipToPanels) and its right and bottom
+    // to the work area's.
+    static void ClipFrameRectToWorkArea(const CRect& workArea, const std::vector<CRect>& panels, bool clipToPanels,
+                                        CRect& rect, const CRect& oldRect);
+    void UpdateCursorPosition(CPoint clientPoint, bool force);
+    void UpdateZoomCombo();
+    void RedrawImageRect(int x, int y, int w, int h, bool present, bool compose, bool grids, bool recomposeLayers,
+                         bool forceRecompose);
+    void RedrawImage();
+    void PresentImageRect(const CRect& rect);
+    void BlitClientRect(const CRect& rect);
+    void BlitScreen();
+    void DrawEditLayerOutline(int x, int y, int w, int h, bool mainGridShown);
+
+    void PushRedraw(bool enable) { m_redrawStack.push_back(enable); }
+    void PopRedraw();
+    bool IsRedrawEnabled() const { return m_redrawStack.back(); }
+    void PushOutline(bool enable) { m_outlineStack.push_back(enable); }
+    void PopOutline();
+    bool IsOutlineEnabled() const { return m_outlineStack.back(); }
+
+    // ---- Floating selection, composites, timers ----
+    void PickUpFloatingPixels();
+    void PickUpFloatingPixelsOfPage(CPage& page);
+    void SaveUnderFloating();
+    void RestoreUnderFloating();
+    void RestoreUnderFloatingOfPage(CPage& page);
+    void MoveFloatingSelection(CPoint topLeft);
+    void ResizeSelection(CLayer& layer, const CRect& rect, bool grow);
+    void RebuildLayerComposites();
+    void UpdatePageComposite(CPage& page, bool useEditComposite, bool reallocate);
+    void ComposeEditImage(int x, int y, int w, int h);
+    void UpdateLayerCompositesRect(int x, int y, int w, int h, bool force);
+    void CollectTargetLayers();
+    void HandOverEditComposite();
+    void FreeComposites();
+    void StartOutlineTimer();
+    void StopOutlineTimer();
+    void OnOutlineTimer();
+    void StartAutoScrollTimer();
+    void StopAutoScrollTimer();
+    bool CanAutoScroll() const;
+    void HandleTimer(unsigned id, uintptr_t argument);
+    // Pages drawn with the current palette.
+    void CollectPagesUsingPalette(std::vector<CPage*>& pages) const;
+    // map: new index = map[old index].
+    void RemapIndicesAllPages(const uint8_t* map);
+
+    // ---- State ----
+    IImageEditorHost* GetView() const { return m_view; }
+    CRuvo2Data& GetData() const { return *m_data; }
+    CPage* GetPage() const { return m_page; }
+    CLayer* GetEditLayer() const { return m_editLayer; }
+    uint8_t* GetEditPixels() const { return m_editPixels; }
+    CRuvo2Palette* GetPalette() const { return m_palette; }
+    CPaletteEditor* GetPaletteEditor() const { return m_paletteEditor; }
+    CImageSelection* GetEditSelection() const { return m_editSelection; }
+    CSize GetImageSize() const { return m_imageSize; }
+    int GetBytesPerPixel() const { return GetImageBitsPerPixel() / 8; }
+    int GetZoom() const { return m_zoom; }
+    CSize GetClientSize() const { return m_clientSize; }
+    CSize GetVisibleSize() const { return m_visibleSize; }
+    CSize GetVisibleSizeRoundedUp() const { return m_visibleSizeUp; }
+    const ScrollBarState& GetHScroll() const { return m_hScroll; }
+    const ScrollBarState& GetVScroll() const { return m_vScroll; }
+    CPoint GetCursorImagePos() const { return m_cursorImagePos; }
+    CPoint GetCursorClientPos() const { return m_cursorClientPos; }
+    CDibSection& GetScreenDib() { return m_screenDib; }
+    CDibSection& GetWorkDib(int index) { return m_workDibs[size_t(index)]; }
+    COnionskin* GetOnionskin() const { return m_onionskin.get(); }
+    const uint8_t* GetBackupBuffer() const { return m_backup.get(); }
+    CSize GetBackupSize() const { return m_backupSize; }
+    uint8_t* GetDisplayImage() const { return m_displayImage; }
+    uint8_t* GetEditComposite() const { return m_editComposite.get(); }
+    const uint8_t* GetAboveComposite() const { return m_aboveComposite; }
+    const uint8_t* GetBelowComposite() const { return m_belowComposite; }
+    bool HasAboveBuffer() const { return m_aboveBuffer != nullptr; }
+    bool HasBelowBuffer() const { return m_belowBuffer != nullptr; }
+    const std::vector<int>& GetAboveLayers() const { return m_aboveLayers; }
+    const std::vector<int>& GetBelowLayers() const { return m_belowLayers; }
+    const std::vector<unsigned>& GetTargetLayers() const { return m_targetLayers; }
+    int GetLockedTargetCount() const { return m_lockedTargets; }
+    int GetVisibleTargetCount() const { return m_visibleTargets; }
+    int GetGroupedTargetCount() const { return m_groupedTargets; }
+    bool IsOutlineTimerRunning() const { return m_outlineTimerRunning; }
+    bool IsAutoScrollTimerRunning() const { return m_autoScrollTimerRunning; }
+    uint8_t GetDashPhase() const { return m_dashPhase; }
+    CImageSelector& GetShapeSelector() { return m_shapeSelector; }
+    CCaptureOutline& GetCaptureOutline() { return m_captureOutline; }
+    bool GetGridDisplay() const { return m_gridDisplay; }
+    void SetGridDisplay(bool on) { m_gridDisplay = on; }
+    bool GetPaleOtherLayers() const { return m_paleOtherLayers; }
+    void SetPaleOtherLayers(bool on) { m_paleOtherLayers = on; }
+
+    uint8_t m_penEffect = 0;
+    uint8_t m_rangeEffect = 0;
+    uint8_t m_effectOpacity = 100;
+    uint8_t m_effectAmount = 30;
+    uint8_t m_indexStep = 1;
+    unsigned m_effectTableSize = 0;
+    bool m_effectTableDirty = false;
+
+protected:
+    // The transfer without tone, colour mask, effects and background filter:
+    // the selection mask (0x0020, 0x0040), the byte mask, swapped colours,
+    // the redraw flag and, in true colour, the colour precision.
+    void PutPixelsPlain(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
+                        const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page);
+    // The pen value of a transfer: the draw colour, the back colour when swapped.
+    uint32_t GetPenValue(bool swapped) const;
+
+private:
+    struct ShownLayers;
+    ShownLayers ListShownLayers() const;
+    // Composes layers (ascending indices) into a page-sized buffer by the
+    // composition rule, over the rectangle.
+    void ComposeLayers(uint8_t* buffer, const CPage& page, const std::vector<int>& layers, const CRect& rect);
+    uint8_t* ComposeList(CPixelBuffer& buffer, const std::vector<int>& layers);
+    CPixelBuffer AllocatePageBuffer() const;
+    // The edit selection's rectangle clipped to the image.
+    bool GetFloatingRect(const CLayer& layer, int& x, int& y, int& w, int& h) const;
+    std::vector<CLayer*> GetTargetLayerObjects() const;
+    void AutoScroll(CPoint client);
+    void RedrawVisible(const CRect& rect, bool mainGridShown);
+    void DrawAllGrids(const CRect& rect, bool withMainGrid);
+    int InitialZoom() const;
+
+    CDibSection m_workDibs[4];
+    CPixelBuffer m_editComposite;
+    CPixelBuffer m_aboveBuffer;
+    CPixelBuffer m_belowBuffer;
+    uint8_t* m_displayImage = nullptr;
+    uint8_t* m_aboveComposite = nullptr;
+    uint8_t* m_belowComposite = nullptr;
+    CSize m_compositeSize;
+    std::vector<int> m_aboveLayers;
+    std::vector<int> m_belowLayers;
+    std::vector<unsigned> m_targetLayers;
+    int m_lockedTargets = 0;
+    int m_visibleTargets = 0;
+    int m_groupedTargets = 0;
+    bool m_autoScrollTimerRunning = false;
+    bool m_outlineTimerRunning = false;
+    uint8_t m_dashPhase = 0;
+    CImageSelector m_shapeSelector;
+    CCaptureOutline m_captureOutline;
+    CPixelBuffer m_backup;
+    CSize m_backupSize;
+    CPoint m_cursorImagePos;
+    CPoint m_cursorClientPos;
+    int m_zoom = 1;
+    IImageEditorHost* m_view;
+    CDibSection m_screenDib;
+    CSize m_imageSize;
+    CSize m_clientSize;
+    CSize m_visibleSizeUp;
+    CSize m_visibleSize;
+    ScrollBarState m_hScroll;
+    ScrollBarState m_vScroll;
+    std::unique_ptr<COnionskin> m_onionskin;
+    bool m_gridDisplay = true;
+    bool m_paleOtherLayers = false;
+    std::vector<bool> m_redrawStack;
+    std::vector<bool> m_outlineStack;
+    CRuvo2Data* m_data;
+    CLayer* m_editLayer = nullptr;
+    CPage* m_page = nullptr;
+    CRuvo2Palette* m_palette = nullptr;
+    uint8_t* m_editPixels = nullptr;
+    CPaletteEditor* m_paletteEditor = nullptr;
+    CImageSelection* m_editSelection = nullptr;
+};

@@ -1,0 +1,209 @@
+#include "files/SerializerFunctions.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "core/BufferFunctions.h"
+#include "core/CDrawBackColorInfo.h"
+#include "core/CIniFile.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CSerializerImage.h"
+#include "core/NumericFunctions.h"
+#include "engine/CDibSection.h"
+#include "platform/CFile.h"
+#include "platform/SafeSave.h"
+
+namespace {
+CanvasLimits g_canvasLimits;
+
+const char kCanvasTooLarge[] = "キャンバスサイズが上限を超えています。";
+const char kCanvasAbnormal[] = "キャンバスサイズが異常です。";
+const char kOpenForWriteFailed[] = "ファイルを開けませんでした。";
+const char kReplaceFailed[] = "ファイルの移動に失敗しました。";
+const char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+
+std::vector<int> CollectLayers(const CPage& page, int layerChoice) {
+    std::vector<int> indices;
+    switch (layerChoice) {
+    case kFlattenEditLayer:
+        if (page.GetEditLayer()) indices.push_back(page.GetEditLayerIndex());
+        break;
+    case kFlattenVisibleLayers: page.GetVisibleLayers(indices); break;
+    default:
+        for (int i = 0; i < page.GetLayerCount(); ++i) indices.push_back(i);
+        break;
+    }
+    return indices;
+}
+
+bool LayerFits(const CLayer* layer, const CPage& page) {
+    return layer && layer->HasPixels() && layer->GetWidth() == page.GetWidth() &&
+           layer->GetHeight() == page.GetHeight() && layer->GetBytesPerPixel() == page.GetBytesPerPixel();
+}
+}  // namespace
+
+const CanvasLimits& GetCanvasLimits() { return g_canvasLimits; }
+
+void SetCanvasLimits(const CanvasLimits& limits) { g_canvasLimits = limits; }
+
+void LoadCanvasLimits() {
+    const CIniFile ini("Config\\General.ini");
+    CanvasLimits limits;
+    const int width = ini.GetInt("General", "WidthLimit", limits.width);
+    const int height = ini.GetInt("General", "HeightLimit", limits.height);
+    if (width >= 1) limits.width = width;
+    if (height >= 1) limits.height = height;
+    g_canvasLimits = limits;
+}
+
+bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText) {
+    const char* message = nullptr;
+    if (width > g_canvasLimits.width || height > g_canvasLimits.height)
+        message = kCanvasTooLarge;
+    else if (width < 1 || height < 1)
+        message = kCanvasAbnormal;
+    if (!message) return true;
+    if (errorText) *errorText = message;
+    return false;
+}
+
+bool FlattenVisibleLayers(uint8_t* dst, int pitch, const CPage& page, int layerChoice,
+                          const CDrawBackColorInfo& backColor) {
+    const int bpp = page.GetBytesPerPixel();
+    if (bpp != 1 && bpp != 3) return false;
+    const int width = page.GetWidth();
+    const int height = page.GetHeight();
+    const size_t rowBytes = size_t(width) * size_t(bpp);
+    const ptrdiff_t dstPitch = ptrdiff_t(pitch) * bpp;
+    const std::vector<int> indices = CollectLayers(page, layerChoice);
+    for (int index : indices)
+        if (!LayerFits(page.GetLayer(index), page)) return false;
+    if (indices.empty()) {
+        for (int y = 0; y < height; ++y) std::memset(dst + y * dstPitch, 0, rowBytes);
+        return true;
+    }
+    const uint8_t* bottom = page.GetLayer(indices.back())->GetPixels();
+    for (int y = 0; y < height; ++y) std::memcpy(dst + y * dstPitch, bottom + y * rowBytes, rowBytes);
+    const bool chips = page.HasChipMap();
+    const uint8_t backIndex = backColor.m_index;
+    const uint8_t back[3] = {backColor.m_color.rgbtBlue, backColor.m_color.rgbtGreen, backColor.m_color.rgbtRed};
+    for (size_t n = indices.size() - 1; n-- > 0;) {
+        const uint8_t* src = page.GetLayer(indices[n])->GetPixels();
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = src + y * rowBytes;
+            uint8_t* out = dst + y * dstPitch;
+            if (bpp == 1) {
+                for (int x = 0; x < width; ++x) {
+                    const bool transparent = chips ? (in[x] & 0x0F) == 0 : in[x] == backIndex;
+                    if (!transparent) out[x] = in[x];
+                }
+            } else {
+                for (int x = 0; x < width; ++x, in += 3, out += 3)
+                    if (in[0] != back[0] || in[1] != back[1] || in[2] != back[2]) std::memcpy(out, in, 3);
+            }
+        }
+    }
+    return true;
+}
+
+bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
+                   const CDrawBackColorInfo& backColor) {
+    const bool indexed = page.GetBytesPerPixel() == 1;
+    const int colors = palette ? palette->GetColorCount() : 256;
+    if (!dib.CreateEx(page.GetWidth(), page.GetHeight(), indexed ? 8 : 24, colors > 0 ? colors : 256)) return false;
+    if (indexed && palette && palette->HasTables()) {
+        std::vector<RGBQUAD> table(size_t(palette->GetColorCount()));
+        for (int i = 0; i < palette->GetColorCount(); ++i) {
+            const uint8_t* c = palette->GetColor(i);
+            table[size_t(i)] = RGBQUAD{c[0], c[1], c[2], 0};
+        }
+        dib.SetColorTable(0, int(table.size()), table.data());
+    }
+    return FlattenVisibleLayers(dib.GetRow(0), -dib.GetRowWidth(), page, kFlattenVisibleLayers, backColor);
+}
+
+bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data) {
+    const CPage* page = data.GetCurrentPage();
+    if (!page) return false;
+    // The palette the page is shown with: with a palette per page that is
+    // its own, not the current one.
+    return DrawPageToDib(dib, *page, data.GetPagePalette(data.GetCurrentPageIndex()), data.GetBackColor());
+}
+
+bool CreateThumbnailBitmap(CDibSection& bitmap, CSize size) {
+    return bitmap.CreateEx(size.cx, size.cy, 24);
+}
+
+void StretchToThumbnail(CDibSection& bitmap, const CDibSection& source, bool smooth) {
+    const CDibSection* src24 = &source;
+    CDibSection converted;
+    if (source.GetBits() != 24) {
+        if (!converted.CreateEx(source.GetWidth(), source.GetHeight(), 24)) return;
+        converted.CopyFrom(source);
+        src24 = &converted;
+    }
+    const int dw = bitmap.GetWidth(), dh = bitmap.GetHeight();
+    const int sw = src24->GetWidth(), sh = src24->GetHeight();
+    if (smooth) {
+        ResampleAreaAverage24(bitmap.GetRow(0), dw, dh, -bitmap.GetStride(), src24->GetRow(0), sw, sh,
+                              -src24->GetStride());
+        return;
+    }
+    for (int y = 0; y < dh; ++y) {
+        const uint8_t* in = src24->GetRow(int(int64_t(y) * sh / dh));
+        uint8_t* out = bitmap.GetRow(y);
+        for (int x = 0; x < dw; ++x) std::memcpy(out + x * 3, in + int64_t(x) * sw / dw * 3, 3);
+    }
+}
+
+bool OpenFileForReading(CFile& file, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    return file.Open(path, CFile::modeRead | CFile::shareDenyWrite);
+}
+
+bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int colorCount,
+                     std::string& errorText) {
+    errorText.clear();
+    if (data.Create(width, height, bitDepth, colorCount, 0, true, &errorText)) return true;
+    if (errorText.empty()) errorText = "メモリが不足しています。";
+    return false;
+}
+
+bool MakeThumbnail(CSerializer& format, const std::string& path, CDibSection& bitmap, CSize box) {
+    if (auto* source = dynamic_cast<IThumbnailSource*>(&format)) return source->MakeThumbnail(path, bitmap, box);
+    if (auto* image = dynamic_cast<CSerializerImage*>(&format)) return MakeImageThumbnail(*image, path, bitmap, box);
+    return false;
+}
+
+bool MakeImageThumbnail(CSerializerImage& format, const std::string& path, CDibSection& bitmap, CSize box) {
+    CRuvo2Data data;
+    if (!format.Read(path, data, false)) return false;
+    CDibSection page;
+    if (!DrawDataToDib(page, data)) return false;
+    const SIZE imageSize{page.GetWidth(), page.GetHeight()};
+    RECT fitted{0, 0, imageSize.cx, imageSize.cy};
+    if (box.cx > 0 && box.cy > 0) FitSizeInRect(&fitted, RECT{0, 0, box.cx, box.cy}, imageSize, false);
+    CDibSection thumbnail;
+    if (!CreateThumbnailBitmap(thumbnail, CSize(fitted.right - fitted.left, fitted.bottom - fitted.top)))
+        return false;
+    StretchToThumbnail(thumbnail, page, true);
+    return bitmap.Attach(thumbnail);
+}
+
+bool WriteImageFileSafely(CSerializer& format, const std::string& path, const std::function<bool(CFile&)>& writer) {
+    format.SetErrorText({});
+    std::string fileError;
+    switch (SaveFileSafely(path, writer, &fileError)) {
+    case SafeSaveResult::ok: return true;
+    case SafeSaveResult::openFailed: format.SetErrorText(kOpenForWriteFailed); break;
+    case SafeSaveResult::replaceFailed: format.SetErrorText(kReplaceFailed); break;
+    case SafeSaveResult::writeFailed:
+        if (format.GetErrorText().empty()) format.SetErrorText(fileError.empty() ? kWriteFailed : fileError);
+        break;
+    }
+    return false;
+}

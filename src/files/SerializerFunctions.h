@@ -1,0 +1,82 @@
+#pragma once
+// Routines shared by the formats: the canvas-size check of the readers, the
+// flattening of a page into one bitmap (thumbnails, the exporter, the simple
+// image) and small path helpers.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Geometry.h"
+
+class CDibSection;
+class CFile;
+class CSerializer;
+class CSerializerImage;
+class CDrawBackColorInfo;
+class CPage;
+class CRuvo2Data;
+class CRuvo2Palette;
+
+// The largest width and height an image may take ("WidthLimit" and
+// "HeightLimit" of "Config\General.ini", 8000 each by default). The main
+// frame loads them once at start-up; readers and effects compare with them.
+struct CanvasLimits {
+    int width = 8000;
+    int height = 8000;
+};
+const CanvasLimits& GetCanvasLimits();
+void SetCanvasLimits(const CanvasLimits& limits);
+// Reads the two settings (values below 1 keep the default).
+void LoadCanvasLimits();
+
+// True when 1 <= width <= limit and 1 <= height <= limit; otherwise the
+// message goes into *errorText when given.
+bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText);
+
+// Which layers a flattening draws.
+enum : int { kFlattenEditLayer = 0, kFlattenVisibleLayers = 1, kFlattenAllLayers = 2 };
+
+// Draws layers of the page into dst (the page's size and bytes per pixel; the
+// pitch counts pixels and may be negative for bottom-up rows, dst then being
+// the last row). The top layer ends up on top; pixels of the background
+// colour (the transparent colour) let the layers below show through.
+bool FlattenVisibleLayers(uint8_t* dst, int pitch, const CPage& page, int layerChoice,
+                          const CDrawBackColorInfo& backColor);
+// A new 8-bit (indexed) or 24-bit section of the page with its visible layers.
+bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
+                   const CDrawBackColorInfo& backColor);
+// The same for the data's current page and palette.
+bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data);
+// The 24-bit thumbnail bitmap of the size.
+bool CreateThumbnailBitmap(CDibSection& bitmap, CSize size);
+// Stretches a section into the thumbnail bitmap, averaging the pixels each
+// target pixel covers (smooth) or taking the nearest (sharp cells).
+void StretchToThumbnail(CDibSection& bitmap, const CDibSection& source, bool smooth);
+
+// Opens a regular file for reading, denying writes to others (a pipe or a
+// device is refused: reading it could block or never end).
+bool OpenFileForReading(CFile& file, const std::string& path);
+// CRuvo2Data::Create with one page of one layer and one palette; false with
+// a message in errorText (also when the pixels could not be allocated).
+bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int colorCount,
+                     std::string& errorText);
+
+// A format whose thumbnail is not the read-and-flatten one of the image
+// formats (palette swatches, a format that can load its files faster).
+class IThumbnailSource {
+public:
+    virtual ~IThumbnailSource() = default;
+    virtual bool MakeThumbnail(const std::string& path, CDibSection& bitmap, CSize box) = 0;
+};
+// A 24-bit picture of the file that fits the box (0 x 0: the image's own
+// size), made by the format; false, with the bitmap untouched, when none can
+// be made. Shows no windows, so it may run on a worker thread.
+bool MakeThumbnail(CSerializer& format, const std::string& path, CDibSection& bitmap, CSize box);
+// The image formats' thumbnail: the file read (not interactive) into a
+// temporary document whose current page is drawn, scaled down to fit.
+bool MakeImageThumbnail(CSerializerImage& format, const std::string& path, CDibSection& bitmap, CSize box);
+
+// Writes through a temporary file beside the target that replaces it only
+// when the writer returns true. On failure the format's error text says why:
+// the writer's own text when it set one, else the file layer's.
+bool WriteImageFileSafely(CSerializer& format, const std::string& path, const std::function<bool(CFile&)>& writer);
