@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -150,9 +151,38 @@ void BM_ZlibInflate(benchmark::State& state) {
     SetCounters(state);
 }
 
+// The same into new buffers, as a load must make them.
+void BM_ZlibInflateNewBuffers(benchmark::State& state) {
+    std::vector<uint8_t> stream;
+    {
+        auto data = BuildDocument();
+        stream = Deflate(*data);
+    }
+    const size_t layerBytes = size_t(kSize) * kSize * 3;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<uint8_t, decltype(&std::free)>> layers;
+        z_stream z{};
+        inflateInit(&z);
+        z.next_in = const_cast<Bytef*>(stream.data());
+        z.avail_in = uInt(stream.size());
+        for (int i = 0; i < kPages * kLayers; ++i) {
+            layers.emplace_back(static_cast<uint8_t*>(std::calloc(layerBytes, 1)), &std::free);
+            z.next_out = layers.back().get();
+            z.avail_out = uInt(layerBytes);
+            while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {}
+        }
+        inflateEnd(&z);
+        state.PauseTiming();
+        layers.clear();
+        state.ResumeTiming();
+    }
+    SetCounters(state);
+}
+
 BENCHMARK(BM_NativeSave)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ZlibDeflate)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_NativeLoad)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ZlibInflateNewBuffers)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

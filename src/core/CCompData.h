@@ -28,11 +28,11 @@ public:
     bool Decompress(void* buffer, size_t bufferSize, bool freeCompressed = false);
     // The same into a new buffer of the uncompressed size.
     bool Decompress(std::vector<uint8_t>& out, bool freeCompressed = false);
-    // Deletes the compressed bytes; the uncompressed size stays recorded.
+    // Deletes the compressed bytes; both sizes stay recorded.
     void Free();
 
-    // The compressed size, plus the object's own size when asked (the undo
-    // budget counts this way).
+    // The recorded compressed size, plus the object's own size when asked
+    // (the undo budget counts this way).
     size_t GetMemorySize(bool withObject) const;
     // Bytes that Write produces.
     uint64_t GetStreamSize() const { return m_data.size() + 8; }
@@ -41,8 +41,9 @@ public:
     // that no zlib stream of that length can inflate to.
     void Read(CFileOperator& op);
 
+    // True when no compressed bytes are held (never filled, failed or freed).
     bool IsEmpty() const { return m_data.empty(); }
-    int32_t GetCompressedSize() const { return int32_t(m_data.size()); }
+    int32_t GetCompressedSize() const { return m_compressedSize; }
     int32_t GetUncompressedSize() const { return m_uncompressedSize; }
     const uint8_t* GetData() const { return m_data.data(); }
 
@@ -51,5 +52,6 @@ public:
 
 private:
     std::vector<uint8_t> m_data;
+    int32_t m_compressedSize = 0;
     int32_t m_uncompressedSize = 0;
 };

@@ -39,6 +39,7 @@ public:
 
     void Read(void* buffer, size_t count) {
         if (count > kMaxPiece) return ReadLarge(buffer, count);
+        if (count == 0) return;
         CFile& file = File();
         if (file.Read(buffer, uint32_t(count)) != count) ThrowShortRead();
     }

@@ -1,12 +1,10 @@
 #include "core/CIniText.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
+
+#include "platform/CFile.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -20,18 +18,6 @@ std::string_view Trim(std::string_view s) {
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -168,12 +154,8 @@ void CIniText::Set(std::string_view section, std::string_view key, std::string_v
 }
 
 bool CIniText::ReplaceFile(const std::string& path, std::string_view bytes) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    return SaveFileSafely(path, [bytes](CFile& file) {
+        if (!bytes.empty()) file.Write(bytes.data(), uint32_t(bytes.size()));
+        return true;
+    }) == SafeSaveResult::ok;
 }

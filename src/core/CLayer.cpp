@@ -8,7 +8,19 @@
 #include "core/TextFunctions.h"
 #include "platform/CFileException.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
+constexpr size_t kPrefaultMinimum = size_t(1) << 20;
+// Older kernels refuse MADV_POPULATE_WRITE (Linux 5.14); the pages then
+// fault in as they are written.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
+
 enum : uint16_t {
     kTagName = 1000, kTagNumber = 1001, kTagGrouped = 1002, kTagGroupOpen = 1003, kTagSelected = 1004,
     kTagVisible = 1005, kTagPixels = 1006, kTagLock = 1007, kTagSelection = 1008, kTagListColor = 1009,
@@ -16,8 +28,17 @@ enum : uint16_t {
 };
 }  // namespace
 
+// Every byte of a pixel buffer is written soon after it is made, so large
+// buffers are faulted in with one call rather than one trap per page.
 CPixelBuffer AllocatePixelBuffer(size_t size) {
-    return CPixelBuffer(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1)));
+    CPixelBuffer buffer(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1)));
+    if (buffer && size >= kPrefaultMinimum) {
+        const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        const uintptr_t begin = (uintptr_t(buffer.get()) + page - 1) & ~(page - 1);
+        const uintptr_t end = (uintptr_t(buffer.get()) + size) & ~(page - 1);
+        if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
+    }
+    return buffer;
 }
 
 int BytesPerPixelFromBitDepth(int bitDepth) {

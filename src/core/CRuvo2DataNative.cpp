@@ -1,14 +1,16 @@
 // The native document stream of CRuvo2Data: a 12-byte header and one zlib
-// stream of the chunk sequence. The chunk stream is built in and read from a
-// temporary file, so neither direction holds it in memory.
+// stream of the chunk sequence. Writing builds the chunk stream in a
+// temporary file (chunk sizes are patched behind their payloads) and
+// deflates it from there; reading inflates as the chunks are read. Neither
+// direction holds the whole stream in memory.
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "core/CColorIndexRange.h"
 #include "core/CColorSearchUseColorTarget.h"
 #include "core/CCompressStream.h"
 #include "core/CFileOperatorChunk.h"
+#include "core/CInflateFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2DataExportOption.h"
@@ -44,14 +46,20 @@ const char kUnknownCompression[] = "この圧縮モードには対応してい�
 const char kTooLarge[] = "ファイルに保存できる容量を超えています。";
 const char kUnknownWriteError[] = "原因不明のエラーが発生しました。\n保存を中止します。";
 const char kUnknownReadError[] = "原因不明のエラーが発生しました。";
+const char kInflateError[] = "圧縮データ展開中にエラーが発生しました。";
+const char kInflateInitError[] = "ライブラリの初期化に失敗しました。";
+
+// zlib's largest compression factor, and room for the stream's own bytes.
+constexpr uint64_t kMaxInflateRatio = 1032;
+constexpr uint64_t kInflateSlack = 1024;
 
 // A chunk or string too large for its size field.
 bool IsTooLarge(const CFileException& e) {
     return e.m_cause == CFileException::genericException && e.m_lOsError == 1;
 }
 
-// The message of a failed read. A damaged body names the temporary file it
-// was inflated into, which means nothing to the user: the text alone.
+// The message of a failed read: for damage the text alone, since the caller
+// shows the path of the file itself.
 std::string ReadErrorText(const std::exception& e) {
     const auto* fileError = dynamic_cast<const CFileException*>(&e);
     if (fileError && fileError->m_lOsError == ERROR_FILE_CORRUPT)
@@ -164,22 +172,33 @@ bool CRuvo2Data::ReadNativeStream(CFile& input, bool warnNewerVersion) {
             return false;
         }
         const uint32_t length = in.ReadDword();
-        CTemporaryFile body;
-        if (!body.WasOpened()) {
-            m_errorText = body.GetErrorText();
+        // No zlib stream inflates to more than kMaxInflateRatio times its
+        // size: a longer declaration means a cut or damaged body, and every
+        // size checked against the declared length is thereby bounded by
+        // the input.
+        const uint64_t available = input.GetLength() - std::min(input.GetPosition(), input.GetLength());
+        if (length > available * kMaxInflateRatio + kInflateSlack) {
+            m_errorText = kInflateError;
             return false;
         }
-        {
-            CCompressStream stream;
-            // Never more than the declared length is inflated.
-            if (!stream.InflateFile(&body, &input, length)) {
-                m_errorText = stream.GetErrorText();
-                return false;
-            }
+        CInflateFile body(input, length);
+        if (!body.IsInitialized()) {
+            m_errorText = kInflateInitError;
+            return false;
         }
-        body.SeekToBegin();
-        CFileOperator reader(&body);
-        reader.ReadChunks(length, &CRuvo2Data::ReadNativeChunk, this);
+        try {
+            CFileOperator reader(&body);
+            reader.ReadChunks(length, &CRuvo2Data::ReadNativeChunk, this);
+        } catch (const CFileException&) {
+            // A body that breaks off ends the chunks early: that is the
+            // stream's failure, not the record's.
+            if (!body.HasFailed()) throw;
+        }
+        if (body.HasFailed()) {
+            m_errorText = kInflateError;
+            Reset();
+            return false;
+        }
         if (!IsConsistent()) CFileException::ThrowCorrupt();
         m_valid = 1;
         return true;

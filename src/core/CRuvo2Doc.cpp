@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "core/CDocInitializeOptions.h"
+#include "core/CExporter.h"
 #include "core/CIniFile.h"
-#include "core/CRuvo2DataExporter.h"
 #include "core/CSerializerImage.h"
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
 #include "core/IRuvo2DocView.h"
 #include "core/MessageFunctions.h"
 #include "core/PathFunctions.h"
-#include "core/TemporarySaveFile.h"
 #include "platform/CFileException.h"
 #include "platform/Host.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -25,6 +25,7 @@ const char kUnsupportedFormat[] = "この形式には対応していません。
 const char kUnknownReadError[] = "原因不明のエラーが発生しました。\n読み込みを中断します。\n\n";
 const char kTemporaryFailed[] = "テンポラリファイルの作成に失敗しました。";
 const char kMoveFailed[] = "ファイルの移動に失敗しました。\n以下のファイルに一時ファイルが書き出されています。\n\n";
+const char kNoSaveInterface[] = "保存インターフェースの取得に失敗";
 const char kSaveImageSettings[] = "Dialog\\File\\ImageSave.ini";
 
 struct DocumentSettings {
@@ -121,26 +122,43 @@ bool CRuvo2Doc::OnSaveDocument(const std::string& path) {
     Host().SetStatusText("保存中...");
     FinishPendingOperation();
 
-    const std::string target = ResolveSaveTarget(path);
-    const std::string temporary = CreateTemporarySaveFile(target);
-    if (temporary.empty()) {
-        ReportExportResult(false, path, kTemporaryFailed);
+    std::string exportError, fileError, keptTemporary;
+    const SafeSaveResult result = SaveFileSafelyByPath(
+        path, [&](const std::string& temporary) { return ExportDocument(temporary, exportError); }, &fileError,
+        &keptTemporary);
+    switch (result) {
+    case SafeSaveResult::ok: break;
+    case SafeSaveResult::openFailed: ReportExportResult(false, path, kTemporaryFailed); return false;
+    case SafeSaveResult::writeFailed: {
+        // Both empty: the user declined, nothing to report.
+        const std::string& text = exportError.empty() ? fileError : exportError;
+        if (!text.empty()) ReportExportResult(false, path, text);
         return false;
     }
-    CRuvo2DataExporter exporter(m_host.GetImageSerializers());
-    if (!exporter.ExportDocument(m_data, temporary)) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
-        if (!exporter.GetErrorText().empty()) ReportExportResult(false, path, exporter.GetErrorText());
-        return false;
-    }
-    if (!ReplaceWithTemporarySaveFile(temporary, target)) {
-        AfxMessageBox(kMoveFailed + temporary, MB_OK | MB_ICONWARNING);
-        return false;
+    case SafeSaveResult::replaceFailed: AfxMessageBox(kMoveFailed + keptTemporary, MB_OK | MB_ICONWARNING); return false;
     }
     Host().SetStatusText("保存しました - " + path);
     m_host.OnDocumentSaved(path);
     return true;
+}
+
+// The registry's document export (the loss warning and the flattened copy);
+// a list filled by hand writes the data itself, so only with a format that
+// keeps every page and layer.
+bool CRuvo2Doc::ExportDocument(const std::string& path, std::string& errorText) {
+    const CSerializerList& formats = m_host.GetImageSerializers();
+    if (const CSerializerList::DocumentExport documentExport = formats.GetDocumentExport())
+        return documentExport(formats, m_data, path, errorText);
+    CExporter exporter(formats);
+    CSerializerImage* format = exporter.GetSerializer(path);
+    constexpr unsigned kKeepsAll = CSerializerImage::kSaveLayers | CSerializerImage::kSavePages;
+    if (format && (format->GetSaveFeatures() & kKeepsAll) != kKeepsAll) {
+        errorText = kNoSaveInterface;
+        return false;
+    }
+    const bool ok = format && exporter.WriteImage(m_data, path, *format);
+    errorText = exporter.GetErrorText();
+    return ok;
 }
 
 bool CRuvo2Doc::SaveModified() {

@@ -83,6 +83,7 @@ public:
 private:
     void FinishPendingOperation();
     bool ReadWithFormat(const std::string& path);
+    bool ExportDocument(const std::string& path, std::string& errorText);
 
     IRuvo2DocHost& m_host;
     int32_t m_stepCount = 0;

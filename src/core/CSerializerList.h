@@ -7,8 +7,18 @@
 
 #include "core/CSerializer.h"
 
+class CRuvo2Data;
+
 class CSerializerList {
 public:
+    // The save of a whole document with one of the list's formats: the
+    // format chosen by the path's extension, the warning of what it cannot
+    // keep and the flattened copy it writes. False with the reason in
+    // errorText, or with it empty when the user declined. The subsystem that
+    // fills the list with its formats installs it.
+    using DocumentExport = bool (*)(const CSerializerList& formats, CRuvo2Data& data, const std::string& path,
+                                    std::string& errorText);
+
     CSerializerList() = default;
     virtual ~CSerializerList() = default;
     CSerializerList(const CSerializerList&) = delete;
@@ -22,6 +32,11 @@ public:
     int GetCount() const { return int(m_serializers.size()); }
     CSerializer* GetAt(int index) const { return m_serializers.at(size_t(index)).get(); }
 
+    void SetDocumentExport(DocumentExport documentExport) { m_documentExport = documentExport; }
+    // Null for a list filled by hand.
+    DocumentExport GetDocumentExport() const { return m_documentExport; }
+
 private:
     std::vector<std::unique_ptr<CSerializer>> m_serializers;
+    DocumentExport m_documentExport = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "core/XMLText.h"
 #include "platform/CodePage.h"
 #include "platform/Host.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -23,22 +24,6 @@ std::string VFormat(const char* format, va_list args) {
     return text;
 }
 
-// "<stem>_temporary_<nnn><ext>" beside the target, created exclusively.
-std::FILE* CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
-    const std::filesystem::path target(path);
-    const std::string stem = (target.parent_path() / target.stem()).string();
-    const std::string ext = target.extension().string();
-    for (int i = 0; i < 1000; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%03d", i);
-        tempPath = stem + "_temporary_" + number + ext;
-        if (std::FILE* f = std::fopen(tempPath.c_str(), "wbx")) return f;
-        if (errno != EEXIST) break;
-    }
-    tempPath.clear();
-    return nullptr;
-}
-
 }  // namespace
 
 CXMLWriter::~CXMLWriter() {
@@ -50,12 +35,18 @@ bool CXMLWriter::Open(const std::string& path) {
     m_openElements.clear();
     m_failed = false;
     std::error_code ec;
-    if (!std::filesystem::is_directory(path, ec)) m_file = CreateTemporaryBeside(path, m_tempPath);
+    const std::string target = ResolveSaveTarget(path);
+    if (!std::filesystem::is_directory(target, ec)) m_tempPath = CreateSaveTemporary(target);
+    if (!m_tempPath.empty() && !(m_file = std::fopen(m_tempPath.c_str(), "wb"))) {
+        std::remove(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
     if (!m_file) {
         AfxMessageBox("ファイルのオープンに失敗しました。\n\n" + path, MB_OK);
         return false;
     }
     m_path = path;
+    m_target = target;
     PutLine("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
     PutLine("");
     return true;
@@ -66,12 +57,9 @@ bool CXMLWriter::Close() {
     bool ok = !m_failed && std::fflush(m_file) == 0 && !std::ferror(m_file);
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(m_tempPath, m_path, ec);
-        ok = !ec;
-    }
+    ok = ok && ReplaceWithSaveTemporary(m_tempPath, m_target) == SafeSaveResult::ok;
     if (!ok) {
+        std::error_code ec;
         std::filesystem::remove(m_tempPath, ec);
         AfxMessageBox("ファイルの書き込みに失敗しました。\n\n" + m_path, MB_OK);
     }

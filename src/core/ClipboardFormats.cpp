@@ -106,7 +106,7 @@ void AppendLength(std::vector<uint8_t>& bytes, uint32_t length) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(length >> shift));
 }
 
-// The declared chunk stream of a chunk block; null when the length claims
+// The declared chunk stream of a chunk block; false when the length claims
 // more than the block holds.
 bool ChunkStream(const Content& content, const uint8_t*& stream, uint32_t& length) {
     if (content.size < 4) return false;

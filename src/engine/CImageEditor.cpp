@@ -32,6 +32,16 @@ CImageEditor::CImageEditor(IImageEditorHost* view)
 
 CImageEditor::~CImageEditor() {
     m_backup.reset();
+    // A page still showing the edit composite keeps it, so that its display
+    // image does not outlive the buffer.
+    if (uint8_t* composite = m_editComposite.get()) {
+        for (int i = 0; i < m_data->GetPageCount(); ++i) {
+            CPage& page = *m_data->GetPage(i);
+            if (page.GetDisplayImage() != composite) continue;
+            page.SetComposite(std::move(m_editComposite));
+            break;
+        }
+    }
     FreeComposites();
     m_onionskin.reset();
 }
@@ -311,47 +321,4 @@ void CImageEditor::PopRedraw() {
 
 void CImageEditor::PopOutline() {
     if (m_outlineStack.size() > 1) m_outlineStack.pop_back();
-}
-
-void CImageEditor::PutPixelsPlain(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth,
-                                  CPoint sourceOrigin, const uint8_t* mask, const CRect& maskRect, uint16_t flags,
-                                  const CPage* page) {
-    const CRect passed = rect;
-    const int pageWidth = page ? page->GetWidth() : m_imageSize.cx;
-    if (!ClipRectToPage(rect, page ? page : m_page)) return;
-    int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height();
-    int sx = x - passed.left + sourceOrigin.x, sy = y - passed.top + sourceOrigin.y;
-    const bool useSelection = (flags & kPutSelectionMaskBySetting)
-                                  ? GetEngineSettings().enableSelMaskAtDrawTool
-                                  : (flags & kPutSelectionMask) != 0;
-    const CImageSelection* selection = useSelection && m_editSelection && m_editSelection->HasMask()
-                                           ? m_editSelection
-                                           : nullptr;
-    if (selection && !selection->ClipRect(x, y, w, h, sx, sy)) return;
-
-    const int bpp = GetBytesPerPixel();
-    uint8_t pen[3];
-    const uint32_t value = GetPenValue((flags & kPutSwapColors) != 0);
-    pen[0] = uint8_t(value);
-    pen[1] = uint8_t(value >> 8);
-    pen[2] = uint8_t(value >> 16);
-    const CRect* sel = selection ? &selection->GetRect() : nullptr;
-    for (int row = 0; row < h; ++row) {
-        const int iy = y + row;
-        for (int col = 0; col < w; ++col) {
-            const int ix = x + col;
-            if (mask && !mask[size_t(iy - maskRect.top) * size_t(maskRect.Width()) + size_t(ix - maskRect.left)])
-                continue;
-            if (sel && !selection->GetMask()[size_t(iy - sel->top) * size_t(sel->Width()) + size_t(ix - sel->left)])
-                continue;
-            const uint8_t* from =
-                source ? source + (size_t(sy + row) * size_t(sourceWidth) + size_t(sx + col)) * size_t(bpp) : pen;
-            std::memcpy(dst + (size_t(iy) * size_t(pageWidth) + size_t(ix)) * size_t(bpp), from, size_t(bpp));
-        }
-    }
-    if (bpp == 3)
-        m_data->GetColorPrecision().QuantizeImageRect(dst, pageWidth, rect.left, rect.top, rect.Width(),
-                                                      rect.Height());
-    if (flags & kPutRedraw)
-        RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, false, false, false);
 }

@@ -25,16 +25,22 @@
 #include "engine/CDibSection.h"
 #include "platform/Geometry.h"
 
+class CFrameCoordinateSystem;
 class CGridInfo;
 class CImageLine;
 class COnionskin;
 class CPage;
 class CPaletteEditor;
+class CShape;
+class CShapePen;
 class CRuvo2Data;
 class CRuvo2Palette;
 class CSelectionFrameList;
 class CWaitProgressBar;
+class IColorPairLists;
+class IColorTileList;
 class IImageEditorHost;
+class IImageWindow;
 class IViewRefresher;
 
 // The outline of the capture rectangles lying on the edit page, drawn with
@@ -74,7 +80,12 @@ public:
 
     // ---- Virtual operations, in table order ----
     virtual void FreeEffectTable() {}
+    // Rebuilds the pen and range effect table when it is marked dirty.
     virtual void BuildEffectTable() {}
+    // Whether the kind works through this engine's table (twoD: indexed by
+    // pen value and existing value) and a table exists or waits to be built;
+    // true-colour kind 6 answers true and leaves twoD alone.
+    virtual bool HasEffectTable(int /*kind*/, bool& /*twoD*/) { return false; }
     virtual int GetScreenBitsPerPixel() const { return 24; }
     virtual int GetImageBitsPerPixel() const { return 8; }
     virtual bool IsCoveredByUpperLayers(CPoint /*point*/) { return false; }
@@ -111,39 +122,171 @@ public:
                            CPoint /*sourceOrigin*/, const uint8_t* /*mask*/, const CRect& /*maskRect*/,
                            uint16_t /*flags*/, const CPage* /*page*/) {}
     virtual void RestoreCoveredPixels(const CRect& /*rect*/) {}
+    // ---- Buffer transforms, effects, colour substitution (CImageEditorTransform.cpp,
+    // CImageEditorEffects.cpp, CImageEditorEdgeEffects.cpp, CImageEditorSubstitute.cpp) ----
+    // A buffer is a piece (rows from the top, no padding) with a mask of one
+    // byte a pixel, non-zero = the pixel belongs. New buffers and masks go to
+    // the out vectors. Colour arguments: bytes 0 to 2 blue, green, red, byte 3
+    // the palette index. phase: the buffer's top-left in the image; page none =
+    // the current palette.
+    virtual void FlipHorizontal(uint8_t* /*buffer*/, CSize /*size*/, uint8_t* /*mask*/) {}
+    virtual void FlipVertical(uint8_t* /*buffer*/, CSize /*size*/, uint8_t* /*mask*/) {}
+    // Nearest neighbour about the centres; the new mask is 0 where no source pixel lands.
+    virtual void Rotate(double /*angle*/, const uint8_t* /*source*/, CSize /*sourceSize*/,
+                        const uint8_t* /*sourceMask*/, std::vector<uint8_t>& /*buffer*/, CSize /*size*/,
+                        std::vector<uint8_t>& /*mask*/, CWaitProgressBar* /*progress*/) {}
+    // Back-colour pixels white, all others black.
+    virtual void MakeMaskImage(uint8_t* /*buffer*/, CSize /*size*/) {}
+    virtual void ResampleNearest(const uint8_t* /*source*/, CSize /*sourceSize*/, const uint8_t* /*sourceMask*/,
+                                 std::vector<uint8_t>& /*buffer*/, CSize /*size*/, std::vector<uint8_t>& /*mask*/,
+                                 CWaitProgressBar* /*progress*/) {}
+    // The masked pixels of each row and column rotate among themselves.
+    virtual void DotRotate(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/, CPoint /*offset*/) {}
+    // Masked pixels take the pixel at +offset, or the back colour.
+    virtual void DotShift(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/, CPoint /*offset*/) {}
+    virtual void SubstituteColors(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/,
+                                  const uint32_t* /*before*/, const uint32_t* /*after*/, int /*count*/,
+                                  CWaitProgressBar* /*progress*/) {}
+    virtual void Mosaic(uint8_t* buffer, CSize size, const uint8_t* mask, int cellWidth, int cellHeight,
+                        CWaitProgressBar* progress, CPoint phase, const CPage* page);
+    // Lightness percentages of the bevel's sides; the mask plays no part.
+    virtual void RectButton(uint8_t* buffer, CSize size, int bevelWidth, int top, int bottom, int left, int right,
+                            CPoint phase, const CPage* page);
+    virtual void DotEdge(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/, uint32_t /*target*/,
+                         uint32_t /*edge*/, int /*width*/, int /*shape*/, int /*opacity*/,
+                         CWaitProgressBar* /*progress*/, CPoint /*phase*/, const CPage* /*page*/) {}
+    // The selection edge effects read the layer's selection and write its pixels.
+    virtual void EdgeOutside(CLayer& layer, uint32_t color, int width, int shape, int opacity,
+                             CWaitProgressBar* progress);
+    virtual void EdgeInside(CLayer& layer, uint32_t color, int width, int shape, int opacity,
+                            CWaitProgressBar* progress);
+    // map (or none) covers mapRect, one coverage byte a pixel.
+    virtual void Shadow(CLayer& layer, uint32_t color, int blur, int opacity, int offsetX, int offsetY,
+                        const uint8_t* map, const CRect& mapRect, CWaitProgressBar* progress);
+    virtual void Cutout(CLayer& layer, uint32_t shadowColor, uint32_t fillColor, bool fill, int blur, int opacity,
+                        int offsetX, int offsetY, const uint8_t* map, const CRect& mapRect,
+                        CWaitProgressBar* progress);
+    virtual void Antialias(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/, uint32_t /*line*/,
+                           int /*strength*/, CWaitProgressBar* /*progress*/, CPoint /*phase*/,
+                           const CPage* /*page*/) {}
+    virtual void SubstituteColorToImage(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/,
+                                        const IColorTileList& /*list*/, CWaitProgressBar* /*progress*/,
+                                        CPoint /*phase*/, const CPage* /*page*/) {}
+    virtual void SubstituteTwoToTwo(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/,
+                                    const IColorPairLists& /*pairs*/, CWaitProgressBar* /*progress*/) {}
+    // Any engine: a kernel of odd width and height up to 7 (weights row by
+    // row). False, changing nothing, for a divisor of 0 or another size.
+    static bool ApplyConvolutionFilter(CImageEditor& engine, uint8_t* buffer, CSize size, const uint8_t* mask,
+                                       const int32_t* weights, CSize kernelSize, int divisor, int addend,
+                                       CWaitProgressBar* progress, CPoint phase, const CPage* page);
     // Draws an outline as a dashed line into the screen bitmap; the segments
     // are relative to origin.
-    virtual void DrawDashedOutline(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/,
-                                   const CSelectionFrameList& /*outline*/, const CImageLine& /*style*/,
-                                   CPoint /*origin*/) {}
-    virtual void DrawSelectorOutline(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/,
-                                     const CImageSelector& /*selector*/) {}
-    virtual void DrawSelectorOutlines(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
-    virtual void DrawQuarterGrid(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
-    virtual void DrawGrid(int /*x*/, int /*y*/, int /*w*/, int /*h*/, const CGridInfo& /*grid*/) {}
-    virtual void DrawMainGrid(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
+    // The outlines, grids and margin write into the screen bitmap in its own
+    // format (24 or 32 bits) and never outside the image rectangle given.
+    virtual void DrawDashedOutline(int x, int y, int w, int h, bool mainGridShown, const CSelectionFrameList& outline,
+                                   const CImageLine& style, CPoint origin);
+    virtual void DrawSelectorOutline(int x, int y, int w, int h, bool mainGridShown, const CImageSelector& selector);
+    virtual void DrawSelectorOutlines(int x, int y, int w, int h, bool mainGridShown);
+    virtual void DrawQuarterGrid(int x, int y, int w, int h);
+    virtual void DrawGrid(int x, int y, int w, int h, const CGridInfo& grid);
+    virtual void DrawMainGrid(int x, int y, int w, int h);
     // Client pixels.
-    virtual void FillMargin(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+    virtual void FillMargin(int left, int top, int right, int bottom);
     virtual void RenderRect(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
     virtual void RenderRectComposited(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
     virtual void RenderRectOverlays(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
+    // A page (-1: the current one) or one of its layers (-1: its edit layer)
+    // into a secondary window's back buffer at that window's zoom and scroll.
+    virtual void RenderPageToDib(IImageWindow& /*window*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                                 int /*pageIndex*/, int /*layerIndex*/, bool /*useDisplayImage*/,
+                                 bool /*mainGridShown*/) {}
     // The part (the rectangle, or the whole buffer) into dib, recreated at
     // the page's depth with the page's palette (the current palette when
     // page is none) as colour table.
     virtual void BufferToDib(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
                              const CPage* page);
+    // Image-sized masks, 1 = selected: pixels of the edit layer not of the
+    // back colour; pixels where two layers of the page differ (by index with
+    // compareIndices, else by colour); line ends and lone dots of the draw
+    // colour in the display image. Empty for a layer index out of range.
     virtual std::vector<uint8_t> MaskNonBackColor() { return {}; }
-    virtual std::vector<uint8_t> MaskLayerDifference(int /*layer1*/, int /*layer2*/) { return {}; }
+    virtual std::vector<uint8_t> MaskLayerDifference(bool /*compareIndices*/, int /*layer1*/, int /*layer2*/) {
+        return {};
+    }
     virtual std::vector<uint8_t> MaskHoles() { return {}; }
     virtual void ResizeCanvas(const CPage& page);
     virtual void StampFloating(bool applyMasks);
     virtual bool NeedsMaskPass();
+    // A part into a true-colour buffer (CImageEditorCompositePart.cpp): mirror
+    // (bit 0 left-right, bit 1 top-bottom), then quarter turns counter-clockwise
+    // (codes 10/22 one, 11/21 two, 12/20 three); blend 0 none, 1 add,
+    // 2 subtract; position (in and out) follows the turns in centre mode;
+    // written (or none) is marked where the transparent flag lets a pixel through.
+    virtual void CompositePart(uint8_t* /*dst*/, CSize /*dstSize*/, uint8_t* /*written*/, CPoint& /*position*/,
+                               const uint8_t* /*src*/, int /*srcStride*/, int /*srcWidth*/, int /*srcHeight*/,
+                               int /*mirror*/, int /*turn*/, int /*blend*/, int /*opacity*/, bool /*transparent*/,
+                               const CRuvo2Palette* /*palette*/, const CFrameCoordinateSystem& /*coordinates*/) {}
     virtual void DrawBufferScaled(CDibSection& /*dib*/, const CRect& /*rect*/, const uint8_t* /*buffer*/,
                                   int /*width*/, int /*pitch*/, int /*height*/, const CRuvo2Palette* /*palette*/) {}
     virtual void DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex);
     virtual void ResetAll(bool placeWindow);
     virtual void InitBackColor(CInitBGColorInfo /*initial*/) {}
     virtual void TakeOverFrom(CImageEditor& other);
+
+    // ---- Pens, fills, picking and colour selection ----
+    // One dot of a stroke at an image position, on the pen square centred
+    // there; swap draws with the back colour.
+    virtual void PenDot(int /*x*/, int /*y*/, bool /*swap*/) {}
+    virtual void SetPixel(int /*x*/, int /*y*/) {}
+    virtual void SprayDot(int /*x*/, int /*y*/, bool /*swap*/) {}
+    // The blur and smudge pens compute in the work DIBs, which the blur tool
+    // makes at pen size; a dot does nothing while they do not fit the pen.
+    virtual void BlurDot(int /*x*/, int /*y*/) {}
+    virtual void BeginScrape(int /*x*/, int /*y*/) {}
+    virtual void ScrapeDot(int /*x*/, int /*y*/) {}
+    // Fills the region of the point by "FillStyle", "FillClipping" and
+    // "JudgeLayer"; flags is the low byte of the PutPixels flags; changed
+    // grows by the rectangle written.
+    virtual void FloodFill(CPoint point, uint8_t flags, CRect& changed, bool swap);
+    // Sets to 1 the cells of mask (which covers clip) of the 4-connected
+    // region of the point's colour in judge (an image-sized buffer), within
+    // the selection mask when honoured; bounds: the region's bounding box.
+    virtual void ScanFillRegion(CPoint /*point*/, uint8_t* /*mask*/, const CRect& /*clip*/,
+                                const uint8_t* /*judge*/, CRect& /*bounds*/, bool /*honourSelection*/) {}
+    // Makes the topmost shown layer with a non-background pixel under the
+    // cursor the edit layer, through the view.
+    virtual void PickEditLayerAtCursor() {}
+    // The pixels of buffer (image-sized) whose colours the edit layer has
+    // under the shape selector's points, as a mask cut to rect; empty (and
+    // rect empty) when none.
+    virtual std::vector<uint8_t> SelectByColor(const uint8_t* /*buffer*/, CRect& /*rect*/) { return {}; }
+    // Clears the cells of mask (over the shape selector's bounds, rows of
+    // width) that "SelectFilter" leaves out.
+    virtual void FilterSelection(uint8_t* /*mask*/, int /*width*/, int /*height*/,
+                                 const CImageSelector& /*selector*/) {}
+    // A true-colour DIB into destination in the engine's format, made at the
+    // source's size when it has no bitmap: colours quantised, or the nearest
+    // palette indices, dithered with phase = the source's top-left in the
+    // image; page none = the current page's palette.
+    virtual void StoreDib(CDibSection& /*destination*/, const CDibSection& /*source*/, CPoint /*phase*/,
+                          const CPage* /*page*/) {}
+
+    // Builds the spray's table of chances once for the program.
+    static void InitSprayTable();
+    // The image whose colours decide a fill's region by "JudgeLayer"; a
+    // composed copy goes to copy. False when there is none.
+    bool GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& copy);
+    // The shape plots itself through the pen; the rectangle it touched,
+    // clipped to the draw area, joins changed and is redrawn with redraw.
+    void DrawShapeWithPen(CShape& shape, CShapePen& pen, int x1, int y1, int x2, int y2, bool redraw,
+                          CRect* changed);
+    // An anti-aliased line one pixel wide in the draw colour (back colour
+    // with swap), blended with the edit layer or, with
+    // "可視レイヤと合成", with the display image.
+    void DrawAntialiasedLine(int x1, int y1, int x2, int y2, bool swap);
+    // One pixel of that line: dib covers rect; lineMask (rect-sized) marks it.
+    void BlendLinePixel(CDibSection& dib, double coverage, int x, int y, const CRect& rect, uint8_t* lineMask,
+                        bool swap);
 
     // ---- Engine frame ----
     void BindCurrentLayer();
@@ -173,6 +316,8 @@ public:
     static void SetPenShape(int size, int shape);
     static std::vector<uint8_t> BuildPenMask(int size, int shape);
     static void BuildMarginPattern(bool rebuild);
+    // The margin tile as 64 values 0x00RRGGBB, made from the tile on first use.
+    static const uint32_t* GetMarginPattern32();
     static void FreeSharedTables();
     static void SetGridMaster(bool on, IViewRefresher* views);
     CommandState UpdateGridCmdUI(int grid) const;
@@ -235,6 +380,9 @@ public:
     void MoveFloatingSelection(CPoint topLeft);
     void ResizeSelection(CLayer& layer, const CRect& rect, bool grow);
     void RebuildLayerComposites();
+    // A page's flattened image. The page's composite is always made afresh
+    // (reallocate is kept for the callers): a page does not record the size
+    // its composite was made for.
     void UpdatePageComposite(CPage& page, bool useEditComposite, bool reallocate);
     void ComposeEditImage(int x, int y, int w, int h);
     void UpdateLayerCompositesRect(int x, int y, int w, int h, bool force);
@@ -299,6 +447,9 @@ public:
     bool GetPaleOtherLayers() const { return m_paleOtherLayers; }
     void SetPaleOtherLayers(bool on) { m_paleOtherLayers = on; }
 
+    // The kind the effect table is built for: the pen effect, else the range effect.
+    uint8_t GetEffectiveEffect() const { return m_penEffect != 0 ? m_penEffect : m_rangeEffect; }
+
     uint8_t m_penEffect = 0;
     uint8_t m_rangeEffect = 0;
     uint8_t m_effectOpacity = 100;
@@ -308,13 +459,14 @@ public:
     bool m_effectTableDirty = false;
 
 protected:
-    // The transfer without tone, colour mask, effects and background filter:
-    // the selection mask (0x0020, 0x0040), the byte mask, swapped colours,
-    // the redraw flag and, in true colour, the colour precision.
-    void PutPixelsPlain(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
-                        const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page);
     // The pen value of a transfer: the draw colour, the back colour when swapped.
     uint32_t GetPenValue(bool swapped) const;
+    // The colour (blue, green, red) the display image shows at an image point.
+    virtual void GetDisplayColor(CPoint /*point*/, uint8_t* bgr) const { bgr[0] = bgr[1] = bgr[2] = 0; }
+    // The page and pixels a secondary window shows; false for an index that
+    // does not exist or a page without those pixels.
+    bool GetWindowSource(int pageIndex, int layerIndex, bool useDisplayImage, const CPage*& page,
+                         const uint8_t*& pixels) const;
 
 private:
     struct ShownLayers;

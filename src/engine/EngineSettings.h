@@ -76,6 +76,11 @@ struct EngineSettings {
     // until built) and the 32-bit copy rendering derives from it.
     std::vector<uint8_t> marginPattern;
     std::vector<uint32_t> marginPattern32;
+    // The spray's 30000 chances, each 0..9999 (empty until InitSprayTable).
+    std::vector<uint16_t> sprayTable;
+    // Option bar "可視レイヤと合成" (not stored): the anti-aliased line
+    // blends with the display image instead of the edit layer.
+    bool antialiasWithVisibleLayers = false;
 };
 
 // The one shared copy.

@@ -4,6 +4,7 @@
 // current tool). The editing view implements it; tests pass a recording one.
 // Frame-window rectangles are in MDI-client coordinates.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,18 @@
 
 class CDibSection;
 class CImageEditor;
+struct CCaptureOutline;
 class CImageLine;
 class CPage;
 class CPaletteEditor;
 class CRuvo2Data;
+class CRuvo2Palette;
+class IGradationRenderer;
 class IPalettePanel;
 class IScreenTone;
 class IScrollBarWindow;
 class ISelectorView;
+class ISimpleImageLoader;
 
 // Who holds the mouse capture.
 enum class MouseCapture { None, View, OtherWindow };
@@ -69,6 +74,9 @@ public:
     // Sets the cursor to its own position so that its shape updates.
     virtual void NudgeCursor() = 0;
     virtual MouseCapture GetMouseCapture() = 0;
+    // The application's wait cursor around a long operation.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
 
     // Main frame and panels.
     virtual void SetCursorPositionText(const std::string& text) = 0;  // status-bar pane 1
@@ -82,6 +90,12 @@ public:
     virtual void BackupDocument() = 0;
     // None while the palette panel is not there.
     virtual IPalettePanel* GetPalettePanel() = 0;
+    // The palettes of a palette file (a path beginning with "ruvo2:" names
+    // one shipped with the program); the reader shows its own messages.
+    // False when none was read.
+    virtual bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) = 0;
+    // The file of a registered palette; empty for an unknown number.
+    virtual std::string GetRegisteredPalettePath(int number) = 0;
 
     // Position navigator.
     virtual void PushNavigatorRedraw(bool enable) = 0;
@@ -112,6 +126,25 @@ public:
     // index of its chip's palette; noPalette for chips without one.
     virtual void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page,
                                      uint8_t noPalette) = 0;
+
+    // Capture and onion skin.
+    // Rebuilds the outline of the capture rectangles on the edit page; without
+    // force only when the page or its size changed, and never redraws.
+    virtual void RefreshCaptureOutline(CCaptureOutline& outline, bool force) = 0;
+    // Reads picture files for the onion skin's image mode.
+    virtual ISimpleImageLoader& GetImageLoader() = 0;
+
+    // Picking the edit layer under the cursor and the fill tool's options;
+    // the view without a layer list or fill options keeps these defaults.
+    // Scrolls the layer list so that the layer's row shows.
+    virtual void EnsureLayerVisible(int /*layerIndex*/) {}
+    // Makes the layer of the current page the edit layer through the view's
+    // undo manager (one undoable step; failures shown by the manager).
+    virtual void ChangeEditLayer(int /*layerIndex*/) {}
+    // The engine of the view chosen as the fill's texture ("テクスチャ"), or none.
+    virtual CImageEditor* GetFillTexture() { return nullptr; }
+    // The gradation renderer of the fill, or none.
+    virtual IGradationRenderer* GetGradationRenderer() { return nullptr; }
 };
 
 // The registry of open views, as the shared grid switches need it.

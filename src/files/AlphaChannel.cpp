@@ -1,5 +1,7 @@
 #include "files/AlphaChannel.h"
 
+#include <filesystem>
+
 #include "core/CIniFile.h"
 
 namespace {
@@ -10,6 +12,10 @@ CAlphaChannelSettings GetDefaultAlphaChannelSettings() { return CAlphaChannelSet
 
 void LoadSaveAlphaChannelSettings(bool save, CAlphaChannelSettings& settings) {
     const CIniFile ini(kSettingsFile);
+    if (save) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(ini.GetPath()).parent_path(), ec);
+    }
     ini.ExchangeInt(save, "General", "Mode", settings.mode);
     ini.ExchangeBool(save, "General", "Confirm", settings.confirm);
     if (settings.mode < 0 || settings.mode >= kAlphaModeCount) settings.mode = kAlphaBlendWhite;

@@ -1,6 +1,7 @@
 #include "files/CGifFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -50,7 +51,8 @@ struct GraphicControl {
 
 class GifReader {
 public:
-    GifReader(CFile& file, CGifInfo& set, bool interactive) : m_file(file), m_set(set), m_interactive(interactive) {}
+    GifReader(CFile& file, CGifInfo& set, bool interactive, uint64_t pixelBudget)
+        : m_file(file), m_set(set), m_interactive(interactive), m_pixelBudget(pixelBudget) {}
 
     void ReadAll() {
         ReadHeader();
@@ -125,7 +127,7 @@ private:
         std::string error;
         if (!CheckCanvasSize(width, height, &error)) throw GifFormatError{error};
         const uint64_t pixelCount = uint64_t(width) * uint64_t(height);
-        if (m_totalPixels + pixelCount > CGifFile::kMaxTotalPixels)
+        if (m_totalPixels + pixelCount > m_pixelBudget)
             throw GifFormatError{"キャンバスサイズが上限を超えています。"};
         m_totalPixels += pixelCount;
 
@@ -147,18 +149,25 @@ private:
             throw GifFormatError{FormatString("画像のデコードに失敗しました。\n最小ビット数が異常です：%d", minCodeSize)};
         m_data.clear();
         ReadSubBlocks(&m_data);
-        image.m_pixels.assign(size_t(pixelCount), 0);
+        if (!image.AllocatePixels(false)) throw std::bad_alloc();
         if (!image.m_interlace) {
-            DecodeLzw(image.m_pixels.data(), image.m_pixels.size(), m_data.data(), m_data.size(), minCodeSize);
+            Decode(image.GetPixels(), image.GetPixelCount(), minCodeSize);
             return;
         }
-        std::vector<uint8_t> stored(size_t(pixelCount), 0);
-        DecodeLzw(stored.data(), stored.size(), m_data.data(), m_data.size(), minCodeSize);
-        const uint8_t* row = stored.data();
+        CPixelBuffer stored(static_cast<uint8_t*>(std::malloc(size_t(pixelCount))));
+        if (!stored) throw std::bad_alloc();
+        Decode(stored.get(), size_t(pixelCount), minCodeSize);
+        const uint8_t* row = stored.get();
         ForEachInterlacedRow(height, [&](int y) {
-            std::memcpy(image.m_pixels.data() + size_t(y) * size_t(width), row, size_t(width));
+            std::memcpy(image.GetPixels() + size_t(y) * size_t(width), row, size_t(width));
             row += width;
         });
+    }
+    // Pixels that a short stream does not reach are 0.
+    void Decode(uint8_t* pixels, size_t count, int minCodeSize) {
+        size_t decoded = 0;
+        DecodeLzw(pixels, count, m_data.data(), m_data.size(), minCodeSize, &decoded);
+        std::memset(pixels + decoded, 0, count - decoded);
     }
 
     void ReadExtension() {
@@ -229,6 +238,7 @@ private:
     CFile& m_file;
     CGifInfo& m_set;
     bool m_interactive;
+    uint64_t m_pixelBudget;
     std::optional<GraphicControl> m_pendingControl;
     uint64_t m_totalPixels = 0;
     std::vector<uint8_t> m_data;
@@ -271,7 +281,8 @@ public:
         WriteScreen();
         if (m_animated && m_set.m_loopCount != 1) {
             Put(m_out, {kExtensionIntroducer, kLabelApplication, 11});
-            m_out.insert(m_out.end(), "NETSCAPE2.0", "NETSCAPE2.0" + 11);
+            static const char kNetscape[] = "NETSCAPE2.0";
+            m_out.insert(m_out.end(), kNetscape, kNetscape + 11);
             Put(m_out, {3, 1});
             PutWord(m_out, m_set.m_loopCount > 1 ? m_set.m_loopCount - 1 : 0);
             m_out.push_back(0);
@@ -332,7 +343,7 @@ private:
         if (r.left < 0 || r.top < 0 || r.Width() < 1 || r.Height() < 1 || int64_t(r.right) * m > 65535
             || int64_t(r.bottom) * m > 65535)
             throw GifFormatError{"画像の描画範囲が異常です。"};
-        if (image.m_pixels.size() != image.GetPixelCount()) throw GifFormatError{"画像データのサイズが異常です。"};
+        if (!image.HasPixels()) throw GifFormatError{"画像データが存在しません。"};
         if (m_animated || image.m_transparent) {
             uint8_t packed = uint8_t((image.m_disposal << 2) & 0x1C);
             if (image.m_userInput) packed |= 0x02;
@@ -366,13 +377,13 @@ private:
     // as asked, so neither form of the image is ever built whole.
     void WritePixels(const CGifImageInfo& image) {
         const int width = image.GetWidth(), height = image.GetHeight();
-        const int minCodeSize = MinCodeSizeForPixels(image.m_pixels.data(), image.m_pixels.size());
+        const int minCodeSize = MinCodeSizeForPixels(image.GetPixels(), image.GetPixelCount());
         m_out.push_back(uint8_t(minCodeSize));
         m_coder.Begin(minCodeSize);
         const size_t outWidth = size_t(width) * size_t(m_m);
         std::vector<uint8_t> row(m_m > 1 ? outWidth : 0);
         auto putRow = [&](int outY) {
-            const uint8_t* source = image.m_pixels.data() + size_t(outY / m_m) * size_t(width);
+            const uint8_t* source = image.GetPixels() + size_t(outY / m_m) * size_t(width);
             if (m_m == 1) {
                 m_coder.Append(source, size_t(width));
                 return;
@@ -401,7 +412,7 @@ private:
 bool CGifFile::Read(CGifInfo& set, const std::string& path, bool interactive) {
     m_path = path;
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+    if (!OpenFileForReading(file, path)) {
         m_errorText = "ファイルのオープンに失敗しました。";
         return false;
     }
@@ -415,7 +426,7 @@ bool CGifFile::Read(CGifInfo& set, CFile& file, bool interactive) {
     set.m_comment.clear();
     set.m_loopCount = 0;
     try {
-        GifReader(file, set, interactive).ReadAll();
+        GifReader(file, set, interactive, m_pixelBudget).ReadAll();
     } catch (const CFileException& e) {
         m_errorText = e.what();
     } catch (const GifFormatError& e) {

@@ -32,6 +32,10 @@ public:
     // The whole file in memory.
     bool Encode(const CGifInfo& set, int magnification, std::vector<uint8_t>& out);
 
+    // The pixels all images of a file may have together (kMaxTotalPixels
+    // unless set).
+    void SetPixelBudget(uint64_t pixels) { m_pixelBudget = pixels; }
+
     const std::string& GetErrorText() const { return m_errorText; }
     const std::string& GetPath() const { return m_path; }
     int GetMagnification() const { return m_magnification; }
@@ -40,4 +44,5 @@ private:
     std::string m_path;
     std::string m_errorText;
     int m_magnification = 1;
+    uint64_t m_pixelBudget = kMaxTotalPixels;
 };

@@ -14,18 +14,24 @@ inline size_t HashSlot(uint32_t key) {
     return size_t((key * 0x9E3779B1u) >> (32 - kTableBits));
 }
 
-inline uint32_t MakeKey(uint32_t prefix, uint8_t value) {
-    return ((prefix << 8) | value) + 1;
-}
-
-// Copies a string of the output forward byte by byte when it overlaps its
-// destination (the string that ends with its own first byte).
-inline void CopyString(uint8_t* dst, const uint8_t* src, size_t length) {
-    if (src + length <= dst) {
-        std::memcpy(dst, src, length);
+// Copies a string of the output to its end. Short strings (the most common)
+// are copied as 16 bytes when the buffer has room: the bytes past the string
+// are written over by the strings that follow. A string that overlaps its
+// destination (one that ends with its own first byte) goes byte by byte.
+inline void CopyString(uint8_t* dst, const uint8_t* src, size_t length, const uint8_t* end) {
+    if (src + length > dst) {
+        for (size_t i = 0; i < length; ++i) dst[i] = src[i];
         return;
     }
-    for (size_t i = 0; i < length; ++i) dst[i] = src[i];
+    if (length <= 16 && dst + 16 <= end) {
+        uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(&b, src + 8, 8);
+        std::memcpy(dst + 8, &b, 8);
+        return;
+    }
+    std::memcpy(dst, src, length);
 }
 
 }  // namespace
@@ -60,15 +66,15 @@ void CGifLZW::Append(const uint8_t* pixels, size_t count) {
     CGifLZWNode* const table = m_table.data();
     for (; i < count; ++i) {
         const uint8_t value = pixels[i];
-        const uint32_t key = MakeKey(prefix, value);
+        const uint32_t key = CGifLZWNode::Key(prefix, value);
         size_t slot = HashSlot(key);
-        while (table[slot].key != 0 && table[slot].key != key) slot = (slot + 1) & kTableMask;
-        if (table[slot].key == key) {
-            prefix = table[slot].code;
+        uint32_t entry;
+        while ((entry = table[slot].entry) != 0 && (entry >> 12) != key) slot = (slot + 1) & kTableMask;
+        if (entry != 0) {
+            prefix = entry & 0xFFF;
             continue;
         }
-        table[slot].key = key;
-        table[slot].code = uint16_t(next++);
+        table[slot].entry = key << 12 | next++;
         m_bits.Write(prefix, width);
         if (next >= uint32_t(kMaxCodes)) {
             m_bits.Write(m_clear, width);
@@ -160,7 +166,7 @@ bool DecodeLzw(uint8_t* output, size_t outputLength, const uint8_t* input, size_
                 break;   // a code the table cannot hold yet: damaged data
             }
             length = std::min(length, outputLength - o);
-            CopyString(output + o, output + from, length);
+            CopyString(output + o, output + from, length, output + outputLength);
         }
         o += length;
         if (hasPrevious && next < uint32_t(CGifLZW::kMaxCodes)) {

@@ -13,10 +13,12 @@
 #include "files/CGifVLC.h"
 
 // One entry of the encoder's table: the string of code `prefix` followed by
-// `value` has code `code`. A slot whose key is 0 is free.
+// `value` has code `code`, packed into 32 bits so the whole table stays in
+// the first-level cache: (prefix << 8 | value) << 12 | code. Codes of
+// strings are never 0, so a slot of 0 is free.
 struct CGifLZWNode {
-    uint32_t key = 0;   // (prefix << 8 | value) + 1
-    uint16_t code = 0;
+    static uint32_t Key(uint32_t prefix, uint8_t value) { return (prefix << 8) | value; }
+    uint32_t entry = 0;
 };
 
 class CGifLZW {

@@ -2,12 +2,23 @@
 
 #include <memory>
 
-#include "files/CSerializerImageRuvo2Entry.h"
 #include "core/CSerializerList.h"
+#include "files/CRuvo2DataExporter.h"
+#include "files/CSerializerImageGif.h"
+#include "files/CSerializerImageJpeg.h"
+#include "files/CSerializerImagePng.h"
+#include "files/CSerializerImageRuvo2Entry.h"
+#include "files/CSerializerImageWebp.h"
 
 void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& services) {
-    (void)services;
     list.Add(std::make_unique<CSerializerImageRuvo2Entry>());
+    list.Add(std::make_unique<CSerializerImagePng>(services.alphaChannelQuestion));
+    list.Add(std::make_unique<CSerializerImageGif>());
+    // BMP, Aseprite, MAG, DPX and PCX take their places here.
+    list.Add(std::make_unique<CSerializerImageJpeg>());
+    list.Add(std::make_unique<CSerializerImageWebp>(services.alphaChannelQuestion));
+    // ICO and the plug-in entry follow.
+    list.SetDocumentExport(&ExportDocumentWithFormats);
 }
 
 // The palette formats (own PAL, TXT, CSV, RGBQUAD source, ACT) come with the

@@ -1,10 +1,10 @@
 #include "files/SerializerFunctions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "core/BufferFunctions.h"
 #include "core/CDrawBackColorInfo.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
@@ -147,15 +147,32 @@ void StretchToThumbnail(CDibSection& bitmap, const CDibSection& source, bool smo
     }
     const int dw = bitmap.GetWidth(), dh = bitmap.GetHeight();
     const int sw = src24->GetWidth(), sh = src24->GetHeight();
-    if (smooth) {
-        ResampleAreaAverage24(bitmap.GetRow(0), dw, dh, -bitmap.GetStride(), src24->GetRow(0), sw, sh,
-                              -src24->GetStride());
-        return;
-    }
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    // Each target pixel takes the mean of the source pixels it covers (at
+    // least the one under its corner), so a flat area stays flat.
+    auto span = [](int i, int target, int from) {
+        const int first = int(int64_t(i) * from / target);
+        const int end = int(int64_t(i + 1) * from / target);
+        return std::pair<int, int>(first, std::max(end, first + 1));
+    };
     for (int y = 0; y < dh; ++y) {
-        const uint8_t* in = src24->GetRow(int(int64_t(y) * sh / dh));
+        const auto [y0, y1] = smooth ? span(y, dh, sh) : std::pair<int, int>(int(int64_t(y) * sh / dh), 0);
         uint8_t* out = bitmap.GetRow(y);
-        for (int x = 0; x < dw; ++x) std::memcpy(out + x * 3, in + int64_t(x) * sw / dw * 3, 3);
+        for (int x = 0; x < dw; ++x, out += 3) {
+            if (!smooth) {
+                std::memcpy(out, src24->GetRow(y0) + int64_t(x) * sw / dw * 3, 3);
+                continue;
+            }
+            const auto [x0, x1] = span(x, dw, sw);
+            uint64_t sum[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* in = src24->GetRow(sy) + x0 * 3;
+                for (int sx = x0; sx < x1; ++sx, in += 3)
+                    for (int k = 0; k < 3; ++k) sum[k] += in[k];
+            }
+            const uint64_t count = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+            for (int k = 0; k < 3; ++k) out[k] = uint8_t((sum[k] + count / 2) / count);
+        }
     }
 }
 

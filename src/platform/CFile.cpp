@@ -116,24 +116,24 @@ void CFile::Write(const void* buffer, uint32_t count) {
     m_rLen = 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
     // Inside the pending bytes or right after them: into the buffer.
-    if (m_wLen && m_pos >= m_wStart && m_pos <= m_wStart + m_wLen && m_pos - m_wStart + count <= kBufferSize) {
+    if (m_wLen && m_pos >= m_wStart && m_pos <= m_wStart + m_wLen && m_pos - m_wStart + count <= kWriteBufferSize) {
         const size_t at = size_t(m_pos - m_wStart);
         std::memcpy(m_wbuf.data() + at, in, count);
         m_wLen = std::max(m_wLen, at + count);
         m_pos += count;
         return;
     }
-    if (m_wLen && m_pos + count <= m_wStart && count < kBufferSize) {
+    if (m_wLen && m_pos + count <= m_wStart && count < kWriteBufferSize) {
         // A small write behind the pending bytes (a size field patched after
         // its chunk's payload) goes straight to the file and keeps the buffer
         // where the appending goes on.
         WriteAt(in, count, m_pos);
     } else {
         FlushWrite();
-        if (count >= kBufferSize) {
+        if (count >= kWriteBufferSize) {
             WriteAt(in, count, m_pos);
         } else {
-            if (m_wbuf.size() < kBufferSize) m_wbuf.resize(kBufferSize);
+            if (m_wbuf.size() < kWriteBufferSize) m_wbuf.resize(kWriteBufferSize);
             std::memcpy(m_wbuf.data(), in, count);
             m_wStart = m_pos;
             m_wLen = count;
@@ -203,7 +203,7 @@ CMemFile::CMemFile(const void* data, size_t size)
     : m_data(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {}
 
 uint32_t CMemFile::Read(void* buffer, uint32_t count) {
-    if (m_pos >= m_data.size()) return 0;
+    if (!count || m_pos >= m_data.size()) return 0;
     const size_t n = std::min<uint64_t>(count, m_data.size() - m_pos);
     std::memcpy(buffer, m_data.data() + m_pos, n);
     m_pos += n;

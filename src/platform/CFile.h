@@ -52,12 +52,15 @@ private:
     void WriteAt(const uint8_t* data, size_t count, uint64_t offset);
     void ThrowIfClosed() const;
 
+    // Reads stay small (headers, skipped chunks); writes gather enough that a
+    // chunk's size field is nearly always still pending when it is patched.
     static constexpr size_t kBufferSize = 64 * 1024;
+    static constexpr size_t kWriteBufferSize = 1024 * 1024;
     int m_fd = -1;
     std::string m_path;
     uint64_t m_pos = 0;
     uint64_t m_length = 0;        // length on disk, without the pending bytes
-    std::vector<uint8_t> m_wbuf;  // kBufferSize bytes once written to
+    std::vector<uint8_t> m_wbuf;  // kWriteBufferSize bytes once written to
     size_t m_wLen = 0;            // pending bytes for [m_wStart, m_wStart + m_wLen)
     uint64_t m_wStart = 0;
     std::vector<uint8_t> m_rbuf;  // cached bytes of [m_rStart, m_rStart + m_rLen)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <random>
 
@@ -18,35 +19,39 @@ namespace {
 constexpr int kNumberedNames = 999;
 constexpr int kRandomNames = 100;
 
-// Creates the name exclusively with the usual permissions (0666 less the
-// umask); -1 with errno set when it exists or cannot be made.
-bool CreateExclusive(const fs::path& path) {
+enum class Create { made, exists, failed };
+
+// With the usual permissions (0666 less the umask).
+Create CreateExclusive(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    if (fd >= 0) {
+        ::close(fd);
+        return Create::made;
+    }
+    return errno == EEXIST ? Create::exists : Create::failed;
 }
 
-fs::path MakeTemporary(const fs::path& target) {
-    const std::string stem = target.stem().string(), ext = target.extension().string();
-    const fs::path folder = target.parent_path();
-    for (int n = 0; n < kNumberedNames; ++n) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%03d", n);
-        const fs::path name = folder / (stem + "_temporary_" + number + ext);
-        if (CreateExclusive(name)) return name;
-        if (errno != EEXIST) return {};
+// The extension is the last "." of the file name and what follows it, so
+// ".png" keeps its extension and a format found by extension stays the same.
+fs::path TemporaryName(const fs::path& target, const std::string& number) {
+    const std::string name = target.filename().string();
+    const size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    return target.parent_path() / (stem + "_temporary_" + number + extension);
+}
+
+// The file layer's text for an operating-system error on the path.
+std::string DescribeError(int error, const std::string& path) {
+    try {
+        CFileException::ThrowErrno(error, path);
+    } catch (const CFileException& e) {
+        return e.what();
     }
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int n = 0; n < kRandomNames; ++n) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        const fs::path name = folder / (stem + "_temporary_" + suffix + ext);
-        if (CreateExclusive(name)) return name;
-        if (errno != EEXIST) return {};
-    }
-    return {};
+}
+
+void SetText(std::string* errorText, const std::string& text) {
+    if (errorText) *errorText = text;
 }
 
 bool SyncPath(const fs::path& path, int flags) {
@@ -59,44 +64,110 @@ bool SyncPath(const fs::path& path, int flags) {
 
 }  // namespace
 
+std::string ResolveSaveTarget(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    return ec || resolved.empty() ? path : resolved.string();
+}
+
+std::string CreateSaveTemporary(const std::string& target) {
+    const fs::path path(target);
+    for (int n = 0; n < kNumberedNames; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", n);
+        const fs::path name = TemporaryName(path, number);
+        switch (CreateExclusive(name)) {
+        case Create::made: return name.string();
+        case Create::exists: continue;
+        case Create::failed: return {};
+        }
+    }
+    // Every numbered name is taken: a random one rather than the target itself.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int n = 0; n < kRandomNames; ++n) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        const fs::path name = TemporaryName(path, suffix);
+        switch (CreateExclusive(name)) {
+        case Create::made: return name.string();
+        case Create::exists: continue;
+        case Create::failed: return {};
+        }
+    }
+    return {};
+}
+
+SafeSaveResult ReplaceWithSaveTemporary(const std::string& temporary, const std::string& target,
+                                        std::string* errorText) {
+    if (!SyncPath(temporary, O_RDONLY)) {
+        SetText(errorText, CFileException::Describe(CFileException::hardIO, errno, temporary));
+        return SafeSaveResult::writeFailed;
+    }
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            SetText(errorText, DescribeError(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST, target));
+            return SafeSaveResult::replaceFailed;
+        }
+        ::chmod(temporary.c_str(), existing.st_mode & 07777);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        SetText(errorText, DescribeError(errno, target));
+        return SafeSaveResult::replaceFailed;
+    }
+    const fs::path folder = fs::path(target).parent_path();
+    SyncPath(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
+    return SafeSaveResult::ok;
+}
+
+SafeSaveResult SaveFileSafelyByPath(const std::string& path, const std::function<bool(const std::string&)>& write,
+                                    std::string* errorText, std::string* keptTemporary) {
+    const std::string target = ResolveSaveTarget(path);
+    const std::string temporary = CreateSaveTemporary(target);
+    if (temporary.empty()) {
+        SetText(errorText, DescribeError(errno, target));
+        return SafeSaveResult::openFailed;
+    }
+    bool written = false;
+    try {
+        written = write(temporary);
+    } catch (const std::exception& e) {
+        SetText(errorText, e.what());
+    }
+    const SafeSaveResult result =
+        written ? ReplaceWithSaveTemporary(temporary, target, errorText) : SafeSaveResult::writeFailed;
+    if (result == SafeSaveResult::replaceFailed && keptTemporary) *keptTemporary = temporary;
+    else if (result != SafeSaveResult::ok) ::unlink(temporary.c_str());
+    return result;
+}
+
 SafeSaveResult SaveFileSafely(const std::string& path, const std::function<bool(CFile&)>& write,
                               std::string* errorText) {
-    std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-    if (ec || target.empty()) target = path;
-
-    const fs::path temporary = MakeTemporary(target);
-    if (temporary.empty()) return SafeSaveResult::openFailed;
-    auto discard = [&](SafeSaveResult result) {
-        ::unlink(temporary.c_str());
-        return result;
-    };
-
-    CFile file;
-    if (!file.Open(temporary.string(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return discard(SafeSaveResult::openFailed);
-    try {
-        if (!write(file)) {
-            file.Abort();
-            return discard(SafeSaveResult::writeFailed);
-        }
-        file.Close();
-    } catch (const std::exception& e) {
-        file.Abort();
-        if (errorText) *errorText = e.what();
-        return discard(SafeSaveResult::writeFailed);
-    }
-    if (!SyncPath(temporary, O_RDONLY)) {
-        if (errorText) *errorText = CFileException::Describe(CFileException::hardIO, errno, temporary.string());
-        return discard(SafeSaveResult::writeFailed);
-    }
-
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::chmod(temporary.c_str(), existing.st_mode & 07777);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return discard(SafeSaveResult::replaceFailed);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    SyncPath(folder, O_RDONLY | O_DIRECTORY);
-    return SafeSaveResult::ok;
+    bool opened = false;
+    const SafeSaveResult result = SaveFileSafelyByPath(
+        path,
+        [&](const std::string& temporary) {
+            CFile file;
+            CFileException error(CFileException::none, 0);
+            if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+                SetText(errorText, error.what());
+                return false;
+            }
+            opened = true;
+            try {
+                if (!write(file)) {
+                    file.Abort();
+                    return false;
+                }
+                file.Close();
+            } catch (...) {
+                file.Abort();
+                throw;
+            }
+            return true;
+        },
+        errorText);
+    return result == SafeSaveResult::writeFailed && !opened ? SafeSaveResult::openFailed : result;
 }

@@ -82,10 +82,14 @@ TEST(CompData, CompressesIntoOneStandardStreamAndRestores) {
     ASSERT_TRUE(comp.Decompress(into.data(), into.size()));
     EXPECT_EQ(into, data);
     Bytes allocated;
+    const int32_t compressedSize = comp.GetCompressedSize();
     ASSERT_TRUE(comp.Decompress(allocated, true));
     EXPECT_EQ(allocated, data);
     EXPECT_TRUE(comp.IsEmpty());
+    // Releasing keeps the recorded sizes (the undo budget reads them).
+    EXPECT_EQ(comp.GetCompressedSize(), compressedSize);
     EXPECT_EQ(comp.GetUncompressedSize(), 50000);
+    EXPECT_EQ(comp.GetStreamSize(), 8u);
     EXPECT_TRUE(host.boxes.empty());
 }
 

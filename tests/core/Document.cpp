@@ -25,10 +25,12 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Text(const std::string& text) { return {text.begin(), text.end()}; }
 
-// A ".png" format that writes a fixed text, or fails halfway through.
+// A ".png" format that writes a fixed text, or fails halfway through. It
+// claims to keep every page and layer unless told otherwise.
 class FakeFormat : public CSerializerImage {
 public:
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
+    unsigned GetSaveFeatures() const override { return features; }
     bool GetFilter(int index, std::string& description, std::string& extensions) const override {
         if (index) return false;
         description = "PNG";
@@ -43,6 +45,7 @@ public:
         return !fail;
     }
     bool fail = false;
+    unsigned features = kSaveLayers | kSavePages;
     std::vector<std::string> written;
 };
 
@@ -301,6 +304,43 @@ TEST_F(DocumentTest, SavingWithAnExtensionNoFormatWritesIsRefused) {
     EXPECT_EQ(ui.boxes[0].text, "拡張子「.xyz」の画像形式には対応していません。\n保存を中止します。\n\n" + target);
 }
 
+// The registry's document export does the writing when one is installed;
+// without one only a format that keeps everything gets the data.
+TEST_F(DocumentTest, SavingGoesThroughTheRegistrysDocumentExport) {
+    CRuvo2Doc doc(host);
+    MakeNew(doc);
+    host.png->features = 0;
+    const std::string target = dir.File("a.png");
+    WriteAllBytes(target, Text("kept"));
+    EXPECT_FALSE(doc.OnSaveDocument(target));
+    EXPECT_TRUE(host.png->written.empty());
+    EXPECT_EQ(ReadAllBytes(target), Text("kept"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "保存インターフェースの取得に失敗\n\n" + target);
+
+    static std::vector<std::string> exported;
+    exported.clear();
+    host.formats.SetDocumentExport([](const CSerializerList&, CRuvo2Data& data, const std::string& path,
+                                      std::string& errorText) {
+        exported.push_back(path);
+        if (data.GetPageCount() != 1) return false;
+        std::ofstream(path, std::ios::binary) << "exported";
+        errorText.clear();
+        return true;
+    });
+    ASSERT_TRUE(doc.OnSaveDocument(target));
+    EXPECT_EQ(exported, std::vector<std::string>{dir.File("a_temporary_000.png")});
+    EXPECT_EQ(ReadAllBytes(target), Text("exported"));
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"a.png"});
+
+    // Declined (false with no text): nothing written, nothing shown.
+    ASSERT_TRUE(doc.GetData().InsertNewPage(1, 8, 6));
+    EXPECT_FALSE(doc.OnSaveDocument(target));
+    EXPECT_EQ(ReadAllBytes(target), Text("exported"));
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
 TEST_F(DocumentTest, OpeningRefusesUnknownFormatsAndDamagedFiles) {
     CRuvo2Doc doc(host);
     const std::string unknown = dir.File("notes.txt");
@@ -310,7 +350,9 @@ TEST_F(DocumentTest, OpeningRefusesUnknownFormatsAndDamagedFiles) {
     EXPECT_EQ(ui.boxes[0].text, "この形式には対応していません。\n\n" + unknown);
 
     const std::string damaged = dir.File("damaged.ruv");
-    WriteAllBytes(damaged, Text("RUVO2 and then nothing sensible"));
+    Bytes broken = {'R', 'U', 'V', 'O', '2', 0, 0, 1, 100, 0, 0, 0};   // version 0, zlib, 100 bytes
+    broken.resize(broken.size() + 20, 0x5A);
+    WriteAllBytes(damaged, broken);
     EXPECT_FALSE(doc.OnOpenDocument(damaged));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_NE(ui.boxes[1].text.find(damaged), std::string::npos);

@@ -6,7 +6,10 @@
 
 namespace {
 
-QClipboard* SystemClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+// None before the application object exists or after it is gone.
+QClipboard* SystemClipboard() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
 
 }  // namespace
 
@@ -27,7 +30,9 @@ bool CQtClipboard::Open() {
 void CQtClipboard::Close() {
     if (!m_open) return;
     m_open = false;
-    if (m_pending) SystemClipboard()->setMimeData(m_pending.release());
+    QClipboard* clipboard = SystemClipboard();
+    if (m_pending && clipboard) clipboard->setMimeData(m_pending.release());
+    m_pending.reset();
 }
 
 bool CQtClipboard::Empty() {
@@ -45,7 +50,8 @@ bool CQtClipboard::SetData(const std::string& format, const uint8_t* data, size_
 bool CQtClipboard::GetData(const std::string& format, std::vector<uint8_t>& bytes) {
     if (!m_open) return false;
     const QString type = MimeType(format);
-    const QMimeData* source = m_pending ? m_pending.get() : SystemClipboard()->mimeData();
+    QClipboard* clipboard = SystemClipboard();
+    const QMimeData* source = m_pending ? m_pending.get() : clipboard ? clipboard->mimeData() : nullptr;
     if (!source || !source->hasFormat(type)) return false;
     const QByteArray data = source->data(type);
     bytes.assign(data.begin(), data.end());
@@ -61,7 +67,8 @@ bool CQtClipboard::IsFormatAvailable(const std::string& format) {
 QMimeData& CQtClipboard::Pending() {
     if (!m_pending) {
         m_pending = std::make_unique<QMimeData>();
-        if (const QMimeData* current = SystemClipboard()->mimeData())
+        QClipboard* clipboard = SystemClipboard();
+        if (const QMimeData* current = clipboard ? clipboard->mimeData() : nullptr)
             for (const QString& type : current->formats()) m_pending->setData(type, current->data(type));
     }
     return *m_pending;

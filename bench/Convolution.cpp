@@ -1,0 +1,53 @@
+// A 7 x 7 convolution (the custom filter's largest kernel) over a 4096 x 4096
+// true-colour layer: the whole layer with a mask of all ones, which runs the
+// taps over whole row spans, and a selection piece with holes in its mask,
+// which tests every sample against the mask. Both include the passage
+// through the work image (to 24 bits, the filter, the store with the colour
+// precision, the copy back).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../tests/engine/EngineTestView.h"
+#include "engine/EngineSettings.h"
+
+namespace {
+constexpr int kSize = 4096;
+
+// A Gaussian-like 7 x 7 kernel: the outer product of 1 6 15 20 15 6 1.
+std::vector<int32_t> Kernel() {
+    const int32_t row[7] = {1, 6, 15, 20, 15, 6, 1};
+    std::vector<int32_t> k;
+    for (int32_t a : row)
+        for (int32_t b : row) k.push_back(a * b);
+    return k;
+}
+
+void Convolve(benchmark::State& state, bool holes) {
+    EngineTestView view(kSize, kSize, 24);
+    CImageEditor& engine = view.Start();
+    std::vector<uint8_t> image(size_t(kSize) * kSize * 3);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t((i * 2654435761u) >> 13);
+    std::vector<uint8_t> mask(size_t(kSize) * kSize, 1);
+    if (holes)
+        for (size_t i = 0; i < mask.size(); i += 97) mask[i] = 0;
+    const std::vector<int32_t> kernel = Kernel();
+    std::vector<uint8_t> buffer(image.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(buffer.data(), image.data(), image.size());
+        state.ResumeTiming();
+        CImageEditor::ApplyConvolutionFilter(engine, buffer.data(), CSize(kSize, kSize), mask.data(), kernel.data(),
+                                             CSize(7, 7), 4096, 0, nullptr, CPoint(), nullptr);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
+}
+
+void BM_Convolution7x7WholeLayer(benchmark::State& state) { Convolve(state, false); }
+void BM_Convolution7x7MaskedPiece(benchmark::State& state) { Convolve(state, true); }
+}  // namespace
+
+BENCHMARK(BM_Convolution7x7WholeLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convolution7x7MaskedPiece)->Unit(benchmark::kMillisecond);

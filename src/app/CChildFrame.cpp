@@ -1,0 +1,72 @@
+#include "app/CChildFrame.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/CDocTemplate.h"
+#include "app/CMainFrame.h"
+#include "app/DpiInfo.h"
+#include "app/IViewFactory.h"
+#include "core/CIniFile.h"
+#include "core/CRuvo2Doc.h"
+
+CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget* parent)
+    : QMdiSubWindow(parent), m_template(docTemplate), m_document(document) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(MDIMinWidth());
+    // Keys reach commands only through the program's own shortcut table.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions()) action->setShortcuts({});
+    if (CMainFrame* main = GetMainFrame()) {
+        connect(this, &QWidget::windowTitleChanged, main, &CMainFrame::RefreshTitle);
+        // After the window is gone from the template's list.
+        connect(this, &QObject::destroyed, main, [main] { QTimer::singleShot(0, main, &CMainFrame::OnFramesChanged); });
+    }
+}
+
+CChildFrame::~CChildFrame() {
+    // The view widget still lives here (Qt deletes children afterwards).
+    if (m_view) m_document.RemoveView(*m_view);
+    m_template.OnFrameDestroyed(this);
+}
+
+void CChildFrame::SetView(IHostedView* view) {
+    m_view = view;
+    QWidget* widget = view->GetWidget();
+    setWidget(widget);
+    // The view names the window after its document.
+    connect(widget, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    m_document.AddView(*view);
+}
+
+int& CChildFrame::MDIMinWidth() {
+    static int width = 200;
+    return width;
+}
+
+void CChildFrame::ExchangeMDIMinWidth(bool save) {
+    const CIniFile ini("Config\\Window.ini");
+    if (!save) MDIMinWidth() = ScaleByDpi(200);
+    ini.ExchangeInt(save, {}, "MDIMinWidth", MDIMinWidth());
+}
+
+bool CChildFrame::OnCommand(int id) {
+    if (id == ID_FILE_CLOSE) {
+        close();
+        return true;
+    }
+    return m_document.OnCommand(id);
+}
+
+bool CChildFrame::HasCommand(int id) const {
+    return id == ID_FILE_CLOSE || id == CRuvo2Doc::ID_FILE_SAVE || id == CRuvo2Doc::ID_FILE_SAVE_AS;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!m_template.CanCloseFrame(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,20 @@
+#include "app/CMDIClientWnd.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+CMDIClientWnd::CMDIClientWnd(std::function<void(int)> command, QWidget* parent)
+    : QMdiArea(parent), m_command(std::move(command)) {}
+
+bool CMDIClientWnd::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const unsigned long time = mouse->timestamp();
+            if (m_lastPress && time - *m_lastPress < kOpenInterval)
+                QTimer::singleShot(0, this, [this] { m_command(ID_FILE_OPEN); });
+            m_lastPress = time;
+        }
+    }
+    return QMdiArea::viewportEvent(event);
+}

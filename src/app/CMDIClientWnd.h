@@ -1,0 +1,25 @@
+#pragma once
+// The main frame's client area that holds the document windows. Two left
+// presses on its empty part less than 300 ms apart open a file, as a double
+// click there would.
+#include <QMdiArea>
+#include <functional>
+#include <optional>
+
+class CMDIClientWnd : public QMdiArea {
+    Q_OBJECT
+public:
+    static constexpr int ID_FILE_OPEN = 57601;
+    static constexpr unsigned kOpenInterval = 300;
+
+    // command: how the frame is sent a command; it is posted, not run inside
+    // the press.
+    explicit CMDIClientWnd(std::function<void(int)> command, QWidget* parent = nullptr);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    std::function<void(int)> m_command;
+    std::optional<unsigned long> m_lastPress;
+};

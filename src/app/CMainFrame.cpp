@@ -1,0 +1,364 @@
+#include "app/CMainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/CChildFrame.h"
+#include "app/CDocTemplate.h"
+#include "app/CMDIClientWnd.h"
+#include "app/CMenuManager.h"
+#include "app/IViewFactory.h"
+#include "app/VirtualKeys.h"
+#include "core/CIniFile.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CSerializer.h"
+#include "core/ui/CActionCmdUI.h"
+#include "core/ui/CDocInitializeDlg.h"
+#include "core/ui/WindowFunctions.h"
+#include "files/ImageSerializers.h"
+#include "platform/Host.h"
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+constexpr const char* kAppTitle = "RUVO2";
+constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
+
+enum : int {
+    ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_APP_EXIT = 57665, ID_WINDOW_CASCADE = 32969,
+    ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874,
+};
+
+// The file-dialog filters of the formats that can do caps: one per format
+// and one for all of them first.
+QStringList FormatFilters(const CSerializerList& formats, int caps, std::vector<int>* formatOfFilter) {
+    QStringList filters;
+    QStringList all;
+    for (int i = 0; i < formats.GetCount(); ++i) {
+        const CSerializer* format = formats.GetAt(i);
+        if ((format->GetCaps() & caps) != caps) continue;
+        std::string description, extensions;
+        for (int f = 0; format->GetFilter(f, description, extensions); ++f) {
+            QStringList patterns;
+            for (const QString& extension : QString::fromStdString(extensions).split(',', Qt::SkipEmptyParts))
+                patterns << QStringLiteral("*.") + extension.trimmed();
+            filters << QString::fromStdString(description) + QStringLiteral(" (") + patterns.join(' ') + ')';
+            all << patterns;
+            if (formatOfFilter) formatOfFilter->push_back(i);
+        }
+    }
+    if (!formatOfFilter && !all.isEmpty()) filters.prepend(QStringLiteral("画像ファイル (") + all.join(' ') + ')');
+    return filters;
+}
+
+}  // namespace
+
+CMainFrame* GetMainFrame() { return g_mainFrame; }
+
+void SetStatusText(const std::string& text, int pane) {
+    if (pane == 0 && g_mainFrame) g_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
+}
+
+CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
+    : m_app(app), m_template(docTemplate), m_router([this] { return CommandChain(); }) {
+    g_mainFrame = this;
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    m_template.CloseAllDocuments();
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+bool CMainFrame::OnCreate() {
+    m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
+    m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_client->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_client);
+    connect(m_client, &QMdiArea::subWindowActivated, this, &CMainFrame::OnFramesChanged);
+    m_template.SetFrame(this, m_client);
+
+    statusBar()->showMessage(QStringLiteral("レディ"));
+
+    m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
+
+    if (!CMenuManager::Get().LoadMenu(m_menuDocument, kMenuDocument, this) ||
+        !CMenuManager::Get().LoadMenu(m_menuNoDocument, kMenuNoDocument, this))
+        return false;
+    for (const auto* menus : {&m_menuDocument, &m_menuNoDocument})
+        for (QMenu* menu : *menus) connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    ShowMenu(kMenuNoDocument);
+
+    setWindowTitle(QString::fromUtf8(kFullTitle));
+    setAcceptDrops(true);
+    RegisterSerializers();
+    RegisterCommands();
+    return true;
+}
+
+void CMainFrame::RestoreState() {
+    CChildFrame::ExchangeMDIMinWidth(false);
+    CRuvo2Doc::LoadDocumentSettings();
+    resize(1024, 768);
+}
+
+void CMainFrame::RegisterSerializers() {
+    RegisterImageSerializers(m_imageFormats, CSerializerServices{});
+    RegisterPaletteSerializers(m_paletteFormats);
+}
+
+void CMainFrame::RegisterCommands() {
+    const auto withView = [this](CCmdUI& ui) { ui.Enable(GetActiveView() != nullptr); };
+    const auto anyView = [this](CCmdUI& ui) { ui.Enable(m_template.GetFrameCount() > 0); };
+    m_commands.Add(ID_FILE_NEW, [this](int) { m_template.OpenNewDocument(); });
+    m_commands.Add(ID_FILE_OPEN, [this](int) { OpenFileDialog(); });
+    m_commands.Add(ID_APP_EXIT, [this](int) { close(); });
+    m_commands.Add(ID_WINDOW_CASCADE, [this](int) { m_client->cascadeSubWindows(); }, withView);
+    m_commands.Add(ID_WINDOW_TILE, [this](int) { m_client->tileSubWindows(); }, withView);
+    m_commands.Add(ID_WINDOW_NEXT, [this](int) { ActivateNeighbour(1); }, anyView);
+    m_commands.Add(ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
+}
+
+std::vector<ICommandTarget*> CMainFrame::CommandChain() {
+    std::vector<ICommandTarget*> chain;
+    if (CChildFrame* frame = GetActiveFrame()) {
+        if (IHostedView* view = frame->GetView())
+            if (ICommandTarget* target = view->GetCommandTarget()) chain.push_back(target);
+        chain.push_back(frame);
+    }
+    chain.push_back(&m_commands);
+    chain.push_back(&m_app.GetCommandTarget());
+    return chain;
+}
+
+CChildFrame* CMainFrame::GetActiveFrame() const {
+    return m_client ? qobject_cast<CChildFrame*>(m_client->activeSubWindow()) : nullptr;
+}
+
+IHostedView* CMainFrame::GetActiveView() const {
+    const CChildFrame* frame = GetActiveFrame();
+    return frame ? frame->GetView() : nullptr;
+}
+
+bool CMainFrame::SendCommand(int id) { return m_router.Execute(id); }
+
+bool CMainFrame::TranslatePlayerKeys(CMainFrame& frame, const KeyMessage& message) {
+    static constexpr int kPlayerCommands[] = {33692, 33693, 33694, 33695, 33730, 33731};
+    const int command = frame.m_accelerator.CommandFromKeyMessage(message);
+    if (std::find(std::begin(kPlayerCommands), std::end(kPlayerCommands), command) == std::end(kPlayerCommands))
+        return false;
+    frame.SendCommand(command);
+    return true;
+}
+
+void CMainFrame::ActivateNeighbour(int step) {
+    // The document windows in the order they were opened.
+    const QList<QMdiSubWindow*> windows = m_client->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) return;
+    setFocus();
+    const qsizetype count = windows.size();
+    const qsizetype current = windows.indexOf(m_client->activeSubWindow());
+    const qsizetype next = current < 0 ? 0 : (current + step + count) % count;
+    if (windows[next]->isMinimized()) windows[next]->showNormal();
+    m_client->setActiveSubWindow(windows[next]);
+}
+
+void CMainFrame::OpenFileDialog() {
+    QFileDialog dialog(this, QStringLiteral("開く"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(FormatFilters(m_imageFormats, CSerializer::kCapsRead, nullptr) << QStringLiteral("全てのファイル (*)"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::vector<std::string> files;
+    for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+    m_app.OpenFiles(files);
+}
+
+bool CMainFrame::CanAddView() const { return m_template.GetFrameCount() < kMaxViews; }
+
+bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
+    CDocInitializeDlg dialog(options, nullptr, this);
+    if (dialog.DoModal() != IDOK) return false;
+    options = dialog.GetOptions();
+    return true;
+}
+
+bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
+    std::vector<int> formatOfFilter;
+    const QStringList filters = FormatFilters(m_imageFormats, CSerializer::kCapsWrite, &formatOfFilter);
+    if (filters.isEmpty()) return false;
+    QFileDialog dialog(this, QStringLiteral("名前を付けて保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    const auto chosen = std::find(formatOfFilter.begin(), formatOfFilter.end(), request.fileType);
+    if (chosen != formatOfFilter.end()) dialog.selectNameFilter(filters[chosen - formatOfFilter.begin()]);
+    if (!request.folder.GetPath().empty()) dialog.setDirectory(QString::fromStdString(request.folder.GetPath()));
+    dialog.selectFile(QString::fromStdString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.path = dialog.selectedFiles().front().toStdString();
+    const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
+    if (filter >= 0) request.fileType = formatOfFilter[size_t(filter)];
+    request.folder.ParsePath(dialog.directory().absolutePath().toStdString());
+    return true;
+}
+
+void CMainFrame::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void CMainFrame::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void CMainFrame::ShowMenu(int resourceId) {
+    if (m_shownMenu == resourceId) return;
+    m_shownMenu = resourceId;
+    menuBar()->clear();
+    for (QMenu* menu : GetMenus(resourceId)) menuBar()->addMenu(menu);
+}
+
+const std::vector<QMenu*>& CMainFrame::GetMenus(int resourceId) const {
+    return resourceId == kMenuDocument ? m_menuDocument : m_menuNoDocument;
+}
+
+void CMainFrame::UpdateMenus() {
+    for (QMenu* menu : GetMenus(m_shownMenu)) UpdateMenu(menu);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    for (QAction* action : CommandActions(menu)) {
+        const int id = action->data().toInt();
+        CActionCmdUI ui(action, id);
+        m_router.Update(ui);
+        QString text = action->text();
+        text.truncate(text.indexOf('\t') < 0 ? text.size() : text.indexOf('\t'));
+        const std::string key = m_accelerator.GetCommandKeyText(id, true);
+        action->setText(key.empty() ? text : text + '\t' + QString::fromStdString(key));
+    }
+}
+
+void CMainFrame::OnFramesChanged() {
+    CChildFrame* active = GetActiveFrame();
+    if (active != m_lastActive.data()) {
+        if (auto* last = qobject_cast<CChildFrame*>(m_lastActive.data()); last && last->GetView())
+            last->GetView()->OnActivateView(false);
+        if (active && active->GetView()) active->GetView()->OnActivateView(true);
+        m_lastActive = active;
+    }
+    ShowMenu(m_template.GetFrameCount() > 0 ? kMenuDocument : kMenuNoDocument);
+    RefreshTitle();
+}
+
+void CMainFrame::RefreshTitle() {
+    const CChildFrame* active = GetActiveFrame();
+    setWindowTitle(active ? QString::fromUtf8(kAppTitle) + QStringLiteral(" - ") + active->windowTitle()
+                          : QString::fromUtf8(kFullTitle));
+}
+
+void CMainFrame::OnCopyData(const std::vector<std::string>& files) {
+    ForceForegroundWindow(this);
+    m_pendingFiles.insert(m_pendingFiles.end(), files.begin(), files.end());
+    OpenPendingFiles();
+}
+
+void CMainFrame::SchedulePendingFiles() {
+    if (!m_pendingFiles.empty()) QTimer::singleShot(0, this, &CMainFrame::OpenPendingFiles);
+}
+
+void CMainFrame::OpenPendingFiles() {
+    if (m_pendingFiles.empty()) return;
+    // Opening now would run under the dialog; the files wait until it closes.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (m_watchedModal != modal) {
+            m_watchedModal = modal;
+            connect(modal, &QObject::destroyed, this, &CMainFrame::SchedulePendingFiles);
+        }
+        return;
+    }
+    m_watchedModal = nullptr;
+    const std::vector<std::string> files = std::move(m_pendingFiles);
+    m_pendingFiles.clear();
+    m_app.OpenFiles(files);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            m_keyboard.OnKey(VirtualKeyFromQtKey(key->key(), key->modifiers()), event->type() == QEvent::KeyPress);
+            m_keyboard.SetModifiers(AcceleratorModifiers(key->modifiers()));
+        }
+        return PreTranslateKey(watched, key);
+    }
+    case QEvent::ApplicationDeactivate: m_keyboard.Clear(); break;
+    case QEvent::Hide:
+        if (watched == m_watchedModal) SchedulePendingFiles();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
+    // Only while the frame itself is the active window: a floating panel, a
+    // dialog or an open menu handles its own keys.
+    if (QApplication::activeWindow() != this || QApplication::activePopupWidget()) return false;
+    // A key event travels up from the focus widget; it is looked at once.
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (watched != first) return false;
+    // The menu bar walked with the keyboard keeps its keys.
+    if (qobject_cast<QMenuBar*>(first) || QWidget::keyboardGrabber()) return false;
+
+    KeyMessage message = KeyMessageFromEvent(*event);
+    message.mouseCaptured = QWidget::mouseGrabber() != nullptr || QApplication::mouseButtons() != Qt::NoButton;
+    message.windowMinimised = isMinimized();
+    const bool down = message.type == KeyMessage::KeyDown || message.type == KeyMessage::SysKeyDown;
+    if (IHostedView* view = GetActiveView(); view && message.key != 0 && view->OnToolKey(message.key, down))
+        return true;
+    if (m_accelerator.TranslateKeyMessage(m_router, message)) return true;
+    return down && TranslateMdiSystemKey(message);
+}
+
+// The client area's own keys: Ctrl+F4 closes the active document window,
+// Ctrl+F6 and Ctrl+Shift+F6 go to the next and previous one.
+bool CMainFrame::TranslateMdiSystemKey(const KeyMessage& message) {
+    constexpr unsigned kF4 = 0x73, kF6 = 0x75;
+    if (message.key == kF4 && message.modifiers == kAccelCtrl) {
+        if (CChildFrame* frame = GetActiveFrame()) frame->close();
+        return true;
+    }
+    if (message.key == kF6 && (message.modifiers & ~kAccelShift) == kAccelCtrl) {
+        ActivateNeighbour(message.modifiers & kAccelShift ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_template.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    // Later starts no longer find this one.
+    m_app.OnFrameDestroying();
+    m_template.CloseAllDocuments();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    m_app.OpenFiles(files);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The program's main window: the client area of document windows, the
+// menus, the status bar, the shortcut-key table and the two format
+// registries. Every event of the program passes its filter first, which
+// turns keys into commands through the program's own shortcut table; every
+// command of a menu, a key or a double click goes through its command route
+// (active view, its document window, the frame, the application), and runs
+// only when its update rule leaves it enabled.
+#include <QMainWindow>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "app/CAccelerator.h"
+#include "app/CCommandRegistry.h"
+#include "app/CCommandRouter.h"
+#include "app/CKeyboardState.h"
+#include "core/CSerializerList.h"
+#include "core/IRuvo2DocHost.h"
+
+class CChildFrame;
+class CDocTemplate;
+class CMDIClientWnd;
+class IHostedView;
+class QMdiSubWindow;
+class QMenu;
+
+class CMainFrame : public QMainWindow, public IRuvo2DocHost {
+    Q_OBJECT
+public:
+    // What the frame asks of the application object.
+    class IApplication {
+    public:
+        virtual ~IApplication() = default;
+        virtual ICommandTarget& GetCommandTarget() = 0;
+        virtual void OpenFiles(const std::vector<std::string>& files) = 0;
+        virtual void OnFrameDestroying() = 0;
+    };
+
+    static constexpr int kMenuNoDocument = 128;
+    static constexpr int kMenuDocument = 129;
+    static constexpr int kMaxViews = 128;
+
+    CMainFrame(IApplication& app, CDocTemplate& docTemplate);
+    ~CMainFrame() override;
+
+    // The frame's creation; false (after a message where one is given) ends
+    // the program's start.
+    bool OnCreate();
+    // The settings of the last run that exist so far: the minimum width of
+    // document windows and the document's warning settings.
+    void RestoreState();
+
+    CAccelerator& GetAccelerator() { return m_accelerator; }
+    CCommandRegistry& GetCommands() { return m_commands; }
+    CCommandRouter& GetRouter() { return m_router; }
+    CMDIClientWnd* GetClient() const { return m_client; }
+    const CSerializerList& GetPaletteSerializers() const { return m_paletteFormats; }
+    const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
+
+    CChildFrame* GetActiveFrame() const;
+    IHostedView* GetActiveView() const;
+    // Runs a command through the route (as a menu item would).
+    bool SendCommand(int id);
+    // Files another start handed over: the frame comes to the front and
+    // opens them, or keeps them until the modal dialog now open has closed.
+    void OnCopyData(const std::vector<std::string>& files);
+    // A key of the animation player's commands (play, rewind, reverse, stop,
+    // next and previous frame) bound in the frame's table goes to the frame;
+    // true when it was one. The player and capture panels call it from their
+    // own key handling.
+    static bool TranslatePlayerKeys(CMainFrame& frame, const KeyMessage& message);
+    // Brings every menu item's enabled, checked and key text up to date.
+    void UpdateMenus();
+    const std::vector<QMenu*>& GetMenus(int resourceId) const;
+    void RefreshTitle();
+    // A document window came, went or was activated: menu, title and the
+    // views' activation follow.
+    void OnFramesChanged();
+
+    // IRuvo2DocHost
+    const CSerializerList& GetImageSerializers() const override { return m_imageFormats; }
+    bool CanAddView() const override;
+    bool RunNewImageDialog(CDocInitializeOptions& options) override;
+    bool RunImageSaveDialog(ImageSaveDialogRequest& request) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool PreTranslateKey(QObject* watched, QKeyEvent* event);
+    bool TranslateMdiSystemKey(const KeyMessage& message);
+    void RegisterSerializers();
+    void RegisterCommands();
+    void UpdateMenu(QMenu* menu);
+    void ShowMenu(int resourceId);
+    void ActivateNeighbour(int step);
+    void OpenFileDialog();
+    void OpenPendingFiles();
+    void SchedulePendingFiles();
+    std::vector<ICommandTarget*> CommandChain();
+
+    IApplication& m_app;
+    CDocTemplate& m_template;
+    CSerializerList m_imageFormats;
+    CSerializerList m_paletteFormats;
+    CAccelerator m_accelerator;
+    CCommandRegistry m_commands;
+    CCommandRouter m_router;
+    CKeyboardState m_keyboard;
+    CMDIClientWnd* m_client = nullptr;
+    std::vector<QMenu*> m_menuNoDocument;
+    std::vector<QMenu*> m_menuDocument;
+    int m_shownMenu = 0;
+    std::vector<std::string> m_pendingFiles;
+    QPointer<QWidget> m_watchedModal;
+    // A window being destroyed is no CChildFrame any more: kept by its base.
+    QPointer<QMdiSubWindow> m_lastActive;
+};
+
+// The one main frame; null before it is made and after it is gone.
+CMainFrame* GetMainFrame();
+// Writes into a pane of the main frame's status bar (0: the message pane).
+void SetStatusText(const std::string& text, int pane = 0);

@@ -1,0 +1,57 @@
+#include "app/CMenuManager.h"
+
+#include <QMenu>
+
+#include "app/MenuResource.h"
+#include "core/CommandState.h"
+#include "core/IResourceProvider.h"
+
+namespace {
+
+void AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Separator: menu->addSeparator(); break;
+        case MenuItem::Popup: AddItems(menu->addMenu(QString::fromStdString(item.text)), item.items); break;
+        case MenuItem::Command: {
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
+            action->setData(item.id);
+            action->setStatusTip(QString::fromStdString(GetCommandPrompt(item.id)));
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+CMenuManager& CMenuManager::Get() {
+    static CMenuManager manager;
+    return manager;
+}
+
+bool CMenuManager::LoadMenu(std::vector<QMenu*>& menus, int resourceId, QWidget* parent) {
+    menus.clear();
+    IResourceProvider* resources = ResourceProvider();
+    const auto bytes = resources ? resources->GetResource(resourceId, "MENU") : std::nullopt;
+    if (!bytes) return false;
+    std::vector<MenuItem> items;
+    if (!ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), items))
+        return false;
+    for (const MenuItem& item : items) {
+        if (item.kind != MenuItem::Popup) continue;
+        auto* menu = new QMenu(QString::fromStdString(item.text), parent);
+        AddItems(menu, item.items);
+        menus.push_back(menu);
+    }
+    return !menus.empty();
+}
+
+QList<QAction*> CommandActions(const QMenu* menu) {
+    QList<QAction*> actions;
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu()) actions += CommandActions(sub);
+        else if (!action->isSeparator() && action->data().toInt() != 0) actions.push_back(action);
+    }
+    return actions;
+}

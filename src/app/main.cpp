@@ -1,0 +1,34 @@
+// The editor's entry point: the process-wide objects, the resources, the
+// host services, then the application object's start and the event loop.
+#include <QApplication>
+#include <QIcon>
+
+#include "app/CMainFrame.h"
+#include "app/CQtHost.h"
+#include "app/CRuvo2App.h"
+#include "core/IResourceProvider.h"
+#include "core/StartupGlobals.h"
+#include "core/ui/CQtResourceProvider.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ruvo2"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/128")));
+    InitializeStartupGlobals();
+    CQtResourceProvider resources;
+    SetResourceProvider(&resources);
+    CQtHost host(QString::fromLatin1(CRuvo2App::kAppTitle));
+
+    // Qt has taken its own options out of argv; the rest are files, kept as
+    // the bytes this system names them with.
+    std::vector<std::string> files(argv + 1, argv + argc);
+
+    CRuvo2App app(std::move(files));
+    switch (app.InitInstance()) {
+    case CRuvo2App::StartResult::HandedOver: return 0;
+    case CRuvo2App::StartResult::Failed: return 1;
+    case CRuvo2App::StartResult::Running: break;
+    }
+    host.SetStatusBar(app.GetMainFrame()->statusBar());
+    return app.ExitInstance(application.exec());
+}

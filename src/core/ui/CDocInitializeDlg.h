@@ -1,0 +1,71 @@
+#pragma once
+// The new-image dialog ("新規作成"): size, colour mode, colour count, palette,
+// colour precision and background of a new image, with named presets. The
+// last choice is remembered in the section "Default" of "Dialog\NewImage.ini";
+// a first start writes that file with the built-in presets.
+#include <QDialog>
+#include <string>
+
+#include "core/CDocInitializeOptions.h"
+#include "core/CIniFile.h"
+#include "core/CPresetList.h"
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QToolButton;
+class IRegisteredPaletteList;
+
+class CDocInitializeDlg : public QDialog {
+    Q_OBJECT
+public:
+    // options: the limits and the values shown before "Default" is read;
+    // palettes: the registered palettes, or null when there are none.
+    explicit CDocInitializeDlg(const CDocInitializeOptions& options, IRegisteredPaletteList* palettes = nullptr,
+                               QWidget* parent = nullptr);
+
+    // Runs the dialog; IDOK or IDCANCEL.
+    int DoModal();
+    // The choices; after OK they are what the new image is made of.
+    const CDocInitializeOptions& GetOptions() const { return m_options; }
+
+    void accept() override;
+
+private:
+    void BuildControls();
+    void SetToolTips();
+    void FillPrecisionList();
+    void FillPaletteList(const std::string& remembered);
+    void FillPresetList();
+    // The controls from the options, as after a colour mode change.
+    void UpdateControls();
+    void TakeControlValues();
+
+    void OnColorModeChanged(int index);
+    void OnColorCountChanged(int value);
+    void OnColorCountLeft();
+    void OnPrecisionChanged(int index);
+    void OnPaletteChanged(int index);
+    void OnPresetChosen(int index);
+    void OnSavePreset();
+    void OnDeletePreset();
+
+    CDocInitializeOptions m_options;
+    IRegisteredPaletteList* m_palettes;
+    CIniFile m_ini;
+    CPresetList m_presets;
+    bool m_updating = false;
+
+    QSpinBox* m_width;
+    QSpinBox* m_height;
+    QComboBox* m_colorMode;
+    QSpinBox* m_colorCount;
+    QLabel* m_colorUnit;
+    QLabel* m_sampleLabel;
+    QComboBox* m_palette;
+    QComboBox* m_precision;
+    QComboBox* m_background;
+    QComboBox* m_preset;
+    QToolButton* m_savePreset;
+    QToolButton* m_deletePreset;
+};

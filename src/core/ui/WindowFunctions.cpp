@@ -1,0 +1,139 @@
+#include "core/ui/WindowFunctions.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QWidget>
+#include <cstring>
+
+#include "core/WindowPlacement.h"
+#include "engine/CDibSection32Bit.h"
+
+namespace {
+
+CRect ToCRect(const QRect& rect) { return CRect(CPoint(rect.x(), rect.y()), CSize(rect.width(), rect.height())); }
+
+}  // namespace
+
+CRect GetWindowRectOf(const QWidget* window) {
+    if (window->isWindow()) return ToCRect(window->frameGeometry());
+    const QPoint topLeft = window->mapToGlobal(QPoint(0, 0));
+    return CRect(CPoint(topLeft.x(), topLeft.y()), CSize(window->width(), window->height()));
+}
+
+CSize GetWindowSize(const QWidget* window) {
+    const CRect rect = GetWindowRectOf(window);
+    return CSize(rect.Width(), rect.Height());
+}
+
+CSize GetClientSize(const QWidget* window) {
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(window))
+        return CSize(area->viewport()->width(), area->viewport()->height());
+    return CSize(window->width(), window->height());
+}
+
+CSize GetNonClientSize(const QWidget* window) {
+    const CSize whole = GetWindowSize(window), client = GetClientSize(window);
+    return CSize(whole.cx - client.cx, whole.cy - client.cy);
+}
+
+CSize SetClientSize(QWidget* window, const CSize& size) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const CSize client = GetClientSize(window);
+        if (client.cx == size.cx && client.cy == size.cy) break;
+        // A top-level window's size is its client size already.
+        const CSize extra = window->isWindow() ? CSize(window->width() - client.cx, window->height() - client.cy)
+                                               : GetNonClientSize(window);
+        window->resize(size.cx + extra.cx, size.cy + extra.cy);
+    }
+    return GetClientSize(window);
+}
+
+void FitWindowToChildren(QWidget* window) {
+    std::vector<CRect> children;
+    for (QObject* object : window->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !child->isHidden()) children.push_back(ToCRect(child->geometry()));
+    }
+    SetClientSize(window, FitToChildrenClientSize(children));
+}
+
+void SetWindowTop(QWidget* window, int y) { window->move(window->x(), y); }
+
+void MoveWindowToRect(QWidget* window, const CRect& rect) {
+    window->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    window->show();
+}
+
+void MoveWindowToRectTop(QWidget* window, const CRect& rect) {
+    MoveWindowToRect(window, rect);
+    window->raise();
+}
+
+void PlaceBesideParent(QWidget* window) {
+    const QWidget* parent = window->parentWidget();
+    if (!parent) return;
+    parent = parent->window();
+    const QScreen* screen = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const CRect placed = PlaceBesideParentRect(GetWindowRectOf(window), GetWindowRectOf(parent),
+                                               ToCRect(screen->availableGeometry()));
+    // move() places the frame's top-left corner.
+    window->move(placed.left, placed.top);
+}
+
+CPoint GetCursorClientPos(const QWidget* window) {
+    const QPoint point = window->mapFromGlobal(QCursor::pos());
+    return CPoint(point.x(), point.y());
+}
+
+void NudgeCursor() { QCursor::setPos(QCursor::pos()); }
+
+void ForceForegroundWindow(QWidget* window) {
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+bool HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+
+int GetScreenBitsPerPixel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
+
+QImage DibSectionToImage(const CDibSection& section) {
+    if (!section.IsCreated()) return QImage();
+    CDibSection32Bit rgb;
+    if (!rgb.Create(section.GetWidth(), section.GetHeight())) return QImage();
+    rgb.CopyFrom(section);
+    QImage image(rgb.GetWidth(), rgb.GetHeight(), QImage::Format_RGB32);
+    for (int y = 0; y < rgb.GetHeight(); ++y)
+        std::memcpy(image.scanLine(y), rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
+    return image;
+}
+
+bool BuildImageList(std::vector<QImage>& list, const CSize& cell, const CDibSection& grid, const CSize& icon) {
+    list.clear();
+    if (cell.cx <= 0 || cell.cy <= 0) return true;
+    const QSize iconSize = icon.cx > 0 && icon.cy > 0 ? QSize(icon.cx, icon.cy) : QSize(cell.cx, cell.cy);
+    const QImage cells = DibSectionToImage(grid);
+    const int columns = grid.GetWidth() / cell.cx, rows = grid.GetHeight() / cell.cy;
+    const QPoint offset((iconSize.width() - cell.cx) / 2, (iconSize.height() - cell.cy) / 2);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            QImage image(iconSize, QImage::Format_RGB32);
+            image.fill(kImageListMaskColor);
+            QPainter(&image).drawImage(offset, cells, QRect(column * cell.cx, row * cell.cy, cell.cx, cell.cy));
+            QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < masked.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+                for (int x = 0; x < masked.width(); ++x)
+                    if ((line[x] & 0xFFFFFF) == (kImageListMaskColor & 0xFFFFFF)) line[x] = 0;
+            }
+            list.push_back(std::move(masked));
+        }
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Geometry of windows (sizes, client sizes, placement beside a parent), the
+// building of image lists from a grid of cells, and a few questions to the
+// system. Window rectangles are screen pixels; client coordinates are the
+// window's own.
+#include <QImage>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+class CDibSection;
+class QWidget;
+
+// The window rectangle (frame included) in screen coordinates.
+CRect GetWindowRectOf(const QWidget* window);
+CSize GetWindowSize(const QWidget* window);
+// The client area: the viewport of a scroll area, else the widget itself.
+CSize GetClientSize(const QWidget* window);
+CSize GetNonClientSize(const QWidget* window);
+// Resizes the window so that its client area gets the size, at most two
+// attempts; returns the client size reached.
+CSize SetClientSize(QWidget* window, const CSize& size);
+// Client size: the union of the visible children with right and bottom
+// margins equal to its top offset.
+void FitWindowToChildren(QWidget* window);
+// Moves the window vertically to y in its parent's coordinates.
+void SetWindowTop(QWidget* window, int y);
+void MoveWindowToRect(QWidget* window, const CRect& rect);
+// The same, and on top of its siblings.
+void MoveWindowToRectTop(QWidget* window, const CRect& rect);
+// Centres a pop-up on its parent, then puts it beside the parent on the side
+// with more room when it fits there. Nothing without a parent.
+void PlaceBesideParent(QWidget* window);
+CPoint GetCursorClientPos(const QWidget* window);
+// Sets the cursor to its own position, so that the window under it sets its
+// cursor shape again.
+void NudgeCursor();
+// Restores and activates the window even when another window is active.
+void ForceForegroundWindow(QWidget* window);
+bool HasDefaultPrinter();
+int GetScreenBitsPerPixel();
+
+// Cells of the mask colour RGB(192, 192, 192) are transparent.
+constexpr QRgb kImageListMaskColor = qRgb(192, 192, 192);
+// Replaces the list by the cells of the grid (columns = grid width / cell
+// width, rows likewise), row by row, left to right. With an icon size other
+// than the cell size (or (0, 0) for the cell size), each cell is centred on
+// a mask-coloured icon. Always true.
+bool BuildImageList(std::vector<QImage>& list, const CSize& cell, const CDibSection& grid, const CSize& icon);
+// A section of any depth as a 32-bit image, top row first.
+QImage DibSectionToImage(const CDibSection& section);

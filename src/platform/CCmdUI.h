@@ -1,0 +1,21 @@
+#pragma once
+// The framework's command-update object: before a menu opens, a tool-bar
+// button is drawn or a key runs a command, the command's update rule is
+// given one of these to set enabled, checked and text. The base changes
+// nothing; each kind of user-interface item overrides what it shows.
+#include <string>
+
+class CCmdUI {
+public:
+    explicit CCmdUI(int id = 0, int index = 0) : m_nID(id), m_nIndex(index) {}
+    virtual ~CCmdUI() = default;
+
+    virtual void Enable(bool on = true) { (void)on; }
+    // 0 unchecked, 1 checked, 2 indeterminate.
+    virtual void SetCheck(int check = 1) { (void)check; }
+    virtual void SetRadio(bool on = true) { (void)on; }
+    virtual void SetText(const std::string& text) { (void)text; }
+
+    int m_nID;
+    int m_nIndex;
+};

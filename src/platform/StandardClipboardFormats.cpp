@@ -1,0 +1,5 @@
+#include "platform/StandardClipboardFormats.h"
+
+#include "platform/Clipboard.h"
+
+unsigned ClipboardFormatDib() { return RegisterClipboardFormat(kClipboardDibName); }

@@ -1,0 +1,206 @@
+#include "undo/CUndoRedoList.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/CIniFile.h"
+#include "platform/Host.h"
+#include "undo/CUndoRedoCommand.h"
+#include "undo/CUndoRedoCommandOptimize.h"
+#include "undo/IUndoRedoView.h"
+
+namespace {
+
+const char kExecuteException[] =
+    "コマンド「%s」を実行中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。";
+const char kUndoException[] =
+    "コマンド「%s」をアンドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。";
+const char kRedoException[] =
+    "コマンド「%s」をリドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。";
+
+// The message with the command's name in place of its one "%s".
+std::string WithName(const char* format, const std::string& name) {
+    std::string text = format;
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    return text;
+}
+
+void ReportException(const char* format, const std::string& name) {
+    AfxMessageBox(WithName(format, name), MB_OK | MB_ICONERROR);
+}
+
+// A name that cannot be had must not stop a report or a move.
+std::string SafeName(const CUndoRedoCommand& command) {
+    try {
+        return command.GetName();
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
+
+UndoSettings& GetUndoSettings() {
+    static UndoSettings settings;
+    return settings;
+}
+
+void ExchangeUndoSettings(bool save) {
+    UndoSettings& s = GetUndoSettings();
+    const CIniFile ini("Config\\General.ini");
+    ini.ExchangeInt(save, "General", "UndoRedoBuffer", s.undoRedoBuffer);
+    ini.ExchangeBool(save, "General", "Opt_ChangeEditObj", s.optChangeEditObj);
+    if (!save) s.undoRedoBuffer = std::clamp(s.undoRedoBuffer, 1, 1024);
+}
+
+CUndoRedoList::~CUndoRedoList() {
+    DeleteAll(Which::undo);
+    DeleteAll(Which::redo);
+}
+
+bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool showError) {
+    if (!command) return false;
+    if (command->CancelsToolFirst() && m_view) m_view->FinishOperation();
+    CUndoRedoCommand::LastError().clear();
+    bool done = false;
+    try {
+        done = command->Execute();
+    } catch (...) {
+        ReportException(kExecuteException, SafeName(*command));
+        return false;
+    }
+    if (!done) {
+        if (showError && !CUndoRedoCommand::LastError().empty())
+            AfxMessageBox(CUndoRedoCommand::LastError(), MB_OK);
+        return false;
+    }
+    if (!command->IsRecorded()) return true;
+
+    DeleteAll(Which::redo);
+    auto* mergeable = dynamic_cast<CUndoRedoCommandOptimize*>(command.get());
+    if (!(GetUndoSettings().optChangeEditObj && mergeable && mergeable->TryMerge(*this))) {
+        CUndoRedoCommand& kept = *command;
+        Append(m_undo, std::move(command));
+        if (m_view) {
+            if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->AddCommand(kept);
+            m_view->SetModifiedStep(true, 1);
+        }
+        ++m_stepCount;
+    }
+    TrimToBudget();
+    if (m_view) m_view->NotifyDocumentEdited();
+    return true;
+}
+
+void CUndoRedoList::Append(Commands& list, std::unique_ptr<CUndoRedoCommand> command) {
+    const int64_t size = command->GetSize(true);
+    list.push_back({std::move(command), size});
+    m_totalSize += size;
+}
+
+void CUndoRedoList::TrimToBudget() {
+    const int64_t budget = int64_t(GetUndoSettings().undoRedoBuffer) << 20;
+    while (m_undo.size() > 1 && m_totalSize > budget) {
+        m_totalSize -= m_undo.front().size;
+        m_undo.pop_front();
+        if (m_view)
+            if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->RemoveOldest();
+    }
+}
+
+std::string CUndoRedoList::Move(Commands& from, Commands& to, bool undo) {
+    Entry entry = std::move(from.back());
+    from.pop_back();
+    m_totalSize -= entry.size;
+    CUndoRedoCommand& command = *entry.command;
+    const std::string name = SafeName(command);
+    try {
+        if (undo)
+            command.Undo();
+        else
+            command.Redo();
+    } catch (...) {
+        ReportException(undo ? kUndoException : kRedoException, name);
+    }
+    int64_t size = entry.size;
+    try {
+        size = command.GetSize(true);
+    } catch (...) {
+    }
+    to.push_back({std::move(entry.command), size});
+    m_totalSize += size;
+    return name;
+}
+
+void CUndoRedoList::Undo() {
+    if (m_undo.empty()) return;
+    if (m_view && m_view->HasUnfinishedOperation()) m_view->FinishOperation();
+    if (m_undo.empty()) return;
+    const std::string name = Move(m_undo, m_redo, true);
+    if (m_view)
+        if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->OnUndone();
+    Host().SetStatusText("元に戻しました。 - " + name);
+    --m_stepCount;
+    if (m_view) m_view->NotifyDocumentEdited();
+}
+
+void CUndoRedoList::Redo() {
+    if (m_redo.empty()) return;
+    if (m_view && m_view->HasUnfinishedOperation()) m_view->FinishOperation();
+    // Finishing the tool may have recorded a step, which empties the redo list.
+    if (m_redo.empty()) return;
+    const std::string name = Move(m_redo, m_undo, false);
+    if (m_view)
+        if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->OnRedone();
+    Host().SetStatusText("やり直しました。 - " + name);
+    ++m_stepCount;
+    if (m_view) m_view->NotifyDocumentEdited();
+}
+
+std::string CUndoRedoList::GetUndoMenuText() const {
+    std::string text = "元に戻す(&U)";
+    if (!m_undo.empty()) text += " - " + SafeName(*m_undo.back().command);
+    return text;
+}
+
+std::string CUndoRedoList::GetRedoMenuText() const {
+    std::string text = "やり直す(&R)";
+    if (!m_redo.empty()) text += " - " + SafeName(*m_redo.back().command);
+    return text;
+}
+
+void CUndoRedoList::DeleteAll(Which which) {
+    Commands& list = which == Which::undo ? m_undo : m_redo;
+    for (const Entry& entry : list) m_totalSize -= entry.size;
+    list.clear();
+}
+
+CUndoRedoCommand* CUndoRedoList::GetUndoCommand(int n) const {
+    return n >= 0 && n < int(m_undo.size()) ? m_undo[m_undo.size() - 1 - size_t(n)].command.get() : nullptr;
+}
+
+CUndoRedoCommand* CUndoRedoList::GetRedoCommand(int n) const {
+    return n >= 0 && n < int(m_redo.size()) ? m_redo[m_redo.size() - 1 - size_t(n)].command.get() : nullptr;
+}
+
+void CUndoRedoList::OnLastUndoCommandChanged() {
+    if (m_undo.empty()) return;
+    Entry& last = m_undo.back();
+    m_totalSize -= last.size;
+    last.size = last.command->GetSize(true);
+    m_totalSize += last.size;
+    if (m_view)
+        if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->RedrawCurrentRow();
+}
+
+void CUndoRedoList::CancelLastUndoCommand() {
+    if (m_undo.empty()) return;
+    m_totalSize -= m_undo.back().size;
+    m_undo.pop_back();
+    --m_stepCount;
+    if (m_view) {
+        m_view->SetModifiedStep(true, -1);
+        if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->RemoveFromCurrentRow();
+    }
+}

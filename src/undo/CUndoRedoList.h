@@ -1,0 +1,87 @@
+#pragma once
+// The undo manager of one editing view: runs every editing command, keeps the
+// executed ones (oldest first) and the undone ones (most recently undone
+// last) within the memory budget "UndoRedoBuffer", and keeps the history
+// window, the document's change count and the floating panels in step.
+//
+// Invariant: the total size is the sum of every kept command's size as last
+// counted; the step counter moves +1 per recorded run and redo, -1 per undo
+// and cancelled merge. A command that throws in Undo or Redo still moves to
+// the other list, so the lists stay in step with the history window.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+class CUndoRedoCommand;
+class IUndoRedoView;
+
+// "Config\General.ini", section "General".
+struct UndoSettings {
+    int undoRedoBuffer = 10;          // "UndoRedoBuffer", megabytes, 1 to 1024
+    bool optChangeEditObj = false;    // "Opt_ChangeEditObj"
+};
+
+// The one shared copy.
+UndoSettings& GetUndoSettings();
+// Reads (save false; a value out of range is clamped) or writes the settings.
+void ExchangeUndoSettings(bool save);
+
+class CUndoRedoList {
+public:
+    enum class Which { undo, redo };
+
+    explicit CUndoRedoList(IUndoRedoView* view = nullptr) : m_view(view) {}
+    virtual ~CUndoRedoList();
+    CUndoRedoList(const CUndoRedoList&) = delete;
+    CUndoRedoList& operator=(const CUndoRedoList&) = delete;
+
+    void SetView(IUndoRedoView* view) { m_view = view; }
+    IUndoRedoView* GetView() const { return m_view; }
+
+    // Runs the command (which the list owns from here on); true when it ran,
+    // recorded or not; false when it was refused or threw.
+    bool Execute(std::unique_ptr<CUndoRedoCommand> command, bool showError);
+    void Undo();
+    void Redo();
+    // "元に戻す(&U)" / "やり直す(&R)", with " - " and the next step's name.
+    std::string GetUndoMenuText() const;
+    std::string GetRedoMenuText() const;
+    void DeleteAll(Which which);
+
+    int GetUndoCount() const { return int(m_undo.size()); }
+    int GetRedoCount() const { return int(m_redo.size()); }
+    // The n-th newest (0 the newest); none out of range.
+    CUndoRedoCommand* GetUndoCommand(int n = 0) const;
+    CUndoRedoCommand* GetRedoCommand(int n = 0) const;
+    int64_t GetTotalSize() const { return m_totalSize; }
+    int32_t GetStepCount() const { return m_stepCount; }
+
+    // For merging commands: the newest command changed in place (its size
+    // is counted again and its history row redrawn).
+    void OnLastUndoCommandChanged();
+    // For merging commands: the newest command is deleted, the document
+    // counts one step back and its history row goes.
+    void CancelLastUndoCommand();
+
+private:
+    // A kept command with the size it was last counted with, so that the
+    // total always takes back exactly what it added.
+    struct Entry {
+        std::unique_ptr<CUndoRedoCommand> command;
+        int64_t size = 0;
+    };
+    using Commands = std::deque<Entry>;
+
+    void Append(Commands& list, std::unique_ptr<CUndoRedoCommand> command);
+    void TrimToBudget();
+    // Takes the newest command of one list, runs its Undo (or Redo) and
+    // appends it to the other list, whatever the command throws.
+    std::string Move(Commands& from, Commands& to, bool undo);
+
+    IUndoRedoView* m_view;
+    Commands m_undo;
+    Commands m_redo;
+    int64_t m_totalSize = 0;
+    int32_t m_stepCount = 0;
+};

@@ -1,0 +1,489 @@
+#include "view/CImageToolDraw.h"
+
+#include <cstdio>
+
+#include "core/CDrawBackColorInfo.h"
+#include "core/CIniFile.h"
+#include "core/CImageSelection.h"
+#include "core/CImageSelector.h"
+#include "core/CRuvo2Data.h"
+#include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
+#include "engine/EngineSettings.h"
+#include "undo/CUndoRedoImageDraw.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CCursorManager.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CShapePenDraw.h"
+#include "view/CViewShell.h"
+#include "view/DragGeometry.h"
+#include "view/IToolHost.h"
+#include "view/ImageToolSettings.h"
+#include "view/MouseKeys.h"
+#include "view/SharedShapes.h"
+
+namespace {
+
+// The document's drawing colour before the last right-button pick and
+// before an automatic erase: one copy each for the program.
+struct SavedDrawColors {
+    CDrawBackColorInfo beforePick;
+    CDrawBackColorInfo beforeAutoDelete;
+};
+
+SavedDrawColors& SavedColors() {
+    static SavedDrawColors colors;
+    return colors;
+}
+
+const char kDrawIni[] = "ImageTool\\Draw.ini";
+// Option-bar combo boxes.
+constexpr int kPenShapeCombo = 146;
+constexpr int kEffectCombo = 151;
+
+void ExchangeHistory(const CIniFile& ini, bool save, const char* section, std::vector<std::string>& history) {
+    if (save) {
+        ini.DeleteSection(section);
+        ini.WriteInt(section, "Count", int(history.size()));
+        for (size_t i = 0; i < history.size(); ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "It%03d", int(i));
+            ini.WriteString(section, key, history[i]);
+        }
+        return;
+    }
+    history.clear();
+    // A combo box keeps a short history; a damaged count cannot make a huge one.
+    const int count = std::clamp(ini.GetInt(section, "Count", 0), 0, 100);
+    for (int i = 0; i < count; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "It%03d", i);
+        history.push_back(ini.GetString(section, key));
+    }
+}
+
+}  // namespace
+
+DrawToolSettings& GetDrawToolSettings() {
+    static DrawToolSettings settings;
+    return settings;
+}
+
+void CImageToolDraw::ExchangeDrawSettings(bool save) {
+    DrawToolSettings& s = GetDrawToolSettings();
+    const CIniFile ini(kDrawIni);
+    ini.ExchangeByte(save, {}, "CornerRadius", s.cornerRadius);
+    if (!save) {
+        GetEngineSettings().cornerRadius = s.cornerRadius;
+        ini.ExchangeByte(false, {}, "RDblClickMode", s.rightDoubleClickMode);
+        ini.ExchangeByte(false, {}, "RDragMode", s.rightDragMode);
+        ini.ExchangeBool(false, {}, "VisiblePenPoint", s.visiblePenPoint);
+        ini.ExchangeBool(false, {}, "AutoDelete", s.autoDelete);
+        ini.ExchangeBool(false, {}, "StampMoveCursor", s.stampMoveCursor);
+        ini.ExchangeBool(false, {}, "RBtnDrawByBackCol", s.rightButtonDrawsBackColor);
+        ini.ExchangeBool(false, {}, "ToggleEffectByRBtn", s.toggleEffectByRightButton);
+        return;
+    }
+    ExchangeHistory(ini, true, "BrokenCustom", s.brokenHistory);
+    ExchangeHistory(ini, true, "LineCustom", s.lineHistory);
+}
+
+void CImageToolDraw::LoadPatternHistories() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    DrawToolSettings& s = GetDrawToolSettings();
+    const CIniFile ini(kDrawIni);
+    ExchangeHistory(ini, false, "BrokenCustom", s.brokenHistory);
+    ExchangeHistory(ini, false, "LineCustom", s.lineHistory);
+}
+
+// ---- Services ----
+
+CViewShell& CImageToolDraw::GetShell() const { return GetView()->GetShell(); }
+
+bool CImageToolDraw::IsKeyHeld(unsigned key) const {
+    // The key table knows the key messages, which are fresher than the last
+    // mouse message's flags.
+    if (const auto* keys = dynamic_cast<const CDefaultMouseKeys*>(&MouseKeys())) return keys->IsKeyDown(key);
+    const uint16_t flag = key == VK_SHIFT ? MK_SHIFT : key == VK_CONTROL ? MK_CONTROL : 0;
+    return (GetView()->GetKeyFlags() & flag) != 0;
+}
+
+void CImageToolDraw::RedrawRect(const CRect& rect) {
+    if (rect.IsRectEmpty()) return;
+    GetImageEditor()->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false,
+                                      false);
+}
+
+void CImageToolDraw::EnableOptionBarControls(std::initializer_list<int> controls, bool enabled) {
+    if (IToolHost* host = GetToolHost())
+        for (int control : controls) host->EnableOptionBarControl(control, enabled);
+}
+
+void CImageToolDraw::ApplyPenToOptionBar(int size, int shape) {
+    CImageEditor::SetPenShape(size, shape);
+    if (!GetView()) return;
+    GetShell().SetPenSize(size, false);
+    GetShell().SelectOptionBarComboData(kPenShapeCombo, shape);
+}
+
+// ---- Pen point ----
+
+void CImageToolDraw::HidePenPoint(bool redraw, CRect* extend) {
+    if (m_penPointRect.IsRectEmpty()) return;
+    if (extend) extend->UnionRect(*extend, m_penPointRect);
+    CImageEditor* engine = GetImageEditor();
+    CRect rect = m_penPointRect;
+    if (engine->ClipRectToImage(rect)) {
+        engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
+        if (redraw) RedrawRect(rect);
+    }
+    m_penPointRect.SetRectEmpty();
+}
+
+void CImageToolDraw::DropPenPointForStroke() {
+    // A press arriving at another position than the last move would leave
+    // the preview dot in the layer outside every stroke.
+    if (!(m_penPointPos == GetCursorImagePos())) HidePenPoint(true);
+    m_penPointRect.SetRectEmpty();
+}
+
+void CImageToolDraw::OnMouseMove() {
+    if (IsDragging(kDragAny) || !GetDrawToolSettings().visiblePenPoint || !ShowsPenPoint()) return;
+    CImageEditor* engine = GetImageEditor();
+    const CRect old = m_penPointRect;
+    if (!old.IsRectEmpty()) {
+        CRect inside = old;
+        if (engine->ClipRectToImage(inside))
+            engine->RestoreFromBackup(inside.left, inside.top, inside.Width(), inside.Height());
+    }
+    m_penPointRect.SetRectEmpty();
+    CShapeLine& line = GetSharedShapes().line;
+    line.SetIncludeStart(true);
+    CShapePenDrawNormal pen(engine, false);
+    const CPoint p = GetCursorImagePos();
+    m_penPointPos = p;
+    engine->DrawShapeWithPen(line, pen, p.x, p.y, p.x, p.y, false, &m_penPointRect);
+    CRect area;
+    area.UnionRect(old, m_penPointRect);
+    if (engine->ClipRectToDrawArea(area)) RedrawRect(area);
+}
+
+// ---- Commit and cancel ----
+
+void CImageToolDraw::CommitDrawing() {
+    EndAutoDelete();
+    CRuvo2View* view = GetView();
+    view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changedRect, false, view), true);
+}
+
+void CImageToolDraw::CancelDrawing() {
+    EndAutoDelete();
+    CImageEditor* engine = GetImageEditor();
+    if (!engine->ClipRectToImage(m_changedRect)) return;
+    engine->RestoreFromBackup(m_changedRect.left, m_changedRect.top, m_changedRect.Width(), m_changedRect.Height());
+    RedrawRect(m_changedRect);
+}
+
+// ---- Drags of the base ----
+
+bool CImageToolDraw::AllowsAutoScroll() { return !(IsDragging(kDragAny) && GetDragMode() == kModeScroll); }
+
+bool CImageToolDraw::DrawDragMove() {
+    if (!IsDragging(kDragAny)) return false;
+    switch (GetDragMode()) {
+    case kModeOutline: OutlineDragMove(); return true;
+    case kModePick: PickMove(false); return true;
+    case kModeScroll: ScrollDragMove(); return true;
+    case kModeMiddlePick: PickMove(true); return true;
+    default: return false;
+    }
+}
+
+bool CImageToolDraw::EndDrawDrag() {
+    if (!IsDragging(kDragAny)) return false;
+    switch (GetDragMode()) {
+    case kModeRightStroke:
+        EndDrag();
+        CommitDrawing();
+        return true;
+    case kModeOutline:
+        EndDrag();
+        SelectOutlineAndStamp();
+        return true;
+    case kModePick:
+    case kModeScroll:
+    case kModeMiddlePick: EndDrag(); return true;
+    default: return false;
+    }
+}
+
+bool CImageToolDraw::CancelDrawDrag() {
+    if (!IsDragging(kDragAny)) return false;
+    switch (GetDragMode()) {
+    case kModeRightStroke:
+        CancelDrawing();
+        EndDrag();
+        return true;
+    case kModeOutline:
+        EndDrag();
+        ClearOutline();
+        return true;
+    case kModeScroll:
+        EndDrag();
+        RestoreScroll();
+        return true;
+    case kModePick:
+    case kModeMiddlePick: EndDrag(); return true;
+    default: return false;
+    }
+}
+
+bool CImageToolDraw::DraggedFar() const {
+    const CPoint d = GetCursorClientPos() - m_dragStartClient;
+    const long long length = GetImageToolSettings().dragLength;
+    return (long long)d.x * d.x + (long long)d.y * d.y >= length * length;
+}
+
+void CImageToolDraw::RestorePickedColor(bool refresh) {
+    GetView()->GetPaletteEditor()->SetColor(true, SavedColors().beforePick, refresh);
+}
+
+// ---- Right button ----
+
+void CImageToolDraw::OnRButtonDown() {
+    if (CancelDrawDrag()) return;
+    if (IsDragging(kDragLeft)) {
+        CancelDrawing();
+        EndDrag();
+        return;
+    }
+    if (ToggleEffectByRightButton()) return;
+    if (GetDrawToolSettings().rightButtonDrawsBackColor && DrawWithRightButton()) return;
+    BeginRightPick(kDragRight);
+}
+
+void CImageToolDraw::OnRButtonDblClk() {
+    if (ToggleEffectByRightButton()) return;
+    if (GetDrawToolSettings().rightButtonDrawsBackColor)
+        OnRButtonDown();
+    else
+        RunRightDoubleClickAction();
+}
+
+bool CImageToolDraw::ToggleEffectByRightButton() {
+    if (!GetDrawToolSettings().toggleEffectByRightButton) return false;
+    const int effect = GetImageEditor()->m_penEffect;
+    const int opposite = OppositePenEffect(effect);
+    if (opposite == effect) return false;
+    SetEffect(opposite);
+    RefreshOptionBar();
+    return true;
+}
+
+void CImageToolDraw::BeginRightPick(uint8_t state) {
+    HidePenPoint(true);
+    CImageEditor* engine = GetImageEditor();
+    if (MouseKeys().IsActive(kMouseKeyPickLayer)) {
+        IToolHost* host = GetToolHost();
+        if (!host || !host->SelectLayerAtCursor(*GetView())) engine->PickEditLayerAtCursor();
+        return;
+    }
+    SavedColors().beforePick = GetData()->GetDrawColor();
+    engine->PickColor(GetCursorImagePos(), true, IsPickFromEditLayer());
+    if (GetImageToolSettings().changeEditLayerOnPick) engine->PickEditLayerAtCursor();
+    switch (GetDrawToolSettings().rightDragMode) {
+    case 1: BeginOutlineDrag(state); break;
+    case 2:
+        m_dragStartImage = GetCursorImagePos();
+        BeginDrag(state, kModePick);
+        break;
+    case 3: BeginScrollDrag(state); break;
+    default: break;
+    }
+}
+
+void CImageToolDraw::RunRightDoubleClickAction() {
+    const uint8_t mode = GetDrawToolSettings().rightDoubleClickMode;
+    if (mode == 0) {
+        OnRButtonDown();
+        return;
+    }
+    if (mode > 4) return;
+    RestorePickedColor(false);
+    if (mode == 1) {
+        GetImageEditor()->PickColor(GetCursorImagePos(), false, IsPickFromEditLayer());
+        return;
+    }
+    static constexpr int kCommands[] = {kCommandSwapColors, kCommandDrawColorToBack, kCommandToggleDrawColor};
+    if (IToolHost* host = GetToolHost()) host->SendMainWindowCommand(kCommands[mode - 2]);
+}
+
+bool CImageToolDraw::LeftButtonPick() {
+    if (!MouseKeys().IsActive(kMouseKeyLeftClickPick)) return false;
+    BeginRightPick(kDragLeft);
+    return true;
+}
+
+bool CImageToolDraw::LeftButtonDoubleAction() {
+    if (!MouseKeys().IsActive(kMouseKeyLeftClickPick)) return false;
+    RunRightDoubleClickAction();
+    return true;
+}
+
+// ---- Outline drag ----
+
+void CImageToolDraw::BeginOutlineDrag(uint8_t state) {
+    m_dragStartClient = GetCursorClientPos();
+    m_dragStartImage = GetCursorImagePos();
+    GetSelector().Reset();
+    BeginDrag(state, kModeOutline);
+    m_moved = false;
+}
+
+void CImageToolDraw::OutlineDragMove() {
+    if (!m_moved) {
+        if (!DraggedFar()) return;
+        m_moved = true;
+        ShowFixedCursor(CCursorManager::kOutlineCursor, *GetView());
+        RestorePickedColor(true);
+    }
+    CPoint start = m_dragStartImage, end = GetCursorImagePos();
+    m_outlineSquare = IsSquareMode(true);
+    if (m_outlineSquare) ConstrainToSquare(start, end);
+    if (GetImageToolSettings().fromCenter) MirrorStartAboutCenter(start, end);
+    m_outlineUnit = GetActiveEditUnit();
+    if (!(m_outlineUnit == CSize(1, 1))) {
+        SnapRectToEditUnit(start, end);
+        if (m_outlineSquare) ConstrainToSquare(start, end);
+    }
+    CImageSelector& selector = GetSelector();
+    const bool hadPoints = selector.GetPointCount() != 0;
+    if (hadPoints && start == m_lastOutlineStart && end == m_lastOutlineEnd) return;
+    CRect area;
+    if (hadPoints) area = selector.GetBounds();
+    selector.Reset();
+    CShapeRectangle& rectangle = GetSharedShapes().rectangle;
+    rectangle.SetCornerRadius(0);
+    selector.AddShape(rectangle, start, end, 0, 0, false, &area);
+    ShowDragStatus(start, end);
+    RedrawRect(area);
+    m_lastOutlineStart = start;
+    m_lastOutlineEnd = end;
+}
+
+void CImageToolDraw::SelectOutlineAndStamp() {
+    if (!m_moved) return;
+    // The outline becomes a selection with the stamp tool once the
+    // selection commands and the stamp tool exist; until then the outline
+    // is only taken away.
+    ClearOutline();
+}
+
+// ---- Picks ----
+
+void CImageToolDraw::PickMove(bool middle) {
+    const CPoint cursor = GetCursorImagePos();
+    if (cursor == m_dragStartImage) return;
+    m_dragStartImage = cursor;
+    GetImageEditor()->PickColor(cursor, true, middle ? IsMiddlePickFromEditLayer() : IsPickFromEditLayer());
+}
+
+void CImageToolDraw::OnMButtonDown() {
+    if (IsDragging(kDragAny)) return;
+    const uint8_t mode = GetImageToolSettings().middleClickMode;
+    if (mode < 1 || mode > 3) return;
+    CImageEditor* engine = GetImageEditor();
+    m_dragStartImage = GetCursorImagePos();
+    engine->PickColor(m_dragStartImage, true, IsMiddlePickFromEditLayer());
+    if (mode == 3 || MouseKeys().IsActive(kMouseKeyPickLayer)) engine->PickEditLayerAtCursor();
+    BeginDrag(kDragMiddle, kModeMiddlePick);
+}
+
+void CImageToolDraw::OnMButtonUp() {
+    if (IsDragging(kDragMiddle)) EndDrawDrag();
+}
+
+// ---- Scroll drag ----
+
+void CImageToolDraw::BeginScrollDrag(uint8_t state) {
+    m_dragStartClient = GetCursorClientPos();
+    m_dragStartImage = GetCursorImagePos();
+    BeginDrag(state, kModeScroll);
+    m_moved = false;
+}
+
+void CImageToolDraw::ScrollDragMove() {
+    CImageEditor* engine = GetImageEditor();
+    if (!m_moved) {
+        if (!DraggedFar()) return;
+        m_moved = true;
+        ShowFixedCursor(CCursorManager::kScrollCursor, *GetView());
+        RestorePickedColor(true);
+        m_savedScroll = CPoint(engine->GetHScroll().position, engine->GetVScroll().position);
+        m_scrollAnchor = GetCursorImagePos();
+    }
+    const CPoint cursor = GetCursorImagePos();
+    engine->ScrollTo(m_scrollAnchor.x - cursor.x, m_scrollAnchor.y - cursor.y, true, true);
+    GetView()->NavigatorTrackViewRect();
+    m_scrollAnchor = GetCursorImagePos();
+}
+
+void CImageToolDraw::RestoreScroll() {
+    if (!m_moved) return;
+    GetImageEditor()->ScrollTo(m_savedScroll.x, m_savedScroll.y, true, false);
+    GetView()->NavigatorTrackViewRect();
+}
+
+// ---- Automatic erase ----
+
+void CImageToolDraw::PrepareAutoDelete() {
+    m_autoDeleteActive = false;
+    if (!GetDrawToolSettings().autoDelete) return;
+    CImageEditor* engine = GetImageEditor();
+    CPaletteEditor* colors = GetView()->GetPaletteEditor();
+    const CPoint p = GetCursorImagePos();
+    const CSize size = engine->GetImageSize();
+    if (p.x < 0 || p.y < 0 || p.x >= size.cx || p.y >= size.cy || engine->GetImageBitsPerPixel() > 8 ||
+        !engine->GetEditPixels() || colors->GetDrawIndex() == colors->GetBackIndex())
+        return;
+    HidePenPoint(false);
+    if (engine->GetEditPixels()[size_t(p.y) * size_t(size.cx) + size_t(p.x)] != colors->GetDrawIndex()) return;
+    SavedColors().beforeAutoDelete = GetData()->GetDrawColor();
+    colors->SetColorIndex(true, colors->GetBackIndex());
+    m_autoDeleteActive = true;
+}
+
+void CImageToolDraw::EndAutoDelete() {
+    if (!GetDrawToolSettings().autoDelete || !m_autoDeleteActive) return;
+    GetView()->GetPaletteEditor()->SetColor(true, SavedColors().beforeAutoDelete, true);
+    m_autoDeleteActive = false;
+}
+
+// ---- Settings passed in ----
+
+void CImageToolDraw::SetEffect(int effect) {
+    UpdateEffectField(effect);
+    CImageEditor* engine = GetImageEditor();
+    engine->m_penEffect = uint8_t(effect);
+    if (effect != 0 && effect != engine->m_rangeEffect) {
+        engine->m_rangeEffect = 0;
+        engine->m_effectTableDirty = true;
+    } else if (effect == 0 && engine->m_rangeEffect == 0) {
+        engine->FreeEffectTable();
+    }
+}
+
+void CImageToolDraw::SetCornerRadius(int radius) {
+    const uint8_t value = uint8_t(std::clamp(radius, 0, 255));
+    GetDrawToolSettings().cornerRadius = value;
+    GetEngineSettings().cornerRadius = value;
+}
+
+void CImageToolDraw::Activate(bool active) {
+    // "AutoCancelSel" runs the selection-cancel command, which the selection
+    // commands bring; without it an active selection stays.
+    (void)active;
+}

@@ -1,0 +1,293 @@
+#include "view/CImageToolDrawFreeCurve.h"
+
+#include <algorithm>
+
+#include "core/CIniFile.h"
+#include "engine/CImageEditor.h"
+#include "engine/EngineSettings.h"
+#include "view/CCursorManager.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CShapePenDraw.h"
+#include "view/CViewShell.h"
+#include "view/SharedShapes.h"
+#include "view/ViewMessages.h"
+
+namespace {
+
+struct FreeCurveSettings {
+    uint8_t penShape = 0;        // "PenShape"
+    uint8_t penSize = 1;         // "PenSize", 1 to 100
+    bool enableFillMode = true;  // "EnableFillMode"
+    bool enableDelCorner = false; // "EnableDelCorner"
+};
+
+FreeCurveSettings& Settings() {
+    static FreeCurveSettings settings;
+    return settings;
+}
+
+constexpr int kEffectCombo = 151;
+
+}  // namespace
+
+void CImageToolDrawFreeCurve::ExchangeSettings(bool save) {
+    FreeCurveSettings& s = Settings();
+    const CIniFile ini("ImageTool\\DrawFreeCurve.ini");
+    ini.ExchangeByte(save, {}, "PenShape", s.penShape);
+    ini.ExchangeByte(save, {}, "PenSize", s.penSize);
+    ini.ExchangeBool(save, {}, "EnableFillMode", s.enableFillMode);
+    ini.ExchangeBool(save, {}, "EnableDelCorner", s.enableDelCorner);
+    if (!save) {
+        s.penShape = std::min<uint8_t>(s.penShape, 3);
+        s.penSize = std::clamp<uint8_t>(s.penSize, 1, 100);
+    }
+}
+
+std::unique_ptr<CImageTool> CImageToolDrawFreeCurve::CloneForView(CRuvo2View& view) const {
+    return std::make_unique<CImageToolDrawFreeCurve>(&view);
+}
+
+// ---- Option bar ----
+
+void CImageToolDrawFreeCurve::SetPenSize(int size) {
+    Settings().penSize = uint8_t(std::clamp(size, 1, 100));
+    CImageEditor::SetPenShape(Settings().penSize, -1);
+}
+
+void CImageToolDrawFreeCurve::SetPenShape(int shape) {
+    Settings().penShape = uint8_t(std::clamp(shape, 0, 3));
+    CImageEditor::SetPenShape(-1, Settings().penShape);
+}
+
+void CImageToolDrawFreeCurve::OnSetCursor() { SetToolCursor(CCursorManager::kPenCursor, *GetView()); }
+
+void CImageToolDrawFreeCurve::BuildOptionBar() {
+    if (CRuvo2ViewManager* views = GetViewManager())
+        views->GetShell().LayoutOptionBar({139, 141, 140, 145, 146, 142, 143, 144, 150, 151, kCornerDeleteCheck});
+}
+
+void CImageToolDrawFreeCurve::RefreshOptionBar() { ApplyCornerDeleteState(Settings().enableDelCorner); }
+
+void CImageToolDrawFreeCurve::SetCornerDelete(bool on) {
+    Settings().enableDelCorner = on;
+    ApplyCornerDeleteState(on);
+}
+
+void CImageToolDrawFreeCurve::ApplyCornerDeleteState(bool on) {
+    if (on)
+        ApplyPenToOptionBar(1, 0);
+    else
+        ApplyPenToOptionBar(Settings().penSize, Settings().penShape);
+    if (CImageEditor* engine = GetImageEditor()) {
+        UpdateEffectField(engine->m_penEffect);
+        GetShell().SelectOptionBarComboData(kEffectCombo, engine->m_penEffect);
+    }
+    EnableOptionBarControls({139, 141, 140, 145, 146}, !on);
+}
+
+void CImageToolDrawFreeCurve::Activate(bool active) {
+    CImageToolDraw::Activate(active);
+    if (!active && IsInActiveView() && Settings().enableDelCorner) ApplyCornerDeleteState(false);
+}
+
+// ---- Pending operations ----
+
+bool CImageToolDrawFreeCurve::HasUnfinishedOperation() {
+    return IsChainPending() || CImageToolDraw::HasUnfinishedOperation();
+}
+
+void CImageToolDrawFreeCurve::CancelChain() {
+    CancelDrawing();
+    m_leftChain = false;
+    m_rightChain = false;
+}
+
+void CImageToolDrawFreeCurve::FinishOperation() {
+    if (IsChainPending()) CancelChain();
+    HidePenPoint(true);
+}
+
+// ---- Drawing ----
+
+void CImageToolDrawFreeCurve::DrawStrokeSegment(const CPoint& from, const CPoint& to, bool includeStart, bool redraw,
+                                                bool background) {
+    CShapeLine& line = GetSharedShapes().line;
+    line.SetIncludeStart(includeStart);
+    CImageEditor* engine = GetImageEditor();
+    CShapePenDrawNormal pen(engine, background);
+    engine->DrawShapeWithPen(line, pen, from.x, from.y, to.x, to.y, redraw, &m_changedRect);
+}
+
+void CImageToolDrawFreeCurve::DeleteCorners(const CPoint& from, const CPoint& to) {
+    if (!Settings().enableDelCorner || GetEngineSettings().penSize != 1) return;
+    CShapeLine& line = GetSharedShapes().line;
+    line.SetIncludeStart(false);
+    line.Draw(m_cornerPen, from.x, from.y, to.x, to.y, nullptr);
+    CImageEditor* engine = GetImageEditor();
+    for (const CPoint& p : m_cornerPen.GetRemovedCorners()) {
+        CRect dot(p.x, p.y, p.x + 1, p.y + 1);
+        if (!engine->ClipRectToImage(dot)) continue;
+        engine->RestoreFromBackup(p.x, p.y, 1, 1);
+        RedrawRect(dot);
+    }
+    m_cornerPen.ClearRemovedCorners();
+}
+
+bool CImageToolDrawFreeCurve::IsFillPress() const {
+    return Settings().enableFillMode && !IsChainPending() && IsKeyHeld(VK_CONTROL);
+}
+
+void CImageToolDrawFreeCurve::BeginFill(bool background) {
+    HidePenPoint(true);
+    PrepareAutoDelete();
+    m_changedRect.SetRectEmpty();
+    GetImageEditor()->FloodFill(GetCursorImagePos(), CImageEditor::kPutRedraw, m_changedRect, background);
+}
+
+void CImageToolDrawFreeCurve::BeginStroke(bool background, bool chainPending) {
+    DropPenPointForStroke();
+    const CPoint cursor = GetCursorImagePos();
+    if (!chainPending) {
+        // The segment the chain preview drew stays and the stroke goes on.
+        m_changedRect.SetRectEmpty();
+        DrawStrokeSegment(cursor, cursor, true, true, background);
+        m_cornerPen.Reset(cursor);
+    }
+    m_lastPoint = cursor;
+}
+
+void CImageToolDrawFreeCurve::FinishStroke(bool& chainFlag) {
+    EndDrag();
+    CommitDrawing();
+    m_cornerPen.ClearLists();
+    if (!IsKeyHeld(VK_SHIFT)) return;
+    m_changedRect.SetRectEmpty();
+    m_chainAnchor = m_lastPoint;
+    chainFlag = true;
+}
+
+// ---- Mouse ----
+
+void CImageToolDrawFreeCurve::OnLButtonDblClk() {
+    if (!LeftButtonDoubleAction()) OnLButtonDown();
+}
+
+void CImageToolDrawFreeCurve::OnLButtonDown() {
+    if (CancelDrawDrag()) return;
+    if (IsDragging(kDragRight) && GetDragMode() == kModeRightFill) {
+        CancelDrawing();
+        EndDrag();
+        return;
+    }
+    if (LeftButtonPick() || !CanEditCurrentLayer(true)) return;
+    if (m_rightChain) {
+        CancelDrawing();
+        m_rightChain = false;
+        return;
+    }
+    int16_t mode = kModeStroke;
+    if (IsFillPress()) {
+        BeginFill(false);
+        mode = kModeLeftFill;
+    } else {
+        PrepareAutoDelete();
+        BeginStroke(false, m_leftChain);
+    }
+    BeginDrag(kDragLeft, mode);
+}
+
+bool CImageToolDrawFreeCurve::DrawWithRightButton() {
+    if (!CanEditCurrentLayer(true)) return true;
+    int16_t mode = kModeRightStroke;
+    if (IsFillPress()) {
+        BeginFill(true);
+        mode = kModeRightFill;
+    } else {
+        BeginStroke(true, m_rightChain);
+    }
+    BeginDrag(kDragRight, mode);
+    return true;
+}
+
+void CImageToolDrawFreeCurve::OnMouseMove() {
+    if (!IsDragging(kDragAny)) {
+        if (IsChainPending())
+            UpdateChainPreview();
+        else
+            CImageToolDraw::OnMouseMove();
+        return;
+    }
+    if (AutoScrollIfNeeded()) return;
+    const int16_t mode = GetDragMode();
+    if (mode == kModeStroke || mode == kModeRightStroke) {
+        const CPoint cursor = GetCursorImagePos();
+        if (cursor == m_lastPoint) return;
+        DrawStrokeSegment(m_lastPoint, cursor, false, true, mode == kModeRightStroke);
+        DeleteCorners(m_lastPoint, cursor);
+        m_lastPoint = cursor;
+    } else if (mode != kModeLeftFill && mode != kModeRightFill) {
+        DrawDragMove();
+    }
+}
+
+void CImageToolDrawFreeCurve::OnLButtonUp() {
+    if (EndDrawDrag() || !IsDragging(kDragLeft)) return;
+    if (GetDragMode() == kModeLeftFill) {
+        EndDrag();
+        CommitDrawing();
+        m_cornerPen.ClearLists();
+        return;
+    }
+    FinishStroke(m_leftChain);
+}
+
+void CImageToolDrawFreeCurve::OnRButtonDown() {
+    if (CancelDrawDrag()) return;
+    if (!m_leftChain) {
+        CImageToolDraw::OnRButtonDown();
+        return;
+    }
+    CancelDrawing();
+    m_leftChain = false;
+}
+
+void CImageToolDrawFreeCurve::OnRButtonUp() {
+    if (IsDragging(kDragRight) && GetDragMode() == kModeRightStroke) {
+        FinishStroke(m_rightChain);
+        return;
+    }
+    if (IsDragging(kDragRight) && GetDragMode() == kModeRightFill) {
+        EndDrag();
+        CommitDrawing();
+        return;
+    }
+    CImageToolDraw::OnRButtonUp();
+}
+
+void CImageToolDrawFreeCurve::UpdateChainPreview() {
+    if (!IsKeyHeld(VK_SHIFT)) {
+        CancelChain();
+        return;
+    }
+    const CPoint cursor = GetCursorImagePos();
+    if (cursor == m_lastPoint) return;
+    CImageEditor* engine = GetImageEditor();
+    const CRect old = m_changedRect;
+    CRect inside = old;
+    if (engine->ClipRectToImage(inside))
+        engine->RestoreFromBackup(inside.left, inside.top, inside.Width(), inside.Height());
+    m_changedRect.SetRectEmpty();
+    DrawStrokeSegment(m_chainAnchor, cursor, false, false, m_rightChain);
+    CRect area;
+    area.UnionRect(old, m_changedRect);
+    RedrawRect(area);
+    m_lastPoint = cursor;
+}
+
+bool CImageToolDrawFreeCurve::OnModifierKeyChanged(unsigned) {
+    if (!IsChainPending() || IsKeyHeld(VK_SHIFT)) return false;
+    CancelChain();
+    GetView()->NudgeCursor();
+    return true;
+}

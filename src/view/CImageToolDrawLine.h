@@ -1,0 +1,67 @@
+#pragma once
+// The line tool ("直線"): a straight line from the press point to the
+// cursor, previewed in the layer while dragging and committed on release.
+// The line can be held to 45 degrees ("図形・位置補正"), snapped to the edit
+// unit, drawn in equal runs ("LineAlign"), in steps ("段"), dashed ("破線")
+// or anti-aliased (replacing the one-dot preview on release).
+//
+// Sub-modes: 0 left drag, 1 right drag in the background colour, 2 to 5
+// the base's right-button drags.
+#include "view/CImageToolDraw.h"
+
+class CShapeLine;
+
+class CImageToolDrawLine : public CImageToolDraw {
+public:
+    // Option-bar controls.
+    enum : int { kAntialiasCheck = 216, kCombineCheck = 219, kLineAlignCheck = 33089 };
+
+    explicit CImageToolDrawLine(CRuvo2View* view = nullptr) : CImageToolDraw(view) {}
+
+    // "ImageTool\DrawLine.ini".
+    static void ExchangeSettings(bool save);
+    // Option bar "アンチエイリアス": not stored, off at every start.
+    static bool IsAntialias();
+
+    int GetToolIndex() const override { return kToolDrawLine; }
+    bool ShowsPenPoint() override { return true; }
+    bool DrawWithRightButton() override;
+    void SetUseEditUnit(bool use) override;
+    void SetUseEditUnit2(bool use) override;
+    void SetPenSize(int size) override;
+    void SetPenShape(int shape) override;
+    void OnSetCursor() override;
+    void BuildOptionBar() override;
+    void RefreshOptionBar() override;
+    void Activate(bool active) override;
+    void OnLButtonDblClk() override;
+    void OnLButtonDown() override;
+    void OnLButtonUp() override;
+    void OnRButtonUp() override;
+    void OnMouseMove() override;
+    bool OnModifierKeyChanged(unsigned key) override;
+    std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
+
+    // Check 216; the "LineAlign" check 33089 calls ApplyLineOptionState with
+    // the current anti-aliasing.
+    void SetAntialias(bool on);
+    void ApplyLineOptionState(bool antialias);
+
+    bool IsPreviewShown() const { return m_previewShown; }
+    CPoint GetPreviewStart() const { return m_previewStart; }
+    CPoint GetPreviewEnd() const { return m_previewEnd; }
+
+private:
+    void BeginLine(bool background);
+    void UpdateLinePreview(CPoint start, CPoint end, bool background);
+    CShapeLine& ChooseShape() const;
+    void FinishAntialiasedLine(bool background);
+
+    CPoint m_start;
+    bool m_previewShown = false;
+    CPoint m_previewStart;
+    CPoint m_previewEnd;
+    // What the last preview used, for the key changes.
+    bool m_lastCorrect = false;
+    CSize m_lastUnit{1, 1};
+};

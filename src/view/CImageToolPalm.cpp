@@ -1,0 +1,155 @@
+#include "view/CImageToolPalm.h"
+
+#include "core/CIniFile.h"
+#include "core/CImageSelection.h"
+#include "engine/CImageEditor.h"
+#include "platform/Host.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CViewShell.h"
+#include "view/DragGeometry.h"
+
+namespace {
+
+struct PalmSettings {
+    bool enableEditUnit = false;
+    bool enableEditUnit2 = false;
+    bool centerOnDblClick = false;
+};
+
+PalmSettings& Settings() {
+    static PalmSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+CImageToolPalm::CImageToolPalm(CRuvo2View* view, std::unique_ptr<CImageTool> wrapped)
+    : CImageTool(view), m_wrapped(std::move(wrapped)) {}
+
+CImageToolPalm::~CImageToolPalm() = default;
+
+void CImageToolPalm::ExchangeSettings(bool save) {
+    PalmSettings& s = Settings();
+    const CIniFile ini("ImageTool\\Palm.ini");
+    ini.ExchangeBool(save, {}, "EnableEditUnit", s.enableEditUnit);
+    ini.ExchangeBool(save, {}, "EnableEditUnit2", s.enableEditUnit2);
+    ini.ExchangeBool(save, {}, "CenterOnDblClick", s.centerOnDblClick);
+}
+
+bool& CImageToolPalm::CenterOnDblClick() { return Settings().centerOnDblClick; }
+
+void CImageToolPalm::SetUseEditUnit(bool use) { Settings().enableEditUnit = use; }
+
+void CImageToolPalm::SetUseEditUnit2(bool use) { Settings().enableEditUnit2 = use; }
+
+void CImageToolPalm::RestoreWrappedTool() {
+    if (m_wrapped) GetView()->ReplaceTool(std::move(m_wrapped));
+}
+
+void CImageToolPalm::BeginScroll(uint8_t state) {
+    const CImageEditor* engine = GetImageEditor();
+    m_startScroll = CPoint(engine->GetHScroll().position, engine->GetVScroll().position);
+    m_grab = engine->GetCursorImagePos();
+    BeginDrag(state, kModeScroll);
+}
+
+void CImageToolPalm::Cancel() {
+    if (GetDragMode() == kModeScroll) {
+        GetImageEditor()->ScrollTo(m_startScroll.x, m_startScroll.y, true, false);
+        GetView()->NavigatorTrackViewRect();
+    }
+    EndDrag();
+    RestoreWrappedTool();
+}
+
+void CImageToolPalm::CenterImage() {
+    CImageEditor* engine = GetImageEditor();
+    const CSize image = engine->GetImageSize(), visible = engine->GetVisibleSize();
+    engine->ScrollTo((image.cx - visible.cx) / 2, (image.cy - visible.cy) / 2, true, false);
+    GetView()->NavigatorTrackViewRect();
+}
+
+void CImageToolPalm::OnLButtonDblClk() {
+    if (CenterOnDblClick())
+        CenterImage();
+    else
+        OnLButtonDown();
+}
+
+void CImageToolPalm::OnLButtonDown() {
+    if (IsDragging(kDragRight) || IsDragging(kDragMiddle))
+        Cancel();
+    else
+        BeginScroll(kDragLeft);
+}
+
+void CImageToolPalm::OnMButtonDown() {
+    if (IsDragging(kDragRight) || IsDragging(kDragLeft))
+        Cancel();
+    else
+        BeginScroll(kDragMiddle);
+}
+
+void CImageToolPalm::OnMouseMove() {
+    if (!IsDragging(kDragAny) || GetDragMode() != kModeScroll) return;
+    CImageEditor* engine = GetImageEditor();
+    const CPoint cursor = engine->GetCursorImagePos();
+    if (engine->ScrollTo(m_grab.x - cursor.x, m_grab.y - cursor.y, true, true)) GetView()->NavigatorTrackViewRect();
+    m_grab = engine->GetCursorImagePos();
+}
+
+void CImageToolPalm::OnLButtonUp() {
+    if (!IsDragging(kDragLeft)) return;
+    EndDrag();
+    RestoreWrappedTool();
+}
+
+void CImageToolPalm::OnMButtonUp() {
+    if (!IsDragging(kDragMiddle)) return;
+    EndDrag();
+    RestoreWrappedTool();
+}
+
+void CImageToolPalm::OnRButtonDown() {
+    if (IsDragging(kDragLeft) || IsDragging(kDragMiddle)) {
+        Cancel();
+        return;
+    }
+    if (!CanEditCurrentLayer(false)) {
+        RestoreWrappedTool();
+        return;
+    }
+    const CImageSelection* selection = GetEditLayerSelection();
+    if (!selection || !selection->HasMask()) {
+        Host().SetStatusText("範囲が選択されていないので、範囲を移動する事が出来ません。");
+        RestoreWrappedTool();
+        return;
+    }
+    // Moving the selection belongs to the selection tools' base, which this
+    // hand tool does not have yet: the gesture ends without a move.
+    RestoreWrappedTool();
+}
+
+void CImageToolPalm::OnRButtonUp() {
+    if (!IsDragging(kDragRight)) return;
+    EndDrag();
+    RestoreWrappedTool();
+}
+
+void CImageToolPalm::RefreshOptionBar() {
+    if (CImageEditor* engine = GetImageEditor()) {
+        UpdateEffectField(engine->m_rangeEffect);
+        GetView()->GetShell().SelectOptionBarComboData(151, engine->m_rangeEffect);
+    }
+    RestoreToolEditUnits(Settings().enableEditUnit, Settings().enableEditUnit2);
+}
+
+void CImageToolPalm::BuildOptionBar() {
+    if (CRuvo2ViewManager* views = GetViewManager())
+        views->GetShell().LayoutOptionBar({137, 138, 142, 143, 144, 33084, 151, 152, 220, 156, 227});
+}
+
+std::unique_ptr<CImageTool> CImageToolPalm::CloneForView(CRuvo2View& view) const {
+    return std::make_unique<CImageToolPalm>(&view);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The hand tool: the left or middle button drags the image (the point under
+// the cursor stays under it), a left double click can centre the image, and
+// the right button moves the selection. A temporary hand tool wraps the
+// view's previous tool for one gesture and gives it back when the gesture
+// ends, is cancelled or is refused.
+#include "view/CImageTool.h"
+
+class CImageToolPalm : public CImageTool {
+public:
+    enum : int16_t { kModeScroll = 1, kModeMoveSelection = 8 };
+
+    // With a wrapped tool the hand tool is temporary.
+    CImageToolPalm(CRuvo2View* view, std::unique_ptr<CImageTool> wrapped = nullptr);
+    ~CImageToolPalm() override;
+
+    int GetToolIndex() const override { return kToolPalm; }
+    void SetUseEditUnit(bool use) override;
+    void SetUseEditUnit2(bool use) override;
+    void OnLButtonDblClk() override;
+    void OnLButtonDown() override;
+    void OnLButtonUp() override;
+    void OnRButtonDblClk() override { OnRButtonDown(); }
+    void OnRButtonDown() override;
+    void OnRButtonUp() override;
+    void OnMButtonDblClk() override { OnMButtonDown(); }
+    void OnMButtonDown() override;
+    void OnMButtonUp() override;
+    void OnMouseMove() override;
+    void RefreshOptionBar() override;
+    void BuildOptionBar() override;
+    std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
+
+    bool IsTemporary() const { return m_wrapped != nullptr; }
+    CImageTool* GetWrappedTool() const { return m_wrapped.get(); }
+    // A temporary hand tool puts the wrapped tool back as the view's tool
+    // and is deleted; nothing for the ordinary one.
+    void RestoreWrappedTool();
+    // Scrolls to ((image - visible) / 2) on both axes.
+    void CenterImage();
+
+    // "ImageTool\Palm.ini": "EnableEditUnit", "EnableEditUnit2", "CenterOnDblClick".
+    static void ExchangeSettings(bool save);
+    static bool& CenterOnDblClick();
+
+private:
+    void BeginScroll(uint8_t state);
+    void Cancel();
+
+    std::unique_ptr<CImageTool> m_wrapped;
+    CPoint m_grab;
+    CPoint m_startScroll;
+};

@@ -1,0 +1,65 @@
+#include "view/CImageToolRoupe.h"
+
+#include "core/CIniFile.h"
+#include "engine/CImageEditor.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CViewShell.h"
+
+namespace {
+
+struct RoupeSettings {
+    bool clickToCenter = true;
+    // Zooming to a dragged rectangle comes with the shapes that trace it;
+    // the setting is kept so that it survives a run.
+    bool zoomByRect = false;
+};
+
+RoupeSettings& Settings() {
+    static RoupeSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+void CImageToolRoupe::ExchangeSettings(bool save) {
+    RoupeSettings& s = Settings();
+    const CIniFile ini("ImageTool\\Roupe.ini");
+    ini.ExchangeBool(save, {}, "ClickToCenter", s.clickToCenter);
+    ini.ExchangeBool(save, {}, "ZoomByRect", s.zoomByRect);
+}
+
+bool& CImageToolRoupe::ClickToCenter() { return Settings().clickToCenter; }
+
+void CImageToolRoupe::StepZoomAtCursor(int steps) {
+    CImageEditor* engine = GetImageEditor();
+    const CPoint anchor = engine->GetCursorImagePos();
+    engine->StepZoom(steps, &anchor, Settings().clickToCenter, false);
+}
+
+void CImageToolRoupe::OnLButtonDown() { StepZoomAtCursor(1); }
+
+void CImageToolRoupe::OnRButtonDown() {
+    if (IsDragging(kDragLeft)) {
+        EndDrag();
+        ClearOutline();
+        return;
+    }
+    StepZoomAtCursor(-1);
+}
+
+void CImageToolRoupe::RefreshOptionBar() {
+    if (!GetView()) return;
+    CViewShell& shell = GetView()->GetShell();
+    shell.SetOptionBarCheck(166, Settings().clickToCenter);
+    shell.SetOptionBarCheck(167, Settings().zoomByRect);
+}
+
+void CImageToolRoupe::BuildOptionBar() {
+    if (CRuvo2ViewManager* views = GetViewManager())
+        views->GetShell().LayoutOptionBar({137, 138, 166, 167, 196, 207, 226});
+}
+
+std::unique_ptr<CImageTool> CImageToolRoupe::CloneForView(CRuvo2View& view) const {
+    return std::make_unique<CImageToolRoupe>(&view);
+}

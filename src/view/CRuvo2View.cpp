@@ -1,0 +1,502 @@
+#include "view/CRuvo2View.h"
+
+#include "core/CRuvo2Doc.h"
+#include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
+#include "engine/EngineSettings.h"
+#include "engine/ZoomScrollBars.h"
+#include "platform/CCmdUI.h"
+#include "platform/Host.h"
+#include "undo/CUndoRedoCommand.h"
+#include "view/CImageTool.h"
+#include "view/CImageToolPalm.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CViewShell.h"
+#include "view/IRuvo2ViewWindow.h"
+#include "view/ImageToolSettings.h"
+#include "view/MouseKeys.h"
+#include "view/ZoomFunctions.h"
+
+// A tool may replace itself while it handles a message (a temporary hand
+// tool gives the wrapped tool back); the replaced instance lives until the
+// outermost message of the view has returned.
+class CRuvo2View::MessageScope {
+public:
+    explicit MessageScope(CRuvo2View& view) : m_view(view) { ++m_view.m_messageDepth; }
+    ~MessageScope() {
+        if (--m_view.m_messageDepth == 0) m_view.m_retiredTools.clear();
+    }
+    MessageScope(const MessageScope&) = delete;
+    MessageScope& operator=(const MessageScope&) = delete;
+
+private:
+    CRuvo2View& m_view;
+};
+
+namespace {
+
+CViewShell& DefaultShell() {
+    static CViewShell shell;
+    return shell;
+}
+
+}  // namespace
+
+int OppositePenEffect(int effect) {
+    switch (effect) {
+    case 2: return 3;
+    case 3: return 2;
+    case 4: return 5;
+    case 5: return 4;
+    case 7: return 8;
+    case 8: return 7;
+    default: return effect;
+    }
+}
+
+CRuvo2View::CRuvo2View(CRuvo2Doc& document, IRuvo2ViewWindow& window)
+    : m_document(document), m_window(window), m_undoList(this) {}
+
+CRuvo2View::~CRuvo2View() {
+    m_engine.reset();
+    m_paletteEditor.reset();
+    m_tool.reset();
+    m_retiredTools.clear();
+    m_savedDrawColor.reset();
+}
+
+CViewShell& CRuvo2View::GetShell() const {
+    CRuvo2ViewManager* views = GetViewManager();
+    return views ? views->GetShell() : DefaultShell();
+}
+
+CRuvo2Data& CRuvo2View::GetData() { return m_document.GetData(); }
+
+void CRuvo2View::SetSavedDrawColor(const CDrawBackColorInfo* color) {
+    if (!color) {
+        m_savedDrawColor.reset();
+        return;
+    }
+    if (!m_savedDrawColor) m_savedDrawColor = std::make_unique<CDrawBackColorInfo>();
+    m_savedDrawColor->CopyFrom(*color);
+}
+
+// ---- Parts ----
+
+bool CRuvo2View::CreateImageEditor() {
+    m_engine.reset();
+    m_engine = CImageEditor::CreateImageEditor(GetData(), this);
+    return m_engine != nullptr;
+}
+
+void CRuvo2View::DeleteImageEditor() { m_engine.reset(); }
+
+bool CRuvo2View::CreatePaletteEditor() {
+    m_paletteEditor.reset();
+    m_paletteEditor = CPaletteEditor::CreatePaletteEditor(this);
+    return m_paletteEditor != nullptr;
+}
+
+void CRuvo2View::DeletePaletteEditor() { m_paletteEditor.reset(); }
+
+void CRuvo2View::ReplaceTool(std::unique_ptr<CImageTool> tool) {
+    if (m_tool) m_retiredTools.push_back(std::move(m_tool));
+    m_tool = std::move(tool);
+    if (m_messageDepth == 0) m_retiredTools.clear();
+}
+
+void CRuvo2View::SetToolInstance(std::unique_ptr<CImageTool> tool) { ReplaceTool(std::move(tool)); }
+
+// ---- Framework ----
+
+bool CRuvo2View::OnInitialUpdate() {
+    MessageScope scope(*this);
+    if (!CreateImageEditor()) {
+        AfxMessageBox("イメージエディタの作成に失敗しました。", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!CreatePaletteEditor()) {
+        AfxMessageBox("パレットエディタの作成に失敗しました。", MB_OK | MB_ICONERROR);
+        m_engine.reset();
+        return false;
+    }
+    GetData().ComputeFrameBounds();
+    ApplyNewDocumentColours();
+    m_paletteEditor->RebuildColorTables();
+    if (CRuvo2ViewManager* views = GetViewManager()) views->AddView(*this);
+    m_document.UpdateDocumentTitle();
+    m_initialised = 1;
+    m_engine->ResetAll(true);
+    CViewShell& shell = GetShell();
+    if (shell.GetMaximizeOnNewWindow()) m_window.ShowFrameMaximized();
+    shell.ArmBackupTimer(*this);
+    shell.OnViewOpened(*this);
+    return true;
+}
+
+void CRuvo2View::ApplyNewDocumentColours() {
+    if (m_document.IsNewImage()) {
+        m_paletteEditor->ApplyRegisteredPalette(m_document.GetNewImagePalette());
+        m_engine->InitBackColor(m_document.GetNewImageBackground());
+    } else if (GetData().GetLoadDefaultPalette()) {
+        GetData().SetLoadDefaultPalette(false);
+        m_paletteEditor->ApplyRGBModePalette();
+    }
+}
+
+void CRuvo2View::OnActivateView(bool activate) {
+    MessageScope scope(*this);
+    CViewShell& shell = GetShell();
+    if (!activate) {
+        if (m_engine) m_engine->StopOutlineTimer();
+        return;
+    }
+    CRuvo2ViewManager* views = GetViewManager();
+    if (views && views->GetActiveView() != this) {
+        views->SelectWindowComboItem(views->SetActiveView(this));
+        shell.SelectViewTab(*this);
+        if (m_tool) {
+            m_tool->RefreshOptionBar();
+            m_tool->OnViewActivated();
+        }
+        shell.AttachPanels(*this);
+        shell.RepaintMdiClient();
+    }
+    if (m_engine) {
+        m_engine->UpdateZoomCombo();
+        m_engine->StartOutlineTimer();
+        GetEngineSettings().zoom.initZoomLast = m_engine->GetZoom();
+    }
+    shell.UpdateStatusPanes();
+}
+
+// ---- Mouse ----
+
+void CRuvo2View::BeginMouseMessage(const ViewMouseMessage& message) {
+    m_keyFlags = message.keyFlags;
+    // The modifiers a mouse message carries are the freshest word on them.
+    MouseKeys().OnKey(VK_SHIFT, (message.keyFlags & MK_SHIFT) != 0);
+    MouseKeys().OnKey(VK_CONTROL, (message.keyFlags & MK_CONTROL) != 0);
+}
+
+void CRuvo2View::InstallTemporaryHandTool() {
+    m_tool = std::make_unique<CImageToolPalm>(this, std::move(m_tool));
+}
+
+void CRuvo2View::CheckTemporaryHandTool(bool left) {
+    if (!m_tool || m_tool->IsDragging(CImageTool::kDragAny)) return;
+    const bool isHand = m_tool->GetToolIndex() == kToolPalm;
+    if (left && MouseKeys().IsActive(kMouseKeyScroll)) {
+        if (!isHand) InstallTemporaryHandTool();
+        return;
+    }
+    if (!MouseKeys().IsActive(kMouseKeyMoveSelection) || isHand) return;
+    if (m_tool->HasUnfinishedOperation()) {
+        Host().SetStatusText("画像を編集中に範囲を移動させる事は出来ません。");
+        return;
+    }
+    InstallTemporaryHandTool();
+}
+
+void CRuvo2View::OnLButtonDown(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_engine->UpdateCursorPosition(message.point, false);
+    CheckTemporaryHandTool(true);
+    m_tool->OnLButtonDown();
+}
+
+void CRuvo2View::OnLButtonDblClk(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    CheckTemporaryHandTool(true);
+    m_tool->OnLButtonDblClk();
+}
+
+void CRuvo2View::OnLButtonUp(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_tool->OnLButtonUp();
+}
+
+void CRuvo2View::OnRButtonDown(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_engine->UpdateCursorPosition(message.point, false);
+    CheckTemporaryHandTool(false);
+    m_tool->OnRButtonDown();
+}
+
+void CRuvo2View::OnRButtonDblClk(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    CheckTemporaryHandTool(false);
+    m_tool->OnRButtonDblClk();
+}
+
+void CRuvo2View::OnRButtonUp(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_tool->OnRButtonUp();
+}
+
+void CRuvo2View::OnMButtonDown(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_engine->UpdateCursorPosition(message.point, false);
+    if (GetImageToolSettings().middleClickMode == 0 && !m_tool->IsDragging(CImageTool::kDragAny) &&
+        m_tool->GetToolIndex() != kToolPalm)
+        InstallTemporaryHandTool();
+    m_tool->OnMButtonDown();
+}
+
+void CRuvo2View::OnMButtonDblClk(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    if (GetImageToolSettings().middleClickMode == 0 && !m_tool->IsDragging(CImageTool::kDragAny) &&
+        m_tool->GetToolIndex() != kToolPalm)
+        InstallTemporaryHandTool();
+    m_tool->OnMButtonDblClk();
+}
+
+void CRuvo2View::OnMButtonUp(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_tool->OnMButtonUp();
+}
+
+void CRuvo2View::OnMouseMove(const ViewMouseMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    BeginMouseMessage(message);
+    m_engine->UpdateCursorPosition(message.point, false);
+    if (!m_mouseTracking) {
+        m_window.TrackMouseLeave();
+        m_mouseTracking = 1;
+    }
+    CViewShell& shell = GetShell();
+    shell.OnViewMouseMove();
+    shell.TakeFocusFromOptionBar(*this);
+    m_engine->BuildEffectTable();
+    m_tool->OnMouseMove();
+}
+
+void CRuvo2View::OnMouseLeave() {
+    MessageScope scope(*this);
+    m_mouseTracking = 0;
+    if (IsReady()) m_tool->OnMouseLeave();
+}
+
+bool CRuvo2View::OnMouseWheel(const ViewWheelMessage& message) {
+    MessageScope scope(*this);
+    if (!IsReady()) return false;
+    return m_tool->OnMouseWheel(message.keyFlags, message.delta, message.point);
+}
+
+void CRuvo2View::OnCaptureChanged() {
+    MessageScope scope(*this);
+    if (!IsReady()) return;
+    m_tool->OnLButtonUp();
+    if (m_tool) m_tool->OnRButtonUp();
+    // A middle-button drag would otherwise outlive the capture it lost.
+    if (m_tool && m_tool->IsDragging(CImageTool::kDragMiddle)) m_tool->OnMButtonUp();
+}
+
+bool CRuvo2View::OnSetCursor(bool clientArea) {
+    MessageScope scope(*this);
+    if (!clientArea || !IsReady()) return false;
+    m_tool->OnSetCursor();
+    return true;
+}
+
+void CRuvo2View::OnTimer(unsigned id) {
+    MessageScope scope(*this);
+    if (m_engine) m_engine->HandleTimer(id, 0);
+}
+
+void CRuvo2View::OnSize() {
+    MessageScope scope(*this);
+    if (m_initialised && m_engine) m_engine->UpdateViewLayout();
+}
+
+void CRuvo2View::OnHScroll(int code, int position) {
+    MessageScope scope(*this);
+    if (m_initialised && m_engine) m_engine->OnHScroll(code, position);
+}
+
+void CRuvo2View::OnVScroll(int code, int position) {
+    MessageScope scope(*this);
+    if (m_initialised && m_engine) m_engine->OnVScroll(code, position);
+}
+
+void CRuvo2View::OnDestroy() {
+    MessageScope scope(*this);
+    GetShell().CloseScannerSource();
+    if (m_tool && m_tool->HasUnfinishedOperation()) m_tool->FinishOperation();
+    if (CRuvo2ViewManager* views = GetViewManager()) views->RemoveView(*this);
+}
+
+bool CRuvo2View::OnKey(unsigned key, bool down) {
+    MessageScope scope(*this);
+    MouseKeys().OnKey(key, down);
+    return m_tool && m_engine ? m_tool->OnModifierKeyChanged(key) : false;
+}
+
+// ---- Commands ----
+
+bool CRuvo2View::HasCommand(int id) const {
+    return id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT || id == ID_VIEW_ZOOM_COMBO ||
+           (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
+}
+
+bool CRuvo2View::OnCommand(int id) {
+    MessageScope scope(*this);
+    if (!HasCommand(id)) return false;
+    if (!m_engine) return true;
+    if (id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT)
+        m_engine->StepZoom(id == ID_VIEW_ZOOMIN ? 1 : -1, nullptr, false, true);
+    else if (id == ID_VIEW_ZOOM_COMBO)
+        ZoomFromCombo();
+    else if (m_initialised)
+        m_engine->SetZoom(ZoomFromCommand(id), nullptr, false, true, true, true);
+    return true;
+}
+
+void CRuvo2View::ZoomFromCombo() {
+    CViewShell& shell = GetShell();
+    for (int index : shell.GetChangedToolBarZoomIndices(shell.GetOptionBarZoomIndex()))
+        if (index >= 0 && index < GetZoomLevelCount())
+            m_engine->SetZoom(kZoomTable[size_t(index)], nullptr, false, true, true, true);
+}
+
+bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
+    const int zoom = m_engine ? m_engine->GetZoom() : 1;
+    if (ui.m_nID == ID_VIEW_ZOOMIN) {
+        ui.Enable(m_engine && zoom < GetMaxZoomLevel());
+        return true;
+    }
+    if (ui.m_nID == ID_VIEW_ZOOMOUT) {
+        ui.Enable(m_engine && zoom > GetMinZoomLevel());
+        return true;
+    }
+    return false;
+}
+
+// ---- IImageEditorHost ----
+
+CSize CRuvo2View::GetClientSize() { return m_window.GetClientSize(); }
+bool CRuvo2View::IsFrameNormal() { return m_window.IsFrameNormal(); }
+IScrollBarWindow& CRuvo2View::GetScrollBars() { return m_window.GetScrollBars(); }
+
+void CRuvo2View::BlitScreen(const CDibSection& screen, const CRect& clientRect, bool validate) {
+    m_window.PresentScreen(screen, clientRect, validate);
+}
+
+void CRuvo2View::SetTimer(unsigned id, unsigned milliseconds) { m_window.SetTimer(id, milliseconds); }
+void CRuvo2View::KillTimer(unsigned id) { m_window.KillTimer(id); }
+FrameBorders CRuvo2View::GetFrameBorders() { return m_window.GetFrameBorders(); }
+CRect CRuvo2View::GetFrameRect() { return m_window.GetFrameRect(); }
+CRect CRuvo2View::GetMdiClientRect() { return m_window.GetMdiClientRect(); }
+std::vector<CRect> CRuvo2View::GetShownFloatingPanelRects() { return GetShell().GetShownFloatingPanelRects(); }
+void CRuvo2View::SetFrameRect(const CRect& rect, bool move) { m_window.SetFrameRect(rect, move); }
+bool CRuvo2View::IsCursorInView() { return m_window.IsCursorInView(); }
+CPoint CRuvo2View::GetCursorClientPos() { return m_window.GetCursorClientPos(); }
+void CRuvo2View::SetCursorClientPos(CPoint point) { m_window.SetCursorClientPos(point); }
+void CRuvo2View::NudgeCursor() { m_window.NudgeCursor(); }
+MouseCapture CRuvo2View::GetMouseCapture() { return m_window.GetMouseCapture(); }
+void CRuvo2View::BeginWaitCursor() { GetShell().BeginWaitCursor(); }
+void CRuvo2View::EndWaitCursor() { GetShell().EndWaitCursor(); }
+void CRuvo2View::SetCursorPositionText(const std::string& text) { GetShell().SetCursorPositionText(text); }
+void CRuvo2View::UpdateDocumentTitle() { m_document.UpdateDocumentTitle(); }
+void CRuvo2View::SelectZoomIndex(int index) { GetShell().SelectZoomIndex(index); }
+void CRuvo2View::RefreshLayerThumbnails(int scope) { GetShell().RefreshLayerThumbnails(*this, scope); }
+void CRuvo2View::RefreshPageThumbnails(int scope) { GetShell().RefreshPageThumbnails(*this, scope); }
+void CRuvo2View::BackupDocument() { GetShell().BackupDocument(*this); }
+IPalettePanel* CRuvo2View::GetPalettePanel() { return GetShell().GetPalettePanel(); }
+
+bool CRuvo2View::LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) {
+    return GetShell().LoadPaletteFile(path, palettes);
+}
+
+std::string CRuvo2View::GetRegisteredPalettePath(int number) { return GetShell().GetRegisteredPalettePath(number); }
+void CRuvo2View::PushNavigatorRedraw(bool enable) { GetShell().PushNavigatorRedraw(enable); }
+void CRuvo2View::PopNavigatorRedraw() { GetShell().PopNavigatorRedraw(); }
+void CRuvo2View::NavigatorRedrawImageRect(const CRect& rect) { GetShell().NavigatorRedrawImageRect(*this, rect); }
+void CRuvo2View::NavigatorTrackViewRect() { GetShell().NavigatorTrackViewRect(*this); }
+void CRuvo2View::NavigatorSetViewRect(bool redraw) { GetShell().NavigatorSetViewRect(*this, redraw); }
+bool CRuvo2View::IsToolMovingSelection() { return m_tool && m_tool->IsMovingSelection(); }
+
+void CRuvo2View::DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown) {
+    if (m_tool) m_tool->DrawOverlay(x, y, w, h, mainGridShown);
+}
+
+bool CRuvo2View::GetToolAnimatedOverlayRect(CRect& rect) { return m_tool && m_tool->OnBlinkTimer(rect); }
+
+void CRuvo2View::PassTimerToTool(unsigned id, uintptr_t) {
+    if (m_tool) m_tool->OnTimer(id);
+}
+
+int CRuvo2View::GetInitWindowRectMode() { return GetShell().GetInitWindowRectMode(); }
+CRect CRuvo2View::GetSavedWindowRect() { return GetShell().GetSavedWindowRect(); }
+
+CSize CRuvo2View::GetEditUnit(int which) {
+    const ImageToolSettings& s = GetImageToolSettings();
+    return which == 2 ? s.editUnit2 : s.editUnit;
+}
+
+bool CRuvo2View::GetScrollWithoutCapture() { return GetImageToolSettings().scrollWithoutCapture; }
+const CImageLine& CRuvo2View::GetSelectionLineStyle(bool moving) { return GetShell().GetSelectionLineStyle(moving); }
+const IScreenTone* CRuvo2View::GetScreenTone() { return GetShell().GetScreenTone(); }
+
+void CRuvo2View::FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) {
+    GetShell().FillChipBaseIndices(buffer, rect, page, noPalette);
+}
+
+// ---- ISelectorView ----
+
+void CRuvo2View::RedrawImageRect(const CRect& rect) {
+    if (m_engine) m_engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, false, true, false, false);
+}
+
+int CRuvo2View::GetSelectFilter() const { return GetEngineSettings().selectFilter; }
+
+// The selection filter comes with the selection tools; until then a mask
+// passes unfiltered.
+void CRuvo2View::FilterSelection(uint8_t*, int, int, CImageSelector&) {}
+
+// ---- IRuvo2DocView and IUndoRedoView ----
+
+int CRuvo2View::GetZoom() const { return m_engine ? m_engine->GetZoom() : 1; }
+
+bool CRuvo2View::HasUnfinishedOperation() const { return m_tool && m_tool->HasUnfinishedOperation(); }
+
+void CRuvo2View::FinishOperation() {
+    if (m_tool) m_tool->FinishOperation();
+}
+
+void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.SetTitle(title); }
+
+void CRuvo2View::SetModifiedStep(bool modified, int step) { m_document.SetModifiedStep(modified, step); }
+
+void CRuvo2View::NotifyDocumentEdited() { GetShell().NotifyDocumentEdited(*this); }
+
+IUndoHistoryWindow* CRuvo2View::GetHistoryWindow() { return GetShell().GetHistoryWindow(*this); }
+
+std::unique_ptr<CUndoRedoCommand> CRuvo2View::CreateImageDeleteCommand() {
+    return GetShell().CreateImageDeleteCommand(*this);
+}
+
+void CRuvo2View::RefreshCaptureOutline(CCaptureOutline& outline, bool force) {
+    GetShell().RefreshCaptureOutline(*this, outline, force);
+}
+
+ISimpleImageLoader& CRuvo2View::GetImageLoader() { return GetShell().GetImageLoader(); }

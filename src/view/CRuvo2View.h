@@ -1,0 +1,214 @@
+#pragma once
+// The editing view of one image document: it owns the view's raster engine,
+// palette editor, current tool instance and undo manager, and is the single
+// entry of mouse input. Each mouse message is converted into the engine's
+// cursor state and handed to the tool in a fixed order; the engine keeps
+// zoom, scroll and the screen bitmap, and the window shows that bitmap.
+//
+// The view has no window of its own: the window side (IRuvo2ViewWindow)
+// translates its events into the calls below, so the whole mouse sequence of
+// a tool also runs without a window. Until its first update has made the
+// engine and registered the view, input is ignored.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CDrawBackColorInfo.h"
+#include "core/CImageSelector.h"
+#include "core/IRuvo2DocView.h"
+#include "engine/IImageEditorHost.h"
+#include "platform/CommandTarget.h"
+// The list's inline constructor needs the complete command type.
+#include "undo/CUndoRedoCommand.h"
+#include "undo/CUndoRedoList.h"
+#include "undo/IUndoRedoView.h"
+#include "view/ViewMessages.h"
+
+class CImageTool;
+class CRuvo2Doc;
+class CViewShell;
+class IRuvo2ViewWindow;
+
+class CRuvo2View : public IImageEditorHost,
+                   public ISelectorView,
+                   public IRuvo2DocView,
+                   public IUndoRedoView,
+                   public ICommandTarget {
+public:
+    // Zoom commands.
+    enum : int {
+        ID_VIEW_ZOOMIN = 32771, ID_VIEW_ZOOMOUT = 32772, ID_VIEW_ZOOM_FIRST = 32774, ID_VIEW_ZOOM_LAST = 32794,
+        ID_VIEW_ZOOM_COMBO = 32954,
+    };
+
+    CRuvo2View(CRuvo2Doc& document, IRuvo2ViewWindow& window);
+    ~CRuvo2View() override;
+    CRuvo2View(const CRuvo2View&) = delete;
+    CRuvo2View& operator=(const CRuvo2View&) = delete;
+
+    // ---- Framework ----
+    // Makes engine and palette editor, registers the view and binds the
+    // engine; false (after the message box) when either cannot be made.
+    bool OnInitialUpdate();
+    void OnActivateView(bool activate);
+
+    // ---- Window messages ----
+    void OnLButtonDown(const ViewMouseMessage& message);
+    void OnLButtonDblClk(const ViewMouseMessage& message);
+    void OnLButtonUp(const ViewMouseMessage& message);
+    void OnRButtonDown(const ViewMouseMessage& message);
+    void OnRButtonDblClk(const ViewMouseMessage& message);
+    void OnRButtonUp(const ViewMouseMessage& message);
+    void OnMButtonDown(const ViewMouseMessage& message);
+    void OnMButtonDblClk(const ViewMouseMessage& message);
+    void OnMButtonUp(const ViewMouseMessage& message);
+    void OnMouseMove(const ViewMouseMessage& message);
+    void OnMouseLeave();
+    // True when the tool handled it; otherwise the window's default runs.
+    bool OnMouseWheel(const ViewWheelMessage& message);
+    // The capture went to another window: the drag ends as if both buttons
+    // were released (and the middle one, when it was dragging).
+    void OnCaptureChanged();
+    // clientArea: the cursor is over the client area; true when set.
+    bool OnSetCursor(bool clientArea);
+    void OnTimer(unsigned id);
+    void OnSize();
+    void OnHScroll(int code, int position);
+    void OnVScroll(int code, int position);
+    void OnDestroy();
+    // Every key down or up of the program while the view is active; true
+    // when the tool used it.
+    bool OnKey(unsigned key, bool down);
+
+    // ---- Commands ----
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCmdUI& ui) override;
+    bool HasCommand(int id) const override;
+
+    // ---- Tool ----
+    CImageTool* GetTool() const { return m_tool.get(); }
+    // The view's tool becomes this one; the previous instance is deleted
+    // once the message that replaced it has been handled.
+    void ReplaceTool(std::unique_ptr<CImageTool> tool);
+    // The registry's hand-over of a clone (none: the tool is taken away).
+    void SetToolInstance(std::unique_ptr<CImageTool> tool);
+    // Before a button press: a temporary hand tool for "スクロール" (left)
+    // or "範囲移動" (left or right).
+    void CheckTemporaryHandTool(bool left);
+
+    // ---- Parts ----
+    bool CreateImageEditor();
+    void DeleteImageEditor();
+    bool CreatePaletteEditor();
+    void DeletePaletteEditor();
+    CRuvo2Doc& GetDocument() const { return m_document; }
+    IRuvo2ViewWindow& GetWindow() const { return m_window; }
+    CViewShell& GetShell() const;
+    bool IsInitialised() const { return m_initialised != 0; }
+    // The key flags of the last mouse message (MK_ bits).
+    uint16_t GetKeyFlags() const { return m_keyFlags; }
+    int32_t GetSavedZoom() const { return m_savedZoom; }
+    CPoint GetSavedScroll() const { return m_savedScroll; }
+    void SetSavedZoom(int32_t zoom, CPoint scroll) {
+        m_savedZoom = zoom;
+        m_savedScroll = scroll;
+    }
+    // The drawing colour kept by the toggle "描画色を背景色と同じ色にする".
+    CDrawBackColorInfo* GetSavedDrawColor() const { return m_savedDrawColor.get(); }
+    void SetSavedDrawColor(const CDrawBackColorInfo* color);
+
+    // ---- IImageEditorHost ----
+    CRuvo2Data& GetData() override;
+    CPaletteEditor* GetPaletteEditor() override { return m_paletteEditor.get(); }
+    CImageEditor* GetImageEditor() override { return m_engine.get(); }
+    ISelectorView* GetSelectorView() override { return this; }
+    CSize GetClientSize() override;
+    bool IsFrameNormal() override;
+    IScrollBarWindow& GetScrollBars() override;
+    void BlitScreen(const CDibSection& screen, const CRect& clientRect, bool validate) override;
+    void SetTimer(unsigned id, unsigned milliseconds) override;
+    void KillTimer(unsigned id) override;
+    FrameBorders GetFrameBorders() override;
+    CRect GetFrameRect() override;
+    CRect GetMdiClientRect() override;
+    std::vector<CRect> GetShownFloatingPanelRects() override;
+    void SetFrameRect(const CRect& rect, bool move) override;
+    bool IsCursorInView() override;
+    CPoint GetCursorClientPos() override;
+    void SetCursorClientPos(CPoint point) override;
+    void NudgeCursor() override;
+    MouseCapture GetMouseCapture() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void SetCursorPositionText(const std::string& text) override;
+    void UpdateDocumentTitle() override;
+    void SelectZoomIndex(int index) override;
+    void RefreshLayerThumbnails(int scope) override;
+    void RefreshPageThumbnails(int scope) override;
+    void BackupDocument() override;
+    IPalettePanel* GetPalettePanel() override;
+    bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
+    std::string GetRegisteredPalettePath(int number) override;
+    void PushNavigatorRedraw(bool enable) override;
+    void PopNavigatorRedraw() override;
+    void NavigatorRedrawImageRect(const CRect& rect) override;
+    void NavigatorTrackViewRect() override;
+    void NavigatorSetViewRect(bool redraw) override;
+    bool IsToolMovingSelection() override;
+    void DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown) override;
+    bool GetToolAnimatedOverlayRect(CRect& rect) override;
+    void PassTimerToTool(unsigned id, uintptr_t argument) override;
+    int GetInitWindowRectMode() override;
+    CRect GetSavedWindowRect() override;
+    CSize GetEditUnit(int which) override;
+    bool GetScrollWithoutCapture() override;
+    const CImageLine& GetSelectionLineStyle(bool moving) override;
+    const IScreenTone* GetScreenTone() override;
+    void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) override;
+    void RefreshCaptureOutline(CCaptureOutline& outline, bool force) override;
+    ISimpleImageLoader& GetImageLoader() override;
+
+    // ---- ISelectorView ----
+    void RedrawImageRect(const CRect& rect) override;
+    int GetSelectFilter() const override;
+    void FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) override;
+
+    // ---- IRuvo2DocView and IUndoRedoView ----
+    int GetZoom() const override;
+    bool HasUnfinishedOperation() const override;
+    void FinishOperation() override;
+    void OnDocumentTitleChanged(const std::string& title) override;
+    CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
+    void SetModifiedStep(bool modified, int step) override;
+    void NotifyDocumentEdited() override;
+    IUndoHistoryWindow* GetHistoryWindow() override;
+    std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override;
+
+private:
+    // Deletes the tools replaced while a message was handled, once it is.
+    class MessageScope;
+    bool IsReady() const { return m_engine && m_tool; }
+    void BeginMouseMessage(const ViewMouseMessage& message);
+    void InstallTemporaryHandTool();
+    void ApplyNewDocumentColours();
+    void ZoomFromCombo();
+
+    CRuvo2Doc& m_document;
+    IRuvo2ViewWindow& m_window;
+    CUndoRedoList m_undoList;
+    std::unique_ptr<CDrawBackColorInfo> m_savedDrawColor;
+    std::unique_ptr<CImageTool> m_tool;
+    std::vector<std::unique_ptr<CImageTool>> m_retiredTools;
+    int m_messageDepth = 0;
+    std::unique_ptr<CPaletteEditor> m_paletteEditor;
+    std::unique_ptr<CImageEditor> m_engine;
+    uint8_t m_initialised = 0;
+    int32_t m_savedZoom = 1;
+    CPoint m_savedScroll;
+    uint8_t m_mouseTracking = 0;
+    uint16_t m_keyFlags = 0;
+};
+
+// The pen effect that undoes another: 2 and 3, 4 and 5, 7 and 8 swap.
+int OppositePenEffect(int effect);

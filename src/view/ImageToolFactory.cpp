@@ -1,0 +1,39 @@
+#include "view/ImageToolFactory.h"
+
+#include <iterator>
+
+#include "view/CImageTool.h"
+#include "view/CImageToolPalm.h"
+#include "view/CImageToolRoupe.h"
+
+namespace {
+
+// Command of each tool index; 0 for kToolNone.
+constexpr int kCommands[] = {
+    32883, 32884, 32889, 32886, 32890, 32891, 32892, 32893, 32887, 32888, 32894, 32895, 32896, 32897,
+    32898, 32899, 32900, 32901, 32902, 32903, 32904, 32905, 32949, 33231, 33800, 33925, 0,     34116,
+};
+static_assert(std::size(kCommands) == kToolMove + 1);
+
+}  // namespace
+
+int ToolIndexFromCommand(int command) {
+    if (command == 0) return kToolNone;
+    for (int i = 0; i < int(std::size(kCommands)); ++i)
+        if (kCommands[i] == command) return i;
+    return kToolNone;
+}
+
+int CommandFromToolIndex(int index) {
+    if (index < 0 || index >= int(std::size(kCommands))) return 0;
+    return kCommands[index];
+}
+
+std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
+    if (index >= kToolStretchRotate && index <= kToolCaptureGroupFrame) temporary = true;
+    switch (index) {
+    case kToolRoupe: return std::make_unique<CImageToolRoupe>();
+    case kToolPalm: return std::make_unique<CImageToolPalm>(nullptr);
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,75 @@
+#include "view/ImageToolSettings.h"
+
+#include <algorithm>
+
+#include "core/CIniFile.h"
+#include "view/CImageToolPalm.h"
+#include "view/CImageToolRoupe.h"
+#include "view/MouseKeys.h"
+
+ImageToolSettings& GetImageToolSettings() {
+    static ImageToolSettings settings;
+    return settings;
+}
+
+namespace {
+
+void ExchangeSize(const CIniFile& ini, bool save, const char* keyX, const char* keyY, CSize& size) {
+    int cx = size.cx, cy = size.cy;
+    ini.ExchangeInt(save, {}, keyX, cx);
+    ini.ExchangeInt(save, {}, keyY, cy);
+    size = CSize(std::max(1, cx), std::max(1, cy));
+}
+
+void ReadOnlyKeys(const CIniFile& ini, ImageToolSettings& s) {
+    MouseKeys().Load();
+    ini.ExchangeBool(false, {}, "EditUnitEveryTool", s.editUnitEveryTool);
+    ini.ExchangeBool(false, {}, "PickFromVL", s.pickFromVisibleLayers);
+    ini.ExchangeBool(false, {}, "ChangeELOnPick", s.changeEditLayerOnPick);
+    ini.ExchangeBool(false, {}, "NoDrawToHL", s.noDrawToHiddenLayer);
+    ini.ExchangeBool(false, {}, "NoDrawToCL", s.noDrawToCoveredPixels);
+    ini.ExchangeBool(false, {}, "AutoCancelSel", s.autoCancelSelection);
+    int middle = s.middleClickMode;
+    ini.ExchangeInt(false, {}, "MClickMode", middle);
+    s.middleClickMode = uint8_t(middle);
+    ini.ExchangeByte(false, {}, "WheelMode", s.wheelMode);
+    ini.ExchangeByte(false, {}, "CtrlWheelMode", s.ctrlWheelMode);
+}
+
+}  // namespace
+
+void ExchangeImageToolSettings(bool save) {
+    ImageToolSettings& s = GetImageToolSettings();
+    const CIniFile ini("ImageTool\\ImageTool.ini");
+    ini.ExchangeBool(save, {}, "LineAlign", s.lineAlign);
+    ini.ExchangeBool(save, {}, "DrawInsideRect", s.drawInsideRect);
+    ini.ExchangeBool(save, {}, "FromCenter", s.fromCenter);
+    ini.ExchangeBool(save, {}, "Square", s.square);
+    ExchangeSize(ini, save, "EditUnitCX", "EditUnitCY", s.editUnit);
+    ini.ExchangeBool(save, {}, "UseEditUnit", s.useEditUnit);
+    ExchangeSize(ini, save, "EditUnit2CX", "EditUnit2CY", s.editUnit2);
+    ini.ExchangeBool(save, {}, "UseEditUnit2", s.useEditUnit2);
+    ini.ExchangeBool(save, {}, "ScrollWOCap", s.scrollWithoutCapture);
+    ini.ExchangeByte(save, {}, "DragLen", s.dragLength);
+    ini.ExchangeByte(save, {}, "DragLenForSel", s.dragLengthForSelect);
+    if (!save) ReadOnlyKeys(ini, s);
+    // Each tool class's own file, in the order hand, loupe, move, stamp, the
+    // drawing base, the drawing tools, the selection base, the selection
+    // tools and the take-in tools; those not built yet have none here.
+    CImageToolPalm::ExchangeSettings(save);
+    CImageToolRoupe::ExchangeSettings(save);
+}
+
+bool IsPickFromEditLayer() {
+    const bool held = MouseKeys().IsActive(kMouseKeyPickEditLayer);
+    return GetImageToolSettings().pickFromVisibleLayers ? held : !held;
+}
+
+bool IsMiddlePickFromEditLayer() {
+    switch (GetImageToolSettings().middleClickMode) {
+    case 1: return !MouseKeys().IsActive(kMouseKeyPickEditLayer);
+    case 2:
+    case 3: return MouseKeys().IsActive(kMouseKeyPickEditLayer);
+    default: return false;
+    }
+}

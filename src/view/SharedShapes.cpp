@@ -1,0 +1,6 @@
+#include "view/SharedShapes.h"
+
+SharedShapes& GetSharedShapes() {
+    static SharedShapes shapes;
+    return shapes;
+}

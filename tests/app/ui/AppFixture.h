@@ -1,0 +1,70 @@
+#pragma once
+// What the shell's widget tests share: the program's resources read from the
+// source tree, a recording host, a program folder of their own, and sample
+// documents in the native format.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CSerializerImageRuvo2.h"
+#include "core/IResourceProvider.h"
+#include "core/StartupGlobals.h"
+#include "core/ui/CQtResourceProvider.h"
+
+namespace apptest {
+
+inline std::filesystem::path SourceResources() {
+    return std::filesystem::path(__FILE__).parent_path() / "../../../resources";
+}
+
+// A width x height 16-colour document whose pixels follow the seed.
+inline void WriteSampleDocument(const std::string& path, int width = 24, int height = 16, int seed = 1) {
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(width, height, 8, 16, 0, true));
+    CRuvo2Palette* palette = data.GetPalette(0);
+    for (int i = 0; i < 16; ++i) {
+        uint8_t* bgr = palette->GetColor(i);
+        bgr[0] = uint8_t(i * 16);
+        bgr[1] = uint8_t(255 - i * 16);
+        bgr[2] = uint8_t(i * 8);
+    }
+    CLayer* layer = data.GetPage(0)->GetLayer(0);
+    for (size_t i = 0; i < layer->GetPixelBytes(); ++i) layer->GetPixels()[i] = uint8_t((i + size_t(seed)) % 16);
+    ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+}
+
+// Resources, host and folders for one test.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() : resources(QString::fromStdString(SourceResources().string())) {
+        InitializeStartupGlobals();
+        previousResources = SetResourceProvider(&resources);
+        ::mkdir(InstanceFolder().c_str(), 0700);
+        std::filesystem::create_directories(ProgramFolder());
+    }
+    ~AppTest() override { SetResourceProvider(previousResources); }
+
+    std::string ProgramFolder() const { return dir.File("program") + "/"; }
+    std::string InstanceFolder() const { return dir.File("run"); }
+    std::string Document(const std::string& name, int seed = 1) const {
+        const std::string path = dir.File(name);
+        if (!std::filesystem::exists(path)) WriteSampleDocument(path, 24, 16, seed);
+        return path;
+    }
+
+    TempDir dir;
+    RecordingHost host;
+    CQtResourceProvider resources;
+    IResourceProvider* previousResources = nullptr;
+};
+
+}  // namespace apptest

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CDocTemplate.h"
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/CPagePreviewView.h"
+#include "app/CRuvo2App.h"
+#include "core/CIniFile.h"
+#include "core/CRuvo2Doc.h"
+#include "core/PathFunctions.h"
+
+namespace {
+
+using apptest::AppTest;
+
+class MainFrame : public AppTest {
+protected:
+    void Start(std::vector<std::string> files = {}) {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::move(files), options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    QStringList MenuTitles() const {
+        QStringList titles;
+        for (QAction* action : frame->menuBar()->actions()) titles << action->text();
+        return titles;
+    }
+    QAction* MenuAction(int id) const {
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu())
+                for (QAction* action : CommandActions(top->menu()))
+                    if (action->data().toInt() == id) return action;
+        return nullptr;
+    }
+    // A key as the keyboard gives it: to the widget with the focus.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        QTest::keyClick(target, key, modifiers);
+    }
+    CChildFrame* ActiveFrame() const { return frame->GetActiveFrame(); }
+    std::vector<std::unique_ptr<CRuvo2Doc>> const& Documents() const { return app->GetDocTemplate()->GetDocuments(); }
+    void PressClient(unsigned long timestamp) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setTimestamp(timestamp);
+        QApplication::sendEvent(frame->GetClient()->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        release.setTimestamp(timestamp);
+        QApplication::sendEvent(frame->GetClient()->viewport(), &release);
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+};
+
+const QStringList kMenuWithoutDocument{"ファイル(&F)", "表示(&V)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
+const QStringList kMenuWithDocument{"ファイル(&F)", "編集(&E)", "表示(&V)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
+
+TEST_F(MainFrame, StartsWithItsMenusAndOpensTheNamedDocument) {
+    Start({Document("sample.ruv")});
+    EXPECT_EQ(MenuTitles(), kMenuWithDocument);
+    ASSERT_EQ(frame->GetClient()->subWindowList().size(), 1);
+    CChildFrame* child = ActiveFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetDocument().GetPathName(), Document("sample.ruv"));
+    // The view shows the 24 x 16 page at the zoom that fits 480 pixels.
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("sample.ruv [ x16 ]"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("RUVO2 - sample.ruv [ x16 ]"));
+    auto* view = qobject_cast<CPagePreviewView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->sizeHint(), QSize(24 * 16, 16 * 16));
+    EXPECT_TRUE(host.boxes.empty());
+
+    child->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MenuTitles() == kMenuWithoutDocument; }));
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ドット絵エディタ RUVO2"));
+}
+
+TEST_F(MainFrame, PreviewShowsThePageWithTheBackgroundOfUpperLayersClear) {
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(2, 1, 8, 4, 0, true));
+    CPage* page = data.GetPage(0);
+    ASSERT_TRUE(page->AddLayer(0));
+    uint8_t* palette = data.GetPalette(0)->GetColor(0);
+    const uint8_t colors[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int i = 0; i < 4; ++i) std::memcpy(palette + i * 3, colors[i], 3);
+    data.GetBackColor().SetColor(8, 0);
+    // Top layer: background, then index 1; bottom layer: 2, 3.
+    page->GetLayer(0)->GetPixels()[0] = 0;
+    page->GetLayer(0)->GetPixels()[1] = 1;
+    page->GetLayer(1)->GetPixels()[0] = 2;
+    page->GetLayer(1)->GetPixels()[1] = 3;
+    const QImage image = CPagePreviewView::RenderPage(data, 0);
+    ASSERT_EQ(image.size(), QSize(2, 1));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 255));
+    EXPECT_TRUE(CPagePreviewView::RenderPage(data, 3).isNull());
+}
+
+TEST_F(MainFrame, KeysRunTheirCommandsThroughTheShortcutTable) {
+    Start({Document("a.ruv", 1), Document("b.ruv", 2)});
+    ASSERT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("b.ruv"));
+    Press(Qt::Key_F3);   // 32873 next window, in the order they were opened
+    EXPECT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("a.ruv"));
+    Press(Qt::Key_F2);   // 32874 previous window
+    EXPECT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("b.ruv"));
+
+    std::vector<int> ran;
+    frame->GetCommands().Add(57600, [&](int id) { ran.push_back(id); });
+    Press(Qt::Key_N, Qt::ControlModifier);
+    Press(Qt::Key_N);
+    Press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ran, std::vector<int>{57600});
+
+    // A disabled command does not run from its key either.
+    bool enabled = false;
+    frame->GetCommands().Add(57600, [&](int id) { ran.push_back(id); }, [&](CCmdUI& ui) { ui.Enable(enabled); });
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ran.size(), 1u);
+    enabled = true;
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ran.size(), 2u);
+
+    // Ctrl+F4 closes the active document window.
+    Press(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Documents().size() == 1; }));
+}
+
+TEST_F(MainFrame, PlayerKeysReachTheFrameFromOtherWindows) {
+    Start();
+    std::vector<int> ran;
+    frame->GetCommands().Add(33692, [&](int id) { ran.push_back(id); });
+    frame->GetAccelerator().AddBinding(33692, 0x20, 0);
+    KeyMessage space;
+    space.key = 0x20;
+    EXPECT_TRUE(CMainFrame::TranslatePlayerKeys(*frame, space));
+    KeyMessage zoom;
+    zoom.key = 'Z';
+    EXPECT_FALSE(CMainFrame::TranslatePlayerKeys(*frame, zoom)) << "zoom is no player command";
+    EXPECT_EQ(ran, std::vector<int>{33692});
+}
+
+TEST_F(MainFrame, KeysOfADialogStayWithTheDialog) {
+    Start({Document("a.ruv", 1), Document("b.ruv", 2)});
+    QDialog dialog(frame);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_F3);
+    EXPECT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("b.ruv"));
+}
+
+TEST_F(MainFrame, MenusShowStateAndKeysOfTheirCommands) {
+    Start();
+    EXPECT_EQ(MenuTitles(), kMenuWithoutDocument);
+    frame->UpdateMenus();
+    QAction* newImage = MenuAction(57600);
+    ASSERT_NE(newImage, nullptr);
+    EXPECT_EQ(newImage->text(), QStringLiteral("新規作成(&N)...\tCtrl+N"));
+    EXPECT_EQ(newImage->statusTip(), QStringLiteral("新しい画像を作成します。"));
+    EXPECT_TRUE(newImage->isEnabled());
+    ASSERT_NE(MenuAction(32940), nullptr);
+    EXPECT_FALSE(MenuAction(32940)->isEnabled()) << "no handler yet";
+    EXPECT_TRUE(MenuAction(57664)->isEnabled());
+
+    app->OpenDocumentFile(Document("a.ruv"));
+    frame->UpdateMenus();
+    ASSERT_NE(MenuAction(32969), nullptr);
+    EXPECT_TRUE(MenuAction(32969)->isEnabled());
+    EXPECT_EQ(MenuAction(57604)->text(), QStringLiteral("名前を付けて保存(&A)...\tCtrl+Shift+S"));
+    EXPECT_TRUE(MenuAction(57604)->isEnabled()) << "the document window handles it";
+}
+
+TEST_F(MainFrame, FilesHandedOverDuringAModalDialogOpenWhenItCloses) {
+    Start();
+    const std::string document = Document("late.ruv");
+    QDialog dialog(frame);
+    size_t openWhileModal = 99;
+    QTimer::singleShot(0, &dialog, [&] {
+        frame->OnCopyData({document});
+        QApplication::processEvents();
+        openWhileModal = Documents().size();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(openWhileModal, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Documents().size() == 1; }));
+    EXPECT_EQ(Documents()[0]->GetPathName(), document);
+}
+
+TEST_F(MainFrame, SameFileActivatesItsWindowOrOpensACopy) {
+    Start({Document("a.png.ruv"), Document("b.ruv")});
+    app->OpenDocumentFile(dir.File("./a.png.ruv"));
+    EXPECT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("a.png.ruv"));
+
+    CRuvo2Doc::SetOpenSameFile(true);
+    CRuvo2Doc* copy = app->OpenDocumentFile(Document("a.png.ruv"));
+    CRuvo2Doc::SetOpenSameFile(false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Documents().size(), 3u);
+    EXPECT_EQ(copy->GetDisplayName(), "a.png_多重.ruv");
+    EXPECT_EQ(copy->GetPathName(), "");
+    EXPECT_FALSE(copy->IsModified());
+    EXPECT_EQ(ActiveFrame()->windowTitle(), QStringLiteral("a.png_多重.ruv [ x16 ]"));
+}
+
+TEST_F(MainFrame, DocumentFromDataIsANewModifiedWindow) {
+    Start();
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(8, 8, 8, 2, 0, true));
+    CRuvo2Doc* named = app->OpenDocumentFromData(data, "貼り付け");
+    ASSERT_NE(named, nullptr);
+    EXPECT_TRUE(named->IsModified());
+    EXPECT_EQ(named->GetDisplayName(), "貼り付け");
+    CRuvo2Doc* unnamed = app->OpenDocumentFromData(data, "");
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(unnamed->GetDisplayName().rfind("Ruvo", 0), 0u);
+    EXPECT_EQ(frame->GetClient()->subWindowList().size(), 2);
+}
+
+TEST_F(MainFrame, QuickSecondPressOnTheEmptyAreaOpensAFile) {
+    Start();
+    int opened = 0;
+    frame->GetCommands().Add(CMDIClientWnd::ID_FILE_OPEN, [&](int) { ++opened; });
+    PressClient(100000);
+    PressClient(100300);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 0) << "300 ms apart";
+    PressClient(100599);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; })) << "299 ms apart";
+}
+
+TEST_F(MainFrame, DocumentWindowsKeepTheirMinimumWidth) {
+    Start();
+    std::filesystem::create_directories(CIniFile::GetSettingsFolder() + "Config");
+    std::ofstream(CIniFile::GetSettingsFolder() + "Config/Window.ini") << "[General]\nMDIMinWidth=321\n";
+    CChildFrame::ExchangeMDIMinWidth(false);
+    EXPECT_EQ(CChildFrame::MDIMinWidth(), 321);
+    app->OpenDocumentFile(Document("a.ruv"));
+    ActiveFrame()->resize(50, 200);
+    EXPECT_EQ(ActiveFrame()->width(), 321);
+    std::filesystem::remove(CIniFile::GetSettingsFolder() + "Config/Window.ini");
+    CChildFrame::ExchangeMDIMinWidth(false);
+    EXPECT_EQ(CChildFrame::MDIMinWidth(), 200);
+}
+
+TEST_F(MainFrame, ModifiedDocumentAsksBeforeItsWindowCloses) {
+    Start();
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(8, 8, 8, 2, 0, true));
+    app->OpenDocumentFromData(data, "x");
+    host.Answer(IDCANCEL);
+    ActiveFrame()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Documents().size(), 1u);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    host.Answer(IDNO);
+    frame->close();
+    EXPECT_TRUE(Documents().empty());
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "EngineTestView.h"
+#include "ScreenTestSupport.h"
+#include "engine/BlendTables.h"
+#include "engine/CDibSection24Bit.h"
+#include "engine/CDibSection32Bit.h"
+#include "engine/CDibSection8Bit.h"
+#include "engine/COnionskin.h"
+#include "engine/EngineSettings.h"
+#include "engine/IImageWindow.h"
+
+namespace {
+constexpr uint32_t kSentinel = 0x5A5A5A;
+// Image pixel i = y * 8 + x of the 8 x 8 fixture is named by kNames[i].
+const std::string kNames = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@#";
+
+// The fixture's colour at (x, y), blue first; indexed pages hold index
+// 1 + y * 8 + x whose palette colour is the same.
+uint32_t FixtureColor(int x, int y) { return Bgr(uint8_t(10 + x), uint8_t(20 + y), 30); }
+
+std::map<char, uint32_t> FixtureNames() {
+    std::map<char, uint32_t> names;
+    for (int i = 0; i < 64; ++i) names[kNames[size_t(i)]] = FixtureColor(i % 8, i / 8);
+    return names;
+}
+
+void SetPaletteColor(EngineTestView& view, int index, uint32_t color) {
+    uint8_t* c = view.data.GetPalette(0)->GetColor(index);
+    c[0] = uint8_t(color);
+    c[1] = uint8_t(color >> 8);
+    c[2] = uint8_t(color >> 16);
+    view.data.GetPalette(0)->RebuildColorTable();
+}
+
+// A pixel of a layer: an index, or the colour's three bytes.
+void SetPixel(CLayer& layer, int x, int y, uint32_t value) {
+    const int bpp = layer.GetBytesPerPixel();
+    uint8_t* p = layer.GetPixels() + (size_t(y) * size_t(layer.GetWidth()) + size_t(x)) * size_t(bpp);
+    for (int k = 0; k < bpp; ++k) p[k] = uint8_t(value >> (8 * k));
+}
+
+struct EngineKind {
+    int depth;
+    bool to32;
+    const char* name;
+};
+
+class Rendering : public ::testing::TestWithParam<EngineKind> {
+protected:
+    void SetUp() override {
+        GetEngineSettings() = EngineSettings();
+        GetEngineSettings().view32Bit = GetParam().to32;
+        GetOnionskinSettings() = OnionskinSettings();
+    }
+    void TearDown() override {
+        GetEngineSettings() = EngineSettings();
+        GetOnionskinSettings() = OnionskinSettings();
+    }
+    bool Indexed() const { return GetParam().depth == 8; }
+    // The colour the document shows for a value: an index through the palette.
+    uint32_t Value(EngineTestView& view, int index, uint32_t color) {
+        if (!Indexed()) return color;
+        SetPaletteColor(view, index, color);
+        return uint32_t(index);
+    }
+    // Starts the engine at the zoom, scrolled to (sx, sy), the screen filled
+    // with the sentinel.
+    CImageEditor& Start(EngineTestView& view, int zoom, CPoint scroll = CPoint()) {
+        CImageEditor& engine = view.Start();
+        engine.SetZoom(zoom, nullptr, false, false, false, false);
+        for (int i = 0; i < 3; ++i) engine.UpdateScrollBars();
+        if (scroll != CPoint()) {
+            EXPECT_TRUE(engine.ScrollTo(scroll.x, scroll.y, false, false));
+        }
+        EXPECT_EQ(engine.GetScreenDib().GetBits(), GetParam().to32 ? 32 : 24);
+        FillScreen(engine.GetScreenDib(), kSentinel);
+        return engine;
+    }
+};
+
+// The 8 x 8 fixture page in the engine's depth.
+void FillFixture(EngineTestView& view, bool indexed) {
+    CLayer& layer = view.Layer(0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int index = 1 + y * 8 + x;
+            if (indexed) SetPaletteColor(view, index, FixtureColor(x, y));
+            SetPixel(layer, x, y, indexed ? uint32_t(index) : FixtureColor(x, y));
+        }
+    }
+}
+}  // namespace
+
+TEST_P(Rendering, PlainPixelsLandWhereTheZoomPutsThem) {
+    struct Case {
+        int zoom;
+        CSize client;
+        CPoint scroll;
+        CRect rect;
+        bool gaps;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        // Zoom 1: a 3 x 2 rectangle one pixel right of the scroll position.
+        {1, {8, 8}, {0, 0}, {1, 0, 4, 2}, true, {".bcd", ".jkl"}},
+        // Zoom 2 with gaps: only each cell's bottom-right pixel.
+        {2, {16, 16}, {0, 0}, {0, 0, 2, 2}, true, {"....", ".a.b", "....", ".i.j"}},
+        // Scrolled: image column sx + 1 starts one cell right of the edge.
+        {4, {8, 8}, {2, 1}, {3, 1, 5, 2}, false, {"....llllmmmm", "....llllmmmm", "....llllmmmm", "....llllmmmm"}},
+        {3, {6, 6}, {2, 2}, {2, 2, 4, 3}, true, {"......", ".ss.tt", ".ss.tt"}},
+        // Zoom 4: a 3 x 3 block at (1, 1) of the cell, or the whole cell.
+        {4, {32, 32}, {0, 0}, {1, 0, 2, 1}, true, {"........", ".....bbb", ".....bbb", ".....bbb"}},
+        {4, {32, 32}, {0, 0}, {0, 1, 1, 2}, false, {"", "", "", "", "iiii", "iiii", "iiii", "iiii"}},
+        // Reduction: the top-left pixel of every 3 x 3 block.
+        {-3, {3, 3}, {0, 0}, {0, 0, 7, 3}, false, {"adg"}},
+        {-3, {3, 3}, {0, 0}, {3, 3, 8, 8}, true, {"", ".BE", ".Z2"}},
+    };
+    const std::map<char, uint32_t> names = FixtureNames();
+    for (const Case& c : cases) {
+        EngineTestView view(8, 8, GetParam().depth);
+        view.clientSize = c.client;
+        FillFixture(view, Indexed());
+        CImageEditor& engine = Start(view, c.zoom, c.scroll);
+        ASSERT_EQ(engine.GetHScroll().position, c.scroll.x);
+        ASSERT_EQ(engine.GetVScroll().position, c.scroll.y);
+        engine.RenderRect(c.rect.left, c.rect.top, c.rect.Width(), c.rect.Height(), c.gaps);
+        EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), c.picture, names, kSentinel))
+            << GetParam().name << " zoom " << c.zoom << " rect " << c.rect.left << "," << c.rect.top;
+    }
+}
+
+TEST_P(Rendering, OnionSkinPagesShowInBackColourPixelsOnly) {
+    EngineTestView view(2, 1, GetParam().depth);
+    view.clientSize = {2, 1};
+    const uint32_t white = Bgr(255, 255, 255);
+    view.data.GetBackColor().m_color = RGBTRIPLE{255, 255, 255};
+    view.data.GetBackColor().m_index = 0;
+    const uint32_t back = Value(view, 0, white);
+    // One byte away from the back colour: opaque.
+    const uint32_t nearly = Value(view, 1, Bgr(255, 255, 254));
+    const uint32_t before = Value(view, 5, Bgr(100, 50, 200));
+    view.data.InsertNewPage(0, 2, 1);
+    view.data.GetPages().SetCurrentIndex(1);
+    SetPixel(view.Layer(0, 0), 0, 0, before);
+    SetPixel(view.Layer(0, 0), 1, 0, before);
+    SetPixel(view.Layer(0, 1), 0, 0, back);
+    SetPixel(view.Layer(0, 1), 1, 0, nearly);
+    CImageEditor& engine = Start(view, 1);
+    engine.GetOnionskin()->SelectMode(COnionskin::kModePageBefore);
+    ASSERT_TRUE(engine.GetOnionskin()->IsActive());
+    FillScreen(engine.GetScreenDib(), kSentinel);
+    engine.RenderRectComposited(0, 0, 2, 1, false);
+    // alpha[50][255] + alpha[50][c]: 127 + (50, 25, 100).
+    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"ab"}, {{'a', Bgr(177, 152, 227)}, {'b', Bgr(255, 255, 254)}},
+                              kSentinel))
+        << GetParam().name;
+}
+
+TEST_P(Rendering, OnionSkinLayerIsBlendedOverTheBackColourPixel) {
+    EngineTestView view(2, 1, GetParam().depth);
+    view.clientSize = {4, 2};
+    view.data.GetBackColor().m_color = RGBTRIPLE{255, 255, 255};
+    view.data.GetBackColor().m_index = 0;
+    const uint32_t back = Value(view, 0, Bgr(255, 255, 255));
+    const uint32_t own = Value(view, 2, Bgr(1, 2, 3));
+    const uint32_t above = Value(view, 5, Bgr(100, 50, 200));
+    view.Page().AddLayer(0);
+    view.Page().GetLayers().SetCurrentIndex(1);
+    view.Page().SetVisibleMode(1);  // only the edit layer is composited
+    SetPixel(view.Layer(0), 0, 0, above);
+    SetPixel(view.Layer(0), 1, 0, above);
+    SetPixel(view.Layer(1), 0, 0, back);
+    SetPixel(view.Layer(1), 1, 0, own);
+    GetOnionskinSettings().alpha = 30;
+    CImageEditor& engine = Start(view, 2);
+    engine.GetOnionskin()->SelectMode(COnionskin::kModeLayerAbove);
+    ASSERT_TRUE(engine.GetOnionskin()->IsActive());
+    FillScreen(engine.GetScreenDib(), kSentinel);
+    engine.RenderRectComposited(0, 0, 2, 1, true);
+    // alpha[70][255] = 178 plus alpha[30] of (100, 50, 200) = (30, 15, 60).
+    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"....", ".a.b"}, {{'a', Bgr(208, 193, 238)}, {'b', Bgr(1, 2, 3)}},
+                              kSentinel))
+        << GetParam().name;
+}
+
+TEST_P(Rendering, PaleLayersAroundTheEditLayer) {
+    EngineTestView view(4, 1, GetParam().depth);
+    view.clientSize = {4, 1};
+    view.data.GetBackColor().m_color = RGBTRIPLE{255, 255, 255};
+    view.data.GetBackColor().m_index = 0;
+    const uint32_t back = Value(view, 0, Bgr(255, 255, 255));
+    const uint32_t a = Value(view, 5, Bgr(100, 50, 200));
+    const uint32_t e = Value(view, 6, Bgr(1, 2, 3));
+    const uint32_t black = Value(view, 7, Bgr(0, 0, 0));
+    view.Page().AddLayer(0);
+    view.Page().AddLayer(0);
+    view.Page().GetLayers().SetCurrentIndex(1);
+    const uint32_t layers[3][4] = {{a, back, back, back}, {e, e, back, back}, {black, black, back, black}};
+    for (int l = 0; l < 3; ++l)
+        for (int x = 0; x < 4; ++x) SetPixel(view.Layer(l), x, 0, layers[l][x]);
+    CImageEditor& engine = Start(view, 1);
+    engine.SetPaleOtherLayers(true);
+    ASSERT_TRUE(engine.UsesPaleLayers());
+    engine.RenderRectOverlays(0, 0, 4, 1, false);
+    // Above over white at 50: 127 + (50, 25, 100); white below gives 254.
+    const std::map<char, uint32_t> colors = {{'a', Bgr(177, 152, 227)}, {'e', Bgr(1, 2, 3)},
+                                             {'w', Bgr(254, 254, 254)}, {'k', Bgr(127, 127, 127)}};
+    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"aewk"}, colors, kSentinel)) << GetParam().name;
+
+    // Without the edit layer shown, the layers below show through it.
+    view.Layer(1).SetVisible(false);
+    engine.RebuildLayerComposites();
+    FillScreen(engine.GetScreenDib(), kSentinel);
+    engine.RenderRectOverlays(0, 0, 4, 1, false);
+    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"akwk"}, colors, kSentinel)) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEngine, Rendering,
+                         ::testing::Values(EngineKind{8, false, "indexed"}, EngineKind{8, true, "indexed to 32"},
+                                           EngineKind{24, false, "true colour"},
+                                           EngineKind{24, true, "true colour to 32"}));
+
+namespace {
+struct TestWindow : IImageWindow {
+    int GetZoomFactor() const override { return zoom; }
+    const ScrollBarState& GetHScrollState() const override { return h; }
+    const ScrollBarState& GetVScrollState() const override { return v; }
+    CDibSection& GetBackBuffer() override { return *buffer; }
+    int zoom = 1;
+    ScrollBarState h, v;
+    CDibSection* buffer = nullptr;
+};
+}  // namespace
+
+TEST(RenderPageToDib, IndexedWindowsGetIndicesOrColoursOfTheChosenSource) {
+    GetEngineSettings() = EngineSettings();
+    EngineTestView view(2, 1, 8);
+    SetPaletteColor(view, 3, Bgr(9, 8, 7));
+    SetPaletteColor(view, 4, Bgr(6, 5, 4));
+    view.Page().AddLayer(0);   // layer 0 above the edit layer 1
+    view.Page().GetLayers().SetCurrentIndex(1);
+    SetPixel(view.Layer(0), 0, 0, 4);
+    SetPixel(view.Layer(1), 0, 0, 3);
+    SetPixel(view.Layer(1), 1, 0, 3);
+    CImageEditor& engine = view.Start();
+
+    CDibSection8Bit indices;
+    ASSERT_TRUE(indices.CreateEx(4, 2, 8));
+    TestWindow window;
+    window.zoom = 2;
+    window.buffer = &indices;
+    window.h.position = -5;  // a centred small image: no scroll
+    FillScreen(indices, 0x77);
+    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, false, true);   // the edit layer, whole cells
+    EXPECT_TRUE(ScreenMatches(indices, {"3333", "3333"}, {{'3', 3}}, 0x77));
+    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, true, true);    // the flattened page
+    EXPECT_TRUE(ScreenMatches(indices, {"4433", "4433"}, {{'3', 3}, {'4', 4}}, 0x77));
+
+    CDibSection24Bit colors;
+    ASSERT_TRUE(colors.Create(4, 2));
+    window.buffer = &colors;
+    FillScreen(colors, kSentinel);
+    engine.RenderPageToDib(window, 0, 0, 2, 1, 0, 0, false, true);   // layer 0, with cell gaps
+    EXPECT_TRUE(ScreenMatches(colors, {"....", ".a.b"}, {{'a', Bgr(6, 5, 4)}, {'b', Bgr(0, 0, 0)}}, kSentinel));
+
+    // Indices that do not exist draw nothing; neither does a 32-bit buffer here.
+    FillScreen(colors, kSentinel);
+    engine.RenderPageToDib(window, 0, 0, 2, 1, 5, -1, false, false);
+    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, 7, false, false);
+    CDibSection32Bit wide;
+    ASSERT_TRUE(wide.Create(4, 2));
+    window.buffer = &wide;
+    FillScreen(wide, kSentinel);
+    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, false, false);
+    EXPECT_TRUE(ScreenMatches(colors, {}, {}, kSentinel));
+    EXPECT_TRUE(ScreenMatches(wide, {}, {}, kSentinel));
+}
+
+TEST(RenderPageToDib, ThirtyTwoBitEnginesFallBackWithoutGapsForOtherDepths) {
+    GetEngineSettings() = EngineSettings();
+    GetEngineSettings().view32Bit = true;
+    EngineTestView view(2, 2, 24);
+    SetPixel(view.Layer(0), 1, 1, Bgr(1, 2, 3));
+    CImageEditor& engine = view.Start();
+    TestWindow window;
+    window.zoom = 2;
+    window.h.position = 1;
+    window.v.position = 1;
+    CDibSection32Bit wide;
+    ASSERT_TRUE(wide.Create(2, 2));
+    window.buffer = &wide;
+    FillScreen(wide, kSentinel);
+    engine.RenderPageToDib(window, 1, 1, 1, 1, -1, -1, false, true);
+    EXPECT_TRUE(ScreenMatches(wide, {"..", ".a"}, {{'a', Bgr(1, 2, 3)}}, kSentinel));
+    CDibSection24Bit narrow;
+    ASSERT_TRUE(narrow.Create(2, 2));
+    window.buffer = &narrow;
+    FillScreen(narrow, kSentinel);
+    engine.RenderPageToDib(window, 1, 1, 1, 1, -1, -1, false, true);
+    EXPECT_TRUE(ScreenMatches(narrow, {"aa", "aa"}, {{'a', Bgr(1, 2, 3)}}, kSentinel));
+    GetEngineSettings() = EngineSettings();
+}
+
+TEST(BlendTables, PercentagesAreCutAfterDividingByAHundred) {
+    const uint8_t* alpha = GetAlphaTable();
+    auto at = [&](int i, int j) { return int(alpha[i * 256 + j]); };
+    EXPECT_EQ(at(29, 100), 28);
+    EXPECT_EQ(at(58, 50), 28);
+    EXPECT_EQ(at(50, 255), 127);
+    EXPECT_EQ(at(33, 100), 33);
+    int differences = 0;
+    for (int i = 0; i <= 100; ++i) {
+        for (int j = 0; j < 256; ++j) {
+            if (i == 100) {
+                EXPECT_EQ(at(i, j), j);
+            }
+            if (i == 0) {
+                EXPECT_EQ(at(i, j), 0);
+            }
+            differences += at(i, j) != i * j / 100;
+        }
+    }
+    EXPECT_EQ(differences, 12);   // where the integer formula rounds the other way
+    EXPECT_EQ(GetAddTable()[200 * 256 + 100], 255);
+    EXPECT_EQ(GetAddTable()[20 * 256 + 30], 50);
+    EXPECT_EQ(GetSubtractTable()[10 * 256 + 20], 0);
+    EXPECT_EQ(GetSubtractTable()[30 * 256 + 20], 10);
+    // A blend of white over white at 50 stays below 255.
+    EXPECT_EQ(at(50, 255) + at(50, 255), 254);
+}
+
+TEST(CopyNearest, SectionsOfOtherSizesShareOnlyTheOverlapConverted) {
+    CDibSection24Bit wide;
+    ASSERT_TRUE(wide.Create(5, 3));
+    wide.FillRect(0, 0, 5, 3, RGBTRIPLE{0, 0, 250});
+    CDibSection8Bit small;
+    ASSERT_TRUE(small.CreateEx(2, 2, 8, 2));
+    const RGBQUAD table[2] = {{0, 0, 0, 0}, {0, 0, 255, 0}};
+    small.SetColorTable(0, 2, table);
+    small.CopyNearest(wide);   // not the same size: the overlap, by nearest colour
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(ScreenPixel(small, x, y), 1u);
+
+    CDibSection32Bit tall;
+    ASSERT_TRUE(tall.Create(1, 6));
+    tall.CopyNearest(wide);
+    EXPECT_EQ(ScreenPixel(tall, 0, 2), Bgr(0, 0, 250));
+    EXPECT_EQ(ScreenPixel(tall, 0, 3), 0u);
+}

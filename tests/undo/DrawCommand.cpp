@@ -1,0 +1,167 @@
+// The draw command: the first run keeps the stroke's previous pixels and
+// brings the backup up to date; undo and redo swap them; chip correction.
+#include <gtest/gtest.h>
+
+#include "RecordingHost.h"
+#include "UndoTestView.h"
+#include "engine/EngineSettings.h"
+#include "undo/CUndoRedoImageDraw.h"
+#include "view/ImageToolSettings.h"
+
+namespace {
+
+// Paints a rectangle (right and bottom exclusive) into the edit layer the way
+// a tool draws live: the layer changes, the backup does not.
+void Paint(UndoTestView& view, const CRect& rect, uint8_t value) {
+    CLayer& layer = *view.Page().GetEditLayer();
+    const int bpp = layer.GetBytesPerPixel();
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            for (int c = 0; c < bpp; ++c)
+                layer.GetPixels()[(size_t(y) * size_t(layer.GetWidth()) + size_t(x)) * size_t(bpp) + size_t(c)] =
+                    uint8_t(value + c);
+}
+
+class DrawCommandTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        CLayer& layer = *view.Page().GetEditLayer();
+        for (size_t i = 0; i < layer.GetPixelBytes(); ++i) layer.GetPixels()[i] = uint8_t(i * 5 + 1);
+        view.engine->PrepareBackup(true);
+    }
+
+    RecordingHost host;
+    UndoTestView view{10, 8, GetParam()};
+    CUndoRedoList& list = view.undoList;
+};
+
+TEST_P(DrawCommandTest, UndoAndRedoSwapExactlyTheStroke) {
+    const std::vector<uint8_t> before = view.Pixels(0);
+    ASSERT_EQ(view.Backup(), before);
+    const CRect stroke(2, 2, 6, 5);
+    Paint(view, stroke, 0x80);
+    const std::vector<uint8_t> painted = view.Pixels(0);
+    ASSERT_NE(painted, before);
+    EXPECT_EQ(view.Backup(), before);  // a live stroke leaves the backup alone
+
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(stroke, false, &view), true));
+    EXPECT_EQ(view.Backup(), painted);
+    EXPECT_EQ(view.finishes, 0);  // the tool commits this one itself
+    EXPECT_EQ(view.layerThumbnailScopes, std::vector<int>{0});
+    auto* draw = static_cast<CUndoRedoImageDraw*>(list.GetUndoCommand());
+    EXPECT_EQ(draw->GetName(), "描画");
+    EXPECT_EQ(list.GetTotalSize(), draw->GetSize(false));
+    EXPECT_GT(list.GetTotalSize(), 80);
+
+    list.Undo();
+    EXPECT_EQ(view.Pixels(0), before);
+    EXPECT_EQ(view.Backup(), before);
+    list.Redo();
+    EXPECT_EQ(view.Pixels(0), painted);
+    EXPECT_EQ(view.Backup(), painted);
+    list.Undo();
+    EXPECT_EQ(view.Pixels(0), before);
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_P(DrawCommandTest, RectangleIsClippedToTheImage) {
+    const std::vector<uint8_t> before = view.Pixels(0);
+    Paint(view, CRect(7, 6, 10, 8), 0x40);
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(7, 6, 30, 30), true, &view), true));
+    const auto* draw = static_cast<CUndoRedoImageDraw*>(list.GetUndoCommand());
+    EXPECT_EQ(draw->GetRect(), CRect(7, 6, 10, 8));
+    EXPECT_EQ(draw->GetName(), "テキストの描画");
+    list.Undo();
+    EXPECT_EQ(view.Pixels(0), before);
+}
+
+TEST_P(DrawCommandTest, StrokeOutsideTheSelectionLeavesNoStep) {
+    GetEngineSettings().enableSelMaskAtDrawTool = true;
+    view.Page().GetEditLayer()->GetSelection().Create(CRect(0, 0, 3, 3), nullptr, view.engine->GetBytesPerPixel());
+    view.engine->ResetAll(false);
+    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(5, 5, 8, 7), false, &view), true));
+    EXPECT_EQ(list.GetUndoCount(), 0);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(view.modifiedSteps, 0);
+}
+
+TEST_P(DrawCommandTest, EmptyStrokeLeavesNoStep) {
+    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(4, 4, 4, 9), false, &view), true));
+    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(-5, -5, 0, 0), false, &view), true));
+    EXPECT_EQ(list.GetUndoCount(), 0);
+}
+
+TEST_P(DrawCommandTest, PixelsCoveredByUpperLayersComeBackWithNoDrawToCL) {
+    // Layer 0 covers (1, 1) only; the edit layer is layer 1 below it.
+    view.AddLayer(0);
+    CLayer& top = view.Layer(0);
+    std::fill(top.GetPixels(), top.GetPixels() + top.GetPixelBytes(), 0);
+    const int bpp = top.GetBytesPerPixel();
+    top.GetPixels()[(1 * 10 + 1) * bpp] = 9;
+    view.Page().GetLayers().ClearCurrent();
+    view.Page().GetLayers().SetCurrentIndex(1);
+    view.engine->ResetAll(false);
+    const std::vector<uint8_t> before = view.Pixels(1);
+
+    GetImageToolSettings().noDrawToCoveredPixels = true;
+    Paint(view, CRect(0, 0, 3, 3), 0x60);
+    const bool done = list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(0, 0, 3, 3), false, &view), true);
+    GetImageToolSettings().noDrawToCoveredPixels = false;
+    ASSERT_TRUE(done);
+    const std::vector<uint8_t> after = view.Pixels(1);
+    for (int c = 0; c < bpp; ++c) {
+        EXPECT_EQ(after[size_t((1 * 10 + 1) * bpp + c)], before[size_t((1 * 10 + 1) * bpp + c)]);  // covered
+        EXPECT_EQ(after[size_t(c)], 0x60 + c);                                                       // not covered
+    }
+    EXPECT_EQ(view.Backup(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DrawCommandTest, ::testing::Values(8, 24));
+
+// Chip mode: every pixel of the stroke takes the nearest colour of its
+// chip's sub-palette (entries n x 16 to n x 16 + 15).
+class ChipCorrectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CRuvo2Palette& palette = *view.data.GetPalette(0);
+        for (int i = 0; i < 256; ++i) {
+            uint8_t* c = palette.GetColor(i);
+            c[0] = c[1] = c[2] = uint8_t(i);
+        }
+        // 0x23 is grey 0x23; in sub-palette 4 the nearest is 0x4A.
+        for (int i = 0x40; i < 0x50; ++i) palette.GetColor(i)[0] = palette.GetColor(i)[1] = palette.GetColor(i)[2] = 200;
+        palette.GetColor(0x4A)[0] = palette.GetColor(0x4A)[1] = palette.GetColor(0x4A)[2] = 0x25;
+        palette.GetColor(0x4B)[0] = palette.GetColor(0x4B)[1] = palette.GetColor(0x4B)[2] = 0x21;  // as near
+        palette.RebuildColorTable();
+        view.data.SetChipMode(true);
+        view.data.SetChipSize(4, 4);
+        view.Page().BuildChipMap(4, 4);
+        view.Page().GetChipMap()[0] = 4;  // chip (0, 0); chip (1, 0) has none
+        view.engine->ResetAll(false);
+    }
+
+    RecordingHost host;
+    UndoTestView view{8, 4, 8};
+};
+
+TEST_F(ChipCorrectionTest, StrokeTakesTheNearestSubPaletteEntryOnlyInChipsWithAPalette) {
+    const std::vector<uint8_t> before = view.Pixels(0);
+    Paint(view, CRect(2, 1, 6, 2), 0x23);
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(2, 1, 6, 2), false, &view), true));
+    const CLayer& layer = view.Layer(0);
+    EXPECT_EQ(layer.GetPixels()[1 * 8 + 2], 0x4A);  // the lower of two equal distances
+    EXPECT_EQ(layer.GetPixels()[1 * 8 + 3], 0x4A);
+    EXPECT_EQ(layer.GetPixels()[1 * 8 + 4], 0x23);  // chip without a palette number
+    EXPECT_EQ(layer.GetPixels()[1 * 8 + 5], 0x23);
+    EXPECT_EQ(view.Backup(), view.Pixels(0));
+    view.undoList.Undo();
+    EXPECT_EQ(view.Pixels(0), before);
+}
+
+TEST_F(ChipCorrectionTest, IndexAlreadyInTheSubPaletteStays) {
+    Paint(view, CRect(0, 0, 1, 1), 0x4F);
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(0, 0, 1, 1), false, &view), true));
+    EXPECT_EQ(view.Layer(0).GetPixels()[0], 0x4F);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#pragma once
+// A view for undo tests: a document of one page with its engine and palette
+// editor, the engine's window services answered trivially, and the undo side
+// recorded (history rows, change steps, panel notices, tool finishes).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "engine/CImageEditor.h"
+#include "engine/CImageLine.h"
+#include "engine/CPaletteEditor.h"
+#include "engine/CSimpleImage.h"
+#include "engine/IImageEditorHost.h"
+#include "engine/ZoomScrollBars.h"
+#include "undo/CUndoRedoCommand.h"
+#include "undo/CUndoRedoList.h"
+#include "undo/IUndoRedoView.h"
+
+struct NullImageLoader : ISimpleImageLoader {
+    bool LoadImageFile(const std::string&, CSimpleImage&) override { return false; }
+    bool ChooseImageFile(std::string&) override { return false; }
+};
+
+struct NullScrollBars : IScrollBarWindow {
+    bool HasScrollBar(int) const override { return false; }
+    void ShowScrollBar(int, bool) override {}
+    void SetScrollInfo(int, int, int, int, int, bool) override {}
+    void SetScrollPos(int, int, bool) override {}
+    bool GetScrollTrackPos(int, int&) override { return false; }
+    int GetVScrollBarWidth() const override { return 17; }
+    int GetHScrollBarHeight() const override { return 17; }
+    void RecalcFrame() override {}
+};
+
+// The history window's calls, in order.
+struct RecordingHistory : IUndoHistoryWindow {
+    void AddCommand(const CUndoRedoCommand& command) override { calls.push_back("add " + command.GetName()); }
+    void RemoveOldest() override { calls.push_back("remove oldest"); }
+    void OnUndone() override { calls.push_back("undone"); }
+    void OnRedone() override { calls.push_back("redone"); }
+    void RemoveFromCurrentRow() override { calls.push_back("remove current"); }
+    void RedrawCurrentRow() override { calls.push_back("redraw current"); }
+    std::vector<std::string> calls;
+};
+
+class UndoTestView : public IImageEditorHost, public IUndoRedoView {
+public:
+    // Indexed palettes get a grey ramp; the background colour is index 0 or
+    // black, the drawing colour index 1 or white.
+    UndoTestView(int width, int height, int bitDepth, int colorCount = 256) : undoList(this) {
+        data.Create(width, height, bitDepth, colorCount, 0, true);
+        CRuvo2Palette* palette = data.GetPalette(0);
+        for (int i = 0; i < palette->GetColorCount(); ++i) {
+            uint8_t* c = palette->GetColor(i);
+            c[0] = c[1] = c[2] = uint8_t(i);
+        }
+        palette->RebuildColorTable();
+        data.GetBackColor().SetColor(bitDepth, 0);
+        data.GetDrawColor().SetColor(bitDepth, bitDepth <= 8 ? 1 : 0xFFFFFF);
+        paletteEditor = std::make_unique<CPaletteEditor>(this);
+        engine = CImageEditor::CreateImageEditor(data, this);
+        engine->ResetAll(false);
+    }
+    ~UndoTestView() override {
+        // As the view does: the engine goes before the undo manager.
+        engine.reset();
+        paletteEditor.reset();
+    }
+
+    CPage& Page() { return *data.GetPage(0); }
+    CLayer& Layer(int index) { return *Page().GetLayer(index); }
+    // Adds a layer at the bottom, filled with a value; the engine rebinds.
+    void AddLayer(uint8_t fill) {
+        Page().AddLayer(Page().GetLayerCount());
+        CLayer& layer = Layer(Page().GetLayerCount() - 1);
+        std::fill(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes(), fill);
+        engine->ResetAll(false);
+    }
+    std::vector<uint8_t> Pixels(int index) {
+        const CLayer& layer = Layer(index);
+        return {layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes()};
+    }
+    std::vector<uint8_t> Backup() {
+        const CSize size = engine->GetBackupSize();
+        const size_t bytes = size_t(size.cx) * size_t(size.cy) * size_t(engine->GetBytesPerPixel());
+        return {engine->GetBackupBuffer(), engine->GetBackupBuffer() + bytes};
+    }
+
+    // ---- IUndoRedoView (and the names the engine's host shares) ----
+    CRuvo2Data& GetData() override { return data; }
+    CPaletteEditor* GetPaletteEditor() override { return paletteEditor.get(); }
+    CImageEditor* GetImageEditor() override { return engine.get(); }
+    CUndoRedoList& GetUndoRedoList() override { return undoList; }
+    void SetModifiedStep(bool modified, int step) override {
+        if (modified) modifiedSteps += step;
+    }
+    bool HasUnfinishedOperation() const override { return unfinished; }
+    void FinishOperation() override {
+        ++finishes;
+        unfinished = false;
+        if (onFinish) onFinish();
+    }
+    void RefreshLayerThumbnails(int scope) override { layerThumbnailScopes.push_back(scope); }
+    void RefreshPageThumbnails(int scope) override { pageThumbnailScopes.push_back(scope); }
+    void NotifyDocumentEdited() override { ++edits; }
+    IUndoHistoryWindow* GetHistoryWindow() override { return &history; }
+    std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override {
+        return makeDelete ? makeDelete() : nullptr;
+    }
+
+    // ---- IImageEditorHost ----
+    ISelectorView* GetSelectorView() override { return nullptr; }
+    CSize GetClientSize() override { return {200, 150}; }
+    bool IsFrameNormal() override { return true; }
+    IScrollBarWindow& GetScrollBars() override { return bars; }
+    void BlitScreen(const CDibSection&, const CRect&, bool) override {}
+    void SetTimer(unsigned, unsigned) override {}
+    void KillTimer(unsigned) override {}
+    FrameBorders GetFrameBorders() override { return {}; }
+    CRect GetFrameRect() override { return {0, 0, 300, 300}; }
+    CRect GetMdiClientRect() override { return {0, 0, 1000, 800}; }
+    std::vector<CRect> GetShownFloatingPanelRects() override { return {}; }
+    void SetFrameRect(const CRect&, bool) override {}
+    bool IsCursorInView() override { return false; }
+    CPoint GetCursorClientPos() override { return {}; }
+    void SetCursorClientPos(CPoint) override {}
+    void NudgeCursor() override {}
+    MouseCapture GetMouseCapture() override { return MouseCapture::None; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void SetCursorPositionText(const std::string&) override {}
+    void UpdateDocumentTitle() override {}
+    void SelectZoomIndex(int) override {}
+    void BackupDocument() override {}
+    IPalettePanel* GetPalettePanel() override { return nullptr; }
+    bool LoadPaletteFile(const std::string&, std::vector<std::unique_ptr<CRuvo2Palette>>&) override { return false; }
+    std::string GetRegisteredPalettePath(int) override { return {}; }
+    void PushNavigatorRedraw(bool) override {}
+    void PopNavigatorRedraw() override {}
+    void NavigatorRedrawImageRect(const CRect&) override {}
+    void NavigatorTrackViewRect() override {}
+    void NavigatorSetViewRect(bool) override {}
+    bool IsToolMovingSelection() override { return false; }
+    void DrawToolOverlay(int, int, int, int, bool) override {}
+    bool GetToolAnimatedOverlayRect(CRect&) override { return false; }
+    void PassTimerToTool(unsigned, uintptr_t) override {}
+    int GetInitWindowRectMode() override { return 0; }
+    CRect GetSavedWindowRect() override { return {}; }
+    CSize GetEditUnit(int) override { return {16, 16}; }
+    bool GetScrollWithoutCapture() override { return false; }
+    const CImageLine& GetSelectionLineStyle(bool) override { return line; }
+    const IScreenTone* GetScreenTone() override { return nullptr; }
+    void FillChipBaseIndices(uint8_t*, const CRect&, const CPage&, uint8_t) override {}
+    void RefreshCaptureOutline(CCaptureOutline&, bool) override {}
+    ISimpleImageLoader& GetImageLoader() override { return loader; }
+
+    CRuvo2Data data;
+    std::unique_ptr<CPaletteEditor> paletteEditor;
+    std::unique_ptr<CImageEditor> engine;
+    CUndoRedoList undoList;
+    RecordingHistory history;
+    NullScrollBars bars;
+    NullImageLoader loader;
+    CImageLine line{RGBTRIPLE{}, RGBTRIPLE{255, 255, 255}, 3};
+
+    bool unfinished = false;
+    int finishes = 0;
+    std::function<void()> onFinish;
+    int modifiedSteps = 0;
+    int edits = 0;
+    std::vector<int> layerThumbnailScopes;
+    std::vector<int> pageThumbnailScopes;
+    std::function<std::unique_ptr<CUndoRedoCommand>()> makeDelete;
+};

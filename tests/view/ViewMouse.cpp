@@ -1,0 +1,295 @@
+// Mouse and key messages through the view to its tool, the temporary hand
+// tool, the wheel, the edit permission and the zoom commands, against the
+// real engine.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ViewHarness.h"
+#include "platform/CCmdUI.h"
+#include "view/CImageToolPalm.h"
+
+namespace {
+
+class ViewMouseTest : public ViewTest {
+protected:
+    // A 256 x 256 image in a 116 x 116 window: both bars shown, scroll 0,
+    // zoom 1, so client and image positions agree.
+    HarnessView& OpenWithProbe(int index = kToolDrawFreeCurve) {
+        HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+        shared->index = index;
+        manager->SetTool(std::make_unique<ProbeTool>(shared), false);
+        shared->calls.clear();
+        CLayer& layer = v.Layer();
+        std::iota(layer.GetPixels(), layer.GetPixels() + 256 * 256, uint8_t(0));
+        return v;
+    }
+    std::vector<uint8_t> Pixels(HarnessView& v) {
+        return std::vector<uint8_t>(v.Layer().GetPixels(), v.Layer().GetPixels() + 256 * 256);
+    }
+    std::shared_ptr<ProbeTool::Shared> shared = std::make_shared<ProbeTool::Shared>();
+};
+
+TEST_F(ViewMouseTest, EachMessageConvertsTheCursorBeforeTheTool) {
+    HarnessView& v = OpenWithProbe();
+    ASSERT_EQ(v.Scroll(), CPoint(0, 0));
+    v.view.OnMouseMove(At(5, 6));
+    v.view.OnMouseMove(At(7, 6));
+    v.view.OnLButtonDown(At(10, 12));
+    v.view.OnLButtonDblClk(At(30, 30));  // not converted again
+    v.view.OnRButtonDown(At(40, 41));
+    EXPECT_EQ(shared->calls, (std::vector<std::string>{"move @5,6", "move @7,6", "ldown @10,12", "ldbl @10,12",
+                                                        "rdown @40,41"}));
+    EXPECT_EQ(v.window.leaveRequests, 1);
+    v.view.OnMouseLeave();
+    v.view.OnMouseMove(At(1, 1));
+    EXPECT_EQ(v.window.leaveRequests, 2);
+}
+
+TEST_F(ViewMouseTest, LosingTheCaptureReleasesBothButtons) {
+    HarnessView& v = OpenWithProbe();
+    v.view.OnRButtonDown(At(20, 20));
+    ASSERT_TRUE(v.Tool().IsDragging(CImageTool::kDragRight));
+    EXPECT_EQ(v.window.capture, MouseCapture::View);
+    shared->calls.clear();
+    v.window.capture = MouseCapture::OtherWindow;
+    v.view.OnCaptureChanged();
+    EXPECT_EQ(shared->calls, (std::vector<std::string>{"lup @20,20", "rup @20,20"}));
+    EXPECT_FALSE(v.Tool().IsDragging(CImageTool::kDragAny));
+    // The other window keeps its capture.
+    EXPECT_EQ(v.window.capture, MouseCapture::OtherWindow);
+}
+
+TEST_F(ViewMouseTest, DragStateAndSubModeOutliveTheDrag) {
+    HarnessView& v = OpenWithProbe();
+    CImageTool& tool = v.Tool();
+    v.view.OnRButtonDown(At(3, 3));
+    EXPECT_TRUE(tool.IsDragging(CImageTool::kDragAny));
+    EXPECT_TRUE(tool.IsDragging(CImageTool::kDragRight));
+    EXPECT_FALSE(tool.IsDragging(CImageTool::kDragLeft));
+    v.view.OnRButtonUp(At(3, 3));
+    EXPECT_FALSE(tool.IsDragging(CImageTool::kDragAny));
+    EXPECT_EQ(tool.GetDragMode(), 6);
+    EXPECT_EQ(v.window.capture, MouseCapture::None);
+}
+
+TEST_F(ViewMouseTest, SpaceDragScrollsWithATemporaryHandAndGivesTheToolBack) {
+    HarnessView& v = OpenWithProbe();
+    CImageTool* drawing = &v.Tool();
+    const std::vector<uint8_t> before = Pixels(v);
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnLButtonDown(At(60, 60));
+    auto* hand = dynamic_cast<CImageToolPalm*>(&v.Tool());
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->IsTemporary());
+    EXPECT_EQ(hand->GetWrappedTool(), drawing);
+    v.view.OnMouseMove(At(50, 55));
+    v.view.OnMouseMove(At(40, 50));
+    EXPECT_EQ(v.Scroll(), CPoint(20, 10));
+    v.view.OnLButtonUp(At(40, 50));
+    v.view.OnKey(VK_SPACE, false);
+    EXPECT_EQ(&v.Tool(), drawing);
+    EXPECT_EQ(v.window.capture, MouseCapture::None);
+    EXPECT_EQ(Pixels(v), before);
+    // The drawing tool saw only the moves made after it came back.
+    for (const std::string& call : shared->calls) EXPECT_EQ(call.rfind("ldown", 0), std::string::npos) << call;
+    v.view.OnLButtonDown(At(5, 5));
+    EXPECT_EQ(shared->calls.back(), "ldown @25,15");
+}
+
+TEST_F(ViewMouseTest, TheHandToolGetsNoSecondHand) {
+    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    manager->SetTool(std::make_unique<CImageToolPalm>(nullptr), false);
+    CImageTool* hand = &v.Tool();
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnLButtonDown(At(30, 30));
+    EXPECT_EQ(&v.Tool(), hand);
+    v.view.OnMouseMove(At(20, 30));
+    v.view.OnLButtonUp(At(20, 30));
+    EXPECT_EQ(&v.Tool(), hand);
+    EXPECT_EQ(v.Scroll(), CPoint(10, 0));
+}
+
+TEST_F(ViewMouseTest, NoTemporaryHandWhileTheToolDrags) {
+    HarnessView& v = OpenWithProbe();
+    v.view.OnRButtonDown(At(10, 10));
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnLButtonDown(At(12, 12));
+    EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
+    EXPECT_EQ(shared->calls.back(), "ldown @12,12");
+}
+
+TEST_F(ViewMouseTest, SelectionMoveKeyIsRefusedWhileAnOperationIsUnfinished) {
+    HarnessView& v = OpenWithProbe();
+    shared->unfinished = true;
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnRButtonDown(At(10, 10));
+    EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
+    ASSERT_FALSE(host.statusTexts.empty());
+    EXPECT_EQ(host.statusTexts.back(), "画像を編集中に範囲を移動させる事は出来ません。");
+    EXPECT_EQ(shared->calls.back(), "rdown @10,10");
+}
+
+TEST_F(ViewMouseTest, RightHandWithoutSelectionShowsTheMessageAndLeaves) {
+    HarnessView& v = OpenWithProbe();
+    CImageTool* drawing = &v.Tool();
+    v.view.OnKey(VK_SPACE, true);
+    shared->calls.clear();
+    v.view.OnRButtonDown(At(10, 10));
+    EXPECT_EQ(&v.Tool(), drawing);
+    ASSERT_FALSE(host.statusTexts.empty());
+    EXPECT_EQ(host.statusTexts.back(), "範囲が選択されていないので、範囲を移動する事が出来ません。");
+    EXPECT_TRUE(shared->calls.empty());
+}
+
+TEST_F(ViewMouseTest, HandDragInterruptedByAnotherButtonScrollsBack) {
+    HarnessView& v = OpenWithProbe();
+    v.Engine().ScrollTo(7, 9, false, false);
+    CImageTool* drawing = &v.Tool();
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnLButtonDown(At(50, 50));
+    v.view.OnMouseMove(At(20, 30));
+    EXPECT_EQ(v.Scroll(), CPoint(37, 29));
+    v.view.OnRButtonDown(At(20, 30));
+    EXPECT_EQ(v.Scroll(), CPoint(7, 9));
+    EXPECT_EQ(&v.Tool(), drawing);
+    EXPECT_EQ(v.window.capture, MouseCapture::None);
+}
+
+TEST_F(ViewMouseTest, MiddleButtonScrollsOnlyInMiddleClickModeZero) {
+    HarnessView& v = OpenWithProbe();
+    v.view.OnMButtonDown(At(40, 40));
+    v.view.OnMouseMove(At(35, 30));
+    v.view.OnMButtonUp(At(35, 30));
+    EXPECT_EQ(v.Scroll(), CPoint(5, 10));
+    EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
+    EXPECT_EQ(std::count(shared->calls.begin(), shared->calls.end(), "mdown @40,40"), 0);
+    GetImageToolSettings().middleClickMode = 1;
+    v.view.OnMButtonDown(At(40, 40));
+    EXPECT_EQ(shared->calls.back(), "mdown @45,50");
+}
+
+TEST_F(ViewMouseTest, WheelScrollsZoomsOrSizesThePen) {
+    HarnessView& v = OpenWithProbe();
+    v.view.OnMouseMove(At(50, 50));
+    // Mode 2 (scroll): 10 image pixels per notch, Shift for horizontal.
+    EXPECT_FALSE(v.view.OnMouseWheel({0, -240, {}}));
+    EXPECT_EQ(v.Scroll(), CPoint(0, 20));
+    EXPECT_FALSE(v.view.OnMouseWheel({0, 119, {}}));
+    EXPECT_EQ(v.Scroll(), CPoint(0, 20));
+    v.view.OnMouseWheel({MK_SHIFT, -120, {}});
+    EXPECT_EQ(v.Scroll(), CPoint(10, 20));
+    // Mode 1 with Ctrl (zoom): less than a notch does nothing, more is one step.
+    EXPECT_FALSE(v.view.OnMouseWheel({MK_CONTROL, 60, {}}));
+    EXPECT_EQ(v.Engine().GetZoom(), 1);
+    EXPECT_TRUE(v.view.OnMouseWheel({MK_CONTROL, 240, {}}));
+    EXPECT_EQ(v.Engine().GetZoom(), 2);
+    EXPECT_TRUE(v.view.OnMouseWheel({MK_CONTROL, -360, {}}));
+    EXPECT_EQ(v.Engine().GetZoom(), 1);
+    // Mode 3 (pen size): one step whatever the notches.
+    GetImageToolSettings().wheelMode = 3;
+    EXPECT_FALSE(v.view.OnMouseWheel({0, 360, {}}));
+    EXPECT_FALSE(v.view.OnMouseWheel({0, -120, {}}));
+    EXPECT_FALSE(v.view.OnMouseWheel({0, 100, {}}));
+    EXPECT_EQ(shell.penSizeChanges, (std::vector<int>{1, -1}));
+    GetImageToolSettings().wheelMode = 0;
+    const CPoint scroll = v.Scroll();
+    EXPECT_FALSE(v.view.OnMouseWheel({0, -240, {}}));
+    EXPECT_EQ(v.Scroll(), scroll);
+}
+
+TEST_F(ViewMouseTest, EditPermissionRefusesLockedHiddenAndEmptyTone) {
+    HarnessView& v = OpenWithProbe();
+    CImageTool& tool = v.Tool();
+    EXPECT_TRUE(tool.CanEditCurrentLayer(true));
+    v.Layer().SetLock(true);
+    v.Engine().CollectTargetLayers();
+    EXPECT_FALSE(tool.CanEditCurrentLayer(true));
+    EXPECT_FALSE(tool.CanEditCurrentLayer(false));
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, "処理対象のレイヤがロックされているので編集する事が出来ません。");
+    v.Layer().SetLock(false);
+    v.Engine().CollectTargetLayers();
+    v.Layer().SetVisible(false);
+    EXPECT_FALSE(tool.CanEditCurrentLayer(true));
+    EXPECT_EQ(host.statusTexts.back(), "【警告】 不可視レイヤは編集する事が事が出来ません。");
+    GetImageToolSettings().noDrawToHiddenLayer = false;
+    EXPECT_TRUE(tool.CanEditCurrentLayer(true));
+    shell.toneImageEmpty = true;
+    EXPECT_TRUE(tool.CanEditCurrentLayer(false));
+    EXPECT_FALSE(tool.CanEditCurrentLayer(true));
+    EXPECT_EQ(host.boxes.back().text, "トーンイメージが空です。\nトーンを変更してください。");
+}
+
+TEST_F(ViewMouseTest, EffectFieldFollowsTheEffect) {
+    HarnessView& v = OpenWithProbe();
+    v.Engine().m_effectOpacity = 40;
+    v.Engine().m_indexStep = 9;
+    v.Tool().UpdateEffectField(1);
+    v.Tool().UpdateEffectField(5);
+    v.Tool().UpdateEffectField(7);
+    v.Tool().UpdateEffectField(12);
+    ASSERT_EQ(shell.effectFields.size(), 4u);
+    const EffectFieldState& opacity = shell.effectFields[0];
+    EXPECT_EQ(opacity.label, "不透明度");
+    EXPECT_TRUE(opacity.setUp && opacity.enabled && opacity.redraw);
+    EXPECT_EQ(opacity.initial, 100);
+    EXPECT_EQ(opacity.minimum, 1);
+    EXPECT_EQ(opacity.maximum, 100);
+    EXPECT_EQ(opacity.value, 40);
+    EXPECT_EQ(shell.effectFields[1].label, "引く値");
+    EXPECT_EQ(shell.effectFields[1].maximum, 255);
+    EXPECT_EQ(shell.effectFields[1].value, 9);
+    EXPECT_EQ(shell.effectFields[2].label, "効果度");
+    EXPECT_FALSE(shell.effectFields[2].enabled || shell.effectFields[2].redraw);
+    EXPECT_TRUE(shell.effectFields[3].keepLabel);
+    EXPECT_TRUE(shell.effectFields[3].enabled);
+    EXPECT_FALSE(shell.effectFields[3].setUp);
+}
+
+TEST_F(ViewMouseTest, KeysReachTheToolAndTheMouseKeys) {
+    HarnessView& v = OpenWithProbe();
+    EXPECT_TRUE(v.view.OnKey(0x41, true));
+    EXPECT_FALSE(v.view.OnKey(VK_SPACE, true));
+    EXPECT_TRUE(MouseKeys().IsActive(kMouseKeyScroll));
+    EXPECT_FALSE(v.view.OnKey(VK_SPACE, false));
+    EXPECT_FALSE(MouseKeys().IsActive(kMouseKeyScroll));
+    EXPECT_EQ(shared->calls.back(), "key 32 @0,0");
+}
+
+TEST_F(ViewMouseTest, ZoomCommands) {
+    HarnessView& v = OpenWithProbe();
+    EXPECT_TRUE(v.view.HasCommand(32789));
+    EXPECT_FALSE(v.view.HasCommand(32795));
+    EXPECT_TRUE(v.view.OnCommand(32789));
+    EXPECT_EQ(v.Engine().GetZoom(), 8);
+    const size_t presented = v.window.presented.size();
+    v.view.OnCommand(32789);  // already 8: nothing is redrawn
+    EXPECT_EQ(v.window.presented.size(), presented);
+    v.view.OnCommand(32783);
+    EXPECT_EQ(v.Engine().GetZoom(), -32);
+    struct Ui : CCmdUI {
+        using CCmdUI::CCmdUI;
+        void Enable(bool on) override { enabled = on; }
+        bool enabled = true;
+    };
+    Ui out(CRuvo2View::ID_VIEW_ZOOMOUT), in(CRuvo2View::ID_VIEW_ZOOMIN);
+    EXPECT_TRUE(v.view.OnUpdateCommand(out));
+    EXPECT_FALSE(out.enabled);
+    v.view.OnUpdateCommand(in);
+    EXPECT_TRUE(in.enabled);
+    v.view.OnCommand(CRuvo2View::ID_VIEW_ZOOMIN);
+    EXPECT_EQ(v.Engine().GetZoom(), -24);
+    v.view.OnCommand(32784);
+    EXPECT_EQ(v.Engine().GetZoom(), 1);
+}
+
+TEST_F(ViewMouseTest, ClosingFinishesAnUnfinishedOperation) {
+    HarnessView& v = OpenWithProbe();
+    shared->unfinished = true;
+    v.view.OnDestroy();
+    EXPECT_EQ(shared->finishes, 1);
+    EXPECT_EQ(manager->GetViewCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The real view widget on the offscreen platform: events become the view's
+// messages, the scroll bars follow the engine, painting shows the screen
+// bitmap.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <filesystem>
+#include <numeric>
+#include <set>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "core/CIniFile.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CSerializerList.h"
+#include "core/IRuvo2DocHost.h"
+#include "engine/CDibSection.h"
+#include "engine/CImageEditor.h"
+#include "engine/EngineSettings.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CViewShell.h"
+#include "view/MouseKeys.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+class DocHost : public IRuvo2DocHost {
+public:
+    const CSerializerList& GetImageSerializers() const override { return formats; }
+    bool CanAddView() const override { return true; }
+    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
+    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
+    CSerializerList formats;
+};
+
+class ViewWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CIniFile::SetRootFolder(dir.File("ini"));
+        std::filesystem::create_directories(dir.Path() / "ini" / "ImageTool");
+        GetEngineSettings().zoom = ZoomSettings();
+        GetEngineSettings().zoom.autoWindowSize = false;
+        MouseKeys().ReleaseAllKeys();
+        manager = std::make_unique<CRuvo2ViewManager>(shell);
+        CRuvo2Data data;
+        data.Create(64, 64, 8, 256, 0, true);
+        CRuvo2Palette* palette = data.GetPalette(0);
+        for (int i = 0; i < palette->GetColorCount(); ++i) {
+            uint8_t* c = palette->GetColor(i);
+            c[0] = uint8_t(i);
+            c[1] = uint8_t(255 - i);
+            c[2] = uint8_t(i * 7);
+        }
+        palette->RebuildColorTable();
+        document.InitFromData(data, "widget");
+        CLayer& layer = Layer();
+        std::iota(layer.GetPixels(), layer.GetPixels() + 64 * 64, uint8_t(0));
+        window = std::make_unique<CRuvo2ViewWnd>(document);
+        document.AddView(*window);
+        window->OnInitialUpdate();
+        window->resize(50, 50);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->OnActivateView(true);
+        // Each bar shown re-runs the layout once the engine has returned.
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    }
+    void TearDown() override {
+        document.RemoveView(*window);
+        window.reset();
+        manager.reset();
+        MouseKeys().ReleaseAllKeys();
+        CIniFile::SetRootFolder({});
+    }
+
+    CLayer& Layer() { return *document.GetData().GetCurrentPage()->GetLayer(0); }
+    std::vector<uint8_t> Pixels() { return {Layer().GetPixels(), Layer().GetPixels() + 64 * 64}; }
+    CImageEditor& Engine() { return *window->GetView().GetImageEditor(); }
+
+    TempDir dir;
+    RecordingHost host;
+    CViewShell shell;
+    DocHost docHost;
+    CRuvo2Doc document{docHost};
+    std::unique_ptr<CRuvo2ViewManager> manager;
+    std::unique_ptr<CRuvo2ViewWnd> window;
+};
+
+TEST_F(ViewWidgetTest, SpaceDragScrollsTheViewAndLeavesTheLayer) {
+    ASSERT_EQ(Engine().GetZoom(), 1);
+    ASSERT_EQ(Engine().GetClientSize(), CSize(window->viewport()->width(), window->viewport()->height()));
+    ASSERT_TRUE(Engine().GetHScroll().visible);
+    ASSERT_GE(Engine().GetHScroll().maximum, 20);
+    ASSERT_EQ(Engine().GetHScroll().position, 0);
+    const std::vector<uint8_t> before = Pixels();
+    CImageTool* tool = window->GetView().GetTool();
+    QWidget* client = window->viewport();
+
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+    EXPECT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolPalm);
+    QTest::mouseMove(client, QPoint(20, 20));
+    QTest::mouseMove(client, QPoint(10, 20));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+
+    EXPECT_EQ(Engine().GetHScroll().position, 20);
+    EXPECT_EQ(Engine().GetVScroll().position, 0);
+    EXPECT_EQ(window->horizontalScrollBar()->value(), 20);
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(window->GetView().GetTool(), tool);
+    EXPECT_EQ(window->GetMouseCapture(), MouseCapture::None);
+}
+
+TEST_F(ViewWidgetTest, ScrollBarActionsMoveTheEngine) {
+    QScrollBar* bar = window->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int page = Engine().GetVisibleSize().cy;
+    EXPECT_EQ(Engine().GetVScroll().position, std::min(page, Engine().GetVScroll().maximum));
+    EXPECT_EQ(bar->value(), Engine().GetVScroll().position);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Engine().GetVScroll().position, Engine().GetVScroll().maximum);
+    EXPECT_EQ(bar->value(), Engine().GetVScroll().maximum);
+}
+
+TEST_F(ViewWidgetTest, PaintingShowsTheScreenBitmap) {
+    const QImage shown = window->viewport()->grab().toImage();
+    const CDibSection& screen = Engine().GetScreenDib();
+    ASSERT_TRUE(screen.IsCreated());
+    ASSERT_GE(screen.GetWidth(), shown.width());
+    std::set<QRgb> colours;
+    for (const QPoint p : {QPoint(0, 0), QPoint(7, 3), QPoint(20, 11), QPoint(shown.width() - 1, shown.height() - 1)}) {
+        const uint8_t* pixel = screen.GetRow(p.y()) + p.x() * screen.GetBytesPerPixel();
+        const QRgb expected = screen.GetBits() == 32 ? QRgb(*reinterpret_cast<const uint32_t*>(pixel))
+                                                     : qRgb(pixel[2], pixel[1], pixel[0]);
+        EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, expected & 0xFFFFFF) << p.x() << "," << p.y();
+        colours.insert(expected & 0xFFFFFF);
+    }
+    // The layer's ramp reached the screen: the points differ.
+    EXPECT_GE(colours.size(), 3u);
+}
+
+TEST_F(ViewWidgetTest, DeactivationEndsADrag) {
+    QWidget* client = window->viewport();
+    QTest::mousePress(client, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
+    ASSERT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolPalm);
+    ASSERT_EQ(window->GetMouseCapture(), MouseCapture::View);
+    window->OnActivateView(false);
+    EXPECT_EQ(window->GetMouseCapture(), MouseCapture::None);
+    // The middle drag is gone with its temporary hand; the loupe is back.
+    EXPECT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolRoupe);
+    QTest::mouseRelease(client, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
+}
+
+}  // namespace
