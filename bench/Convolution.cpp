@@ -1,7 +1,7 @@
 // A 7 x 7 convolution (the custom filter's largest kernel) over a 4096 x 4096
-// true-colour layer: the whole layer with a mask of all ones, which runs the
-// taps over whole row spans, and a selection piece with holes in its mask,
-// which tests every sample against the mask. Both include the passage
+// true-colour layer: the whole layer with a mask of all ones, and an
+// elliptic selection piece of the same size, whose border pixels test every
+// sample against the mask. Both include the passage
 // through the work image (to 24 bits, the filter, the store with the colour
 // precision, the copy back).
 #include <benchmark/benchmark.h>
@@ -24,14 +24,18 @@ std::vector<int32_t> Kernel() {
     return k;
 }
 
-void Convolve(benchmark::State& state, bool holes) {
+void Convolve(benchmark::State& state, bool ellipse) {
     EngineTestView view(kSize, kSize, 24);
     CImageEditor& engine = view.Start();
     std::vector<uint8_t> image(size_t(kSize) * kSize * 3);
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t((i * 2654435761u) >> 13);
     std::vector<uint8_t> mask(size_t(kSize) * kSize, 1);
-    if (holes)
-        for (size_t i = 0; i < mask.size(); i += 97) mask[i] = 0;
+    if (ellipse)
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const double u = (x + 0.5) / kSize * 2 - 1, v = (y + 0.5) / kSize * 2 - 1;
+                mask[size_t(y) * kSize + size_t(x)] = u * u + v * v <= 1.0;
+            }
     const std::vector<int32_t> kernel = Kernel();
     std::vector<uint8_t> buffer(image.size());
     for (auto _ : state) {
@@ -46,8 +50,8 @@ void Convolve(benchmark::State& state, bool holes) {
 }
 
 void BM_Convolution7x7WholeLayer(benchmark::State& state) { Convolve(state, false); }
-void BM_Convolution7x7MaskedPiece(benchmark::State& state) { Convolve(state, true); }
+void BM_Convolution7x7EllipticPiece(benchmark::State& state) { Convolve(state, true); }
 }  // namespace
 
 BENCHMARK(BM_Convolution7x7WholeLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Convolution7x7MaskedPiece)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convolution7x7EllipticPiece)->Unit(benchmark::kMillisecond);

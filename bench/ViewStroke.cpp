@@ -2,8 +2,9 @@
 // the point and calls the tool, the tool draws the pen dots from the last
 // point through the engine's pen and has the changed rectangle re-rendered
 // into the screen bitmap. Pen 16, zoom 8, an 8000 x 8000 true-colour layer.
-// The drawing tools come later; the stroke here is the least one: PenDot
-// along a line, then RedrawImageRect, as a free-curve tool does it.
+// Two strokes: the least one (PenDot along a line, then RedrawImageRect) and
+// the free-curve tool itself, which also shows its pen point and commits one
+// draw command at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
@@ -132,7 +134,7 @@ private:
 };
 
 struct Fixture {
-    Fixture() {
+    explicit Fixture(std::unique_ptr<CImageTool> tool) {
         folder = std::filesystem::temp_directory_path() / "ruvo2-bench-viewstroke";
         std::filesystem::create_directories(folder / "ImageTool");
         CIniFile::SetRootFolder(folder.string());
@@ -144,7 +146,9 @@ struct Fixture {
         view = std::make_unique<CRuvo2View>(document, window);
         view->OnInitialUpdate();
         view->OnActivateView(true);
-        manager->SetTool(std::make_unique<StrokeTool>(), false);
+        manager->SetTool(std::move(tool), false);
+        view->GetTool()->SetPenShape(0);
+        view->GetTool()->SetPenSize(16);
         CImageEditor::SetPenShape(16, 0);
         view->GetImageEditor()->SetZoom(8, nullptr, false, false, true, false);
         view->GetImageEditor()->ScrollTo(3500, 3500, true, false);
@@ -180,8 +184,8 @@ CPoint PathPoint(int step) {
     return ring[size_t(step) % ring.size()];
 }
 
-void BM_ViewStrokeMove(benchmark::State& state) {
-    Fixture f;
+void MeasureMoves(benchmark::State& state, std::unique_ptr<CImageTool> tool) {
+    Fixture f(std::move(tool));
     f.view->OnLButtonDown({PathPoint(0), 0x0001});
     std::vector<double> times;
     times.reserve(size_t(state.max_iterations));
@@ -201,6 +205,12 @@ void BM_ViewStrokeMove(benchmark::State& state) {
         state.counters["max_ms"] = times.back();
     }
 }
+void BM_ViewStrokeMove(benchmark::State& state) { MeasureMoves(state, std::make_unique<StrokeTool>()); }
 BENCHMARK(BM_ViewStrokeMove)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+void BM_ViewStrokeMoveFreeCurve(benchmark::State& state) {
+    MeasureMoves(state, std::make_unique<CImageToolDrawFreeCurve>());
+}
+BENCHMARK(BM_ViewStrokeMoveFreeCurve)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,7 +51,7 @@ void CDocTemplate::InitialUpdateFrame(CChildFrame* frame, CRuvo2Doc& document) {
     m_client->addSubWindow(frame);
     if (IHostedView* view = frame->GetView()) view->OnInitialUpdate();
     document.UpdateDocumentTitle();
-    frame->adjustSize();
+    // No size fitting here: the view's first update has sized its window.
     frame->show();
     m_client->setActiveSubWindow(frame);
 }

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/CAppViewShell.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
@@ -24,6 +26,14 @@
 #include "core/ui/WindowFunctions.h"
 #include "files/ImageSerializers.h"
 #include "platform/Host.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/ImageToolFactory.h"
+#include "view/ImageToolSettings.h"
+#include "view/ZoomFunctions.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -34,7 +44,8 @@ constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
 
 enum : int {
     ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_APP_EXIT = 57665, ID_WINDOW_CASCADE = 32969,
-    ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874,
+    ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874, ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
 };
 
 // The file-dialog filters of the formats that can do caps: one per format
@@ -64,7 +75,9 @@ QStringList FormatFilters(const CSerializerList& formats, int caps, std::vector<
 CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void SetStatusText(const std::string& text, int pane) {
-    if (pane == 0 && g_mainFrame) g_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
+    if (!g_mainFrame) return;
+    if (pane == 0) g_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
+    else if (pane == 1 && g_mainFrame->m_positionPane) g_mainFrame->m_positionPane->setText(QString::fromStdString(text));
 }
 
 CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
@@ -76,10 +89,21 @@ CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     m_template.CloseAllDocuments();
+    if (m_views) {
+        ExchangeImageToolSettings(true);
+        ExchangeZoomSettings(true);
+    }
+    m_views.reset();
+    m_viewShell.reset();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
 bool CMainFrame::OnCreate() {
+    ExchangeImageToolSettings(false);
+    ExchangeZoomSettings(false);
+    m_viewShell = std::make_unique<CAppViewShell>(*this);
+    m_views = std::make_unique<CRuvo2ViewManager>(*m_viewShell);
+
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_client->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -88,6 +112,8 @@ bool CMainFrame::OnCreate() {
     m_template.SetFrame(this, m_client);
 
     statusBar()->showMessage(QStringLiteral("レディ"));
+    m_positionPane = new QLabel(this);
+    statusBar()->addPermanentWidget(m_positionPane);
 
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
 
@@ -95,7 +121,12 @@ bool CMainFrame::OnCreate() {
         !CMenuManager::Get().LoadMenu(m_menuNoDocument, kMenuNoDocument, this))
         return false;
     for (const auto* menus : {&m_menuDocument, &m_menuNoDocument})
-        for (QMenu* menu : *menus) connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+        for (QMenu* menu : *menus) {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+            // A chosen item runs its command through the route, as its key would.
+            for (QAction* action : CommandActions(menu))
+                connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+        }
     ShowMenu(kMenuNoDocument);
 
     setWindowTitle(QString::fromUtf8(kFullTitle));
@@ -126,6 +157,58 @@ void CMainFrame::RegisterCommands() {
     m_commands.Add(ID_WINDOW_TILE, [this](int) { m_client->tileSubWindows(); }, withView);
     m_commands.Add(ID_WINDOW_NEXT, [this](int) { ActivateNeighbour(1); }, anyView);
     m_commands.Add(ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
+    RegisterToolCommands();
+    RegisterUndoCommands();
+}
+
+// Undo and redo of the active view's history; an operation still running
+// (a stroke being drawn) is finished first.
+void CMainFrame::RegisterUndoCommands() {
+    for (const bool undo : {true, false}) {
+        const auto run = [this, undo](int) {
+            CRuvo2ViewWnd* window = ActiveViewWindow();
+            if (!window) return;
+            if (window->HasUnfinishedOperation()) window->FinishOperation();
+            CUndoRedoList& list = window->GetView().GetUndoRedoList();
+            if (undo && list.GetUndoCount() > 0) list.Undo();
+            if (!undo && list.GetRedoCount() > 0) list.Redo();
+        };
+        const auto update = [this, undo](CCmdUI& ui) {
+            const CRuvo2ViewWnd* window = ActiveViewWindow();
+            const CUndoRedoList* list = window ? &window->GetView().GetUndoRedoList() : nullptr;
+            ui.Enable(list && (undo ? list->GetUndoCount() : list->GetRedoCount()) > 0);
+        };
+        m_commands.Add(undo ? ID_EDIT_UNDO : ID_EDIT_REDO, run, update);
+    }
+}
+
+CRuvo2ViewWnd* CMainFrame::ActiveViewWindow() const { return dynamic_cast<CRuvo2ViewWnd*>(GetActiveView()); }
+
+// Each tool this build has: chosen for every view, enabled while a view is
+// open, checked for the active view's tool.
+void CMainFrame::RegisterToolCommands() {
+    for (int index = 0; index <= kToolMove; ++index) {
+        const int command = CommandFromToolIndex(index);
+        bool temporary = false;
+        if (command == 0 || !CreateImageTool(index, temporary)) continue;
+        const auto choose = [this](int id) {
+            bool temporary = false;
+            // Made first: the factory sets the temporary flag.
+            std::unique_ptr<CImageTool> tool = CreateImageTool(ToolIndexFromCommand(id), temporary);
+            m_views->SetTool(std::move(tool), temporary);
+        };
+        const auto update = [this, index](CCmdUI& ui) {
+            ui.Enable(GetActiveView() != nullptr);
+            ui.SetCheck(ActiveToolIndex() == index ? 1 : 0);
+        };
+        m_commands.Add(command, choose, update);
+    }
+}
+
+int CMainFrame::ActiveToolIndex() const {
+    const CRuvo2ViewWnd* window = ActiveViewWindow();
+    const CImageTool* tool = window ? window->GetView().GetTool() : nullptr;
+    return tool ? tool->GetToolIndex() : kToolNone;
 }
 
 std::vector<ICommandTarget*> CMainFrame::CommandChain() {
@@ -182,7 +265,7 @@ void CMainFrame::OpenFileDialog() {
     m_app.OpenFiles(files);
 }
 
-bool CMainFrame::CanAddView() const { return m_template.GetFrameCount() < kMaxViews; }
+bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }
 
 bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
     CDocInitializeDlg dialog(options, nullptr, this);

@@ -8,6 +8,7 @@
 // only when its update rule leaves it enabled.
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
 
+class CAppViewShell;
 class CChildFrame;
 class CDocTemplate;
+class CRuvo2ViewManager;
+class CRuvo2ViewWnd;
+class QLabel;
 class CMDIClientWnd;
 class IHostedView;
 class QMdiSubWindow;
@@ -94,10 +99,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend void SetStatusText(const std::string& text, int pane);
+
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
     bool TranslateMdiSystemKey(const KeyMessage& message);
     void RegisterSerializers();
     void RegisterCommands();
+    void RegisterToolCommands();
+    void RegisterUndoCommands();
+    int ActiveToolIndex() const;
+    CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);
@@ -115,6 +126,11 @@ private:
     CCommandRouter m_router;
     CKeyboardState m_keyboard;
     CMDIClientWnd* m_client = nullptr;
+    QLabel* m_positionPane = nullptr;
+    // The editing views' registry and what it asks of this frame; the
+    // registry goes after the last view.
+    std::unique_ptr<CAppViewShell> m_viewShell;
+    std::unique_ptr<CRuvo2ViewManager> m_views;
     std::vector<QMenu*> m_menuNoDocument;
     std::vector<QMenu*> m_menuDocument;
     int m_shownMenu = 0;

@@ -8,7 +8,6 @@
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
-#include "app/CPagePreviewView.h"
 #include "app/DisplayDib.h"
 #include "app/DpiInfo.h"
 #include "core/CIniFile.h"
@@ -17,6 +16,7 @@
 #include "core/PathFunctions.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ CRuvo2App::CRuvo2App(std::vector<std::string> files, Options options)
         CIniFile::SetRootFolder(MakeIniFolder(m_options.programFolder, GetWindowsUserName()));
     }
     if (!m_options.views) {
-        m_ownViews = std::make_unique<CPagePreviewViewFactory>();
+        m_ownViews = std::make_unique<CRuvo2ViewFactory>();
         m_options.views = m_ownViews.get();
     }
     m_commands.Add(ID_APP_ABOUT, [this](int) { CAboutDlg(m_frame.get()).exec(); });

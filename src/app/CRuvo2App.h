@@ -27,7 +27,7 @@ public:
         // the program file's folder.
         std::string programFolder;
         CSingleInstance::Options instance;
-        // Makes the views of document windows; null: the page preview.
+        // Makes the views of document windows; null: the editing view.
         IViewFactory* views = nullptr;
     };
     enum class StartResult { Running, HandedOver, Failed };

@@ -1,7 +1,6 @@
 #pragma once
 // What a document window needs of the view it hosts, and who makes views.
-// The editing view implements these; until it exists the placeholder
-// CPagePreviewView stands in.
+// The editing view (view/ui/CRuvo2ViewWnd) implements these.
 #include "core/IRuvo2DocView.h"
 
 class CRuvo2Doc;

@@ -8,6 +8,7 @@
 #include "app/CRuvo2App.h"
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
+#include "core/ui/CQtClipboard.h"
 #include "core/ui/CQtResourceProvider.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     InitializeStartupGlobals();
     CQtResourceProvider resources;
     SetResourceProvider(&resources);
+    CQtClipboard clipboard;
+    SetClipboard(&clipboard);
     CQtHost host(QString::fromLatin1(CRuvo2App::kAppTitle));
 
     // Qt has taken its own options out of argv; the rest are files, kept as

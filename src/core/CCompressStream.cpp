@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/CFile.h"
@@ -37,84 +38,59 @@ bool CCompressStream::Fail(const char* text) {
     return false;
 }
 
-bool CCompressStream::BeginDeflate() {
+bool CCompressStream::BeginDeflate() { return Begin(deflating); }
+
+bool CCompressStream::BeginInflate() { return Begin(inflating); }
+
+bool CCompressStream::Begin(Mode mode) {
     End();
-    if (deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
+    const int ret = mode == deflating ? deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) : inflateInit(&m_stream);
+    if (ret != Z_OK) {
         std::memset(&m_stream, 0, sizeof m_stream);
         m_errorText = "ライブラリの初期化に失敗しました。";
         return false;
     }
-    m_mode = deflating;
+    m_mode = mode;
     m_fresh = true;
     return true;
 }
 
-bool CCompressStream::BeginInflate() {
-    End();
-    if (inflateInit(&m_stream) != Z_OK) {
-        std::memset(&m_stream, 0, sizeof m_stream);
-        m_errorText = "ライブラリの初期化に失敗しました。";
-        return false;
-    }
-    m_mode = inflating;
-    m_fresh = true;
-    return true;
-}
-
-bool CCompressStream::StartDeflate() {
-    if (m_mode == deflating && m_fresh) {
-        m_fresh = false;
-        return true;
-    }
-    const bool ok = BeginDeflate();
-    m_fresh = false;
-    return ok;
-}
-
-bool CCompressStream::StartInflate() {
-    if (m_mode == inflating && m_fresh) {
-        m_fresh = false;
-        return true;
-    }
-    const bool ok = BeginInflate();
+bool CCompressStream::Start(Mode mode) {
+    const bool ok = (m_mode == mode && m_fresh) || Begin(mode);
     m_fresh = false;
     return ok;
 }
 
 bool CCompressStream::Deflate(CFile* output, const void* data, size_t size) {
-    if (!StartDeflate()) return false;
-    std::vector<uint8_t> out(kMemoryStep);
     const auto* in = static_cast<const uint8_t*>(data);
-    size_t left = size;
-    for (;;) {
-        if (m_stream.avail_in == 0 && left > 0) {
-            const size_t piece = std::min(left, kMaxInput);
-            m_stream.next_in = const_cast<Bytef*>(in);
-            m_stream.avail_in = uInt(piece);
-            in += piece;
-            left -= piece;
-        }
-        m_stream.next_out = out.data();
-        m_stream.avail_out = uInt(out.size());
-        const int ret = deflate(&m_stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
-        if (ret != Z_OK && ret != Z_STREAM_END) return Fail(kDeflateError);
-        output->Write(out.data(), uint32_t(out.size() - m_stream.avail_out));
-        if (ret == Z_STREAM_END) return true;
-    }
+    return DeflateFrom(output, size, kMemoryStep, [&](uint64_t left) {
+        const size_t piece = size_t(std::min<uint64_t>(left, kMaxInput));
+        m_stream.next_in = const_cast<Bytef*>(in);
+        m_stream.avail_in = uInt(piece);
+        in += piece;
+    });
 }
 
 bool CCompressStream::DeflateFile(CFile* output, CFile* input) {
-    if (!StartDeflate()) return false;
     input->SeekToBegin();
-    uint64_t left = input->GetLength();
-    std::vector<uint8_t> in(kFileStep), out(kFileStep);
+    std::vector<uint8_t> in(kFileStep);
+    return DeflateFrom(output, input->GetLength(), kFileStep, [&](uint64_t left) {
+        const uint32_t want = uint32_t(std::min<uint64_t>(left, kFileStep));
+        if (input->Read(in.data(), want) != want) CFileException::ThrowCorrupt(input->GetFilePath());
+        m_stream.next_in = in.data();
+        m_stream.avail_in = want;
+    });
+}
+
+bool CCompressStream::DeflateFrom(CFile* output, uint64_t size, size_t step,
+                                  const std::function<void(uint64_t left)>& refill) {
+    if (!Start(deflating)) return false;
+    std::vector<uint8_t> out(step);
+    uint64_t left = size;
     for (;;) {
         if (m_stream.avail_in == 0 && left > 0) {
-            const uint32_t want = uint32_t(std::min<uint64_t>(left, kFileStep));
-            if (input->Read(in.data(), want) != want) CFileException::ThrowCorrupt(input->GetFilePath());
-            m_stream.next_in = in.data();
-            m_stream.avail_in = want;
-            left -= want;
+            refill(left);
+            left -= m_stream.avail_in;
         }
         m_stream.next_out = out.data();
         m_stream.avail_out = uInt(out.size());
@@ -126,7 +102,7 @@ bool CCompressStream::DeflateFile(CFile* output, CFile* input) {
 }
 
 bool CCompressStream::Inflate(void* output, size_t size, CFile* input) {
-    if (!StartInflate()) return false;
+    if (!Start(inflating)) return false;
     if (size > UINT_MAX) return Fail(kInflateError);
     std::vector<uint8_t> in(kMemoryStep);
     uint8_t none;
@@ -150,7 +126,7 @@ bool CCompressStream::Inflate(void* output, size_t size, CFile* input) {
 }
 
 bool CCompressStream::InflateFile(CFile* output, CFile* input, uint64_t maxLength) {
-    if (!StartInflate()) return false;
+    if (!Start(inflating)) return false;
     std::vector<uint8_t> in(kFileStep), out(kFileStep);
     uint64_t left = maxLength;
     for (;;) {

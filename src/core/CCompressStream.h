@@ -3,6 +3,7 @@
 // file, in fixed-size steps. Failures come back as false with an error text;
 // errors of the files themselves propagate as CFileException.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <zlib.h>
 
@@ -35,10 +36,14 @@ public:
 private:
     enum Mode { idle = 0, deflating = 1, inflating = 2 };
 
+    bool Begin(Mode mode);
     // A transfer always makes or reads one whole stream: it goes on with a
     // stream that Begin* has just started, else starts a new one.
-    bool StartDeflate();
-    bool StartInflate();
+    bool Start(Mode mode);
+    // Compresses size bytes that refill hands to the stream piece by piece
+    // (called with the bytes still to come whenever the stream's input is
+    // used up), in steps of step output bytes.
+    bool DeflateFrom(CFile* output, uint64_t size, size_t step, const std::function<void(uint64_t left)>& refill);
     bool Fail(const char* text);
 
     z_stream m_stream;

@@ -1,6 +1,7 @@
 #include "core/CImageSelection.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "core/CFileOperatorChunk.h"
@@ -93,6 +94,15 @@ void CImageSelection::Attach(const CRect& rect, std::vector<uint8_t>&& mask, std
     m_mask = std::move(mask);
     m_floating = std::move(floating);
     m_under = std::move(under);
+}
+
+void CImageSelection::MoveTo(CPoint topLeft)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int width = m_rect.Width(), height = m_rect.Height();
+    topLeft.x = std::min(topLeft.x, kMax - std::max(width, 0));
+    topLeft.y = std::min(topLeft.y, kMax - std::max(height, 0));
+    m_rect = CRect(topLeft, CSize(width, height));
 }
 
 void CImageSelection::BuildOutline(bool force)

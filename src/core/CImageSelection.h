@@ -31,6 +31,12 @@ public:
     void Attach(const CRect& rect, std::vector<uint8_t>&& mask, std::vector<uint8_t>&& floating,
                 std::vector<uint8_t>&& under, int bytesPerPixel);
 
+    // Moves the rectangle so that its top-left corner is topLeft; the mask,
+    // both pixel buffers and the outline (kept relative to the rectangle)
+    // move with it unchanged. The corner is held where the rectangle still
+    // fits the coordinate range.
+    void MoveTo(CPoint topLeft);
+
     void BuildOutline(bool force);
     // Clips (x, y, width, height) to the selection rectangle; the source
     // offsets advance by what is cut off at the left and top.

@@ -44,13 +44,20 @@ void CImageSelectionCompData::Clear() {
     m_hasSelection = 0;
 }
 
-void CImageSelectionCompData::Store(CLayer& layer, bool prepare, ISnapshotView* view) {
+CImageSelection* CImageSelectionCompData::StartStore(CLayer& layer) {
     Clear();
     CImageSelection& selection = layer.GetSelection();
-    if (!selection.HasMask()) return;
+    if (!selection.HasMask()) return nullptr;
     m_hasSelection = 1;
     m_rect = selection.GetRect();
     m_bytesPerPixel = selection.GetBytesPerPixel();
+    return &selection;
+}
+
+void CImageSelectionCompData::Store(CLayer& layer, bool prepare, ISnapshotView* view) {
+    CImageSelection* stored = StartStore(layer);
+    if (!stored) return;
+    CImageSelection& selection = *stored;
     if (view) view->ClearSelectionSlack(selection, layer, prepare);
     const size_t pixelBytes = selection.GetCellCount() * size_t(m_bytesPerPixel);
     m_floating.Compress(selection.GetFloatingPixels(), pixelBytes);
@@ -72,12 +79,9 @@ void CImageSelectionCompData::Restore(CLayer& layer) {
 }
 
 void CImageSelectionCompData::StoreArea(ISnapshotView& view, CLayer& layer, CRect& area, bool prepare) {
-    Clear();
-    CImageSelection& selection = layer.GetSelection();
-    if (!selection.HasMask()) return;
-    m_hasSelection = 1;
-    m_rect = selection.GetRect();
-    m_bytesPerPixel = selection.GetBytesPerPixel();
+    CImageSelection* stored = StartStore(layer);
+    if (!stored) return;
+    CImageSelection& selection = *stored;
     if (!area.IntersectRect(area, m_rect)) return;
     m_area = area;
     if (prepare) {

@@ -11,6 +11,7 @@
 #include "core/CCompData.h"
 #include "platform/Geometry.h"
 
+class CImageSelection;
 class CLayer;
 class ISnapshotView;
 
@@ -47,6 +48,10 @@ public:
     const CRect& GetArea() const { return m_area; }
 
 private:
+    // Clears, then takes the selection's rectangle and depth; null when the
+    // layer has no selection.
+    CImageSelection* StartStore(CLayer& layer);
+
     CCompData m_floating;
     CCompData m_under;
     CCompData m_mask;

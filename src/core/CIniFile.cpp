@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <unistd.h>
 
 #include "core/CIniText.h"
@@ -373,11 +374,18 @@ void CIniFile::ExchangeCheck(bool save, std::string_view key, int& checkState) c
     if (stored != -1) checkState = stored;
 }
 
+// The path as readable text with its byte length as the size. Files of
+// earlier versions hold the hexadecimal byte block (with its checksum byte),
+// which is still read; so is a path that the text form cannot hold (a line
+// break in a folder name), written in that form.
 CItemIDList CIniFile::GetItemIDList(std::string_view section, std::string_view sizeKey,
                                    std::string_view dataKey) const {
     const int size = GetInt(section, sizeKey, 0);
+    if (size <= 0) return {};
+    const std::string value = GetString(section, dataKey);
+    if (value.size() == size_t(size)) return CItemIDList(value);
     // The block's text must hold exactly that many bytes before anything is allocated.
-    if (size <= 0 || GetString(section, dataKey).size() != size_t(size) * 2 + 2) return {};
+    if (value.size() != size_t(size) * 2 + 2) return {};
     std::string path(size_t(size), '\0');
     if (!GetStruct(section, dataKey, path.data(), path.size())) return {};
     return CItemIDList(path);
@@ -386,7 +394,9 @@ CItemIDList CIniFile::GetItemIDList(std::string_view section, std::string_view s
 bool CIniFile::WriteItemIDList(std::string_view section, std::string_view sizeKey, std::string_view dataKey,
                                const CItemIDList& list) const {
     const std::string& path = list.GetPath();
+    if (path.size() > size_t(std::numeric_limits<int>::max() / 2 - 1)) return false;
     if (!WriteInt(section, sizeKey, int(path.size()))) return false;
+    if (path.find_first_of("\r\n") == std::string::npos) return WriteString(section, dataKey, path);
     return WriteStruct(section, dataKey, path.data(), path.size());
 }
 

@@ -67,6 +67,9 @@ public:
     uint32_t GetBGColor(std::string_view section, uint32_t def) const;
     bool WriteBGColor(std::string_view section, uint32_t color) const;
 
+    // The path as text under dataKey and its byte length under sizeKey; the
+    // hexadecimal block of earlier files is read too. An empty list when
+    // missing or when the two do not agree.
     CItemIDList GetItemIDList(std::string_view section, std::string_view sizeKey, std::string_view dataKey) const;
     bool WriteItemIDList(std::string_view section, std::string_view sizeKey, std::string_view dataKey,
                          const CItemIDList& list) const;

@@ -1,5 +1,7 @@
 #include "core/CIniText.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 

@@ -39,9 +39,8 @@ void FlipColumns(uint8_t* buffer, int stride, CSize size) {
 }
 
 template <int Bpp>
-void RotateNearestT(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize,
-                    const uint8_t* sourceMask, uint8_t* buffer, CSize size, uint8_t* mask,
-                    CWaitProgressBar* progress) {
+void RotateNearestT(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                    uint8_t* buffer, CSize size, uint8_t* mask, CWaitProgressBar* progress) {
     for (int i = 0; i < size.cy; ++i) {
         for (int j = 0; j < size.cx; ++j) {
             double sx, sy;
@@ -150,15 +149,13 @@ bool RotationMapping::Map(int j, int i, double& sx, double& sy, int& x, int& y) 
     return true;
 }
 
-void RotateNearest24(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize,
-                     const uint8_t* sourceMask, uint8_t* buffer, CSize size, uint8_t* mask,
-                     CWaitProgressBar* progress) {
+void RotateNearest24(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                     uint8_t* buffer, CSize size, uint8_t* mask, CWaitProgressBar* progress) {
     RotateNearestT<3>(mapping, source, sourceSize, sourceMask, buffer, size, mask, progress);
 }
 
-void RotateNearest8(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize,
-                    const uint8_t* sourceMask, uint8_t* buffer, CSize size, uint8_t* mask,
-                    CWaitProgressBar* progress) {
+void RotateNearest8(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                    uint8_t* buffer, CSize size, uint8_t* mask, CWaitProgressBar* progress) {
     RotateNearestT<1>(mapping, source, sourceSize, sourceMask, buffer, size, mask, progress);
 }
 
@@ -209,8 +206,8 @@ bool StoreAsBuffer(CImageEditor& engine, const CDibSection& work, CPoint phase, 
 }  // namespace
 
 bool RotateImageBuffer(CImageEditor& engine, double angle, const uint8_t* source, CSize sourceSize,
-                       const uint8_t* sourceMask, std::vector<uint8_t>& buffer, CSize size,
-                       std::vector<uint8_t>& mask, CWaitProgressBar* progress, CPoint phase, const CPage* page) {
+                       const uint8_t* sourceMask, std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
+                       CWaitProgressBar* progress, CPoint phase, const CPage* page) {
     buffer.clear();
     mask.clear();
     RotationMapping mapping;
@@ -226,15 +223,14 @@ bool RotateImageBuffer(CImageEditor& engine, double angle, const uint8_t* source
 }
 
 bool ScaleImageBuffer(CImageEditor& engine, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                      std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                      CWaitProgressBar* progress, CPoint phase, const CPage* page) {
+                      std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask, CWaitProgressBar* progress,
+                      CPoint phase, const CPage* page) {
     buffer.clear();
     mask.clear();
     if (IsEmpty(sourceSize) || IsEmpty(size)) return false;
     CDibSection24Bit work, middle, result;
     MakeWorkImage(engine, work, source, sourceSize, nullptr, page);
-    if (!work.IsCreated() || !middle.Create(size.cx, sourceSize.cy) || !result.Create(size.cx, size.cy))
-        return false;
+    if (!work.IsCreated() || !middle.Create(size.cx, sourceSize.cy) || !result.Create(size.cx, size.cy)) return false;
 
     // Pass 1: every row from the source width to the destination width.
     std::vector<uint8_t> middleMask(size_t(size.cx) * size_t(sourceSize.cy), 0);

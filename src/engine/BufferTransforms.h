@@ -39,12 +39,10 @@ private:
 
 // Nearest neighbour: buffer and mask are destination-sized; the mask must be
 // all 0 on entry. One progress step per destination row.
-void RotateNearest24(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize,
-                     const uint8_t* sourceMask, uint8_t* buffer, CSize size, uint8_t* mask,
-                     CWaitProgressBar* progress);
-void RotateNearest8(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize,
-                    const uint8_t* sourceMask, uint8_t* buffer, CSize size, uint8_t* mask,
-                    CWaitProgressBar* progress);
+void RotateNearest24(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                     uint8_t* buffer, CSize size, uint8_t* mask, CWaitProgressBar* progress);
+void RotateNearest8(const RotationMapping& mapping, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                    uint8_t* buffer, CSize size, uint8_t* mask, CWaitProgressBar* progress);
 
 // Bilinear within the mask: source is a 24-bit work image with sourceMask
 // over it; destination is made at size, mask a new destination-sized mask.
@@ -58,8 +56,8 @@ void RotateBitmapInterpolated(const RotationMapping& mapping, const CDibSection&
 // page none = the current palette. False, leaving both empty, for an empty
 // size, a non-finite angle or a failed store.
 bool RotateImageBuffer(CImageEditor& engine, double angle, const uint8_t* source, CSize sourceSize,
-                       const uint8_t* sourceMask, std::vector<uint8_t>& buffer, CSize size,
-                       std::vector<uint8_t>& mask, CWaitProgressBar* progress, CPoint phase, const CPage* page);
+                       const uint8_t* sourceMask, std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
+                       CWaitProgressBar* progress, CPoint phase, const CPage* page);
 bool ScaleImageBuffer(CImageEditor& engine, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                      std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                      CWaitProgressBar* progress, CPoint phase, const CPage* page);
+                      std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask, CWaitProgressBar* progress,
+                      CPoint phase, const CPage* page);

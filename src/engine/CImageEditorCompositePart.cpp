@@ -15,10 +15,17 @@
 namespace {
 int QuarterTurns(int turn) {
     switch (turn) {
-    case 10: case 22: return 1;
-    case 11: case 21: return 2;
-    case 12: case 20: return 3;
-    default: return 0;
+        case 10:
+        case 22:
+            return 1;
+        case 11:
+        case 21:
+            return 2;
+        case 12:
+        case 20:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -56,7 +63,9 @@ Orientation Orient(int width, int height, int mirror, int turns) {
 // d from s by the blend and opacity (1..100) through the shared tables.
 struct Blender {
     Blender(int blend, int opacity)
-        : table(blend == 1 ? GetAddTable() : blend == 2 ? GetSubtractTable() : nullptr),
+        : table(blend == 1   ? GetAddTable()
+                : blend == 2 ? GetSubtractTable()
+                             : nullptr),
           opaque(opacity >= 100),
           over(GetAlphaTable() + size_t(std::min(opacity, 100)) * 256),
           under(GetAlphaTable() + size_t(100 - std::min(opacity, 100)) * 256) {}
@@ -74,9 +83,9 @@ struct Blender {
 
 // Source colour of a pixel, and whether it counts as background.
 template <class Source>
-void Composite(uint8_t* dst, CSize dstSize, uint8_t* written, CPoint& position, int srcWidth, int srcHeight,
-               int mirror, int turn, int blend, int opacity, bool transparent,
-               const CFrameCoordinateSystem& coordinates, Source source) {
+void Composite(uint8_t* dst, CSize dstSize, uint8_t* written, CPoint& position, int srcWidth, int srcHeight, int mirror,
+               int turn, int blend, int opacity, bool transparent, const CFrameCoordinateSystem& coordinates,
+               Source source) {
     if (opacity <= 0 || !dst || srcWidth <= 0 || srcHeight <= 0) return;
     const int turns = QuarterTurns(turn);
     int w = srcWidth, h = srcHeight;
@@ -145,8 +154,7 @@ void CImageEditor24Bit::CompositePart(uint8_t* dst, CSize dstSize, uint8_t* writ
     Composite(dst, dstSize, written, position, srcWidth, srcHeight, mirror, turn, blend, opacity, transparent,
               coordinates, [&](int x, int y, uint8_t* s, bool skipBack) {
                   const uint8_t* p = src + (size_t(y) * size_t(srcStride) + size_t(x)) * 3;
-                  if (skipBack && p[0] == back.rgbtBlue && p[1] == back.rgbtGreen && p[2] == back.rgbtRed)
-                      return false;
+                  if (skipBack && p[0] == back.rgbtBlue && p[1] == back.rgbtGreen && p[2] == back.rgbtRed) return false;
                   std::memcpy(s, p, 3);
                   return true;
               });

@@ -87,7 +87,9 @@ public:
     }
 
 private:
-    size_t Index(int x, int y) const { return size_t(y - m_rect.top) * size_t(m_rect.Width()) + size_t(x - m_rect.left); }
+    size_t Index(int x, int y) const {
+        return size_t(y - m_rect.top) * size_t(m_rect.Width()) + size_t(x - m_rect.left);
+    }
     uint8_t* Pixel(int x, int y) { return m_work.GetRow(y - m_rect.top) + ptrdiff_t(x - m_rect.left) * 3; }
 
     CImageEditor& m_engine;
@@ -136,11 +138,12 @@ void BlendEdge(CImageEditor& engine, CLayer& layer, uint32_t color, int width, i
     WorkPass pass(engine, layer, area);
     if (!pass.IsReady()) return;
     const float f = OpacityFraction(opacity);
-    LayEdge(selection, clipped, area, EdgePen(width, shape), inside,
-            [&](int x, int y) {
-                if (!pass.IsMarked(x, y)) pass.Blend(x, y, color, f);
-            },
-            progress);
+    LayEdge(
+        selection, clipped, area, EdgePen(width, shape), inside,
+        [&](int x, int y) {
+            if (!pass.IsMarked(x, y)) pass.Blend(x, y, color, f);
+        },
+        progress);
     pass.Finish();
 }
 
@@ -213,8 +216,8 @@ void CImageEditor::Cutout(CLayer& layer, uint32_t shadowColor, uint32_t fillColo
         [&](int x, int y) {
             if (!selection.Selected(x, y)) return;
             if (fill) pass.Set(x, y, fillColor);
-            const int v = useMap ? MapValue(map, mapRect, x, y)
-                                 : (selection.Selected(x - offsetX, y - offsetY) ? 255 : 0);
+            const int v =
+                useMap ? MapValue(map, mapRect, x, y) : (selection.Selected(x - offsetX, y - offsetY) ? 255 : 0);
             // The shadow goes over the fill.
             if (v < 255) pass.Blend(x, y, shadowColor, float(255 - v) / 255.0f * f);
         },
@@ -230,8 +233,9 @@ void CImageEditor8Bit::EdgeOutside(CLayer& layer, uint32_t color, int width, int
     if (!ClipSelection(layer, selection, clipped)) return;
     uint8_t* pixels = layer.GetPixels();
     const int w = layer.GetWidth();
-    LayEdge(selection, clipped, EdgeArea(layer, selection, width), EdgePen(width, shape), false,
-            [&](int x, int y) { pixels[size_t(y) * size_t(w) + size_t(x)] = uint8_t(color >> 24); }, progress);
+    LayEdge(
+        selection, clipped, EdgeArea(layer, selection, width), EdgePen(width, shape), false,
+        [&](int x, int y) { pixels[size_t(y) * size_t(w) + size_t(x)] = uint8_t(color >> 24); }, progress);
 }
 
 void CImageEditor8Bit::EdgeInside(CLayer& layer, uint32_t color, int width, int shape, int opacity,
@@ -242,8 +246,9 @@ void CImageEditor8Bit::EdgeInside(CLayer& layer, uint32_t color, int width, int 
     if (!ClipSelection(layer, selection, clipped)) return;
     uint8_t* pixels = layer.GetPixels();
     const int w = layer.GetWidth();
-    LayEdge(selection, clipped, EdgeArea(layer, selection, width), EdgePen(width, shape), true,
-            [&](int x, int y) { pixels[size_t(y) * size_t(w) + size_t(x)] = uint8_t(color >> 24); }, progress);
+    LayEdge(
+        selection, clipped, EdgeArea(layer, selection, width), EdgePen(width, shape), true,
+        [&](int x, int y) { pixels[size_t(y) * size_t(w) + size_t(x)] = uint8_t(color >> 24); }, progress);
 }
 
 void CImageEditor8Bit::Shadow(CLayer& layer, uint32_t color, int blur, int opacity, int offsetX, int offsetY,
@@ -265,8 +270,8 @@ void CImageEditor8Bit::Shadow(CLayer& layer, uint32_t color, int blur, int opaci
         progress);
 }
 
-void CImageEditor8Bit::Cutout(CLayer& layer, uint32_t shadowColor, uint32_t fillColor, bool fill, int blur,
-                              int opacity, int offsetX, int offsetY, const uint8_t* map, const CRect& mapRect,
+void CImageEditor8Bit::Cutout(CLayer& layer, uint32_t shadowColor, uint32_t fillColor, bool fill, int blur, int opacity,
+                              int offsetX, int offsetY, const uint8_t* map, const CRect& mapRect,
                               CWaitProgressBar* progress) {
     const SelectionView selection(layer);
     CRect clipped;
@@ -276,11 +281,14 @@ void CImageEditor8Bit::Cutout(CLayer& layer, uint32_t shadowColor, uint32_t fill
     auto at = [&](int x, int y) -> uint8_t& { return pixels[size_t(y) * size_t(w) + size_t(x)]; };
     if (fill)
         ForEachPixel(
-            clipped, [&](int x, int y) { if (selection.Selected(x, y)) at(x, y) = uint8_t(fillColor >> 24); },
+            clipped,
+            [&](int x, int y) {
+                if (selection.Selected(x, y)) at(x, y) = uint8_t(fillColor >> 24);
+            },
             nullptr);
     if (UsesMap(blur, map) || opacity < 100)
-        return CImageEditor::Cutout(layer, shadowColor, fillColor, false, blur, opacity, offsetX, offsetY, map,
-                                    mapRect, progress);
+        return CImageEditor::Cutout(layer, shadowColor, fillColor, false, blur, opacity, offsetX, offsetY, map, mapRect,
+                                    progress);
     ForEachPixel(
         clipped,
         [&](int x, int y) {

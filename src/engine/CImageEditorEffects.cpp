@@ -2,6 +2,7 @@
 // convolution compute in a true-colour work image for every engine; dot edge
 // and anti-aliasing have an indexed and a true-colour body.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/CRuvo2Data.h"
@@ -56,8 +57,8 @@ Kernel MakeKernel(const int32_t* weights, CSize size, int divisor, int addend) {
 
 // One pixel with the border rule: a sample outside the buffer or the mask is
 // the centre pixel.
-void ConvolvePixel(const Kernel& k, const std::vector<const uint8_t*>& rows, const uint8_t* mask, CSize size,
-                   int x, int y, uint8_t* out) {
+void ConvolvePixel(const Kernel& k, const std::vector<const uint8_t*>& rows, const uint8_t* mask, CSize size, int x,
+                   int y, uint8_t* out) {
     int64_t sum[3] = {0, 0, 0};
     const uint8_t* centre = rows[size_t(y)] + ptrdiff_t(x) * 3;
     for (const Tap& t : k.taps) {
@@ -70,25 +71,73 @@ void ConvolvePixel(const Kernel& k, const std::vector<const uint8_t*>& rows, con
     for (int c = 0; c < 3; ++c) out[c] = k.Finish(sum[c]);
 }
 
+// sums[i] += w * src[i]; built for AVX2 too, where the loop runs eight wide.
+__attribute__((target_clones("avx2", "default"))) void AccumulateTap(int32_t* __restrict sums,
+                                                                     const uint8_t* __restrict src, size_t n,
+                                                                     int32_t w) {
+    for (size_t i = 0; i < n; ++i) sums[i] += w * int32_t(src[i]);
+}
+
+// out[i] = clamp(sums[i] / divisor + addend). The quotient of two 32-bit
+// integers in double precision is never rounded across an integer, so its
+// truncation is the integer quotient toward zero.
+__attribute__((target_clones("avx2", "default"))) void FinishRun(const int32_t* __restrict sums,
+                                                                 uint8_t* __restrict out, size_t n, int divisor,
+                                                                 int addend) {
+    const double d = double(divisor);
+    for (size_t i = 0; i < n; ++i) {
+        const double q = std::trunc(double(sums[i]) / d) + double(addend);
+        out[i] = uint8_t(q < 0.0 ? 0.0 : q > 255.0 ? 255.0 : q);
+    }
+}
+
 // The pixels [from, to) of row y whose windows lie wholly inside a fully
 // masked buffer, a tap at a time over the run so that the loops vectorise.
 void ConvolveRun(const Kernel& k, const std::vector<const uint8_t*>& rows, int y, int from, int to,
                  std::vector<int32_t>& sums, uint8_t* out) {
     const size_t n = size_t(to - from) * 3;
     std::fill(sums.begin(), sums.begin() + ptrdiff_t(n), 0);
-    for (const Tap& t : k.taps) {
-        const uint8_t* src = rows[size_t(y + t.v)] + ptrdiff_t(from + t.u) * 3;
-        const int32_t w = t.weight;
-        int32_t* s = sums.data();
-        for (size_t i = 0; i < n; ++i) s[i] += w * int32_t(src[i]);
-    }
-    uint8_t* d = out + ptrdiff_t(from) * 3;
-    if (k.divisor == 1) {
-        for (size_t i = 0; i < n; ++i) d[i] = uint8_t(std::clamp<int64_t>(int64_t(sums[i]) + k.addend, 0, 255));
-    } else {
-        for (size_t i = 0; i < n; ++i) d[i] = k.Finish(sums[i]);
-    }
+    for (const Tap& t : k.taps)
+        AccumulateTap(sums.data(), rows[size_t(y + t.v)] + ptrdiff_t(from + t.u) * 3, n, t.weight);
+    FinishRun(sums.data(), out + ptrdiff_t(from) * 3, n, k.divisor, k.addend);
 }
+
+// Which pixels of a row have their whole kernel window inside the buffer and
+// the mask; rows are asked for in order, top to bottom.
+class FullWindows {
+public:
+    FullWindows(const uint8_t* mask, CSize size, int rx, int ry)
+        : m_mask(mask), m_size(size), m_rx(rx), m_ry(ry), m_columns(size_t(size.cx), 0), m_full(size_t(size.cx), 0) {
+        for (int y = 0; y < ry && y < size.cy; ++y) AddRow(y, 1);
+    }
+    const std::vector<uint8_t>& Row(int y) {
+        if (y + m_ry < m_size.cy) AddRow(y + m_ry, 1);
+        if (y - m_ry - 1 >= 0) AddRow(y - m_ry - 1, -1);
+        std::fill(m_full.begin(), m_full.end(), uint8_t(0));
+        const int kh = 2 * m_ry + 1, kw = 2 * m_rx + 1, w = m_size.cx;
+        if (y < m_ry || y + m_ry >= m_size.cy || w < kw) return m_full;
+        // A sliding count of full columns over the window's width.
+        int count = 0;
+        for (int x = 0; x < w; ++x) {
+            count += m_columns[size_t(x)] == kh;
+            if (x >= kw) count -= m_columns[size_t(x - kw)] == kh;
+            if (x >= kw - 1) m_full[size_t(x - m_rx)] = count == kw;
+        }
+        return m_full;
+    }
+
+private:
+    void AddRow(int y, int sign) {
+        for (int x = 0; x < m_size.cx; ++x)
+            m_columns[size_t(x)] += sign * (!m_mask || m_mask[size_t(y) * size_t(m_size.cx) + size_t(x)] != 0);
+    }
+
+    const uint8_t* m_mask;
+    CSize m_size;
+    int m_rx, m_ry;
+    std::vector<int> m_columns;  // masked rows of the window in each column
+    std::vector<uint8_t> m_full;
+};
 
 // ---- Dot edge ----
 
@@ -260,8 +309,8 @@ bool CImageEditor::ApplyConvolutionFilter(CImageEditor& engine, uint8_t* buffer,
     const int w = size.cx, h = size.cy;
     std::vector<const uint8_t*> rows(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) rows[size_t(y)] = work.GetRow(y);
-    const bool wholeMask = !mask || std::all_of(mask, mask + Cells(size), [](uint8_t m) { return m != 0; });
     std::vector<int32_t> sums(size_t(w) * 3);
+    FullWindows windows(mask, size, kernel.rx, kernel.ry);
     // Output rows wait in a ring until no later row samples their source
     // row, then replace it in the work image; unmasked pixels come out black.
     const size_t rowBytes = size_t(w) * 3;
@@ -273,18 +322,18 @@ bool CImageEditor::ApplyConvolutionFilter(CImageEditor& engine, uint8_t* buffer,
         if (y - ringRows >= 0) flush(y - ringRows);
         uint8_t* dst = ringRow(y);
         std::memset(dst, 0, rowBytes);
-        // Where every sample is a real pixel the taps run over the whole span.
-        int from = w, to = w;
-        if (wholeMask && kernel.fitsInt32 && y >= kernel.ry && y + kernel.ry < h && w > 2 * kernel.rx) {
-            from = kernel.rx;
-            to = w - kernel.rx;
-            ConvolveRun(kernel, rows, y, from, to, sums, dst);
-        }
-        for (int x = 0; x < w; ++x) {
-            if (x == from) x = to;
-            if (x >= w) break;
-            if (mask && !mask[size_t(y) * size_t(w) + size_t(x)]) continue;
-            ConvolvePixel(kernel, rows, mask, size, x, y, dst + ptrdiff_t(x) * 3);
+        // Where every sample is a real pixel the taps run over whole spans.
+        const std::vector<uint8_t>& full = windows.Row(y);
+        for (int x = 0; x < w;) {
+            if (kernel.fitsInt32 && full[size_t(x)]) {
+                const int from = x;
+                while (x < w && full[size_t(x)]) ++x;
+                ConvolveRun(kernel, rows, y, from, x, sums, dst);
+                continue;
+            }
+            if (!mask || mask[size_t(y) * size_t(w) + size_t(x)])
+                ConvolvePixel(kernel, rows, mask, size, x, y, dst + ptrdiff_t(x) * 3);
+            ++x;
         }
         if (progress) progress->Step();
     }
@@ -314,7 +363,8 @@ void CImageEditor8Bit::DotEdge(uint8_t* buffer, CSize size, const uint8_t* mask,
     const EdgePen pen(width, shape);
     if (opacity >= 100) {
         // Exact indices, even where another entry has the same colour.
-        LayDotEdges(size, mask, pen, isTarget, [&](int x, int y) { buffer[index(x, y)] = edgeIndex; }, progress);
+        LayDotEdges(
+            size, mask, pen, isTarget, [&](int x, int y) { buffer[index(x, y)] = edgeIndex; }, progress);
         return;
     }
     CDibSection24Bit work;

@@ -101,9 +101,8 @@ void CImageEditor24Bit::SubstituteColors(uint8_t* buffer, CSize size, const uint
     }
 }
 
-void CImageEditor8Bit::SubstituteColors(uint8_t* buffer, CSize size, const uint8_t* /*mask*/,
-                                        const uint32_t* before, const uint32_t* after, int count,
-                                        CWaitProgressBar* progress) {
+void CImageEditor8Bit::SubstituteColors(uint8_t* buffer, CSize size, const uint8_t* /*mask*/, const uint32_t* before,
+                                        const uint32_t* after, int count, CWaitProgressBar* progress) {
     if (IsEmpty(size) || !before || !after || count <= 0) return;
     std::array<uint8_t, 256> map;
     for (int i = 0; i < 256; ++i) map[size_t(i)] = uint8_t(i);

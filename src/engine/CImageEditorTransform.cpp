@@ -121,9 +121,7 @@ void CImageEditor24Bit::FlipHorizontal(uint8_t* buffer, CSize size, uint8_t* mas
     Flip<3>(buffer, size, mask, true);
 }
 void CImageEditor8Bit::FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) { Flip<1>(buffer, size, mask, false); }
-void CImageEditor24Bit::FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) {
-    Flip<3>(buffer, size, mask, false);
-}
+void CImageEditor24Bit::FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) { Flip<3>(buffer, size, mask, false); }
 
 void CImageEditor8Bit::Rotate(double angle, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
                               std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,

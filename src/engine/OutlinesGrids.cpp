@@ -183,7 +183,7 @@ void CImageEditor::DrawSelectorOutlines(int x, int y, int w, int h, bool mainGri
 void CImageEditor::DrawMainGrid(int x, int y, int w, int h) {
     const CGridInfo& grid = GetEngineSettings().grids[EngineSettings::kGridSmall];
     // Cells exist only when enlarged or at zoom 1.
-    if (!grid.Visible || m_zoom < grid.Limit || m_zoom < 1 || w <= 0 || h <= 0) return;
+    if (!grid.Visible || m_zoom < grid.Limit || m_zoom < 1 || !ClipXYWHToImage(x, y, w, h)) return;
     const int n = m_zoom, sx = m_hScroll.position, sy = m_vScroll.position;
     ForScreenFormat(m_screenDib, [&](auto format) {
         using F = decltype(format);
@@ -214,6 +214,7 @@ void CImageEditor::DrawGrid(int x, int y, int w, int h, const CGridInfo& grid) {
         MakePattern<F>(grid.Line.GetPattern(), colors);
         if (m_zoom >= 1) {
             const int n = m_zoom;
+            if (!ClipXYWHToImage(x, y, w, h)) return;
             if (cy > 0)
                 for (int Y = FirstFrom(y, 0, cy); Y < y + h; Y += cy)
                     canvas.HLine(n * (x - sx), n * (Y - sy), w * n, colors, n * x);

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -120,21 +124,38 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
         RenderRuns<F>(dib, at, x, y, w, h, [&](int Y, int X, int count, uint8_t* d) {
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X)) * Model::kBytes;
             int i = 0;
-            for (; i + 2 <= count; i += 2, d += 8) {
-                uint32_t a, b;
-                if constexpr (indexed) {
-                    a = model.values[s[i]];
-                    b = model.values[s[i + 1]];
-                } else {
-                    // Four-byte reads stay inside the row but for its last pixel.
-                    std::memcpy(&a, s + 3 * i, 4);
-                    b = Pack(s[3 * i + 3], s[3 * i + 4], s[3 * i + 5]);
-                    a &= 0xFFFFFF;
+            if constexpr (indexed) {
+                // Four indices a read, two pixels a store.
+                for (; i + 4 <= count; i += 4, d += 16) {
+                    uint32_t q;
+                    std::memcpy(&q, s + i, 4);
+                    const uint64_t p0 = uint64_t(model.values[q & 255]) | uint64_t(model.values[(q >> 8) & 255]) << 32;
+                    const uint64_t p1 = uint64_t(model.values[(q >> 16) & 255]) | uint64_t(model.values[q >> 24]) << 32;
+                    std::memcpy(d, &p0, 8);
+                    std::memcpy(d + 8, &p1, 8);
                 }
-                const uint64_t pair = uint64_t(a) | uint64_t(b) << 32;
-                std::memcpy(d, &pair, 8);
+            } else {
+#if defined(__SSE2__)
+                // Four pixels a sixteen-byte read (inside the run while two
+                // more pixels follow), spread to four 32-bit values.
+                const __m128i low24 = _mm_set1_epi32(0xFFFFFF);
+                for (; i + 6 <= count; i += 4, d += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+                    const __m128i a = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+                    const __m128i b = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(_mm_unpacklo_epi64(a, b), low24));
+                }
+#endif
+                // Two pixels an eight-byte read, which stays inside the run
+                // while a third pixel follows them.
+                for (; i + 3 <= count; i += 2, d += 8) {
+                    uint64_t v;
+                    std::memcpy(&v, s + 3 * i, 8);
+                    const uint64_t pair = (v & 0xFFFFFF) | ((v >> 24) & 0xFFFFFF) << 32;
+                    std::memcpy(d, &pair, 8);
+                }
             }
-            if (i < count) F::Put(d, model.template Pixel<F>(s + size_t(i) * Model::kBytes));
+            for (; i < count; ++i, d += 4) F::Put(d, model.template Pixel<F>(s + size_t(i) * Model::kBytes));
         });
         return true;
     } else if constexpr (F::kBytes == 3 && !indexed) {

@@ -3,8 +3,8 @@
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
 
-void MakeWorkImage(CImageEditor& engine, CDibSection& work, const uint8_t* buffer, CSize bufferSize,
-                   const CRect* rect, const CPage* page) {
+void MakeWorkImage(CImageEditor& engine, CDibSection& work, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
+                   const CPage* page) {
     // A true-colour engine's own section already has 24 bits: one page-sized
     // section fewer to make and fill.
     if (engine.GetBytesPerPixel() == 3) {

@@ -14,8 +14,8 @@ class CPage;
 // The part of buffer (rows of bufferSize.cx pixels) in rect, or all of it, as
 // a 24-bit work image: indices through the page's palette (none: the current
 // one), true colour as it stands.
-void MakeWorkImage(CImageEditor& engine, CDibSection& work, const uint8_t* buffer, CSize bufferSize,
-                   const CRect* rect, const CPage* page);
+void MakeWorkImage(CImageEditor& engine, CDibSection& work, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
+                   const CPage* page);
 
 // Stores work through StoreDib (phase: its top-left in the image; page none =
 // the current palette) and copies it into buffer (rows of bufferWidth pixels)

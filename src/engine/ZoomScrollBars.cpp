@@ -53,8 +53,9 @@ void UpdateFittingBar(IScrollBarWindow& window, int bar, ScrollBarState& s, int 
 // Shows or hides a bar whose need changed; true when it did.
 bool ToggleBar(IScrollBarWindow& window, int bar, ScrollBarState& s, bool needed) {
     if (bool(s.visible) == needed) return false;
-    window.ShowScrollBar(bar, needed);
+    // Showing a bar may send a size message at once: it must see the new state.
     s.visible = needed ? 1 : 0;
+    window.ShowScrollBar(bar, needed);
     return true;
 }
 

@@ -63,15 +63,6 @@ bool AddMergedPage(CRuvo2Data& copy, const CRuvo2Data& data, const CPage& source
                                 data.GetBackColor());
 }
 
-std::vector<RGBQUAD> PaletteTable(const CRuvo2Palette& palette, int count) {
-    std::vector<RGBQUAD> table(static_cast<size_t>(std::clamp(count, 0, palette.GetColorCount())));
-    for (size_t i = 0; i < table.size(); ++i) {
-        const uint8_t* bgr = palette.GetColor(int(i));
-        table[i] = RGBQUAD{bgr[0], bgr[1], bgr[2], 0};
-    }
-    return table;
-}
-
 // What the XML index says of one page of a sheet.
 struct SheetPage {
     std::string name;
@@ -264,10 +255,8 @@ bool CRuvo2DataExporter::ExportSelection(CRuvo2Data& data) {
 }
 
 bool CRuvo2DataExporter::ExportLayersNumbered(CRuvo2Data& data) {
-    m_errorText.clear();
     CRuvo2Data pages;
-    if (!LayersToPages(pages, data)) {
-        m_errorText = kNoLayer;
+    if (!TakeLayersAsPages(data, pages)) {
         ReportResult(false, data);
         return false;
     }
@@ -320,13 +309,8 @@ bool CRuvo2DataExporter::ExportNumberedFiles(CRuvo2Data& data) {
 }
 
 bool CRuvo2DataExporter::ExportLayerSheet(CRuvo2Data& data) {
-    m_errorText.clear();
     CRuvo2Data pages;
-    if (!LayersToPages(pages, data)) {
-        m_errorText = kNoLayer;
-        return false;
-    }
-    return ExportPageSheet(pages);
+    return TakeLayersAsPages(data, pages) && ExportPageSheet(pages);
 }
 
 bool CRuvo2DataExporter::ExportPageSheet(CRuvo2Data& data) {
@@ -373,13 +357,15 @@ bool CRuvo2DataExporter::ExportPageSheet(CRuvo2Data& data) {
 }
 
 bool CRuvo2DataExporter::ExportLayerAnimationGif(CRuvo2Data& data) {
-    m_errorText.clear();
     CRuvo2Data pages;
-    if (!LayersToPages(pages, data)) {
-        m_errorText = kNoLayer;
-        return false;
-    }
-    return ExportAnimationGif(pages);
+    return TakeLayersAsPages(data, pages) && ExportAnimationGif(pages);
+}
+
+bool CRuvo2DataExporter::TakeLayersAsPages(CRuvo2Data& data, CRuvo2Data& pages) {
+    m_errorText.clear();
+    if (LayersToPages(pages, data)) return true;
+    m_errorText = kNoLayer;
+    return false;
 }
 
 bool CRuvo2DataExporter::ExportAnimationGif(CRuvo2Data& data) {
@@ -419,7 +405,7 @@ bool CRuvo2DataExporter::ExportPaletteAnimationGif(CRuvo2Data& data) {
             m_errorText = kOutOfMemory;
             return false;
         }
-        image.SetLocalPalette(PaletteTable(palette, data.GetColorCount()), 0);
+        image.SetLocalPalette(PaletteToColorTable(palette, data.GetColorCount()), 0);
         image.m_delay = uint16_t(std::clamp(palette.GetFrame().GetDelay(1), 0, 65535));
         image.m_disposal = 2;
     }

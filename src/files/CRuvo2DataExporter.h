@@ -60,6 +60,9 @@ private:
     // page has several). The result points at data or at owner's copy.
     CRuvo2Data* PrepareWorkData(CRuvo2Data& data, bool flatten, std::unique_ptr<CRuvo2Data>& owner);
     bool ExportKind(int kind, CRuvo2Data& data);
+    // The edit page's used layers as the pages of a layer export; false with
+    // the error text when no layer is used.
+    bool TakeLayersAsPages(CRuvo2Data& data, CRuvo2Data& pages);
 
     IExportTextRenderer* m_textRenderer;
 };

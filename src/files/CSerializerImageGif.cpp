@@ -40,15 +40,6 @@ void SetGreyPalette(CRuvo2Palette& palette) {
     palette.RebuildColorTable();
 }
 
-std::vector<RGBQUAD> PaletteToTable(const CRuvo2Palette& palette, int count) {
-    std::vector<RGBQUAD> table(static_cast<size_t>(std::clamp(count, 0, palette.GetColorCount())));
-    for (size_t i = 0; i < table.size(); ++i) {
-        const uint8_t* bgr = palette.GetColor(int(i));
-        table[i] = RGBQUAD{bgr[0], bgr[1], bgr[2], 0};
-    }
-    return table;
-}
-
 uint8_t LargestPixel(const CGifImageInfo& image) {
     const uint8_t* pixels = image.GetPixels();
     return pixels ? *std::max_element(pixels, pixels + image.GetPixelCount()) : 0;
@@ -233,7 +224,7 @@ bool CSerializerImageGif::BuildAnimation(CGifInfo& set, CRuvo2Data& data, bool p
     set.m_loopCount = loopCount;
     set.m_version = CGifInfo::kVersion89a;
     if (!data.GetPerPagePalettes() && data.GetCurrentPalette())
-        set.SetGlobalPalette(PaletteToTable(*data.GetCurrentPalette(), colorCount), 0);
+        set.SetGlobalPalette(PaletteToColorTable(*data.GetCurrentPalette(), colorCount), 0);
     data.ComputeFrameBounds();
     const CPoint origin = data.GetFrameBounds().TopLeft();
     for (int i = 0; i < data.GetPageCount(); ++i) {
@@ -246,7 +237,7 @@ bool CSerializerImageGif::BuildAnimation(CGifInfo& set, CRuvo2Data& data, bool p
         // A page whose link is broken shows the current palette; so does its image.
         if (data.GetPerPagePalettes())
             if (const CRuvo2Palette* palette = data.GetPagePalette(i))
-                image.SetLocalPalette(PaletteToTable(*palette, colorCount), 0);
+                image.SetLocalPalette(PaletteToColorTable(*palette, colorCount), 0);
         image.m_rect = data.GetFrameCoordinateSystem().GetRect(frame.GetDestPoint(),
                                                                CSize(page.GetWidth(), page.GetHeight()));
         image.m_rect.OffsetRect(-origin.x, -origin.y);

@@ -6,6 +6,7 @@
 #include "core/CRuvo2Palette.h"
 #include "core/NumericFunctions.h"
 #include "engine/CDibSection.h"
+#include "files/SerializerFunctions.h"
 
 bool CSerializerPalette::Read(const std::string&, CBaseDataPtrArray&) { return false; }
 
@@ -16,11 +17,7 @@ bool CSerializerPalette::MakeThumbnail(const std::string& path, CDibSection& bit
     if (!Read(path, palettes) || palettes.GetSize() == 0) return false;
     const auto* palette = dynamic_cast<const CRuvo2Palette*>(palettes.GetAt(0));
     if (!palette || !palette->HasTables()) return false;
-    std::vector<RGBQUAD> table(256);
-    for (int i = 0; i < palette->GetColorCount() && i < 256; ++i) {
-        const uint8_t* c = palette->GetColor(i);
-        table[size_t(i)] = RGBQUAD{c[0], c[1], c[2], 0};
-    }
+    const std::vector<RGBQUAD> table = PaletteToColorTable(*palette, 256, 256);
     CDibSection swatch;
     if (!swatch.CreateEx(16, 16, 8, 256)) return false;
     swatch.SetColorTable(0, 256, table.data());

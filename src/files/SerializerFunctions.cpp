@@ -109,17 +109,23 @@ bool FlattenVisibleLayers(uint8_t* dst, int pitch, const CPage& page, int layerC
     return true;
 }
 
+std::vector<RGBQUAD> PaletteToColorTable(const CRuvo2Palette& palette, int count, size_t tableSize) {
+    const size_t used = palette.HasTables() ? size_t(std::clamp(count, 0, palette.GetColorCount())) : 0;
+    std::vector<RGBQUAD> table(std::max(used, tableSize), RGBQUAD{0, 0, 0, 0});
+    for (size_t i = 0; i < used; ++i) {
+        const uint8_t* bgr = palette.GetColor(int(i));
+        table[i] = RGBQUAD{bgr[0], bgr[1], bgr[2], 0};
+    }
+    return table;
+}
+
 bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
                    const CDrawBackColorInfo& backColor) {
     const bool indexed = page.GetBytesPerPixel() == 1;
     const int colors = palette ? palette->GetColorCount() : 256;
     if (!dib.CreateEx(page.GetWidth(), page.GetHeight(), indexed ? 8 : 24, colors > 0 ? colors : 256)) return false;
     if (indexed && palette && palette->HasTables()) {
-        std::vector<RGBQUAD> table(size_t(palette->GetColorCount()));
-        for (int i = 0; i < palette->GetColorCount(); ++i) {
-            const uint8_t* c = palette->GetColor(i);
-            table[size_t(i)] = RGBQUAD{c[0], c[1], c[2], 0};
-        }
+        const std::vector<RGBQUAD> table = PaletteToColorTable(*palette, palette->GetColorCount());
         dib.SetColorTable(0, int(table.size()), table.data());
     }
     return FlattenVisibleLayers(dib.GetRow(0), -dib.GetRowWidth(), page, kFlattenVisibleLayers, backColor);

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 
 class CDibSection;
@@ -42,6 +44,10 @@ enum : int { kFlattenEditLayer = 0, kFlattenVisibleLayers = 1, kFlattenAllLayers
 // colour (the transparent colour) let the layers below show through.
 bool FlattenVisibleLayers(uint8_t* dst, int pitch, const CPage& page, int layerChoice,
                           const CDrawBackColorInfo& backColor);
+// The first count colours of the palette (at most its own count; none
+// without colour tables) as a colour table, filled up with black to
+// tableSize entries when that is larger.
+std::vector<RGBQUAD> PaletteToColorTable(const CRuvo2Palette& palette, int count, size_t tableSize = 0);
 // A new 8-bit (indexed) or 24-bit section of the page with its visible layers.
 bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
                    const CDrawBackColorInfo& backColor);

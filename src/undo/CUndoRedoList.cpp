@@ -54,6 +54,8 @@ void ExchangeUndoSettings(bool save) {
     if (!save) s.undoRedoBuffer = std::clamp(s.undoRedoBuffer, 1, 1024);
 }
 
+CUndoRedoList::CUndoRedoList(IUndoRedoView* view) : m_view(view) {}
+
 CUndoRedoList::~CUndoRedoList() {
     DeleteAll(Which::undo);
     DeleteAll(Which::redo);

@@ -31,7 +31,7 @@ class CUndoRedoList {
 public:
     enum class Which { undo, redo };
 
-    explicit CUndoRedoList(IUndoRedoView* view = nullptr) : m_view(view) {}
+    explicit CUndoRedoList(IUndoRedoView* view = nullptr);
     virtual ~CUndoRedoList();
     CUndoRedoList(const CUndoRedoList&) = delete;
     CUndoRedoList& operator=(const CUndoRedoList&) = delete;

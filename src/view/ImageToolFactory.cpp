@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "view/CImageTool.h"
+#include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 
@@ -34,6 +36,8 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     switch (index) {
     case kToolRoupe: return std::make_unique<CImageToolRoupe>();
     case kToolPalm: return std::make_unique<CImageToolPalm>(nullptr);
+    case kToolDrawFreeCurve: return std::make_unique<CImageToolDrawFreeCurve>();
+    case kToolDrawLine: return std::make_unique<CImageToolDrawLine>();
     default: return nullptr;
     }
 }

@@ -5,6 +5,9 @@
 #include "core/CIniFile.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawLine.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -58,6 +61,9 @@ void ExchangeImageToolSettings(bool save) {
     // tools and the take-in tools; those not built yet have none here.
     CImageToolPalm::ExchangeSettings(save);
     CImageToolRoupe::ExchangeSettings(save);
+    CImageToolDraw::ExchangeDrawSettings(save);
+    CImageToolDrawFreeCurve::ExchangeSettings(save);
+    CImageToolDrawLine::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {

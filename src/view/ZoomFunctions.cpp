@@ -22,12 +22,6 @@ int ZoomFromCommand(int command) {
     return 1;
 }
 
-int GetInitialZoom() {
-    const ZoomSettings& z = GetEngineSettings().zoom;
-    const int zoom = z.initZoomMode == 0 ? z.initZoomFixed : z.initZoomMode == 1 ? z.initZoomLast : 1;
-    return IsZoomLevel(zoom) ? zoom : 1;
-}
-
 void ExchangeZoomSettings(bool save) {
     ZoomSettings& z = GetEngineSettings().zoom;
     const CIniFile ini("Config\\Zoom.ini");

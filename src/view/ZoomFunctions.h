@@ -7,9 +7,6 @@ int GetMinZoomLevel();
 int GetMaxZoomLevel();
 // The level of a fixed-zoom command (32774 ... 32794); 1 for any other id.
 int ZoomFromCommand(int command);
-// The level a new view opens at: "InitZoomFixed" or "InitZoomLast" by
-// "InitZoomMode"; 1 when that value is not a level.
-int GetInitialZoom();
 // "Config\Zoom.ini": "AutoWindowSize", "ClipFloatWndOnAutoWndSize" and
 // "MoveCursor" both ways, the modes and "InitZoomFixed" on load only, then
 // "InitZoomLast" both ways.

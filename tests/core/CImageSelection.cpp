@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -131,6 +133,37 @@ TEST(CImageSelection, BuildOutlineFollowsForce)
     EXPECT_EQ(selection.GetOutline().GetCount(), 4u);
     selection.BuildOutline(true);
     EXPECT_TRUE(selection.GetOutline().IsEmpty());
+}
+
+TEST(CImageSelection, MoveToMovesTheRectangleAndKeepsMaskPixelsAndOutline)
+{
+    CImageSelection selection = MakeSelection(3);
+    selection.BuildOutline(true);
+    const CImageSelection before = selection;
+    const size_t pixelBytes = selection.GetCellCount() * 3;
+
+    selection.MoveTo(CPoint(7, -4));
+    EXPECT_EQ(selection.GetRect(), CRect(7, -4, 12, -1));
+    EXPECT_EQ(selection.GetBytesPerPixel(), 3);
+    ASSERT_TRUE(selection.HasMask());
+    EXPECT_TRUE(std::equal(selection.GetMask(), selection.GetMask() + selection.GetCellCount(), before.GetMask()));
+    EXPECT_TRUE(std::equal(selection.GetFloatingPixels(), selection.GetFloatingPixels() + pixelBytes,
+                           before.GetFloatingPixels()));
+    EXPECT_TRUE(std::equal(selection.GetUnderPixels(), selection.GetUnderPixels() + pixelBytes,
+                           before.GetUnderPixels()));
+    EXPECT_EQ(selection.GetOutline().GetCount(), before.GetOutline().GetCount());
+
+    // Clipping now follows the new place: (8, -3) is the rectangle's second
+    // column of its second row.
+    int x = 8, y = -3, width = 10, height = 10, sourceX = 0, sourceY = 0;
+    ASSERT_TRUE(selection.ClipRect(x, y, width, height, sourceX, sourceY));
+    EXPECT_EQ(CRect(x, y, x + width, y + height), CRect(8, -3, 12, -1));
+
+    // A corner so far out that the rectangle would pass the coordinate range
+    // is held back.
+    selection.MoveTo(CPoint(std::numeric_limits<int>::max(), 0));
+    EXPECT_EQ(selection.GetRect().right, std::numeric_limits<int>::max());
+    EXPECT_EQ(selection.GetRect().Width(), 5);
 }
 
 TEST(CImageSelection, ClipRectCutsAndAdvancesTheSource)

@@ -265,15 +265,38 @@ TEST_F(IniFileTest, StructRoundTripsAndRejectsDamage) {
     EXPECT_EQ(untouched[2], 9);
 }
 
-TEST_F(IniFileTest, ItemIdListIsStoredAsSizeAndBlock) {
+TEST_F(IniFileTest, ItemIdListIsStoredAsReadablePathAndItsByteLength) {
     const CItemIDList folder("/home/user/画像");
     EXPECT_TRUE(ini.WriteItemIDList("Dlg", "PIDLSize", "PIDL", folder));
-    EXPECT_EQ(ini.GetInt("Dlg", "PIDLSize", 0), int(folder.GetPath().size()));
+    EXPECT_EQ(Text(ini.GetPath()), "[Dlg]\nPIDLSize=" + std::to_string(folder.GetPath().size()) +
+                                       "\nPIDL=/home/user/画像\n");
     EXPECT_EQ(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").GetPath(), "/home/user/画像");
+
+    // Outer blanks come back exactly.
+    EXPECT_TRUE(ini.WriteItemIDList("Dlg", "PIDLSize", "PIDL", CItemIDList("/tmp/ end ")));
+    EXPECT_EQ(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").GetPath(), "/tmp/ end ");
 
     EXPECT_TRUE(ini.GetItemIDList("Other", "PIDLSize", "PIDL").IsEmpty());
     ini.WriteInt("Dlg", "PIDLSize", 2000000000);  // absurd size: nothing allocated, empty list
     EXPECT_TRUE(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").IsEmpty());
+    ini.WriteInt("Dlg", "PIDLSize", 3);           // a size the text does not have
+    EXPECT_TRUE(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").IsEmpty());
+}
+
+TEST_F(IniFileTest, ItemIdListOfTheHexadecimalFormIsStillRead) {
+    // "/tmp" as the byte block of earlier files: 2F 74 6D 70 and the checksum
+    // 0x180 & 0xFF.
+    WriteText(ini.GetPath(), "[Dlg]\nPIDLSize=4\nPIDL=2F746D7080\n");
+    EXPECT_EQ(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").GetPath(), "/tmp");
+    WriteText(ini.GetPath(), "[Dlg]\nPIDLSize=4\nPIDL=2F746D7081\n");   // bad checksum
+    EXPECT_TRUE(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").IsEmpty());
+
+    // A folder name with a line break cannot stand as a value: it is kept in
+    // the block form and read back whole.
+    const CItemIDList odd("/tmp/two\nlines");
+    EXPECT_TRUE(ini.WriteItemIDList("Dlg", "PIDLSize", "PIDL", odd));
+    EXPECT_EQ(ini.GetString("Dlg", "PIDL").size(), odd.GetPath().size() * 2 + 2);
+    EXPECT_EQ(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL"), odd);
 }
 
 TEST_F(IniFileTest, RandomRangeIsStoredUpperThenLowerInSectionRandom) {
@@ -336,7 +359,7 @@ TEST_F(IniFileTest, DeleteSectionRemovesTheSectionAndItsSubSectionsOnly) {
     WriteText(ini.GetPath(), kPresets);
     EXPECT_TRUE(ini.DeleteSection("Preset"));
     EXPECT_EQ(Text(ini.GetPath()), "[General]\nCount=2\n");
-    EXPECT_FALSE(std::filesystem::exists(ini.GetPath() + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);   // no temporary left
 }
 
 TEST_F(IniFileTest, DeleteSectionOfAMissingFileDoesNothing) {
@@ -348,16 +371,18 @@ TEST_F(IniFileTest, DeleteSectionOfAMissingFileDoesNothing) {
 
 TEST_F(IniFileTest, FailedDeleteSectionKeepsTheOldFileAndSaysSo) {
     RecordingHost host;
-    WriteText(ini.GetPath(), kPresets);
-    // The new text cannot be written beside the file.
-    std::filesystem::create_directory(ini.GetPath() + ".tmp");
-    EXPECT_FALSE(ini.DeleteSection("Preset\\Photo"));
-    EXPECT_EQ(Text(ini.GetPath()), kPresets);
+    // A name so long that no temporary name beside it is possible: the new
+    // text cannot be written beside the file.
+    const CIniFile longName(std::string(240, 'n') + ".ini");
+    WriteText(longName.GetPath(), kPresets);
+    EXPECT_FALSE(longName.DeleteSection("Preset\\Photo"));
+    EXPECT_EQ(Text(longName.GetPath()), kPresets);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "iniファイルのセクション削除に失敗しました。");
     // An ordinary write fails the same way and keeps the file too.
-    EXPECT_FALSE(ini.WriteInt("", "Count", 3));
-    EXPECT_EQ(Text(ini.GetPath()), kPresets);
+    EXPECT_FALSE(longName.WriteInt("", "Count", 3));
+    EXPECT_EQ(Text(longName.GetPath()), kPresets);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST_F(IniFileTest, SettingsFolderWriteTest) {

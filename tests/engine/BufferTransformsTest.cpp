@@ -157,8 +157,8 @@ TEST_P(Transforms, ScalingAveragesWhenReducingAndInterpolatesWhenEnlarging) {
     for (const ScaleCase& c : cases) {
         const CSize size(int(c.row.size()), 1);
         Bytes buffer = Pixels(c.row, Bpp()), mask(c.row.size(), 1), out, outMask;
-        ASSERT_TRUE(ScaleImageBuffer(engine, buffer.data(), size, mask.data(), out, CSize(c.width, 1), outMask,
-                                     nullptr, CPoint(), nullptr))
+        ASSERT_TRUE(ScaleImageBuffer(engine, buffer.data(), size, mask.data(), out, CSize(c.width, 1), outMask, nullptr,
+                                     CPoint(), nullptr))
             << c.name;
         EXPECT_EQ(Values(out, Bpp()), c.expected) << c.name;
         EXPECT_EQ(outMask, Bytes(size_t(c.width), 1)) << c.name;

@@ -44,8 +44,8 @@ protected:
     Bytes Substitute(const Bytes& values, const Bytes& mask, const std::vector<uint32_t>& before,
                      const std::vector<uint32_t>& after) {
         Bytes buffer = Pixels(values, Bpp());
-        engine.SubstituteColors(buffer.data(), CSize(int(values.size()), 1), mask.data(), before.data(),
-                                after.data(), int(before.size()), nullptr);
+        engine.SubstituteColors(buffer.data(), CSize(int(values.size()), 1), mask.data(), before.data(), after.data(),
+                                int(before.size()), nullptr);
         return Values(buffer, Bpp());
     }
     EngineTestView view{8, 8, GetParam(), 16};
@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Families, Substitution, ::testing::Values(8, 24),
 }  // namespace
 
 TEST_P(Substitution, AListFromAToBAndBToASwapsThem) {
-    EXPECT_EQ(Substitute({1, 2, 3, 2, 1}, Bytes(5, 1), {Grey(1), Grey(2)}, {Grey(2), Grey(1)}),
-              (Bytes{2, 1, 3, 1, 2}));
+    EXPECT_EQ(Substitute({1, 2, 3, 2, 1}, Bytes(5, 1), {Grey(1), Grey(2)}, {Grey(2), Grey(1)}), (Bytes{2, 1, 3, 1, 2}));
 }
 
 TEST_P(Substitution, EachPixelIsReplacedOnce) {

@@ -36,8 +36,8 @@ protected:
     void SetUp() override { GetEngineSettings() = EngineSettings(); }
     CPoint Draw(Destination& d, const Bytes& part, int w, int h, CPoint at, int mirror, int turn, int blend = 0,
                 int opacity = 100, bool transparent = false) {
-        engine.CompositePart(d.pixels.data(), d.Size(), d.written.data(), at, part.data(), w, w, h, mirror, turn,
-                             blend, opacity, transparent, nullptr, coordinates);
+        engine.CompositePart(d.pixels.data(), d.Size(), d.written.data(), at, part.data(), w, w, h, mirror, turn, blend,
+                             opacity, transparent, nullptr, coordinates);
         return at;
     }
     EngineTestView view{8, 8, 24};
@@ -138,8 +138,8 @@ TEST(CompositePartIndexed, SourcesShowThePaletteAndSkipBackgroundIndices) {
     Bytes dst(4 * 3, 100), written(4, 0);
     const Bytes part = {3, 40, 3, 60};  // two rows of two, stride 2
     CPoint at(0, 0);
-    engine.CompositePart(dst.data(), CSize(4, 1), written.data(), at, part.data(), 2, 2, 1, 0, 0, 0, 100, true,
-                         palette, CFrameCoordinateSystem());
+    engine.CompositePart(dst.data(), CSize(4, 1), written.data(), at, part.data(), 2, 2, 1, 0, 0, 0, 100, true, palette,
+                         CFrameCoordinateSystem());
     EXPECT_EQ(dst[0], 100);
     EXPECT_EQ(dst[3], 40);
     EXPECT_EQ(written, (Bytes{0, 1, 0, 0}));

@@ -31,8 +31,8 @@ protected:
         ASSERT_EQ(mask.size(), size_t(rect.Width() * rect.Height()));
         Layer().GetSelection().Create(rect, mask.data(), Bpp());
     }
-    // The layer's greys as rows of digits: '.' for 0, '#' for 255, else the
-    // value's first digit... kept simple: the tests use 0, 9 and 255.
+    // The layer's greys as rows: '.' for 0, '#' for 255, '9' for 9, '?' for
+    // anything else.
     Art Picture() {
         Art art;
         for (int y = 0; y < Layer().GetHeight(); ++y) {

@@ -67,8 +67,8 @@ TEST_P(Effects, BlurOfAUniformPieceStaysUniformAtTheBorders) {
     const int32_t box[25] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     Bytes buffer = Pixels(Bytes(12, 77), Bpp()), mask(12, 1);
     mask[5] = 0;
-    ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, buffer.data(), CSize(4, 3), mask.data(), box,
-                                                     CSize(5, 5), 25, 0, nullptr, CPoint(), nullptr));
+    ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, buffer.data(), CSize(4, 3), mask.data(), box, CSize(5, 5),
+                                                     25, 0, nullptr, CPoint(), nullptr));
     const Bytes out = Values(buffer, Bpp());
     for (size_t i = 0; i < out.size(); ++i)
         if (mask[i]) {
@@ -102,19 +102,25 @@ TEST(Convolution, WholeSpanRunsAgreeWithThePixelByPixelPath) {
     std::mt19937 random(5);
     Bytes image(size_t(size.cx * size.cy * 3));
     for (uint8_t& b : image) b = uint8_t(random());
-    const Bytes mask(size_t(size.cx * size.cy), 1);
     int32_t small[35], large[35];
     for (int i = 0; i < 35; ++i) {
         small[i] = int32_t(random() % 11) - 5;
         large[i] = small[i] * (1 << 20);
     }
-    Bytes fast = image, slow = image;
-    ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, fast.data(), size, mask.data(), small, CSize(7, 5), 3,
-                                                     40, nullptr, CPoint(), nullptr));
-    ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, slow.data(), size, mask.data(), large, CSize(7, 5),
-                                                     3 << 20, 40, nullptr, CPoint(), nullptr));
-    EXPECT_EQ(fast, slow);
-    EXPECT_NE(fast, image);
+    // The whole piece, and one with a hole and a ragged right edge.
+    Bytes ragged(size_t(size.cx * size.cy), 1);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            if ((x >= 9 && x < 12 && y >= 6 && y < 8) || x > 18 + y % 5) ragged[size_t(y * size.cx + x)] = 0;
+    for (const Bytes& mask : {Bytes(size_t(size.cx * size.cy), 1), ragged}) {
+        Bytes fast = image, slow = image;
+        ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, fast.data(), size, mask.data(), small, CSize(7, 5), 3,
+                                                         40, nullptr, CPoint(), nullptr));
+        ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, slow.data(), size, mask.data(), large, CSize(7, 5),
+                                                         3 << 20, 40, nullptr, CPoint(), nullptr));
+        EXPECT_EQ(fast, slow);
+        EXPECT_NE(fast, image);
+    }
 }
 
 TEST_P(Effects, MosaicAveragesTheMaskedPixelsOfEachCell) {
@@ -136,14 +142,14 @@ TEST_P(Effects, BevelSidesFollowTheCornerRulesAndUntouchedSidesStay) {
     Bytes buffer = Pixels(Bytes(20, 50), Bpp());
     engine.RectButton(buffer.data(), CSize(5, 4), 3, 100, 0, 0, 0, CPoint(), nullptr);
     EXPECT_EQ(Values(buffer, Bpp()), (Bytes{255, 255, 255, 255, 255,  //
-                                            50, 255, 255, 255, 50,    //
-                                            50, 50, 255, 50, 50,      //
-                                            50, 50, 50, 50, 50}));
+                                            50,  255, 255, 255, 50,   //
+                                            50,  50,  255, 50,  50,   //
+                                            50,  50,  50,  50,  50}));
     engine.RectButton(buffer.data(), CSize(5, 4), 3, 0, -100, 0, 0, CPoint(), nullptr);
     EXPECT_EQ(Values(buffer, Bpp()), (Bytes{255, 255, 255, 255, 255,  //
-                                            50, 255, 255, 255, 50,    //
-                                            50, 50, 255, 50, 50,      //
-                                            50, 0, 0, 0, 0}));
+                                            50,  255, 255, 255, 50,   //
+                                            50,  50,  255, 50,  50,   //
+                                            50,  0,   0,   0,   0}));
 }
 
 TEST_P(Effects, DotEdgeRingsTheTargetAreaWithThePen) {
@@ -188,8 +194,7 @@ TEST(DotEdge, OpaqueIndexedEdgeWritesTheExactIndex) {
     CImageEditor& engine = view.Start();
     Bytes buffer = {0, 1};
     const Bytes mask = {1, 1};
-    engine.DotEdge(buffer.data(), CSize(2, 1), mask.data(), Grey(1), 0x07050505, 1, 0, 100, nullptr, CPoint(),
-                   nullptr);
+    engine.DotEdge(buffer.data(), CSize(2, 1), mask.data(), Grey(1), 0x07050505, 1, 0, 100, nullptr, CPoint(), nullptr);
     EXPECT_EQ(buffer, (Bytes{7, 1}));
 }
 

@@ -106,6 +106,9 @@ TEST_P(Rendering, PlainPixelsLandWhereTheZoomPutsThem) {
     const Case cases[] = {
         // Zoom 1: a 3 x 2 rectangle one pixel right of the scroll position.
         {1, {8, 8}, {0, 0}, {1, 0, 4, 2}, true, {".bcd", ".jkl"}},
+        // Whole and odd runs, as scrolling renders them.
+        {1, {8, 8}, {0, 0}, {0, 2, 8, 3}, false, {"", "", "qrstuvwx"}},
+        {1, {8, 8}, {0, 0}, {1, 3, 8, 5}, false, {"", "", "", ".zABCDEF", ".HIJKLMN"}},
         // Zoom 2 with gaps: only each cell's bottom-right pixel.
         {2, {16, 16}, {0, 0}, {0, 0, 2, 2}, true, {"....", ".a.b", "....", ".i.j"}},
         // Scrolled: image column sx + 1 starts one cell right of the edge.
@@ -349,4 +352,22 @@ TEST(CopyNearest, SectionsOfOtherSizesShareOnlyTheOverlapConverted) {
     tall.CopyNearest(wide);
     EXPECT_EQ(ScreenPixel(tall, 0, 2), Bgr(0, 0, 250));
     EXPECT_EQ(ScreenPixel(tall, 0, 3), 0u);
+}
+
+TEST_P(Rendering, RectanglesPastTheImageOrTheSectionWriteOnlyInside) {
+    for (int zoom : {1, 32, -24}) {
+        EngineTestView view(8, 8, GetParam().depth);
+        view.clientSize = {5, 3};
+        FillFixture(view, Indexed());
+        CImageEditor& engine = Start(view, zoom);
+        const CDibSection& dib = engine.GetScreenDib();
+        engine.RenderRect(-100, -100, 1000, 1000, true);
+        engine.RenderRectOverlays(-3, 2, 50, 50, false);
+        engine.DrawMainGrid(-100, -100, 1000, 1000);
+        engine.DrawGrid(-100, -100, 1000, 1000, GetEngineSettings().grids[EngineSettings::kGridMedium]);
+        engine.DrawQuarterGrid(-100, -100, 1000, 1000);
+        engine.FillMargin(-50, -50, 5000, 5000);
+        // The section's own pixels only: the last row and column hold something.
+        EXPECT_NE(ScreenPixel(dib, dib.GetWidth() - 1, dib.GetHeight() - 1), kSentinel) << zoom;
+    }
 }

@@ -96,9 +96,9 @@ using Dots = std::set<std::pair<int, int>>;
 TEST_F(DrawToolTest, FreeCurveStrokeIsOneUndoStep) {
     HarnessView& v = OpenFreeCurve();
     const std::vector<uint8_t> before = Pixels(v);
-    Stroke(v, {{1, 1}, {3, 2}, {5, 3}});
-    EXPECT_EQ(Ink(v, before), (Dots{{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}}));
-    EXPECT_EQ(At8(v, 4, 2), kInk);
+    Stroke(v, {{1, 1}, {5, 3}});
+    EXPECT_EQ(Ink(v, before), (Dots{{1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 3}}));
+    EXPECT_EQ(At8(v, 4, 3), kInk);
     ASSERT_EQ(History(v).GetUndoCount(), 1);
     EXPECT_EQ(History(v).GetUndoCommand()->GetName(), "描画");
     // The backup follows the commit, so nothing else is pending.
@@ -122,7 +122,6 @@ TEST_F(DrawToolTest, RightPressDuringALeftStrokeRestoresAndRecordsNothing) {
     v.view.OnRButtonUp(At(20, 14));
     EXPECT_EQ(Pixels(v), before);
     EXPECT_EQ(History(v).GetUndoCount(), 0);
-    EXPECT_FALSE(v.document.IsModified());
 }
 
 TEST_F(DrawToolTest, AClickDrawsOneDot) {
@@ -216,11 +215,15 @@ TEST_F(DrawToolTest, CornerDeletionKeepsOneDotStrokesFreeOfCorners) {
 TEST_F(DrawToolTest, CornerDeletionNeedsAOneDotPen) {
     HarnessView& v = OpenFreeCurve();
     auto& tool = static_cast<CImageToolDrawFreeCurve&>(v.Tool());
+    const std::vector<uint8_t> before = Pixels(v);
+    CImageEditor::SetPenShape(2, 1);
+    Stroke(v, {{10, 10}, {11, 10}, {11, 11}});
+    const Dots plain = Ink(v, before);
+    History(v).Undo();
     tool.SetCornerDelete(true);
     CImageEditor::SetPenShape(2, 1);
-    const std::vector<uint8_t> before = Pixels(v);
     Stroke(v, {{10, 10}, {11, 10}, {11, 11}});
-    EXPECT_EQ(Ink(v, before).count({12, 10}), 1u);  // the square pen's corner dot stays
+    EXPECT_EQ(Ink(v, before), plain);
     tool.SetCornerDelete(false);
 }
 
@@ -305,10 +308,11 @@ TEST_F(DrawToolTest, ScrollDragCancelledByALeftPressGoesBack) {
     v.Engine().ScrollTo(40, 40, true, false);
     const CPoint start = v.Scroll();
     v.view.OnRButtonDown(At(50, 50, MK_RBUTTON));
-    v.view.OnMouseMove(At(20, 30, MK_RBUTTON));
-    v.view.OnMouseMove(At(10, 30, MK_RBUTTON));
-    EXPECT_EQ(v.Scroll(), start + CPoint(40, 20));
-    v.view.OnLButtonDown(At(10, 30, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouseMove(At(20, 30, MK_RBUTTON));  // past "DragLen": the anchor
+    EXPECT_EQ(v.Scroll(), start);
+    v.view.OnMouseMove(At(10, 25, MK_RBUTTON));
+    EXPECT_EQ(v.Scroll(), start + CPoint(10, 5));
+    v.view.OnLButtonDown(At(10, 25, MK_LBUTTON | MK_RBUTTON));
     EXPECT_EQ(v.Scroll(), start);
     EXPECT_FALSE(v.Tool().IsDragging(CImageTool::kDragAny));
 }

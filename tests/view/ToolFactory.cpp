@@ -51,7 +51,7 @@ TEST(ToolFactory, TemporaryFlagOnlyForTheTemporaryTools) {
 
 TEST(ToolFactory, BuildsPrototypesWithoutView) {
     bool temporary = false;
-    for (int index : {kToolRoupe, kToolPalm}) {
+    for (int index : {kToolRoupe, kToolPalm, kToolDrawFreeCurve, kToolDrawLine}) {
         std::unique_ptr<CImageTool> tool = CreateImageTool(index, temporary);
         ASSERT_TRUE(tool) << index;
         EXPECT_EQ(tool->GetToolIndex(), index);

@@ -8,6 +8,8 @@
 #include "ViewHarness.h"
 #include "platform/CCmdUI.h"
 #include "view/CImageToolPalm.h"
+#include "view/DragGeometry.h"
+#include "view/ZoomFunctions.h"
 
 namespace {
 
@@ -282,6 +284,45 @@ TEST_F(ViewMouseTest, ZoomCommands) {
     EXPECT_EQ(v.Engine().GetZoom(), -24);
     v.view.OnCommand(32784);
     EXPECT_EQ(v.Engine().GetZoom(), 1);
+}
+
+TEST_F(ViewMouseTest, EditUnitChoicesFollowTheToolOnlyWhenEveryToolKeepsItsOwn) {
+    HarnessView& v = Open("a", 64, 64, 8, CSize(100, 100));
+    manager->SetTool(std::make_unique<CImageToolPalm>(nullptr), false);
+    ImageToolSettings& s = GetImageToolSettings();
+    RestoreToolEditUnits(true, true);
+    EXPECT_FALSE(s.useEditUnit || s.useEditUnit2);
+    EXPECT_TRUE(shell.editUnitChecks.empty());
+    s.editUnitEveryTool = true;
+    SetUseEditUnitSetting(true);  // the hand tool keeps it too
+    EXPECT_TRUE(s.useEditUnit);
+    s.useEditUnit = false;
+    v.Tool().RefreshOptionBar();
+    EXPECT_TRUE(s.useEditUnit);
+    EXPECT_FALSE(s.useEditUnit2);
+    ASSERT_FALSE(shell.editUnitChecks.empty());
+    EXPECT_EQ(shell.editUnitChecks.back(), std::make_pair(true, false));
+    SetUseEditUnitSetting(false);
+    v.Tool().RefreshOptionBar();
+    EXPECT_FALSE(s.useEditUnit);
+}
+
+TEST_F(ViewMouseTest, ZoomSettingsRoundTrip) {
+    const std::string text = "[General]\nAutoWindowSize=0\nZoomModeForMenu=1\nInitZoomFixed=-4\nInitZoomLast=12\n";
+    WriteAllBytes(dir.File("ini/Config/Zoom.ini"), std::vector<uint8_t>(text.begin(), text.end()));
+    ExchangeZoomSettings(false);
+    ZoomSettings& z = GetEngineSettings().zoom;
+    EXPECT_FALSE(z.autoWindowSize);
+    EXPECT_EQ(z.zoomModeForMenu, 1);
+    EXPECT_EQ(z.initZoomFixed, -4);
+    EXPECT_EQ(z.initZoomLast, 12);
+    z.initZoomLast = -24;
+    z.initZoomFixed = 3;  // not written on save
+    ExchangeZoomSettings(true);
+    z = ZoomSettings();
+    ExchangeZoomSettings(false);
+    EXPECT_EQ(z.initZoomLast, -24);
+    EXPECT_EQ(z.initZoomFixed, -4);
 }
 
 TEST_F(ViewMouseTest, ClosingFinishesAnUnfinishedOperation) {

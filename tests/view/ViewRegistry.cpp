@@ -115,6 +115,7 @@ TEST_F(ViewRegistryTest, ActivatingTheActiveViewAgainOnlyRestartsTheTimerAndPane
     a.view.OnActivateView(true);
     EXPECT_EQ(std::count(shell.log.begin(), shell.log.end(), "attach a"), 1);
     EXPECT_EQ(shell.statusPaneUpdates, panes + 1);
+    EXPECT_EQ(a.window.timers.count(CImageEditor::kTimerOutline), 1u);
 }
 
 TEST_F(ViewRegistryTest, FindsViewsByPathIgnoringCase) {

@@ -1,5 +1,7 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
+#include "view/ui/CQtCursorPlatform.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -152,7 +154,9 @@ CPoint CRuvo2ViewWnd::GetCursorClientPos() {
     return CPoint(p.x(), p.y());
 }
 
-void CRuvo2ViewWnd::SetCursorClientPos(CPoint point) { QCursor::setPos(viewport()->mapToGlobal(QPoint(point.x, point.y))); }
+// Only where the platform lets a program move the pointer (X11); elsewhere
+// the move is skipped rather than faked.
+void CRuvo2ViewWnd::SetCursorClientPos(CPoint point) { CQtCursorPlatform::MovePointer(viewport(), QPoint(point.x, point.y)); }
 
 QWidget* CRuvo2ViewWnd::Frame() const { return window() == this ? const_cast<CRuvo2ViewWnd*>(this) : parentWidget() ? parentWidget() : window(); }
 

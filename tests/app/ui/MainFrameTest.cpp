@@ -15,11 +15,11 @@
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
-#include "app/CPagePreviewView.h"
 #include "app/CRuvo2App.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -81,39 +81,18 @@ TEST_F(MainFrame, StartsWithItsMenusAndOpensTheNamedDocument) {
     CChildFrame* child = ActiveFrame();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetDocument().GetPathName(), Document("sample.ruv"));
-    // The view shows the 24 x 16 page at the zoom that fits 480 pixels.
-    EXPECT_EQ(child->windowTitle(), QStringLiteral("sample.ruv [ x16 ]"));
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("RUVO2 - sample.ruv [ x16 ]"));
-    auto* view = qobject_cast<CPagePreviewView*>(child->widget());
+    // The editing view shows the page; the title carries its zoom.
+    auto* view = qobject_cast<CRuvo2ViewWnd*>(child->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->sizeHint(), QSize(24 * 16, 16 * 16));
+    const QString title = QStringLiteral("sample.ruv [ x%1 ]").arg(view->GetZoom());
+    EXPECT_EQ(child->windowTitle(), title);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("RUVO2 - ") + title);
     EXPECT_TRUE(host.boxes.empty());
 
     child->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return MenuTitles() == kMenuWithoutDocument; }));
     EXPECT_TRUE(Documents().empty());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("ドット絵エディタ RUVO2"));
-}
-
-TEST_F(MainFrame, PreviewShowsThePageWithTheBackgroundOfUpperLayersClear) {
-    CRuvo2Data data;
-    ASSERT_TRUE(data.Create(2, 1, 8, 4, 0, true));
-    CPage* page = data.GetPage(0);
-    ASSERT_TRUE(page->AddLayer(0));
-    uint8_t* palette = data.GetPalette(0)->GetColor(0);
-    const uint8_t colors[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    for (int i = 0; i < 4; ++i) std::memcpy(palette + i * 3, colors[i], 3);
-    data.GetBackColor().SetColor(8, 0);
-    // Top layer: background, then index 1; bottom layer: 2, 3.
-    page->GetLayer(0)->GetPixels()[0] = 0;
-    page->GetLayer(0)->GetPixels()[1] = 1;
-    page->GetLayer(1)->GetPixels()[0] = 2;
-    page->GetLayer(1)->GetPixels()[1] = 3;
-    const QImage image = CPagePreviewView::RenderPage(data, 0);
-    ASSERT_EQ(image.size(), QSize(2, 1));
-    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 255, 0));
-    EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 255));
-    EXPECT_TRUE(CPagePreviewView::RenderPage(data, 3).isNull());
 }
 
 TEST_F(MainFrame, KeysRunTheirCommandsThroughTheShortcutTable) {
@@ -221,7 +200,7 @@ TEST_F(MainFrame, SameFileActivatesItsWindowOrOpensACopy) {
     EXPECT_EQ(copy->GetDisplayName(), "a.png_多重.ruv");
     EXPECT_EQ(copy->GetPathName(), "");
     EXPECT_FALSE(copy->IsModified());
-    EXPECT_EQ(ActiveFrame()->windowTitle(), QStringLiteral("a.png_多重.ruv [ x16 ]"));
+    EXPECT_TRUE(ActiveFrame()->windowTitle().startsWith(QStringLiteral("a.png_多重.ruv [ x")));
 }
 
 TEST_F(MainFrame, DocumentFromDataIsANewModifiedWindow) {

@@ -89,6 +89,7 @@ TEST_F(Startup, SecondStartHandsItsFileToTheFirst) {
     EXPECT_EQ(second.GetMainFrame(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return DocumentCount(first) == 1; }));
     EXPECT_EQ(first.GetDocTemplate()->GetDocuments()[0]->GetPathName(), document);
+    EXPECT_TRUE(host.boxes.empty()) << "nothing but the file came over (no program path to open)";
 }
 
 TEST_F(Startup, SecondStartWithoutFilesOnlyBringsTheFirstForward) {

@@ -1,0 +1,161 @@
+// The rows of the history window kept by the undo manager's row
+// operations: adding after undos, trimming, merges, texts and the steps a
+// click asks for.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "RecordingHost.h"
+#include "UndoTestView.h"
+#include "undo/CHistoryRows.h"
+
+namespace {
+
+class NamedCommand : public CUndoRedoCommand {
+public:
+    NamedCommand(IUndoRedoView* view, std::string name, int64_t size = 100)
+        : CUndoRedoCommand(view), m_name(std::move(name)), m_size(size) {}
+    std::string GetName() const override { return m_name; }
+    int64_t GetSize(bool) override { return m_size; }
+
+private:
+    std::string m_name;
+    int64_t m_size;
+};
+
+// The manager's history window: the rows, kept by the manager.
+struct RowsWindow : IUndoHistoryWindow {
+    void AddCommand(const CUndoRedoCommand& command) override {
+        rows.AddCommand(const_cast<CUndoRedoCommand&>(command));
+    }
+    void RemoveOldest() override { rows.RemoveOldest(); }
+    void OnUndone() override { rows.OnUndone(); }
+    void OnRedone() override { rows.OnRedone(); }
+    void RemoveFromCurrentRow() override { rows.RemoveFromCurrentRow(); }
+    void RedrawCurrentRow() override {}
+    CHistoryRows rows;
+};
+
+class RowsView : public UndoTestView {
+public:
+    RowsView() : UndoTestView(8, 8, 8) {}
+    IUndoHistoryWindow* GetHistoryWindow() override { return &window; }
+    RowsWindow window;
+};
+
+class HistoryRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetUndoSettings() = UndoSettings(); }
+    void TearDown() override { GetUndoSettings() = UndoSettings(); }
+    void Run(const std::string& name, int64_t size = 100) {
+        ASSERT_TRUE(view.undoList.Execute(std::make_unique<NamedCommand>(&view, name, size), true));
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < rows().GetCount(); ++i) names.push_back(rows().GetText(i, CHistoryRows::kName));
+        return names;
+    }
+    const CHistoryRows& rows() const { return view.window.rows; }
+
+    RecordingHost host;
+    RowsView view;
+};
+
+TEST_F(HistoryRowsTest, EmptyHistoryIsTheInitialStateSelected) {
+    view.window.rows.Rebuild(view.undoList);
+    EXPECT_EQ(Names(), std::vector<std::string>{"（初期状態）"});
+    EXPECT_EQ(rows().GetSelected(), 0);
+    for (int column : {CHistoryRows::kTime, CHistoryRows::kSize, CHistoryRows::kComment})
+        EXPECT_EQ(rows().GetText(0, column), "");
+    EXPECT_EQ(rows().StepsTo(0), 0);
+}
+
+TEST_F(HistoryRowsTest, ANewCommandAfterUndosDropsTheUndoneRows) {
+    view.window.rows.Rebuild(view.undoList);
+    Run("a");
+    Run("b");
+    Run("c");
+    for (int i = 0; i < 3; ++i) view.undoList.Undo();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "a", "b", "c"}));
+    EXPECT_EQ(rows().GetSelected(), 0);
+    EXPECT_FALSE(rows().GetRow(1).done);
+    Run("d");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "d"}));
+    EXPECT_EQ(rows().GetSelected(), 1);
+    EXPECT_TRUE(rows().GetRow(1).done);
+}
+
+TEST_F(HistoryRowsTest, RebuildMatchesTheListsAndClicksCountSteps) {
+    Run("a");
+    Run("b");
+    Run("c");
+    view.undoList.Undo();
+    view.window.rows.Rebuild(view.undoList);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "a", "b", "c"}));
+    EXPECT_EQ(rows().GetSelected(), 2);
+    EXPECT_TRUE(rows().GetRow(2).done);
+    EXPECT_FALSE(rows().GetRow(3).done);
+    EXPECT_EQ(rows().StepsTo(0), -2);
+    EXPECT_EQ(rows().StepsTo(3), 1);
+    EXPECT_EQ(rows().StepsTo(4), 0);
+    EXPECT_EQ(rows().StepsTo(-1), 0);
+
+    RunHistorySteps(view, -2);
+    EXPECT_EQ(view.undoList.GetUndoCount(), 0);
+    EXPECT_EQ(rows().GetSelected(), 0);
+    RunHistorySteps(view, 3);
+    EXPECT_EQ(view.undoList.GetRedoCount(), 0);
+    EXPECT_EQ(rows().GetSelected(), 3);
+    // Three runs, then the steps of the clicks (the bare Undo above counts none).
+    EXPECT_EQ(view.modifiedSteps, 3 - 2 + 3);
+}
+
+TEST_F(HistoryRowsTest, TrimmingKeepsTheInitialStateOnTop) {
+    GetUndoSettings().undoRedoBuffer = 1;
+    view.window.rows.Rebuild(view.undoList);
+    Run("a", 600 * 1024);
+    Run("b", 600 * 1024);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "b"}));
+    EXPECT_EQ(rows().GetSelected(), 1);
+    EXPECT_EQ(rows().GetText(1, CHistoryRows::kSize), "600KB");
+    RunHistorySteps(view, rows().StepsTo(0));
+    EXPECT_EQ(rows().GetSelected(), 0);
+    EXPECT_EQ(view.undoList.GetUndoCount(), 0);
+}
+
+TEST_F(HistoryRowsTest, CancelledMergeDropsTheCurrentRow) {
+    view.window.rows.Rebuild(view.undoList);
+    Run("a");
+    Run("b");
+    view.undoList.CancelLastUndoCommand();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "a"}));
+    EXPECT_EQ(rows().GetSelected(), 1);
+}
+
+TEST_F(HistoryRowsTest, TextsOfACommandRow) {
+    view.window.rows.Rebuild(view.undoList);
+    Run("描画", 1025);
+    EXPECT_TRUE(std::regex_match(rows().GetText(1, CHistoryRows::kTime), std::regex(R"(\d\d:\d\d:\d\d)")));
+    EXPECT_EQ(rows().GetText(1, CHistoryRows::kSize), "2KB");
+    CUndoRedoCommand* command = rows().GetRow(1).command;
+    command->SetComment("メモ");
+    EXPECT_EQ(rows().GetText(1, CHistoryRows::kComment), "メモ");
+    command->SetComment("");
+    EXPECT_EQ(rows().GetText(1, CHistoryRows::kComment), "");
+    NamedCommand small(&view, "x", 1024), none(&view, "x", 0);
+    EXPECT_EQ(CHistoryRows::SizeText(small), "1KB");
+    EXPECT_EQ(CHistoryRows::SizeText(none), "0KB");
+}
+
+TEST_F(HistoryRowsTest, UndoingPastTheFirstRowClearsTheSelection) {
+    view.window.rows.Rebuild(view.undoList);
+    view.window.rows.OnUndone();
+    EXPECT_EQ(rows().GetSelected(), -1);
+    EXPECT_EQ(rows().StepsTo(0), 0);
+    view.window.rows.Clear();
+    EXPECT_EQ(rows().GetCount(), 0);
+    view.window.rows.RemoveOldest();
+    EXPECT_EQ(rows().GetCount(), 0);
+}
+
+}  // namespace
