@@ -2,6 +2,7 @@
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "undo/ui/CHistoryDlg.h"
 
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
 
@@ -11,4 +12,24 @@ void CAppViewShell::SetCursorPositionText(const std::string& text) { SetStatusTe
 
 void CAppViewShell::RepaintMdiClient() {
     if (CMDIClientWnd* client = m_frame.GetClient()) client->viewport()->repaint();
+}
+
+void CAppViewShell::AttachPanels(CRuvo2View& view) {
+    if (CHistoryDlg* history = m_frame.GetHistoryDlg()) history->AttachView(&view);
+}
+
+void CAppViewShell::DetachPanels() {
+    if (CHistoryDlg* history = m_frame.GetHistoryDlg()) history->DetachView();
+}
+
+// The active view can go before the next one is activated: the window must
+// not keep showing (and clicking into) a view that is gone.
+void CAppViewShell::OnViewClosed(CRuvo2View& view) {
+    CHistoryDlg* history = m_frame.GetHistoryDlg();
+    if (history && history->GetView() == &view) history->DetachView();
+}
+
+IUndoHistoryWindow* CAppViewShell::GetHistoryWindow(CRuvo2View& view) {
+    CHistoryDlg* history = m_frame.GetHistoryDlg();
+    return history ? history->GetHistoryWindowFor(view) : nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the editing views ask of the main frame, as far as this frame has
-// it: the wait cursor, the status bar's cursor position and the client
-// area's repaint. The panels and bars the other requests name are not part
-// of the frame yet; the base ignores them.
+// it: the wait cursor, the status bar's cursor position, the client area's
+// repaint and the history window, which follows the active view. The panels
+// and bars the other requests name are not part of the frame yet; the base
+// ignores them.
 #include "view/CViewShell.h"
 
 class CMainFrame;
@@ -15,6 +16,11 @@ public:
     void EndWaitCursor() override;
     void SetCursorPositionText(const std::string& text) override;
     void RepaintMdiClient() override;
+
+    void AttachPanels(CRuvo2View& view) override;
+    void DetachPanels() override;
+    void OnViewClosed(CRuvo2View& view) override;
+    IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view) override;
 
 private:
     CMainFrame& m_frame;

@@ -27,12 +27,15 @@
 #include "files/ImageSerializers.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/ui/CHistoryDlg.h"
+#include "view/CCursorManager.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
 #include "view/ZoomFunctions.h"
+#include "view/ui/CQtCursorPlatform.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -93,8 +96,11 @@ CMainFrame::~CMainFrame() {
         ExchangeImageToolSettings(true);
         ExchangeZoomSettings(true);
     }
+    if (m_cursors) m_cursors->ExchangePenShapeCursor(true);
     m_views.reset();
     m_viewShell.reset();
+    // Uninstalls itself; no view is left to show its cursors.
+    m_cursors.reset();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
@@ -115,6 +121,10 @@ bool CMainFrame::OnCreate() {
     m_positionPane = new QLabel(this);
     statusBar()->addPermanentWidget(m_positionPane);
 
+    if (!CreateCursors()) {
+        AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
+        return false;
+    }
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
 
     if (!CMenuManager::Get().LoadMenu(m_menuDocument, kMenuDocument, this) ||
@@ -131,6 +141,7 @@ bool CMainFrame::OnCreate() {
 
     setWindowTitle(QString::fromUtf8(kFullTitle));
     setAcceptDrops(true);
+    m_history = new CHistoryDlg(this);
     RegisterSerializers();
     RegisterCommands();
     return true;
@@ -159,6 +170,25 @@ void CMainFrame::RegisterCommands() {
     m_commands.Add(ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
     RegisterToolCommands();
     RegisterUndoCommands();
+    RegisterPanelCommands();
+}
+
+bool CMainFrame::CreateCursors() {
+    m_cursorPlatform = std::make_unique<CQtCursorPlatform>();
+    m_cursors = std::make_unique<CCursorManager>(*m_cursorPlatform);
+    SetCursorManager(m_cursors.get());
+    m_cursors->ExchangePenShapeCursor(false);
+    return m_cursors->ReloadCursors();
+}
+
+// The floating panels' show/hide commands: checked while the panel shows.
+void CMainFrame::RegisterPanelCommands() {
+    m_commands.Add(
+        CHistoryDlg::ID_VIEW_HISTORY, [this](int) { m_history->setVisible(!m_history->isVisible()); },
+        [this](CCmdUI& ui) {
+            ui.Enable(true);
+            ui.SetCheck(m_history->isVisible() ? 1 : 0);
+        });
 }
 
 // Undo and redo of the active view's history; an operation still running
@@ -291,6 +321,10 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
     if (filter >= 0) request.fileType = formatOfFilter[size_t(filter)];
     request.folder.ParsePath(dialog.directory().absolutePath().toStdString());
     return true;
+}
+
+void CMainFrame::OnDocumentSaved(const std::string& path) {
+    if (m_cursors) m_cursors->OnDocumentSaved(path);
 }
 
 void CMainFrame::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

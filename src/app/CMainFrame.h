@@ -21,7 +21,10 @@
 
 class CAppViewShell;
 class CChildFrame;
+class CCursorManager;
 class CDocTemplate;
+class CHistoryDlg;
+class CQtCursorPlatform;
 class CRuvo2ViewManager;
 class CRuvo2ViewWnd;
 class QLabel;
@@ -62,6 +65,8 @@ public:
     CMDIClientWnd* GetClient() const { return m_client; }
     const CSerializerList& GetPaletteSerializers() const { return m_paletteFormats; }
     const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
+    // The history window; the frame's child, hidden until its command shows it.
+    CHistoryDlg* GetHistoryDlg() const { return m_history; }
 
     CChildFrame* GetActiveFrame() const;
     IHostedView* GetActiveView() const;
@@ -88,6 +93,7 @@ public:
     bool CanAddView() const override;
     bool RunNewImageDialog(CDocInitializeOptions& options) override;
     bool RunImageSaveDialog(ImageSaveDialogRequest& request) override;
+    void OnDocumentSaved(const std::string& path) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -107,6 +113,8 @@ private:
     void RegisterCommands();
     void RegisterToolCommands();
     void RegisterUndoCommands();
+    void RegisterPanelCommands();
+    bool CreateCursors();
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
@@ -127,6 +135,10 @@ private:
     CKeyboardState m_keyboard;
     CMDIClientWnd* m_client = nullptr;
     QLabel* m_positionPane = nullptr;
+    // The cursor set for the program; installed while the frame lives.
+    std::unique_ptr<CQtCursorPlatform> m_cursorPlatform;
+    std::unique_ptr<CCursorManager> m_cursors;
+    CHistoryDlg* m_history = nullptr;
     // The editing views' registry and what it asks of this frame; the
     // registry goes after the last view.
     std::unique_ptr<CAppViewShell> m_viewShell;

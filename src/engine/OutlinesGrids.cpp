@@ -37,6 +37,13 @@ public:
         uint8_t* d = m_dib.GetRow(row) + ptrdiff_t(column + k0) * F::kBytes;
         for (int k = k0; k < k1; ++k, d += F::kBytes) F::Put(d, pattern[(phase + k) & 7]);
     }
+    // count pixels of one value from (column, row) to the right.
+    void HRun(int column, int row, int count, Pixel v) {
+        if (row < 0 || row >= m_height) return;
+        const int k0 = std::max(0, -column), k1 = std::min(count, m_width - column);
+        if (k0 >= k1) return;
+        PutRun<F>(m_dib.GetRow(row) + ptrdiff_t(column + k0) * F::kBytes, k1 - k0, v);
+    }
     // count pixels from (column, row) downward.
     void VLine(int column, int row, int count, const Pixel* pattern, int phase) {
         if (column < 0 || column >= m_width) return;
@@ -188,14 +195,13 @@ void CImageEditor::DrawMainGrid(int x, int y, int w, int h) {
     ForScreenFormat(m_screenDib, [&](auto format) {
         using F = decltype(format);
         Canvas<F> canvas(m_screenDib);
-        typename F::Pixel solid[8];
-        std::fill_n(solid, 8, Solid<F>(grid.Line.GetColor0()));
+        const typename F::Pixel solid[1] = {Solid<F>(grid.Line.GetColor0())};
         // Row by row: the cells' top rows whole, the other rows at every
         // cell's left column.
         const int left = n * (x - sx), top = n * (y - sy);
         for (int row = 0; row < h * n; ++row) {
             if (row % n == 0)
-                canvas.HLine(left, top + row, w * n, solid, 0);
+                canvas.HRun(left, top + row, w * n, solid[0]);
             else
                 canvas.PutEvery(left, top + row, n, w, solid[0]);
         }

@@ -114,8 +114,8 @@ bool ClipToImage(int& x, int& y, int& w, int& h, CSize image) {
     return true;
 }
 
-// Whole rows at zoom 1, the path of every scroll and full redraw: two
-// pixels a store where the screen has 32 bits.
+// Whole rows at zoom 1, the path of every scroll and full redraw: tight
+// loops per run; the rest goes through the generic geometry.
 template <class F, class Model>
 bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, int w, int h, const uint8_t* image,
                          int width, const Model& model) {
@@ -125,14 +125,10 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X)) * Model::kBytes;
             int i = 0;
             if constexpr (indexed) {
-                // Four indices a read, two pixels a store.
-                for (; i + 4 <= count; i += 4, d += 16) {
-                    uint32_t q;
-                    std::memcpy(&q, s + i, 4);
-                    const uint64_t p0 = uint64_t(model.values[q & 255]) | uint64_t(model.values[(q >> 8) & 255]) << 32;
-                    const uint64_t p1 = uint64_t(model.values[(q >> 16) & 255]) | uint64_t(model.values[q >> 24]) << 32;
-                    std::memcpy(d, &p0, 8);
-                    std::memcpy(d + 8, &p1, 8);
+                // One table read a pixel: the plain loop is the fastest form here.
+                for (; i < count; ++i, d += 4) {
+                    const uint32_t v = model.values[s[i]];
+                    std::memcpy(d, &v, 4);
                 }
             } else {
 #if defined(__SSE2__)

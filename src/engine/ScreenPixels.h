@@ -88,12 +88,62 @@ void RenderRuns(CDibSection& dib, const Placement& at, int x, int y, int w, int 
         convert(Y, x0, x1 - x0, dib.GetRow(Y - at.sy) + ptrdiff_t(x0 - at.sx) * Format::kBytes);
 }
 
+// Cells of n x n screen pixels, N the zoom when known at compile time (0:
+// use n). Each row of cells is worked out once into a small buffer and then
+// written to its n (or, with gaps, n - 1) screen rows.
+template <class Format, int N, class Rows>
+void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int y, int w, int h, bool gaps,
+                    Rows& rows) {
+    using Pixel = typename Format::Pixel;
+    constexpr int B = Format::kBytes;
+    constexpr int kChunk = 256;
+    const int n = N ? N : zoom;
+    const int dw = dib.GetWidth(), dh = dib.GetHeight();
+    // Whole cells only: a cell starts at n (X - sx) >= 0 and ends inside.
+    const int x0 = std::max(x, at.sx), x1 = std::min(x + w, at.sx + dw / n);
+    const int y0 = std::max(y, at.sy), y1 = std::min(y + h, at.sy + dh / n);
+    if (x0 >= x1) return;
+    const int g = gaps ? 1 : 0;
+    Pixel values[kChunk];
+    for (int Y = y0; Y < y1; ++Y) {
+        auto row = rows(Y);
+        const int top = n * (Y - at.sy) + g;
+        for (int X0 = x0; X0 < x1; X0 += kChunk) {
+            const int cells = std::min(kChunk, x1 - X0);
+            for (int i = 0; i < cells; ++i) values[i] = row(X0 + i);
+            const ptrdiff_t offset = ptrdiff_t(n * (X0 - at.sx) + g) * B;
+            if (gaps) {
+                // n - 1 pixels a cell after its left column; the last one
+                // is written exactly, since the next cell's gap follows it.
+                for (int k = 0; k < n - 1; ++k) {
+                    uint8_t* cell = dib.GetRow(top + k) + offset;
+                    for (int i = 0; i < cells; ++i, cell += n * B) {
+                        uint8_t* d = cell;
+                        for (int j = 0; j < n - 2; ++j, d += B) Format::PutWide(d, values[i]);
+                        Format::Put(d, values[i]);
+                    }
+                }
+                continue;
+            }
+            // Whole cells: a wide store may spill into the next pixel, which
+            // is written after it, except past the end of the row.
+            uint8_t* first = dib.GetRow(top) + offset;
+            uint8_t* d = first;
+            for (int i = 0; i < cells - 1; ++i)
+                for (int k = 0; k < n; ++k, d += B) Format::PutWide(d, values[i]);
+            for (int k = 0; k < n - 1; ++k, d += B) Format::PutWide(d, values[cells - 1]);
+            if (X0 + cells == x1) Format::Put(d, values[cells - 1]);
+            else Format::PutWide(d, values[cells - 1]);
+            for (int k = 1; k < n; ++k) std::memcpy(dib.GetRow(top + k) + offset, first, size_t(cells) * size_t(n) * B);
+        }
+    }
+}
+
 // Renders the image rectangle (x, y, w, h): rows(Y) gives a functor whose
 // (X) is the pixel of image column X. In reduction only the columns x, x + n,
 // ... and rows y, y + n, ... are visited.
 template <class Format, class Rows>
 void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, Rows rows) {
-    using Pixel = typename Format::Pixel;
     constexpr int B = Format::kBytes;
     const int dw = dib.GetWidth(), dh = dib.GetHeight();
     if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
@@ -106,44 +156,13 @@ void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, b
         return;
     }
     if (at.zoom > 1) {
-        const int n = at.zoom;
-        // Whole cells only: a cell starts at n (X - sx) >= 0 and ends inside.
-        const int x0 = std::max(x, at.sx), x1 = std::min(x + w, at.sx + dw / n);
-        const int y0 = std::max(y, at.sy), y1 = std::min(y + h, at.sy + dh / n);
-        if (x0 >= x1) return;
-        const int g = gaps ? 1 : 0;
-        const int cells = x1 - x0;
-        const ptrdiff_t offset = ptrdiff_t(n * (x0 - at.sx) + g) * B;
-        for (int Y = y0; Y < y1; ++Y) {
-            auto row = rows(Y);
-            const int top = n * (Y - at.sy) + g;
-            uint8_t* first = dib.GetRow(top) + offset;
-            uint8_t* d = first;
-            for (int X = x0; X < x1; ++X) {
-                const Pixel v = row(X);
-                if (gaps) {
-                    d = PutRun<Format>(d, n - 1, v) + B;
-                } else if (X + 1 < x1) {
-                    for (int k = 0; k < n; ++k, d += B) Format::PutWide(d, v);
-                } else {
-                    d = PutRun<Format>(d, n, v);
-                }
-            }
-            // The cell's other rows repeat the first, gaps kept.
-            for (int k = 1; k < n - g; ++k) {
-                uint8_t* to = dib.GetRow(top + k) + offset;
-                if (!gaps) {
-                    std::memcpy(to, first, size_t(cells) * size_t(n) * B);
-                    continue;
-                }
-                const uint8_t* from = first;
-                for (int c = 0; c < cells; ++c, to += n * B, from += n * B) {
-                    Pixel v;
-                    if constexpr (B == 1) v = *from;
-                    else v = Format::FromBgr(from);
-                    PutRun<Format>(to, n - 1, v);
-                }
-            }
+        switch (at.zoom) {
+        case 2: RenderEnlarged<Format, 2>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
+        case 3: RenderEnlarged<Format, 3>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
+        case 4: RenderEnlarged<Format, 4>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
+        case 6: RenderEnlarged<Format, 6>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
+        case 8: RenderEnlarged<Format, 8>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
+        default: RenderEnlarged<Format, 0>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
         }
         return;
     }

@@ -1,0 +1,165 @@
+// The history window and the cursors as the running program wires them: the
+// window follows the active view, is shown from the View menu and is emptied
+// when the last view goes; the cursor set is installed while the frame lives
+// and its pen-shape setting outlives the run.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CDocTemplate.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/CRuvo2App.h"
+#include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
+#include "undo/CHistoryRows.h"
+#include "undo/CUndoRedoList.h"
+#include "undo/ui/CHistoryDlg.h"
+#include "undo/ui/CHistoryListCtrl.h"
+#include "view/CCursorManager.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppTest;
+
+constexpr int kFreeCurve = 32889, kViewHistory = 32879;
+
+class HistoryWindow : public AppTest {
+protected:
+    void Start(std::vector<std::string> files) {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::move(files), options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    // The menu item of the shown menu bar, after its update.
+    QAction* MenuAction(int id) {
+        frame->UpdateMenus();
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu())
+                for (QAction* action : CommandActions(top->menu()))
+                    if (action->data().toInt() == id) return action;
+        return nullptr;
+    }
+    CRuvo2ViewWnd* ActiveWindow() const {
+        CChildFrame* child = frame->GetActiveFrame();
+        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
+    }
+    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
+        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void Stroke(CRuvo2ViewWnd& window) {
+        ASSERT_TRUE(frame->SendCommand(kFreeCurve));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetView().GetTool()->GetToolIndex() == kToolDrawFreeCurve; }));
+        window.GetView().GetPaletteEditor()->SetColorIndex(true, 1);
+        QWidget* client = window.viewport();
+        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, 2, 2));
+        for (int x = 2; x <= 10; ++x) QTest::mouseMove(client, Cell(window, x, 2 + x / 2));
+        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, 10, 7));
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> RowNames(const CHistoryDlg& history) {
+        std::vector<std::string> names;
+        const CHistoryRows& rows = history.GetRows();
+        for (int i = 0; i < rows.GetCount(); ++i) names.push_back(rows.GetText(i, CHistoryRows::kName));
+        return names;
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(HistoryWindow, ListsTheStrokeFromTheViewMenuAndEmptiesWhenTheDocumentCloses) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(CHistoryDlg::GetInstance(), history);
+    EXPECT_FALSE(history->isVisible()) << "hidden at start";
+    EXPECT_EQ(history->GetView(), &window->GetView()) << "follows the active view";
+
+    Stroke(*window);
+    ASSERT_EQ(window->GetView().GetUndoRedoList().GetUndoCount(), 1);
+
+    QAction* toggle = MenuAction(kViewHistory);
+    ASSERT_NE(toggle, nullptr) << "the View menu has the history window's item";
+    ASSERT_TRUE(toggle->isEnabled());
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    EXPECT_TRUE(MenuAction(kViewHistory)->isChecked());
+    const std::vector<std::string> names = RowNames(*history);
+    ASSERT_EQ(names.size(), 2u) << "the first state and the stroke";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "描画"), 1);
+    EXPECT_EQ(names[1], "描画");
+    EXPECT_EQ(history->GetRows().GetSelected(), 1);
+
+    // A second stroke reaches the shown window through the undo manager.
+    Stroke(*window);
+    EXPECT_EQ(RowNames(*history), (std::vector<std::string>{names[0], "描画", "描画"}));
+
+    // Closing asks to save the modified document: no.
+    host.answers.push_back(IDNO);
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetDocuments().empty(); }));
+    EXPECT_EQ(history->GetView(), nullptr);
+    EXPECT_EQ(history->GetRows().GetCount(), 0);
+    EXPECT_EQ(history->GetList().model()->rowCount(), 0);
+}
+
+TEST_F(HistoryWindow, MenuItemHidesItAgain) {
+    Start({Document("sample.ruv")});
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    EXPECT_EQ(history->GetRows().GetCount(), 1) << "the first state of an untouched document";
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_FALSE(MenuAction(kViewHistory)->isChecked());
+}
+
+TEST_F(HistoryWindow, ClosingTheActiveViewLeavesItOnTheRemainingOne) {
+    Start({Document("a.ruv", 1), Document("b.ruv", 2)});
+    ASSERT_EQ(app->GetDocTemplate()->GetFrameCount(), 2);
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
+    CRuvo2ViewWnd* closing = ActiveWindow();
+    ASSERT_NE(closing, nullptr);
+    ASSERT_EQ(history->GetView(), &closing->GetView());
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetFrameCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->GetView() == &ActiveWindow()->GetView(); }));
+    EXPECT_EQ(history->GetRows().GetCount(), 1);
+}
+
+TEST_F(HistoryWindow, CursorSetIsInstalledWhileTheFrameLivesAndKeepsThePenShapeSetting) {
+    Start({});
+    CCursorManager* cursors = GetCursorManager();
+    ASSERT_NE(cursors, nullptr);
+    for (int i = 0; i < CCursorManager::kCursorCount; ++i) EXPECT_NE(cursors->GetCursor(i), nullptr) << i;
+    EXPECT_FALSE(cursors->IsPenShapeCursorOn()) << "off by default";
+    cursors->SetPenShapeCursorOn(true);
+    app.reset();
+    EXPECT_EQ(GetCursorManager(), nullptr) << "the set goes with the frame";
+
+    Start({});
+    ASSERT_NE(GetCursorManager(), nullptr);
+    EXPECT_TRUE(GetCursorManager()->IsPenShapeCursorOn()) << "written at exit, read at the next start";
+}
+
+}  // namespace
