@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -129,7 +130,9 @@ TEST(BaseDataPtrArray, RemovedElementIsFreeAndIndexErrorsThrow) {
     a.InsertElement(0, new Item('A'), true, true);
     EXPECT_THROW(a.RemoveElement(1, true), std::invalid_argument);
     EXPECT_THROW(a.RemoveElement(-1, true), std::invalid_argument);
-    EXPECT_THROW(a.InsertElement(3, new Item('X'), true, true), std::invalid_argument);
+    // A refused insert leaves the element with the caller.
+    auto refused = std::make_unique<Item>('X');
+    EXPECT_THROW(a.InsertElement(3, refused.get(), true, true), std::invalid_argument);
     EXPECT_THROW(a.GetGroupHead(1), std::invalid_argument);
     CBaseData* removed = a.RemoveElement(0, false);
     ASSERT_NE(removed, nullptr);

@@ -209,7 +209,10 @@ TEST_F(DrawToolTest, CornerDeletionKeepsOneDotStrokesFreeOfCorners) {
     // Leaving the tool gives the pen fields back.
     manager->SetTool(std::make_unique<CImageToolDrawLine>(), false);
     EXPECT_TRUE(host.enabledControls.at(141));
-    tool.SetCornerDelete(false);
+    // The old tool is gone with the switch; the setting is turned off again
+    // through a fresh free-curve tool so later tests start from the default.
+    manager->SetTool(std::make_unique<CImageToolDrawFreeCurve>(), false);
+    static_cast<CImageToolDrawFreeCurve&>(v.Tool()).SetCornerDelete(false);
 }
 
 TEST_F(DrawToolTest, CornerDeletionNeedsAOneDotPen) {
