@@ -11,17 +11,9 @@
 #include "core/CFrameInt.h"
 #include "core/CRuvoCompData.h"
 #include "platform/Host.h"
+#include "SilentHost.h"
 
 namespace {
-
-class SilentHost : public IHost {
-public:
-    int MessageBox(const std::string&, unsigned type, const std::string&) override { return DefaultAnswer(type); }
-    void SetStatusText(const std::string&) override {}
-    void BeginProgress(int) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-};
 
 // Formats nest records a few levels deep; so does this reader.
 constexpr int kMaxDepth = 8;

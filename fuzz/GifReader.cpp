@@ -14,17 +14,9 @@
 #include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
+#include "SilentHost.h"
 
 namespace {
-
-class SilentHost : public IHost {
-public:
-    int MessageBox(const std::string&, unsigned type, const std::string&) override { return DefaultAnswer(type); }
-    void SetStatusText(const std::string&) override {}
-    void BeginProgress(int) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-};
 
 // Pages of the restored animation are screen-sized: keep the runs quick.
 constexpr uint64_t kFollowUpPixels = uint64_t(1) << 22;

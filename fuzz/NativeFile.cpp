@@ -14,18 +14,9 @@
 #include "core/CRuvo2Data.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
+#include "SilentHost.h"
 
 namespace {
-
-// Answers every message box with its default button, silently.
-class SilentHost : public IHost {
-public:
-    int MessageBox(const std::string&, unsigned type, const std::string&) override { return DefaultAnswer(type); }
-    void SetStatusText(const std::string&) override {}
-    void BeginProgress(int) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-};
 
 std::vector<uint8_t> WrapChunkStream(const uint8_t* stream, size_t size) {
     std::vector<uint8_t> file = {'R', 'U', 'V', 'O', '2', 0, 0, 1};

@@ -63,10 +63,9 @@ void CDocTemplate::CloseDocument(CRuvo2Doc& document) {
     std::erase_if(m_documents, [&](const auto& owned) { return owned.get() == &document; });
 }
 
-CRuvo2Doc* CDocTemplate::OpenNewDocument() {
-    if (!m_client) return nullptr;
+CRuvo2Doc* CDocTemplate::OpenWith(const std::function<bool(CRuvo2Doc&)>& load) {
     CRuvo2Doc& document = CreateNewDocument();
-    if (!document.OnNewDocument()) {
+    if (!load(document)) {
         CloseDocument(document);
         return nullptr;
     }
@@ -79,6 +78,11 @@ CRuvo2Doc* CDocTemplate::OpenNewDocument() {
     return &document;
 }
 
+CRuvo2Doc* CDocTemplate::OpenNewDocument() {
+    if (!m_client) return nullptr;
+    return OpenWith([](CRuvo2Doc& document) { return document.OnNewDocument(); });
+}
+
 CRuvo2Doc* CDocTemplate::OpenDocumentFile(const std::string& path) {
     if (!m_client) return nullptr;
     if (CRuvo2Doc* open = FindDocument(path)) {
@@ -89,18 +93,7 @@ CRuvo2Doc* CDocTemplate::OpenDocumentFile(const std::string& path) {
         }
         return open;
     }
-    CRuvo2Doc& document = CreateNewDocument();
-    if (!document.OnOpenDocument(path)) {
-        CloseDocument(document);
-        return nullptr;
-    }
-    CChildFrame* frame = CreateNewFrame(document);
-    if (!frame) {
-        CloseDocument(document);
-        return nullptr;
-    }
-    InitialUpdateFrame(frame, document);
-    return &document;
+    return OpenWith([&](CRuvo2Doc& document) { return document.OnOpenDocument(path); });
 }
 
 CRuvo2Doc* CDocTemplate::FindDocument(const std::string& path) const {

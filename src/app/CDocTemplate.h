@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The one document template: makes documents, their document windows and
 // views, owns the documents, and deletes a document when its last window
 // closes. A second open of a file that is open already activates its
@@ -60,6 +61,10 @@ public:
     void OnFrameDestroyed(CChildFrame* frame);
 
 private:
+    // Makes a document, fills it with load, and gives it its window; a
+    // failure at either step leaves nothing behind.
+    CRuvo2Doc* OpenWith(const std::function<bool(CRuvo2Doc&)>& load);
+
     IViewFactory& m_views;
     IRuvo2DocHost* m_host = nullptr;
     QMdiArea* m_client = nullptr;

@@ -144,45 +144,39 @@ CRuvo2Doc* CRuvo2App::OpenDocumentFileEx(const std::string& path, bool forceNew)
     return m_template->OpenDocumentFile(path);
 }
 
-CRuvo2Doc* CRuvo2App::OpenDuplicateDocument(const std::string& path) {
+CRuvo2Doc* CRuvo2App::OpenInNewFrame(const std::function<bool(CRuvo2Doc&)>& fill) {
     if (!m_template || !m_template->HasFrame()) {
         AfxMessageBox("空のドキュメントの作成に失敗しました。", MB_OK | MB_ICONERROR);
         return nullptr;
     }
     CRuvo2Doc& document = m_template->CreateNewDocument();
     CChildFrame* frame = m_template->CreateNewFrame(document);
-    if (!frame) {
+    if (!frame || !fill(document)) {
         m_template->CloseDocument(document);
         return nullptr;
     }
-    if (!document.OnOpenDocument(path)) {
-        m_template->CloseDocument(document);
-        return nullptr;
-    }
-    // The copy keeps the data under its own name and without the path.
-    CRuvo2Data data;
-    data.CopyFrom(document.GetData());
-    document.InitFromData(data, DuplicateName(path));
-    document.SetModifiedStep(false, 0);
-    document.SetPathName({});
     m_template->InitialUpdateFrame(frame, document);
     return &document;
 }
 
+CRuvo2Doc* CRuvo2App::OpenDuplicateDocument(const std::string& path) {
+    return OpenInNewFrame([&](CRuvo2Doc& document) {
+        if (!document.OnOpenDocument(path)) return false;
+        // The copy keeps the data under its own name and without the path.
+        CRuvo2Data data;
+        data.CopyFrom(document.GetData());
+        document.InitFromData(data, DuplicateName(path));
+        document.SetModifiedStep(false, 0);
+        document.SetPathName({});
+        return true;
+    });
+}
+
 CRuvo2Doc* CRuvo2App::OpenDocumentFromData(const CRuvo2Data& data, const std::string& name) {
-    if (!m_template || !m_template->HasFrame()) {
-        AfxMessageBox("空のドキュメントの作成に失敗しました。", MB_OK | MB_ICONERROR);
-        return nullptr;
-    }
-    CRuvo2Doc& document = m_template->CreateNewDocument();
-    CChildFrame* frame = m_template->CreateNewFrame(document);
-    if (!frame) {
-        m_template->CloseDocument(document);
-        return nullptr;
-    }
-    document.InitFromData(data, name);
-    m_template->InitialUpdateFrame(frame, document);
-    return &document;
+    return OpenInNewFrame([&](CRuvo2Doc& document) {
+        document.InitFromData(data, name);
+        return true;
+    });
 }
 
 void CRuvo2App::OpenFilesFromCommandLine(const std::vector<std::string>& files) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The one application object. Its start keeps the program to one instance,
 // builds the settings folder tree and checks that it can be written, makes
 // the document template and the main frame and opens the files named on the
@@ -49,6 +50,9 @@ public:
     // The file as a new, independent document named "<base>_多重<.ext>"
     // without a path, so that saving asks for one.
     CRuvo2Doc* OpenDuplicateDocument(const std::string& path);
+    // Makes a document with its window, lets fill load it, then shows it;
+    // a failure closes both.
+    CRuvo2Doc* OpenInNewFrame(const std::function<bool(CRuvo2Doc&)>& fill);
     // A new, modified document and window for data built in memory; an empty
     // name gives "Ruvo%d".
     CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name);
