@@ -1,5 +1,6 @@
 #include "core/PathFunctions.h"
 
+#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -51,4 +52,18 @@ std::string MakeIniFolder(const std::string& exeFolder, const std::string& userN
 const std::string& GetIniFolder() {
     static const std::string folder = MakeIniFolder(GetExeFolder(), GetWindowsUserName());
     return folder;
+}
+
+std::string NormalizePath(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    std::string normal = absolute.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+bool IsSamePath(const std::string& a, const std::string& b) {
+    return NormalizePath(a) == NormalizePath(b);
 }

@@ -19,3 +19,9 @@ std::string UserNameForFolder(const std::string& name);
 std::string MakeIniFolder(const std::string& exeFolder, const std::string& userName);
 // MakeIniFolder of this program and user; built once, then cached.
 const std::string& GetIniFolder();
+// The absolute, lexically normalised form of a path ("." and ".." resolved,
+// repeated and trailing '/' dropped); links are not followed. Empty stays empty.
+std::string NormalizePath(const std::string& path);
+// Whether two paths name the same place once normalised. Names that differ
+// only by case are different files here, so the comparison is exact.
+bool IsSamePath(const std::string& a, const std::string& b);

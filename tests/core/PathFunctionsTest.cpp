@@ -51,4 +51,21 @@ TEST(PathFunctions, IniFolderIsBuiltOnceFromProgramFolderAndUser) {
     EXPECT_EQ(&GetIniFolder(), &first);
 }
 
+
+TEST(PathFunctions, SamePathComparesNormalisedAbsolutePathsExactly) {
+    struct Case { const char* a; const char* b; bool same; };
+    const Case cases[] = {
+        {"/tmp/a/../b.png", "/tmp/b.png", true},
+        {"/tmp//x/./y/", "/tmp/x/y", true},
+        {"/tmp/tool.png", "/tmp/tool.PNG", false},
+        {"/tmp/a.png", "/tmp/a.png.bak", false},
+        {"", "", true},
+        {"", "/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSamePath(c.a, c.b), c.same) << c.a << " | " << c.b;
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_TRUE(IsSamePath("rel/x.ruv", cwd + "/rel/x.ruv"));
+    EXPECT_EQ(NormalizePath("/"), "/");
+}
+
 }  // namespace

@@ -23,7 +23,7 @@
 namespace apptest {
 
 inline std::filesystem::path SourceResources() {
-    return std::filesystem::path(__FILE__).parent_path() / "../../../resources";
+    return std::filesystem::path(RUVO2_RESOURCES_DIR);
 }
 
 // A width x height 16-colour document whose pixels follow the seed.

@@ -82,7 +82,7 @@ TEST(MenuResource, NestingHasALimit) {
 // The menus of the program: they read, and every command in them has a
 // status-bar prompt and a tool tip in the string table.
 TEST(MenuResource, ProgramMenusReadAndHaveTheirTexts) {
-    const auto root = std::filesystem::path(__FILE__).parent_path() / "../../../resources";
+    const auto root = std::filesystem::path(RUVO2_RESOURCES_DIR);
     CQtResourceProvider resources(QString::fromStdString(root.string()));
     IResourceProvider* previous = SetResourceProvider(&resources);
     for (const int id : {128, 129}) {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // The program's own built-in files, from the source tree.
 QString SourceResources() {
-    return QString::fromStdString((fs::path(__FILE__).parent_path() / "../../../resources/").lexically_normal().string());
+    return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/"));
 }
 
 class FakePalettes : public IRegisteredPaletteList {

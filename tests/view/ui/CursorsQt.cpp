@@ -31,7 +31,7 @@ namespace {
 
 // The program's resources as they lie in the source tree.
 QString ResourceFolder() {
-    return QString::fromStdString((std::filesystem::path(__FILE__).parent_path() / "../../../resources/").string());
+    return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/"));
 }
 
 class DocHost : public IRuvo2DocHost {
