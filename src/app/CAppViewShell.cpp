@@ -2,6 +2,9 @@
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "core/CBaseDataPtrArray.h"
+#include "core/CRuvo2Palette.h"
+#include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
 
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
@@ -33,3 +36,18 @@ IUndoHistoryWindow* CAppViewShell::GetHistoryWindow(CRuvo2View& view) {
     CHistoryDlg* history = m_frame.GetHistoryDlg();
     return history ? history->GetHistoryWindowFor(view) : nullptr;
 }
+
+bool CAppViewShell::LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) {
+    CBaseDataPtrArray read;
+    if (!::LoadPaletteFile(path, read, m_frame.GetPaletteSerializers())) return false;
+    while (read.GetSize() > 0) {
+        std::unique_ptr<CBaseData> element(read.RemoveElement(0, false));
+        if (auto* palette = dynamic_cast<CRuvo2Palette*>(element.get())) {
+            element.release();
+            palettes.emplace_back(palette);
+        }
+    }
+    return !palettes.empty();
+}
+
+std::string CAppViewShell::GetRegisteredPalettePath(int number) { return m_frame.GetPaletteEntries().GetPath(number); }

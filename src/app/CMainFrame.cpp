@@ -25,8 +25,8 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/WindowFunctions.h"
 #include "files/ImageSerializers.h"
+#include "files/ui/CAlphaChannelDlg.h"
 #include "platform/Host.h"
-#include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CCursorManager.h"
 #include "view/CImageTool.h"
@@ -47,8 +47,7 @@ constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
 
 enum : int {
     ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_APP_EXIT = 57665, ID_WINDOW_CASCADE = 32969,
-    ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874, ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
+    ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874,
 };
 
 // The file-dialog filters of the formats that can do caps: one per format
@@ -150,11 +149,15 @@ bool CMainFrame::OnCreate() {
 void CMainFrame::RestoreState() {
     CChildFrame::ExchangeMDIMinWidth(false);
     CRuvo2Doc::LoadDocumentSettings();
+    m_paletteEntries.Load();
     resize(1024, 768);
 }
 
 void CMainFrame::RegisterSerializers() {
-    RegisterImageSerializers(m_imageFormats, CSerializerServices{});
+    m_alphaQuestion = std::make_unique<CAlphaChannelQuestion>(this);
+    CSerializerServices services;
+    services.alphaChannelQuestion = m_alphaQuestion.get();
+    RegisterImageSerializers(m_imageFormats, services);
     RegisterPaletteSerializers(m_paletteFormats);
 }
 
@@ -169,7 +172,6 @@ void CMainFrame::RegisterCommands() {
     m_commands.Add(ID_WINDOW_NEXT, [this](int) { ActivateNeighbour(1); }, anyView);
     m_commands.Add(ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
     RegisterToolCommands();
-    RegisterUndoCommands();
     RegisterPanelCommands();
 }
 
@@ -189,27 +191,6 @@ void CMainFrame::RegisterPanelCommands() {
             ui.Enable(true);
             ui.SetCheck(m_history->isVisible() ? 1 : 0);
         });
-}
-
-// Undo and redo of the active view's history; an operation still running
-// (a stroke being drawn) is finished first.
-void CMainFrame::RegisterUndoCommands() {
-    for (const bool undo : {true, false}) {
-        const auto run = [this, undo](int) {
-            CRuvo2ViewWnd* window = ActiveViewWindow();
-            if (!window) return;
-            if (window->HasUnfinishedOperation()) window->FinishOperation();
-            CUndoRedoList& list = window->GetView().GetUndoRedoList();
-            if (undo && list.GetUndoCount() > 0) list.Undo();
-            if (!undo && list.GetRedoCount() > 0) list.Redo();
-        };
-        const auto update = [this, undo](CCmdUI& ui) {
-            const CRuvo2ViewWnd* window = ActiveViewWindow();
-            const CUndoRedoList* list = window ? &window->GetView().GetUndoRedoList() : nullptr;
-            ui.Enable(list && (undo ? list->GetUndoCount() : list->GetRedoCount()) > 0);
-        };
-        m_commands.Add(undo ? ID_EDIT_UNDO : ID_EDIT_REDO, run, update);
-    }
 }
 
 CRuvo2ViewWnd* CMainFrame::ActiveViewWindow() const { return dynamic_cast<CRuvo2ViewWnd*>(GetActiveView()); }
@@ -298,7 +279,7 @@ void CMainFrame::OpenFileDialog() {
 bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }
 
 bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
-    CDocInitializeDlg dialog(options, nullptr, this);
+    CDocInitializeDlg dialog(options, &m_paletteEntries, this);
     if (dialog.DoModal() != IDOK) return false;
     options = dialog.GetOptions();
     return true;

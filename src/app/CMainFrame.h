@@ -18,7 +18,9 @@
 #include "app/CKeyboardState.h"
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
+#include "palette/CPaletteEntryManager.h"
 
+class CAlphaChannelQuestion;
 class CAppViewShell;
 class CChildFrame;
 class CCursorManager;
@@ -56,7 +58,8 @@ public:
     // the program's start.
     bool OnCreate();
     // The settings of the last run that exist so far: the minimum width of
-    // document windows and the document's warning settings.
+    // document windows, the document's warning settings and the registered
+    // palettes.
     void RestoreState();
 
     CAccelerator& GetAccelerator() { return m_accelerator; }
@@ -64,6 +67,7 @@ public:
     CCommandRouter& GetRouter() { return m_router; }
     CMDIClientWnd* GetClient() const { return m_client; }
     const CSerializerList& GetPaletteSerializers() const { return m_paletteFormats; }
+    CPaletteEntryManager& GetPaletteEntries() { return m_paletteEntries; }
     const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
     // The history window; the frame's child, hidden until its command shows it.
     CHistoryDlg* GetHistoryDlg() const { return m_history; }
@@ -112,7 +116,6 @@ private:
     void RegisterSerializers();
     void RegisterCommands();
     void RegisterToolCommands();
-    void RegisterUndoCommands();
     void RegisterPanelCommands();
     bool CreateCursors();
     int ActiveToolIndex() const;
@@ -129,6 +132,9 @@ private:
     CDocTemplate& m_template;
     CSerializerList m_imageFormats;
     CSerializerList m_paletteFormats;
+    CPaletteEntryManager m_paletteEntries;
+    // Asked by the image formats while a file is read.
+    std::unique_ptr<CAlphaChannelQuestion> m_alphaQuestion;
     CAccelerator m_accelerator;
     CCommandRegistry m_commands;
     CCommandRouter m_router;

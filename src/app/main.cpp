@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQtHost.h"
 #include "app/CRuvo2App.h"
+#include "app/QtTranslation.h"
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtClipboard.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ruvo2"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/128")));
+    // Without it Qt's own buttons and dialogs stay in English; nothing else changes.
+    InstallQtTranslation(application);
     InitializeStartupGlobals();
     CQtResourceProvider resources;
     SetResourceProvider(&resources);

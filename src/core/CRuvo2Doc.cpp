@@ -1,8 +1,13 @@
 #include "core/CRuvo2Doc.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/CDocInitializeOptions.h"
 #include "core/CExporter.h"
@@ -27,6 +32,28 @@ const char kTemporaryFailed[] = "テンポラリファイルの作成に失敗�
 const char kMoveFailed[] = "ファイルの移動に失敗しました。\n以下のファイルに一時ファイルが書き出されています。\n\n";
 const char kNoSaveInterface[] = "保存インターフェースの取得に失敗";
 const char kSaveImageSettings[] = "Dialog\\File\\ImageSave.ini";
+const char kFileMissing[] = "ファイルが見つかりません。\n\n";
+const char kIsFolder[] = "フォルダは画像として開けません。\n\n";
+const char kNotRegularFile[] = "通常のファイルではないため開けません。\n\n";
+const char kCannotRead[] = "ファイルを読み込めません。\n\n";
+
+// Why the path cannot be read as a file, with the path and the system's
+// reason; empty when it can. Nothing but a regular file is opened, so a pipe
+// or a device never blocks the program.
+std::string UnreadableFileMessage(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        const char* text = error == ENOENT || error == ENOTDIR ? kFileMissing : kCannotRead;
+        return text + path + "\n\n" + std::strerror(error);
+    }
+    if (S_ISDIR(status.st_mode)) return kIsFolder + path;
+    if (!S_ISREG(status.st_mode)) return kNotRegularFile + path;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kCannotRead + path + "\n\n" + std::strerror(errno);
+    ::close(fd);
+    return {};
+}
 
 struct DocumentSettings {
     bool checkOnOverwrite = false;
@@ -87,6 +114,10 @@ bool CRuvo2Doc::OnNewDocument() {
 
 bool CRuvo2Doc::OnOpenDocument(const std::string& path) {
     m_host.RemoveFromFileHistory(path);
+    if (const std::string unreadable = UnreadableFileMessage(path); !unreadable.empty()) {
+        AfxMessageBox(unreadable, MB_OK | MB_ICONWARNING);
+        return false;
+    }
     try {
         if (!ReadWithFormat(path)) return false;
     } catch (const CFileException& e) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/CIniFile.h"
+#include "core/CRuvo2Data.h"
 
 namespace {
 const char kSettingsFile[] = "Dialog\\AlphaChannel.ini";
@@ -57,4 +58,18 @@ void FlattenAlphaPixels(const uint8_t* rgba, uint8_t* bgr, size_t count, int mod
         bgr[1] = uint8_t(c[1]);
         bgr[2] = uint8_t(c[0]);
     }
+}
+
+void CAlphaKeyCheck::Add(const uint8_t* rgba, const uint8_t* bgr, size_t count) {
+    for (size_t i = 0; i < count; ++i, rgba += 4, bgr += 3) {
+        const bool key = bgr[0] == m_key.rgbtBlue && bgr[1] == m_key.rgbtGreen && bgr[2] == m_key.rgbtRed;
+        if (rgba[3] == 0) m_anyClear = true;
+        else if (key) m_clash = true;
+    }
+}
+
+void KeepClearPixels(const CAlphaKeyCheck& check, CRuvo2Data& data) {
+    if (!check.IsUsable()) return;
+    data.GetBackColor().m_color = check.GetKeyColor();
+    data.GetSaveOption().m_transparent = 1;
 }

@@ -9,6 +9,8 @@
 
 #include "platform/Bitmap.h"
 
+class CRuvo2Data;
+
 enum : int {
     kAlphaBlendWhite = 0,
     kAlphaBlendBlack = 1,
@@ -47,3 +49,26 @@ int AskAlphaChannelMode(const std::string& message, IAlphaChannelQuestion* quest
 RGBTRIPLE GetAlphaBlendColor(int mode);
 // count RGBA pixels (red first) to blue-green-red pixels by the mode.
 void FlattenAlphaPixels(const uint8_t* rgba, uint8_t* bgr, size_t count, int mode);
+
+// Whether the clear pixels (alpha 0) of an image flattened by the mode can
+// stand as the document's transparent colour: the mode turns each of them
+// into its blend colour, and no other pixel came out in that colour. Fed
+// with the same pixels as FlattenAlphaPixels, before and after.
+class CAlphaKeyCheck {
+public:
+    explicit CAlphaKeyCheck(int mode) : m_mode(mode), m_key(GetAlphaBlendColor(mode)) {}
+    void Add(const uint8_t* rgba, const uint8_t* bgr, size_t count);
+    bool IsUsable() const { return m_mode != kAlphaDrop && m_anyClear && !m_clash; }
+    RGBTRIPLE GetKeyColor() const { return m_key; }
+
+private:
+    int m_mode;
+    RGBTRIPLE m_key;
+    bool m_anyClear = false;
+    bool m_clash = false;
+};
+
+// When the check allows it, the blend colour becomes the data's background
+// (transparent) colour and its transparent-background save option is set,
+// so the clear pixels stay clear when the document is saved again.
+void KeepClearPixels(const CAlphaKeyCheck& check, CRuvo2Data& data);

@@ -291,7 +291,11 @@ bool RestoreOptimizedGif(CRuvo2Data& data, const CGifInfo& set, std::string& err
     CopyTableToPalette(set.m_globalTable, *data.GetCurrentPalette());
     data.GetBackColor().m_index = background;
 
+    // Which pixels no image has covered (or a disposal has cleared): viewers
+    // show them clear, so a page holding any is transparent with the file's
+    // transparent index, whatever its own image declares.
     std::vector<uint8_t> picture(screenPixels, background), saved;
+    std::vector<uint8_t> clear(screenPixels, 1), savedClear;
     for (int i = 0; i < set.GetImageCount(); ++i) {
         const CGifImageInfo& image = set.GetImage(i);
         const CRect& r = image.m_rect;
@@ -304,20 +308,33 @@ bool RestoreOptimizedGif(CRuvo2Data& data, const CGifInfo& set, std::string& err
             errorText = kOutOfMemory;
             return false;
         }
-        if (image.m_disposal >= 3) saved = picture;
+        if (image.m_disposal >= 3) {
+            saved = picture;
+            savedClear = clear;
+        }
         const uint8_t* source = image.GetPixels();
         for (int y = r.top; y < r.bottom; ++y) {
-            uint8_t* row = picture.data() + size_t(y) * size_t(width);
+            const size_t row = size_t(y) * size_t(width);
             for (int x = r.left; x < r.right; ++x, ++source)
-                if (!image.m_transparent || *source != image.m_transparentIndex) row[x] = *source;
+                if (!image.m_transparent || *source != image.m_transparentIndex) {
+                    picture[row + size_t(x)] = *source;
+                    clear[row + size_t(x)] = 0;
+                }
         }
         std::memcpy(page->GetLayer(0)->GetPixels(), picture.data(), screenPixels);
-        SetPageFrame(*page, CPoint(0, 0), 2, image.m_delay, image.m_transparent);
-        if (image.m_disposal == 2)
-            for (int y = r.top; y < r.bottom; ++y)
-                std::fill_n(picture.data() + size_t(y) * size_t(width) + r.left, r.Width(), background);
-        else if (image.m_disposal >= 3)
+        const bool showsClear =
+            transparentIndex >= 0 && std::find(clear.begin(), clear.end(), uint8_t(1)) != clear.end();
+        SetPageFrame(*page, CPoint(0, 0), 2, image.m_delay, image.m_transparent || showsClear);
+        if (image.m_disposal == 2) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                const size_t row = size_t(y) * size_t(width) + size_t(r.left);
+                std::fill_n(picture.data() + row, r.Width(), background);
+                std::fill_n(clear.data() + row, r.Width(), uint8_t(1));
+            }
+        } else if (image.m_disposal >= 3) {
             picture.swap(saved);
+            clear.swap(savedClear);
+        }
     }
     data.GetSaveOption().m_transparent = data.GetPage(0)->GetFrame().GetTransparent();
     data.SetDelayUnit(kDelayUnit100);

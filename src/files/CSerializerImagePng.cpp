@@ -170,6 +170,7 @@ bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interacti
         return false;
     }
     bool ok = true;
+    CAlphaKeyCheck key(alphaMode);
     if (alphaMode < 0) {
         std::vector<uint8_t*> rows(static_cast<size_t>(height));
         for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(y) * layerRow;
@@ -178,14 +179,19 @@ bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interacti
         std::vector<uint8_t> rgba(fileRow);
         for (int y = 0; ok && y < height; ++y) {
             ok = decoder.ReadRow(rgba.data());
-            if (ok) FlattenAlphaPixels(rgba.data(), pixels + size_t(y) * layerRow, size_t(width), alphaMode);
+            if (!ok) break;
+            FlattenAlphaPixels(rgba.data(), pixels + size_t(y) * layerRow, size_t(width), alphaMode);
+            key.Add(rgba.data(), pixels + size_t(y) * layerRow, size_t(width));
         }
     } else {
         std::vector<uint8_t> rgba(fileRow * size_t(height));
         std::vector<uint8_t*> rows(static_cast<size_t>(height));
         for (int y = 0; y < height; ++y) rows[size_t(y)] = rgba.data() + size_t(y) * fileRow;
         ok = decoder.ReadImage(rows.data());
-        if (ok) FlattenAlphaPixels(rgba.data(), pixels, size_t(width) * size_t(height), alphaMode);
+        if (ok) {
+            FlattenAlphaPixels(rgba.data(), pixels, size_t(width) * size_t(height), alphaMode);
+            key.Add(rgba.data(), pixels, size_t(width) * size_t(height));
+        }
     }
     if (!ok) {
         m_errorText = kReadError + decoder.GetError();
@@ -194,6 +200,7 @@ bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interacti
     // Every pixel is in; a damaged chunk after them costs nothing.
     decoder.ReadEnd();
     if (colorType == PNG_COLOR_TYPE_PALETTE) CoverPaletteIndices(data, layer);
+    if (alphaMode >= 0) KeepClearPixels(key, data);
     return true;
 }
 

@@ -97,6 +97,10 @@ bool CSerializerImageWebp::ReadFromMemory(const uint8_t* bytes, size_t size, CRu
     }
     if (!CreateImageData(data, width, height, 24, 256, m_errorText)) return false;
     data.SetLoadDefaultPalette(true);
-    FlattenAlphaPixels(rgba.get(), data.GetCurrentPage()->GetEditLayer()->GetPixels(), count, mode);
+    uint8_t* pixels = data.GetCurrentPage()->GetEditLayer()->GetPixels();
+    FlattenAlphaPixels(rgba.get(), pixels, count, mode);
+    CAlphaKeyCheck key(mode);
+    key.Add(rgba.get(), pixels, count);
+    KeepClearPixels(key, data);
     return true;
 }

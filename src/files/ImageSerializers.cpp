@@ -9,6 +9,7 @@
 #include "files/CSerializerImagePng.h"
 #include "files/CSerializerImageRuvo2Entry.h"
 #include "files/CSerializerImageWebp.h"
+#include "palette/CSerializerPaletteRuvo2.h"
 
 void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& services) {
     list.Add(std::make_unique<CSerializerImageRuvo2Entry>());
@@ -21,6 +22,7 @@ void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& 
     list.SetDocumentExport(&ExportDocumentWithFormats);
 }
 
-// The palette formats (own PAL, TXT, CSV, RGBQUAD source, ACT) come with the
-// palette subsystem.
-void RegisterPaletteSerializers(CSerializerList&) {}
+void RegisterPaletteSerializers(CSerializerList& list) {
+    list.Add(std::make_unique<CSerializerPaletteRuvo2>());
+    // TXT, CSV, RGBQUAD and ACT follow.
+}

@@ -12,6 +12,7 @@
 namespace {
 const char kPagesLost[] = "ページは編集ページのみ保存されます。";
 const char kLayersMerged[] = "レイヤは全て重なった状態で保存されます。";
+const char kTransparencyLost[] = "背景色の透過は保存されません。";
 const char kNoMemory[] = "メモリが不足しています。";
 
 bool AnyPageHasLayers(const CRuvo2Data& data) {
@@ -54,6 +55,8 @@ std::string ListSaveLosses(const CRuvo2Data& data, unsigned saveFeatures) {
     } else if (!keepsLayers && AnyPageHasLayers(data)) {
         add(kLayersMerged);
     }
+    if (data.GetSaveOption().m_transparent && !(saveFeatures & CSerializerImage::kSaveTransparentColor))
+        add(kTransparencyLost);
     return lines;
 }
 

@@ -111,12 +111,12 @@ void CUndoRedoList::TrimToBudget() {
     }
 }
 
-std::string CUndoRedoList::Move(Commands& from, Commands& to, bool undo) {
+bool CUndoRedoList::Move(Commands& from, Commands& to, bool undo, std::string& name) {
     Entry entry = std::move(from.back());
     from.pop_back();
     m_totalSize -= entry.size;
     CUndoRedoCommand& command = *entry.command;
-    const std::string name = SafeName(command);
+    name = SafeName(command);
     try {
         if (undo)
             command.Undo();
@@ -124,40 +124,64 @@ std::string CUndoRedoList::Move(Commands& from, Commands& to, bool undo) {
             command.Redo();
     } catch (...) {
         ReportException(undo ? kUndoException : kRedoException, name);
+        entry.command.reset();
+        const size_t cleared = to.size();
+        DeleteAll(undo ? Which::redo : Which::undo);
+        DropHistoryAfterFailure(undo, cleared);
+        return false;
     }
     int64_t size = entry.size;
     try {
         size = command.GetSize(true);
     } catch (...) {
+        // The size it was last counted with stands.
     }
     to.push_back({std::move(entry.command), size});
     m_totalSize += size;
-    return name;
+    return true;
 }
 
-void CUndoRedoList::Undo() {
-    if (m_undo.empty()) return;
+// The rows of the failed command and of the cleared list go. An undo's row is
+// the current one, the redo rows follow it; a redo's row follows the current
+// one, and the undo rows before it are cleared from the oldest.
+void CUndoRedoList::DropHistoryAfterFailure(bool undo, size_t clearedRows) {
+    IUndoHistoryWindow* history = m_view ? m_view->GetHistoryWindow() : nullptr;
+    if (!history) return;
+    if (undo) {
+        history->RemoveFromCurrentRow();
+        return;
+    }
+    history->OnRedone();
+    for (size_t i = 0; i <= clearedRows; ++i) history->RemoveOldest();
+}
+
+bool CUndoRedoList::Undo() {
+    if (m_undo.empty()) return false;
     if (m_view && m_view->HasUnfinishedOperation()) m_view->FinishOperation();
-    if (m_undo.empty()) return;
-    const std::string name = Move(m_undo, m_redo, true);
-    if (m_view)
+    if (m_undo.empty()) return false;
+    std::string name;
+    const bool moved = Move(m_undo, m_redo, true, name);
+    if (moved && m_view)
         if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->OnUndone();
-    Host().SetStatusText("元に戻しました。 - " + name);
+    if (moved) Host().SetStatusText("元に戻しました。 - " + name);
     --m_stepCount;
     if (m_view) m_view->NotifyDocumentEdited();
+    return moved;
 }
 
-void CUndoRedoList::Redo() {
-    if (m_redo.empty()) return;
+bool CUndoRedoList::Redo() {
+    if (m_redo.empty()) return false;
     if (m_view && m_view->HasUnfinishedOperation()) m_view->FinishOperation();
     // Finishing the tool may have recorded a step, which empties the redo list.
-    if (m_redo.empty()) return;
-    const std::string name = Move(m_redo, m_undo, false);
-    if (m_view)
+    if (m_redo.empty()) return false;
+    std::string name;
+    const bool moved = Move(m_redo, m_undo, false, name);
+    if (moved && m_view)
         if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->OnRedone();
-    Host().SetStatusText("やり直しました。 - " + name);
+    if (moved) Host().SetStatusText("やり直しました。 - " + name);
     ++m_stepCount;
     if (m_view) m_view->NotifyDocumentEdited();
+    return moved;
 }
 
 std::string CUndoRedoList::GetUndoMenuText() const {

@@ -6,8 +6,9 @@
 //
 // Invariant: the total size is the sum of every kept command's size as last
 // counted; the step counter moves +1 per recorded run and redo, -1 per undo
-// and cancelled merge. A command that throws in Undo or Redo still moves to
-// the other list, so the lists stay in step with the history window.
+// and cancelled merge. A command that throws in Undo or Redo is reported with
+// its name and deleted, and the list it would have joined is cleared (its
+// steps no longer fit the state); the history window drops the same rows.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -42,8 +43,9 @@ public:
     // Runs the command (which the list owns from here on); true when it ran,
     // recorded or not; false when it was refused or threw.
     bool Execute(std::unique_ptr<CUndoRedoCommand> command, bool showError);
-    void Undo();
-    void Redo();
+    // True when the step moved; false when there was none or it threw.
+    bool Undo();
+    bool Redo();
     // "元に戻す(&U)" / "やり直す(&R)", with " - " and the next step's name.
     std::string GetUndoMenuText() const;
     std::string GetRedoMenuText() const;
@@ -76,8 +78,10 @@ private:
     void Append(Commands& list, std::unique_ptr<CUndoRedoCommand> command);
     void TrimToBudget();
     // Takes the newest command of one list, runs its Undo (or Redo) and
-    // appends it to the other list, whatever the command throws.
-    std::string Move(Commands& from, Commands& to, bool undo);
+    // appends it to the other list; false when it threw (then it is deleted
+    // and the other list cleared).
+    bool Move(Commands& from, Commands& to, bool undo, std::string& name);
+    void DropHistoryAfterFailure(bool undo, size_t clearedRows);
 
     IUndoRedoView* m_view;
     Commands m_undo;

@@ -354,7 +354,7 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 // ---- Commands ----
 
 bool CRuvo2View::HasCommand(int id) const {
-    return id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT || id == ID_VIEW_ZOOM_COMBO ||
+    return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT || id == ID_VIEW_ZOOM_COMBO ||
            (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
 }
 
@@ -362,6 +362,10 @@ bool CRuvo2View::OnCommand(int id) {
     MessageScope scope(*this);
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
+    if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
+        id == ID_EDIT_UNDO ? OnEditUndo() : OnEditRedo();
+        return true;
+    }
     if (id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT)
         m_engine->StepZoom(id == ID_VIEW_ZOOMIN ? 1 : -1, nullptr, false, true);
     else if (id == ID_VIEW_ZOOM_COMBO)
@@ -378,7 +382,33 @@ void CRuvo2View::ZoomFromCombo() {
             m_engine->SetZoom(kZoomTable[size_t(index)], nullptr, false, true, true, true);
 }
 
+void CRuvo2View::OnEditUndo() {
+    // A stroke still being drawn is recorded first, and is then the step undone.
+    if (HasUnfinishedOperation()) FinishOperation();
+    if (m_undoList.GetUndoCount() == 0) return;
+    CountStep(m_undoList.Undo(), -1);
+}
+
+void CRuvo2View::OnEditRedo() {
+    if (HasUnfinishedOperation()) FinishOperation();
+    // Recording the stroke empties the redo list.
+    if (m_undoList.GetRedoCount() == 0) return;
+    CountStep(m_undoList.Redo(), 1);
+}
+
+void CRuvo2View::CountStep(bool moved, int step) {
+    SetModifiedStep(true, step);
+    // The state after a failed step matches no saved one.
+    if (!moved && !m_document.IsModified()) SetModifiedStep(true, step);
+}
+
 bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
+    if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {
+        const bool undo = ui.m_nID == ID_EDIT_UNDO;
+        ui.Enable(m_engine && (undo ? m_undoList.GetUndoCount() : m_undoList.GetRedoCount()) > 0);
+        ui.SetText(undo ? m_undoList.GetUndoMenuText() : m_undoList.GetRedoMenuText());
+        return true;
+    }
     const int zoom = m_engine ? m_engine->GetZoom() : 1;
     if (ui.m_nID == ID_VIEW_ZOOMIN) {
         ui.Enable(m_engine && zoom < GetMaxZoomLevel());

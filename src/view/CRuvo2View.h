@@ -41,6 +41,7 @@ public:
         ID_VIEW_ZOOMIN = 32771, ID_VIEW_ZOOMOUT = 32772, ID_VIEW_ZOOM_FIRST = 32774, ID_VIEW_ZOOM_LAST = 32794,
         ID_VIEW_ZOOM_COMBO = 32954,
     };
+    enum : int { ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644 };
 
     CRuvo2View(CRuvo2Doc& document, IRuvo2ViewWindow& window);
     ~CRuvo2View() override;
@@ -83,6 +84,11 @@ public:
 
     // ---- Commands ----
     bool OnCommand(int id) override;
+    // One step back or forward through the undo manager, with the
+    // document's step count following it; a step that failed leaves the
+    // document modified.
+    void OnEditUndo();
+    void OnEditRedo();
     bool OnUpdateCommand(CCmdUI& ui) override;
     bool HasCommand(int id) const override;
 
@@ -192,6 +198,8 @@ private:
     void BeginMouseMessage(const ViewMouseMessage& message);
     void InstallTemporaryHandTool();
     void ApplyNewDocumentColours();
+    // The document's step after an undo or redo; moved false: the step threw.
+    void CountStep(bool moved, int step);
     void ZoomFromCombo();
 
     CRuvo2Doc& m_document;

@@ -440,3 +440,53 @@ TEST(GifRestore, RefusesWhatItCannotRestore) {
 }
 
 }  // namespace
+
+// Every frame as Pillow composes it, as the alpha of each pixel.
+std::vector<Bytes> PillowAlphas(const std::string& path) {
+    static const char* script =
+        "import sys\n"
+        "from PIL import Image, ImageSequence\n"
+        "for f in ImageSequence.Iterator(Image.open(sys.argv[1])):\n"
+        "    print(f.convert('RGBA').tobytes()[3::4].hex())\n";
+    std::istringstream lines(giftools::Run(std::string(giftools::kPython) + " -c " + giftools::Quote(script) + " " +
+                                           giftools::Quote(path) + " 2>/dev/null"));
+    std::vector<Bytes> frames;
+    for (std::string hex; lines >> hex;) {
+        Bytes alpha;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) alpha.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        frames.push_back(alpha);
+    }
+    return frames;
+}
+
+// Only the first frame declares transparency; the later ones, drawn over
+// part of the canvas, still show its clear pixels clear, as every viewer does.
+TEST(GifRestore, ClearPixelsLeftByEarlierFramesStayClear) {
+    ASSERT_TRUE(giftools::PillowPresent());
+    TempDir dir;
+    const std::vector<Frame> frames = {
+        {CRect(0, 0, 16, 12), 10, 1, true, 3, -1, 1},
+        {CRect(2, 2, 10, 8), 10, 1, false, 0, -1, 2},
+        {CRect(0, 0, 16, 12), 10, 1, false, 0, -1, 3},   // covers everything
+    };
+    WriteSet(dir.File("clear.gif"), CSize(16, 12), frames, 0);
+    CRuvo2Data data;
+    ASSERT_TRUE(RestoreOptimizedGif(data, dir.File("clear.gif")));
+    const std::vector<Bytes> alphas = PillowAlphas(dir.File("clear.gif"));
+    ASSERT_EQ(int(alphas.size()), data.GetPageCount());
+    EXPECT_EQ(data.GetBackColor().m_index, 3);
+    for (int i = 0; i < data.GetPageCount(); ++i) {
+        const CPage& page = *data.GetPage(i);
+        const Bytes pixels = LayerPixels(page);
+        const bool transparent = page.GetFrame().GetTransparent();
+        bool anyClear = false;
+        for (size_t p = 0; p < pixels.size(); ++p) {
+            const bool clear = alphas[size_t(i)][p] == 0;
+            anyClear = anyClear || clear;
+            ASSERT_EQ(clear, transparent && pixels[p] == 3) << "page " << i << " pixel " << p;
+        }
+        EXPECT_EQ(transparent, anyClear) << "page " << i;
+    }
+    EXPECT_TRUE(data.GetPage(1)->GetFrame().GetTransparent()) << "a page without its own transparency";
+    EXPECT_FALSE(data.GetPage(2)->GetFrame().GetTransparent());
+}

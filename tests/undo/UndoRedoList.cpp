@@ -280,52 +280,66 @@ TEST_F(UndoRedoListTest, ExceptionInFirstRunIsReportedAndNothingIsRecorded) {
     EXPECT_EQ(view.modifiedSteps, 0);
 }
 
-TEST_F(UndoRedoListTest, ExceptionInUndoIsReportedAndHistoryStaysConsistent) {
+// The rows the window shows equal the rows rebuilt from the lists.
+void ExpectHistoryMatches(const CHistoryRows& shown, const CUndoRedoList& list) {
+    CHistoryRows rebuilt;
+    rebuilt.Rebuild(list);
+    ASSERT_EQ(shown.GetCount(), rebuilt.GetCount());
+    EXPECT_EQ(shown.GetSelected(), rebuilt.GetSelected());
+    for (int i = 0; i < shown.GetCount(); ++i) {
+        EXPECT_EQ(shown.GetRow(i).command, rebuilt.GetRow(i).command) << i;
+        EXPECT_EQ(shown.GetRow(i).done, rebuilt.GetRow(i).done) << i;
+    }
+}
+
+// A step that threw no longer fits any state: it is reported by name and
+// deleted, and the list it would have joined goes with it.
+TEST_F(UndoRedoListTest, ExceptionInUndoDeletesTheCommandAndClearsTheRedoList) {
     ASSERT_TRUE(Run(Make("A")));
+    ASSERT_TRUE(Run(Make("C")));
     auto failing = Make("描画");
-    failing->delta = 10;
     failing->throwIn = "undo";
     ASSERT_TRUE(Run(std::move(failing)));
-    EXPECT_EQ(script.state, 11);
+    ASSERT_TRUE(Run(Make("D")));
+    list.Undo();   // D waits to be redone, 描画 is next to undo
+    ASSERT_EQ(list.GetRedoCount(), 1);
+    const int deletedBefore = script.deleted;
 
-    list.Undo();
+    EXPECT_FALSE(list.Undo());
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
               "コマンド「描画」をアンドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。");
-    // The command moved to the redo list and every later step ran, so the
-    // lists, the history rows and the counters agree on one undone step.
-    EXPECT_EQ(list.GetUndoCount(), 1);
-    EXPECT_EQ(list.GetRedoCount(), 1);
-    EXPECT_EQ(list.GetRedoCommand()->GetName(), "描画");
-    EXPECT_EQ(list.GetStepCount(), 1);
+    EXPECT_EQ(script.deleted - deletedBefore, 2) << "the command and the redo list's D";
+    EXPECT_EQ(list.GetRedoCount(), 0);
+    ASSERT_EQ(list.GetUndoCount(), 2);
+    EXPECT_EQ(list.GetUndoCommand()->GetName(), "C");
     EXPECT_EQ(list.GetTotalSize(), 200);
-    EXPECT_EQ(view.history.calls, (std::vector<std::string>{"add A", "add 描画", "undone"}));
-    EXPECT_EQ(host.statusTexts.back(), "元に戻しました。 - 描画");
-    EXPECT_EQ(script.state, 1);  // the document is back where the history says
-
-    // The redo is offered and brings the document forward again.
-    list.Redo();
-    EXPECT_EQ(script.state, 11);
-    EXPECT_EQ(list.GetUndoCount(), 2);
-    EXPECT_EQ(view.history.calls.back(), "redone");
-    list.Undo();
-    list.Undo();
-    EXPECT_EQ(script.state, 0);
-    EXPECT_EQ(list.GetStepCount(), 0);
+    ExpectHistoryMatches(view.history.rows, list);
+    EXPECT_TRUE(list.Undo());
+    ExpectHistoryMatches(view.history.rows, list);
 }
 
-TEST_F(UndoRedoListTest, ExceptionInRedoIsReportedAndTheCommandStillMoves) {
+TEST_F(UndoRedoListTest, ExceptionInRedoDeletesTheCommandAndClearsTheUndoList) {
+    ASSERT_TRUE(Run(Make("A")));
     auto failing = Make("切り取り");
     failing->throwIn = "redo";
     ASSERT_TRUE(Run(std::move(failing)));
+    ASSERT_TRUE(Run(Make("E")));
     list.Undo();
-    list.Redo();
+    list.Undo();
+    ASSERT_EQ(list.GetRedoCount(), 2);
+    const int deletedBefore = script.deleted;
+
+    EXPECT_FALSE(list.Redo());
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
               "コマンド「切り取り」をリドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。");
-    EXPECT_EQ(list.GetUndoCount(), 1);
-    EXPECT_EQ(list.GetRedoCount(), 0);
-    EXPECT_EQ(list.GetStepCount(), 1);
+    EXPECT_EQ(script.deleted - deletedBefore, 2) << "the command and the undo list's A";
+    EXPECT_EQ(list.GetUndoCount(), 0);
+    ASSERT_EQ(list.GetRedoCount(), 1);
+    EXPECT_EQ(list.GetRedoCommand()->GetName(), "E");
+    EXPECT_EQ(list.GetTotalSize(), 100);
+    ExpectHistoryMatches(view.history.rows, list);
 }
 
 TEST_F(UndoRedoListTest, MergeCancelsAgainstItsPredecessorOnlyWithTheSettingOn) {

@@ -16,6 +16,7 @@
 #include "engine/CSimpleImage.h"
 #include "engine/IImageEditorHost.h"
 #include "engine/ZoomScrollBars.h"
+#include "undo/CHistoryRows.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
@@ -36,15 +37,32 @@ struct NullScrollBars : IScrollBarWindow {
     void RecalcFrame() override {}
 };
 
-// The history window's calls, in order.
+// The history window's calls, in order, and the rows a real window would
+// show after them.
 struct RecordingHistory : IUndoHistoryWindow {
-    void AddCommand(const CUndoRedoCommand& command) override { calls.push_back("add " + command.GetName()); }
-    void RemoveOldest() override { calls.push_back("remove oldest"); }
-    void OnUndone() override { calls.push_back("undone"); }
-    void OnRedone() override { calls.push_back("redone"); }
-    void RemoveFromCurrentRow() override { calls.push_back("remove current"); }
+    void AddCommand(const CUndoRedoCommand& command) override {
+        calls.push_back("add " + command.GetName());
+        rows.AddCommand(const_cast<CUndoRedoCommand&>(command));
+    }
+    void RemoveOldest() override {
+        calls.push_back("remove oldest");
+        rows.RemoveOldest();
+    }
+    void OnUndone() override {
+        calls.push_back("undone");
+        rows.OnUndone();
+    }
+    void OnRedone() override {
+        calls.push_back("redone");
+        rows.OnRedone();
+    }
+    void RemoveFromCurrentRow() override {
+        calls.push_back("remove current");
+        rows.RemoveFromCurrentRow();
+    }
     void RedrawCurrentRow() override { calls.push_back("redraw current"); }
     std::vector<std::string> calls;
+    CHistoryRows rows;
 };
 
 class UndoTestView : public IImageEditorHost, public IUndoRedoView {

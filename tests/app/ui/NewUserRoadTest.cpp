@@ -1,0 +1,251 @@
+// The road a new user takes, on the real main window: a new image with a
+// registered palette, a stroke, save, undo past the save and redo back; an
+// RGBA PNG opened and saved again; paths that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CDocTemplate.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2App.h"
+#include "core/CBaseDataPtrArray.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "core/ui/CDocInitializeDlg.h"
+#include "engine/CImageEditor.h"
+#include "files/ui/CAlphaChannelDlg.h"
+#include "palette/CSerializerPaletteRuvo2.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppTest;
+
+constexpr int kFileNew = 57600, kFreeCurve = 32889;
+// Debian's Python, which has Pillow.
+constexpr char kPython[] = "/usr/bin/python3";
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the script with the arguments; its output, and whether it succeeded.
+std::string RunPython(const std::string& script, const std::string& argument, bool* ok = nullptr) {
+    std::string output;
+    std::FILE* pipe = ::popen((std::string(kPython) + " -c " + Quote(script) + " " + Quote(argument)).c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (ok) *ok = status == 0;
+    return output;
+}
+
+class NewUserRoad : public AppTest {
+protected:
+    void Start() {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    template <typename T, typename F>
+    void OnModal(F check) {
+        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
+    }
+    template <typename T, typename F>
+    void WaitModal(F check) {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            check(*dialog);
+            return;
+        }
+        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
+    }
+    void SaveAsWhenAsked(const std::string& path) {
+        OnModal<QFileDialog>([path](QFileDialog& dialog) {
+            for (const QString& filter : dialog.nameFilters())
+                if (filter.contains(QStringLiteral("*.ruv"))) dialog.selectNameFilter(filter);
+            dialog.selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+    }
+    CRuvo2ViewWnd* ActiveWindow() const {
+        CChildFrame* child = frame->GetActiveFrame();
+        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
+    }
+    void Key(int key) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(frame), Qt::Key(key), Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
+        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // The modified mark follows the name, before the zoom.
+    bool TitleMarked() const { return frame->windowTitle().contains(QStringLiteral(" * [")); }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTheSave) {
+    Start();
+    int listed = 0;
+    OnModal<CDocInitializeDlg>([&listed](CDocInitializeDlg& dialog) {
+        dialog.findChild<QSpinBox*>("width")->setValue(64);
+        dialog.findChild<QSpinBox*>("height")->setValue(64);
+        dialog.findChild<QComboBox*>("colorMode")->setCurrentIndex(2);   // 8 bits
+        auto* palette = dialog.findChild<QComboBox*>("palette");
+        listed = palette->count();
+        palette->setCurrentIndex(0);
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame->SendCommand(kFileNew));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetFrameCount() == 1; }));
+    EXPECT_GE(listed, 7) << "the registered palettes, the built-ins on a fresh start";
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    CRuvo2Data& data = document.GetData();
+    ASSERT_EQ(data.GetBitDepth(), 8);
+    ASSERT_EQ(data.GetPage(0)->GetWidth(), 64);
+
+    CSerializerPaletteRuvo2 format;
+    CBaseDataPtrArray builtin;
+    ASSERT_TRUE(format.Read("ruvo2:Ruvo2.pal", builtin, false));
+    const auto& expected = *dynamic_cast<const CRuvo2Palette*>(builtin.GetAt(0));
+    const CRuvo2Palette& palette = *data.GetCurrentPalette();
+    ASSERT_EQ(palette.GetColorCount(), 256);
+    EXPECT_EQ(std::memcmp(palette.GetColors(), expected.GetColors(), 768), 0) << "the first registered palette";
+
+    ASSERT_TRUE(frame->SendCommand(kFreeCurve));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolDrawFreeCurve; }));
+    const CLayer& layer = *data.GetPage(0)->GetLayer(0);
+    const std::vector<uint8_t> blank(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+    QWidget* client = window->viewport();
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 5, 5));
+    for (int x = 5; x <= 30; ++x) QTest::mouseMove(client, Cell(*window, x, 5 + x / 3));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 30, 15));
+    QApplication::processEvents();
+    const std::vector<uint8_t> drawn(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+    ASSERT_NE(drawn, blank);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != blank[i]) {
+            ASSERT_NE(std::memcmp(palette.GetColor(drawn[i]), palette.GetColor(blank[i]), 3), 0)
+                << "the stroke shows in a colour of its own";
+        }
+
+    SaveAsWhenAsked(dir.File("road.ruv"));
+    Key(Qt::Key_S);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document.GetPathName() == dir.File("road.ruv"); }));
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(TitleMarked());
+
+    Key(Qt::Key_Z);
+    EXPECT_EQ(window->GetView().GetUndoRedoList().GetRedoCount(), 1);
+    EXPECT_TRUE(document.IsModified()) << "undo past the save";
+    EXPECT_TRUE(TitleMarked());
+    host.Answer(IDCANCEL);
+    frame->GetActiveFrame()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(host.boxes.size(), 1u) << "closing asks";
+    EXPECT_NE(host.boxes[0].text.find("への変更を保存しますか?"), std::string::npos);
+    ASSERT_EQ(app->GetDocTemplate()->GetFrameCount(), 1);
+
+    Key(Qt::Key_Y);
+    EXPECT_FALSE(document.IsModified()) << "back at the saved state";
+    EXPECT_FALSE(TitleMarked());
+}
+
+// An RGBA image made with Pillow, opened and saved again as PNG.
+TEST_F(NewUserRoad, RgbaPngAsksAndKeepsItsClearPixelsThroughASave) {
+    const std::string in = dir.File("rgba.png"), out = dir.File("again.png");
+    const char* make =
+        "import sys\n"
+        "from PIL import Image\n"
+        "im = Image.new('RGBA', (6, 4), (0, 0, 0, 0))\n"
+        "for x in range(6):\n"
+        "    for y in range(4):\n"
+        "        if (x + y) % 3: im.putpixel((x, y), (40 * x, 60 * y, 200, 255 if x % 2 else 128))\n"
+        "im.save(sys.argv[1])\n";
+    bool made = false;
+    RunPython(make, in, &made);
+    ASSERT_TRUE(made) << "Pillow (python3-pil) is needed by this test";
+    Start();
+    bool asked = false;
+    OnModal<CAlphaChannelDlg>([&asked](CAlphaChannelDlg& dialog) {
+        asked = true;
+        dialog.findChild<QComboBox*>()->setCurrentIndex(6);   // blended with purple
+        dialog.accept();
+    });
+    ASSERT_NE(app->OpenDocumentFile(in), nullptr);
+    EXPECT_TRUE(asked);
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    EXPECT_EQ(document.GetData().GetSaveOption().m_transparent, 1);
+    ASSERT_TRUE(document.OnSaveDocument(out));
+    EXPECT_TRUE(host.boxes.empty());
+
+    const char* alphas =
+        "import sys\n"
+        "from PIL import Image\n"
+        "print(' '.join(str(p[3]) for p in Image.open(sys.argv[1]).convert('RGBA').getdata()))\n";
+    const std::string before = RunPython(alphas, in);
+    const std::string after = RunPython(alphas, out);
+    std::istringstream a(before), b(after);
+    int count = 0, clear = 0;
+    for (int x, y; a >> x && b >> y; ++count) {
+        if (x == 0) ++clear;
+        EXPECT_EQ(x == 0, y == 0) << "pixel " << count;
+        if (x != 0) {
+            EXPECT_EQ(y, 255) << "pixel " << count;
+        }
+    }
+    EXPECT_EQ(count, 24);
+    EXPECT_EQ(clear, 8);
+}
+
+TEST_F(NewUserRoad, MissingFilesAndFoldersAreReportedByName) {
+    Start();
+    const std::string missing = dir.File("gone.png");
+    const std::string folder = dir.File("folder.png");
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(app->OpenDocumentFile(missing), nullptr);
+    EXPECT_EQ(app->OpenDocumentFile(folder), nullptr);
+    frame->OnCopyData({missing});   // handed over by a second start
+    QApplication::processEvents();
+    ASSERT_EQ(host.boxes.size(), 3u);
+    EXPECT_EQ(host.boxes[0].text, "ファイルが見つかりません。\n\n" + missing + "\n\nNo such file or directory");
+    EXPECT_EQ(host.boxes[1].text, "フォルダは画像として開けません。\n\n" + folder);
+    EXPECT_EQ(host.boxes[2].text, host.boxes[0].text);
+    EXPECT_EQ(app->GetDocTemplate()->GetFrameCount(), 0);
+    EXPECT_TRUE(frame->isVisible()) << "the program keeps running";
+}
+
+}  // namespace
