@@ -461,18 +461,39 @@ std::vector<Bytes> PillowAlphas(const std::string& path) {
 
 // Only the first frame declares transparency; the later ones, drawn over
 // part of the canvas, still show its clear pixels clear, as every viewer does.
+// (No later frame draws the transparent index itself: a page has one
+// transparent colour, so such a pixel could not stay opaque.)
 TEST(GifRestore, ClearPixelsLeftByEarlierFramesStayClear) {
     ASSERT_TRUE(giftools::PillowPresent());
     TempDir dir;
-    const std::vector<Frame> frames = {
-        {CRect(0, 0, 16, 12), 10, 1, true, 3, -1, 1},
-        {CRect(2, 2, 10, 8), 10, 1, false, 0, -1, 2},
-        {CRect(0, 0, 16, 12), 10, 1, false, 0, -1, 3},   // covers everything
-    };
-    WriteSet(dir.File("clear.gif"), CSize(16, 12), frames, 0);
+    const std::string path = dir.File("clear.gif");
+    {
+        CGifInfo set;
+        set.m_screenWidth = 16;
+        set.m_screenHeight = 12;
+        set.SetGlobalPalette(Table(16), 0);
+        const struct {
+            CRect rect;
+            bool transparent;
+            int firstColor;
+        } frames[] = {{CRect(0, 0, 16, 12), true, 0}, {CRect(2, 2, 10, 8), false, 5}, {CRect(0, 0, 16, 12), false, 8}};
+        for (const auto& f : frames) {
+            CGifImageInfo& image = set.AddImage();
+            image.m_rect = f.rect;
+            image.m_delay = 10;
+            image.m_disposal = 1;
+            image.m_transparent = f.transparent;
+            image.m_transparentIndex = 3;
+            Bytes pixels(size_t(f.rect.Width() * f.rect.Height()));
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(f.firstColor + int(i * 7 % 5) % 4);
+            image.SetPixels(pixels.data());
+        }
+        CGifFile gif;
+        ASSERT_TRUE(gif.Write(set, path, 1)) << gif.GetErrorText();
+    }
     CRuvo2Data data;
-    ASSERT_TRUE(RestoreOptimizedGif(data, dir.File("clear.gif")));
-    const std::vector<Bytes> alphas = PillowAlphas(dir.File("clear.gif"));
+    ASSERT_TRUE(RestoreOptimizedGif(data, path));
+    const std::vector<Bytes> alphas = PillowAlphas(path);
     ASSERT_EQ(int(alphas.size()), data.GetPageCount());
     EXPECT_EQ(data.GetBackColor().m_index, 3);
     for (int i = 0; i < data.GetPageCount(); ++i) {
