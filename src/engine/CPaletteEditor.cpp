@@ -314,6 +314,6 @@ bool CPaletteEditor::ApplyRegisteredPalette(int number) {
 
 bool CPaletteEditor::ApplyRGBModePalette() {
     std::string path = CIniFile("PaletteEditor.ini").GetString("", "RGBModePal");
-    if (path.empty()) path = "ruvo2:Ruvo2.pal";
+    if (path.empty()) path = kDefaultRgbModePalette;
     return ApplyPaletteFile(path);
 }

@@ -92,7 +92,10 @@ public:
     void RebuildColorTables();
     bool ApplyPaletteFile(const std::string& path);
     bool ApplyRegisteredPalette(int number);
+    // "RGBModePal" of "PaletteEditor.ini", or the first built-in palette when
+    // it is empty.
     bool ApplyRGBModePalette();
+    static constexpr const char* kDefaultRgbModePalette = "ruvo2:Ruvo2.pal";
 
     // ---- Palette grid and colour controls ----
     void InitGridDib(bool resize);

@@ -16,6 +16,7 @@
 #include "core/CSerializerList.h"
 #include "core/IResourceProvider.h"
 #include "core/PathFunctions.h"
+#include "engine/CPaletteEditor.h"
 #include "files/ImageSerializers.h"
 #include "palette/CPaletteEntryManager.h"
 #include "palette/CSerializerPaletteRuvo2.h"
@@ -190,6 +191,7 @@ TEST_F(PaletteFiles, BuiltinPalettesHoldTheirTables) {
     }
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(GetDefaultRgbModePalettePath(), "ruvo2:Ruvo2.pal");
+    EXPECT_EQ(GetDefaultRgbModePalettePath(), CPaletteEditor::kDefaultRgbModePalette) << "the palette editor's default";
 }
 
 TEST_F(PaletteFiles, BuiltinNamesAreFoundIgnoringCaseAndOnlyBehindThePrefix) {
