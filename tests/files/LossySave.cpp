@@ -181,6 +181,12 @@ TEST(LossySave, WhatIsListedDependsOnTheFeaturesAndTheDocument) {
     CSerializerImagePng png;
     EXPECT_TRUE(ConfirmLossySave(single, png));
     EXPECT_TRUE(host.boxes.empty());
+
+    // A transparent background is a loss only for a format that cannot mark it.
+    single.GetSaveOption().m_transparent = 1;
+    EXPECT_EQ(ListSaveLosses(single, 0x1047), "");
+    EXPECT_EQ(ListSaveLosses(single, 0x47), "　　・背景色の透過は保存されません。\n");
+    EXPECT_EQ(ListSaveLosses(doc.data, 0x47), pages) << "not while it is off";
 }
 
 TEST(LossySave, TheNativeFormatGetsTheDocumentItself) {
