@@ -354,8 +354,8 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 // ---- Commands ----
 
 bool CRuvo2View::HasCommand(int id) const {
-    return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT || id == ID_VIEW_ZOOM_COMBO ||
-           (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
+    return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
 }
 
 bool CRuvo2View::OnCommand(int id) {
