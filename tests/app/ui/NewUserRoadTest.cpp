@@ -12,7 +12,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -241,7 +243,8 @@ TEST_F(NewUserRoad, MissingFilesAndFoldersAreReportedByName) {
     frame->OnCopyData({missing});   // handed over by a second start
     QApplication::processEvents();
     ASSERT_EQ(host.boxes.size(), 3u);
-    EXPECT_EQ(host.boxes[0].text, "ファイルが見つかりません。\n\n" + missing + "\n\nNo such file or directory");
+    // The system's reason, in the system's language.
+    EXPECT_EQ(host.boxes[0].text, "ファイルが見つかりません。\n\n" + missing + "\n\n" + std::strerror(ENOENT));
     EXPECT_EQ(host.boxes[1].text, "フォルダは画像として開けません。\n\n" + folder);
     EXPECT_EQ(host.boxes[2].text, host.boxes[0].text);
     EXPECT_EQ(app->GetDocTemplate()->GetFrameCount(), 0);
