@@ -88,7 +88,8 @@ void CMainFrame::DockToolBars() {
     const std::vector<ToolBarRow>& table = ToolBarTable();
     for (size_t i = 0; i < m_toolBars.size(); ++i) {
         addToolBar(Qt::TopToolBarArea, m_toolBars[i]);
-        if (!table[i].shownAtFirstStart) m_toolBars[i]->hide();
+        // A bar without buttons cannot be shown.
+        if (!table[i].shownAtFirstStart || m_toolBars[i]->actions().isEmpty()) m_toolBars[i]->hide();
     }
 }
 

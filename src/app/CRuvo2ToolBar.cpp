@@ -41,7 +41,12 @@ CRuvo2ToolBar::CRuvo2ToolBar(QWidget* parent) : CToolBarBugfix(parent) {}
 CRuvo2ToolBar::~CRuvo2ToolBar() = default;
 
 std::string CRuvo2ToolBar::GetCaption() const {
-    return windowTitle().isNull() ? m_defaultCaption : windowTitle().toStdString();
+    return m_captionSet ? windowTitle().toStdString() : m_defaultCaption;
+}
+
+void CRuvo2ToolBar::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+    m_captionSet = true;
 }
 
 void CRuvo2ToolBar::SetDefaults(std::vector<int> buttons, std::string caption, std::string layoutFileName,
@@ -189,7 +194,9 @@ void CRuvo2ToolBar::ShowOverflowPopup() {
     }
     if (m_menuUpdater) m_menuUpdater(&menu);
     const QPoint at = m_moreButton ? m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())) : mapToGlobal(QPoint());
-    if (QAction* chosen = menu.exec(at)) RunCommand(chosen->data().toInt());
+    // The chosen command reaches the owner as a button click would.
+    connect(&menu, &QMenu::triggered, this, [this](QAction* chosen) { RunCommand(chosen->data().toInt()); });
+    menu.exec(at);
 }
 
 void CRuvo2ToolBar::Relayout() {

@@ -40,6 +40,8 @@ public:
     // The window text once the bar is set up, else the default caption.
     std::string GetCaption() const;
     std::string GetDefaultCaption() const { return m_defaultCaption; }
+    // The window text; from now on it is the caption, even when empty.
+    void SetCaption(const std::string& caption);
     const std::vector<int>& GetDefaultButtons() const { return m_defaultButtons; }
     const std::string& GetLayoutFileName() const { return m_layoutFileName; }
     char GetMnemonic() const { return m_mnemonic; }
@@ -99,6 +101,7 @@ private:
     std::string m_defaultCaption;
     std::string m_layoutFileName;
     char m_mnemonic = 0;
+    bool m_captionSet = false;
     QPointer<CButtonMoreTool> m_moreButton;
     std::function<void(int)> m_sink;
     std::function<std::string(int)> m_tips;

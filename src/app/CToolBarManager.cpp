@@ -140,7 +140,7 @@ bool CToolBarManager::SetupToolBar(CRuvo2ToolBar& bar, const std::vector<int>& i
         if (id == -1) break;
         AddButton(bar, id);
     }
-    bar.setWindowTitle(QString::fromStdString(caption));
+    bar.SetCaption(caption);
     return true;
 }
 
@@ -208,7 +208,7 @@ bool CToolBarManager::RebuildToolBar(CRuvo2ToolBar& bar, bool inDialog) {
     std::string caption = bar.GetDefaultCaption();
     bar.LoadLayout(ids, caption);
     if (ids.empty()) {
-        bar.setWindowTitle(QString::fromStdString(caption));
+        bar.SetCaption(caption);
         return true;
     }
     return SetupToolBar(bar, ids, caption, inDialog);
