@@ -87,6 +87,8 @@ bool CMainFrame::CreateToolBar(const std::vector<int>& buttons, const std::strin
 void CMainFrame::DockToolBars() {
     const std::vector<ToolBarRow>& table = ToolBarTable();
     for (size_t i = 0; i < m_toolBars.size(); ++i) {
+        // The edit bar starts a row of its own, so both first bars show whole.
+        if (i == 1) addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, m_toolBars[i]);
         // A bar without buttons cannot be shown.
         if (!table[i].shownAtFirstStart || m_toolBars[i]->actions().isEmpty()) m_toolBars[i]->hide();
