@@ -6,6 +6,7 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/DpiInfo.h"
 #include "app/MenuResource.h"
@@ -176,6 +177,43 @@ TEST_F(LayoutFile, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(host.boxes.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(dir.File("Bar_temporary_000.dat")));
+}
+
+}  // namespace
+
+namespace {
+
+using ToolBarCombos = apptest::AppTest;
+
+TEST_F(ToolBarCombos, OneKindInStepAcrossBarsAndARebuildTakesOnlyItsOwnBoxes) {
+    CToolBarManager& manager = CToolBarManager::Get();
+    ASSERT_TRUE(manager.LoadImages());
+    QWidget owner;
+    auto* first = new CRuvo2ToolBar(&owner);
+    auto* second = new CRuvo2ToolBar(&owner);
+    first->SetDefaults({33326, 0, 57600}, "一", {}, '1');
+    ASSERT_TRUE(manager.SetupToolBar(*first, {33326, 0, 57600}, "一", false));
+    ASSERT_TRUE(manager.SetupToolBar(*second, {33064, 33326, 33328}, "二", false));
+    auto& layers = manager.GetComboList(33326);
+    ASSERT_EQ(layers.size(), 2u);
+    for (const QPointer<QComboBox>& box : layers) box->addItems({"a", "b", "c"});
+    manager.SetComboSelection(33326, 0);
+    // The user picks in the second bar's box: that is the changed one.
+    layers[1]->setCurrentIndex(2);
+    EXPECT_EQ(manager.GetChangedComboSelection(33326, 0), 2);
+    manager.SetComboSelection(33326, 2);
+    EXPECT_EQ(layers[0]->currentIndex(), 2);
+    EXPECT_EQ(manager.GetChangedComboSelection(33326, 2), 2);
+    EXPECT_EQ(layers[0]->width(), 140);
+
+    QComboBox* kept = layers[1];
+    ASSERT_TRUE(manager.RebuildToolBar(*first, false));
+    // The first bar's box was replaced by a new one; the second bar's stayed.
+    ASSERT_EQ(manager.GetComboList(33326).size(), 2u);
+    EXPECT_EQ(manager.GetComboList(33326)[0], kept);
+    EXPECT_EQ(manager.GetComboList(33326)[1]->parentWidget(), first);
+    EXPECT_EQ(manager.GetComboList(33328).size(), 1u);
+    EXPECT_EQ(first->GetButtonCommands(), std::vector<int>{57600});
 }
 
 }  // namespace
