@@ -12,6 +12,7 @@
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
 #include "app/ToolBarLayoutFile.h"
+#include "app/ToolBarWrap.h"
 #include "controls/CCommandImageList.h"
 #include "core/ResourceFunctions.h"
 
@@ -214,6 +215,57 @@ TEST_F(ToolBarCombos, OneKindInStepAcrossBarsAndARebuildTakesOnlyItsOwnBoxes) {
     EXPECT_EQ(manager.GetComboList(33326)[1]->parentWidget(), first);
     EXPECT_EQ(manager.GetComboList(33328).size(), 1u);
     EXPECT_EQ(first->GetButtonCommands(), std::vector<int>{57600});
+}
+
+}  // namespace
+
+namespace {
+
+// n buttons of 23 x 22 pixels, as many to a row as the width holds (at least
+// one); extra is a trailing width that the wrapping does not count.
+class FakeBar : public IToolBarWrapper {
+public:
+    explicit FakeBar(int buttons, int extra = 0) : m_buttons(buttons), m_extra(extra) {}
+    int Wrap(int width) override {
+        ++wraps;
+        m_perRow = std::max(1, std::min(m_buttons, width / 23));
+        return Rows();
+    }
+    WrapSize Measure() override { return {m_perRow * 23 + m_extra, Rows() * 22}; }
+    int Rows() const { return (m_buttons + m_perRow - 1) / m_perRow; }
+    int PerRow() const { return m_perRow; }
+    int wraps = 0;
+
+private:
+    int m_buttons;
+    int m_extra;
+    int m_perRow = 1;
+};
+
+TEST(ToolBarWrap, ByWidthFindsTheNarrowestWrappingWithTheSameRows) {
+    FakeBar bar(10);
+    // 100 pixels hold 4 buttons: 3 rows; 4 a row is the narrowest with 3 rows.
+    EXPECT_EQ(SizeToolBarByWidth(bar, 100), (WrapSize{92, 66}));
+    EXPECT_EQ(bar.PerRow(), 4);
+    FakeBar single(1);
+    EXPECT_EQ(SizeToolBarByWidth(single, 500), (WrapSize{23, 22}));
+}
+
+TEST(ToolBarWrap, ByHeightComesToTheWantedHeightAndAlwaysEnds) {
+    FakeBar bar(12);
+    EXPECT_EQ(SizeToolBarByHeight(bar, 66).cy, 66);
+    // Taller than one column: the search ends, however the middle wraps.
+    FakeBar tall(2);
+    const WrapSize size = SizeToolBarByHeight(tall, 1000);
+    EXPECT_LE(tall.wraps, 4);
+    EXPECT_EQ(size, (WrapSize{23, 44}));
+    // Lower than one row: the narrowest wrapping that gets there.
+    FakeBar low(3);
+    EXPECT_EQ(SizeToolBarByHeight(low, 10), (WrapSize{69, 22}));
+    // The middle width wraps exactly as the widest: it stops at once.
+    FakeBar trailing(3, 40);
+    EXPECT_EQ(SizeToolBarByHeight(trailing, 30), (WrapSize{109, 22}));
+    EXPECT_EQ(trailing.wraps, 3);
 }
 
 }  // namespace
