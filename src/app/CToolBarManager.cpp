@@ -140,6 +140,14 @@ bool CToolBarManager::SetupToolBar(CRuvo2ToolBar& bar, const std::vector<int>& i
         if (id == -1) break;
         AddButton(bar, id);
     }
+    for (QAction* action : bar.actions()) {
+        QWidget* widget = bar.widgetForAction(action);
+        if (!widget) continue;
+        // In a dialog a plain separator is 7 pixels wide.
+        if (inDialog && action->isSeparator() && action->data().toInt() == 0) widget->setFixedWidth(7);
+        // Icons larger than the classic 16 x 15 get the classic 7 x 6 border.
+        if (cell != QSize(16, 15) && qobject_cast<QToolButton*>(widget)) widget->setFixedSize(cell + QSize(7, 6));
+    }
     bar.SetCaption(caption);
     return true;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QToolButton>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -305,6 +307,26 @@ TEST(ReBar, BandsByIdRowsAndGrippers) {
     EXPECT_FALSE(first->isMovable());
     rebar.ShowGrippers(true);
     EXPECT_TRUE(first->isMovable());
+}
+
+}  // namespace
+
+namespace {
+
+using ToolBarButtons = apptest::AppTest;
+
+TEST_F(ToolBarButtons, LargerIconsGetTheClassicBorderAndDialogSeparatorsAreNarrow) {
+    const DpiInfo saved = GetDpiInfo();
+    SetDpiInfo(120, 1.0);
+    ASSERT_TRUE(CToolBarManager::Get().LoadImages());
+    QDialog dialog;
+    auto* bar = new CRuvo2ToolBar(&dialog);
+    ASSERT_TRUE(CToolBarManager::Get().SetupToolBar(*bar, {57600, 0, 57601}, "", true));
+    EXPECT_EQ(bar->iconSize(), QSize(21, 19));
+    EXPECT_EQ(bar->GetButton(57600)->size(), QSize(28, 25));
+    EXPECT_EQ(bar->widgetForAction(bar->actions()[1])->width(), 7);
+    GetDpiInfo() = saved;
+    ASSERT_TRUE(CToolBarManager::Get().LoadImages());
 }
 
 }  // namespace
