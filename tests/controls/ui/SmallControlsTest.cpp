@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 #include <filesystem>
 
@@ -7,9 +8,14 @@
 #include "TestFiles.h"
 #include "controls/C3StateCheck.h"
 #include "controls/CButtonFlat.h"
+#include "controls/CFontComboBox.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/CSplitterBar.h"
+#include "controls/CWinCtrlImage.h"
+#include "controls/SystemColors.h"
 #include "core/CIniFile.h"
+#include "core/IResourceProvider.h"
+#include "core/ui/CQtResourceProvider.h"
 
 namespace {
 
@@ -164,6 +170,44 @@ TEST(ButtonFlat, ADoubleClickCountsAsTwoClicksAndACheckedButtonIsNeverHot) {
     button.SetChecked(false);
     QApplication::sendEvent(&button, &enter);
     EXPECT_TRUE(button.IsHot());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinCtrlImage, TakesTheSystemColoursIntoItsPalette) {
+    CQtResourceProvider resources(QStringLiteral(RUVO2_RESOURCES_DIR));
+    IResourceProvider* previous = SetResourceProvider(&resources);
+    {
+        CWinCtrlImage image;
+        EXPECT_EQ(GetWinCtrlImage(), &image);
+        ASSERT_TRUE(image.Load());
+        EXPECT_EQ(image.GetImage().size(), QSize(75, 80));
+        EXPECT_EQ(image.GetImage().color(0), SysColor(COLOR_MENUTEXT).rgb());
+        EXPECT_EQ(image.GetImage().color(3), SysColor(COLOR_BTNHIGHLIGHT).rgb());
+        // The chevron's first pixel is drawn in the menu text colour.
+        QImage target(8, 5, QImage::Format_RGB32);
+        QPainter painter(&target);
+        image.DrawChevron(painter, 0, 0);
+        painter.end();
+        EXPECT_EQ(target.pixel(0, 0), SysColor(COLOR_MENUTEXT).rgb());
+    }
+    EXPECT_EQ(GetWinCtrlImage(), nullptr);
+    SetResourceProvider(previous);
+    RecordingHost host;
+    CWinCtrlImage missing;
+    EXPECT_FALSE(missing.Load());
+    EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+TEST(FontComboBox, ListsTheFamiliesMarkingScalableOnes) {
+    CFontComboBox box;
+    ASSERT_GT(box.count(), 0);
+    const int ipa = box.findText("IPAGothic", Qt::MatchContains);
+    ASSERT_GE(ipa, 0);
+    EXPECT_EQ(box.itemData(ipa).toInt(), CFontComboBox::kScalable);
+    EXPECT_EQ(box.itemData(ipa, Qt::FontRole).value<QFont>().family(), box.itemText(ipa));
 }
 
 }  // namespace
