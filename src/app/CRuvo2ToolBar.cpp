@@ -213,7 +213,7 @@ void CRuvo2ToolBar::ExchangeExecuteOnPress(bool save) {
 }
 
 void UpdateToolBarMenuItem(const CRuvo2ToolBar& bar, CCmdUI& ui, bool visible) {
-    const bool hasButtons = bar.GetButtonCount() > 0 || !bar.actions().isEmpty();
+    const bool hasButtons = !bar.actions().isEmpty();
     ui.Enable(hasButtons);
     ui.SetCheck(hasButtons && visible ? 1 : 0);
     ui.SetText(bar.GetCaption() + "(&" + std::string(1, bar.GetMnemonic()) + ")");

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kOpenFailed = "ファイルのオープンに失敗しました。";
 constexpr const char* kCaptionTooLong = "ツールバー名が長すぎます。";
+constexpr const char* kBadButton = "ツールバーのボタンのコマンドが不正です。";
 
 }  // namespace
 
@@ -43,7 +44,7 @@ bool WriteToolBarLayout(const std::string& path, const ToolBarLayout& layout) {
         return false;
     }
     if (std::any_of(layout.ids.begin(), layout.ids.end(), [](int id) { return id < 0 || id > 0xFFFF; })) {
-        AfxMessageBox(kOpenFailed, MB_OK | MB_ICONERROR);
+        AfxMessageBox(kBadButton, MB_OK | MB_ICONERROR);
         return false;
     }
     std::error_code error;
