@@ -16,6 +16,8 @@
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMenuManager.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarManager.h"
 #include "app/IViewFactory.h"
 #include "app/VirtualKeys.h"
 #include "core/CIniFile.h"
@@ -24,6 +26,7 @@
 #include "core/ui/CActionCmdUI.h"
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/WindowFunctions.h"
+#include "controls/CWinCtrlImage.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "platform/Host.h"
@@ -116,6 +119,9 @@ bool CMainFrame::OnCreate() {
     connect(m_client, &QMdiArea::subWindowActivated, this, &CMainFrame::OnFramesChanged);
     m_template.SetFrame(this, m_client);
 
+    m_winCtrlImage = std::make_unique<CWinCtrlImage>();
+    if (!m_winCtrlImage->Load() || !CToolBarManager::Get().Init()) return false;
+
     statusBar()->showMessage(QStringLiteral("レディ"));
     m_positionPane = new QLabel(this);
     statusBar()->addPermanentWidget(m_positionPane);
@@ -124,6 +130,8 @@ bool CMainFrame::OnCreate() {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
+    if (!CreateToolBars()) return false;
+    DockToolBars();
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
 
     if (!CMenuManager::Get().LoadMenu(m_menuDocument, kMenuDocument, this) ||
@@ -150,6 +158,8 @@ void CMainFrame::RestoreState() {
     CChildFrame::ExchangeMDIMinWidth(false);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
+    CToolBarManager::Get().ExchangeBarLock(false);
+    CRuvo2ToolBar::ExchangeExecuteOnPress(false);
     resize(1024, 768);
 }
 
@@ -173,6 +183,7 @@ void CMainFrame::RegisterCommands() {
     m_commands.Add(ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
     RegisterToolCommands();
     RegisterPanelCommands();
+    RegisterToolBarCommands();
 }
 
 bool CMainFrame::CreateCursors() {
@@ -243,7 +254,11 @@ IHostedView* CMainFrame::GetActiveView() const {
     return frame ? frame->GetView() : nullptr;
 }
 
-bool CMainFrame::SendCommand(int id) { return m_router.Execute(id); }
+bool CMainFrame::SendCommand(int id) {
+    const bool ran = m_router.Execute(id);
+    ScheduleToolBarUpdate();
+    return ran;
+}
 
 bool CMainFrame::TranslatePlayerKeys(CMainFrame& frame, const KeyMessage& message) {
     static constexpr int kPlayerCommands[] = {33692, 33693, 33694, 33695, 33730, 33731};
@@ -306,6 +321,7 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
 
 void CMainFrame::OnDocumentSaved(const std::string& path) {
     if (m_cursors) m_cursors->OnDocumentSaved(path);
+    if (CToolBarManager::Get().OnDocumentSaved(path)) update();
 }
 
 void CMainFrame::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -349,6 +365,7 @@ void CMainFrame::OnFramesChanged() {
     }
     ShowMenu(m_template.GetFrameCount() > 0 ? kMenuDocument : kMenuNoDocument);
     RefreshTitle();
+    ScheduleToolBarUpdate();
 }
 
 void CMainFrame::RefreshTitle() {
@@ -392,9 +409,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             m_keyboard.OnKey(VirtualKeyFromQtKey(key->key(), key->modifiers()), event->type() == QEvent::KeyPress);
             m_keyboard.SetModifiers(AcceleratorModifiers(key->modifiers()));
         }
+        ScheduleToolBarUpdate();
         return PreTranslateKey(watched, key);
     }
     case QEvent::ApplicationDeactivate: m_keyboard.Clear(); break;
+    // The buttons follow the state after each burst of input.
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::WindowActivate: ScheduleToolBarUpdate(); break;
     case QEvent::Hide:
         if (watched == m_watchedModal) SchedulePendingFiles();
         break;

@@ -27,7 +27,9 @@ class CCursorManager;
 class CDocTemplate;
 class CHistoryDlg;
 class CQtCursorPlatform;
+class CRuvo2ToolBar;
 class CRuvo2ViewManager;
+class CWinCtrlImage;
 class CRuvo2ViewWnd;
 class QLabel;
 class CMDIClientWnd;
@@ -71,6 +73,14 @@ public:
     const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
     // The history window; the frame's child, hidden until its command shows it.
     CHistoryDlg* GetHistoryDlg() const { return m_history; }
+    // The twelve tool bars in their table's order (main, edit, layer, page,
+    // pen, window, selection, five user bars).
+    CRuvo2ToolBar* GetToolBar(int index) const;
+    // A command's tip: its string's second line, with the first bound key
+    // as "%s (%s)"; empty without a string.
+    std::string GetToolTipText(int id);
+    // Brings the visible tool bars' buttons in step with the update rules.
+    void UpdateToolBars();
 
     CChildFrame* GetActiveFrame() const;
     IHostedView* GetActiveView() const;
@@ -118,6 +128,12 @@ private:
     void RegisterToolCommands();
     void RegisterPanelCommands();
     bool CreateCursors();
+    bool CreateToolBars();
+    bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key,
+                       char letter, int barId);
+    void DockToolBars();
+    void RegisterToolBarCommands();
+    void ScheduleToolBarUpdate();
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
@@ -145,6 +161,9 @@ private:
     std::unique_ptr<CQtCursorPlatform> m_cursorPlatform;
     std::unique_ptr<CCursorManager> m_cursors;
     CHistoryDlg* m_history = nullptr;
+    std::unique_ptr<CWinCtrlImage> m_winCtrlImage;
+    std::vector<CRuvo2ToolBar*> m_toolBars;
+    bool m_toolBarUpdatePending = false;
     // The editing views' registry and what it asks of this frame; the
     // registry goes after the last view.
     std::unique_ptr<CAppViewShell> m_viewShell;

@@ -64,10 +64,12 @@ void CQtHost::SetStatusText(const std::string& text) {
 }
 
 void CQtHost::BeginProgress(int range) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++m_waitCursors;
     if (!m_statusBar) return;
     if (!m_progress) {
         m_progress = new QProgressBar(m_statusBar);
-        m_progress->setMaximumWidth(200);
+        m_progress->setMaximumWidth(180);
         m_statusBar->addPermanentWidget(m_progress);
     }
     m_progress->setRange(0, std::max(range, 1));
@@ -80,5 +82,9 @@ void CQtHost::SetProgress(int position) {
 }
 
 void CQtHost::EndProgress() {
+    if (m_waitCursors > 0) {
+        --m_waitCursors;
+        QApplication::restoreOverrideCursor();
+    }
     if (m_progress) m_progress->hide();
 }

@@ -27,5 +27,6 @@ private:
     QString m_appTitle;
     QPointer<QStatusBar> m_statusBar;
     QPointer<QProgressBar> m_progress;
+    int m_waitCursors = 0;
     IHost* m_previous = nullptr;
 };

@@ -7,7 +7,7 @@
 
 CWaitProgressBar::CWaitProgressBar(const std::string& text, int total) : m_total(total)
 {
-    Host().SetStatusText(text);
+    Host().SetStatusText(text.empty() ? "処理中です。" : text);
     Host().BeginProgress(100);
 }
 

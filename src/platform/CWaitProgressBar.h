@@ -2,7 +2,8 @@
 // A progress bar in the main frame's message bar beside a text, shown while a
 // long operation runs. The caller raises m_current (by one or by a number of
 // rows) and calls UpdatePos; the bar moves only when the percentage changes.
-// Destroying it removes the bar and clears the message text.
+// An empty text shows "処理中です。"; the host shows the wait cursor while the
+// bar lives. Destroying it removes the bar and clears the message text.
 #include <string>
 
 class CWaitProgressBar {

@@ -57,3 +57,23 @@ TEST(WaitProgressBar, LargeCountsAndAnEmptyTotal)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaitProgressBar, SevenStepsAndTheDefaultText)
+{
+    ProgressLog log;
+    std::vector<int> shown;
+    {
+        CWaitProgressBar bar("", 7);
+        shown.push_back(bar.GetPercent());
+        for (int i = 0; i < 7; ++i) {
+            bar.Step();
+            shown.push_back(bar.GetPercent());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 14, 28, 42, 57, 71, 85, 100}));
+    EXPECT_EQ(log.events.front(), "text:処理中です。");
+}
+
+}  // namespace

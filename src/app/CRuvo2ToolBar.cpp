@@ -1,0 +1,220 @@
+#include "app/CRuvo2ToolBar.h"
+
+#include <QDialog>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWidgetAction>
+
+#include "app/ToolBarCommandTable.h"
+#include "app/ToolBarLayoutFile.h"
+#include "controls/CButtonMoreTool.h"
+#include "core/CIniFile.h"
+#include "core/ResourceFunctions.h"
+#include "platform/CCmdUI.h"
+
+namespace {
+
+bool g_executeOnPress = false;
+
+// The tip of a command: the part after the first line break of its string
+// (the whole string without one).
+std::string TipOfResource(int id) {
+    const std::string text = LoadResourceString(id);
+    const size_t lineBreak = text.find('\n');
+    return lineBreak == std::string::npos ? text : text.substr(lineBreak + 1);
+}
+
+}  // namespace
+
+QSize CToolBarBugfix::CalcFixedLayout(bool stretch, bool horizontal) const {
+    (void)stretch;
+    const QSize hint = sizeHint();
+    return horizontal == (orientation() == Qt::Horizontal) ? hint : hint.transposed();
+}
+
+CRuvo2ToolBar::CRuvo2ToolBar(QWidget* parent) : CToolBarBugfix(parent) {}
+
+CRuvo2ToolBar::~CRuvo2ToolBar() = default;
+
+std::string CRuvo2ToolBar::GetCaption() const {
+    return m_captionSet ? windowTitle().toStdString() : m_defaultCaption;
+}
+
+void CRuvo2ToolBar::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+    m_captionSet = true;
+}
+
+void CRuvo2ToolBar::SetDefaults(std::vector<int> buttons, std::string caption, std::string layoutFileName,
+                                char mnemonic) {
+    m_defaultButtons = std::move(buttons);
+    m_defaultCaption = std::move(caption);
+    m_layoutFileName = std::move(layoutFileName);
+    m_mnemonic = mnemonic;
+}
+
+bool CRuvo2ToolBar::SaveLayout(const std::vector<int>& ids, const std::string& caption) const {
+    return WriteToolBarLayout(CIniFile::GetSettingsFolder() + m_layoutFileName, ToolBarLayout{caption, ids});
+}
+
+bool CRuvo2ToolBar::LoadLayout(std::vector<int>& ids, std::string& caption) const {
+    if (m_layoutFileName.empty()) return false;
+    ToolBarLayout layout;
+    if (ReadToolBarLayout(CIniFile::GetSettingsFolder() + m_layoutFileName, layout) != ToolBarLayoutRead::ok)
+        return false;
+    ids = std::move(layout.ids);
+    caption = std::move(layout.caption);
+    return true;
+}
+
+std::vector<int> CRuvo2ToolBar::GetButtonCommands() const {
+    std::vector<int> commands;
+    for (QAction* action : actions())
+        if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action) && action->data().toInt() != 0)
+            commands.push_back(action->data().toInt());
+    return commands;
+}
+
+QToolButton* CRuvo2ToolBar::GetButton(int command) const {
+    for (QAction* action : actions())
+        if (!action->isSeparator() && action->data().toInt() == command)
+            return qobject_cast<QToolButton*>(widgetForAction(action));
+    return nullptr;
+}
+
+void CRuvo2ToolBar::AdoptButton(QToolButton* button) {
+    if (button) button->installEventFilter(this);
+}
+
+bool CRuvo2ToolBar::ExecuteButtonAt(const QPoint& point) {
+    auto* button = qobject_cast<QToolButton*>(childAt(point));
+    if (!button || !button->defaultAction() || button->defaultAction()->isSeparator()) return false;
+    QRect plain = button->geometry();
+    // The arrow part of a drop-down button does not count.
+    if (button->popupMode() == QToolButton::MenuButtonPopup)
+        plain.setWidth(plain.width() - style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button));
+    if (!plain.contains(point) || !button->isEnabled() || !button->defaultAction()->isEnabled()) return false;
+    button->setDown(false);
+    button->defaultAction()->trigger();
+    return true;
+}
+
+bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button) return CToolBarBugfix::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && g_executeOnPress &&
+            ExecuteButtonAt(button->mapToParent(mouse->position().toPoint())))
+            return true;
+        break;
+    }
+    case QEvent::ToolTip: {
+        const QAction* action = button->defaultAction();
+        const std::string tip = action ? GetTipText(action->data().toInt()) : std::string();
+        if (tip.empty()) QToolTip::hideText();
+        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(tip), button);
+        return true;
+    }
+    default: break;
+    }
+    return CToolBarBugfix::eventFilter(watched, event);
+}
+
+void CRuvo2ToolBar::RunCommand(int id) const {
+    if (m_sink) m_sink(id);
+}
+
+std::string CRuvo2ToolBar::GetTipText(int id) const { return m_tips ? m_tips(id) : TipOfResource(id); }
+
+bool CRuvo2ToolBar::FillDropDownMenu(QMenu* menu, int id) const { return m_dropDown && m_dropDown(menu, id); }
+
+QWidget* CRuvo2ToolBar::FindParentDialog() const {
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (qobject_cast<QDialog*>(parent)) return parent;
+    return nullptr;
+}
+
+void CRuvo2ToolBar::UpdateMoreButton() {
+    QWidget* dialog = FindParentDialog();
+    if (GetButtonCount() == 0 || !dialog) return;
+    const QSize fixed = CalcFixedLayout(false, true);
+    const int left = mapTo(dialog, QPoint(0, 0)).x();
+    const int clientRight = dialog->rect().right();
+    if (left + fixed.width() - 1 <= clientRight) {
+        delete m_moreButton.data();
+        return;
+    }
+    if (!m_moreButton) m_moreButton = new CButtonMoreTool(this, [this] { ShowOverflowPopup(); });
+    const int rightInBar = clientRight - left;
+    m_moreButton->setGeometry(rightInBar - kMoreButtonWidth + 1, 0, kMoreButtonWidth, fixed.height() - 2);
+    m_moreButton->raise();
+    m_moreButton->show();
+}
+
+std::vector<int> CRuvo2ToolBar::GetOverflowCommands() const {
+    std::vector<int> items;
+    QWidget* dialog = FindParentDialog();
+    if (!dialog) return items;
+    int visibleRight = dialog->mapToGlobal(QPoint(dialog->rect().right(), 0)).x();
+    if (m_moreButton) visibleRight -= kMoreButtonWidth;
+    for (QAction* action : actions()) {
+        QWidget* widget = widgetForAction(action);
+        if (!widget) continue;
+        const int right = widget->mapToGlobal(QPoint(widget->width() - 1, 0)).x();
+        if (right <= visibleRight) continue;
+        const int id = action->data().toInt();
+        if (action->isSeparator()) {
+            if (!items.empty()) items.push_back(0);
+        } else if (!qobject_cast<QWidgetAction*>(action) && !(GetToolBarCommand(id) && GetToolBarCommand(id)->flags & kCombo)) {
+            items.push_back(id);
+        }
+    }
+    return items;
+}
+
+void CRuvo2ToolBar::ShowOverflowPopup() {
+    const std::vector<int> items = GetOverflowCommands();
+    if (items.empty()) return;
+    QMenu menu(this);
+    for (const int id : items) {
+        if (id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(TipOfResource(id)));
+        action->setData(id);
+        if (QToolButton* button = GetButton(id)) action->setIcon(button->icon());
+    }
+    if (m_menuUpdater) m_menuUpdater(&menu);
+    const QPoint at = m_moreButton ? m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())) : mapToGlobal(QPoint());
+    // The chosen command reaches the owner as a button click would.
+    connect(&menu, &QMenu::triggered, this, [this](QAction* chosen) { RunCommand(chosen->data().toInt()); });
+    menu.exec(at);
+}
+
+void CRuvo2ToolBar::Relayout() {
+    updateGeometry();
+    if (isFloating()) adjustSize();
+}
+
+bool CRuvo2ToolBar::IsExecuteOnPress() { return g_executeOnPress; }
+
+void CRuvo2ToolBar::SetExecuteOnPress(bool on) { g_executeOnPress = on; }
+
+void CRuvo2ToolBar::ExchangeExecuteOnPress(bool save) {
+    CIniFile("Config\\General.ini").ExchangeBool(save, "General", "TBLBtnDownExec", g_executeOnPress);
+}
+
+void UpdateToolBarMenuItem(const CRuvo2ToolBar& bar, CCmdUI& ui, bool visible) {
+    const bool hasButtons = !bar.actions().isEmpty();
+    ui.Enable(hasButtons);
+    ui.SetCheck(hasButtons && visible ? 1 : 0);
+    ui.SetText(bar.GetCaption() + "(&" + std::string(1, bar.GetMnemonic()) + ")");
+}

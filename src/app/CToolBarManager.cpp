@@ -1,0 +1,274 @@
+#include "app/CToolBarManager.h"
+
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <algorithm>
+
+#include "app/CRuvo2ToolBar.h"
+#include "app/DpiInfo.h"
+#include "app/ImageForDpi.h"
+#include "app/MenuResource.h"
+#include "app/ToolBarCommandTable.h"
+#include "controls/CCommandImageList.h"
+#include "core/CIniFile.h"
+#include "core/IResourceProvider.h"
+#include "core/PathFunctions.h"
+#include "core/ui/WindowFunctions.h"
+#include "engine/CDibSection.h"
+#include "platform/Host.h"
+
+namespace {
+
+constexpr const char* kLoadFailed = "ツールバー画像の読み込みに失敗しました。";
+constexpr const char* kListFailed = "ツールバーのイメージリスト作成に失敗しました";
+constexpr const char* kComboFailed = "コンボボックスの作成に失敗";
+constexpr int kComboDropHeight = 360;
+
+int Scaled(int value) { return value * GetDpiInfo().screenDpi / 96; }
+
+}  // namespace
+
+CToolBarManager::CToolBarManager() : m_comboFont(QStringLiteral("MS UI Gothic")) { m_comboFont.setPointSize(9); }
+
+CToolBarManager::~CToolBarManager() {
+    for (auto& [kind, list] : m_combos)
+        for (QPointer<QComboBox>& box : list) delete box.data();
+}
+
+CToolBarManager& CToolBarManager::Get() {
+    static CToolBarManager manager;
+    return manager;
+}
+
+bool CToolBarManager::Init() {
+    if (LoadImages()) return true;
+    // A damaged "ToolBarImg" does not stop the start: the built-in icons serve.
+    AfxMessageBox(kLoadFailed, MB_OK | MB_ICONERROR);
+    return LoadImagesFrom({}, true);
+}
+
+bool CToolBarManager::LoadImages() { return LoadImagesFrom(GetToolBarImagePath(), false); }
+
+bool CToolBarManager::LoadImagesFrom(const std::string& path, bool resourceOnly) {
+    CDibSection image;
+    std::string usedPath;
+    if (!LoadImageForDpi(image, kImageResourceId, path, false, resourceOnly, &usedPath)) return false;
+    const QSize source = GetDpiInfo().imageDpi == 192 ? QSize(32, 30) : QSize(16, 15);
+    const CommandIconMetrics metrics = ComputeCommandIconMetrics(source, GetDpiInfo().screenDpi);
+    std::vector<QImage> images;
+    if (!BuildImageList(images, CSize(source.width(), source.height()), image,
+                        CSize(metrics.cell.width(), metrics.cell.height())) ||
+        images.empty()) {
+        AfxMessageBox(kListFailed, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    GetCommandImageList().Set(std::move(images), metrics);
+    m_loadedImagePath = usedPath;
+    RefreshIcons();
+    return true;
+}
+
+void CToolBarManager::RefreshIcons() {
+    m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), nullptr), m_bars.end());
+    for (const QPointer<CRuvo2ToolBar>& bar : m_bars) {
+        bar->setIconSize(GetCommandImageList().GetCellSize());
+        for (QAction* action : bar->actions())
+            if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
+                action->setIcon(GetCommandIcon(action->data().toInt()));
+    }
+}
+
+bool CToolBarManager::OnDocumentSaved(const std::string& path) {
+    if (m_loadedImagePath.empty() || !IsSamePath(path, m_loadedImagePath)) return false;
+    return LoadImages();
+}
+
+std::string CToolBarManager::GetToolBarImagePath() {
+    return CIniFile("Config\\Design.ini").GetString("General", "ToolBarImg");
+}
+
+void CToolBarManager::SetToolBarImagePath(const std::string& path) {
+    CIniFile("Config\\Design.ini").WriteString("General", "ToolBarImg", path);
+}
+
+int CToolBarManager::FindCommand(int id) const { return FindToolBarCommand(id); }
+
+int CToolBarManager::GetCommandImage(int id) const {
+    const ToolBarCommand* row = GetToolBarCommand(id);
+    return row ? row->image : -1;
+}
+
+bool CToolBarManager::IsComboCommand(int id) const {
+    const ToolBarCommand* row = GetToolBarCommand(id);
+    return row && (row->flags & kCombo);
+}
+
+QIcon CToolBarManager::GetCommandIcon(int id) const {
+    const int image = id < 0 ? -1 : GetCommandImage(id);
+    return image < 0 ? QIcon() : GetCommandImageList().GetIcon(image);
+}
+
+std::string CToolBarManager::GetComboName(int id) const {
+    const ToolBarCombo* combo = GetToolBarCombo(id);
+    return combo ? combo->name : std::string();
+}
+
+int CToolBarManager::GetCommandTableSize() const { return int(GetToolBarCommandTable().size()); }
+
+bool CToolBarManager::SetupToolBarFromFile(CRuvo2ToolBar& bar, const std::vector<int>& defaults,
+                                           const std::string& caption, const std::string& layoutFileName,
+                                           bool inDialog, char mnemonic) {
+    bar.SetDefaults(defaults, caption, layoutFileName, mnemonic);
+    std::vector<int> ids = defaults;
+    std::string title = caption;
+    bar.LoadLayout(ids, title);
+    return SetupToolBar(bar, ids, title, inDialog);
+}
+
+bool CToolBarManager::SetupToolBar(CRuvo2ToolBar& bar, const std::vector<int>& ids, const std::string& caption,
+                                   bool inDialog) {
+    if (std::find(m_bars.begin(), m_bars.end(), &bar) == m_bars.end()) {
+        m_bars.push_back(&bar);
+        bar.setMovable(!m_barLock);
+    }
+    const QSize cell = GetCommandImageList().GetCellSize();
+    bar.setIconSize(cell);
+    if (!inDialog) bar.setAllowedAreas(Qt::AllToolBarAreas);
+    for (const int id : ids) {
+        if (id == -1) break;
+        AddButton(bar, id);
+    }
+    for (QAction* action : bar.actions()) {
+        QWidget* widget = bar.widgetForAction(action);
+        if (!widget) continue;
+        // In a dialog a plain separator is 7 pixels wide.
+        if (inDialog && action->isSeparator() && action->data().toInt() == 0) widget->setFixedWidth(7);
+        // Icons larger than the classic 16 x 15 get the classic 7 x 6 border.
+        if (cell != QSize(16, 15) && qobject_cast<QToolButton*>(widget)) widget->setFixedSize(cell + QSize(7, 6));
+    }
+    bar.SetCaption(caption);
+    return true;
+}
+
+void CToolBarManager::AddButton(CRuvo2ToolBar& bar, int id) {
+    const ToolBarCommand* row = GetToolBarCommand(id);
+    if (!row) {
+        QAction* separator = bar.addSeparator();
+        separator->setData(id);
+        return;
+    }
+    if (row->flags & kCombo) {
+        CreateToolBarCombo(bar, id);
+        return;
+    }
+    QAction* action = bar.addAction(GetCommandImageList().GetIcon(row->image), QString());
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, &bar, [&bar, id] { bar.RunCommand(id); });
+    auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
+    bar.AdoptButton(button);
+    if (button && (row->flags & kDropDown)) {
+        auto* menu = new QMenu(button);
+        QObject::connect(menu, &QMenu::aboutToShow, &bar, [&bar, menu, id] {
+            menu->clear();
+            bar.FillDropDownMenu(menu, id);
+        });
+        QObject::connect(menu, &QMenu::triggered, &bar, [&bar](QAction* chosen) {
+            if (const int command = chosen->data().toInt(); command != 0) bar.RunCommand(command);
+        });
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
+    const ToolBarCombo* kind = GetToolBarCombo(id);
+    const auto factory = m_factories.find(id);
+    QComboBox* box = factory != m_factories.end() ? factory->second(&bar) : new QComboBox(&bar);
+    if (!box) {
+        AfxMessageBox(kComboFailed, MB_OK | MB_ICONERROR);
+        bar.addSeparator()->setData(id);
+        return;
+    }
+    box->setObjectName(QString::fromStdString(kind->name));
+    box->setFixedWidth(Scaled(kind->width));
+    box->setMaxVisibleItems(std::max(1, Scaled(kComboDropHeight) / std::max(1, box->fontMetrics().height() + 2)));
+    box->setFont(m_comboFont);
+    if (kind->listWidth > 0) box->view()->setMinimumWidth(Scaled(kind->listWidth));
+    QAction* action = bar.addWidget(box);
+    action->setData(id);
+    QObject::connect(box, &QComboBox::activated, &bar, [&bar, id] { bar.RunCommand(id); });
+    GetComboList(id).push_back(box);
+}
+
+bool CToolBarManager::RebuildToolBar(CRuvo2ToolBar& bar, bool inDialog) {
+    for (auto& [kind, list] : m_combos)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&bar](const QPointer<QComboBox>& box) {
+                                      if (!box || box->parentWidget() != &bar) return !box;
+                                      delete box.data();
+                                      return true;
+                                  }),
+                   list.end());
+    bar.clear();
+    std::vector<int> ids = bar.GetDefaultButtons();
+    std::string caption = bar.GetDefaultCaption();
+    bar.LoadLayout(ids, caption);
+    if (ids.empty()) {
+        bar.SetCaption(caption);
+        return true;
+    }
+    return SetupToolBar(bar, ids, caption, inDialog);
+}
+
+void CToolBarManager::RegisterComboFactory(int kind, ComboFactory factory) { m_factories[kind] = std::move(factory); }
+
+std::vector<QPointer<QComboBox>>& CToolBarManager::GetComboList(int kind) {
+    auto& list = m_combos[kind];
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    return list;
+}
+
+int CToolBarManager::GetChangedComboSelection(int kind, int current) {
+    for (const QPointer<QComboBox>& box : GetComboList(kind))
+        if (box->currentIndex() != current) return box->currentIndex();
+    return current;
+}
+
+void CToolBarManager::SetComboSelection(int kind, int index) {
+    for (const QPointer<QComboBox>& box : GetComboList(kind)) box->setCurrentIndex(index);
+}
+
+bool CToolBarManager::ShowDropDownMenu(QMenu* menu, int id) const {
+    const int position = GetDropDownMenuPosition(id);
+    IResourceProvider* resources = ResourceProvider();
+    const auto bytes = position < 0 || !resources ? std::nullopt : resources->GetResource(kDropDownMenuResource, "MENU");
+    std::vector<MenuItem> popups;
+    if (!bytes || !ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), popups) ||
+        position >= int(popups.size()))
+        return false;
+    const MenuItem& popup = popups[size_t(position)];
+    menu->setTitle(QString::fromStdString(popup.text));
+    for (const MenuItem& item : popup.items) {
+        if (item.kind == MenuItem::Separator) {
+            menu->addSeparator();
+        } else if (item.kind == MenuItem::Command) {
+            QAction* action = menu->addAction(GetCommandIcon(item.id), QString::fromStdString(item.text));
+            action->setData(item.id);
+        }
+    }
+    return true;
+}
+
+void CToolBarManager::SetBarLock(bool locked) {
+    m_barLock = locked;
+    m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), nullptr), m_bars.end());
+    for (const QPointer<CRuvo2ToolBar>& bar : m_bars) bar->setMovable(!locked);
+}
+
+void CToolBarManager::ExchangeBarLock(bool save) {
+    bool locked = m_barLock;
+    CIniFile("Config\\General.ini").ExchangeBool(save, "General", "BarLock", locked);
+    if (!save) SetBarLock(locked);
+}

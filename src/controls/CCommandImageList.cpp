@@ -1,0 +1,39 @@
+#include "controls/CCommandImageList.h"
+
+#include <algorithm>
+
+CommandIconMetrics ComputeCommandIconMetrics(QSize sourceCell, int screenDpi) {
+    const int extraWidth = std::max(7, screenDpi * 7 / 96) - 7;
+    const int extraHeight = std::max(6, screenDpi * 6 / 96) - 6;
+    CommandIconMetrics metrics;
+    metrics.cell = QSize(std::max(sourceCell.width(), screenDpi * 16 / 96) + extraWidth,
+                         std::max(sourceCell.height(), screenDpi * 15 / 96) + extraHeight);
+    metrics.left = extraWidth / 2;
+    metrics.top = extraHeight / 2;
+    metrics.right = extraWidth - metrics.left;
+    metrics.bottom = extraHeight - metrics.top;
+    return metrics;
+}
+
+void CCommandImageList::Set(std::vector<QImage> images, const CommandIconMetrics& metrics) {
+    m_images = std::move(images);
+    m_metrics = metrics;
+    ++m_generation;
+}
+
+const QImage& CCommandImageList::GetImage(int index) const {
+    static const QImage none;
+    return index >= 0 && index < GetCount() ? m_images[size_t(index)] : none;
+}
+
+QIcon CCommandImageList::GetIcon(int index) const {
+    const QImage& image = GetImage(index);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+CCommandImageList& GetCommandImageList() {
+    static CCommandImageList list;
+    return list;
+}
+
+int GetComboItemHeight() { return GetCommandImageList().GetCellSize().height() - 1; }
