@@ -34,9 +34,12 @@ CCaptureBaseData::~CCaptureBaseData() = default;
 
 bool CCaptureBaseData::SaveFile(const std::string& path) {
     CMemFile body;
-    {
+    try {
         CFileOperatorChunk writer(&body);
         WriteBody(writer);
+    } catch (const std::exception& e) {
+        Fail(GetExceptionMessage(e));
+        return false;
     }
     const std::vector<uint8_t>& bytes = body.Data();
     if (bytes.size() > 0xFFFFFFFFu) {
