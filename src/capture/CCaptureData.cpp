@@ -139,6 +139,9 @@ void CCaptureData::ClearContent() {
     CCaptureBaseData::ClearContent();
     m_patterns.DeleteAll();
     m_patternNameCounter = 0;
+    m_delayUnit = uint8_t(GetDefaultDelayUnit());
+    m_coordinates.SetMode(CFrameCoordinateSystem::kTopLeft);
+    SetCompressionMode(kZlib);
 }
 
 void CCaptureData::WriteBody(CFileOperatorChunk& writer) {
