@@ -46,6 +46,8 @@ bool CCaptureBaseData::SaveFile(const std::string& path) {
         Fail(CFileException::Describe(CFileException::genericException, 0, path));
         return false;
     }
+    // Only the two known modes are written; any other value is written as zlib.
+    const uint8_t mode = m_compression == kStored ? kStored : kZlib;
     std::string compressError;
     std::string fileError;
     const SafeSaveResult result = SaveFileSafely(path, [&](CFile& file) {
@@ -55,10 +57,10 @@ bool CCaptureBaseData::SaveFile(const std::string& path) {
         const uint16_t version = uint16_t(GetVersion());
         const uint32_t length = uint32_t(bytes.size());
         std::memcpy(header, &version, 2);
-        header[2] = m_compression;
+        header[2] = mode;
         std::memcpy(header + 3, &length, 4);
         file.Write(header, sizeof header);
-        if (m_compression != kZlib) {
+        if (mode == kStored) {
             if (!bytes.empty()) file.Write(bytes.data(), uint32_t(bytes.size()));
             return true;
         }
