@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/CIniFile.h"
+#include "core/PathFunctions.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
@@ -146,7 +147,7 @@ void CRuvo2ViewManager::RefreshAllViews() {
 CRuvo2View* CRuvo2ViewManager::FindViewByPath(const std::string& path) const {
     for (CRuvo2View* view : m_views) {
         const std::string& own = view->GetDocument().GetPathName();
-        if (!own.empty() && EqualsNoCase(own, path)) return view;
+        if (!own.empty() && IsSamePath(own, path)) return view;
     }
     return nullptr;
 }

@@ -41,7 +41,8 @@ public:
     int IndexOfView(const CRuvo2View* view) const;
     int SetActiveView(CRuvo2View* view);
     void RefreshAllViews() override;
-    // Case-insensitive; documents without a path are skipped.
+    // Exact comparison of normalised paths (names differing by case are
+    // different files); documents without a path are skipped.
     CRuvo2View* FindViewByPath(const std::string& path) const;
     CRuvo2View* FindViewByFileName(const std::string& name) const;
     bool IsPathOpen(const std::string& path) const { return FindViewByPath(path) != nullptr; }

@@ -118,12 +118,14 @@ TEST_F(ViewRegistryTest, ActivatingTheActiveViewAgainOnlyRestartsTheTimerAndPane
     EXPECT_EQ(a.window.timers.count(CImageEditor::kTimerOutline), 1u);
 }
 
-TEST_F(ViewRegistryTest, FindsViewsByPathIgnoringCase) {
+TEST_F(ViewRegistryTest, FindsViewsByExactPathAndNamesIgnoringCase) {
     HarnessView& a = Open("first.png");
     HarnessView& b = Open("second.png");
     a.document.SetPathName("/tmp/Pics/First.PNG");
-    EXPECT_EQ(manager->FindViewByPath("/tmp/pics/first.png"), &a.view);
-    EXPECT_TRUE(manager->IsPathOpen("/TMP/PICS/FIRST.PNG"));
+    EXPECT_EQ(manager->FindViewByPath("/tmp/Pics/First.PNG"), &a.view);
+    EXPECT_EQ(manager->FindViewByPath("/tmp/x/../Pics//First.PNG"), &a.view);
+    EXPECT_EQ(manager->FindViewByPath("/tmp/pics/first.png"), nullptr);  // another file here
+    EXPECT_FALSE(manager->IsPathOpen("/TMP/PICS/FIRST.PNG"));
     EXPECT_EQ(manager->FindViewByPath(""), nullptr);  // b has no path
     EXPECT_EQ(manager->FindViewByFileName("SECOND.png"), &b.view);
     EXPECT_EQ(manager->FindViewByFileName("third.png"), nullptr);
