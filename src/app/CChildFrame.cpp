@@ -6,10 +6,10 @@
 
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
-#include "app/DpiInfo.h"
-#include "app/IViewFactory.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
+#include "core/DpiInfo.h"
+#include "core/ui/IViewFactory.h"
 
 CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget* parent)
     : QMdiSubWindow(parent), m_template(docTemplate), m_document(document) {

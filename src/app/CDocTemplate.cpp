@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/CChildFrame.h"
-#include "app/IViewFactory.h"
 #include "core/CRuvo2Doc.h"
+#include "core/ui/IViewFactory.h"
 
 namespace {
 

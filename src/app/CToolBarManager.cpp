@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "app/CRuvo2ToolBar.h"
-#include "app/DpiInfo.h"
-#include "app/ImageForDpi.h"
+#include "core/DpiInfo.h"
+#include "files/ImageForDpi.h"
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <zlib.h>
 
 #include "RecordingHost.h"
@@ -17,7 +18,6 @@
 #include "core/IResourceProvider.h"
 #include "core/PathFunctions.h"
 #include "engine/CPaletteEditor.h"
-#include "files/ImageSerializers.h"
 #include "palette/CPaletteEntryManager.h"
 #include "palette/CSerializerPaletteRuvo2.h"
 #include "palette/LoadPaletteFile.h"
@@ -158,7 +158,7 @@ Bytes TwoPaletteStream() {
 
 class PaletteFiles : public ::testing::Test {
 protected:
-    PaletteFiles() { RegisterPaletteSerializers(formats); }
+    PaletteFiles() { formats.Add(std::make_unique<CSerializerPaletteRuvo2>()); }
 
     TempDir dir;
     SettingsRoot root{dir};

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/DpiInfo.h"
+#include "core/DpiInfo.h"
 #include "undo/CHistoryRows.h"
 
 // The rows as a table model; the list reads everything through it.

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/DpiInfo.h"
-#include "app/ImageForDpi.h"
+#include "core/DpiInfo.h"
 #include "engine/CDibSection.h"
+#include "files/ImageForDpi.h"
 #include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/IRuvo2ViewWindow.h"

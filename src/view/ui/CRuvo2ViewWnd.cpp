@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/VirtualKeys.h"
+#include "core/ui/VirtualKeyCodes.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
 #include "view/CRuvo2View.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "app/IViewFactory.h"
+#include "core/ui/IViewFactory.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/IRuvo2ViewWindow.h"
 

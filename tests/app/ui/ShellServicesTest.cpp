@@ -15,14 +15,14 @@
 #include "app/CAboutDlg.h"
 #include "app/CQtHost.h"
 #include "app/DisplayDib.h"
-#include "app/DpiInfo.h"
-#include "app/ImageForDpi.h"
 #include "core/CIniFile.h"
+#include "core/DpiInfo.h"
 #include "core/ui/DialogFunctions.h"
 #include "engine/CDibSection24Bit.h"
 #include "engine/CDibSection32Bit.h"
 #include "engine/CDibSection8Bit.h"
 #include "engine/EngineSettings.h"
+#include "files/ImageForDpi.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/CRuvo2ReBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
-#include "app/DpiInfo.h"
+#include "core/DpiInfo.h"
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
 #include "app/ToolBarLayoutFile.h"

@@ -1,10 +1,10 @@
-#include "app/ImageForDpi.h"
+#include "files/ImageForDpi.h"
 
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "app/DpiInfo.h"
+#include "core/DpiInfo.h"
 #include "engine/CDibSection.h"
 #include "files/CSerializerImagePng.h"
 

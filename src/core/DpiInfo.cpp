@@ -1,4 +1,4 @@
-#include "app/DpiInfo.h"
+#include "core/DpiInfo.h"
 
 #include <algorithm>
 #include <cmath>
