@@ -18,6 +18,7 @@
 #include "app/CKeyboardState.h"
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
+#include "files/CFileHistory.h"
 
 class CAppViewShell;
 class CChildFrame;
@@ -94,6 +95,12 @@ public:
     bool RunNewImageDialog(CDocInitializeOptions& options) override;
     bool RunImageSaveDialog(ImageSaveDialogRequest& request) override;
     void OnDocumentSaved(const std::string& path) override;
+    void AddToFileHistory(const std::string& path) override { m_fileHistory.Add(path); }
+    void RemoveFromFileHistory(const std::string& path) override { m_fileHistory.Remove(path); }
+    const CFileHistory& GetFileHistory() const { return m_fileHistory; }
+    CFileHistory& GetGroupHistory() { return m_groupHistory; }
+    // The recent image files and work groups, from and to their settings files.
+    void ExchangeFileHistories(bool save);
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -114,6 +121,7 @@ private:
     void RegisterToolCommands();
     void RegisterUndoCommands();
     void RegisterPanelCommands();
+    void RegisterHistoryCommands();
     bool CreateCursors();
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
@@ -129,6 +137,8 @@ private:
     CDocTemplate& m_template;
     CSerializerList m_imageFormats;
     CSerializerList m_paletteFormats;
+    CFileHistory m_fileHistory;
+    CFileHistory m_groupHistory;
     CAccelerator m_accelerator;
     CCommandRegistry m_commands;
     CCommandRouter m_router;
