@@ -26,6 +26,7 @@
 #include "core/ui/WindowFunctions.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CFileHistoryDlg.h"
+#include "files/ui/CFileListCtrl.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -209,6 +210,11 @@ bool CMainFrame::CreateCursors() {
     m_cursors = std::make_unique<CCursorManager>(*m_cursorPlatform);
     SetCursorManager(m_cursors.get());
     m_cursors->ExchangePenShapeCursor(false);
+    CFileListCtrl::SetCursorLookup([](int index) -> std::optional<QCursor> {
+        const CCursorManager* manager = GetCursorManager();
+        const auto* cursor = manager ? dynamic_cast<const CQtCursor*>(manager->GetCursor(index)) : nullptr;
+        return cursor ? std::optional<QCursor>(cursor->GetCursor()) : std::nullopt;
+    });
     return m_cursors->ReloadCursors();
 }
 
