@@ -27,11 +27,7 @@ constexpr int kDragCursorRefused = 18, kDragCursorMove = 59, kDragCursorCopy = 6
 
 CFileListCtrl::CursorLookup g_cursorLookup;
 
-QCursor SharedCursor(int index, Qt::CursorShape fallback) {
-    if (g_cursorLookup)
-        if (std::optional<QCursor> cursor = g_cursorLookup(index)) return *cursor;
-    return QCursor(fallback);
-}
+QCursor SharedCursor(int index, Qt::CursorShape fallback) { return GetFileDialogCursor(index, fallback); }
 
 std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
@@ -119,6 +115,12 @@ private:
 };
 
 void CFileListCtrl::SetCursorLookup(CursorLookup lookup) { g_cursorLookup = std::move(lookup); }
+
+QCursor GetFileDialogCursor(int index, Qt::CursorShape fallback) {
+    if (g_cursorLookup)
+        if (std::optional<QCursor> cursor = g_cursorLookup(index)) return *cursor;
+    return QCursor(fallback);
+}
 
 CFileListCtrl::CFileListCtrl(QWidget* parent)
     : QWidget(parent),

@@ -162,3 +162,6 @@ private:
     QPoint m_pressPoint;
     int m_dropTarget = -1;
 };
+
+// One of the program's shared cursors through the installed lookup, else the fallback.
+QCursor GetFileDialogCursor(int index, Qt::CursorShape fallback);
