@@ -1,9 +1,11 @@
 #include "files/CFileObject.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -61,16 +63,21 @@ std::string GetFileTypeName(const std::string& path, bool folder) {
     return extension + " ファイル";
 }
 
+bool IsFolderWritable(const std::string& folderPath) { return access(folderPath.c_str(), W_OK) == 0; }
+
 bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders,
-                        CFileObject& entry) {
+                        CFileObject& entry, const FolderContext* context) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
     const std::string path = JoinPath(folderPath, name);
     struct stat own {};
-    if (lstat(path.c_str(), &own) != 0) return false;
+    const int status = context && context->fd >= 0 ? fstatat(context->fd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW)
+                                                   : lstat(path.c_str(), &own);
+    if (status != 0) return false;
     struct stat st = own;
     uint32_t attributes = CFileObject::kFileSystem;
     if (name[0] == '.') attributes |= CFileObject::kGhosted;
-    if (access(folderPath.c_str(), W_OK) == 0) attributes |= CFileObject::kCanRename | CFileObject::kCanDelete;
+    if (context ? context->writable : IsFolderWritable(folderPath))
+        attributes |= CFileObject::kCanRename | CFileObject::kCanDelete;
     if (S_ISLNK(own.st_mode)) {
         attributes |= CFileObject::kLink;
         char resolved[PATH_MAX];
@@ -83,7 +90,7 @@ bool DescribeFileObject(const std::string& folderPath, const std::string& name, 
         attributes |= CFileObject::kFolderAttribute | CFileObject::kFileSysAncestor;
         if (withSubFolders && HoldsFolder(path)) attributes |= CFileObject::kHasSubFolders;
     }
-    entry.m_item = CItemIDList("/" + name);
+    entry.m_item = CItemIDList::FromItemName(name);
     entry.m_path = path;
     entry.m_kind = folder ? CFileObject::kFolder : CFileObject::kFile;
     const bool showsFolder = folder || (entry.m_target.IsEmpty() ? false : entry.m_targetIsFolder);
@@ -104,7 +111,11 @@ CFileObject::CFileObject(const CItemIDList& folder, const CItemIDList& item) {
 }
 
 int CompareNatural(std::string_view a, std::string_view b) {
-    size_t i = 0, j = 0;
+    // A byte-equal start (the folder of two paths) decides nothing; only a
+    // digit run it ends in must be compared whole.
+    size_t start = size_t(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+    while (start > 0 && IsDigit(a[start - 1])) --start;
+    size_t i = start, j = start;
     while (i < a.size() && j < b.size()) {
         if (IsDigit(a[i]) && IsDigit(b[j])) {
             const size_t startA = i, startB = j;
@@ -128,8 +139,15 @@ int CompareNatural(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+int CompareByName(const CFileObject& a, const CFileObject& b) {
+    // Within one folder the paths differ only in their names, which sit in
+    // the entries themselves; the paths decide only between equal names.
+    const int byName = CompareNatural(a.m_displayName, b.m_displayName);
+    return byName != 0 ? byName : CompareNatural(a.m_path, b.m_path);
+}
+
 bool IsBeforeByName(const CFileObject& a, const CFileObject& b) {
     if (a.m_kind != b.m_kind) return a.m_kind < b.m_kind;
     if (a.m_kind == CFileObject::kFolderWithoutPath) return false;
-    return CompareNatural(a.m_path, b.m_path) < 0;
+    return CompareByName(a, b) < 0;
 }

@@ -66,13 +66,22 @@ std::string GetFileTypeName(const std::string& path, bool folder);
 // filter and visibility decisions of a folder reading. False when the item
 // cannot be read (gone, or a link whose target cannot be read).
 // withSubFolders asks whether a folder holds a folder (slow; tree only).
+// A reading of many items passes what it found out once about the folder:
+// whether it is writable, and its open descriptor (-1: none).
+struct FolderContext {
+    bool writable = false;
+    int fd = -1;
+};
 bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders,
-                        CFileObject& entry);
+                        CFileObject& entry, const FolderContext* folder = nullptr);
+bool IsFolderWritable(const std::string& folderPath);
 
 // The natural order of names: runs of digits by their value (then by their
 // length, so "01" after "1"), other characters without regard to ASCII case;
 // names equal so far are ordered by their bytes. <0, 0, >0 as strcmp.
 int CompareNatural(std::string_view a, std::string_view b);
-// The name order of entries: folders before files; then the natural order of
-// the paths.
+// The natural order of two entries of one folder (their paths' order): by
+// display name, equal names by path.
+int CompareByName(const CFileObject& a, const CFileObject& b);
+// The name order of entries: folders before files; then CompareByName.
 bool IsBeforeByName(const CFileObject& a, const CFileObject& b);

@@ -76,23 +76,27 @@ void CFileObjectEnumThread::Run() {
 
 void CFileObjectEnumThread::ReadFolder() {
     if (!m_dir) return;
+    m_context.writable = IsFolderWritable(m_folder.GetPath());
+    m_context.fd = dirfd(m_dir);
     while (!IsStopRequested()) {
         const dirent* d = readdir(m_dir);
         if (!d) break;
-        if (auto entry = ReadItem(d->d_name)) m_entries.push_back(std::move(entry));
+        if (auto entry = ReadItem(d->d_name, d->d_type)) m_entries.push_back(std::move(entry));
     }
     if (m_flags & kSortByName)
         std::stable_sort(m_entries.begin(), m_entries.end(),
                          [](const auto& a, const auto& b) { return IsBeforeByName(*a, *b); });
 }
 
-std::unique_ptr<CFileObject> CFileObjectEnumThread::ReadItem(const std::string& name) const {
-    if (name == "." || name == "..") return nullptr;
+std::unique_ptr<CFileObject> CFileObjectEnumThread::ReadItem(const std::string& name, unsigned char type) const {
+    // Hidden items and ZIP archives (listed neither as folders nor as files)
+    // are known by their names; a plain file by its name and its type.
+    if (name.empty() || name[0] == '.' || ExtensionOf(name) == "zip") return nullptr;
+    const bool plainFile = type == DT_REG;
+    if (plainFile && !AcceptsFile(name)) return nullptr;
     auto entry = std::make_unique<CFileObject>();
     const bool treeFlags = (m_flags & kOpenIcons) != 0;
-    if (!DescribeFileObject(m_folder.GetPath(), name, treeFlags, *entry)) return nullptr;
-    // ZIP archives are listed neither as folders nor as files.
-    if (ExtensionOf(entry->m_path) == "zip") return nullptr;
+    if (!DescribeFileObject(m_folder.GetPath(), name, treeFlags, *entry, &m_context)) return nullptr;
     if (entry->m_attributes & CFileObject::kGhosted) return nullptr;
     if (entry->IsLink()) {
         const std::string& target = entry->m_target.GetPath();
@@ -101,7 +105,7 @@ std::unique_ptr<CFileObject> CFileObjectEnumThread::ReadItem(const std::string& 
                                                       : (m_flags & kLinksToFiles) != 0 && AcceptsFile(target);
         if (!accepted) return nullptr;
         if (entry->m_targetIsFolder) entry->m_sizeKB = entry->m_time = 0;
-    } else if (!entry->IsFolder() && !AcceptsFile(entry->m_path)) {
+    } else if (!entry->IsFolder() && !plainFile && !AcceptsFile(entry->m_path)) {
         return nullptr;
     }
     if (treeFlags && entry->IsFolder()) entry->m_openIcon = CFileObject::kIconFolderOpen;

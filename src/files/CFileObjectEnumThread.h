@@ -53,7 +53,8 @@ protected:
 private:
     void ReadFolder();
     // Null when the item is to be left out.
-    std::unique_ptr<CFileObject> ReadItem(const std::string& name) const;
+    // type: the directory entry's type (DT_UNKNOWN when the file system does not say).
+    std::unique_ptr<CFileObject> ReadItem(const std::string& name, unsigned char type) const;
     void CloseFolder();
 
     CItemIDList m_folder;
@@ -61,4 +62,5 @@ private:
     std::vector<std::unique_ptr<CFileObject>> m_entries;
     DIR* m_dir = nullptr;
     unsigned m_flags = 0;
+    FolderContext m_context;
 };

@@ -142,7 +142,7 @@ int CompareFileObjects(const CFileObject& a, const CFileObject& b, FileSortKey k
     int result = Compare(a.m_kind, b.m_kind);
     if (result == 0 && a.m_kind != CFileObject::kFolderWithoutPath) {
         switch (key) {
-        case FileSortKey::name: result = CompareNatural(a.m_path, b.m_path); break;
+        case FileSortKey::name: result = CompareByName(a, b); break;
         case FileSortKey::type: result = a.m_typeName.compare(b.m_typeName); break;
         case FileSortKey::size: result = Compare(a.m_sizeKB, b.m_sizeKB); break;
         case FileSortKey::date: result = Compare(a.m_time, b.m_time); break;
