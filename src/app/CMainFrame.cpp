@@ -29,6 +29,9 @@
 #include "controls/CWinCtrlImage.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
+#include "files/ui/CFileHistoryDlg.h"
+#include "files/ui/CFileListCtrl.h"
+#include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CCursorManager.h"
@@ -51,6 +54,7 @@ constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
 enum : int {
     ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_APP_EXIT = 57665, ID_WINDOW_CASCADE = 32969,
     ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874,
+    ID_FILE_MRU_FIRST = 32920, ID_FILE_MRU_LAST = 32939, ID_FILE_CATALOGUE = 32968,
 };
 
 // The file-dialog filters of the formats that can do caps: one per format
@@ -160,7 +164,19 @@ void CMainFrame::RestoreState() {
     m_paletteEntries.Load();
     CToolBarManager::Get().ExchangeBarLock(false);
     CRuvo2ToolBar::ExchangeExecuteOnPress(false);
+    ExchangeFileHistories(false);
     resize(1024, 768);
+}
+
+void CMainFrame::ExchangeFileHistories(bool save) {
+    const CIniFile files("FileHistory.ini"), groups("GroupHistory.ini");
+    if (save) {
+        m_fileHistory.Save("FileHistory", files);
+        m_groupHistory.Save("GroupHistory", groups);
+    } else {
+        m_fileHistory.Load("FileHistory", files);
+        m_groupHistory.Load("GroupHistory", groups);
+    }
 }
 
 void CMainFrame::RegisterSerializers() {
@@ -184,6 +200,23 @@ void CMainFrame::RegisterCommands() {
     RegisterToolCommands();
     RegisterPanelCommands();
     RegisterToolBarCommands();
+    RegisterHistoryCommands();
+}
+
+// The recent files of the File menu and their catalogue.
+void CMainFrame::RegisterHistoryCommands() {
+    const auto open = [this](int id) {
+        const int index = id - ID_FILE_MRU_FIRST;
+        if (index < m_fileHistory.GetCount()) m_app.OpenFiles({m_fileHistory.GetAt(index)});
+    };
+    m_commands.AddRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, open, [this](CCmdUI& ui) {
+        if (!m_fileHistory.UpdateCmdUI(ui, ID_FILE_MRU_FIRST, {}, true)) ui.Enable(false);
+    });
+    m_commands.Add(ID_FILE_CATALOGUE, [this](int) {
+        CFileHistoryDlg dialog(m_fileHistory.GetPaths(), m_imageFormats,
+                               [this](const std::string& path) { m_app.OpenFiles({path}); }, this);
+        dialog.exec();
+    });
 }
 
 bool CMainFrame::CreateCursors() {
@@ -191,6 +224,11 @@ bool CMainFrame::CreateCursors() {
     m_cursors = std::make_unique<CCursorManager>(*m_cursorPlatform);
     SetCursorManager(m_cursors.get());
     m_cursors->ExchangePenShapeCursor(false);
+    CFileListCtrl::SetCursorLookup([](int index) -> std::optional<QCursor> {
+        const CCursorManager* manager = GetCursorManager();
+        const auto* cursor = manager ? dynamic_cast<const CQtCursor*>(manager->GetCursor(index)) : nullptr;
+        return cursor ? std::optional<QCursor>(cursor->GetCursor()) : std::nullopt;
+    });
     return m_cursors->ReloadCursors();
 }
 
@@ -344,6 +382,11 @@ void CMainFrame::UpdateMenus() {
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
+    SyncHistoryMenuItems(menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries,
+                         [this](QAction* action) {
+                             connect(action, &QAction::triggered, this,
+                                     [this, action] { SendCommand(action->data().toInt()); });
+                         });
     for (QAction* action : CommandActions(menu)) {
         const int id = action->data().toInt();
         CActionCmdUI ui(action, id);
@@ -468,6 +511,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // Later starts no longer find this one.
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();
+    ExchangeFileHistories(true);
     QMainWindow::closeEvent(event);
 }
 

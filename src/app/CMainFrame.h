@@ -19,6 +19,7 @@
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
 #include "palette/CPaletteEntryManager.h"
+#include "files/CFileHistory.h"
 
 class CAlphaChannelQuestion;
 class CAppViewShell;
@@ -108,6 +109,12 @@ public:
     bool RunNewImageDialog(CDocInitializeOptions& options) override;
     bool RunImageSaveDialog(ImageSaveDialogRequest& request) override;
     void OnDocumentSaved(const std::string& path) override;
+    void AddToFileHistory(const std::string& path) override { m_fileHistory.Add(path); }
+    void RemoveFromFileHistory(const std::string& path) override { m_fileHistory.Remove(path); }
+    const CFileHistory& GetFileHistory() const { return m_fileHistory; }
+    CFileHistory& GetGroupHistory() { return m_groupHistory; }
+    // The recent image files and work groups, from and to their settings files.
+    void ExchangeFileHistories(bool save);
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -127,6 +134,7 @@ private:
     void RegisterCommands();
     void RegisterToolCommands();
     void RegisterPanelCommands();
+    void RegisterHistoryCommands();
     bool CreateCursors();
     bool CreateToolBars();
     bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key,
@@ -151,6 +159,8 @@ private:
     CPaletteEntryManager m_paletteEntries;
     // Asked by the image formats while a file is read.
     std::unique_ptr<CAlphaChannelQuestion> m_alphaQuestion;
+    CFileHistory m_fileHistory;
+    CFileHistory m_groupHistory;
     CAccelerator m_accelerator;
     CCommandRegistry m_commands;
     CCommandRouter m_router;

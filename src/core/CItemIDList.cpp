@@ -40,6 +40,13 @@ CItemIDList::CItemIDList(const std::string& absolutePath) {
         m_path = Normalize(absolutePath);
 }
 
+CItemIDList CItemIDList::FromItemName(const std::string& name) {
+    CItemIDList list;
+    if (!name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\0", 2)) == std::string::npos)
+        list.m_path = "/" + name;
+    return list;
+}
+
 bool CItemIDList::ParsePath(const std::string& path) {
     Free();
     if (path.empty() || path.find('\0') != std::string::npos) return false;

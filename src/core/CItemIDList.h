@@ -11,6 +11,10 @@ public:
     // Takes a stored path as it is (it need not exist any more); a path that
     // is not absolute or holds a zero byte gives the empty list.
     explicit CItemIDList(const std::string& absolutePath);
+    // The one item called name, as a list from the desktop; the empty list
+    // for a name that is not one item (empty, ".", "..", holding '/' or a
+    // zero byte). Cheaper than the path constructor: nothing to normalise.
+    static CItemIDList FromItemName(const std::string& name);
     CItemIDList(const CItemIDList&) = default;
     CItemIDList(CItemIDList&&) noexcept = default;
     CItemIDList& operator=(const CItemIDList&) = default;

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CDocTemplate.h"
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/CRuvo2App.h"
+#include "core/CIniFile.h"
+#include "core/CRuvo2Doc.h"
+#include "files/ui/CFileHistoryDlg.h"
+
+namespace {
+
+using apptest::AppTest;
+
+constexpr int kFirstRecent = 32920;
+
+class FileHistoryMenu : public AppTest {
+protected:
+    void Start(std::vector<std::string> files = {}) {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::move(files), options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+    }
+    void Restart() {
+        frame->close();
+        app.reset();
+        Start();
+    }
+    QMenu* FileMenu() const { return frame->menuBar()->actions().front()->menu(); }
+    // The recent items of the File menu as the user sees it opened.
+    QStringList RecentTexts() const {
+        QMenu* menu = FileMenu();
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            const int id = action->data().toInt();
+            if (id >= kFirstRecent && id < kFirstRecent + 20) texts << action->text();
+        }
+        return texts;
+    }
+    QAction* RecentAction(int index) const {
+        for (QAction* action : FileMenu()->actions())
+            if (action->data().toInt() == kFirstRecent + index) return action;
+        return nullptr;
+    }
+    void CloseDocuments() {
+        for (QMdiSubWindow* window : frame->GetClient()->subWindowList()) window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return frame->GetClient()->subWindowList().isEmpty() && app->GetDocTemplate()->GetDocuments().empty();
+        }));
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FileHistoryMenu, AnEmptyHistoryShowsOneDisabledCaption) {
+    Start();
+    EXPECT_EQ(RecentTexts(), QStringList{QStringLiteral("最近使ったファイル")});
+    EXPECT_FALSE(RecentAction(0)->isEnabled());
+}
+
+TEST_F(FileHistoryMenu, OpenedFilesAreListedReopenedAndKeptAcrossStarts) {
+    const std::string a = Document("a.ruv", 1), b = Document("b.ruv", 2);
+    Start({a, b});
+    CloseDocuments();
+    EXPECT_EQ(RecentTexts(), (QStringList{QString::fromStdString("&1 " + b), QString::fromStdString("&2 " + a)}));
+
+    // The second item reopens a, which moves to the top.
+    ASSERT_TRUE(RecentAction(1)->isEnabled());
+    RecentAction(1)->trigger();
+    ASSERT_EQ(app->GetDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->GetDocTemplate()->GetDocuments().front()->GetPathName(), a);
+    EXPECT_EQ(RecentTexts(), (QStringList{QString::fromStdString("&1 " + a), QString::fromStdString("&2 " + b)}));
+    CloseDocuments();
+
+    Restart();
+    EXPECT_EQ(RecentTexts(), (QStringList{QString::fromStdString("&1 " + a), QString::fromStdString("&2 " + b)}));
+    EXPECT_EQ(CIniFile("FileHistory.ini").GetInt("FileHistory", "DataSize", 0), 2);
+
+    // A file that went away leaves the list when it fails to open.
+    std::filesystem::remove(b);
+    RecentAction(1)->trigger();
+    EXPECT_EQ(RecentTexts(), QStringList{QString::fromStdString("&1 " + a)});
+    EXPECT_FALSE(host.boxes.empty());
+}
+
+TEST_F(FileHistoryMenu, TheCatalogueSkipsMissingFilesAndOpensTheChosenOne) {
+    Start();
+    const std::string a = Document("a.ruv", 1), b = Document("b.ruv", 2);
+    std::string opened;
+    CFileHistoryDlg dialog({dir.File("missing.ruv"), b, a}, frame->GetImageSerializers(),
+                           [&](const std::string& path) { opened = path; }, frame);
+    QListWidget* list = dialog.GetList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("b.ruv"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("a.ruv"));
+    const QImage placeholder = list->item(1)->icon().pixmap(128, 128).toImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.GetThumbnailRow() == -1; }, 10000));
+    // The thumbnail replaced the icon picture.
+    const QImage picture = list->item(1)->icon().pixmap(128, 128).toImage();
+    EXPECT_NE(picture, placeholder);
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
+
+    dialog.show();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, a);
+}

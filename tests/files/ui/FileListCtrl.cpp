@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "core/CSerializerList.h"
+#include "engine/CDibSection.h"
+#include "files/SerializerFunctions.h"
+#include "files/ui/CFileListCtrl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lists "tst"; "slow.tst" waits for the test's gate, every other file
+// makes no thumbnail.
+class GatedFormat : public CSerializer, public IThumbnailSource {
+public:
+    bool GetFilter(int index, std::string& description, std::string& extensions) const override {
+        if (index != 0) return false;
+        description = "test";
+        extensions = "tst";
+        return true;
+    }
+    bool MakeThumbnail(const std::string& path, CDibSection& bitmap, CSize) override {
+        if (fs::path(path).filename() != "slow.tst") return false;
+        entered.set_value();
+        gate.wait();
+        return bitmap.CreateEx(8, 8, 24);
+    }
+    std::promise<void> entered;
+    std::shared_future<void> gate;
+};
+
+class FileListCtrlTest : public ::testing::Test {
+protected:
+    FileListCtrlTest() {
+        list.resize(640, 480);
+        list.show();
+    }
+    void VisitAndWait(const std::string& folder) {
+        list.Visit(CItemIDList(folder), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetState() == CFileListCtrl::kFinished; }, 10000));
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.GetRowCount(); ++row) names.push_back(list.GetObject(row)->m_displayName);
+        return names;
+    }
+    QString Text(int row, int column) const {
+        QAbstractItemModel* model = list.GetView()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    void Mouse(QEvent::Type type, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
+        const QPointF point = list.GetRowRect(row).center();
+        // A move during the drag has the left button held.
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                         : type == QEvent::MouseMove      ? Qt::LeftButton
+                                                                          : Qt::MouseButtons(button);
+        QMouseEvent event(type, point, list.GetView()->viewport()->mapToGlobal(point), button, buttons, modifiers);
+        QApplication::sendEvent(list.GetView()->viewport(), &event);
+    }
+    void Drag(int from, int to, Qt::KeyboardModifiers modifiers) {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, modifiers);
+    }
+
+    TempDir dir;
+    RecordingHost host;
+    CFileListCtrl list;
+};
+
+}  // namespace
+
+TEST_F(FileListCtrlTest, DetailsShowKilobytesAndTheSizeHeaderSortsBothWays) {
+    fs::create_directory(dir.Path() / "folder");
+    WriteAllBytes(dir.File("one.png"), {1});
+    WriteAllBytes(dir.File("mega.png"), std::vector<uint8_t>(1048576, 0));
+    list.SetExtensionFilter("png,bmp");
+    list.SetViewMode(CFileListCtrl::kDetails);
+    VisitAndWait(dir.Path().string());
+    ASSERT_EQ(Names(), (std::vector<std::string>{"folder", "mega.png", "one.png"}));
+    EXPECT_EQ(Text(1, CFileListCtrl::kColumnSize), QStringLiteral("1,024 KB"));
+    EXPECT_EQ(Text(2, CFileListCtrl::kColumnSize), QStringLiteral("1 KB"));
+    EXPECT_EQ(Text(0, CFileListCtrl::kColumnSize), QString());
+    EXPECT_EQ(Text(2, CFileListCtrl::kColumnType), QStringLiteral("PNG ファイル"));
+
+    QHeaderView* header = list.GetDetailsView()->header();
+    const QPoint sizeHeader(header->sectionViewportPosition(1) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeHeader);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "one.png", "mega.png"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeHeader);
+    EXPECT_TRUE(list.IsDescending());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"mega.png", "one.png", "folder"}));
+}
+
+TEST_F(FileListCtrlTest, RenameInPlaceTakesCaseAndNeverReplaces) {
+    WriteAllBytes(dir.File("a.png"), {1, 2});
+    WriteAllBytes(dir.File("b.png"), {3});
+    list.SetExtensionFilter("png");
+    list.SetViewMode(CFileListCtrl::kList);
+    VisitAndWait(dir.Path().string());
+    const auto rename = [&](int row, const QString& name) {
+        list.StartRename(row);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits on its next turn of the event loop.
+        QPointer<QLineEdit> gone(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
+    };
+    rename(list.FindItemByName("a.png"), QStringLiteral("A.png"));
+    EXPECT_TRUE(fs::exists(dir.File("A.png")));
+    EXPECT_FALSE(fs::exists(dir.File("a.png")));
+    EXPECT_EQ(list.FindItemByName("a.png"), -1);
+    ASSERT_GE(list.FindItemByName("A.png"), 0);
+
+    rename(list.FindItemByName("A.png"), QStringLiteral("b.png"));
+    EXPECT_EQ(ReadAllBytes(dir.File("A.png")), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(ReadAllBytes(dir.File("b.png")), (std::vector<uint8_t>{3}));
+    EXPECT_GE(list.FindItemByName("A.png"), 0);
+    ASSERT_EQ(host.boxes.size(), 1u);
+}
+
+TEST_F(FileListCtrlTest, DuplicateAddsTheNextFreeCopy) {
+    WriteAllBytes(dir.File("pic.png"), {4, 5});
+    WriteAllBytes(dir.File("pic - コピー.png"), {6});
+    list.SetExtensionFilter("png");
+    VisitAndWait(dir.Path().string());
+    list.SelectRows({list.FindItemByName("pic.png")});
+    ASSERT_TRUE(list.CanDuplicate());
+    list.Duplicate();
+    const int row = list.FindItemByName("pic - コピー (2).png");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(ReadAllBytes(dir.File("pic - コピー (2).png")), (std::vector<uint8_t>{4, 5}));
+}
+
+TEST_F(FileListCtrlTest, DeleteAsksAndPutsTheFileInTheTrash) {
+    TempDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path().string()));
+    WriteAllBytes(dir.File("gone.png"), {9});
+    list.SetExtensionFilter("png");
+    VisitAndWait(dir.Path().string());
+    list.SelectRows({0});
+    host.Answer(IDNO);
+    list.Delete();
+    EXPECT_TRUE(fs::exists(dir.File("gone.png")));
+    host.Answer(IDYES);
+    list.Delete();
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_FALSE(fs::exists(dir.File("gone.png")));
+    EXPECT_EQ(list.GetRowCount(), 0);
+    EXPECT_EQ(ReadAllBytes(data.File("Trash/files/gone.png")), std::vector<uint8_t>{9});
+    EXPECT_TRUE(fs::exists(data.File("Trash/info/gone.png.trashinfo")));
+}
+
+TEST_F(FileListCtrlTest, DraggingOntoASelectedFolderDoesNothingAndCtrlCopies) {
+    fs::create_directory(dir.Path() / "sub");
+    WriteAllBytes(dir.File("f.png"), {7});
+    list.SetExtensionFilter("png");
+    list.SetViewMode(CFileListCtrl::kList);
+    VisitAndWait(dir.Path().string());
+    const int folder = list.FindItemByName("sub"), file = list.FindItemByName("f.png");
+    list.SelectRows({folder, file});
+    Drag(file, folder, Qt::NoModifier);
+    EXPECT_TRUE(fs::exists(dir.File("f.png")));
+    EXPECT_FALSE(fs::exists(dir.File("sub/f.png")));
+    EXPECT_EQ(list.GetRowCount(), 2);
+
+    // A click selects the file alone, as the view itself does it.
+    list.SelectRows({});
+    Mouse(QEvent::MouseButtonPress, file, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, file, Qt::LeftButton);
+    ASSERT_EQ(list.GetSelectedRows(), std::vector<int>{file});
+    Drag(file, folder, Qt::ControlModifier);
+    EXPECT_EQ(ReadAllBytes(dir.File("sub/f.png")), std::vector<uint8_t>{7});
+    EXPECT_TRUE(fs::exists(dir.File("f.png")));
+
+    // Without Ctrl the file moves and its row goes.
+    fs::remove(dir.File("sub/f.png"));
+    list.SelectRows({file});
+    Drag(file, folder, Qt::NoModifier);
+    EXPECT_TRUE(fs::exists(dir.File("sub/f.png")));
+    EXPECT_FALSE(fs::exists(dir.File("f.png")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
+}
+
+TEST_F(FileListCtrlTest, ANewVisitWhileAThumbnailLoadsGetsNoLateThumbnail) {
+    TempDir other;
+    WriteAllBytes(dir.File("slow.tst"), {1});
+    WriteAllBytes(other.File("plain.tst"), {1});
+    CSerializerList formats;
+    auto owned = std::make_unique<GatedFormat>();
+    GatedFormat* format = owned.get();
+    formats.Add(std::move(owned));
+    std::promise<void> open;
+    format->gate = open.get_future().share();
+    list.SetFormats(&formats);
+    list.SetExtensionFilter("tst");
+    list.Visit(CItemIDList(dir.Path().string()), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetState() == CFileListCtrl::kLoadingThumbnails; }));
+    format->entered.get_future().wait();
+    std::thread opener([&] { open.set_value(); });
+    VisitAndWait(other.Path().string());
+    opener.join();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(Names(), std::vector<std::string>{"plain.tst"});
+    EXPECT_FALSE(list.IsThumbnailLoaded(0));
+}
