@@ -1,27 +1,32 @@
 #pragma once
-// What the editing views ask of the main frame, as far as this frame has
-// it: the wait cursor, the status bar's cursor position, the client area's
-// repaint and the history window, which follows the active view. The panels
-// and bars the other requests name are not part of the frame yet; the base
-// ignores them.
+// What the editing views need of the main frame, as far as this frame has
+// it: the wait cursor, the status bar's cursor position and the history
+// window as services; the client area's repaint on each activation as a
+// subscriber. The panels and bars the other services name are not part of
+// the frame yet; the views go without them.
+#include "core/ChangeNotifications.h"
 #include "view/CViewShell.h"
 
 class CMainFrame;
 
-class CAppViewShell : public CViewShell {
+class CAppViewShell : public CViewShell,
+                      public IWaitCursor,
+                      public IStatusBar,
+                      public IHistoryWindows,
+                      public IChangeSubscriber {
 public:
-    explicit CAppViewShell(CMainFrame& frame) : m_frame(frame) {}
+    explicit CAppViewShell(CMainFrame& frame);
 
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetCursorPositionText(const std::string& text) override;
-    void RepaintMdiClient() override;
-
-    void AttachPanels(CRuvo2View& view) override;
-    void DetachPanels() override;
-    void OnViewClosed(CRuvo2View& view) override;
+    void UpdateStatusPanes() override {}
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view) override;
+    void OnChange(const ChangeEvent& event) override;
 
 private:
+    void RepaintMdiClient();
+
     CMainFrame& m_frame;
+    CChangeSubscription m_subscription{this};
 };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/IImageEditorHost.h"
 #include "platform/Geometry.h"
 
 class CImageEditor;
@@ -30,12 +31,12 @@ enum ImageToolIndex : int {
     kToolNone = 26, kToolMove = 27,
 };
 
-class CImageTool {
+class CImageTool : public IToolOverlay {
 public:
     enum : uint8_t { kDragNone = 0, kDragAny = 1, kDragLeft = 2, kDragRight = 3, kDragMiddle = 4 };
 
     explicit CImageTool(CRuvo2View* view);
-    virtual ~CImageTool();
+    ~CImageTool() override;
     CImageTool(const CImageTool&) = delete;
     CImageTool& operator=(const CImageTool&) = delete;
 

@@ -31,6 +31,7 @@ class CViewShell;
 class IRuvo2ViewWindow;
 
 class CRuvo2View : public IImageEditorHost,
+                   public IEditorDocument,
                    public ISelectorView,
                    public IRuvo2DocView,
                    public IUndoRedoView,
@@ -122,52 +123,25 @@ public:
     CRuvo2Data& GetData() override;
     CPaletteEditor* GetPaletteEditor() override { return m_paletteEditor.get(); }
     CImageEditor* GetImageEditor() override { return m_engine.get(); }
-    ISelectorView* GetSelectorView() override { return this; }
+    ISelectorView* GetSelectorView() { return this; }
     CSize GetClientSize() override;
-    bool IsFrameNormal() override;
     IScrollBarWindow& GetScrollBars() override;
     void BlitScreen(const CDibSection& screen, const CRect& clientRect, bool validate) override;
     void SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override;
-    FrameBorders GetFrameBorders() override;
-    CRect GetFrameRect() override;
-    CRect GetMdiClientRect() override;
-    std::vector<CRect> GetShownFloatingPanelRects() override;
-    void SetFrameRect(const CRect& rect, bool move) override;
     bool IsCursorInView() override;
     CPoint GetCursorClientPos() override;
     void SetCursorClientPos(CPoint point) override;
     void NudgeCursor() override;
     MouseCapture GetMouseCapture() override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    void SetCursorPositionText(const std::string& text) override;
+    IFrameWindow& GetFrameWindow() override;
+    IToolOverlay* GetToolOverlay() override;
+    ImageEditorContext& GetContext() override;
+    const EditorValues& GetValues() override;
+
+    // ---- IEditorDocument ----
     void UpdateDocumentTitle() override;
-    void SelectZoomIndex(int index) override;
-    void RefreshLayerThumbnails(int scope) override;
-    void RefreshPageThumbnails(int scope) override;
     void BackupDocument() override;
-    IPalettePanel* GetPalettePanel() override;
-    bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
-    std::string GetRegisteredPalettePath(int number) override;
-    void PushNavigatorRedraw(bool enable) override;
-    void PopNavigatorRedraw() override;
-    void NavigatorRedrawImageRect(const CRect& rect) override;
-    void NavigatorTrackViewRect() override;
-    void NavigatorSetViewRect(bool redraw) override;
-    bool IsToolMovingSelection() override;
-    void DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown) override;
-    bool GetToolAnimatedOverlayRect(CRect& rect) override;
-    void PassTimerToTool(unsigned id, uintptr_t argument) override;
-    int GetInitWindowRectMode() override;
-    CRect GetSavedWindowRect() override;
-    CSize GetEditUnit(int which) override;
-    bool GetScrollWithoutCapture() override;
-    const CImageLine& GetSelectionLineStyle(bool moving) override;
-    const IScreenTone* GetScreenTone() override;
-    void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) override;
-    void RefreshCaptureOutline(CCaptureOutline& outline, bool force) override;
-    ISimpleImageLoader& GetImageLoader() override;
 
     // ---- ISelectorView ----
     void RedrawImageRect(const CRect& rect) override;
@@ -181,6 +155,9 @@ public:
     void OnDocumentTitleChanged(const std::string& title) override;
     CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
     void SetModifiedStep(bool modified, int step) override;
+    // Published as the layers, pages and document-edited notifications.
+    void RefreshLayerThumbnails(int scope) override;
+    void RefreshPageThumbnails(int scope) override;
     void NotifyDocumentEdited() override;
     IUndoHistoryWindow* GetHistoryWindow() override;
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override;
@@ -193,6 +170,7 @@ private:
     void InstallTemporaryHandTool();
     void ApplyNewDocumentColours();
     void ZoomFromCombo();
+    void Publish(ChangeKind kind);
 
     CRuvo2Doc& m_document;
     IRuvo2ViewWindow& m_window;
@@ -203,6 +181,7 @@ private:
     int m_messageDepth = 0;
     std::unique_ptr<CPaletteEditor> m_paletteEditor;
     std::unique_ptr<CImageEditor> m_engine;
+    ImageEditorContext m_context;
     uint8_t m_initialised = 0;
     int32_t m_savedZoom = 1;
     CPoint m_savedScroll;

@@ -217,7 +217,7 @@ TEST_F(ViewMouseTest, EditPermissionRefusesLockedHiddenAndEmptyTone) {
     EXPECT_EQ(host.statusTexts.back(), "【警告】 不可視レイヤは編集する事が事が出来ません。");
     GetImageToolSettings().noDrawToHiddenLayer = false;
     EXPECT_TRUE(tool.CanEditCurrentLayer(true));
-    shell.toneImageEmpty = true;
+    shell.values.toneImageEmpty = true;
     EXPECT_TRUE(tool.CanEditCurrentLayer(false));
     EXPECT_FALSE(tool.CanEditCurrentLayer(true));
     EXPECT_EQ(host.boxes.back().text, "トーンイメージが空です。\nトーンを変更してください。");
