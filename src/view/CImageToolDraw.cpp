@@ -150,7 +150,7 @@ void CImageToolDraw::DropPenPointForStroke() {
     m_penPointRect.SetRectEmpty();
 }
 
-void CImageToolDraw::OnMouseMove() {
+void CImageToolDraw::OnMouseMove(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny) || !GetDrawToolSettings().visiblePenPoint || !ShowsPenPoint()) return;
     CImageEditor* engine = GetImageEditor();
     const CRect old = m_penPointRect;
@@ -163,7 +163,7 @@ void CImageToolDraw::OnMouseMove() {
     CShapeLine& line = GetSharedShapes().line;
     line.SetIncludeStart(true);
     CShapePenDrawNormal pen(engine, false);
-    const CPoint p = GetCursorImagePos();
+    const CPoint p = event.imagePoint;
     m_penPointPos = p;
     engine->DrawShapeWithPen(line, pen, p.x, p.y, p.x, p.y, false, &m_penPointRect);
     CRect area;
@@ -253,7 +253,7 @@ void CImageToolDraw::RestorePickedColor(bool refresh) {
 
 // ---- Right button ----
 
-void CImageToolDraw::OnRButtonDown() {
+void CImageToolDraw::OnRButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag()) return;
     if (IsDragging(kDragLeft)) {
         CancelDrawing();
@@ -261,16 +261,16 @@ void CImageToolDraw::OnRButtonDown() {
         return;
     }
     if (ToggleEffectByRightButton()) return;
-    if (GetDrawToolSettings().rightButtonDrawsBackColor && DrawWithRightButton()) return;
+    if (GetDrawToolSettings().rightButtonDrawsBackColor && DrawWithRightButton(event)) return;
     BeginRightPick(kDragRight);
 }
 
-void CImageToolDraw::OnRButtonDblClk() {
+void CImageToolDraw::OnRButtonDblClk(const ToolMouseEvent& event) {
     if (ToggleEffectByRightButton()) return;
     if (GetDrawToolSettings().rightButtonDrawsBackColor)
-        OnRButtonDown();
+        OnRButtonDown(event);
     else
-        RunRightDoubleClickAction();
+        RunRightDoubleClickAction(event);
 }
 
 bool CImageToolDraw::ToggleEffectByRightButton() {
@@ -305,16 +305,16 @@ void CImageToolDraw::BeginRightPick(uint8_t state) {
     }
 }
 
-void CImageToolDraw::RunRightDoubleClickAction() {
+void CImageToolDraw::RunRightDoubleClickAction(const ToolMouseEvent& event) {
     const uint8_t mode = GetDrawToolSettings().rightDoubleClickMode;
     if (mode == 0) {
-        OnRButtonDown();
+        OnRButtonDown(event);
         return;
     }
     if (mode > 4) return;
     RestorePickedColor(false);
     if (mode == 1) {
-        GetImageEditor()->PickColor(GetCursorImagePos(), false, IsPickFromEditLayer());
+        GetImageEditor()->PickColor(event.imagePoint, false, IsPickFromEditLayer());
         return;
     }
     static constexpr int kCommands[] = {kCommandSwapColors, kCommandDrawColorToBack, kCommandToggleDrawColor};
@@ -327,9 +327,9 @@ bool CImageToolDraw::LeftButtonPick() {
     return true;
 }
 
-bool CImageToolDraw::LeftButtonDoubleAction() {
+bool CImageToolDraw::LeftButtonDoubleAction(const ToolMouseEvent& event) {
     if (!MouseKeys().IsActive(kMouseKeyLeftClickPick)) return false;
-    RunRightDoubleClickAction();
+    RunRightDoubleClickAction(event);
     return true;
 }
 
@@ -391,18 +391,18 @@ void CImageToolDraw::PickMove(bool middle) {
     GetImageEditor()->PickColor(cursor, true, middle ? IsMiddlePickFromEditLayer() : IsPickFromEditLayer());
 }
 
-void CImageToolDraw::OnMButtonDown() {
+void CImageToolDraw::OnMButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny)) return;
     const uint8_t mode = GetImageToolSettings().middleClickMode;
     if (mode < 1 || mode > 3) return;
     CImageEditor* engine = GetImageEditor();
-    m_dragStartImage = GetCursorImagePos();
+    m_dragStartImage = event.imagePoint;
     engine->PickColor(m_dragStartImage, true, IsMiddlePickFromEditLayer());
     if (mode == 3 || MouseKeys().IsActive(kMouseKeyPickLayer)) engine->PickEditLayerAtCursor();
     BeginDrag(kDragMiddle, kModeMiddlePick);
 }
 
-void CImageToolDraw::OnMButtonUp() {
+void CImageToolDraw::OnMButtonUp(const ToolMouseEvent&) {
     if (IsDragging(kDragMiddle)) EndDrawDrag();
 }
 

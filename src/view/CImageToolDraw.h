@@ -58,21 +58,21 @@ public:
     virtual bool ShowsPenPoint() { return false; }
     // A right press with "RBtnDrawByBackCol": a tool that can begins a
     // stroke in the background colour and says true.
-    virtual bool DrawWithRightButton() { return false; }
+    virtual bool DrawWithRightButton(const ToolMouseEvent&) { return false; }
 
     // ---- CImageTool ----
     bool HasUnfinishedOperation() override { return !m_penPointRect.IsRectEmpty(); }
     void FinishOperation() override { HidePenPoint(true); }
-    void OnMouseLeave() override { HidePenPoint(true); }
+    void OnMouseLeave(const ToolMouseEvent&) override { HidePenPoint(true); }
     bool AllowsAutoScroll() override;
     // The pen-point preview.
-    void OnMouseMove() override;
-    void OnRButtonDown() override;
-    void OnRButtonDblClk() override;
-    void OnRButtonUp() override { EndDrawDrag(); }
-    void OnMButtonDown() override;
-    void OnMButtonDblClk() override { OnMButtonDown(); }
-    void OnMButtonUp() override;
+    void OnMouseMove(const ToolMouseEvent& event) override;
+    void OnRButtonDown(const ToolMouseEvent& event) override;
+    void OnRButtonDblClk(const ToolMouseEvent& event) override;
+    void OnRButtonUp(const ToolMouseEvent&) override { EndDrawDrag(); }
+    void OnMButtonDown(const ToolMouseEvent& event) override;
+    void OnMButtonDblClk(const ToolMouseEvent& event) override { OnMButtonDown(event); }
+    void OnMButtonUp(const ToolMouseEvent& event) override;
     void SetEffect(int effect) override;
     void SetCornerRadius(int radius) override;
     void Activate(bool active) override;
@@ -95,7 +95,7 @@ public:
     // While "左クリックで色を拾う" is held: the left button picks (true).
     bool LeftButtonPick();
     // While it is held: the right double-click action (true).
-    bool LeftButtonDoubleAction();
+    bool LeftButtonDoubleAction(const ToolMouseEvent& event);
     // "AutoDelete": a stroke that starts on a pixel of the drawing colour
     // draws with the background colour; the colour returns at its end.
     void PrepareAutoDelete();
@@ -130,7 +130,7 @@ protected:
 private:
     bool ToggleEffectByRightButton();
     void BeginRightPick(uint8_t state);
-    void RunRightDoubleClickAction();
+    void RunRightDoubleClickAction(const ToolMouseEvent& event);
     void RestorePickedColor(bool refresh);
     bool DraggedFar() const;
     void BeginOutlineDrag(uint8_t state);

@@ -138,16 +138,16 @@ bool CImageToolDrawFreeCurve::IsFillPress() const {
     return Settings().enableFillMode && !IsChainPending() && IsKeyHeld(VK_CONTROL);
 }
 
-void CImageToolDrawFreeCurve::BeginFill(bool background) {
+void CImageToolDrawFreeCurve::BeginFill(bool background, CPoint seed) {
     HidePenPoint(true);
     PrepareAutoDelete();
     m_changedRect.SetRectEmpty();
-    GetImageEditor()->FloodFill(GetCursorImagePos(), CImageEditor::kPutRedraw, m_changedRect, background);
+    GetImageEditor()->FloodFill(seed, CImageEditor::kPutRedraw, m_changedRect, background);
 }
 
-void CImageToolDrawFreeCurve::BeginStroke(bool background, bool chainPending) {
+void CImageToolDrawFreeCurve::BeginStroke(bool background, bool chainPending, CPoint start) {
     DropPenPointForStroke();
-    const CPoint cursor = GetCursorImagePos();
+    const CPoint cursor = start;
     if (!chainPending) {
         // The segment the chain preview drew stays and the stroke goes on.
         m_changedRect.SetRectEmpty();
@@ -169,11 +169,11 @@ void CImageToolDrawFreeCurve::FinishStroke(bool& chainFlag) {
 
 // ---- Mouse ----
 
-void CImageToolDrawFreeCurve::OnLButtonDblClk() {
-    if (!LeftButtonDoubleAction()) OnLButtonDown();
+void CImageToolDrawFreeCurve::OnLButtonDblClk(const ToolMouseEvent& event) {
+    if (!LeftButtonDoubleAction(event)) OnLButtonDown(event);
 }
 
-void CImageToolDrawFreeCurve::OnLButtonDown() {
+void CImageToolDrawFreeCurve::OnLButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag()) return;
     if (IsDragging(kDragRight) && GetDragMode() == kModeRightFill) {
         CancelDrawing();
@@ -188,40 +188,40 @@ void CImageToolDrawFreeCurve::OnLButtonDown() {
     }
     int16_t mode = kModeStroke;
     if (IsFillPress()) {
-        BeginFill(false);
+        BeginFill(false, event.imagePoint);
         mode = kModeLeftFill;
     } else {
         PrepareAutoDelete();
-        BeginStroke(false, m_leftChain);
+        BeginStroke(false, m_leftChain, event.imagePoint);
     }
     BeginDrag(kDragLeft, mode);
 }
 
-bool CImageToolDrawFreeCurve::DrawWithRightButton() {
+bool CImageToolDrawFreeCurve::DrawWithRightButton(const ToolMouseEvent& event) {
     if (!CanEditCurrentLayer(true)) return true;
     int16_t mode = kModeRightStroke;
     if (IsFillPress()) {
-        BeginFill(true);
+        BeginFill(true, event.imagePoint);
         mode = kModeRightFill;
     } else {
-        BeginStroke(true, m_rightChain);
+        BeginStroke(true, m_rightChain, event.imagePoint);
     }
     BeginDrag(kDragRight, mode);
     return true;
 }
 
-void CImageToolDrawFreeCurve::OnMouseMove() {
+void CImageToolDrawFreeCurve::OnMouseMove(const ToolMouseEvent& event) {
     if (!IsDragging(kDragAny)) {
         if (IsChainPending())
             UpdateChainPreview();
         else
-            CImageToolDraw::OnMouseMove();
+            CImageToolDraw::OnMouseMove(event);
         return;
     }
     if (AutoScrollIfNeeded()) return;
     const int16_t mode = GetDragMode();
     if (mode == kModeStroke || mode == kModeRightStroke) {
-        const CPoint cursor = GetCursorImagePos();
+        const CPoint cursor = event.imagePoint;
         if (cursor == m_lastPoint) return;
         DrawStrokeSegment(m_lastPoint, cursor, false, true, mode == kModeRightStroke);
         DeleteCorners(m_lastPoint, cursor);
@@ -231,7 +231,7 @@ void CImageToolDrawFreeCurve::OnMouseMove() {
     }
 }
 
-void CImageToolDrawFreeCurve::OnLButtonUp() {
+void CImageToolDrawFreeCurve::OnLButtonUp(const ToolMouseEvent&) {
     if (EndDrawDrag() || !IsDragging(kDragLeft)) return;
     if (GetDragMode() == kModeLeftFill) {
         EndDrag();
@@ -242,17 +242,17 @@ void CImageToolDrawFreeCurve::OnLButtonUp() {
     FinishStroke(m_leftChain);
 }
 
-void CImageToolDrawFreeCurve::OnRButtonDown() {
+void CImageToolDrawFreeCurve::OnRButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag()) return;
     if (!m_leftChain) {
-        CImageToolDraw::OnRButtonDown();
+        CImageToolDraw::OnRButtonDown(event);
         return;
     }
     CancelDrawing();
     m_leftChain = false;
 }
 
-void CImageToolDrawFreeCurve::OnRButtonUp() {
+void CImageToolDrawFreeCurve::OnRButtonUp(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) && GetDragMode() == kModeRightStroke) {
         FinishStroke(m_rightChain);
         return;
@@ -262,7 +262,7 @@ void CImageToolDrawFreeCurve::OnRButtonUp() {
         CommitDrawing();
         return;
     }
-    CImageToolDraw::OnRButtonUp();
+    CImageToolDraw::OnRButtonUp(event);
 }
 
 void CImageToolDrawFreeCurve::UpdateChainPreview() {

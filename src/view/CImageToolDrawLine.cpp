@@ -174,54 +174,54 @@ void CImageToolDrawLine::FinishAntialiasedLine(bool background) {
 
 // ---- Mouse ----
 
-void CImageToolDrawLine::BeginLine(bool background) {
+void CImageToolDrawLine::BeginLine(bool background, CPoint start) {
     DropPenPointForStroke();
-    m_start = GetCursorImagePos();
+    m_start = start;
     m_previewShown = false;
     UpdateLinePreview(m_start, m_start, background);
 }
 
-void CImageToolDrawLine::OnLButtonDblClk() {
-    if (!LeftButtonDoubleAction()) OnLButtonDown();
+void CImageToolDrawLine::OnLButtonDblClk(const ToolMouseEvent& event) {
+    if (!LeftButtonDoubleAction(event)) OnLButtonDown(event);
 }
 
-void CImageToolDrawLine::OnLButtonDown() {
+void CImageToolDrawLine::OnLButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag() || LeftButtonPick() || !CanEditCurrentLayer(true)) return;
-    BeginLine(false);
+    BeginLine(false, event.imagePoint);
     BeginDrag(kDragLeft, kModeStroke);
 }
 
-bool CImageToolDrawLine::DrawWithRightButton() {
+bool CImageToolDrawLine::DrawWithRightButton(const ToolMouseEvent& event) {
     if (!CanEditCurrentLayer(true)) return true;
-    BeginLine(true);
+    BeginLine(true, event.imagePoint);
     BeginDrag(kDragRight, kModeRightStroke);
     return true;
 }
 
-void CImageToolDrawLine::OnMouseMove() {
+void CImageToolDrawLine::OnMouseMove(const ToolMouseEvent& event) {
     if (!IsDragging(kDragAny)) {
-        CImageToolDraw::OnMouseMove();
+        CImageToolDraw::OnMouseMove(event);
         return;
     }
     if (AutoScrollIfNeeded()) return;
     switch (GetDragMode()) {
-    case kModeStroke: UpdateLinePreview(m_start, GetCursorImagePos(), false); break;
-    case kModeRightStroke: UpdateLinePreview(m_start, GetCursorImagePos(), true); break;
+    case kModeStroke: UpdateLinePreview(m_start, event.imagePoint, false); break;
+    case kModeRightStroke: UpdateLinePreview(m_start, event.imagePoint, true); break;
     default: DrawDragMove(); break;
     }
 }
 
-void CImageToolDrawLine::OnLButtonUp() {
+void CImageToolDrawLine::OnLButtonUp(const ToolMouseEvent&) {
     if (EndDrawDrag() || !IsDragging(kDragLeft)) return;
     EndDrag();
     if (Settings().antialias) FinishAntialiasedLine(false);
     CommitDrawing();
 }
 
-void CImageToolDrawLine::OnRButtonUp() {
+void CImageToolDrawLine::OnRButtonUp(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) && GetDragMode() == kModeRightStroke && Settings().antialias)
         FinishAntialiasedLine(true);
-    CImageToolDraw::OnRButtonUp();
+    CImageToolDraw::OnRButtonUp(event);
 }
 
 bool CImageToolDrawLine::OnModifierKeyChanged(unsigned) {
@@ -235,6 +235,6 @@ bool CImageToolDrawLine::OnModifierKeyChanged(unsigned) {
     } else {
         return false;
     }
-    OnMouseMove();
+    OnMouseMove(CursorEvent(MouseAction::move, MouseButton::none));
     return true;
 }

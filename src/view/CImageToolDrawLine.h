@@ -25,7 +25,7 @@ public:
 
     int GetToolIndex() const override { return kToolDrawLine; }
     bool ShowsPenPoint() override { return true; }
-    bool DrawWithRightButton() override;
+    bool DrawWithRightButton(const ToolMouseEvent& event) override;
     void SetUseEditUnit(bool use) override;
     void SetUseEditUnit2(bool use) override;
     void SetPenSize(int size) override;
@@ -34,11 +34,11 @@ public:
     void BuildOptionBar() override;
     void RefreshOptionBar() override;
     void Activate(bool active) override;
-    void OnLButtonDblClk() override;
-    void OnLButtonDown() override;
-    void OnLButtonUp() override;
-    void OnRButtonUp() override;
-    void OnMouseMove() override;
+    void OnLButtonDblClk(const ToolMouseEvent& event) override;
+    void OnLButtonDown(const ToolMouseEvent& event) override;
+    void OnLButtonUp(const ToolMouseEvent& event) override;
+    void OnRButtonUp(const ToolMouseEvent& event) override;
+    void OnMouseMove(const ToolMouseEvent& event) override;
     bool OnModifierKeyChanged(unsigned key) override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
 
@@ -52,7 +52,7 @@ public:
     CPoint GetPreviewEnd() const { return m_previewEnd; }
 
 private:
-    void BeginLine(bool background);
+    void BeginLine(bool background, CPoint start);
     void UpdateLinePreview(CPoint start, CPoint end, bool background);
     CShapeLine& ChooseShape() const;
     void FinishAntialiasedLine(bool background);

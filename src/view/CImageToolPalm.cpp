@@ -47,10 +47,10 @@ void CImageToolPalm::RestoreWrappedTool() {
     if (m_wrapped) GetView()->ReplaceTool(std::move(m_wrapped));
 }
 
-void CImageToolPalm::BeginScroll(uint8_t state) {
+void CImageToolPalm::BeginScroll(uint8_t state, CPoint grab) {
     const CImageEditor* engine = GetImageEditor();
     m_startScroll = CPoint(engine->GetHScroll().position, engine->GetVScroll().position);
-    m_grab = engine->GetCursorImagePos();
+    m_grab = grab;
     BeginDrag(state, kModeScroll);
 }
 
@@ -70,48 +70,48 @@ void CImageToolPalm::CenterImage() {
     GetView()->NavigatorTrackViewRect();
 }
 
-void CImageToolPalm::OnLButtonDblClk() {
+void CImageToolPalm::OnLButtonDblClk(const ToolMouseEvent& event) {
     if (CenterOnDblClick())
         CenterImage();
     else
-        OnLButtonDown();
+        OnLButtonDown(event);
 }
 
-void CImageToolPalm::OnLButtonDown() {
+void CImageToolPalm::OnLButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) || IsDragging(kDragMiddle))
         Cancel();
     else
-        BeginScroll(kDragLeft);
+        BeginScroll(kDragLeft, event.imagePoint);
 }
 
-void CImageToolPalm::OnMButtonDown() {
+void CImageToolPalm::OnMButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) || IsDragging(kDragLeft))
         Cancel();
     else
-        BeginScroll(kDragMiddle);
+        BeginScroll(kDragMiddle, event.imagePoint);
 }
 
-void CImageToolPalm::OnMouseMove() {
+void CImageToolPalm::OnMouseMove(const ToolMouseEvent& event) {
     if (!IsDragging(kDragAny) || GetDragMode() != kModeScroll) return;
     CImageEditor* engine = GetImageEditor();
-    const CPoint cursor = engine->GetCursorImagePos();
+    const CPoint cursor = event.imagePoint;
     if (engine->ScrollTo(m_grab.x - cursor.x, m_grab.y - cursor.y, true, true)) GetView()->NavigatorTrackViewRect();
     m_grab = engine->GetCursorImagePos();
 }
 
-void CImageToolPalm::OnLButtonUp() {
+void CImageToolPalm::OnLButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
     RestoreWrappedTool();
 }
 
-void CImageToolPalm::OnMButtonUp() {
+void CImageToolPalm::OnMButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragMiddle)) return;
     EndDrag();
     RestoreWrappedTool();
 }
 
-void CImageToolPalm::OnRButtonDown() {
+void CImageToolPalm::OnRButtonDown(const ToolMouseEvent&) {
     if (IsDragging(kDragLeft) || IsDragging(kDragMiddle)) {
         Cancel();
         return;
@@ -131,7 +131,7 @@ void CImageToolPalm::OnRButtonDown() {
     RestoreWrappedTool();
 }
 
-void CImageToolPalm::OnRButtonUp() {
+void CImageToolPalm::OnRButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragRight)) return;
     EndDrag();
     RestoreWrappedTool();

@@ -31,21 +31,19 @@ void CImageToolRoupe::ExchangeSettings(bool save) {
 
 bool& CImageToolRoupe::ClickToCenter() { return Settings().clickToCenter; }
 
-void CImageToolRoupe::StepZoomAtCursor(int steps) {
-    CImageEditor* engine = GetImageEditor();
-    const CPoint anchor = engine->GetCursorImagePos();
-    engine->StepZoom(steps, &anchor, Settings().clickToCenter, false);
+void CImageToolRoupe::StepZoomAtCursor(int steps, CPoint anchor) {
+    GetImageEditor()->StepZoom(steps, &anchor, Settings().clickToCenter, false);
 }
 
-void CImageToolRoupe::OnLButtonDown() { StepZoomAtCursor(1); }
+void CImageToolRoupe::OnLButtonDown(const ToolMouseEvent& event) { StepZoomAtCursor(1, event.imagePoint); }
 
-void CImageToolRoupe::OnRButtonDown() {
+void CImageToolRoupe::OnRButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragLeft)) {
         EndDrag();
         ClearOutline();
         return;
     }
-    StepZoomAtCursor(-1);
+    StepZoomAtCursor(-1, event.imagePoint);
 }
 
 void CImageToolRoupe::RefreshOptionBar() {

@@ -198,87 +198,17 @@ void CRuvo2View::CheckTemporaryHandTool(bool left) {
     InstallTemporaryHandTool();
 }
 
-void CRuvo2View::OnLButtonDown(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
-    CheckTemporaryHandTool(true);
-    m_tool->OnLButtonDown();
-}
-
-void CRuvo2View::OnLButtonDblClk(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    CheckTemporaryHandTool(true);
-    m_tool->OnLButtonDblClk();
-}
-
-void CRuvo2View::OnLButtonUp(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_tool->OnLButtonUp();
-}
-
-void CRuvo2View::OnRButtonDown(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
-    CheckTemporaryHandTool(false);
-    m_tool->OnRButtonDown();
-}
-
-void CRuvo2View::OnRButtonDblClk(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    CheckTemporaryHandTool(false);
-    m_tool->OnRButtonDblClk();
-}
-
-void CRuvo2View::OnRButtonUp(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_tool->OnRButtonUp();
-}
-
-void CRuvo2View::OnMButtonDown(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
+void CRuvo2View::BeforeButtonPress(MouseButton button) {
+    if (button != MouseButton::middle) {
+        CheckTemporaryHandTool(button == MouseButton::left);
+        return;
+    }
     if (GetImageToolSettings().middleClickMode == 0 && !m_tool->IsDragging(CImageTool::kDragAny) &&
         m_tool->GetToolIndex() != kToolPalm)
         InstallTemporaryHandTool();
-    m_tool->OnMButtonDown();
 }
 
-void CRuvo2View::OnMButtonDblClk(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    if (GetImageToolSettings().middleClickMode == 0 && !m_tool->IsDragging(CImageTool::kDragAny) &&
-        m_tool->GetToolIndex() != kToolPalm)
-        InstallTemporaryHandTool();
-    m_tool->OnMButtonDblClk();
-}
-
-void CRuvo2View::OnMButtonUp(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_tool->OnMButtonUp();
-}
-
-void CRuvo2View::OnMouseMove(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
+void CRuvo2View::OnMouseMoveMessage() {
     if (!m_mouseTracking) {
         m_window.TrackMouseLeave();
         m_mouseTracking = 1;
@@ -287,13 +217,25 @@ void CRuvo2View::OnMouseMove(const ViewMouseMessage& message) {
     shell.OnViewMouseMove();
     shell.TakeFocusFromOptionBar(*this);
     m_engine->BuildEffectTable();
-    m_tool->OnMouseMove();
 }
 
-void CRuvo2View::OnMouseLeave() {
+void CRuvo2View::OnMouse(MouseAction action, MouseButton button, const ViewMouseMessage& message) {
     MessageScope scope(*this);
-    m_mouseTracking = 0;
-    if (IsReady()) m_tool->OnMouseLeave();
+    if (action == MouseAction::leave) m_mouseTracking = 0;
+    if (!IsReady()) return;
+    if (action != MouseAction::leave) BeginMouseMessage(message);
+    // A double click, a release and a leave keep the last converted cursor.
+    const bool converts = action == MouseAction::down || action == MouseAction::move;
+    if (converts) m_engine->UpdateCursorPosition(message.point, false);
+    if (action == MouseAction::down || action == MouseAction::doubleClick) BeforeButtonPress(button);
+    if (action == MouseAction::move) OnMouseMoveMessage();
+    ToolMouseEvent event;
+    event.action = action;
+    event.button = action == MouseAction::move || action == MouseAction::leave ? MouseButton::none : button;
+    event.imagePoint = m_engine->GetCursorImagePos();
+    event.clientPoint = action == MouseAction::leave ? m_engine->GetCursorClientPos() : message.point;
+    event.keyFlags = m_keyFlags;
+    m_tool->OnMouse(event);
 }
 
 bool CRuvo2View::OnMouseWheel(const ViewWheelMessage& message) {
@@ -305,10 +247,11 @@ bool CRuvo2View::OnMouseWheel(const ViewWheelMessage& message) {
 void CRuvo2View::OnCaptureChanged() {
     MessageScope scope(*this);
     if (!IsReady()) return;
-    m_tool->OnLButtonUp();
-    if (m_tool) m_tool->OnRButtonUp();
+    m_tool->OnMouse(m_tool->CursorEvent(MouseAction::up, MouseButton::left));
+    if (m_tool) m_tool->OnMouse(m_tool->CursorEvent(MouseAction::up, MouseButton::right));
     // A middle-button drag would otherwise outlive the capture it lost.
-    if (m_tool && m_tool->IsDragging(CImageTool::kDragMiddle)) m_tool->OnMButtonUp();
+    if (m_tool && m_tool->IsDragging(CImageTool::kDragMiddle))
+        m_tool->OnMouse(m_tool->CursorEvent(MouseAction::up, MouseButton::middle));
 }
 
 bool CRuvo2View::OnSetCursor(bool clientArea) {

@@ -23,6 +23,7 @@
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
+#include "view/ToolMouseEvent.h"
 #include "view/ViewMessages.h"
 
 class CImageTool;
@@ -55,17 +56,9 @@ public:
     void OnActivateView(bool activate);
 
     // ---- Window messages ----
-    void OnLButtonDown(const ViewMouseMessage& message);
-    void OnLButtonDblClk(const ViewMouseMessage& message);
-    void OnLButtonUp(const ViewMouseMessage& message);
-    void OnRButtonDown(const ViewMouseMessage& message);
-    void OnRButtonDblClk(const ViewMouseMessage& message);
-    void OnRButtonUp(const ViewMouseMessage& message);
-    void OnMButtonDown(const ViewMouseMessage& message);
-    void OnMButtonDblClk(const ViewMouseMessage& message);
-    void OnMButtonUp(const ViewMouseMessage& message);
-    void OnMouseMove(const ViewMouseMessage& message);
-    void OnMouseLeave();
+    // Every mouse message but the wheel: a button pressed, released or
+    // double-clicked, a move (button none), the mouse leaving (no point).
+    void OnMouse(MouseAction action, MouseButton button, const ViewMouseMessage& message);
     // True when the tool handled it; otherwise the window's default runs.
     bool OnMouseWheel(const ViewWheelMessage& message);
     // The capture went to another window: the drag ends as if both buttons
@@ -94,8 +87,8 @@ public:
     void ReplaceTool(std::unique_ptr<CImageTool> tool);
     // The registry's hand-over of a clone (none: the tool is taken away).
     void SetToolInstance(std::unique_ptr<CImageTool> tool);
-    // Before a button press: a temporary hand tool for "スクロール" (left)
-    // or "範囲移動" (left or right).
+    // Before a left or right press: a temporary hand tool for "スクロール"
+    // (left) or "範囲移動" (left or right).
     void CheckTemporaryHandTool(bool left);
 
     // ---- Parts ----
@@ -167,6 +160,8 @@ private:
     class MessageScope;
     bool IsReady() const { return m_engine && m_tool; }
     void BeginMouseMessage(const ViewMouseMessage& message);
+    void BeforeButtonPress(MouseButton button);
+    void OnMouseMoveMessage();
     void InstallTemporaryHandTool();
     void ApplyNewDocumentColours();
     void ZoomFromCombo();

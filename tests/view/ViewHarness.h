@@ -261,26 +261,26 @@ public:
         Log("finish");
     }
     void Activate(bool on) override { Log(on ? "activate" : "deactivate"); }
-    void OnLButtonDown() override {
-        Log("ldown");
+    void OnLButtonDown(const ToolMouseEvent& event) override {
+        Log("ldown", event);
         BeginDrag(kDragLeft, 5);
     }
-    void OnLButtonUp() override {
-        Log("lup");
+    void OnLButtonUp(const ToolMouseEvent& event) override {
+        Log("lup", event);
         if (IsDragging(kDragLeft)) EndDrag();
     }
-    void OnLButtonDblClk() override { Log("ldbl"); }
-    void OnRButtonDown() override {
-        Log("rdown");
+    void OnLButtonDblClk(const ToolMouseEvent& event) override { Log("ldbl", event); }
+    void OnRButtonDown(const ToolMouseEvent& event) override {
+        Log("rdown", event);
         BeginDrag(kDragRight, 6);
     }
-    void OnRButtonUp() override {
-        Log("rup");
+    void OnRButtonUp(const ToolMouseEvent& event) override {
+        Log("rup", event);
         if (IsDragging(kDragRight)) EndDrag();
     }
-    void OnMButtonDown() override { Log("mdown"); }
-    void OnMouseMove() override { Log("move"); }
-    void OnMouseLeave() override { Log("leave"); }
+    void OnMButtonDown(const ToolMouseEvent& event) override { Log("mdown", event); }
+    void OnMouseMove(const ToolMouseEvent& event) override { Log("move", event); }
+    void OnMouseLeave(const ToolMouseEvent& event) override { Log("leave", event); }
     void RefreshOptionBar() override { Log("refresh"); }
     void OnViewActivated() override { Log("activated"); }
     void BuildOptionBar() override { m_shared->calls.push_back("build"); }
@@ -300,6 +300,14 @@ private:
             entry += " @" + std::to_string(p.x) + "," + std::to_string(p.y);
         }
         m_shared->calls.push_back(entry);
+    }
+    // A mouse operation logs the event's image point, which must be the
+    // cursor the engine holds.
+    void Log(const std::string& what, const ToolMouseEvent& event) {
+        const CImageEditor* engine = GetImageEditor();
+        EXPECT_TRUE(engine && event.imagePoint == engine->GetCursorImagePos()) << what;
+        m_shared->calls.push_back(what + " @" + std::to_string(event.imagePoint.x) + "," +
+                                  std::to_string(event.imagePoint.y));
     }
     std::shared_ptr<Shared> m_shared;
 };

@@ -107,10 +107,10 @@ TEST_F(ViewNotificationsTest, StrokePublishesPixelsThenLayerAndEditOnEachStep) {
     v.view.GetPaletteEditor()->SetColorIndex(true, 200);
     v.view.GetPaletteEditor()->SetColorIndex(false, 7);
     listener.heard.clear();
-    v.view.OnMouseMove(At(2, 2));
-    v.view.OnLButtonDown(At(2, 2, MK_LBUTTON));
-    v.view.OnMouseMove(At(6, 2, MK_LBUTTON));
-    v.view.OnLButtonUp(At(6, 2));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(2, 2));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(2, 2, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(6, 2, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(6, 2));
     ASSERT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
     const std::vector<CRect> pixels = listener.Rects(ChangeKind::pixels);
     ASSERT_FALSE(pixels.empty());
