@@ -1,5 +1,6 @@
 #include "view/CImageToolDraw.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CDrawBackColorInfo.h"
@@ -38,9 +39,6 @@ SavedDrawColors& SavedColors() {
 }
 
 const char kDrawIni[] = "ImageTool\\Draw.ini";
-// Option-bar combo boxes.
-constexpr int kPenShapeCombo = 146;
-constexpr int kEffectCombo = 151;
 
 void ExchangeHistory(const CIniFile& ini, bool save, const char* section, std::vector<std::string>& history) {
     if (save) {
@@ -122,11 +120,38 @@ void CImageToolDraw::EnableOptionBarControls(std::initializer_list<int> controls
         for (int control : controls) host->EnableOptionBarControl(control, enabled);
 }
 
+void PenSettings::Exchange(const CIniFile& ini, bool save) {
+    ini.ExchangeByte(save, {}, "PenShape", shape);
+    ini.ExchangeByte(save, {}, "PenSize", size);
+    if (!save) {
+        shape = std::min<uint8_t>(shape, 3);
+        size = std::clamp<uint8_t>(size, 1, 100);
+    }
+}
+
+void CImageToolDraw::SetPenSize(int size) {
+    PenSettings* pen = GetPenSettings();
+    if (!pen) return;
+    pen->size = uint8_t(std::clamp(size, 1, 100));
+    CImageEditor::SetPenShape(pen->size, -1);
+}
+
+void CImageToolDraw::SetPenShape(int shape) {
+    PenSettings* pen = GetPenSettings();
+    if (!pen) return;
+    pen->shape = uint8_t(std::clamp(shape, 0, 3));
+    CImageEditor::SetPenShape(-1, pen->shape);
+}
+
+void CImageToolDraw::ApplyToolPen() {
+    if (const PenSettings* pen = GetPenSettings()) ApplyPenToOptionBar(pen->size, pen->shape);
+}
+
 void CImageToolDraw::ApplyPenToOptionBar(int size, int shape) {
     CImageEditor::SetPenShape(size, shape);
     if (!GetView()) return;
     GetShell().SetPenSize(size, false);
-    GetShell().SelectOptionBarComboData(kPenShapeCombo, shape);
+    GetShell().SelectOptionBarComboData(OptionBarIds::kPenShapeCombo, shape);
 }
 
 // ---- Pen point ----

@@ -16,8 +16,19 @@
 #include <vector>
 
 #include "view/CImageTool.h"
+#include "view/OptionBarIds.h"
 
+class CIniFile;
 class CViewShell;
+
+// A drawing tool's pen as its own settings file keeps it: "PenShape" 0 to 3
+// ("円形", "正方形", "水平線", "垂直線"), "PenSize" 1 to 100. One per tool class.
+struct PenSettings {
+    uint8_t shape = 0;
+    uint8_t size = 1;
+    // Reads (then clamps) or writes the two keys of the file's top section.
+    void Exchange(const CIniFile& ini, bool save);
+};
 
 // "ImageTool\Draw.ini", section "General".
 struct DrawToolSettings {
@@ -59,6 +70,8 @@ public:
     // A right press with "RBtnDrawByBackCol": a tool that can begins a
     // stroke in the background colour and says true.
     virtual bool DrawWithRightButton(const ToolMouseEvent&) { return false; }
+    // The tool's pen; none for a tool without one.
+    virtual PenSettings* GetPenSettings() { return nullptr; }
 
     // ---- CImageTool ----
     bool HasUnfinishedOperation() override { return !m_penPointRect.IsRectEmpty(); }
@@ -73,6 +86,9 @@ public:
     void OnMButtonDown(const ToolMouseEvent& event) override;
     void OnMButtonDblClk(const ToolMouseEvent& event) override { OnMButtonDown(event); }
     void OnMButtonUp(const ToolMouseEvent& event) override;
+    // The tool's pen (clamped) and the engine's shared pen.
+    void SetPenSize(int size) override;
+    void SetPenShape(int shape) override;
     void SetEffect(int effect) override;
     void SetCornerRadius(int radius) override;
     void Activate(bool active) override;
@@ -102,6 +118,8 @@ public:
     void EndAutoDelete();
     // The engine's shared pen, the option bar's width field and shape combo.
     void ApplyPenToOptionBar(int size, int shape);
+    // The same with the tool's own pen.
+    void ApplyToolPen();
 
     const CRect& GetChangedRect() const { return m_changedRect; }
     const CRect& GetPenPointRect() const { return m_penPointRect; }

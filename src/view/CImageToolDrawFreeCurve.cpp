@@ -10,14 +10,14 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
 #include "view/CViewShell.h"
+#include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
 #include "view/ViewMessages.h"
 
 namespace {
 
 struct FreeCurveSettings {
-    uint8_t penShape = 0;        // "PenShape"
-    uint8_t penSize = 1;         // "PenSize", 1 to 100
+    PenSettings pen;
     bool enableFillMode = true;  // "EnableFillMode"
     bool enableDelCorner = false; // "EnableDelCorner"
 };
@@ -27,21 +27,16 @@ FreeCurveSettings& Settings() {
     return settings;
 }
 
-constexpr int kEffectCombo = 151;
-
 }  // namespace
+
+using namespace OptionBarIds;
 
 void CImageToolDrawFreeCurve::ExchangeSettings(bool save) {
     FreeCurveSettings& s = Settings();
     const CIniFile ini("ImageTool\\DrawFreeCurve.ini");
-    ini.ExchangeByte(save, {}, "PenShape", s.penShape);
-    ini.ExchangeByte(save, {}, "PenSize", s.penSize);
+    s.pen.Exchange(ini, save);
     ini.ExchangeBool(save, {}, "EnableFillMode", s.enableFillMode);
     ini.ExchangeBool(save, {}, "EnableDelCorner", s.enableDelCorner);
-    if (!save) {
-        s.penShape = std::min<uint8_t>(s.penShape, 3);
-        s.penSize = std::clamp<uint8_t>(s.penSize, 1, 100);
-    }
 }
 
 std::unique_ptr<CImageTool> CImageToolDrawFreeCurve::CloneForView(CRuvo2View& view) const {
@@ -50,21 +45,14 @@ std::unique_ptr<CImageTool> CImageToolDrawFreeCurve::CloneForView(CRuvo2View& vi
 
 // ---- Option bar ----
 
-void CImageToolDrawFreeCurve::SetPenSize(int size) {
-    Settings().penSize = uint8_t(std::clamp(size, 1, 100));
-    CImageEditor::SetPenShape(Settings().penSize, -1);
-}
-
-void CImageToolDrawFreeCurve::SetPenShape(int shape) {
-    Settings().penShape = uint8_t(std::clamp(shape, 0, 3));
-    CImageEditor::SetPenShape(-1, Settings().penShape);
-}
+PenSettings* CImageToolDrawFreeCurve::GetPenSettings() { return &Settings().pen; }
 
 void CImageToolDrawFreeCurve::OnSetCursor() { SetToolCursor(CCursorManager::kPenCursor, *GetView()); }
 
 void CImageToolDrawFreeCurve::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({139, 141, 140, 145, 146, 142, 143, 144, 150, 151, kCornerDeleteCheck});
+        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectDegreeLabel, kEffectDegreeEdit,
+                                           kEffectDegreeSpin, kEffectLabel, kEffectCombo, kCornerDeleteCheck});
 }
 
 void CImageToolDrawFreeCurve::RefreshOptionBar() { ApplyCornerDeleteState(Settings().enableDelCorner); }
@@ -78,12 +66,12 @@ void CImageToolDrawFreeCurve::ApplyCornerDeleteState(bool on) {
     if (on)
         ApplyPenToOptionBar(1, 0);
     else
-        ApplyPenToOptionBar(Settings().penSize, Settings().penShape);
+        ApplyToolPen();
     if (CImageEditor* engine = GetImageEditor()) {
         UpdateEffectField(engine->m_penEffect);
         GetShell().SelectOptionBarComboData(kEffectCombo, engine->m_penEffect);
     }
-    EnableOptionBarControls({139, 141, 140, 145, 146}, !on);
+    EnableOptionBarControls({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo}, !on);
 }
 
 void CImageToolDrawFreeCurve::Activate(bool active) {

@@ -15,7 +15,7 @@ class CImageToolDrawFreeCurve : public CImageToolDraw {
 public:
     enum : int16_t { kModeLeftFill = 6, kModeRightFill = 7 };
     // Option-bar controls.
-    enum : int { kCornerDeleteCheck = 228 };
+    enum : int { kCornerDeleteCheck = OptionBarIds::kCornerDeleteCheck };
 
     explicit CImageToolDrawFreeCurve(CRuvo2View* view = nullptr) : CImageToolDraw(view) {}
 
@@ -25,8 +25,7 @@ public:
     int GetToolIndex() const override { return kToolDrawFreeCurve; }
     bool ShowsPenPoint() override { return true; }
     bool DrawWithRightButton(const ToolMouseEvent& event) override;
-    void SetPenSize(int size) override;
-    void SetPenShape(int shape) override;
+    PenSettings* GetPenSettings() override;
     void OnSetCursor() override;
     void BuildOptionBar() override;
     void RefreshOptionBar() override;

@@ -14,7 +14,11 @@ class CShapeLine;
 class CImageToolDrawLine : public CImageToolDraw {
 public:
     // Option-bar controls.
-    enum : int { kAntialiasCheck = 216, kCombineCheck = 219, kLineAlignCheck = 33089 };
+    enum : int {
+        kAntialiasCheck = OptionBarIds::kAntialiasCheck,
+        kCombineCheck = OptionBarIds::kCombineCheck,
+        kLineAlignCheck = OptionBarIds::kLineAlignCheck,
+    };
 
     explicit CImageToolDrawLine(CRuvo2View* view = nullptr) : CImageToolDraw(view) {}
 
@@ -28,8 +32,7 @@ public:
     bool DrawWithRightButton(const ToolMouseEvent& event) override;
     void SetUseEditUnit(bool use) override;
     void SetUseEditUnit2(bool use) override;
-    void SetPenSize(int size) override;
-    void SetPenShape(int shape) override;
+    PenSettings* GetPenSettings() override;
     void OnSetCursor() override;
     void BuildOptionBar() override;
     void RefreshOptionBar() override;

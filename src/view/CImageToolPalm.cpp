@@ -8,6 +8,9 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
 #include "view/DragGeometry.h"
+#include "view/OptionBarIds.h"
+
+using namespace OptionBarIds;
 
 namespace {
 
@@ -140,14 +143,16 @@ void CImageToolPalm::OnRButtonUp(const ToolMouseEvent&) {
 void CImageToolPalm::RefreshOptionBar() {
     if (CImageEditor* engine = GetImageEditor()) {
         UpdateEffectField(engine->m_rangeEffect);
-        GetView()->GetShell().SelectOptionBarComboData(151, engine->m_rangeEffect);
+        GetView()->GetShell().SelectOptionBarComboData(OptionBarIds::kEffectCombo, engine->m_rangeEffect);
     }
     RestoreToolEditUnits(Settings().enableEditUnit, Settings().enableEditUnit2);
 }
 
 void CImageToolPalm::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({137, 138, 142, 143, 144, 33084, 151, 152, 220, 156, 227});
+        views->GetShell().LayoutOptionBar({kZoomLabel, kZoomCombo, kEffectDegreeLabel, kEffectDegreeEdit,
+                                           kEffectDegreeSpin, kRangeEffectLabel, kEffectCombo, kEditUnitCheck,
+                                           kEditUnit2Check, kRangeTransparentCheck, kHandCenterCheck});
 }
 
 std::unique_ptr<CImageTool> CImageToolPalm::CloneForView(CRuvo2View& view) const {

@@ -480,4 +480,34 @@ TEST_F(DrawToolTest, SettingsFilesKeepThePenAndTheDrawKeys) {
     CImageToolDrawFreeCurve::ExchangeSettings(false);
 }
 
+// Each drawing tool keeps its own pen in its own file; the base clamps what
+// is read and what the option bar sets, and hands the pen to the engine.
+TEST_F(DrawToolTest, EachToolKeepsItsOwnClampedPen) {
+    CIniFile("ImageTool\\DrawLine.ini").WriteInt({}, "PenShape", 9);
+    CIniFile("ImageTool\\DrawLine.ini").WriteInt({}, "PenSize", 0);
+    CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt({}, "PenShape", 1);
+    CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt({}, "PenSize", 250);
+    CImageToolDrawLine::ExchangeSettings(false);
+    CImageToolDrawFreeCurve::ExchangeSettings(false);
+    CImageToolDrawLine line;
+    CImageToolDrawFreeCurve curve;
+    ASSERT_NE(line.GetPenSettings(), curve.GetPenSettings());
+    EXPECT_EQ(line.GetPenSettings()->shape, 3);
+    EXPECT_EQ(line.GetPenSettings()->size, 1);
+    EXPECT_EQ(curve.GetPenSettings()->shape, 1);
+    EXPECT_EQ(curve.GetPenSettings()->size, 100);
+
+    line.SetPenSize(7);
+    line.SetPenShape(-2);
+    EXPECT_EQ(GetEngineSettings().penSize, 7);
+    EXPECT_EQ(GetEngineSettings().penShape, 0);
+    EXPECT_EQ(curve.GetPenSettings()->size, 100);  // the other tool's pen stays
+    CImageToolDrawLine::ExchangeSettings(true);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawLine.ini").GetInt({}, "PenSize", 0), 7);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawLine.ini").GetInt({}, "PenShape", -1), 0);
+    line.SetPenSize(1);
+    curve.SetPenSize(1);
+    curve.SetPenShape(0);
+}
+
 }  // namespace
