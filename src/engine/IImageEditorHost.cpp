@@ -62,22 +62,20 @@ void IImageEditorHost::RefreshLayerThumbnails(int scope) { Publish(ChangeKind::l
 
 void IImageEditorHost::RefreshPageThumbnails(int scope) { Publish(ChangeKind::pages, ScopeFromNumber(scope)); }
 
-void IImageEditorHost::PushNavigatorRedraw(bool enable) {
-    if (!enable) ++GetContext().navigatorHold;
-}
+void IImageEditorHost::PushNavigatorRedraw(bool enable) { GetContext().navigatorRedraw.push_back(enable); }
 
 void IImageEditorHost::PopNavigatorRedraw() {
-    int& hold = GetContext().navigatorHold;
-    if (hold > 0) --hold;
+    std::vector<bool>& states = GetContext().navigatorRedraw;
+    if (!states.empty()) states.pop_back();
 }
 
 void IImageEditorHost::NavigatorRedrawImageRect(const CRect& rect) {
-    if (GetContext().navigatorHold == 0) Publish(ChangeKind::pixels, ChangeScope::edit, rect);
+    if (!GetContext().IsNavigatorHeld()) Publish(ChangeKind::pixels, ChangeScope::edit, rect);
 }
 
 void IImageEditorHost::NavigatorTrackViewRect() {
     const CImageEditor* engine = GetImageEditor();
-    if (!engine || GetContext().navigatorHold != 0) return;
+    if (!engine || GetContext().IsNavigatorHeld()) return;
     const CPoint origin(engine->GetHScroll().position, engine->GetVScroll().position);
     Publish(ChangeKind::viewRect, ChangeScope::edit, CRect(origin, engine->GetVisibleSizeRoundedUp()));
 }

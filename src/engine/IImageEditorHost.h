@@ -79,8 +79,11 @@ struct ImageEditorContext {
     const void* view = nullptr;
     IEditorDocument* document = nullptr;
     const EditorServices* services = nullptr;
-    // Navigator redraws held back (zoom and frame changes in progress).
-    int navigatorHold = 0;
+    // The navigator's redraw states pushed during zoom and frame changes;
+    // the top one holds (false) or lets through the pixel and view-rectangle
+    // notifications.
+    std::vector<bool> navigatorRedraw;
+    bool IsNavigatorHeld() const { return !navigatorRedraw.empty() && !navigatorRedraw.back(); }
 };
 
 class IImageEditorHost {
@@ -136,8 +139,8 @@ public:
     void SelectZoomIndex(int index);
     void RefreshLayerThumbnails(int scope);
     void RefreshPageThumbnails(int scope);
-    // While held (push with enable false), pixel notifications of this view
-    // are not published; the view rectangle follows once all are popped.
+    // While held (the last push said false), pixel and view-rectangle
+    // notifications of this view are not published.
     void PushNavigatorRedraw(bool enable);
     void PopNavigatorRedraw();
     void NavigatorRedrawImageRect(const CRect& rect);
