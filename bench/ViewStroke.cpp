@@ -84,16 +84,16 @@ public:
 class StrokeTool : public CImageTool {
 public:
     explicit StrokeTool(CRuvo2View* view = nullptr) : CImageTool(view) {}
-    void OnLButtonDown() override {
+    void OnLButtonDown(const ToolMouseEvent& event) override {
         BeginDrag(kDragLeft, 1);
-        m_last = GetCursorImagePos();
+        m_last = event.imagePoint;
         CRect changed;
         Dot(m_last, changed);
         Redraw(changed);
     }
-    void OnMouseMove() override {
+    void OnMouseMove(const ToolMouseEvent& event) override {
         if (!IsDragging(kDragLeft)) return;
-        const CPoint to = GetCursorImagePos();
+        const CPoint to = event.imagePoint;
         CRect changed;
         // Bresenham from the last point, which was drawn already.
         int x = m_last.x, y = m_last.y;
@@ -115,7 +115,7 @@ public:
         m_last = to;
         Redraw(changed);
     }
-    void OnLButtonUp() override { EndDrag(); }
+    void OnLButtonUp(const ToolMouseEvent&) override { EndDrag(); }
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override {
         return std::make_unique<StrokeTool>(&view);
     }
@@ -186,17 +186,17 @@ CPoint PathPoint(int step) {
 
 void MeasureMoves(benchmark::State& state, std::unique_ptr<CImageTool> tool) {
     Fixture f(std::move(tool));
-    f.view->OnLButtonDown({PathPoint(0), 0x0001});
+    f.view->OnMouse(MouseAction::down, MouseButton::left, {PathPoint(0), 0x0001});
     std::vector<double> times;
     times.reserve(size_t(state.max_iterations));
     int step = 1;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        f.view->OnMouseMove({PathPoint(step++), 0x0001});
+        f.view->OnMouse(MouseAction::move, MouseButton::none, {PathPoint(step++), 0x0001});
         const auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    f.view->OnLButtonUp({PathPoint(step), 0});
+    f.view->OnMouse(MouseAction::up, MouseButton::left, {PathPoint(step), 0});
     state.counters["presented_px_per_move"] = double(f.window.presentedArea) / double(std::max<size_t>(1, times.size()));
     std::sort(times.begin(), times.end());
     if (!times.empty()) {

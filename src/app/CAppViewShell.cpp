@@ -7,6 +7,13 @@
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
 
+CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
+    editor.waitCursor = this;
+    editor.statusBar = this;
+    services.historyWindows = this;
+    editor.paletteFiles = this;
+}
+
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
 
 void CAppViewShell::EndWaitCursor() { m_frame.EndWaitCursor(); }
@@ -15,21 +22,6 @@ void CAppViewShell::SetCursorPositionText(const std::string& text) { SetStatusTe
 
 void CAppViewShell::RepaintMdiClient() {
     if (CMDIClientWnd* client = m_frame.GetClient()) client->viewport()->repaint();
-}
-
-void CAppViewShell::AttachPanels(CRuvo2View& view) {
-    if (CHistoryDlg* history = m_frame.GetHistoryDlg()) history->AttachView(&view);
-}
-
-void CAppViewShell::DetachPanels() {
-    if (CHistoryDlg* history = m_frame.GetHistoryDlg()) history->DetachView();
-}
-
-// The active view can go before the next one is activated: the window must
-// not keep showing (and clicking into) a view that is gone.
-void CAppViewShell::OnViewClosed(CRuvo2View& view) {
-    CHistoryDlg* history = m_frame.GetHistoryDlg();
-    if (history && history->GetView() == &view) history->DetachView();
 }
 
 IUndoHistoryWindow* CAppViewShell::GetHistoryWindow(CRuvo2View& view) {
@@ -51,3 +43,6 @@ bool CAppViewShell::LoadPaletteFile(const std::string& path, std::vector<std::un
 }
 
 std::string CAppViewShell::GetRegisteredPalettePath(int number) { return m_frame.GetPaletteEntries().GetPath(number); }
+void CAppViewShell::OnChange(const ChangeEvent& event) {
+    if (event.kind == ChangeKind::viewActivated) RepaintMdiClient();
+}

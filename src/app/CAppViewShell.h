@@ -1,31 +1,37 @@
 #pragma once
-// What the editing views ask of the main frame, as far as this frame has
-// it: the wait cursor, the status bar's cursor position, the client area's
-// repaint, the history window, which follows the active view, and palette
-// files with the registered palettes. The panels
-// and bars the other requests name are not part of the frame yet; the base
-// ignores them.
+// What the editing views need of the main frame, as far as this frame has
+// it: the wait cursor, the status bar's cursor position, the history window
+// and palette files with the registered palettes as services; the client
+// area's repaint on each activation as a subscriber. The panels and bars the
+// other services name are not part of the frame yet; the views go without
+// them.
+#include "core/ChangeNotifications.h"
 #include "view/CViewShell.h"
 
 class CMainFrame;
 
-class CAppViewShell : public CViewShell {
+class CAppViewShell : public CViewShell,
+                      public IWaitCursor,
+                      public IStatusBar,
+                      public IHistoryWindows,
+                      public IPaletteFiles,
+                      public IChangeSubscriber {
 public:
-    explicit CAppViewShell(CMainFrame& frame) : m_frame(frame) {}
+    explicit CAppViewShell(CMainFrame& frame);
 
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetCursorPositionText(const std::string& text) override;
-    void RepaintMdiClient() override;
-
-    void AttachPanels(CRuvo2View& view) override;
-    void DetachPanels() override;
-    void OnViewClosed(CRuvo2View& view) override;
+    void UpdateStatusPanes() override {}
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view) override;
     // Through the frame's palette formats; failures are shown.
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
     std::string GetRegisteredPalettePath(int number) override;
+    void OnChange(const ChangeEvent& event) override;
 
 private:
+    void RepaintMdiClient();
+
     CMainFrame& m_frame;
+    CChangeSubscription m_subscription{this};
 };

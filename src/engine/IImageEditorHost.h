@@ -1,18 +1,24 @@
 #pragma once
-// What the engine and the palette editor of a view ask of that view and of
-// the windows around it (frame, status bar, panels, position navigator,
-// current tool). The editing view implements it; tests pass a recording one.
+// What the engine and the palette editor of a view ask of that view: what a
+// screen does (client size, present, timers, scroll bars, cursor, capture,
+// the document window around it), the current tool's overlay, and the values
+// and narrow services passed in (EditorServices.h). What the engine changes
+// (pixels, view rectangle, layers, pages) it publishes as change
+// notifications; the functions below that keep their old names are thin
+// adapters over those, so the engine's callers read as before.
+// The editing view implements it; tests pass a recording one.
 // Frame-window rectangles are in MDI-client coordinates.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ChangeNotifications.h"
+#include "engine/EditorServices.h"
 #include "platform/Geometry.h"
 
 class CDibSection;
 class CImageEditor;
-struct CCaptureOutline;
 class CImageLine;
 class CPage;
 class CPaletteEditor;
@@ -37,114 +43,144 @@ struct FrameBorders {
     int extraHeight = 0;
 };
 
+// The document window (frame) around a view.
+class IFrameWindow {
+public:
+    virtual ~IFrameWindow() = default;
+    // Neither maximised nor minimised.
+    virtual bool IsFrameNormal() = 0;
+    virtual FrameBorders GetFrameBorders() = 0;
+    virtual CRect GetFrameRect() = 0;
+    virtual CRect GetMdiClientRect() = 0;
+    // Sizes the frame (no activation, no Z-order change); with move also
+    // places it at the rectangle's top-left.
+    virtual void SetFrameRect(const CRect& rect, bool move) = 0;
+};
+
+// The view's current tool, as the redraw and the timers reach it.
+class IToolOverlay {
+public:
+    virtual ~IToolOverlay() = default;
+    virtual bool IsMovingSelection() = 0;
+    virtual void DrawOverlay(int x, int y, int w, int h, bool mainGridShown) = 0;
+    // Draws the tool's next overlay phase; false when it has no animation.
+    virtual bool OnBlinkTimer(CRect& rect) = 0;
+    virtual void OnTimer(unsigned id) = 0;
+};
+
+// The view's parts and the services passed in. The view keeps the parts
+// current as it makes and deletes them.
+struct ImageEditorContext {
+    CRuvo2Data* data = nullptr;
+    CPaletteEditor* paletteEditor = nullptr;
+    CImageEditor* imageEditor = nullptr;
+    ISelectorView* selectorView = nullptr;
+    // The view's identity in the change notifications it publishes.
+    const void* view = nullptr;
+    IEditorDocument* document = nullptr;
+    const EditorServices* services = nullptr;
+    // The navigator's redraw states pushed during zoom and frame changes;
+    // the top one holds (false) or lets through the pixel and view-rectangle
+    // notifications.
+    std::vector<bool> navigatorRedraw;
+    bool IsNavigatorHeld() const { return !navigatorRedraw.empty() && !navigatorRedraw.back(); }
+};
+
 class IImageEditorHost {
 public:
     virtual ~IImageEditorHost() = default;
 
-    // The view's document data and its other parts.
-    virtual CRuvo2Data& GetData() = 0;
-    virtual CPaletteEditor* GetPaletteEditor() = 0;
-    virtual CImageEditor* GetImageEditor() = 0;
-    virtual ISelectorView* GetSelectorView() = 0;
-
-    // The view's window.
+    // ---- The screen ----
     virtual CSize GetClientSize() = 0;
-    // Neither maximised nor minimised.
-    virtual bool IsFrameNormal() = 0;
     virtual IScrollBarWindow& GetScrollBars() = 0;
     // Copies that client rectangle of the screen bitmap (same coordinates)
     // to the window; with validate the whole window is then valid.
     virtual void BlitScreen(const CDibSection& screen, const CRect& clientRect, bool validate) = 0;
     virtual void SetTimer(unsigned id, unsigned milliseconds) = 0;
     virtual void KillTimer(unsigned id) = 0;
-
-    // The view's frame window.
-    virtual FrameBorders GetFrameBorders() = 0;
-    virtual CRect GetFrameRect() = 0;
-    virtual CRect GetMdiClientRect() = 0;
-    virtual std::vector<CRect> GetShownFloatingPanelRects() = 0;
-    // Sizes the frame (no activation, no Z-order change); with move also
-    // places it at the rectangle's top-left.
-    virtual void SetFrameRect(const CRect& rect, bool move) = 0;
-
-    // Mouse cursor and capture.
     virtual bool IsCursorInView() = 0;
     virtual CPoint GetCursorClientPos() = 0;
     virtual void SetCursorClientPos(CPoint point) = 0;
     // Sets the cursor to its own position so that its shape updates.
     virtual void NudgeCursor() = 0;
     virtual MouseCapture GetMouseCapture() = 0;
-    // The application's wait cursor around a long operation.
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
+    virtual IFrameWindow& GetFrameWindow() = 0;
 
-    // Main frame and panels.
-    virtual void SetCursorPositionText(const std::string& text) = 0;  // status-bar pane 1
-    virtual void UpdateDocumentTitle() = 0;
-    // Selects the zoom table index in the zoom combo boxes.
-    virtual void SelectZoomIndex(int index) = 0;
-    // Scope 0 the edit layer, 1 the edit and selected layers, 2 all.
-    virtual void RefreshLayerThumbnails(int scope) = 0;
-    virtual void RefreshPageThumbnails(int scope) = 0;
-    // Timer 105: one automatic backup of the view's document.
-    virtual void BackupDocument() = 0;
-    // None while the palette panel is not there.
-    virtual IPalettePanel* GetPalettePanel() = 0;
-    // The palettes of a palette file (a path beginning with "ruvo2:" names
-    // one shipped with the program); the reader shows its own messages.
-    // False when none was read.
-    virtual bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) = 0;
-    // The file of a registered palette; empty for an unknown number.
-    virtual std::string GetRegisteredPalettePath(int number) = 0;
+    // ---- Passed in ----
+    // None while the view has no tool.
+    virtual IToolOverlay* GetToolOverlay() = 0;
+    virtual ImageEditorContext& GetContext() = 0;
+    virtual const EditorValues& GetValues() = 0;
 
-    // Position navigator.
-    virtual void PushNavigatorRedraw(bool enable) = 0;
-    virtual void PopNavigatorRedraw() = 0;
-    virtual void NavigatorRedrawImageRect(const CRect& rect) = 0;
-    virtual void NavigatorTrackViewRect() = 0;
-    virtual void NavigatorSetViewRect(bool redraw) = 0;
+    // ---- Adapters under the names the engine uses ----
+    CRuvo2Data& GetData() { return *GetContext().data; }
+    CPaletteEditor* GetPaletteEditor() { return GetContext().paletteEditor; }
+    CImageEditor* GetImageEditor() { return GetContext().imageEditor; }
+    ISelectorView* GetSelectorView() { return GetContext().selectorView; }
 
-    // The view's current tool.
-    virtual bool IsToolMovingSelection() = 0;
-    virtual void DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown) = 0;
-    // Draws the tool's next overlay phase; false when it has no animation.
-    virtual bool GetToolAnimatedOverlayRect(CRect& rect) = 0;
-    virtual void PassTimerToTool(unsigned id, uintptr_t argument) = 0;
+    bool IsFrameNormal() { return GetFrameWindow().IsFrameNormal(); }
+    FrameBorders GetFrameBorders() { return GetFrameWindow().GetFrameBorders(); }
+    CRect GetFrameRect() { return GetFrameWindow().GetFrameRect(); }
+    CRect GetMdiClientRect() { return GetFrameWindow().GetMdiClientRect(); }
+    void SetFrameRect(const CRect& rect, bool move) { GetFrameWindow().SetFrameRect(rect, move); }
+    std::vector<CRect> GetShownFloatingPanelRects();
 
-    // Settings of the view and its tools.
-    // "InitWindowRect" and "SaveWindowRect".
-    virtual int GetInitWindowRectMode() = 0;
-    virtual CRect GetSavedWindowRect() = 0;
-    // Edit unit 1 ("EditUnitCX", "EditUnitCY") or 2 ("EditUnit2CX", ...).
-    virtual CSize GetEditUnit(int which) = 0;
-    // "ScrollWOCap"
-    virtual bool GetScrollWithoutCapture() = 0;
-    virtual const CImageLine& GetSelectionLineStyle(bool moving) = 0;
-    // None when there is no screen tone.
-    virtual const IScreenTone* GetScreenTone() = 0;
-    // Each pixel of the buffer rectangle (clipped to the page) gets the first
-    // index of its chip's palette; noPalette for chips without one.
-    virtual void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page,
-                                     uint8_t noPalette) = 0;
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void SetCursorPositionText(const std::string& text);
 
-    // Capture and onion skin.
-    // Rebuilds the outline of the capture rectangles on the edit page; without
-    // force only when the page or its size changed, and never redraws.
-    virtual void RefreshCaptureOutline(CCaptureOutline& outline, bool force) = 0;
-    // Reads picture files for the onion skin's image mode.
-    virtual ISimpleImageLoader& GetImageLoader() = 0;
+    void UpdateDocumentTitle();
+    void BackupDocument();
 
-    // Picking the edit layer under the cursor and the fill tool's options;
-    // the view without a layer list or fill options keeps these defaults.
-    // Scrolls the layer list so that the layer's row shows.
-    virtual void EnsureLayerVisible(int /*layerIndex*/) {}
-    // Makes the layer of the current page the edit layer through the view's
-    // undo manager (one undoable step; failures shown by the manager).
-    virtual void ChangeEditLayer(int /*layerIndex*/) {}
-    // The engine of the view chosen as the fill's texture ("テクスチャ"), or none.
-    virtual CImageEditor* GetFillTexture() { return nullptr; }
-    // The gradation renderer of the fill, or none.
-    virtual IGradationRenderer* GetGradationRenderer() { return nullptr; }
+    // Published as notifications: the view rectangle (zoom, scroll, size;
+    // the zoom combo boxes follow it), pixels in an image rectangle, layers
+    // and pages with a scope (0 the edit element, 1 the edit and selected
+    // ones, 2 all).
+    void SelectZoomIndex(int index);
+    void RefreshLayerThumbnails(int scope);
+    void RefreshPageThumbnails(int scope);
+    // While held (the last push said false), pixel and view-rectangle
+    // notifications of this view are not published.
+    void PushNavigatorRedraw(bool enable);
+    void PopNavigatorRedraw();
+    void NavigatorRedrawImageRect(const CRect& rect);
+    void NavigatorTrackViewRect();
+    void NavigatorSetViewRect(bool redraw);
+
+    IPalettePanel* GetPalettePanel();
+    bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes);
+    std::string GetRegisteredPalettePath(int number);
+    void RefreshCaptureOutline(CCaptureOutline& outline, bool force);
+    // Reads nothing without an image loader.
+    ISimpleImageLoader& GetImageLoader();
+    void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette);
+    void EnsureLayerVisible(int layerIndex);
+    void ChangeEditLayer(int layerIndex);
+    CImageEditor* GetFillTexture();
+    IGradationRenderer* GetGradationRenderer();
+
+    bool IsToolMovingSelection();
+    void DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown);
+    bool GetToolAnimatedOverlayRect(CRect& rect);
+    void PassTimerToTool(unsigned id, uintptr_t argument);
+
+    int GetInitWindowRectMode() { return GetValues().initWindowRectMode; }
+    CRect GetSavedWindowRect() { return GetValues().savedWindowRect; }
+    // Edit unit 1 or 2.
+    CSize GetEditUnit(int which) { return which == 2 ? GetValues().editUnit2 : GetValues().editUnit; }
+    bool GetScrollWithoutCapture() { return GetValues().scrollWithoutCapture; }
+    const CImageLine& GetSelectionLineStyle(bool moving) {
+        return moving ? GetValues().movingLine : GetValues().normalLine;
+    }
+    const IScreenTone* GetScreenTone() { return GetValues().screenTone; }
+
+private:
+    void Publish(ChangeKind kind, ChangeScope scope = ChangeScope::edit, const CRect& rect = CRect());
+    template <class Service>
+    Service* Find(Service* EditorServices::*member) {
+        const EditorServices* services = GetContext().services;
+        return services ? services->*member : nullptr;
+    }
 };
 
 // The registry of open views, as the shared grid switches need it.

@@ -37,6 +37,39 @@ bool CImageTool::IsDragging(int kind) const {
     return m_dragState != kDragNone;
 }
 
+void CImageTool::OnMouse(const ToolMouseEvent& event) {
+    switch (event.action) {
+    case MouseAction::move: OnMouseMove(event); return;
+    case MouseAction::leave: OnMouseLeave(event); return;
+    default: break;
+    }
+    const bool down = event.action == MouseAction::down, up = event.action == MouseAction::up;
+    switch (event.button) {
+    case MouseButton::left:
+        down ? OnLButtonDown(event) : up ? OnLButtonUp(event) : OnLButtonDblClk(event);
+        return;
+    case MouseButton::right:
+        down ? OnRButtonDown(event) : up ? OnRButtonUp(event) : OnRButtonDblClk(event);
+        return;
+    case MouseButton::middle:
+        down ? OnMButtonDown(event) : up ? OnMButtonUp(event) : OnMButtonDblClk(event);
+        return;
+    case MouseButton::none: return;
+    }
+}
+
+ToolMouseEvent CImageTool::CursorEvent(MouseAction action, MouseButton button) const {
+    ToolMouseEvent event;
+    event.action = action;
+    event.button = button;
+    if (const CImageEditor* engine = GetImageEditor()) {
+        event.imagePoint = engine->GetCursorImagePos();
+        event.clientPoint = engine->GetCursorClientPos();
+    }
+    if (m_view) event.keyFlags = m_view->GetKeyFlags();
+    return event;
+}
+
 void CImageTool::EndDrag() {
     m_dragState = kDragNone;
     if (m_view && m_view->GetWindow().GetMouseCapture() == MouseCapture::View) m_view->GetWindow().ReleaseCapture();

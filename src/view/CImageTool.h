@@ -1,9 +1,9 @@
 #pragma once
 // Base of every tool of the editing view. The registry keeps one prototype
 // of the current tool (made without a view) and every view works on its own
-// clone. The view converts each mouse position through its engine before it
-// calls a tool, so the mouse operations take no position: a tool reads the
-// last converted cursor from the engine.
+// clone. The view converts each mouse position through its engine once and
+// hands the tool one event (ToolMouseEvent.h) with the image and client
+// positions and the key flags; the engine holds the same cursor.
 //
 // Drag state: 0 none, 2 left, 3 right, 4 middle; while a drag runs the view
 // holds the mouse capture. The sub-mode belongs to the class and keeps its
@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/IImageEditorHost.h"
 #include "platform/Geometry.h"
+#include "view/ToolMouseEvent.h"
 
 class CImageEditor;
 class CImageSelection;
@@ -30,12 +32,12 @@ enum ImageToolIndex : int {
     kToolNone = 26, kToolMove = 27,
 };
 
-class CImageTool {
+class CImageTool : public IToolOverlay {
 public:
     enum : uint8_t { kDragNone = 0, kDragAny = 1, kDragLeft = 2, kDragRight = 3, kDragMiddle = 4 };
 
     explicit CImageTool(CRuvo2View* view);
-    virtual ~CImageTool();
+    ~CImageTool() override;
     CImageTool(const CImageTool&) = delete;
     CImageTool& operator=(const CImageTool&) = delete;
 
@@ -46,17 +48,19 @@ public:
     virtual void SetUseEditUnit(bool) {}
     virtual void SetUseEditUnit2(bool) {}
     virtual bool AllowsAutoScroll() { return true; }
-    virtual void OnLButtonDblClk() {}
-    virtual void OnLButtonDown() {}
-    virtual void OnLButtonUp() {}
-    virtual void OnRButtonDblClk() {}
-    virtual void OnRButtonDown() {}
-    virtual void OnRButtonUp() {}
-    virtual void OnMButtonDblClk() {}
-    virtual void OnMButtonDown() {}
-    virtual void OnMButtonUp() {}
-    virtual void OnMouseMove() {}
-    virtual void OnMouseLeave() {}
+    // The mouse operations, each with the event the view built (OnMouse
+    // picks the one for the event's action and button).
+    virtual void OnLButtonDblClk(const ToolMouseEvent&) {}
+    virtual void OnLButtonDown(const ToolMouseEvent&) {}
+    virtual void OnLButtonUp(const ToolMouseEvent&) {}
+    virtual void OnRButtonDblClk(const ToolMouseEvent&) {}
+    virtual void OnRButtonDown(const ToolMouseEvent&) {}
+    virtual void OnRButtonUp(const ToolMouseEvent&) {}
+    virtual void OnMButtonDblClk(const ToolMouseEvent&) {}
+    virtual void OnMButtonDown(const ToolMouseEvent&) {}
+    virtual void OnMButtonUp(const ToolMouseEvent&) {}
+    virtual void OnMouseMove(const ToolMouseEvent&) {}
+    virtual void OnMouseLeave(const ToolMouseEvent&) {}
     // flags: MK_ bits; true when handled (otherwise the default handling runs).
     virtual bool OnMouseWheel(uint16_t flags, int16_t delta, CPoint point);
     virtual void SetPenSize(int) {}
@@ -80,6 +84,12 @@ public:
     virtual void RefreshOptionBar() {}
     virtual void BuildOptionBar() {}
     virtual std::unique_ptr<CImageTool> CloneForView(CRuvo2View& /*view*/) const { return nullptr; }
+
+    // The mouse operation for the event's action and button.
+    void OnMouse(const ToolMouseEvent& event);
+    // An event at the engine's last converted cursor, with the view's last
+    // key flags (for operations that do not come from a mouse message).
+    ToolMouseEvent CursorEvent(MouseAction action, MouseButton button) const;
 
     // ---- Drag state ----
     // Stores the state (2, 3 or 4) and sub-mode and captures the mouse.

@@ -1,5 +1,6 @@
 #include "view/CImageToolDraw.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CDrawBackColorInfo.h"
@@ -38,9 +39,6 @@ SavedDrawColors& SavedColors() {
 }
 
 const char kDrawIni[] = "ImageTool\\Draw.ini";
-// Option-bar combo boxes.
-constexpr int kPenShapeCombo = 146;
-constexpr int kEffectCombo = 151;
 
 void ExchangeHistory(const CIniFile& ini, bool save, const char* section, std::vector<std::string>& history) {
     if (save) {
@@ -122,11 +120,38 @@ void CImageToolDraw::EnableOptionBarControls(std::initializer_list<int> controls
         for (int control : controls) host->EnableOptionBarControl(control, enabled);
 }
 
+void PenSettings::Exchange(const CIniFile& ini, bool save) {
+    ini.ExchangeByte(save, {}, "PenShape", shape);
+    ini.ExchangeByte(save, {}, "PenSize", size);
+    if (!save) {
+        shape = std::min<uint8_t>(shape, 3);
+        size = std::clamp<uint8_t>(size, 1, 100);
+    }
+}
+
+void CImageToolDraw::SetPenSize(int size) {
+    PenSettings* pen = GetPenSettings();
+    if (!pen) return;
+    pen->size = uint8_t(std::clamp(size, 1, 100));
+    CImageEditor::SetPenShape(pen->size, -1);
+}
+
+void CImageToolDraw::SetPenShape(int shape) {
+    PenSettings* pen = GetPenSettings();
+    if (!pen) return;
+    pen->shape = uint8_t(std::clamp(shape, 0, 3));
+    CImageEditor::SetPenShape(-1, pen->shape);
+}
+
+void CImageToolDraw::ApplyToolPen() {
+    if (const PenSettings* pen = GetPenSettings()) ApplyPenToOptionBar(pen->size, pen->shape);
+}
+
 void CImageToolDraw::ApplyPenToOptionBar(int size, int shape) {
     CImageEditor::SetPenShape(size, shape);
     if (!GetView()) return;
     GetShell().SetPenSize(size, false);
-    GetShell().SelectOptionBarComboData(kPenShapeCombo, shape);
+    GetShell().SelectOptionBarComboData(OptionBarIds::kPenShapeCombo, shape);
 }
 
 // ---- Pen point ----
@@ -150,7 +175,7 @@ void CImageToolDraw::DropPenPointForStroke() {
     m_penPointRect.SetRectEmpty();
 }
 
-void CImageToolDraw::OnMouseMove() {
+void CImageToolDraw::OnMouseMove(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny) || !GetDrawToolSettings().visiblePenPoint || !ShowsPenPoint()) return;
     CImageEditor* engine = GetImageEditor();
     const CRect old = m_penPointRect;
@@ -163,7 +188,7 @@ void CImageToolDraw::OnMouseMove() {
     CShapeLine& line = GetSharedShapes().line;
     line.SetIncludeStart(true);
     CShapePenDrawNormal pen(engine, false);
-    const CPoint p = GetCursorImagePos();
+    const CPoint p = event.imagePoint;
     m_penPointPos = p;
     engine->DrawShapeWithPen(line, pen, p.x, p.y, p.x, p.y, false, &m_penPointRect);
     CRect area;
@@ -253,7 +278,7 @@ void CImageToolDraw::RestorePickedColor(bool refresh) {
 
 // ---- Right button ----
 
-void CImageToolDraw::OnRButtonDown() {
+void CImageToolDraw::OnRButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag()) return;
     if (IsDragging(kDragLeft)) {
         CancelDrawing();
@@ -261,16 +286,16 @@ void CImageToolDraw::OnRButtonDown() {
         return;
     }
     if (ToggleEffectByRightButton()) return;
-    if (GetDrawToolSettings().rightButtonDrawsBackColor && DrawWithRightButton()) return;
+    if (GetDrawToolSettings().rightButtonDrawsBackColor && DrawWithRightButton(event)) return;
     BeginRightPick(kDragRight);
 }
 
-void CImageToolDraw::OnRButtonDblClk() {
+void CImageToolDraw::OnRButtonDblClk(const ToolMouseEvent& event) {
     if (ToggleEffectByRightButton()) return;
     if (GetDrawToolSettings().rightButtonDrawsBackColor)
-        OnRButtonDown();
+        OnRButtonDown(event);
     else
-        RunRightDoubleClickAction();
+        RunRightDoubleClickAction(event);
 }
 
 bool CImageToolDraw::ToggleEffectByRightButton() {
@@ -305,16 +330,16 @@ void CImageToolDraw::BeginRightPick(uint8_t state) {
     }
 }
 
-void CImageToolDraw::RunRightDoubleClickAction() {
+void CImageToolDraw::RunRightDoubleClickAction(const ToolMouseEvent& event) {
     const uint8_t mode = GetDrawToolSettings().rightDoubleClickMode;
     if (mode == 0) {
-        OnRButtonDown();
+        OnRButtonDown(event);
         return;
     }
     if (mode > 4) return;
     RestorePickedColor(false);
     if (mode == 1) {
-        GetImageEditor()->PickColor(GetCursorImagePos(), false, IsPickFromEditLayer());
+        GetImageEditor()->PickColor(event.imagePoint, false, IsPickFromEditLayer());
         return;
     }
     static constexpr int kCommands[] = {kCommandSwapColors, kCommandDrawColorToBack, kCommandToggleDrawColor};
@@ -327,9 +352,9 @@ bool CImageToolDraw::LeftButtonPick() {
     return true;
 }
 
-bool CImageToolDraw::LeftButtonDoubleAction() {
+bool CImageToolDraw::LeftButtonDoubleAction(const ToolMouseEvent& event) {
     if (!MouseKeys().IsActive(kMouseKeyLeftClickPick)) return false;
-    RunRightDoubleClickAction();
+    RunRightDoubleClickAction(event);
     return true;
 }
 
@@ -391,18 +416,18 @@ void CImageToolDraw::PickMove(bool middle) {
     GetImageEditor()->PickColor(cursor, true, middle ? IsMiddlePickFromEditLayer() : IsPickFromEditLayer());
 }
 
-void CImageToolDraw::OnMButtonDown() {
+void CImageToolDraw::OnMButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny)) return;
     const uint8_t mode = GetImageToolSettings().middleClickMode;
     if (mode < 1 || mode > 3) return;
     CImageEditor* engine = GetImageEditor();
-    m_dragStartImage = GetCursorImagePos();
+    m_dragStartImage = event.imagePoint;
     engine->PickColor(m_dragStartImage, true, IsMiddlePickFromEditLayer());
     if (mode == 3 || MouseKeys().IsActive(kMouseKeyPickLayer)) engine->PickEditLayerAtCursor();
     BeginDrag(kDragMiddle, kModeMiddlePick);
 }
 
-void CImageToolDraw::OnMButtonUp() {
+void CImageToolDraw::OnMButtonUp(const ToolMouseEvent&) {
     if (IsDragging(kDragMiddle)) EndDrawDrag();
 }
 

@@ -16,8 +16,19 @@
 #include <vector>
 
 #include "view/CImageTool.h"
+#include "view/OptionBarIds.h"
 
+class CIniFile;
 class CViewShell;
+
+// A drawing tool's pen as its own settings file keeps it: "PenShape" 0 to 3
+// ("円形", "正方形", "水平線", "垂直線"), "PenSize" 1 to 100. One per tool class.
+struct PenSettings {
+    uint8_t shape = 0;
+    uint8_t size = 1;
+    // Reads (then clamps) or writes the two keys of the file's top section.
+    void Exchange(const CIniFile& ini, bool save);
+};
 
 // "ImageTool\Draw.ini", section "General".
 struct DrawToolSettings {
@@ -58,21 +69,26 @@ public:
     virtual bool ShowsPenPoint() { return false; }
     // A right press with "RBtnDrawByBackCol": a tool that can begins a
     // stroke in the background colour and says true.
-    virtual bool DrawWithRightButton() { return false; }
+    virtual bool DrawWithRightButton(const ToolMouseEvent&) { return false; }
+    // The tool's pen; none for a tool without one.
+    virtual PenSettings* GetPenSettings() { return nullptr; }
 
     // ---- CImageTool ----
     bool HasUnfinishedOperation() override { return !m_penPointRect.IsRectEmpty(); }
     void FinishOperation() override { HidePenPoint(true); }
-    void OnMouseLeave() override { HidePenPoint(true); }
+    void OnMouseLeave(const ToolMouseEvent&) override { HidePenPoint(true); }
     bool AllowsAutoScroll() override;
     // The pen-point preview.
-    void OnMouseMove() override;
-    void OnRButtonDown() override;
-    void OnRButtonDblClk() override;
-    void OnRButtonUp() override { EndDrawDrag(); }
-    void OnMButtonDown() override;
-    void OnMButtonDblClk() override { OnMButtonDown(); }
-    void OnMButtonUp() override;
+    void OnMouseMove(const ToolMouseEvent& event) override;
+    void OnRButtonDown(const ToolMouseEvent& event) override;
+    void OnRButtonDblClk(const ToolMouseEvent& event) override;
+    void OnRButtonUp(const ToolMouseEvent&) override { EndDrawDrag(); }
+    void OnMButtonDown(const ToolMouseEvent& event) override;
+    void OnMButtonDblClk(const ToolMouseEvent& event) override { OnMButtonDown(event); }
+    void OnMButtonUp(const ToolMouseEvent& event) override;
+    // The tool's pen (clamped) and the engine's shared pen.
+    void SetPenSize(int size) override;
+    void SetPenShape(int shape) override;
     void SetEffect(int effect) override;
     void SetCornerRadius(int radius) override;
     void Activate(bool active) override;
@@ -95,13 +111,15 @@ public:
     // While "左クリックで色を拾う" is held: the left button picks (true).
     bool LeftButtonPick();
     // While it is held: the right double-click action (true).
-    bool LeftButtonDoubleAction();
+    bool LeftButtonDoubleAction(const ToolMouseEvent& event);
     // "AutoDelete": a stroke that starts on a pixel of the drawing colour
     // draws with the background colour; the colour returns at its end.
     void PrepareAutoDelete();
     void EndAutoDelete();
     // The engine's shared pen, the option bar's width field and shape combo.
     void ApplyPenToOptionBar(int size, int shape);
+    // The same with the tool's own pen.
+    void ApplyToolPen();
 
     const CRect& GetChangedRect() const { return m_changedRect; }
     const CRect& GetPenPointRect() const { return m_penPointRect; }
@@ -130,7 +148,7 @@ protected:
 private:
     bool ToggleEffectByRightButton();
     void BeginRightPick(uint8_t state);
-    void RunRightDoubleClickAction();
+    void RunRightDoubleClickAction(const ToolMouseEvent& event);
     void RestorePickedColor(bool refresh);
     bool DraggedFar() const;
     void BeginOutlineDrag(uint8_t state);

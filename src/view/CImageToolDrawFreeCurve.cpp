@@ -10,14 +10,14 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
 #include "view/CViewShell.h"
+#include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
 #include "view/ViewMessages.h"
 
 namespace {
 
 struct FreeCurveSettings {
-    uint8_t penShape = 0;        // "PenShape"
-    uint8_t penSize = 1;         // "PenSize", 1 to 100
+    PenSettings pen;
     bool enableFillMode = true;  // "EnableFillMode"
     bool enableDelCorner = false; // "EnableDelCorner"
 };
@@ -27,21 +27,16 @@ FreeCurveSettings& Settings() {
     return settings;
 }
 
-constexpr int kEffectCombo = 151;
-
 }  // namespace
+
+using namespace OptionBarIds;
 
 void CImageToolDrawFreeCurve::ExchangeSettings(bool save) {
     FreeCurveSettings& s = Settings();
     const CIniFile ini("ImageTool\\DrawFreeCurve.ini");
-    ini.ExchangeByte(save, {}, "PenShape", s.penShape);
-    ini.ExchangeByte(save, {}, "PenSize", s.penSize);
+    s.pen.Exchange(ini, save);
     ini.ExchangeBool(save, {}, "EnableFillMode", s.enableFillMode);
     ini.ExchangeBool(save, {}, "EnableDelCorner", s.enableDelCorner);
-    if (!save) {
-        s.penShape = std::min<uint8_t>(s.penShape, 3);
-        s.penSize = std::clamp<uint8_t>(s.penSize, 1, 100);
-    }
 }
 
 std::unique_ptr<CImageTool> CImageToolDrawFreeCurve::CloneForView(CRuvo2View& view) const {
@@ -50,21 +45,14 @@ std::unique_ptr<CImageTool> CImageToolDrawFreeCurve::CloneForView(CRuvo2View& vi
 
 // ---- Option bar ----
 
-void CImageToolDrawFreeCurve::SetPenSize(int size) {
-    Settings().penSize = uint8_t(std::clamp(size, 1, 100));
-    CImageEditor::SetPenShape(Settings().penSize, -1);
-}
-
-void CImageToolDrawFreeCurve::SetPenShape(int shape) {
-    Settings().penShape = uint8_t(std::clamp(shape, 0, 3));
-    CImageEditor::SetPenShape(-1, Settings().penShape);
-}
+PenSettings* CImageToolDrawFreeCurve::GetPenSettings() { return &Settings().pen; }
 
 void CImageToolDrawFreeCurve::OnSetCursor() { SetToolCursor(CCursorManager::kPenCursor, *GetView()); }
 
 void CImageToolDrawFreeCurve::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({139, 141, 140, 145, 146, 142, 143, 144, 150, 151, kCornerDeleteCheck});
+        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectDegreeLabel, kEffectDegreeEdit,
+                                           kEffectDegreeSpin, kEffectLabel, kEffectCombo, kCornerDeleteCheck});
 }
 
 void CImageToolDrawFreeCurve::RefreshOptionBar() { ApplyCornerDeleteState(Settings().enableDelCorner); }
@@ -78,12 +66,12 @@ void CImageToolDrawFreeCurve::ApplyCornerDeleteState(bool on) {
     if (on)
         ApplyPenToOptionBar(1, 0);
     else
-        ApplyPenToOptionBar(Settings().penSize, Settings().penShape);
+        ApplyToolPen();
     if (CImageEditor* engine = GetImageEditor()) {
         UpdateEffectField(engine->m_penEffect);
         GetShell().SelectOptionBarComboData(kEffectCombo, engine->m_penEffect);
     }
-    EnableOptionBarControls({139, 141, 140, 145, 146}, !on);
+    EnableOptionBarControls({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo}, !on);
 }
 
 void CImageToolDrawFreeCurve::Activate(bool active) {
@@ -138,16 +126,16 @@ bool CImageToolDrawFreeCurve::IsFillPress() const {
     return Settings().enableFillMode && !IsChainPending() && IsKeyHeld(VK_CONTROL);
 }
 
-void CImageToolDrawFreeCurve::BeginFill(bool background) {
+void CImageToolDrawFreeCurve::BeginFill(bool background, CPoint seed) {
     HidePenPoint(true);
     PrepareAutoDelete();
     m_changedRect.SetRectEmpty();
-    GetImageEditor()->FloodFill(GetCursorImagePos(), CImageEditor::kPutRedraw, m_changedRect, background);
+    GetImageEditor()->FloodFill(seed, CImageEditor::kPutRedraw, m_changedRect, background);
 }
 
-void CImageToolDrawFreeCurve::BeginStroke(bool background, bool chainPending) {
+void CImageToolDrawFreeCurve::BeginStroke(bool background, bool chainPending, CPoint start) {
     DropPenPointForStroke();
-    const CPoint cursor = GetCursorImagePos();
+    const CPoint cursor = start;
     if (!chainPending) {
         // The segment the chain preview drew stays and the stroke goes on.
         m_changedRect.SetRectEmpty();
@@ -169,11 +157,11 @@ void CImageToolDrawFreeCurve::FinishStroke(bool& chainFlag) {
 
 // ---- Mouse ----
 
-void CImageToolDrawFreeCurve::OnLButtonDblClk() {
-    if (!LeftButtonDoubleAction()) OnLButtonDown();
+void CImageToolDrawFreeCurve::OnLButtonDblClk(const ToolMouseEvent& event) {
+    if (!LeftButtonDoubleAction(event)) OnLButtonDown(event);
 }
 
-void CImageToolDrawFreeCurve::OnLButtonDown() {
+void CImageToolDrawFreeCurve::OnLButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag()) return;
     if (IsDragging(kDragRight) && GetDragMode() == kModeRightFill) {
         CancelDrawing();
@@ -188,40 +176,40 @@ void CImageToolDrawFreeCurve::OnLButtonDown() {
     }
     int16_t mode = kModeStroke;
     if (IsFillPress()) {
-        BeginFill(false);
+        BeginFill(false, event.imagePoint);
         mode = kModeLeftFill;
     } else {
         PrepareAutoDelete();
-        BeginStroke(false, m_leftChain);
+        BeginStroke(false, m_leftChain, event.imagePoint);
     }
     BeginDrag(kDragLeft, mode);
 }
 
-bool CImageToolDrawFreeCurve::DrawWithRightButton() {
+bool CImageToolDrawFreeCurve::DrawWithRightButton(const ToolMouseEvent& event) {
     if (!CanEditCurrentLayer(true)) return true;
     int16_t mode = kModeRightStroke;
     if (IsFillPress()) {
-        BeginFill(true);
+        BeginFill(true, event.imagePoint);
         mode = kModeRightFill;
     } else {
-        BeginStroke(true, m_rightChain);
+        BeginStroke(true, m_rightChain, event.imagePoint);
     }
     BeginDrag(kDragRight, mode);
     return true;
 }
 
-void CImageToolDrawFreeCurve::OnMouseMove() {
+void CImageToolDrawFreeCurve::OnMouseMove(const ToolMouseEvent& event) {
     if (!IsDragging(kDragAny)) {
         if (IsChainPending())
             UpdateChainPreview();
         else
-            CImageToolDraw::OnMouseMove();
+            CImageToolDraw::OnMouseMove(event);
         return;
     }
     if (AutoScrollIfNeeded()) return;
     const int16_t mode = GetDragMode();
     if (mode == kModeStroke || mode == kModeRightStroke) {
-        const CPoint cursor = GetCursorImagePos();
+        const CPoint cursor = event.imagePoint;
         if (cursor == m_lastPoint) return;
         DrawStrokeSegment(m_lastPoint, cursor, false, true, mode == kModeRightStroke);
         DeleteCorners(m_lastPoint, cursor);
@@ -231,7 +219,7 @@ void CImageToolDrawFreeCurve::OnMouseMove() {
     }
 }
 
-void CImageToolDrawFreeCurve::OnLButtonUp() {
+void CImageToolDrawFreeCurve::OnLButtonUp(const ToolMouseEvent&) {
     if (EndDrawDrag() || !IsDragging(kDragLeft)) return;
     if (GetDragMode() == kModeLeftFill) {
         EndDrag();
@@ -242,17 +230,17 @@ void CImageToolDrawFreeCurve::OnLButtonUp() {
     FinishStroke(m_leftChain);
 }
 
-void CImageToolDrawFreeCurve::OnRButtonDown() {
+void CImageToolDrawFreeCurve::OnRButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag()) return;
     if (!m_leftChain) {
-        CImageToolDraw::OnRButtonDown();
+        CImageToolDraw::OnRButtonDown(event);
         return;
     }
     CancelDrawing();
     m_leftChain = false;
 }
 
-void CImageToolDrawFreeCurve::OnRButtonUp() {
+void CImageToolDrawFreeCurve::OnRButtonUp(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) && GetDragMode() == kModeRightStroke) {
         FinishStroke(m_rightChain);
         return;
@@ -262,7 +250,7 @@ void CImageToolDrawFreeCurve::OnRButtonUp() {
         CommitDrawing();
         return;
     }
-    CImageToolDraw::OnRButtonUp();
+    CImageToolDraw::OnRButtonUp(event);
 }
 
 void CImageToolDrawFreeCurve::UpdateChainPreview() {

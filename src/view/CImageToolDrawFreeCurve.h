@@ -15,7 +15,7 @@ class CImageToolDrawFreeCurve : public CImageToolDraw {
 public:
     enum : int16_t { kModeLeftFill = 6, kModeRightFill = 7 };
     // Option-bar controls.
-    enum : int { kCornerDeleteCheck = 228 };
+    enum : int { kCornerDeleteCheck = OptionBarIds::kCornerDeleteCheck };
 
     explicit CImageToolDrawFreeCurve(CRuvo2View* view = nullptr) : CImageToolDraw(view) {}
 
@@ -24,21 +24,20 @@ public:
 
     int GetToolIndex() const override { return kToolDrawFreeCurve; }
     bool ShowsPenPoint() override { return true; }
-    bool DrawWithRightButton() override;
-    void SetPenSize(int size) override;
-    void SetPenShape(int shape) override;
+    bool DrawWithRightButton(const ToolMouseEvent& event) override;
+    PenSettings* GetPenSettings() override;
     void OnSetCursor() override;
     void BuildOptionBar() override;
     void RefreshOptionBar() override;
     bool HasUnfinishedOperation() override;
     void FinishOperation() override;
     void Activate(bool active) override;
-    void OnLButtonDblClk() override;
-    void OnLButtonDown() override;
-    void OnLButtonUp() override;
-    void OnRButtonDown() override;
-    void OnRButtonUp() override;
-    void OnMouseMove() override;
+    void OnLButtonDblClk(const ToolMouseEvent& event) override;
+    void OnLButtonDown(const ToolMouseEvent& event) override;
+    void OnLButtonUp(const ToolMouseEvent& event) override;
+    void OnRButtonDown(const ToolMouseEvent& event) override;
+    void OnRButtonUp(const ToolMouseEvent& event) override;
+    void OnMouseMove(const ToolMouseEvent& event) override;
     bool OnModifierKeyChanged(unsigned key) override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
 
@@ -56,9 +55,9 @@ private:
     void ApplyCornerDeleteState(bool on);
     // A fill press: Ctrl held, fills on, no chain waiting.
     bool IsFillPress() const;
-    void BeginFill(bool background);
+    void BeginFill(bool background, CPoint seed);
     // The first dot of a stroke (or the continuation of a chain).
-    void BeginStroke(bool background, bool chainPending);
+    void BeginStroke(bool background, bool chainPending, CPoint start);
     // The release of a stroke: commit, and with Shift held a chain waits.
     void FinishStroke(bool& chainFlag);
     void CancelChain();

@@ -13,13 +13,13 @@
 #include "view/DragGeometry.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
 
 namespace {
 
 struct LineSettings {
-    uint8_t penShape = 0;          // "PenShape"
-    uint8_t penSize = 1;           // "PenSize", 1 to 100
+    PenSettings pen;
     bool enableEditUnit = false;   // "EnableEditUnit"
     bool enableEditUnit2 = false;  // "EnableEditUnit2"
     bool antialias = false;        // not stored
@@ -30,21 +30,16 @@ LineSettings& Settings() {
     return settings;
 }
 
-constexpr int kEffectCombo = 151;
-
 }  // namespace
+
+using namespace OptionBarIds;
 
 void CImageToolDrawLine::ExchangeSettings(bool save) {
     LineSettings& s = Settings();
     const CIniFile ini("ImageTool\\DrawLine.ini");
-    ini.ExchangeByte(save, {}, "PenShape", s.penShape);
-    ini.ExchangeByte(save, {}, "PenSize", s.penSize);
+    s.pen.Exchange(ini, save);
     ini.ExchangeBool(save, {}, "EnableEditUnit", s.enableEditUnit);
     ini.ExchangeBool(save, {}, "EnableEditUnit2", s.enableEditUnit2);
-    if (!save) {
-        s.penShape = std::min<uint8_t>(s.penShape, 3);
-        s.penSize = std::clamp<uint8_t>(s.penSize, 1, 100);
-    }
 }
 
 bool CImageToolDrawLine::IsAntialias() { return Settings().antialias; }
@@ -59,22 +54,16 @@ void CImageToolDrawLine::SetUseEditUnit(bool use) { Settings().enableEditUnit = 
 
 void CImageToolDrawLine::SetUseEditUnit2(bool use) { Settings().enableEditUnit2 = use; }
 
-void CImageToolDrawLine::SetPenSize(int size) {
-    Settings().penSize = uint8_t(std::clamp(size, 1, 100));
-    CImageEditor::SetPenShape(Settings().penSize, -1);
-}
-
-void CImageToolDrawLine::SetPenShape(int shape) {
-    Settings().penShape = uint8_t(std::clamp(shape, 0, 3));
-    CImageEditor::SetPenShape(-1, Settings().penShape);
-}
+PenSettings* CImageToolDrawLine::GetPenSettings() { return &Settings().pen; }
 
 void CImageToolDrawLine::OnSetCursor() { SetToolCursor(CCursorManager::kLineCursor, *GetView()); }
 
 void CImageToolDrawLine::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({139, 141, 140, 145, 146, 142, 143, 144, 150, 151, 212, 213, 214, 215, 152,
-                                           220, kAntialiasCheck, kCombineCheck, kLineAlignCheck});
+        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectDegreeLabel, kEffectDegreeEdit,
+                                           kEffectDegreeSpin, kEffectLabel, kEffectCombo, kDashLabel, kDashCombo,
+                                           kStepLabel, kStepCombo, kEditUnitCheck, kEditUnit2Check, kAntialiasCheck,
+                                           kCombineCheck, kLineAlignCheck});
     LoadPatternHistories();
 }
 
@@ -97,14 +86,16 @@ void CImageToolDrawLine::ApplyLineOptionState(bool antialias) {
             GetShell().SelectOptionBarComboData(kEffectCombo, 0);
         }
     } else {
-        ApplyPenToOptionBar(Settings().penSize, Settings().penShape);
+        ApplyToolPen();
         if (engine) {
             UpdateEffectField(engine->m_penEffect);
             GetShell().SelectOptionBarComboData(kEffectCombo, engine->m_penEffect);
         }
     }
-    EnableOptionBarControls({139, 141, 140, 145, 146, 150, 151, 212, 213, kLineAlignCheck}, !antialias);
-    EnableOptionBarControls({214, 215}, !antialias && !GetImageToolSettings().lineAlign);
+    EnableOptionBarControls({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectLabel, kEffectCombo, kDashLabel,
+                             kDashCombo, kLineAlignCheck},
+                            !antialias);
+    EnableOptionBarControls({kStepLabel, kStepCombo}, !antialias && !GetImageToolSettings().lineAlign);
     EnableOptionBarControls({kCombineCheck}, antialias);
 }
 
@@ -174,54 +165,54 @@ void CImageToolDrawLine::FinishAntialiasedLine(bool background) {
 
 // ---- Mouse ----
 
-void CImageToolDrawLine::BeginLine(bool background) {
+void CImageToolDrawLine::BeginLine(bool background, CPoint start) {
     DropPenPointForStroke();
-    m_start = GetCursorImagePos();
+    m_start = start;
     m_previewShown = false;
     UpdateLinePreview(m_start, m_start, background);
 }
 
-void CImageToolDrawLine::OnLButtonDblClk() {
-    if (!LeftButtonDoubleAction()) OnLButtonDown();
+void CImageToolDrawLine::OnLButtonDblClk(const ToolMouseEvent& event) {
+    if (!LeftButtonDoubleAction(event)) OnLButtonDown(event);
 }
 
-void CImageToolDrawLine::OnLButtonDown() {
+void CImageToolDrawLine::OnLButtonDown(const ToolMouseEvent& event) {
     if (CancelDrawDrag() || LeftButtonPick() || !CanEditCurrentLayer(true)) return;
-    BeginLine(false);
+    BeginLine(false, event.imagePoint);
     BeginDrag(kDragLeft, kModeStroke);
 }
 
-bool CImageToolDrawLine::DrawWithRightButton() {
+bool CImageToolDrawLine::DrawWithRightButton(const ToolMouseEvent& event) {
     if (!CanEditCurrentLayer(true)) return true;
-    BeginLine(true);
+    BeginLine(true, event.imagePoint);
     BeginDrag(kDragRight, kModeRightStroke);
     return true;
 }
 
-void CImageToolDrawLine::OnMouseMove() {
+void CImageToolDrawLine::OnMouseMove(const ToolMouseEvent& event) {
     if (!IsDragging(kDragAny)) {
-        CImageToolDraw::OnMouseMove();
+        CImageToolDraw::OnMouseMove(event);
         return;
     }
     if (AutoScrollIfNeeded()) return;
     switch (GetDragMode()) {
-    case kModeStroke: UpdateLinePreview(m_start, GetCursorImagePos(), false); break;
-    case kModeRightStroke: UpdateLinePreview(m_start, GetCursorImagePos(), true); break;
+    case kModeStroke: UpdateLinePreview(m_start, event.imagePoint, false); break;
+    case kModeRightStroke: UpdateLinePreview(m_start, event.imagePoint, true); break;
     default: DrawDragMove(); break;
     }
 }
 
-void CImageToolDrawLine::OnLButtonUp() {
+void CImageToolDrawLine::OnLButtonUp(const ToolMouseEvent&) {
     if (EndDrawDrag() || !IsDragging(kDragLeft)) return;
     EndDrag();
     if (Settings().antialias) FinishAntialiasedLine(false);
     CommitDrawing();
 }
 
-void CImageToolDrawLine::OnRButtonUp() {
+void CImageToolDrawLine::OnRButtonUp(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) && GetDragMode() == kModeRightStroke && Settings().antialias)
         FinishAntialiasedLine(true);
-    CImageToolDraw::OnRButtonUp();
+    CImageToolDraw::OnRButtonUp(event);
 }
 
 bool CImageToolDrawLine::OnModifierKeyChanged(unsigned) {
@@ -235,6 +226,6 @@ bool CImageToolDrawLine::OnModifierKeyChanged(unsigned) {
     } else {
         return false;
     }
-    OnMouseMove();
+    OnMouseMove(CursorEvent(MouseAction::move, MouseButton::none));
     return true;
 }

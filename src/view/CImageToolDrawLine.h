@@ -14,7 +14,11 @@ class CShapeLine;
 class CImageToolDrawLine : public CImageToolDraw {
 public:
     // Option-bar controls.
-    enum : int { kAntialiasCheck = 216, kCombineCheck = 219, kLineAlignCheck = 33089 };
+    enum : int {
+        kAntialiasCheck = OptionBarIds::kAntialiasCheck,
+        kCombineCheck = OptionBarIds::kCombineCheck,
+        kLineAlignCheck = OptionBarIds::kLineAlignCheck,
+    };
 
     explicit CImageToolDrawLine(CRuvo2View* view = nullptr) : CImageToolDraw(view) {}
 
@@ -25,20 +29,19 @@ public:
 
     int GetToolIndex() const override { return kToolDrawLine; }
     bool ShowsPenPoint() override { return true; }
-    bool DrawWithRightButton() override;
+    bool DrawWithRightButton(const ToolMouseEvent& event) override;
     void SetUseEditUnit(bool use) override;
     void SetUseEditUnit2(bool use) override;
-    void SetPenSize(int size) override;
-    void SetPenShape(int shape) override;
+    PenSettings* GetPenSettings() override;
     void OnSetCursor() override;
     void BuildOptionBar() override;
     void RefreshOptionBar() override;
     void Activate(bool active) override;
-    void OnLButtonDblClk() override;
-    void OnLButtonDown() override;
-    void OnLButtonUp() override;
-    void OnRButtonUp() override;
-    void OnMouseMove() override;
+    void OnLButtonDblClk(const ToolMouseEvent& event) override;
+    void OnLButtonDown(const ToolMouseEvent& event) override;
+    void OnLButtonUp(const ToolMouseEvent& event) override;
+    void OnRButtonUp(const ToolMouseEvent& event) override;
+    void OnMouseMove(const ToolMouseEvent& event) override;
     bool OnModifierKeyChanged(unsigned key) override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
 
@@ -52,7 +55,7 @@ public:
     CPoint GetPreviewEnd() const { return m_previewEnd; }
 
 private:
-    void BeginLine(bool background);
+    void BeginLine(bool background, CPoint start);
     void UpdateLinePreview(CPoint start, CPoint end, bool background);
     CShapeLine& ChooseShape() const;
     void FinishAntialiasedLine(bool background);

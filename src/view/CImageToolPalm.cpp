@@ -8,6 +8,9 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
 #include "view/DragGeometry.h"
+#include "view/OptionBarIds.h"
+
+using namespace OptionBarIds;
 
 namespace {
 
@@ -47,10 +50,10 @@ void CImageToolPalm::RestoreWrappedTool() {
     if (m_wrapped) GetView()->ReplaceTool(std::move(m_wrapped));
 }
 
-void CImageToolPalm::BeginScroll(uint8_t state) {
+void CImageToolPalm::BeginScroll(uint8_t state, CPoint grab) {
     const CImageEditor* engine = GetImageEditor();
     m_startScroll = CPoint(engine->GetHScroll().position, engine->GetVScroll().position);
-    m_grab = engine->GetCursorImagePos();
+    m_grab = grab;
     BeginDrag(state, kModeScroll);
 }
 
@@ -70,48 +73,48 @@ void CImageToolPalm::CenterImage() {
     GetView()->NavigatorTrackViewRect();
 }
 
-void CImageToolPalm::OnLButtonDblClk() {
+void CImageToolPalm::OnLButtonDblClk(const ToolMouseEvent& event) {
     if (CenterOnDblClick())
         CenterImage();
     else
-        OnLButtonDown();
+        OnLButtonDown(event);
 }
 
-void CImageToolPalm::OnLButtonDown() {
+void CImageToolPalm::OnLButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) || IsDragging(kDragMiddle))
         Cancel();
     else
-        BeginScroll(kDragLeft);
+        BeginScroll(kDragLeft, event.imagePoint);
 }
 
-void CImageToolPalm::OnMButtonDown() {
+void CImageToolPalm::OnMButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragRight) || IsDragging(kDragLeft))
         Cancel();
     else
-        BeginScroll(kDragMiddle);
+        BeginScroll(kDragMiddle, event.imagePoint);
 }
 
-void CImageToolPalm::OnMouseMove() {
+void CImageToolPalm::OnMouseMove(const ToolMouseEvent& event) {
     if (!IsDragging(kDragAny) || GetDragMode() != kModeScroll) return;
     CImageEditor* engine = GetImageEditor();
-    const CPoint cursor = engine->GetCursorImagePos();
+    const CPoint cursor = event.imagePoint;
     if (engine->ScrollTo(m_grab.x - cursor.x, m_grab.y - cursor.y, true, true)) GetView()->NavigatorTrackViewRect();
     m_grab = engine->GetCursorImagePos();
 }
 
-void CImageToolPalm::OnLButtonUp() {
+void CImageToolPalm::OnLButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
     RestoreWrappedTool();
 }
 
-void CImageToolPalm::OnMButtonUp() {
+void CImageToolPalm::OnMButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragMiddle)) return;
     EndDrag();
     RestoreWrappedTool();
 }
 
-void CImageToolPalm::OnRButtonDown() {
+void CImageToolPalm::OnRButtonDown(const ToolMouseEvent&) {
     if (IsDragging(kDragLeft) || IsDragging(kDragMiddle)) {
         Cancel();
         return;
@@ -131,7 +134,7 @@ void CImageToolPalm::OnRButtonDown() {
     RestoreWrappedTool();
 }
 
-void CImageToolPalm::OnRButtonUp() {
+void CImageToolPalm::OnRButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragRight)) return;
     EndDrag();
     RestoreWrappedTool();
@@ -140,14 +143,16 @@ void CImageToolPalm::OnRButtonUp() {
 void CImageToolPalm::RefreshOptionBar() {
     if (CImageEditor* engine = GetImageEditor()) {
         UpdateEffectField(engine->m_rangeEffect);
-        GetView()->GetShell().SelectOptionBarComboData(151, engine->m_rangeEffect);
+        GetView()->GetShell().SelectOptionBarComboData(OptionBarIds::kEffectCombo, engine->m_rangeEffect);
     }
     RestoreToolEditUnits(Settings().enableEditUnit, Settings().enableEditUnit2);
 }
 
 void CImageToolPalm::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({137, 138, 142, 143, 144, 33084, 151, 152, 220, 156, 227});
+        views->GetShell().LayoutOptionBar({kZoomLabel, kZoomCombo, kEffectDegreeLabel, kEffectDegreeEdit,
+                                           kEffectDegreeSpin, kRangeEffectLabel, kEffectCombo, kEditUnitCheck,
+                                           kEditUnit2Check, kRangeTransparentCheck, kHandCenterCheck});
 }
 
 std::unique_ptr<CImageTool> CImageToolPalm::CloneForView(CRuvo2View& view) const {

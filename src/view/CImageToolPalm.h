@@ -17,16 +17,16 @@ public:
     int GetToolIndex() const override { return kToolPalm; }
     void SetUseEditUnit(bool use) override;
     void SetUseEditUnit2(bool use) override;
-    void OnLButtonDblClk() override;
-    void OnLButtonDown() override;
-    void OnLButtonUp() override;
-    void OnRButtonDblClk() override { OnRButtonDown(); }
-    void OnRButtonDown() override;
-    void OnRButtonUp() override;
-    void OnMButtonDblClk() override { OnMButtonDown(); }
-    void OnMButtonDown() override;
-    void OnMButtonUp() override;
-    void OnMouseMove() override;
+    void OnLButtonDblClk(const ToolMouseEvent& event) override;
+    void OnLButtonDown(const ToolMouseEvent& event) override;
+    void OnLButtonUp(const ToolMouseEvent& event) override;
+    void OnRButtonDblClk(const ToolMouseEvent& event) override { OnRButtonDown(event); }
+    void OnRButtonDown(const ToolMouseEvent& event) override;
+    void OnRButtonUp(const ToolMouseEvent& event) override;
+    void OnMButtonDblClk(const ToolMouseEvent& event) override { OnMButtonDown(event); }
+    void OnMButtonDown(const ToolMouseEvent& event) override;
+    void OnMButtonUp(const ToolMouseEvent& event) override;
+    void OnMouseMove(const ToolMouseEvent& event) override;
     void RefreshOptionBar() override;
     void BuildOptionBar() override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
@@ -44,7 +44,7 @@ public:
     static bool& CenterOnDblClick();
 
 private:
-    void BeginScroll(uint8_t state);
+    void BeginScroll(uint8_t state, CPoint grab);
     void Cancel();
 
     std::unique_ptr<CImageTool> m_wrapped;

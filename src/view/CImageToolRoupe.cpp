@@ -5,6 +5,9 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/OptionBarIds.h"
+
+using namespace OptionBarIds;
 
 namespace {
 
@@ -31,33 +34,32 @@ void CImageToolRoupe::ExchangeSettings(bool save) {
 
 bool& CImageToolRoupe::ClickToCenter() { return Settings().clickToCenter; }
 
-void CImageToolRoupe::StepZoomAtCursor(int steps) {
-    CImageEditor* engine = GetImageEditor();
-    const CPoint anchor = engine->GetCursorImagePos();
-    engine->StepZoom(steps, &anchor, Settings().clickToCenter, false);
+void CImageToolRoupe::StepZoomAtCursor(int steps, CPoint anchor) {
+    GetImageEditor()->StepZoom(steps, &anchor, Settings().clickToCenter, false);
 }
 
-void CImageToolRoupe::OnLButtonDown() { StepZoomAtCursor(1); }
+void CImageToolRoupe::OnLButtonDown(const ToolMouseEvent& event) { StepZoomAtCursor(1, event.imagePoint); }
 
-void CImageToolRoupe::OnRButtonDown() {
+void CImageToolRoupe::OnRButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragLeft)) {
         EndDrag();
         ClearOutline();
         return;
     }
-    StepZoomAtCursor(-1);
+    StepZoomAtCursor(-1, event.imagePoint);
 }
 
 void CImageToolRoupe::RefreshOptionBar() {
     if (!GetView()) return;
     CViewShell& shell = GetView()->GetShell();
-    shell.SetOptionBarCheck(166, Settings().clickToCenter);
-    shell.SetOptionBarCheck(167, Settings().zoomByRect);
+    shell.SetOptionBarCheck(kClickToCenterCheck, Settings().clickToCenter);
+    shell.SetOptionBarCheck(kZoomByRectCheck, Settings().zoomByRect);
 }
 
 void CImageToolRoupe::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({137, 138, 166, 167, 196, 207, 226});
+        views->GetShell().LayoutOptionBar({kZoomLabel, kZoomCombo, kClickToCenterCheck, kZoomByRectCheck,
+                                           kAutoWindowSizeCheck, kClipAtPanelsCheck, kLoupeCenterCheck});
 }
 
 std::unique_ptr<CImageTool> CImageToolRoupe::CloneForView(CRuvo2View& view) const {

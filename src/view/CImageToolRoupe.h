@@ -8,10 +8,10 @@ public:
     explicit CImageToolRoupe(CRuvo2View* view = nullptr) : CImageTool(view) {}
 
     int GetToolIndex() const override { return kToolRoupe; }
-    void OnLButtonDblClk() override { OnLButtonDown(); }
-    void OnLButtonDown() override;
-    void OnRButtonDblClk() override { OnRButtonDown(); }
-    void OnRButtonDown() override;
+    void OnLButtonDblClk(const ToolMouseEvent& event) override { OnLButtonDown(event); }
+    void OnLButtonDown(const ToolMouseEvent& event) override;
+    void OnRButtonDblClk(const ToolMouseEvent& event) override { OnRButtonDown(event); }
+    void OnRButtonDown(const ToolMouseEvent& event) override;
     void RefreshOptionBar() override;
     void BuildOptionBar() override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
@@ -21,5 +21,5 @@ public:
     static bool& ClickToCenter();
 
 private:
-    void StepZoomAtCursor(int steps);
+    void StepZoomAtCursor(int steps, CPoint anchor);
 };

@@ -55,7 +55,11 @@ int OppositePenEffect(int effect) {
 }
 
 CRuvo2View::CRuvo2View(CRuvo2Doc& document, IRuvo2ViewWindow& window)
-    : m_document(document), m_window(window), m_undoList(this) {}
+    : m_document(document), m_window(window), m_undoList(this) {
+    m_context.view = static_cast<const CRuvo2View*>(this);
+    m_context.document = this;
+    m_context.selectorView = this;
+}
 
 CRuvo2View::~CRuvo2View() {
     m_engine.reset();
@@ -127,10 +131,8 @@ bool CRuvo2View::OnInitialUpdate() {
     m_document.UpdateDocumentTitle();
     m_initialised = 1;
     m_engine->ResetAll(true);
-    CViewShell& shell = GetShell();
-    if (shell.GetMaximizeOnNewWindow()) m_window.ShowFrameMaximized();
-    shell.ArmBackupTimer(*this);
-    shell.OnViewOpened(*this);
+    if (GetShell().GetMaximizeOnNewWindow()) m_window.ShowFrameMaximized();
+    Publish(ChangeKind::viewOpened);
     return true;
 }
 
@@ -153,14 +155,12 @@ void CRuvo2View::OnActivateView(bool activate) {
     }
     CRuvo2ViewManager* views = GetViewManager();
     if (views && views->GetActiveView() != this) {
-        views->SelectWindowComboItem(views->SetActiveView(this));
-        shell.SelectViewTab(*this);
+        views->SetActiveView(this);
         if (m_tool) {
             m_tool->RefreshOptionBar();
             m_tool->OnViewActivated();
         }
-        shell.AttachPanels(*this);
-        shell.RepaintMdiClient();
+        Publish(ChangeKind::viewActivated);
     }
     if (m_engine) {
         m_engine->UpdateZoomCombo();
@@ -198,87 +198,17 @@ void CRuvo2View::CheckTemporaryHandTool(bool left) {
     InstallTemporaryHandTool();
 }
 
-void CRuvo2View::OnLButtonDown(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
-    CheckTemporaryHandTool(true);
-    m_tool->OnLButtonDown();
-}
-
-void CRuvo2View::OnLButtonDblClk(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    CheckTemporaryHandTool(true);
-    m_tool->OnLButtonDblClk();
-}
-
-void CRuvo2View::OnLButtonUp(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_tool->OnLButtonUp();
-}
-
-void CRuvo2View::OnRButtonDown(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
-    CheckTemporaryHandTool(false);
-    m_tool->OnRButtonDown();
-}
-
-void CRuvo2View::OnRButtonDblClk(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    CheckTemporaryHandTool(false);
-    m_tool->OnRButtonDblClk();
-}
-
-void CRuvo2View::OnRButtonUp(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_tool->OnRButtonUp();
-}
-
-void CRuvo2View::OnMButtonDown(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
+void CRuvo2View::BeforeButtonPress(MouseButton button) {
+    if (button != MouseButton::middle) {
+        CheckTemporaryHandTool(button == MouseButton::left);
+        return;
+    }
     if (GetImageToolSettings().middleClickMode == 0 && !m_tool->IsDragging(CImageTool::kDragAny) &&
         m_tool->GetToolIndex() != kToolPalm)
         InstallTemporaryHandTool();
-    m_tool->OnMButtonDown();
 }
 
-void CRuvo2View::OnMButtonDblClk(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    if (GetImageToolSettings().middleClickMode == 0 && !m_tool->IsDragging(CImageTool::kDragAny) &&
-        m_tool->GetToolIndex() != kToolPalm)
-        InstallTemporaryHandTool();
-    m_tool->OnMButtonDblClk();
-}
-
-void CRuvo2View::OnMButtonUp(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_tool->OnMButtonUp();
-}
-
-void CRuvo2View::OnMouseMove(const ViewMouseMessage& message) {
-    MessageScope scope(*this);
-    if (!IsReady()) return;
-    BeginMouseMessage(message);
-    m_engine->UpdateCursorPosition(message.point, false);
+void CRuvo2View::OnMouseMoveMessage() {
     if (!m_mouseTracking) {
         m_window.TrackMouseLeave();
         m_mouseTracking = 1;
@@ -287,13 +217,25 @@ void CRuvo2View::OnMouseMove(const ViewMouseMessage& message) {
     shell.OnViewMouseMove();
     shell.TakeFocusFromOptionBar(*this);
     m_engine->BuildEffectTable();
-    m_tool->OnMouseMove();
 }
 
-void CRuvo2View::OnMouseLeave() {
+void CRuvo2View::OnMouse(MouseAction action, MouseButton button, const ViewMouseMessage& message) {
     MessageScope scope(*this);
-    m_mouseTracking = 0;
-    if (IsReady()) m_tool->OnMouseLeave();
+    if (action == MouseAction::leave) m_mouseTracking = 0;
+    if (!IsReady()) return;
+    if (action != MouseAction::leave) BeginMouseMessage(message);
+    // A double click, a release and a leave keep the last converted cursor.
+    const bool converts = action == MouseAction::down || action == MouseAction::move;
+    if (converts) m_engine->UpdateCursorPosition(message.point, false);
+    if (action == MouseAction::down || action == MouseAction::doubleClick) BeforeButtonPress(button);
+    if (action == MouseAction::move) OnMouseMoveMessage();
+    ToolMouseEvent event;
+    event.action = action;
+    event.button = action == MouseAction::move || action == MouseAction::leave ? MouseButton::none : button;
+    event.imagePoint = m_engine->GetCursorImagePos();
+    event.clientPoint = action == MouseAction::leave ? m_engine->GetCursorClientPos() : message.point;
+    event.keyFlags = m_keyFlags;
+    m_tool->OnMouse(event);
 }
 
 bool CRuvo2View::OnMouseWheel(const ViewWheelMessage& message) {
@@ -305,10 +247,11 @@ bool CRuvo2View::OnMouseWheel(const ViewWheelMessage& message) {
 void CRuvo2View::OnCaptureChanged() {
     MessageScope scope(*this);
     if (!IsReady()) return;
-    m_tool->OnLButtonUp();
-    if (m_tool) m_tool->OnRButtonUp();
+    m_tool->OnMouse(m_tool->CursorEvent(MouseAction::up, MouseButton::left));
+    if (m_tool) m_tool->OnMouse(m_tool->CursorEvent(MouseAction::up, MouseButton::right));
     // A middle-button drag would otherwise outlive the capture it lost.
-    if (m_tool && m_tool->IsDragging(CImageTool::kDragMiddle)) m_tool->OnMButtonUp();
+    if (m_tool && m_tool->IsDragging(CImageTool::kDragMiddle))
+        m_tool->OnMouse(m_tool->CursorEvent(MouseAction::up, MouseButton::middle));
 }
 
 bool CRuvo2View::OnSetCursor(bool clientArea) {
@@ -340,9 +283,19 @@ void CRuvo2View::OnVScroll(int code, int position) {
 
 void CRuvo2View::OnDestroy() {
     MessageScope scope(*this);
-    GetShell().CloseScannerSource();
     if (m_tool && m_tool->HasUnfinishedOperation()) m_tool->FinishOperation();
     if (CRuvo2ViewManager* views = GetViewManager()) views->RemoveView(*this);
+    // The tab bar, combo boxes, panels, capture windows and the scanner
+    // source let go of the view while it still exists.
+    if (m_initialised) Publish(ChangeKind::viewClosed);
+}
+
+void CRuvo2View::Publish(ChangeKind kind) {
+    ChangeEvent event;
+    event.kind = kind;
+    event.data = &GetData();
+    event.view = m_context.view;
+    PublishChange(event);
 }
 
 bool CRuvo2View::OnKey(unsigned key, bool down) {
@@ -424,7 +377,6 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
 // ---- IImageEditorHost ----
 
 CSize CRuvo2View::GetClientSize() { return m_window.GetClientSize(); }
-bool CRuvo2View::IsFrameNormal() { return m_window.IsFrameNormal(); }
 IScrollBarWindow& CRuvo2View::GetScrollBars() { return m_window.GetScrollBars(); }
 
 void CRuvo2View::BlitScreen(const CDibSection& screen, const CRect& clientRect, bool validate) {
@@ -433,63 +385,35 @@ void CRuvo2View::BlitScreen(const CDibSection& screen, const CRect& clientRect, 
 
 void CRuvo2View::SetTimer(unsigned id, unsigned milliseconds) { m_window.SetTimer(id, milliseconds); }
 void CRuvo2View::KillTimer(unsigned id) { m_window.KillTimer(id); }
-FrameBorders CRuvo2View::GetFrameBorders() { return m_window.GetFrameBorders(); }
-CRect CRuvo2View::GetFrameRect() { return m_window.GetFrameRect(); }
-CRect CRuvo2View::GetMdiClientRect() { return m_window.GetMdiClientRect(); }
-std::vector<CRect> CRuvo2View::GetShownFloatingPanelRects() { return GetShell().GetShownFloatingPanelRects(); }
-void CRuvo2View::SetFrameRect(const CRect& rect, bool move) { m_window.SetFrameRect(rect, move); }
 bool CRuvo2View::IsCursorInView() { return m_window.IsCursorInView(); }
 CPoint CRuvo2View::GetCursorClientPos() { return m_window.GetCursorClientPos(); }
 void CRuvo2View::SetCursorClientPos(CPoint point) { m_window.SetCursorClientPos(point); }
 void CRuvo2View::NudgeCursor() { m_window.NudgeCursor(); }
 MouseCapture CRuvo2View::GetMouseCapture() { return m_window.GetMouseCapture(); }
-void CRuvo2View::BeginWaitCursor() { GetShell().BeginWaitCursor(); }
-void CRuvo2View::EndWaitCursor() { GetShell().EndWaitCursor(); }
-void CRuvo2View::SetCursorPositionText(const std::string& text) { GetShell().SetCursorPositionText(text); }
-void CRuvo2View::UpdateDocumentTitle() { m_document.UpdateDocumentTitle(); }
-void CRuvo2View::SelectZoomIndex(int index) { GetShell().SelectZoomIndex(index); }
-void CRuvo2View::RefreshLayerThumbnails(int scope) { GetShell().RefreshLayerThumbnails(*this, scope); }
-void CRuvo2View::RefreshPageThumbnails(int scope) { GetShell().RefreshPageThumbnails(*this, scope); }
-void CRuvo2View::BackupDocument() { GetShell().BackupDocument(*this); }
-IPalettePanel* CRuvo2View::GetPalettePanel() { return GetShell().GetPalettePanel(); }
+IFrameWindow& CRuvo2View::GetFrameWindow() { return m_window; }
+IToolOverlay* CRuvo2View::GetToolOverlay() { return m_tool.get(); }
 
-bool CRuvo2View::LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) {
-    return GetShell().LoadPaletteFile(path, palettes);
+ImageEditorContext& CRuvo2View::GetContext() {
+    m_context.data = &m_document.GetData();
+    m_context.paletteEditor = m_paletteEditor.get();
+    m_context.imageEditor = m_engine.get();
+    m_context.services = &GetShell().editor;
+    return m_context;
 }
 
-std::string CRuvo2View::GetRegisteredPalettePath(int number) { return GetShell().GetRegisteredPalettePath(number); }
-void CRuvo2View::PushNavigatorRedraw(bool enable) { GetShell().PushNavigatorRedraw(enable); }
-void CRuvo2View::PopNavigatorRedraw() { GetShell().PopNavigatorRedraw(); }
-void CRuvo2View::NavigatorRedrawImageRect(const CRect& rect) { GetShell().NavigatorRedrawImageRect(*this, rect); }
-void CRuvo2View::NavigatorTrackViewRect() { GetShell().NavigatorTrackViewRect(*this); }
-void CRuvo2View::NavigatorSetViewRect(bool redraw) { GetShell().NavigatorSetViewRect(*this, redraw); }
-bool CRuvo2View::IsToolMovingSelection() { return m_tool && m_tool->IsMovingSelection(); }
-
-void CRuvo2View::DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown) {
-    if (m_tool) m_tool->DrawOverlay(x, y, w, h, mainGridShown);
-}
-
-bool CRuvo2View::GetToolAnimatedOverlayRect(CRect& rect) { return m_tool && m_tool->OnBlinkTimer(rect); }
-
-void CRuvo2View::PassTimerToTool(unsigned id, uintptr_t) {
-    if (m_tool) m_tool->OnTimer(id);
-}
-
-int CRuvo2View::GetInitWindowRectMode() { return GetShell().GetInitWindowRectMode(); }
-CRect CRuvo2View::GetSavedWindowRect() { return GetShell().GetSavedWindowRect(); }
-
-CSize CRuvo2View::GetEditUnit(int which) {
+const EditorValues& CRuvo2View::GetValues() {
+    EditorValues& values = GetShell().editorValues;
     const ImageToolSettings& s = GetImageToolSettings();
-    return which == 2 ? s.editUnit2 : s.editUnit;
+    values.editUnit = s.editUnit;
+    values.editUnit2 = s.editUnit2;
+    values.scrollWithoutCapture = s.scrollWithoutCapture;
+    return values;
 }
 
-bool CRuvo2View::GetScrollWithoutCapture() { return GetImageToolSettings().scrollWithoutCapture; }
-const CImageLine& CRuvo2View::GetSelectionLineStyle(bool moving) { return GetShell().GetSelectionLineStyle(moving); }
-const IScreenTone* CRuvo2View::GetScreenTone() { return GetShell().GetScreenTone(); }
+// ---- IEditorDocument ----
 
-void CRuvo2View::FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) {
-    GetShell().FillChipBaseIndices(buffer, rect, page, noPalette);
-}
+void CRuvo2View::UpdateDocumentTitle() { m_document.UpdateDocumentTitle(); }
+void CRuvo2View::BackupDocument() { GetShell().BackupDocument(*this); }
 
 // ---- ISelectorView ----
 
@@ -517,16 +441,12 @@ void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.Set
 
 void CRuvo2View::SetModifiedStep(bool modified, int step) { m_document.SetModifiedStep(modified, step); }
 
-void CRuvo2View::NotifyDocumentEdited() { GetShell().NotifyDocumentEdited(*this); }
+void CRuvo2View::RefreshLayerThumbnails(int scope) { IImageEditorHost::RefreshLayerThumbnails(scope); }
+void CRuvo2View::RefreshPageThumbnails(int scope) { IImageEditorHost::RefreshPageThumbnails(scope); }
+void CRuvo2View::NotifyDocumentEdited() { Publish(ChangeKind::documentEdited); }
 
 IUndoHistoryWindow* CRuvo2View::GetHistoryWindow() { return GetShell().GetHistoryWindow(*this); }
 
 std::unique_ptr<CUndoRedoCommand> CRuvo2View::CreateImageDeleteCommand() {
     return GetShell().CreateImageDeleteCommand(*this);
 }
-
-void CRuvo2View::RefreshCaptureOutline(CCaptureOutline& outline, bool force) {
-    GetShell().RefreshCaptureOutline(*this, outline, force);
-}
-
-ISimpleImageLoader& CRuvo2View::GetImageLoader() { return GetShell().GetImageLoader(); }

@@ -23,6 +23,7 @@
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
+#include "view/ToolMouseEvent.h"
 #include "view/ViewMessages.h"
 
 class CImageTool;
@@ -31,6 +32,7 @@ class CViewShell;
 class IRuvo2ViewWindow;
 
 class CRuvo2View : public IImageEditorHost,
+                   public IEditorDocument,
                    public ISelectorView,
                    public IRuvo2DocView,
                    public IUndoRedoView,
@@ -55,17 +57,9 @@ public:
     void OnActivateView(bool activate);
 
     // ---- Window messages ----
-    void OnLButtonDown(const ViewMouseMessage& message);
-    void OnLButtonDblClk(const ViewMouseMessage& message);
-    void OnLButtonUp(const ViewMouseMessage& message);
-    void OnRButtonDown(const ViewMouseMessage& message);
-    void OnRButtonDblClk(const ViewMouseMessage& message);
-    void OnRButtonUp(const ViewMouseMessage& message);
-    void OnMButtonDown(const ViewMouseMessage& message);
-    void OnMButtonDblClk(const ViewMouseMessage& message);
-    void OnMButtonUp(const ViewMouseMessage& message);
-    void OnMouseMove(const ViewMouseMessage& message);
-    void OnMouseLeave();
+    // Every mouse message but the wheel: a button pressed, released or
+    // double-clicked, a move (button none), the mouse leaving (no point).
+    void OnMouse(MouseAction action, MouseButton button, const ViewMouseMessage& message);
     // True when the tool handled it; otherwise the window's default runs.
     bool OnMouseWheel(const ViewWheelMessage& message);
     // The capture went to another window: the drag ends as if both buttons
@@ -99,8 +93,8 @@ public:
     void ReplaceTool(std::unique_ptr<CImageTool> tool);
     // The registry's hand-over of a clone (none: the tool is taken away).
     void SetToolInstance(std::unique_ptr<CImageTool> tool);
-    // Before a button press: a temporary hand tool for "スクロール" (left)
-    // or "範囲移動" (left or right).
+    // Before a left or right press: a temporary hand tool for "スクロール"
+    // (left) or "範囲移動" (left or right).
     void CheckTemporaryHandTool(bool left);
 
     // ---- Parts ----
@@ -128,52 +122,25 @@ public:
     CRuvo2Data& GetData() override;
     CPaletteEditor* GetPaletteEditor() override { return m_paletteEditor.get(); }
     CImageEditor* GetImageEditor() override { return m_engine.get(); }
-    ISelectorView* GetSelectorView() override { return this; }
+    ISelectorView* GetSelectorView() { return this; }
     CSize GetClientSize() override;
-    bool IsFrameNormal() override;
     IScrollBarWindow& GetScrollBars() override;
     void BlitScreen(const CDibSection& screen, const CRect& clientRect, bool validate) override;
     void SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override;
-    FrameBorders GetFrameBorders() override;
-    CRect GetFrameRect() override;
-    CRect GetMdiClientRect() override;
-    std::vector<CRect> GetShownFloatingPanelRects() override;
-    void SetFrameRect(const CRect& rect, bool move) override;
     bool IsCursorInView() override;
     CPoint GetCursorClientPos() override;
     void SetCursorClientPos(CPoint point) override;
     void NudgeCursor() override;
     MouseCapture GetMouseCapture() override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    void SetCursorPositionText(const std::string& text) override;
+    IFrameWindow& GetFrameWindow() override;
+    IToolOverlay* GetToolOverlay() override;
+    ImageEditorContext& GetContext() override;
+    const EditorValues& GetValues() override;
+
+    // ---- IEditorDocument ----
     void UpdateDocumentTitle() override;
-    void SelectZoomIndex(int index) override;
-    void RefreshLayerThumbnails(int scope) override;
-    void RefreshPageThumbnails(int scope) override;
     void BackupDocument() override;
-    IPalettePanel* GetPalettePanel() override;
-    bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
-    std::string GetRegisteredPalettePath(int number) override;
-    void PushNavigatorRedraw(bool enable) override;
-    void PopNavigatorRedraw() override;
-    void NavigatorRedrawImageRect(const CRect& rect) override;
-    void NavigatorTrackViewRect() override;
-    void NavigatorSetViewRect(bool redraw) override;
-    bool IsToolMovingSelection() override;
-    void DrawToolOverlay(int x, int y, int w, int h, bool mainGridShown) override;
-    bool GetToolAnimatedOverlayRect(CRect& rect) override;
-    void PassTimerToTool(unsigned id, uintptr_t argument) override;
-    int GetInitWindowRectMode() override;
-    CRect GetSavedWindowRect() override;
-    CSize GetEditUnit(int which) override;
-    bool GetScrollWithoutCapture() override;
-    const CImageLine& GetSelectionLineStyle(bool moving) override;
-    const IScreenTone* GetScreenTone() override;
-    void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) override;
-    void RefreshCaptureOutline(CCaptureOutline& outline, bool force) override;
-    ISimpleImageLoader& GetImageLoader() override;
 
     // ---- ISelectorView ----
     void RedrawImageRect(const CRect& rect) override;
@@ -187,6 +154,9 @@ public:
     void OnDocumentTitleChanged(const std::string& title) override;
     CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
     void SetModifiedStep(bool modified, int step) override;
+    // Published as the layers, pages and document-edited notifications.
+    void RefreshLayerThumbnails(int scope) override;
+    void RefreshPageThumbnails(int scope) override;
     void NotifyDocumentEdited() override;
     IUndoHistoryWindow* GetHistoryWindow() override;
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override;
@@ -196,11 +166,14 @@ private:
     class MessageScope;
     bool IsReady() const { return m_engine && m_tool; }
     void BeginMouseMessage(const ViewMouseMessage& message);
+    void BeforeButtonPress(MouseButton button);
+    void OnMouseMoveMessage();
     void InstallTemporaryHandTool();
     void ApplyNewDocumentColours();
     // The document's step after an undo or redo; moved false: the step threw.
     void CountStep(bool moved, int step);
     void ZoomFromCombo();
+    void Publish(ChangeKind kind);
 
     CRuvo2Doc& m_document;
     IRuvo2ViewWindow& m_window;
@@ -211,6 +184,7 @@ private:
     int m_messageDepth = 0;
     std::unique_ptr<CPaletteEditor> m_paletteEditor;
     std::unique_ptr<CImageEditor> m_engine;
+    ImageEditorContext m_context;
     uint8_t m_initialised = 0;
     int32_t m_savedZoom = 1;
     CPoint m_savedScroll;

@@ -57,9 +57,6 @@ void CRuvo2ViewManager::AddView(CRuvo2View& view) {
         m_current->BuildOptionBar();
     }
     view.SetToolInstance(m_current->CloneForView(view));
-    m_shell.AddViewTab(view);
-    m_shell.RebuildViewCombo(nullptr);
-    RefreshWindowCombos();
 }
 
 void CRuvo2ViewManager::RemoveView(CRuvo2View& view) {
@@ -71,25 +68,16 @@ void CRuvo2ViewManager::RemoveView(CRuvo2View& view) {
         if (!m_parked) m_parked = std::move(m_current);
         m_current = std::make_unique<CImageToolNone>();
         m_current->BuildOptionBar();
-        m_shell.DetachPanels();
         m_activeView = nullptr;
         m_activeIndex = -1;
         m_shell.UpdateStatusPanes();
     }
-    m_shell.RemoveViewTab(view);
-    m_shell.RebuildViewCombo(&view);
-    m_shell.OnViewClosed(view);
-    RefreshWindowCombos();
     if (m_activeView == &view) {
         // Another view's activation follows; until then none is active.
         m_activeView = nullptr;
         m_activeIndex = -1;
     } else if (m_activeView) {
-        const int index = IndexOfView(m_activeView);
-        if (index != m_activeIndex) {
-            m_activeIndex = index;
-            SelectWindowComboItem(index);
-        }
+        m_activeIndex = IndexOfView(m_activeView);
     }
 }
 
@@ -173,9 +161,5 @@ void CRuvo2ViewManager::ExchangeToolChoice(bool save) {
     std::unique_ptr<CImageTool> tool = CreateImageTool(index, temporary);
     if (tool && !temporary) m_parked = std::move(tool);
 }
-
-void CRuvo2ViewManager::RefreshWindowCombos() { m_shell.RebuildWindowCombos(); }
-
-void CRuvo2ViewManager::SelectWindowComboItem(int index) { m_shell.SelectWindowComboItem(index); }
 
 IUndoRedoView* CRuvo2ViewManager::GetActiveUndoRedoView() { return m_activeView; }

@@ -49,8 +49,6 @@ public:
     // "SaveTool" both ways; "ToolID" is written from the parked prototype and
     // read (only with "SaveTool") into it.
     void ExchangeToolChoice(bool save);
-    void RefreshWindowCombos();
-    void SelectWindowComboItem(int index);
 
     IUndoRedoView* GetActiveUndoRedoView() override;
 

@@ -2,10 +2,70 @@
 
 #include "undo/CUndoRedoCommand.h"
 
-// Until the grid line styles are configured: black and white dashes for a
-// selection, black and blue while it moves.
-CViewShell::CViewShell()
-    : m_normalLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 3),
-      m_movingLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 0, 0}, 1) {}
+void CViewShell::BeginWaitCursor() {
+    if (editor.waitCursor) editor.waitCursor->BeginWaitCursor();
+}
 
-std::unique_ptr<CUndoRedoCommand> CViewShell::CreateImageDeleteCommand(CRuvo2View&) { return nullptr; }
+void CViewShell::EndWaitCursor() {
+    if (editor.waitCursor) editor.waitCursor->EndWaitCursor();
+}
+
+void CViewShell::SetCursorPositionText(const std::string& text) {
+    if (editor.statusBar) editor.statusBar->SetCursorPositionText(text);
+}
+
+void CViewShell::UpdateStatusPanes() {
+    if (editor.statusBar) editor.statusBar->UpdateStatusPanes();
+}
+
+void CViewShell::OnViewMouseMove() {
+    if (editor.floatingPanels) editor.floatingPanels->OnViewMouseMove();
+}
+
+void CViewShell::LayoutOptionBar(const std::vector<int>& controls) {
+    if (services.optionBar) services.optionBar->LayoutOptionBar(controls);
+}
+
+int CViewShell::GetOptionBarZoomIndex() {
+    return services.optionBar ? services.optionBar->GetOptionBarZoomIndex() : -1;
+}
+
+std::vector<int> CViewShell::GetChangedToolBarZoomIndices(int current) {
+    return services.optionBar ? services.optionBar->GetChangedToolBarZoomIndices(current) : std::vector<int>();
+}
+
+void CViewShell::SetEffectField(const EffectFieldState& field) {
+    if (services.optionBar) services.optionBar->SetEffectField(field);
+}
+
+void CViewShell::SetOptionBarCheck(int control, bool checked) {
+    if (services.optionBar) services.optionBar->SetOptionBarCheck(control, checked);
+}
+
+void CViewShell::SelectOptionBarComboData(int control, int value) {
+    if (services.optionBar) services.optionBar->SelectOptionBarComboData(control, value);
+}
+
+void CViewShell::SyncEditUnitChecks(bool use1, bool use2) {
+    if (services.optionBar) services.optionBar->SyncEditUnitChecks(use1, use2);
+}
+
+void CViewShell::SetPenSize(int change, bool relative) {
+    if (services.optionBar) services.optionBar->SetPenSize(change, relative);
+}
+
+void CViewShell::TakeFocusFromOptionBar(CRuvo2View& view) {
+    if (services.optionBar) services.optionBar->TakeFocusFromOptionBar(view);
+}
+
+IUndoHistoryWindow* CViewShell::GetHistoryWindow(CRuvo2View& view) {
+    return services.historyWindows ? services.historyWindows->GetHistoryWindow(view) : nullptr;
+}
+
+std::unique_ptr<CUndoRedoCommand> CViewShell::CreateImageDeleteCommand(CRuvo2View& view) {
+    return services.commands ? services.commands->CreateImageDeleteCommand(view) : nullptr;
+}
+
+void CViewShell::BackupDocument(CRuvo2View& view) {
+    if (services.backups) services.backups->BackupDocument(view);
+}

@@ -1,26 +1,22 @@
 #pragma once
-// What the editing views, their registry and their tools ask of the main
-// frame and the windows around them: status bar, window tab bar, option bar,
-// tool-bar combo boxes, floating panels, position navigator, palette panel,
-// backups and the capture windows. The application shell derives from it;
-// the base does nothing, so a shell (or a test) overrides what it has.
+// What the editing views, their registry and their tools need of the
+// application besides the change notifications they publish (views opened,
+// activated and closed, view rectangle, pixels, layers, pages, edits; the
+// tab bar, window and view combo boxes, panels, navigator, thumbnails,
+// backups and capture windows subscribe to those): values, and the narrow
+// services the application passes in. The functions below keep the names the
+// views and tools call; each does nothing while its service is not there.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/CImageLine.h"
-#include "engine/CSimpleImage.h"
+#include "engine/EditorServices.h"
 #include "platform/Geometry.h"
 
-class CPage;
 class CUndoRedoCommand;
 class IUndoHistoryWindow;
-class CRuvo2Palette;
 class CRuvo2View;
-class CCaptureOutline;
-class IPalettePanel;
-class IScreenTone;
 
 // The effect-degree field of the option bar (label 142, edit 143, up-down 144).
 struct EffectFieldState {
@@ -35,109 +31,93 @@ struct EffectFieldState {
     bool redraw = false;    // the option bar is redrawn at once
 };
 
-class CViewShell {
+// The option bar and the tool-bar zoom combo boxes, as tools and views use
+// them. Its view and zoom combo boxes follow the notifications.
+class IOptionBar {
 public:
-    CViewShell();
-    virtual ~CViewShell() = default;
-
-    // The application's wait cursor around a long operation.
-    virtual void BeginWaitCursor() {}
-    virtual void EndWaitCursor() {}
-
-    // Status bar: pane 1 (cursor position) and the panes refreshed on activation.
-    virtual void SetCursorPositionText(const std::string&) {}
-    virtual void UpdateStatusPanes() {}
-
-    // Window tab bar and window-list combo boxes (control 33330).
-    virtual void AddViewTab(CRuvo2View&) {}
-    virtual void SelectViewTab(CRuvo2View&) {}
-    virtual void RemoveViewTab(CRuvo2View&) {}
-    virtual void RebuildWindowCombos() {}
-    virtual void SelectWindowComboItem(int) {}
-    // The main frame's client area is repainted at once.
-    virtual void RepaintMdiClient() {}
-
-    // Option bar: its view combo box (removed: a view that is going away),
-    // its layout (the controls a tool names, in order; none hides all), the
-    // zoom combo boxes, the effect field and the edit-unit check boxes.
-    virtual void RebuildViewCombo(CRuvo2View* /*removed*/) {}
-    virtual void LayoutOptionBar(const std::vector<int>& /*controls*/) {}
-    virtual void SelectZoomIndex(int) {}
+    virtual ~IOptionBar() = default;
+    // The controls a tool names, in order; none hides all.
+    virtual void LayoutOptionBar(const std::vector<int>& controls) = 0;
     // Option-bar zoom combo box (138) selection, and the tool-bar zoom combo
     // boxes (32954) whose selection differs from it.
-    virtual int GetOptionBarZoomIndex() { return -1; }
-    virtual std::vector<int> GetChangedToolBarZoomIndices(int /*current*/) { return {}; }
-    virtual void SetEffectField(const EffectFieldState&) {}
-    virtual void SetOptionBarCheck(int /*control*/, bool /*checked*/) {}
+    virtual int GetOptionBarZoomIndex() = 0;
+    virtual std::vector<int> GetChangedToolBarZoomIndices(int current) = 0;
+    virtual void SetEffectField(const EffectFieldState& field) = 0;
+    virtual void SetOptionBarCheck(int control, bool checked) = 0;
     // Selects the item whose data is value in an option-bar combo box.
-    virtual void SelectOptionBarComboData(int /*control*/, int /*value*/) {}
-    virtual void SyncEditUnitChecks(bool /*use1*/, bool /*use2*/) {}
+    virtual void SelectOptionBarComboData(int control, int value) = 0;
+    virtual void SyncEditUnitChecks(bool use1, bool use2) = 0;
     // Pen width field: change (relative) within 1 to 100, while it is shown.
-    virtual void SetPenSize(int /*change*/, bool /*relative*/) {}
+    virtual void SetPenSize(int change, bool relative) = 0;
+    // The keyboard focus moves out of the option bar into the view.
+    virtual void TakeFocusFromOptionBar(CRuvo2View& view) = 0;
+};
 
-    // Floating panels.
-    virtual void AttachPanels(CRuvo2View&) {}
-    virtual void DetachPanels() {}
-    // The panels' rule on every mouse move over a view, and the move of the
-    // keyboard focus out of the option bar.
-    virtual void OnViewMouseMove() {}
-    virtual void TakeFocusFromOptionBar(CRuvo2View&) {}
-    virtual std::vector<CRect> GetShownFloatingPanelRects() { return {}; }
+// The history window while it shows a view's history.
+class IHistoryWindows {
+public:
+    virtual ~IHistoryWindows() = default;
+    virtual IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view) = 0;
+};
 
-    // Position navigator of the active view.
-    virtual void PushNavigatorRedraw(bool) {}
-    virtual void PopNavigatorRedraw() {}
-    virtual void NavigatorRedrawImageRect(CRuvo2View&, const CRect&) {}
-    virtual void NavigatorTrackViewRect(CRuvo2View&) {}
-    virtual void NavigatorSetViewRect(CRuvo2View&, bool /*redraw*/) {}
+// Commands other subsystems make for a view.
+class IViewCommands {
+public:
+    virtual ~IViewCommands() = default;
+    // The image delete command ("画像の削除").
+    virtual std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view) = 0;
+};
 
-    // Panels refreshed after edits.
-    virtual void RefreshLayerThumbnails(CRuvo2View&, int /*scope*/) {}
-    virtual void RefreshPageThumbnails(CRuvo2View&, int /*scope*/) {}
-    virtual IPalettePanel* GetPalettePanel() { return nullptr; }
-    virtual bool LoadPaletteFile(const std::string&, std::vector<std::unique_ptr<CRuvo2Palette>>&) { return false; }
-    virtual std::string GetRegisteredPalettePath(int) { return {}; }
+// The backup manager (it arms timer 105 on each view it hears opened).
+class IBackups {
+public:
+    virtual ~IBackups() = default;
+    virtual void BackupDocument(CRuvo2View& view) = 0;
+};
 
-    // After every execute, undo and redo: each floating panel's update.
-    virtual void NotifyDocumentEdited(CRuvo2View&) {}
-    // The history window while it shows this view's history.
-    virtual IUndoHistoryWindow* GetHistoryWindow(CRuvo2View&) { return nullptr; }
-    // The image delete command ("画像の削除") for the view; none until the
-    // effects provide it.
-    virtual std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);
+struct ViewServices {
+    IOptionBar* optionBar = nullptr;
+    IHistoryWindows* historyWindows = nullptr;
+    IViewCommands* commands = nullptr;  // none: no image delete command yet
+    IBackups* backups = nullptr;
+};
 
-    // Backup manager: arms timer 105 on the view; one backup of its document.
-    virtual void ArmBackupTimer(CRuvo2View&) {}
-    virtual void BackupDocument(CRuvo2View&) {}
-    // Capture and capture-group windows.
-    virtual void OnViewOpened(CRuvo2View&) {}
-    virtual void OnViewClosed(CRuvo2View&) {}
-    // The capture rectangles lying on the view's edit page (without force
-    // only when the page or its size changed).
-    virtual void RefreshCaptureOutline(CRuvo2View&, CCaptureOutline&, bool /*force*/) {}
-    // Reads the onion skin's picture files; the base reads none.
-    virtual ISimpleImageLoader& GetImageLoader() { return m_noImages; }
-    // The scanner source is closed before a view goes.
-    virtual void CloseScannerSource() {}
-
-    // Settings and shared state of other subsystems.
-    virtual int GetInitWindowRectMode() { return 0; }
-    virtual CRect GetSavedWindowRect() { return {}; }
-    virtual bool GetMaximizeOnNewWindow() { return false; }
-    virtual const CImageLine& GetSelectionLineStyle(bool moving) { return moving ? m_movingLine : m_normalLine; }
-    virtual const IScreenTone* GetScreenTone() { return nullptr; }
+struct ViewValues {
+    bool maximizeOnNewWindow = false;
     // The screen tone draws with a tone image that is empty.
-    virtual bool IsToneImageEmpty() { return false; }
-    virtual void FillChipBaseIndices(uint8_t*, const CRect&, const CPage&, uint8_t) {}
+    bool toneImageEmpty = false;
+};
 
-private:
-    class NoImageLoader : public ISimpleImageLoader {
-    public:
-        bool LoadImageFile(const std::string&, CSimpleImage&) override { return false; }
-        bool ChooseImageFile(std::string&) override { return false; }
-    };
+class CViewShell {
+public:
+    // Handed to every view's engine and palette editor.
+    EditorServices editor;
+    // The engine's values; the views copy the tool settings' edit units and
+    // scrolling into them before they hand them on.
+    EditorValues editorValues;
+    ViewServices services;
+    ViewValues values;
 
-    NoImageLoader m_noImages;
-    CImageLine m_normalLine;
-    CImageLine m_movingLine;
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void SetCursorPositionText(const std::string& text);
+    void UpdateStatusPanes();
+    void OnViewMouseMove();
+
+    void LayoutOptionBar(const std::vector<int>& controls);
+    int GetOptionBarZoomIndex();
+    std::vector<int> GetChangedToolBarZoomIndices(int current);
+    void SetEffectField(const EffectFieldState& field);
+    void SetOptionBarCheck(int control, bool checked);
+    void SelectOptionBarComboData(int control, int value);
+    void SyncEditUnitChecks(bool use1, bool use2);
+    void SetPenSize(int change, bool relative);
+    void TakeFocusFromOptionBar(CRuvo2View& view);
+
+    IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view);
+    std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);
+    void BackupDocument(CRuvo2View& view);
+
+    bool GetMaximizeOnNewWindow() const { return values.maximizeOnNewWindow; }
+    bool IsToneImageEmpty() const { return values.toneImageEmpty; }
 };

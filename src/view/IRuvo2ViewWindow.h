@@ -11,7 +11,7 @@
 class CDibSection;
 class IScrollBarWindow;
 
-class IRuvo2ViewWindow {
+class IRuvo2ViewWindow : public IFrameWindow {
 public:
     virtual ~IRuvo2ViewWindow() = default;
 
@@ -34,12 +34,7 @@ public:
     virtual void SetCursorClientPos(CPoint point) = 0;
     virtual void NudgeCursor() = 0;
 
-    // The document window around the view.
-    virtual bool IsFrameNormal() = 0;
-    virtual FrameBorders GetFrameBorders() = 0;
-    virtual CRect GetFrameRect() = 0;
-    virtual CRect GetMdiClientRect() = 0;
-    virtual void SetFrameRect(const CRect& rect, bool move) = 0;
+    // The document window around the view (IFrameWindow), and:
     virtual void ShowFrameMaximized() = 0;
     virtual void SetTitle(const std::string& title) = 0;
 };

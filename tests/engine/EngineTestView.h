@@ -68,7 +68,16 @@ struct ScriptedImageLoader : ISimpleImageLoader {
     std::vector<std::string> offered;
 };
 
-class EngineTestView : public IImageEditorHost {
+class EngineTestView : public IImageEditorHost,
+                       public IFrameWindow,
+                       public IToolOverlay,
+                       public IEditorDocument,
+                       public IWaitCursor,
+                       public IStatusBar,
+                       public IPaletteFiles,
+                       public ICaptureOutlines,
+                       public IFloatingPanels,
+                       public IChangeSubscriber {
 public:
     // A document of one page and one palette; indexed palettes get a grey ramp.
     EngineTestView(int width, int height, int bitDepth, int colorCount = 256) {
@@ -79,12 +88,29 @@ public:
             c[0] = c[1] = c[2] = uint8_t(i);
         }
         palette->RebuildColorTable();
+        services.waitCursor = this;
+        services.statusBar = this;
+        services.paletteFiles = this;
+        services.captureOutlines = this;
+        services.floatingPanels = this;
+        services.imageLoader = &imageLoader;
+        context.data = &data;
+        context.view = this;
+        context.document = this;
+        context.services = &services;
+        values.editUnit = {16, 16};
+        values.editUnit2 = {8, 8};
+        values.scrollWithoutCapture = true;
+        values.normalLine = CImageLine{RGBTRIPLE{}, RGBTRIPLE{255, 255, 255}, 3};
+        values.movingLine = CImageLine{RGBTRIPLE{}, RGBTRIPLE{0, 0, 255}, 1};
         paletteEditor = std::make_unique<CPaletteEditor>(this);
+        context.paletteEditor = paletteEditor.get();
     }
 
     // Creates the engine through the factory (or takes one) and binds it.
     CImageEditor& Start(std::unique_ptr<CImageEditor> made = nullptr) {
         engine = made ? std::move(made) : CImageEditor::CreateImageEditor(data, this);
+        context.imageEditor = engine.get();
         engine->ResetAll(false);
         return *engine;
     }
@@ -92,13 +118,7 @@ public:
     CPage& Page(int i = 0) { return *data.GetPage(i); }
     CLayer& Layer(int i, int page = 0) { return *Page(page).GetLayer(i); }
 
-    CRuvo2Data& GetData() override { return data; }
-    CPaletteEditor* GetPaletteEditor() override { return paletteEditor.get(); }
-    CImageEditor* GetImageEditor() override { return engine.get(); }
-    ISelectorView* GetSelectorView() override { return nullptr; }
-
     CSize GetClientSize() override { return clientSize; }
-    bool IsFrameNormal() override { return frameNormal; }
     IScrollBarWindow& GetScrollBars() override { return bars; }
     void BlitScreen(const CDibSection&, const CRect& rect, bool validate) override {
         blits.push_back(rect);
@@ -109,28 +129,36 @@ public:
         timers.erase(id);
         killed.push_back(id);
     }
-
-    FrameBorders GetFrameBorders() override { return borders; }
-    CRect GetFrameRect() override { return frameRect; }
-    CRect GetMdiClientRect() override { return mdiClient; }
-    std::vector<CRect> GetShownFloatingPanelRects() override { return panels; }
-    void SetFrameRect(const CRect& rect, bool) override { frameRect = rect; ++frameMoves; }
-
     bool IsCursorInView() override { return cursorInView; }
     CPoint GetCursorClientPos() override { return cursor; }
     void SetCursorClientPos(CPoint point) override { cursor = point; }
     void NudgeCursor() override {}
     MouseCapture GetMouseCapture() override { return capture; }
+    IFrameWindow& GetFrameWindow() override { return *this; }
+    IToolOverlay* GetToolOverlay() override { return this; }
+    ImageEditorContext& GetContext() override { return context; }
+    const EditorValues& GetValues() override { return values; }
+
+    // IFrameWindow
+    bool IsFrameNormal() override { return frameNormal; }
+    FrameBorders GetFrameBorders() override { return borders; }
+    CRect GetFrameRect() override { return frameRect; }
+    CRect GetMdiClientRect() override { return mdiClient; }
+    void SetFrameRect(const CRect& rect, bool) override { frameRect = rect; ++frameMoves; }
+
+    // IToolOverlay
+    bool IsMovingSelection() override { return false; }
+    void DrawOverlay(int, int, int, int, bool) override {}
+    bool OnBlinkTimer(CRect&) override { return false; }
+    void OnTimer(unsigned id) override { toolTimers.push_back(id); }
+
+    // The services
+    void UpdateDocumentTitle() override { ++titleUpdates; }
+    void BackupDocument() override { ++backups; }
     void BeginWaitCursor() override { ++waitCursors; }
     void EndWaitCursor() override { --waitCursors; }
-
     void SetCursorPositionText(const std::string& text) override { statusTexts.push_back(text); }
-    void UpdateDocumentTitle() override { ++titleUpdates; }
-    void SelectZoomIndex(int index) override { zoomIndex = index; }
-    void RefreshLayerThumbnails(int scope) override { layerThumbnailScopes.push_back(scope); }
-    void RefreshPageThumbnails(int scope) override { pageThumbnailScopes.push_back(scope); }
-    void BackupDocument() override { ++backups; }
-    IPalettePanel* GetPalettePanel() override { return panel; }
+    void UpdateStatusPanes() override {}
     bool LoadPaletteFile(const std::string&, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override {
         for (const auto& p : paletteFile) {
             auto copy = std::make_unique<CRuvo2Palette>();
@@ -140,33 +168,34 @@ public:
         return !paletteFile.empty();
     }
     std::string GetRegisteredPalettePath(int) override { return {}; }
+    std::vector<CRect> GetShownFloatingPanelRects() override { return panels; }
+    void OnViewMouseMove() override {}
+    void RefreshCaptureOutline(const CRuvo2Data&, CCaptureOutline&, bool force) override {
+        captureRefreshes.push_back(force);
+    }
 
-    void PushNavigatorRedraw(bool) override {}
-    void PopNavigatorRedraw() override {}
-    void NavigatorRedrawImageRect(const CRect& rect) override { navigatorRects.push_back(rect); }
-    void NavigatorTrackViewRect() override {}
-    void NavigatorSetViewRect(bool) override {}
-
-    bool IsToolMovingSelection() override { return false; }
-    void DrawToolOverlay(int, int, int, int, bool) override {}
-    bool GetToolAnimatedOverlayRect(CRect&) override { return false; }
-    void PassTimerToTool(unsigned id, uintptr_t) override { toolTimers.push_back(id); }
-
-    int GetInitWindowRectMode() override { return 0; }
-    CRect GetSavedWindowRect() override { return {}; }
-    CSize GetEditUnit(int which) override { return which == 1 ? editUnit : editUnit2; }
-    bool GetScrollWithoutCapture() override { return scrollWithoutCapture; }
-    const CImageLine& GetSelectionLineStyle(bool moving) override { return moving ? movingLine : normalLine; }
-    const IScreenTone* GetScreenTone() override { return tone; }
-    void FillChipBaseIndices(uint8_t*, const CRect&, const CPage&, uint8_t) override {}
-    void RefreshCaptureOutline(CCaptureOutline&, bool force) override { captureRefreshes.push_back(force); }
-    ISimpleImageLoader& GetImageLoader() override { return imageLoader; }
+    // What this view published: the navigator's rectangles, the zoom combo
+    // boxes' index, the thumbnails' scopes.
+    void OnChange(const ChangeEvent& event) override {
+        if (event.view != this) return;
+        switch (event.kind) {
+        case ChangeKind::pixels: navigatorRects.push_back(event.rect); break;
+        case ChangeKind::viewRect:
+            if (engine) zoomIndex = FindZoomLevelIndex(engine->GetZoom());
+            break;
+        case ChangeKind::layers: layerThumbnailScopes.push_back(int(event.scope)); break;
+        case ChangeKind::pages: pageThumbnailScopes.push_back(int(event.scope)); break;
+        default: break;
+        }
+    }
 
     CRuvo2Data data;
     std::unique_ptr<CPaletteEditor> paletteEditor;
     std::unique_ptr<CImageEditor> engine;
     RecordingScrollBars bars;
-    IPalettePanel* panel = nullptr;
+    EditorServices services;
+    EditorValues values;
+    ImageEditorContext context;
     std::vector<std::unique_ptr<CRuvo2Palette>> paletteFile;
 
     CSize clientSize{200, 150};
@@ -178,11 +207,6 @@ public:
     bool cursorInView = false;
     CPoint cursor;
     MouseCapture capture = MouseCapture::None;
-    CSize editUnit{16, 16};
-    CSize editUnit2{8, 8};
-    bool scrollWithoutCapture = true;
-    CImageLine normalLine{RGBTRIPLE{}, RGBTRIPLE{255, 255, 255}, 3};
-    CImageLine movingLine{RGBTRIPLE{}, RGBTRIPLE{0, 0, 255}, 1};
 
     std::vector<CRect> blits;
     int validations = 0;
@@ -197,10 +221,10 @@ public:
     int backups = 0;
     std::vector<CRect> navigatorRects;
     std::vector<unsigned> toolTimers;
-    const IScreenTone* tone = nullptr;
     int waitCursors = 0;
     std::vector<bool> captureRefreshes;
     ScriptedImageLoader imageLoader;
+    CChangeSubscription subscription{this};
 };
 
 // An engine of a family that records what the redraw pipeline asks of the

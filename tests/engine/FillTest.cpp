@@ -17,8 +17,11 @@ using Art = std::vector<std::string>;
 using Bytes = std::vector<uint8_t>;
 
 // A view that offers a texture view and a gradation renderer to the fill.
-struct FillView : EngineTestView {
-    using EngineTestView::EngineTestView;
+struct FillView : EngineTestView, IFillSources {
+    FillView(int width, int height, int bitDepth, int colorCount = 256)
+        : EngineTestView(width, height, bitDepth, colorCount) {
+        services.fillSources = this;
+    }
     CImageEditor* GetFillTexture() override { return texture; }
     IGradationRenderer* GetGradationRenderer() override { return gradation; }
     CImageEditor* texture = nullptr;
@@ -111,7 +114,7 @@ TEST_F(Fill, StylesAndClipping) {
     for (int depth : {8, 24}) {
         for (const Case& c : cases) {
             EngineTestView view(8, 6, depth);
-            view.editUnit = CSize(2, 2);
+            view.values.editUnit = CSize(2, 2);
             Load(view, kShapes);
             CImageEditor& engine = view.Start();
             DrawColor(view, 5);

@@ -203,10 +203,10 @@ TEST_F(Floating, OtherTimersGoToTheirOwners) {
     EXPECT_EQ(view.toolTimers, std::vector<unsigned>{777});
 
     view.cursor = CPoint(-8, 20);   // left of the client area
-    view.scrollWithoutCapture = false;
+    view.values.scrollWithoutCapture = false;
     engine.HandleTimer(CImageEditor::kTimerScrollWithoutCapture, 0);
     EXPECT_EQ(engine.GetHScroll().position, 100);
-    view.scrollWithoutCapture = true;
+    view.values.scrollWithoutCapture = true;
     engine.HandleTimer(CImageEditor::kTimerScrollWithoutCapture, 0);
     EXPECT_EQ(engine.GetHScroll().position, 97);   // 100 - trunc(1 + 8 x 0.25)
     view.capture = MouseCapture::OtherWindow;

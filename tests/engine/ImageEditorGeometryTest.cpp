@@ -219,7 +219,7 @@ TEST_F(Geometry, FillClipRectByClippingMode) {
         s.fillClipping = uint8_t(c.mode);
         EXPECT_EQ(engine.GetFillClipRect(c.point), c.expected) << c.mode;
     }
-    view.editUnit = {0, 16};   // a unit without cells keeps the base rectangle
+    view.values.editUnit = {0, 16};   // a unit without cells keeps the base rectangle
     s.fillClipping = 1;
     EXPECT_EQ(engine.GetFillClipRect({20, 35}), CRect(0, 0, 100, 60));
 

@@ -168,7 +168,7 @@ TEST_F(PaletteEditor, SwappingTwiceRestoresBothRecords) {
 TEST_F(PaletteEditor, SettingTheSameIndexRepaintsNothing) {
     EngineTestView view(2, 2, 8);
     RecordingPanel panel(view.paletteEditor.get());
-    view.panel = &panel;
+    view.services.palettePanel = &panel;
     view.Start();
     view.data.GetDrawColor().m_index = 5;
     EXPECT_FALSE(view.paletteEditor->SetDrawIndex(5));
@@ -272,7 +272,7 @@ TEST_F(PaletteEditor, BatchRepaintsItsBlockOrTheWholeGrid) {
     for (const Case c : {Case{256, false}, {24, false}, {23, true}}) {
         EngineTestView view(2, 2, 8, c.colours);
         RecordingPanel panel(view.paletteEditor.get());
-        view.panel = &panel;
+        view.services.palettePanel = &panel;
         {
             CPaletteIndexColorUpdate batch(&panel, true);
             for (uint8_t index : {17, 18, 33, 34, 35}) batch.Add(index);
@@ -285,7 +285,7 @@ TEST_F(PaletteEditor, BatchRepaintsItsBlockOrTheWholeGrid) {
 
     EngineTestView view(2, 2, 8);
     RecordingPanel panel(view.paletteEditor.get());
-    view.panel = &panel;
+    view.services.palettePanel = &panel;
     {
         CPaletteIndexColorUpdate batch(&panel, true);
         batch.Add(2);
@@ -297,7 +297,7 @@ TEST_F(PaletteEditor, BatchRepaintsItsBlockOrTheWholeGrid) {
 TEST_F(PaletteEditor, ColourControlsFollowTheEditedColour) {
     EngineTestView view(2, 2, 24);
     RecordingPanel panel(view.paletteEditor.get());
-    view.panel = &panel;
+    view.services.palettePanel = &panel;
     view.Start();
     view.data.GetBackColor().m_color = {10, 20, 30};
     view.paletteEditor->SetEditedIsDraw(false);

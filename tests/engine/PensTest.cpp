@@ -129,7 +129,7 @@ TEST_F(Pens, ToneAsMaskWithOffsetsOrAsTwoColours) {
         FakeTone tone;
         tone.pattern[5 * 16 + 3] = 1;  // only row 5, column 3 passes
         tone.offset = CPoint(3, 5);
-        view.tone = &tone;
+        view.values.screenTone = &tone;
         CImageEditor& engine = Start(view);
         Colors(view, 9, 4);
         CImageEditor::SetPenShape(16, 1);
@@ -154,7 +154,7 @@ TEST_F(Pens, TonesThatLetEverythingOrNothingThrough) {
     EngineTestView view(4, 4, 24);
     view.data.GetColorPrecision().SetMode(CColorPrecision::k333);
     FakeTone tone;
-    view.tone = &tone;
+    view.values.screenTone = &tone;
     CImageEditor& engine = Start(view, 1);
     Colors(view, 200, 0);
     CImageEditor::SetPenShape(2, 1);
@@ -248,7 +248,7 @@ TEST_F(Pens, SetPixelReadsTheToneWithoutOffsetsAndQuantises) {
     FakeTone tone;
     tone.pattern[1 * 16 + 2] = 1;
     tone.offset = CPoint(5, 5);
-    view.tone = &tone;
+    view.values.screenTone = &tone;
     CImageEditor& engine = Start(view);
     Colors(view, 201, 0);
     engine.SetPixel(1, 1);

@@ -11,8 +11,11 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Records what picking the edit layer asks of the view.
-struct PickView : EngineTestView {
-    using EngineTestView::EngineTestView;
+struct PickView : EngineTestView, ILayerPicker {
+    PickView(int width, int height, int bitDepth, int colorCount = 256)
+        : EngineTestView(width, height, bitDepth, colorCount) {
+        services.layerPicker = this;
+    }
     void EnsureLayerVisible(int layer) override { shown.push_back(layer); }
     void ChangeEditLayer(int layer) override { changed.push_back(layer); }
     std::vector<int> shown;

@@ -84,7 +84,7 @@ TEST_F(PixelTransfer, NothingLeftAfterAClipWritesQuantisesAndRedrawsNothing) {
 TEST_F(PixelTransfer, ToneMasksByItsOffsetsAndTwoColourToneIgnoresThem) {
     EngineTestView view(4, 1, 8);
     TestTone tone;
-    view.tone = &tone;
+    view.values.screenTone = &tone;
     CImageEditor& engine = view.Start();
     view.paletteEditor->SetDrawIndex(1);
     view.paletteEditor->SetBackIndex(2);
@@ -129,7 +129,7 @@ TEST_F(PixelTransfer, PatternsThatPassEveryCellOrNone) {
     TestTone tone;
     tone.kind = IScreenTone::kKindEveryCellSet;
     tone.cells.fill(1);
-    view.tone = &tone;
+    view.values.screenTone = &tone;
     CImageEditor& engine = view.Start();
     view.data.GetDrawColor().m_color = RGBTRIPLE{0xFF, 0xFF, 0xFF};
     CLayer& layer = view.Layer(0);

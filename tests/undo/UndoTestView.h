@@ -21,9 +21,12 @@
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 
-struct NullImageLoader : ISimpleImageLoader {
-    bool LoadImageFile(const std::string&, CSimpleImage&) override { return false; }
-    bool ChooseImageFile(std::string&) override { return false; }
+struct NullFrame : IFrameWindow {
+    bool IsFrameNormal() override { return true; }
+    FrameBorders GetFrameBorders() override { return {}; }
+    CRect GetFrameRect() override { return {0, 0, 300, 300}; }
+    CRect GetMdiClientRect() override { return {0, 0, 1000, 800}; }
+    void SetFrameRect(const CRect&, bool) override {}
 };
 
 struct NullScrollBars : IScrollBarWindow {
@@ -79,6 +82,8 @@ public:
         palette->RebuildColorTable();
         data.GetBackColor().SetColor(bitDepth, 0);
         data.GetDrawColor().SetColor(bitDepth, bitDepth <= 8 ? 1 : 0xFFFFFF);
+        values.editUnit2 = values.editUnit;
+        values.movingLine = values.normalLine;
         paletteEditor = std::make_unique<CPaletteEditor>(this);
         engine = CImageEditor::CreateImageEditor(data, this);
         engine->ResetAll(false);
@@ -131,50 +136,26 @@ public:
     }
 
     // ---- IImageEditorHost ----
-    ISelectorView* GetSelectorView() override { return nullptr; }
     CSize GetClientSize() override { return {200, 150}; }
-    bool IsFrameNormal() override { return true; }
     IScrollBarWindow& GetScrollBars() override { return bars; }
     void BlitScreen(const CDibSection&, const CRect&, bool) override {}
     void SetTimer(unsigned, unsigned) override {}
     void KillTimer(unsigned) override {}
-    FrameBorders GetFrameBorders() override { return {}; }
-    CRect GetFrameRect() override { return {0, 0, 300, 300}; }
-    CRect GetMdiClientRect() override { return {0, 0, 1000, 800}; }
-    std::vector<CRect> GetShownFloatingPanelRects() override { return {}; }
-    void SetFrameRect(const CRect&, bool) override {}
     bool IsCursorInView() override { return false; }
     CPoint GetCursorClientPos() override { return {}; }
     void SetCursorClientPos(CPoint) override {}
     void NudgeCursor() override {}
     MouseCapture GetMouseCapture() override { return MouseCapture::None; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void SetCursorPositionText(const std::string&) override {}
-    void UpdateDocumentTitle() override {}
-    void SelectZoomIndex(int) override {}
-    void BackupDocument() override {}
-    IPalettePanel* GetPalettePanel() override { return nullptr; }
-    bool LoadPaletteFile(const std::string&, std::vector<std::unique_ptr<CRuvo2Palette>>&) override { return false; }
-    std::string GetRegisteredPalettePath(int) override { return {}; }
-    void PushNavigatorRedraw(bool) override {}
-    void PopNavigatorRedraw() override {}
-    void NavigatorRedrawImageRect(const CRect&) override {}
-    void NavigatorTrackViewRect() override {}
-    void NavigatorSetViewRect(bool) override {}
-    bool IsToolMovingSelection() override { return false; }
-    void DrawToolOverlay(int, int, int, int, bool) override {}
-    bool GetToolAnimatedOverlayRect(CRect&) override { return false; }
-    void PassTimerToTool(unsigned, uintptr_t) override {}
-    int GetInitWindowRectMode() override { return 0; }
-    CRect GetSavedWindowRect() override { return {}; }
-    CSize GetEditUnit(int) override { return {16, 16}; }
-    bool GetScrollWithoutCapture() override { return false; }
-    const CImageLine& GetSelectionLineStyle(bool) override { return line; }
-    const IScreenTone* GetScreenTone() override { return nullptr; }
-    void FillChipBaseIndices(uint8_t*, const CRect&, const CPage&, uint8_t) override {}
-    void RefreshCaptureOutline(CCaptureOutline&, bool) override {}
-    ISimpleImageLoader& GetImageLoader() override { return loader; }
+    IFrameWindow& GetFrameWindow() override { return frame; }
+    IToolOverlay* GetToolOverlay() override { return nullptr; }
+    ImageEditorContext& GetContext() override {
+        context.data = &data;
+        context.paletteEditor = paletteEditor.get();
+        context.imageEditor = engine.get();
+        context.view = this;
+        return context;
+    }
+    const EditorValues& GetValues() override { return values; }
 
     CRuvo2Data data;
     std::unique_ptr<CPaletteEditor> paletteEditor;
@@ -182,8 +163,9 @@ public:
     CUndoRedoList undoList;
     RecordingHistory history;
     NullScrollBars bars;
-    NullImageLoader loader;
-    CImageLine line{RGBTRIPLE{}, RGBTRIPLE{255, 255, 255}, 3};
+    NullFrame frame;
+    ImageEditorContext context;
+    EditorValues values;
 
     bool unfinished = false;
     int finishes = 0;

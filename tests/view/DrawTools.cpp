@@ -84,10 +84,11 @@ protected:
     static CUndoRedoList& History(HarnessView& v) { return v.view.GetUndoRedoList(); }
 
     void Stroke(HarnessView& v, std::vector<CPoint> points, uint16_t flags = 0) {
-        v.view.OnMouseMove(At(points[0].x, points[0].y, flags));
-        v.view.OnLButtonDown(At(points[0].x, points[0].y, flags | MK_LBUTTON));
-        for (size_t i = 1; i < points.size(); ++i) v.view.OnMouseMove(At(points[i].x, points[i].y, flags | MK_LBUTTON));
-        v.view.OnLButtonUp(At(points.back().x, points.back().y, flags));
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(points[0].x, points[0].y, flags));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(points[0].x, points[0].y, flags | MK_LBUTTON));
+        for (size_t i = 1; i < points.size(); ++i)
+            v.view.OnMouse(MouseAction::move, MouseButton::none, At(points[i].x, points[i].y, flags | MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(points.back().x, points.back().y, flags));
     }
 };
 
@@ -112,14 +113,14 @@ TEST_F(DrawToolTest, FreeCurveStrokeIsOneUndoStep) {
 TEST_F(DrawToolTest, RightPressDuringALeftStrokeRestoresAndRecordsNothing) {
     HarnessView& v = OpenFreeCurve();
     const std::vector<uint8_t> before = Pixels(v);
-    v.view.OnLButtonDown(At(10, 10, MK_LBUTTON));
-    v.view.OnMouseMove(At(20, 14, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 14, MK_LBUTTON));
     ASSERT_FALSE(Ink(v, before).empty());
-    v.view.OnRButtonDown(At(20, 14, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 14, MK_LBUTTON | MK_RBUTTON));
     EXPECT_EQ(Pixels(v), before);
     EXPECT_FALSE(v.Tool().IsDragging(CImageTool::kDragAny));
-    v.view.OnLButtonUp(At(20, 14, MK_RBUTTON));
-    v.view.OnRButtonUp(At(20, 14));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(20, 14, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(20, 14));
     EXPECT_EQ(Pixels(v), before);
     EXPECT_EQ(History(v).GetUndoCount(), 0);
 }
@@ -140,15 +141,15 @@ TEST_F(DrawToolTest, ShiftReleaseChainsAStraightSegment) {
     ASSERT_TRUE(tool.IsChainPending());
     const Dots first = Ink(v, before);
     // The segment follows the cursor from the stroke's end.
-    v.view.OnMouseMove(At(4, 6, MK_SHIFT));
-    v.view.OnMouseMove(At(8, 2, MK_SHIFT));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(4, 6, MK_SHIFT));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(8, 2, MK_SHIFT));
     Dots expected = first;
     for (int x = 5; x <= 8; ++x) expected.insert({x, 2});
     EXPECT_EQ(Ink(v, before), expected);
     // A press keeps the segment and goes on from the cursor.
-    v.view.OnLButtonDown(At(8, 2, MK_SHIFT | MK_LBUTTON));
-    v.view.OnMouseMove(At(8, 4, MK_LBUTTON));
-    v.view.OnLButtonUp(At(8, 4));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(8, 2, MK_SHIFT | MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(8, 4, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(8, 4));
     expected.insert({8, 3});
     expected.insert({8, 4});
     EXPECT_EQ(Ink(v, before), expected);
@@ -161,14 +162,14 @@ TEST_F(DrawToolTest, LettingShiftGoRemovesTheChainSegment) {
     HarnessView& v = OpenFreeCurve();
     Stroke(v, {{2, 2}, {4, 2}}, MK_SHIFT);
     const std::vector<uint8_t> committed = Pixels(v);
-    v.view.OnMouseMove(At(9, 2, MK_SHIFT));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(9, 2, MK_SHIFT));
     ASSERT_NE(Pixels(v), committed);
     EXPECT_TRUE(v.view.OnKey(VK_SHIFT, false));
     EXPECT_EQ(Pixels(v), committed);
     EXPECT_FALSE(static_cast<CImageToolDrawFreeCurve&>(v.Tool()).IsChainPending());
     // An undo with a chain waiting takes the segment away first.
     Stroke(v, {{20, 20}}, MK_SHIFT);
-    v.view.OnMouseMove(At(30, 20, MK_SHIFT));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(30, 20, MK_SHIFT));
     History(v).Undo();
     EXPECT_EQ(Pixels(v), committed);
 }
@@ -179,17 +180,17 @@ TEST_F(DrawToolTest, CtrlPressFillsAndARightPressTakesItBack) {
     std::fill(layer.GetPixels(), layer.GetPixels() + 256 * 256, uint8_t(3));
     v.Engine().ResetAll(false);
     const std::vector<uint8_t> before = Pixels(v);
-    v.view.OnLButtonDown(At(50, 50, MK_CONTROL | MK_LBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(50, 50, MK_CONTROL | MK_LBUTTON));
     EXPECT_EQ(At8(v, 0, 0), kInk);
     EXPECT_EQ(At8(v, 255, 255), kInk);
-    v.view.OnMouseMove(At(60, 60, MK_CONTROL | MK_LBUTTON));  // moving does nothing
-    v.view.OnRButtonDown(At(60, 60, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(60, 60, MK_CONTROL | MK_LBUTTON));  // moving does nothing
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(60, 60, MK_LBUTTON | MK_RBUTTON));
     EXPECT_EQ(Pixels(v), before);
-    v.view.OnLButtonUp(At(60, 60));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(60, 60));
     EXPECT_EQ(History(v).GetUndoCount(), 0);
     // Pressed and released, the fill is one step.
-    v.view.OnLButtonDown(At(5, 5, MK_CONTROL | MK_LBUTTON));
-    v.view.OnLButtonUp(At(5, 5, MK_CONTROL));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(5, 5, MK_CONTROL | MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(5, 5, MK_CONTROL));
     EXPECT_EQ(History(v).GetUndoCount(), 1);
     EXPECT_FALSE(static_cast<CImageToolDrawFreeCurve&>(v.Tool()).IsChainPending());
 }
@@ -236,7 +237,7 @@ TEST_F(DrawToolTest, PenPointPreviewNeverEntersTheHistory) {
     const std::vector<uint8_t> before = Pixels(v);
     Stroke(v, {{3, 3}, {6, 3}});
     const std::vector<uint8_t> drawn = Pixels(v);
-    v.view.OnMouseMove(At(40, 40));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(40, 40));
     EXPECT_EQ(At8(v, 40, 40), kInk);
     EXPECT_TRUE(v.view.HasUnfinishedOperation());
     History(v).Undo();
@@ -244,9 +245,9 @@ TEST_F(DrawToolTest, PenPointPreviewNeverEntersTheHistory) {
     History(v).Redo();
     EXPECT_EQ(Pixels(v), drawn);
     // A press elsewhere than the preview dot takes the dot back.
-    v.view.OnMouseMove(At(50, 50));
-    v.view.OnLButtonDown(At(52, 50, MK_LBUTTON));
-    v.view.OnLButtonUp(At(52, 50));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(50, 50));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(52, 50, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(52, 50));
     EXPECT_NE(At8(v, 50, 50), kInk);
     EXPECT_EQ(At8(v, 52, 50), kInk);
 }
@@ -255,25 +256,25 @@ TEST_F(DrawToolTest, RightClickPicksAndARightDragOutlines) {
     HarnessView& v = OpenFreeCurve();
     GetImageToolSettings().pickFromVisibleLayers = false;  // right picks read the edit layer
     const std::vector<uint8_t> before = Pixels(v);
-    v.view.OnRButtonDown(At(9, 1, MK_RBUTTON));
-    v.view.OnRButtonUp(At(9, 1));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(9, 1, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(9, 1));
     EXPECT_EQ(v.view.GetPaletteEditor()->GetDrawIndex(), At8(v, 9, 1));
     EXPECT_EQ(v.Engine().GetShapeSelector().GetPointCount(), 0u);
     // A drag of exactly "DragLen" counts; the colour of its press is given back.
     v.view.GetPaletteEditor()->SetColorIndex(true, kInk);
     const int len = GetImageToolSettings().dragLength;
-    v.view.OnRButtonDown(At(20, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
     EXPECT_NE(v.view.GetPaletteEditor()->GetDrawIndex(), kInk);
-    v.view.OnMouseMove(At(20 + len - 1, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20 + len - 1, 20, MK_RBUTTON));
     EXPECT_EQ(v.Engine().GetShapeSelector().GetPointCount(), 0u);
-    v.view.OnMouseMove(At(20 + len, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20 + len, 20, MK_RBUTTON));
     EXPECT_EQ(v.view.GetPaletteEditor()->GetDrawIndex(), kInk);
     EXPECT_GT(v.Engine().GetShapeSelector().GetPointCount(), 0u);
     // A left press cancels the outline drag and nothing else happens.
-    v.view.OnLButtonDown(At(30, 30, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(30, 30, MK_LBUTTON | MK_RBUTTON));
     EXPECT_EQ(v.Engine().GetShapeSelector().GetPointCount(), 0u);
     EXPECT_FALSE(v.Tool().IsDragging(CImageTool::kDragAny));
-    v.view.OnLButtonUp(At(30, 30));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(30, 30));
     EXPECT_EQ(Pixels(v), before);
 }
 
@@ -281,13 +282,13 @@ TEST_F(DrawToolTest, RightButtonTogglesTheOppositeEffect) {
     HarnessView& v = OpenFreeCurve();
     auto& tool = static_cast<CImageToolDraw&>(v.Tool());
     tool.SetEffect(2);
-    v.view.OnRButtonDown(At(9, 1, MK_RBUTTON));
-    v.view.OnRButtonUp(At(9, 1));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(9, 1, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(9, 1));
     EXPECT_EQ(v.Engine().m_penEffect, 3);
     EXPECT_EQ(v.view.GetPaletteEditor()->GetDrawIndex(), kInk);  // no pick
     tool.SetEffect(6);
-    v.view.OnRButtonDown(At(9, 1, MK_RBUTTON));
-    v.view.OnRButtonUp(At(9, 1));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(9, 1, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(9, 1));
     EXPECT_EQ(v.Engine().m_penEffect, 6);
     EXPECT_NE(v.view.GetPaletteEditor()->GetDrawIndex(), kInk);
     tool.SetEffect(0);
@@ -297,9 +298,9 @@ TEST_F(DrawToolTest, RightButtonDrawsWithTheBackgroundColour) {
     GetDrawToolSettings().rightButtonDrawsBackColor = true;
     GetDrawToolSettings().toggleEffectByRightButton = false;
     HarnessView& v = OpenFreeCurve();
-    v.view.OnRButtonDown(At(5, 5, MK_RBUTTON));
-    v.view.OnMouseMove(At(7, 5, MK_RBUTTON));
-    v.view.OnRButtonUp(At(7, 5));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(5, 5, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(7, 5, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(7, 5));
     EXPECT_EQ(At8(v, 5, 5), kPaper);
     EXPECT_EQ(At8(v, 7, 5), kPaper);
     EXPECT_EQ(History(v).GetUndoCount(), 1);
@@ -310,12 +311,12 @@ TEST_F(DrawToolTest, ScrollDragCancelledByALeftPressGoesBack) {
     HarnessView& v = OpenFreeCurve();
     v.Engine().ScrollTo(40, 40, true, false);
     const CPoint start = v.Scroll();
-    v.view.OnRButtonDown(At(50, 50, MK_RBUTTON));
-    v.view.OnMouseMove(At(20, 30, MK_RBUTTON));  // past "DragLen": the anchor
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(50, 50, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 30, MK_RBUTTON));  // past "DragLen": the anchor
     EXPECT_EQ(v.Scroll(), start);
-    v.view.OnMouseMove(At(10, 25, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(10, 25, MK_RBUTTON));
     EXPECT_EQ(v.Scroll(), start + CPoint(10, 5));
-    v.view.OnLButtonDown(At(10, 25, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 25, MK_LBUTTON | MK_RBUTTON));
     EXPECT_EQ(v.Scroll(), start);
     EXPECT_FALSE(v.Tool().IsDragging(CImageTool::kDragAny));
 }
@@ -348,10 +349,10 @@ TEST_F(DrawToolTest, AutoDeleteLeavesTrueColourAlone) {
 TEST_F(DrawToolTest, LineConstrainedTo45Degrees) {
     HarnessView& v = OpenLine();
     const std::vector<uint8_t> before = Pixels(v);
-    v.view.OnMouseMove(At(10, 10));
-    v.view.OnLButtonDown(At(10, 10, MK_LBUTTON | MK_SHIFT));
-    v.view.OnMouseMove(At(14, 7, MK_LBUTTON | MK_SHIFT));
-    v.view.OnLButtonUp(At(14, 7, MK_SHIFT));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(10, 10));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 10, MK_LBUTTON | MK_SHIFT));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(14, 7, MK_LBUTTON | MK_SHIFT));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(14, 7, MK_SHIFT));
     EXPECT_EQ(Ink(v, before), (Dots{{10, 10}, {11, 9}, {12, 8}, {13, 7}, {14, 6}}));
     EXPECT_EQ(History(v).GetUndoCount(), 1);
 }
@@ -359,8 +360,8 @@ TEST_F(DrawToolTest, LineConstrainedTo45Degrees) {
 TEST_F(DrawToolTest, LineReshapesWhenTheCorrectionKeyChanges) {
     HarnessView& v = OpenLine();
     const std::vector<uint8_t> before = Pixels(v);
-    v.view.OnLButtonDown(At(10, 10, MK_LBUTTON));
-    v.view.OnMouseMove(At(14, 7, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(14, 7, MK_LBUTTON));
     const Dots plain = Ink(v, before);
     EXPECT_TRUE(plain.count({14, 7}));
     EXPECT_TRUE(v.view.OnKey(VK_SHIFT, true));
@@ -369,19 +370,19 @@ TEST_F(DrawToolTest, LineReshapesWhenTheCorrectionKeyChanges) {
     EXPECT_TRUE(v.view.OnKey(VK_SHIFT, false));
     EXPECT_EQ(Ink(v, before), plain);
     EXPECT_FALSE(v.view.OnKey(0x41, true));  // a key that changes nothing
-    v.view.OnLButtonUp(At(14, 7));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(14, 7));
 }
 
 TEST_F(DrawToolTest, LineVariantsAlignStepAndDash) {
     HarnessView& v = OpenLine();
     auto line = [&](CPoint a, CPoint b) {
         const std::vector<uint8_t> before = Pixels(v);
-        v.view.OnLButtonDown(At(a.x, a.y, MK_LBUTTON));
-        v.view.OnMouseMove(At(b.x, b.y, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(a.x, a.y, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(b.x, b.y, MK_LBUTTON));
         const Dots dots = Ink(v, before);
-        v.view.OnRButtonDown(At(b.x, b.y, MK_LBUTTON | MK_RBUTTON));  // cancel
-        v.view.OnLButtonUp(At(b.x, b.y, MK_RBUTTON));
-        v.view.OnRButtonUp(At(b.x, b.y));
+        v.view.OnMouse(MouseAction::down, MouseButton::right, At(b.x, b.y, MK_LBUTTON | MK_RBUTTON));  // cancel
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(b.x, b.y, MK_RBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::right, At(b.x, b.y));
         EXPECT_EQ(Pixels(v), before);
         return dots;
     };
@@ -412,11 +413,11 @@ TEST_F(DrawToolTest, AntialiasedLineReplacesItsPreviewOnRelease) {
     EXPECT_FALSE(host.enabledControls.at(215));
     EXPECT_TRUE(host.enabledControls.at(219));
     const std::vector<uint8_t> before = Pixels(v);
-    v.view.OnLButtonDown(At(10, 10, MK_LBUTTON));
-    v.view.OnMouseMove(At(20, 13, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 13, MK_LBUTTON));
     const Dots preview = Ink(v, before);
     EXPECT_EQ(preview.size(), 11u);
-    v.view.OnLButtonUp(At(20, 13));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(20, 13));
     const Dots final = Ink(v, before);
     EXPECT_NE(final, preview);
     EXPECT_TRUE(final.count({10, 10}) && final.count({20, 13}));
@@ -433,14 +434,14 @@ TEST_F(DrawToolTest, LineSnapsToTheEditUnit) {
     HarnessView& v = OpenLine();
     GetImageToolSettings().useEditUnit = true;
     GetImageToolSettings().editUnit = CSize(16, 16);
-    v.view.OnLButtonDown(At(20, 20, MK_LBUTTON));
-    v.view.OnMouseMove(At(50, 21, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(20, 20, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(50, 21, MK_LBUTTON));
     auto& tool = static_cast<CImageToolDrawLine&>(v.Tool());
     CPoint start(20, 20), end(50, 21);
     SnapLineToEditUnit(start, end);
     EXPECT_EQ(tool.GetPreviewStart(), start);
     EXPECT_EQ(tool.GetPreviewEnd(), end);
-    v.view.OnLButtonUp(At(50, 21));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(50, 21));
     GetImageToolSettings().useEditUnit = false;
 }
 
@@ -477,6 +478,36 @@ TEST_F(DrawToolTest, SettingsFilesKeepThePenAndTheDrawKeys) {
     CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt("General", "PenSize", 1);
     CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt("General", "PenShape", 0);
     CImageToolDrawFreeCurve::ExchangeSettings(false);
+}
+
+// Each drawing tool keeps its own pen in its own file; the base clamps what
+// is read and what the option bar sets, and hands the pen to the engine.
+TEST_F(DrawToolTest, EachToolKeepsItsOwnClampedPen) {
+    CIniFile("ImageTool\\DrawLine.ini").WriteInt({}, "PenShape", 9);
+    CIniFile("ImageTool\\DrawLine.ini").WriteInt({}, "PenSize", 0);
+    CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt({}, "PenShape", 1);
+    CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt({}, "PenSize", 250);
+    CImageToolDrawLine::ExchangeSettings(false);
+    CImageToolDrawFreeCurve::ExchangeSettings(false);
+    CImageToolDrawLine line;
+    CImageToolDrawFreeCurve curve;
+    ASSERT_NE(line.GetPenSettings(), curve.GetPenSettings());
+    EXPECT_EQ(line.GetPenSettings()->shape, 3);
+    EXPECT_EQ(line.GetPenSettings()->size, 1);
+    EXPECT_EQ(curve.GetPenSettings()->shape, 1);
+    EXPECT_EQ(curve.GetPenSettings()->size, 100);
+
+    line.SetPenSize(7);
+    line.SetPenShape(-2);
+    EXPECT_EQ(GetEngineSettings().penSize, 7);
+    EXPECT_EQ(GetEngineSettings().penShape, 0);
+    EXPECT_EQ(curve.GetPenSettings()->size, 100);  // the other tool's pen stays
+    CImageToolDrawLine::ExchangeSettings(true);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawLine.ini").GetInt({}, "PenSize", 0), 7);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawLine.ini").GetInt({}, "PenShape", -1), 0);
+    line.SetPenSize(1);
+    curve.SetPenSize(1);
+    curve.SetPenShape(0);
 }
 
 }  // namespace

@@ -109,23 +109,58 @@ public:
     std::string title;
 };
 
-class RecordingShell : public CViewShell {
+// The option bar and status bar the views reach through the shell, and a
+// subscriber that logs the views' open, activate and close notifications
+// the way the tab bar, window combo boxes and panels follow them.
+class RecordingShell : public CViewShell,
+                       public IOptionBar,
+                       public IStatusBar,
+                       public IHistoryWindows,
+                       public IChangeSubscriber {
 public:
-    void AddViewTab(CRuvo2View& v) override { log.push_back("tab+ " + Name(v)); }
-    void SelectViewTab(CRuvo2View& v) override { log.push_back("tab " + Name(v)); }
-    void RemoveViewTab(CRuvo2View& v) override { log.push_back("tab- " + Name(v)); }
-    void SelectWindowComboItem(int index) override { comboSelections.push_back(index); }
-    void AttachPanels(CRuvo2View& v) override { log.push_back("attach " + Name(v)); }
-    void DetachPanels() override { log.push_back("detach"); }
-    void UpdateStatusPanes() override { ++statusPaneUpdates; }
-    void LayoutOptionBar(const std::vector<int>& controls) override { layouts.push_back(controls); }
-    void SetEffectField(const EffectFieldState& field) override { effectFields.push_back(field); }
-    void SetPenSize(int change, bool relative) override { penSizeChanges.push_back(relative ? change : -1000); }
-    void SyncEditUnitChecks(bool a, bool b) override { editUnitChecks.push_back({a, b}); }
-    void OnViewClosed(CRuvo2View& v) override { log.push_back("closed " + Name(v)); }
-    bool IsToneImageEmpty() override { return toneImageEmpty; }
+    RecordingShell() {
+        services.optionBar = this;
+        services.historyWindows = this;
+        editor.statusBar = this;
+    }
 
-    static std::string Name(CRuvo2View& v) { return v.GetDocument().GetDisplayName(); }
+    // IOptionBar
+    void LayoutOptionBar(const std::vector<int>& controls) override { layouts.push_back(controls); }
+    int GetOptionBarZoomIndex() override { return -1; }
+    std::vector<int> GetChangedToolBarZoomIndices(int) override { return {}; }
+    void SetEffectField(const EffectFieldState& field) override { effectFields.push_back(field); }
+    void SetOptionBarCheck(int, bool) override {}
+    void SelectOptionBarComboData(int, int) override {}
+    void SyncEditUnitChecks(bool a, bool b) override { editUnitChecks.push_back({a, b}); }
+    void SetPenSize(int change, bool relative) override { penSizeChanges.push_back(relative ? change : -1000); }
+    void TakeFocusFromOptionBar(CRuvo2View&) override {}
+    // IStatusBar
+    void SetCursorPositionText(const std::string&) override {}
+    void UpdateStatusPanes() override { ++statusPaneUpdates; }
+    // IHistoryWindows
+    IUndoHistoryWindow* GetHistoryWindow(CRuvo2View&) override { return nullptr; }
+
+    void OnChange(const ChangeEvent& event) override {
+        if (event.kind != ChangeKind::viewOpened && event.kind != ChangeKind::viewActivated &&
+            event.kind != ChangeKind::viewClosed)
+            return;
+        const std::string name = Name(*static_cast<const CRuvo2View*>(event.view));
+        CRuvo2ViewManager* views = GetViewManager();
+        if (event.kind == ChangeKind::viewOpened) {
+            log.push_back("tab+ " + name);
+        } else if (event.kind == ChangeKind::viewActivated) {
+            log.push_back("tab " + name);
+            log.push_back("attach " + name);
+        } else {
+            log.push_back("tab- " + name);
+            log.push_back("closed " + name);
+            if (views && views->GetViewCount() == 0) log.push_back("detach");
+        }
+        if (event.kind != ChangeKind::viewOpened && views && views->GetActiveView())
+            comboSelections.push_back(views->GetActiveIndex());
+    }
+
+    static std::string Name(const CRuvo2View& v) { return v.GetDocument().GetDisplayName(); }
 
     std::vector<std::string> log;
     std::vector<int> comboSelections;
@@ -134,7 +169,7 @@ public:
     std::vector<EffectFieldState> effectFields;
     std::vector<int> penSizeChanges;
     std::vector<std::pair<bool, bool>> editUnitChecks;
-    bool toneImageEmpty = false;
+    CChangeSubscription subscription{this};
 };
 
 // One document with its window and view.
@@ -226,26 +261,26 @@ public:
         Log("finish");
     }
     void Activate(bool on) override { Log(on ? "activate" : "deactivate"); }
-    void OnLButtonDown() override {
-        Log("ldown");
+    void OnLButtonDown(const ToolMouseEvent& event) override {
+        Log("ldown", event);
         BeginDrag(kDragLeft, 5);
     }
-    void OnLButtonUp() override {
-        Log("lup");
+    void OnLButtonUp(const ToolMouseEvent& event) override {
+        Log("lup", event);
         if (IsDragging(kDragLeft)) EndDrag();
     }
-    void OnLButtonDblClk() override { Log("ldbl"); }
-    void OnRButtonDown() override {
-        Log("rdown");
+    void OnLButtonDblClk(const ToolMouseEvent& event) override { Log("ldbl", event); }
+    void OnRButtonDown(const ToolMouseEvent& event) override {
+        Log("rdown", event);
         BeginDrag(kDragRight, 6);
     }
-    void OnRButtonUp() override {
-        Log("rup");
+    void OnRButtonUp(const ToolMouseEvent& event) override {
+        Log("rup", event);
         if (IsDragging(kDragRight)) EndDrag();
     }
-    void OnMButtonDown() override { Log("mdown"); }
-    void OnMouseMove() override { Log("move"); }
-    void OnMouseLeave() override { Log("leave"); }
+    void OnMButtonDown(const ToolMouseEvent& event) override { Log("mdown", event); }
+    void OnMouseMove(const ToolMouseEvent& event) override { Log("move", event); }
+    void OnMouseLeave(const ToolMouseEvent& event) override { Log("leave", event); }
     void RefreshOptionBar() override { Log("refresh"); }
     void OnViewActivated() override { Log("activated"); }
     void BuildOptionBar() override { m_shared->calls.push_back("build"); }
@@ -265,6 +300,14 @@ private:
             entry += " @" + std::to_string(p.x) + "," + std::to_string(p.y);
         }
         m_shared->calls.push_back(entry);
+    }
+    // A mouse operation logs the event's image point, which must be the
+    // cursor the engine holds.
+    void Log(const std::string& what, const ToolMouseEvent& event) {
+        const CImageEditor* engine = GetImageEditor();
+        EXPECT_TRUE(engine && event.imagePoint == engine->GetCursorImagePos()) << what;
+        m_shared->calls.push_back(what + " @" + std::to_string(event.imagePoint.x) + "," +
+                                  std::to_string(event.imagePoint.y));
     }
     std::shared_ptr<Shared> m_shared;
 };

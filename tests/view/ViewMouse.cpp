@@ -35,22 +35,22 @@ protected:
 TEST_F(ViewMouseTest, EachMessageConvertsTheCursorBeforeTheTool) {
     HarnessView& v = OpenWithProbe();
     ASSERT_EQ(v.Scroll(), CPoint(0, 0));
-    v.view.OnMouseMove(At(5, 6));
-    v.view.OnMouseMove(At(7, 6));
-    v.view.OnLButtonDown(At(10, 12));
-    v.view.OnLButtonDblClk(At(30, 30));  // not converted again
-    v.view.OnRButtonDown(At(40, 41));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(5, 6));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(7, 6));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 12));
+    v.view.OnMouse(MouseAction::doubleClick, MouseButton::left, At(30, 30));  // not converted again
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(40, 41));
     EXPECT_EQ(shared->calls, (std::vector<std::string>{"move @5,6", "move @7,6", "ldown @10,12", "ldbl @10,12",
                                                         "rdown @40,41"}));
     EXPECT_EQ(v.window.leaveRequests, 1);
-    v.view.OnMouseLeave();
-    v.view.OnMouseMove(At(1, 1));
+    v.view.OnMouse(MouseAction::leave, MouseButton::none, {});
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(1, 1));
     EXPECT_EQ(v.window.leaveRequests, 2);
 }
 
 TEST_F(ViewMouseTest, LosingTheCaptureReleasesBothButtons) {
     HarnessView& v = OpenWithProbe();
-    v.view.OnRButtonDown(At(20, 20));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20));
     ASSERT_TRUE(v.Tool().IsDragging(CImageTool::kDragRight));
     EXPECT_EQ(v.window.capture, MouseCapture::View);
     shared->calls.clear();
@@ -65,11 +65,11 @@ TEST_F(ViewMouseTest, LosingTheCaptureReleasesBothButtons) {
 TEST_F(ViewMouseTest, DragStateAndSubModeOutliveTheDrag) {
     HarnessView& v = OpenWithProbe();
     CImageTool& tool = v.Tool();
-    v.view.OnRButtonDown(At(3, 3));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(3, 3));
     EXPECT_TRUE(tool.IsDragging(CImageTool::kDragAny));
     EXPECT_TRUE(tool.IsDragging(CImageTool::kDragRight));
     EXPECT_FALSE(tool.IsDragging(CImageTool::kDragLeft));
-    v.view.OnRButtonUp(At(3, 3));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(3, 3));
     EXPECT_FALSE(tool.IsDragging(CImageTool::kDragAny));
     EXPECT_EQ(tool.GetDragMode(), 6);
     EXPECT_EQ(v.window.capture, MouseCapture::None);
@@ -80,22 +80,22 @@ TEST_F(ViewMouseTest, SpaceDragScrollsWithATemporaryHandAndGivesTheToolBack) {
     CImageTool* drawing = &v.Tool();
     const std::vector<uint8_t> before = Pixels(v);
     v.view.OnKey(VK_SPACE, true);
-    v.view.OnLButtonDown(At(60, 60));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(60, 60));
     auto* hand = dynamic_cast<CImageToolPalm*>(&v.Tool());
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->IsTemporary());
     EXPECT_EQ(hand->GetWrappedTool(), drawing);
-    v.view.OnMouseMove(At(50, 55));
-    v.view.OnMouseMove(At(40, 50));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(50, 55));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(40, 50));
     EXPECT_EQ(v.Scroll(), CPoint(20, 10));
-    v.view.OnLButtonUp(At(40, 50));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(40, 50));
     v.view.OnKey(VK_SPACE, false);
     EXPECT_EQ(&v.Tool(), drawing);
     EXPECT_EQ(v.window.capture, MouseCapture::None);
     EXPECT_EQ(Pixels(v), before);
     // The drawing tool saw only the moves made after it came back.
     for (const std::string& call : shared->calls) EXPECT_EQ(call.rfind("ldown", 0), std::string::npos) << call;
-    v.view.OnLButtonDown(At(5, 5));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(5, 5));
     EXPECT_EQ(shared->calls.back(), "ldown @25,15");
 }
 
@@ -104,19 +104,19 @@ TEST_F(ViewMouseTest, TheHandToolGetsNoSecondHand) {
     manager->SetTool(std::make_unique<CImageToolPalm>(nullptr), false);
     CImageTool* hand = &v.Tool();
     v.view.OnKey(VK_SPACE, true);
-    v.view.OnLButtonDown(At(30, 30));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(30, 30));
     EXPECT_EQ(&v.Tool(), hand);
-    v.view.OnMouseMove(At(20, 30));
-    v.view.OnLButtonUp(At(20, 30));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 30));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(20, 30));
     EXPECT_EQ(&v.Tool(), hand);
     EXPECT_EQ(v.Scroll(), CPoint(10, 0));
 }
 
 TEST_F(ViewMouseTest, NoTemporaryHandWhileTheToolDrags) {
     HarnessView& v = OpenWithProbe();
-    v.view.OnRButtonDown(At(10, 10));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(10, 10));
     v.view.OnKey(VK_SPACE, true);
-    v.view.OnLButtonDown(At(12, 12));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(12, 12));
     EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
     EXPECT_EQ(shared->calls.back(), "ldown @12,12");
 }
@@ -125,7 +125,7 @@ TEST_F(ViewMouseTest, SelectionMoveKeyIsRefusedWhileAnOperationIsUnfinished) {
     HarnessView& v = OpenWithProbe();
     shared->unfinished = true;
     v.view.OnKey(VK_SPACE, true);
-    v.view.OnRButtonDown(At(10, 10));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(10, 10));
     EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
     ASSERT_FALSE(host.statusTexts.empty());
     EXPECT_EQ(host.statusTexts.back(), "画像を編集中に範囲を移動させる事は出来ません。");
@@ -137,7 +137,7 @@ TEST_F(ViewMouseTest, RightHandWithoutSelectionShowsTheMessageAndLeaves) {
     CImageTool* drawing = &v.Tool();
     v.view.OnKey(VK_SPACE, true);
     shared->calls.clear();
-    v.view.OnRButtonDown(At(10, 10));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(10, 10));
     EXPECT_EQ(&v.Tool(), drawing);
     ASSERT_FALSE(host.statusTexts.empty());
     EXPECT_EQ(host.statusTexts.back(), "範囲が選択されていないので、範囲を移動する事が出来ません。");
@@ -149,10 +149,10 @@ TEST_F(ViewMouseTest, HandDragInterruptedByAnotherButtonScrollsBack) {
     v.Engine().ScrollTo(7, 9, false, false);
     CImageTool* drawing = &v.Tool();
     v.view.OnKey(VK_SPACE, true);
-    v.view.OnLButtonDown(At(50, 50));
-    v.view.OnMouseMove(At(20, 30));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(50, 50));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 30));
     EXPECT_EQ(v.Scroll(), CPoint(37, 29));
-    v.view.OnRButtonDown(At(20, 30));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 30));
     EXPECT_EQ(v.Scroll(), CPoint(7, 9));
     EXPECT_EQ(&v.Tool(), drawing);
     EXPECT_EQ(v.window.capture, MouseCapture::None);
@@ -160,20 +160,20 @@ TEST_F(ViewMouseTest, HandDragInterruptedByAnotherButtonScrollsBack) {
 
 TEST_F(ViewMouseTest, MiddleButtonScrollsOnlyInMiddleClickModeZero) {
     HarnessView& v = OpenWithProbe();
-    v.view.OnMButtonDown(At(40, 40));
-    v.view.OnMouseMove(At(35, 30));
-    v.view.OnMButtonUp(At(35, 30));
+    v.view.OnMouse(MouseAction::down, MouseButton::middle, At(40, 40));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(35, 30));
+    v.view.OnMouse(MouseAction::up, MouseButton::middle, At(35, 30));
     EXPECT_EQ(v.Scroll(), CPoint(5, 10));
     EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
     EXPECT_EQ(std::count(shared->calls.begin(), shared->calls.end(), "mdown @40,40"), 0);
     GetImageToolSettings().middleClickMode = 1;
-    v.view.OnMButtonDown(At(40, 40));
+    v.view.OnMouse(MouseAction::down, MouseButton::middle, At(40, 40));
     EXPECT_EQ(shared->calls.back(), "mdown @45,50");
 }
 
 TEST_F(ViewMouseTest, WheelScrollsZoomsOrSizesThePen) {
     HarnessView& v = OpenWithProbe();
-    v.view.OnMouseMove(At(50, 50));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(50, 50));
     // Mode 2 (scroll): 10 image pixels per notch, Shift for horizontal.
     EXPECT_FALSE(v.view.OnMouseWheel({0, -240, {}}));
     EXPECT_EQ(v.Scroll(), CPoint(0, 20));
@@ -217,7 +217,7 @@ TEST_F(ViewMouseTest, EditPermissionRefusesLockedHiddenAndEmptyTone) {
     EXPECT_EQ(host.statusTexts.back(), "【警告】 不可視レイヤは編集する事が事が出来ません。");
     GetImageToolSettings().noDrawToHiddenLayer = false;
     EXPECT_TRUE(tool.CanEditCurrentLayer(true));
-    shell.toneImageEmpty = true;
+    shell.values.toneImageEmpty = true;
     EXPECT_TRUE(tool.CanEditCurrentLayer(false));
     EXPECT_FALSE(tool.CanEditCurrentLayer(true));
     EXPECT_EQ(host.boxes.back().text, "トーンイメージが空です。\nトーンを変更してください。");
@@ -331,6 +331,79 @@ TEST_F(ViewMouseTest, ClosingFinishesAnUnfinishedOperation) {
     v.view.OnDestroy();
     EXPECT_EQ(shared->finishes, 1);
     EXPECT_EQ(manager->GetViewCount(), 0);
+}
+
+// Every button operation reaches its own handler with one event: the image
+// point the view converted (zoom 2, scrolled), the client point of the
+// message and its key flags.
+class EventProbe : public CImageTool {
+public:
+    explicit EventProbe(std::vector<std::pair<std::string, ToolMouseEvent>>* log, CRuvo2View* view = nullptr)
+        : CImageTool(view), m_log(log) {}
+    void OnLButtonDown(const ToolMouseEvent& e) override { m_log->push_back({"ldown", e}); }
+    void OnLButtonUp(const ToolMouseEvent& e) override { m_log->push_back({"lup", e}); }
+    void OnLButtonDblClk(const ToolMouseEvent& e) override { m_log->push_back({"ldbl", e}); }
+    void OnRButtonDown(const ToolMouseEvent& e) override { m_log->push_back({"rdown", e}); }
+    void OnRButtonUp(const ToolMouseEvent& e) override { m_log->push_back({"rup", e}); }
+    void OnRButtonDblClk(const ToolMouseEvent& e) override { m_log->push_back({"rdbl", e}); }
+    void OnMButtonDown(const ToolMouseEvent& e) override { m_log->push_back({"mdown", e}); }
+    void OnMButtonUp(const ToolMouseEvent& e) override { m_log->push_back({"mup", e}); }
+    void OnMButtonDblClk(const ToolMouseEvent& e) override { m_log->push_back({"mdbl", e}); }
+    void OnMouseMove(const ToolMouseEvent& e) override { m_log->push_back({"move", e}); }
+    void OnMouseLeave(const ToolMouseEvent& e) override { m_log->push_back({"leave", e}); }
+    int GetToolIndex() const override { return kToolDrawFreeCurve; }
+    std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override {
+        return std::make_unique<EventProbe>(m_log, &view);
+    }
+
+private:
+    std::vector<std::pair<std::string, ToolMouseEvent>>* m_log;
+};
+
+TEST_F(ViewMouseTest, OneEventPerMessageWithBothPointsAndTheKeys) {
+    GetImageToolSettings().middleClickMode = 1;  // no temporary hand tool on the middle button
+    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    std::vector<std::pair<std::string, ToolMouseEvent>> log;
+    manager->SetTool(std::make_unique<EventProbe>(&log), false);
+    v.Engine().SetZoom(2, nullptr, false, false, true, false);
+    v.Engine().ScrollTo(10, 20, true, false);
+    ASSERT_EQ(v.Scroll(), CPoint(10, 20));
+    struct Case {
+        MouseAction action;
+        MouseButton button;
+        const char* handler;
+    };
+    const Case cases[] = {
+        {MouseAction::down, MouseButton::left, "ldown"},       {MouseAction::up, MouseButton::left, "lup"},
+        {MouseAction::doubleClick, MouseButton::left, "ldbl"}, {MouseAction::down, MouseButton::right, "rdown"},
+        {MouseAction::up, MouseButton::right, "rup"},          {MouseAction::doubleClick, MouseButton::right, "rdbl"},
+        {MouseAction::down, MouseButton::middle, "mdown"},     {MouseAction::up, MouseButton::middle, "mup"},
+        {MouseAction::doubleClick, MouseButton::middle, "mdbl"}, {MouseAction::move, MouseButton::none, "move"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        // Each case starts from a converted press at (8, 6): client / 2 + scroll.
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(8, 6));
+        log.clear();
+        v.view.OnMouse(c.action, c.button, At(30, 40, MK_SHIFT));
+        ASSERT_EQ(log.size(), 1u) << c.handler;
+        EXPECT_EQ(log[0].first, c.handler);
+        const ToolMouseEvent& e = log[0].second;
+        EXPECT_EQ(e.action, c.action) << c.handler;
+        EXPECT_EQ(e.button, c.button) << c.handler;
+        EXPECT_EQ(e.clientPoint, CPoint(30, 40)) << c.handler;
+        EXPECT_EQ(e.keyFlags, MK_SHIFT) << c.handler;
+        // A press and a move convert; a release and a double click keep the last position.
+        const bool converts = c.action == MouseAction::down || c.action == MouseAction::move;
+        EXPECT_EQ(e.imagePoint, converts ? CPoint(25, 40) : CPoint(14, 23)) << c.handler;
+        EXPECT_EQ(e.imagePoint, v.Engine().GetCursorImagePos()) << c.handler;
+    }
+    log.clear();
+    v.view.OnMouse(MouseAction::leave, MouseButton::none, {});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].first, "leave");
+    EXPECT_EQ(log[0].second.imagePoint, v.Engine().GetCursorImagePos());
+    MouseKeys().ReleaseAllKeys();
 }
 
 }  // namespace

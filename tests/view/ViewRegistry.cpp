@@ -153,8 +153,8 @@ TEST_F(ViewRegistryTest, AViewWithoutAnEngineIsNotRegisteredAndIgnoresInput) {
     EXPECT_EQ(host.boxes[0].text, "イメージエディタの作成に失敗しました。");
     EXPECT_EQ(manager->GetViewCount(), 0);
     EXPECT_EQ(broken->view.GetTool(), nullptr);
-    broken->view.OnLButtonDown(At(3, 3));
-    broken->view.OnMouseMove(At(4, 4));
+    broken->view.OnMouse(MouseAction::down, MouseButton::left, At(3, 3));
+    broken->view.OnMouse(MouseAction::move, MouseButton::none, At(4, 4));
     broken->view.OnSize();
     EXPECT_FALSE(broken->view.OnMouseWheel({0, 120, {}}));
 }

@@ -9,6 +9,7 @@
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryListCtrl.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 CHistoryDlg* g_instance = nullptr;
@@ -35,6 +36,16 @@ void CHistoryDlg::AttachView(CRuvo2View* view) {
     if (view == m_view) return;
     m_view = view;
     Rebuild();
+}
+
+void CHistoryDlg::OnChange(const ChangeEvent& event) {
+    if (event.kind == ChangeKind::viewActivated) {
+        CRuvo2ViewManager* views = GetViewManager();
+        if (views && views->GetActiveView() == event.view) AttachView(views->GetActiveView());
+    } else if (event.kind == ChangeKind::viewClosed && m_view && event.view == m_view) {
+        // The window must not keep showing (and clicking into) a view that is gone.
+        DetachView();
+    }
 }
 
 void CHistoryDlg::DetachView() {

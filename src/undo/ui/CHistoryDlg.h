@@ -5,9 +5,11 @@
 // undoes or redoes up to it; its menu sets and clears comments. The undo
 // manager keeps it current through its row operations, which do nothing
 // while the window is hidden (it is rebuilt when shown) except dropping the
-// oldest row. Until the floating-panel base exists it is a tool window.
+// oldest row. It follows the active view through the change notifications.
+// Until the floating-panel base exists it is a tool window.
 #include <QWidget>
 
+#include "core/ChangeNotifications.h"
 #include "undo/CHistoryRows.h"
 #include "undo/IUndoRedoView.h"
 
@@ -15,7 +17,7 @@ class CHistoryListCtrl;
 class CRuvo2View;
 class QMenu;
 
-class CHistoryDlg : public QWidget, public IUndoHistoryWindow {
+class CHistoryDlg : public QWidget, public IUndoHistoryWindow, public IChangeSubscriber {
     Q_OBJECT
 public:
     // Commands of the window's menu.
@@ -45,6 +47,9 @@ public:
     void RemoveFromCurrentRow() override;
     void RedrawCurrentRow() override;
 
+    // ---- IChangeSubscriber: a view activated is attached, a closed one let go ----
+    void OnChange(const ChangeEvent& event) override;
+
     // Command 33975: the comment of the selected row's command; an empty
     // text removes it. The dialog asks, then SetCurrentComment stores it.
     bool CanSetComment() const;
@@ -70,4 +75,5 @@ private:
     CHistoryListCtrl* m_list;
     CRuvo2View* m_view = nullptr;
     QMenu* m_menu = nullptr;
+    CChangeSubscription m_subscription{this};
 };

@@ -281,7 +281,7 @@ bool CRuvo2ViewWnd::viewportEvent(QEvent* event) {
     case QEvent::Leave:
         if (m_leaveRequested) {
             m_leaveRequested = false;
-            m_view->OnMouseLeave();
+            m_view->OnMouse(MouseAction::leave, MouseButton::none, {});
         }
         break;
     case QEvent::UngrabMouse: LoseCapture(); break;
@@ -325,43 +325,37 @@ void CRuvo2ViewWnd::PostSize() {
         Qt::QueuedConnection);
 }
 
-void CRuvo2ViewWnd::mousePressEvent(QMouseEvent* event) {
-    SyncAlt(event->modifiers());
-    const ViewMouseMessage message = Message(*event);
-    switch (event->button()) {
-    case Qt::LeftButton: m_view->OnLButtonDown(message); break;
-    case Qt::RightButton: m_view->OnRButtonDown(message); break;
-    case Qt::MiddleButton: m_view->OnMButtonDown(message); break;
-    default: break;
+namespace {
+
+MouseButton ButtonOf(const QMouseEvent& event) {
+    switch (event.button()) {
+    case Qt::LeftButton: return MouseButton::left;
+    case Qt::RightButton: return MouseButton::right;
+    case Qt::MiddleButton: return MouseButton::middle;
+    default: return MouseButton::none;
     }
 }
 
-void CRuvo2ViewWnd::mouseReleaseEvent(QMouseEvent* event) {
-    SyncAlt(event->modifiers());
-    const ViewMouseMessage message = Message(*event);
-    switch (event->button()) {
-    case Qt::LeftButton: m_view->OnLButtonUp(message); break;
-    case Qt::RightButton: m_view->OnRButtonUp(message); break;
-    case Qt::MiddleButton: m_view->OnMButtonUp(message); break;
-    default: break;
-    }
+void DeliverButton(CRuvo2View& view, MouseAction action, const QMouseEvent& event) {
+    SyncAlt(event.modifiers());
+    const MouseButton button = ButtonOf(event);
+    if (button != MouseButton::none) view.OnMouse(action, button, Message(event));
 }
+
+}  // namespace
+
+void CRuvo2ViewWnd::mousePressEvent(QMouseEvent* event) { DeliverButton(*m_view, MouseAction::down, *event); }
+
+void CRuvo2ViewWnd::mouseReleaseEvent(QMouseEvent* event) { DeliverButton(*m_view, MouseAction::up, *event); }
 
 void CRuvo2ViewWnd::mouseDoubleClickEvent(QMouseEvent* event) {
-    SyncAlt(event->modifiers());
-    const ViewMouseMessage message = Message(*event);
-    switch (event->button()) {
-    case Qt::LeftButton: m_view->OnLButtonDblClk(message); break;
-    case Qt::RightButton: m_view->OnRButtonDblClk(message); break;
-    case Qt::MiddleButton: m_view->OnMButtonDblClk(message); break;
-    default: break;
-    }
+    DeliverButton(*m_view, MouseAction::doubleClick, *event);
 }
 
 void CRuvo2ViewWnd::mouseMoveEvent(QMouseEvent* event) {
     SyncAlt(event->modifiers());
     m_view->OnSetCursor(true);
-    m_view->OnMouseMove(Message(*event));
+    m_view->OnMouse(MouseAction::move, MouseButton::none, Message(*event));
 }
 
 void CRuvo2ViewWnd::wheelEvent(QWheelEvent* event) {

@@ -51,9 +51,9 @@ protected:
     }
 
     void Stroke(int x, int y) {
-        view->view.OnLButtonDown({CPoint(x, y), MK_LBUTTON});
-        view->view.OnMouseMove({CPoint(x + 3, y), MK_LBUTTON});
-        view->view.OnLButtonUp({CPoint(x + 3, y), 0});
+        view->view.OnMouse(MouseAction::down, MouseButton::left, {CPoint(x, y), MK_LBUTTON});
+        view->view.OnMouse(MouseAction::move, MouseButton::none, {CPoint(x + 3, y), MK_LBUTTON});
+        view->view.OnMouse(MouseAction::up, MouseButton::left, {CPoint(x + 3, y), 0});
     }
     void Click(int row, Qt::MouseButton button = Qt::LeftButton) {
         CHistoryListCtrl& list = history.GetList();
