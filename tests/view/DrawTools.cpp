@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ViewHarness.h"
+#include "core/ChangeNotifications.h"
 #include "engine/CPaletteEditor.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
@@ -477,6 +478,34 @@ TEST_F(DrawToolTest, SettingsFilesKeepThePenAndTheDrawKeys) {
     CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt("General", "PenSize", 1);
     CIniFile("ImageTool\\DrawFreeCurve.ini").WriteInt("General", "PenShape", 0);
     CImageToolDrawFreeCurve::ExchangeSettings(false);
+}
+
+// A panel subscribed to the change notifications sees what a stroke, its
+// undo and its redo changed, in order, with nothing asked of the view.
+TEST_F(DrawToolTest, StrokeUndoAndRedoPublishLayerPixelsAndEditInOrder) {
+    HarnessView& v = OpenFreeCurve();
+    struct Panel : IChangeSubscriber {
+        void OnChange(const ChangeEvent& event) override {
+            if (event.view == view && event.kind != ChangeKind::viewRect) events.push_back(event);
+        }
+        const void* view = nullptr;
+        std::vector<ChangeEvent> events;
+    } panel;
+    panel.view = &v.view;
+    CChangeSubscription subscription(&panel);
+    Stroke(v, {{1, 1}, {5, 3}});
+    History(v).Undo();
+    History(v).Redo();
+    ASSERT_EQ(panel.events.size(), 9u);
+    const ChangeKind order[3] = {ChangeKind::layers, ChangeKind::pixels, ChangeKind::documentEdited};
+    for (size_t i = 0; i < panel.events.size(); ++i) {
+        const ChangeEvent& event = panel.events[i];
+        EXPECT_EQ(event.kind, order[i % 3]) << i;
+        EXPECT_EQ(event.data, &v.Data()) << i;
+        if (event.kind == ChangeKind::pixels) {
+            EXPECT_EQ(event.rect, CRect(1, 1, 6, 4)) << i;
+        }
+    }
 }
 
 }  // namespace
