@@ -69,19 +69,31 @@ void CopyPixelsKeyed(PixelView target, ConstPixelView source, ConstPixelView mas
     });
 }
 
-void FillPixels(PixelView target, const CRect& rect, uint32_t value, const uint8_t* mask, bool invert) {
-    const uint8_t pixel[3] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16)};
-    const int bpp = target.bytesPerPixel, w = rect.Width();
+namespace {
+
+template <int Bpp>
+void FillRows(PixelView target, const CRect& rect, const uint8_t* pixel, const uint8_t* mask, bool invert) {
+    const int w = rect.Width();
     for (int row = 0; row < rect.Height(); ++row) {
         uint8_t* d = target.At(rect.left, rect.top + row);
         const uint8_t* m = mask ? mask + ptrdiff_t(row) * w : nullptr;
-        if (!m && bpp == 1) {
-            std::memset(d, pixel[0], size_t(w > 0 ? w : 0));
+        if (Bpp == 1 && !m) {
+            if (w > 0) std::memset(d, pixel[0], size_t(w));
             continue;
         }
-        for (int col = 0; col < w; ++col, d += bpp)
-            if (!m || (m[col] != 0) != invert) std::memcpy(d, pixel, size_t(bpp));
+        for (int col = 0; col < w; ++col, d += Bpp)
+            if (!m || (m[col] != 0) != invert) std::memcpy(d, pixel, Bpp);
     }
+}
+
+}  // namespace
+
+void FillPixels(PixelView target, const CRect& rect, uint32_t value, const uint8_t* mask, bool invert) {
+    const uint8_t pixel[3] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16)};
+    if (target.bytesPerPixel == 1)
+        FillRows<1>(target, rect, pixel, mask, invert);
+    else
+        FillRows<3>(target, rect, pixel, mask, invert);
 }
 
 bool CompressPixels(CCompData& block, ConstPixelView source, const CRect& rect) {
