@@ -111,9 +111,6 @@ public:
                        int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY);
     void CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth, int srcX,
                   int srcY);
-    // A buffer of the engine's pixels, width pixels a row (negative: upward).
-    PixelView ViewOf(uint8_t* buffer, int width) const;
-    ConstPixelView ViewOf(const uint8_t* buffer, int width) const;
     virtual void SaveToBackup(int x, int y, int w, int h);
     virtual void RestoreFromBackup(int x, int y, int w, int h);
     // Corners inclusive, in any order; extra is the high byte of the flags.
