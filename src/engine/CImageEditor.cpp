@@ -85,11 +85,68 @@ void CImageEditor::PrepareBackup(bool copy) {
 }
 
 void CImageEditor::SaveToBackup(int x, int y, int w, int h) {
-    CopyRect(m_backup.get(), m_imageSize.cx, x, y, w, h, m_editPixels, m_imageSize.cx, x, y);
+    const int bpp = GetBytesPerPixel();
+    CopyPixels(PixelView::Packed(m_backup.get(), m_imageSize.cx, m_imageSize.cy, bpp),
+               ConstPixelView::Packed(m_editPixels, m_imageSize.cx, m_imageSize.cy, bpp),
+               {CRect(x, y, x + w, y + h), CPoint(x, y), {}});
 }
 
 void CImageEditor::RestoreFromBackup(int x, int y, int w, int h) {
-    CopyRect(m_editPixels, m_imageSize.cx, x, y, w, h, m_backup.get(), m_imageSize.cx, x, y);
+    const int bpp = GetBytesPerPixel();
+    CopyPixels(PixelView::Packed(m_editPixels, m_imageSize.cx, m_imageSize.cy, bpp),
+               ConstPixelView::Packed(m_backup.get(), m_imageSize.cx, m_imageSize.cy, bpp),
+               {CRect(x, y, x + w, y + h), CPoint(x, y), {}});
+}
+
+// ---- Rectangle copies of the engine's buffers ----
+
+namespace {
+
+// A buffer as the adapters below get it: width pixels a row (negative walks
+// upward), rows not counted, since the callers clip and the copies do not.
+template <class Byte>
+BasicPixelView<Byte> Rows(Byte* buffer, int width, int bpp) {
+    return {buffer, ptrdiff_t(width) * bpp, CSize(width < 0 ? -width : width, 0), bpp};
+}
+
+PixelClip ClipAt(int x, int y, int w, int h, int srcX, int srcY, int maskX = 0, int maskY = 0) {
+    return {CRect(x, y, x + w, y + h), CPoint(srcX, srcY), CPoint(maskX, maskY)};
+}
+
+}  // namespace
+
+void CImageEditor::FillRectMasked(uint8_t* buffer, int width, int x, int y, int w, int h, uint32_t value,
+                                  const uint8_t* mask, bool invert) {
+    FillPixels(Rows(buffer, width, GetBytesPerPixel()), CRect(x, y, x + w, y + h), value, mask, invert);
+}
+
+void CImageEditor::CopyRectMasked(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
+                                  int srcWidth, int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX,
+                                  int maskY, bool invert) {
+    const int bpp = GetBytesPerPixel();
+    CopyPixelsMasked(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp), Rows(mask, maskWidth, 1),
+                     ClipAt(x, y, w, h, srcX, srcY, maskX, maskY), invert);
+}
+
+void CImageEditor::CopyRectKeyedReplace(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
+                                        int srcWidth, int srcX, int srcY, const uint32_t* key) {
+    const int bpp = GetBytesPerPixel();
+    CopyPixelsKeyed(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp), {}, ClipAt(x, y, w, h, srcX, srcY),
+                    GetPixelKey(key));
+}
+
+void CImageEditor::CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
+                                 int srcWidth, int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX,
+                                 int maskY) {
+    const int bpp = GetBytesPerPixel();
+    CopyPixelsKeyed(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp), Rows(mask, maskWidth, 1),
+                    ClipAt(x, y, w, h, srcX, srcY, maskX, maskY), GetPixelKey(nullptr));
+}
+
+void CImageEditor::CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
+                            int srcX, int srcY) {
+    const int bpp = GetBytesPerPixel();
+    CopyPixels(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp), ClipAt(x, y, w, h, srcX, srcY));
 }
 
 void CImageEditor::ResetAll(bool placeWindow) {

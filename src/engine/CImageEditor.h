@@ -23,6 +23,7 @@
 #include "core/CLayer.h"
 #include "core/ScrollBarState.h"
 #include "engine/CDibSection.h"
+#include "engine/PixelCopy.h"
 #include "platform/Geometry.h"
 
 class CFrameCoordinateSystem;
@@ -89,25 +90,27 @@ public:
     virtual int GetScreenBitsPerPixel() const { return 24; }
     virtual int GetImageBitsPerPixel() const { return 8; }
     virtual bool IsCoveredByUpperLayers(CPoint /*point*/) { return false; }
-    virtual void FillRectMasked(uint8_t* /*buffer*/, int /*width*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
-                                uint32_t /*value*/, const uint8_t* /*mask*/, bool /*invert*/) {}
+    // The pixel value a keyed copy leaves out: the given one, or without one
+    // the background colour; in indexed chip mode also every index whose low
+    // four bits are 0.
+    virtual PixelKey GetPixelKey(const uint32_t* /*key*/) const { return {}; }
     virtual void RemapIndices(uint8_t* /*buffer*/, const uint8_t* /*map*/, int /*rowLength*/, int /*w*/, int /*h*/,
                               CWaitProgressBar* /*progress*/) {}
-    virtual void CopyRectMasked(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
-                                const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/, int /*srcY*/,
-                                const uint8_t* /*mask*/, int /*maskWidth*/, int /*maskX*/, int /*maskY*/,
-                                bool /*invert*/) {}
     virtual void PickColor(CPoint /*point*/, bool /*drawColor*/, bool /*fromEditLayer*/) {}
-    // key: a pixel value, or none for the background colour.
-    virtual void CopyRectKeyedReplace(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/,
-                                      int /*h*/, const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/,
-                                      int /*srcY*/, const uint32_t* /*key*/) {}
-    virtual void CopyRectKeyed(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
-                               const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/, int /*srcY*/,
-                               const uint8_t* /*mask*/, int /*maskWidth*/, int /*maskX*/, int /*maskY*/) {}
-    // A negative width walks the rows upward (a bottom-up DIB from its top row).
-    virtual void CopyRect(uint8_t* /*dst*/, int /*dstWidth*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
-                          const uint8_t* /*src*/, int /*srcWidth*/, int /*srcX*/, int /*srcY*/) {}
+    // The rectangle copies of the engine's buffers, over the free functions of
+    // engine/PixelCopy.h in the engine's bytes per pixel. A negative width
+    // walks the rows upward (a bottom-up DIB from its top row). key: a pixel
+    // value, or none for the background colour.
+    void FillRectMasked(uint8_t* buffer, int width, int x, int y, int w, int h, uint32_t value, const uint8_t* mask,
+                        bool invert);
+    void CopyRectMasked(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
+                        int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY, bool invert);
+    void CopyRectKeyedReplace(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
+                              int srcWidth, int srcX, int srcY, const uint32_t* key);
+    void CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
+                       int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY);
+    void CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth, int srcX,
+                  int srcY);
     virtual void SaveToBackup(int x, int y, int w, int h);
     virtual void RestoreFromBackup(int x, int y, int w, int h);
     // Corners inclusive, in any order; extra is the high byte of the flags.

@@ -14,17 +14,7 @@ public:
     void BuildEffectTable() override;
     bool HasEffectTable(int kind, bool& twoD) override;
     int GetImageBitsPerPixel() const override { return 24; }
-    void FillRectMasked(uint8_t* buffer, int width, int x, int y, int w, int h, uint32_t value, const uint8_t* mask,
-                        bool invert) override;
-    void CopyRectMasked(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
-                        int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY,
-                        bool invert) override;
-    void CopyRectKeyedReplace(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
-                              int srcWidth, int srcX, int srcY, const uint32_t* key) override;
-    void CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
-                       int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY) override;
-    void CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth, int srcX,
-                  int srcY) override;
+    PixelKey GetPixelKey(const uint32_t* key) const override;
     void PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
                    const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page) override;
     void RenderRect(int x, int y, int w, int h, bool mainGridShown) override;

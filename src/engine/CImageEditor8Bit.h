@@ -18,19 +18,9 @@ public:
     void BuildEffectTable() override;
     bool HasEffectTable(int kind, bool& twoD) override;
     int GetImageBitsPerPixel() const override { return 8; }
-    void FillRectMasked(uint8_t* buffer, int width, int x, int y, int w, int h, uint32_t value, const uint8_t* mask,
-                        bool invert) override;
+    PixelKey GetPixelKey(const uint32_t* key) const override;
     void RemapIndices(uint8_t* buffer, const uint8_t* map, int rowLength, int w, int h,
                       CWaitProgressBar* progress) override;
-    void CopyRectMasked(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
-                        int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY,
-                        bool invert) override;
-    void CopyRectKeyedReplace(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
-                              int srcWidth, int srcX, int srcY, const uint32_t* key) override;
-    void CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
-                       int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY) override;
-    void CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth, int srcX,
-                  int srcY) override;
     void PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
                    const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page) override;
     void RenderRect(int x, int y, int w, int h, bool mainGridShown) override;
@@ -131,14 +121,6 @@ public:
                           int height, const CRuvo2Palette* palette) override;
 
 protected:
-    // Whether an index counts as the key: in chip mode every index whose low
-    // four bits are 0, otherwise the key itself.
-    struct KeyTest {
-        bool chipMode;
-        uint8_t key;
-        bool operator()(uint8_t index) const { return chipMode ? (index & 0x0F) == 0 : index == key; }
-    };
-    KeyTest MakeKeyTest(const uint32_t* key) const;
     void GetDisplayColor(CPoint point, uint8_t* bgr) const override;
 
     std::vector<uint8_t> m_effectTable;

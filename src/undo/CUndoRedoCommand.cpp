@@ -5,7 +5,6 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
-#include "engine/CPaletteEditor.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -59,8 +58,6 @@ CRuvo2Data& CUndoRedoCommand::GetData() const { return m_view->GetData(); }
 
 CImageEditor* CUndoRedoCommand::GetImageEditor() const { return m_view->GetImageEditor(); }
 
-uint32_t CUndoRedoCommand::GetBackColor() const { return m_view->GetPaletteEditor()->GetBackPixel(); }
-
 CPage* CUndoRedoCommand::GetEditPage() const {
     const CRuvo2Data& data = GetData();
     const int index = data.GetCurrentPageIndex();
@@ -72,17 +69,6 @@ CLayer* CUndoRedoCommand::GetEditLayer() const {
     if (!page) return nullptr;
     const int index = page->GetEditLayerIndex();
     return index >= 0 && index < page->GetLayerCount() ? page->GetLayer(index) : nullptr;
-}
-
-uint8_t* CUndoRedoCommand::GetEditLayerBits() const { return GetEditLayer()->GetPixels(); }
-
-int CUndoRedoCommand::GetEditLayerBytesPerPixel() const { return GetEditLayer()->GetBytesPerPixel(); }
-
-CImageSelection& CUndoRedoCommand::GetEditSelection() const { return GetEditLayer()->GetSelection(); }
-
-CSize CUndoRedoCommand::GetImageSize() const {
-    const CPage* page = GetEditPage();
-    return CSize(page->GetWidth(), page->GetHeight());
 }
 
 bool CUndoRedoCommand::CheckEditLayerUnlocked() const {
@@ -127,7 +113,3 @@ void CUndoRedoCommand::RebuildSelectedPageImages() const {
     for (unsigned index : pages)
         if (int(index) != edit) GetImageEditor()->UpdatePageComposite(*GetData().GetPage(int(index)), false, true);
 }
-
-void CUndoRedoCommand::RefreshLayerListItems(int mode) const { m_view->RefreshLayerThumbnails(mode); }
-
-void CUndoRedoCommand::RefreshPageListItems() const { m_view->RefreshPageThumbnails(1); }

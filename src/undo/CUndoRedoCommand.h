@@ -7,19 +7,33 @@
 // A command refuses by storing its message in LastError() and returning
 // false from Execute; an empty message refuses silently. Command destructors
 // never touch the view: the view deletes its engine before its undo manager.
+//
+// A command changes the document and says what it changed (GetChanges); the
+// undo manager publishes that after every run, undo and redo, so a command
+// never refreshes a panel itself.
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/ChangeNotifications.h"
 #include "platform/Geometry.h"
 
 class CImageEditor;
-class CImageSelection;
 class CLayer;
 class CPage;
 class CRuvo2Data;
 class IUndoRedoView;
+
+// What a run, an undo or a redo of a command changed. The undo manager
+// publishes it in this order, then "document edited".
+struct CommandChanges {
+    std::optional<ChangeScope> layers;  // thumbnails of the edit layer, with the selected ones, or all
+    std::optional<ChangeScope> pages;
+    bool palettes = false;
+    CRect pixels;  // of the edit page, image coordinates; empty for none
+};
 
 class CUndoRedoCommand {
 public:
@@ -41,6 +55,8 @@ public:
     // The bytes the command holds (its object and its snapshots); with
     // recompute the sum is counted afresh and cached.
     virtual int64_t GetSize(bool /*recompute*/) { return 32; }
+    // What the last run, undo or redo changed.
+    virtual CommandChanges GetChanges() const { return {}; }
 
     // The reason of the last refusal, one text for the process.
     static std::string& LastError();
@@ -57,16 +73,9 @@ public:
     // Services read through the view.
     CRuvo2Data& GetData() const;
     CImageEditor* GetImageEditor() const;
-    // The background colour as a pixel value (index, or packed colour).
-    uint32_t GetBackColor() const;
     // None when the index is -1 or out of range.
     CPage* GetEditPage() const;
     CLayer* GetEditLayer() const;
-    // These need an edit layer (and GetImageSize an edit page).
-    uint8_t* GetEditLayerBits() const;
-    int GetEditLayerBytesPerPixel() const;
-    CImageSelection& GetEditSelection() const;
-    CSize GetImageSize() const;
 
     // Refusals with their messages.
     bool CheckEditLayerUnlocked() const;
@@ -77,9 +86,6 @@ public:
     // Every selected page other than the edit page gets its composed image
     // rebuilt.
     void RebuildSelectedPageImages() const;
-    // 0 the edit layer, 1 with the selected layers, 2 all.
-    void RefreshLayerListItems(int mode) const;
-    void RefreshPageListItems() const;
 
     // Hour, minute and second of a moment in local time, each 255 when its
     // conversion fails.

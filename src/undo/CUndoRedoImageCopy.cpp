@@ -11,21 +11,13 @@
 #include "core/ClipboardFormats.h"
 #include "engine/CDib.h"
 #include "engine/CImageEditor.h"
+#include "engine/PixelCopy.h"
 #include "platform/CFileException.h"
 #include "undo/ClipboardImage.h"
 
 namespace {
 
 const char kNothingToCopy[] = "コピー対象のイメージが有りません。";
-
-// Where a layer's pixels for the area come from: part is the covered part of
-// the area (area coordinates), origin its top-left in the source.
-struct Source {
-    const uint8_t* bits = nullptr;
-    int width = 0;
-    CRect part;
-    CPoint origin;
-};
 
 }  // namespace
 
@@ -113,72 +105,60 @@ std::vector<int> CUndoRedoImageCopy::ListLayers(const CPage& page) const {
 
 std::vector<uint8_t> CUndoRedoImageCopy::LayerImage(const CLayer& layer, bool floating) const {
     CImageEditor& engine = *GetImageEditor();
-    const int w = m_rect.Width(), h = m_rect.Height();
-    std::vector<uint8_t> image(size_t(w) * size_t(h) * size_t(layer.GetBytesPerPixel()));
+    const int w = m_rect.Width(), h = m_rect.Height(), bpp = layer.GetBytesPerPixel();
+    std::vector<uint8_t> image(size_t(w) * size_t(h) * size_t(bpp));
+    const PixelView target = PixelView::Packed(image.data(), w, h, bpp);
     const CImageSelection& own = layer.GetSelection();
-    const CImageSelection& edit = m_editLayer->GetSelection();
+    const ConstPixelView mask = ConstPixelView::Packed(m_editLayer->GetSelection().GetMask(), w, h, 1);
+    if (m_masked) engine.FillRectWithBackColor(image.data(), w, 0, 0, w, h);
     // A layer selected after the selection was made has no floating pixels
     // of the area: its own pixels are taken through the edit layer's mask.
     if (m_masked && floating && own.HasMask() && own.GetRect() == m_rect) {
-        engine.FillRectWithBackColor(image.data(), w, 0, 0, w, h);
-        engine.CopyRectMasked(image.data(), w, 0, 0, w, h, own.GetFloatingPixels(), w, 0, 0, own.GetMask(), w, 0, 0,
-                              false);
+        CopyPixelsMasked(target, ConstPixelView::Packed(own.GetFloatingPixels(), w, h, bpp),
+                         ConstPixelView::Packed(own.GetMask(), w, h, 1), {target.Bounds(), {}, {}}, false);
         return image;
     }
-    CRect inside;
-    if (!inside.IntersectRect(m_rect, CRect(0, 0, layer.GetWidth(), layer.GetHeight()))) {
-        engine.FillRectWithBackColor(image.data(), w, 0, 0, w, h);
+    PixelClip clip{target.Bounds(), m_rect.TopLeft(), {}};
+    if (!clip.ClipTo(target.size, CSize(layer.GetWidth(), layer.GetHeight()))) {
+        if (!m_masked) engine.FillRectWithBackColor(image.data(), w, 0, 0, w, h);
         return image;
     }
-    const int x = inside.left - m_rect.left, y = inside.top - m_rect.top;
-    if (!m_masked) {
-        engine.CopyRect(image.data(), w, x, y, inside.Width(), inside.Height(), layer.GetPixels(), layer.GetWidth(),
-                        inside.left, inside.top);
-        return image;
-    }
-    engine.FillRectWithBackColor(image.data(), w, 0, 0, w, h);
-    engine.CopyRectMasked(image.data(), w, x, y, inside.Width(), inside.Height(), layer.GetPixels(), layer.GetWidth(),
-                          inside.left, inside.top, edit.GetMask(), w, x, y, false);
+    clip.mask = clip.target.TopLeft();
+    if (m_masked)
+        CopyPixelsMasked(target, LayerPixels(layer), mask, clip, false);
+    else
+        CopyPixels(target, LayerPixels(layer), clip);
     return image;
 }
 
 std::vector<uint8_t> CUndoRedoImageCopy::MergedImage(const CPage& page, const std::vector<int>& layers) const {
     CImageEditor& engine = *GetImageEditor();
-    const int w = m_rect.Width(), h = m_rect.Height();
+    const int w = m_rect.Width(), h = m_rect.Height(), bpp = page.GetBytesPerPixel();
     const bool floating = m_masked && m_mode == kTargetLayers;
-    auto sourceOf = [&](const CLayer& layer) {
-        Source source;
-        const CImageSelection& own = layer.GetSelection();
-        if (floating && own.HasMask() && own.GetRect() == m_rect) {
-            source = {own.GetFloatingPixels(), w, CRect(0, 0, w, h), CPoint(0, 0)};
-        } else if (source.part.IntersectRect(m_rect, CRect(0, 0, layer.GetWidth(), layer.GetHeight()))) {
-            source.bits = layer.GetPixels();
-            source.width = layer.GetWidth();
-            source.origin = source.part.TopLeft();
-            source.part.OffsetRect(-m_rect.left, -m_rect.top);
-        }
-        return source;
-    };
-    std::vector<uint8_t> merged(size_t(w) * size_t(h) * size_t(page.GetBytesPerPixel()));
+    std::vector<uint8_t> merged(size_t(w) * size_t(h) * size_t(bpp));
+    const PixelView target = PixelView::Packed(merged.data(), w, h, bpp);
     if (m_masked) engine.FillRectWithBackColor(merged.data(), w, 0, 0, w, h);
-    const uint8_t* mask = m_editLayer->GetSelection().GetMask();
+    const ConstPixelView mask = ConstPixelView::Packed(m_editLayer->GetSelection().GetMask(), w, h, 1);
+    const PixelKey key = engine.GetPixelKey(nullptr);
     bool first = true;
     for (int index : layers) {
-        const Source s = sourceOf(*page.GetLayer(index));
-        if (!s.bits) continue;
-        const CRect& p = s.part;
+        const CLayer& layer = *page.GetLayer(index);
+        const CImageSelection& own = layer.GetSelection();
+        ConstPixelView source = LayerPixels(layer);
+        PixelClip clip{target.Bounds(), m_rect.TopLeft(), {}};
+        if (floating && own.HasMask() && own.GetRect() == m_rect) {
+            source = ConstPixelView::Packed(own.GetFloatingPixels(), w, h, bpp);
+            clip.source = CPoint(0, 0);
+        } else if (!clip.ClipTo(target.size, source.size)) {
+            continue;
+        }
+        clip.mask = clip.target.TopLeft();
         if (!m_masked && first)
-            engine.CopyRect(merged.data(), w, p.left, p.top, p.Width(), p.Height(), s.bits, s.width, s.origin.x,
-                            s.origin.y);
-        else if (!m_masked)
-            engine.CopyRectKeyedReplace(merged.data(), w, p.left, p.top, p.Width(), p.Height(), s.bits, s.width,
-                                        s.origin.x, s.origin.y, nullptr);
+            CopyPixels(target, source, clip);
         else if (first)
-            engine.CopyRectMasked(merged.data(), w, p.left, p.top, p.Width(), p.Height(), s.bits, s.width, s.origin.x,
-                                  s.origin.y, mask, w, p.left, p.top, false);
+            CopyPixelsMasked(target, source, mask, clip, false);
         else
-            engine.CopyRectKeyed(merged.data(), w, p.left, p.top, p.Width(), p.Height(), s.bits, s.width, s.origin.x,
-                                 s.origin.y, mask, w, p.left, p.top);
+            CopyPixelsKeyed(target, source, m_masked ? mask : ConstPixelView(), clip, key);
         first = false;
     }
     return merged;

@@ -22,3 +22,5 @@ void CUndoRedoImageCut::Redo() {
 }
 
 int64_t CUndoRedoImageCut::GetSize(bool recompute) { return m_delete ? m_delete->GetSize(recompute) : 0; }
+
+CommandChanges CUndoRedoImageCut::GetChanges() const { return m_delete ? m_delete->GetChanges() : CommandChanges(); }

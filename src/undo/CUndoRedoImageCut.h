@@ -16,6 +16,7 @@ public:
     void Redo() override;
     std::string GetName() const override { return "画像の切り取り"; }
     int64_t GetSize(bool recompute) override;
+    CommandChanges GetChanges() const override;
 
 private:
     std::unique_ptr<CUndoRedoCommand> m_delete;

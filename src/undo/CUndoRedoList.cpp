@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "core/CIniFile.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoCommandOptimize.h"
@@ -36,6 +38,22 @@ std::string SafeName(const CUndoRedoCommand& command) {
         return command.GetName();
     } catch (...) {
         return {};
+    }
+}
+
+// A command that cannot say what it changed is taken to have changed
+// everything on the edit page.
+// What a step changed when the command cannot say: everything on the edit page.
+CommandChanges EverythingOnEditPage(IUndoRedoView* view) {
+    const CPage* page = view ? view->GetData().GetCurrentPage() : nullptr;
+    return {ChangeScope::all, ChangeScope::all, true, page ? CRect(0, 0, page->GetWidth(), page->GetHeight()) : CRect()};
+}
+
+CommandChanges SafeChanges(const CUndoRedoCommand& command, IUndoRedoView* view) {
+    try {
+        return command.GetChanges();
+    } catch (...) {
+        return EverythingOnEditPage(view);
     }
 }
 
@@ -80,8 +98,8 @@ bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool show
     if (!command->IsRecorded()) return true;
 
     DeleteAll(Which::redo);
-    auto* mergeable = dynamic_cast<CUndoRedoCommandOptimize*>(command.get());
-    if (!(GetUndoSettings().optChangeEditObj && mergeable && mergeable->TryMerge(*this))) {
+    const CommandChanges changes = command->GetChanges();
+    if (!Merge(*command)) {
         CUndoRedoCommand& kept = *command;
         Append(m_undo, std::move(command));
         if (m_view) {
@@ -91,8 +109,41 @@ bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool show
         ++m_stepCount;
     }
     TrimToBudget();
-    if (m_view) m_view->NotifyDocumentEdited();
+    Notify(changes);
     return true;
+}
+
+bool CUndoRedoList::Merge(CUndoRedoCommand& command) {
+    auto* mergeable = dynamic_cast<CUndoRedoCommandOptimize*>(&command);
+    if (!GetUndoSettings().optChangeEditObj || !mergeable || m_undo.empty()) return false;
+    CUndoRedoCommand& last = *m_undo.back().command;
+    if (mergeable->CancelsOut(last)) {
+        CancelLastUndoCommand();
+        return true;
+    }
+    if (!mergeable->MergeWith(last)) return false;
+    OnLastUndoCommandChanged();
+    return true;
+}
+
+void CUndoRedoList::Notify(const CommandChanges& changes) {
+    ChangeEvent event;
+    event.data = m_view ? &m_view->GetData() : nullptr;
+    event.view = m_view ? dynamic_cast<const void*>(m_view) : nullptr;
+    auto publish = [&event](ChangeKind kind, ChangeScope scope = ChangeScope::edit) {
+        event.kind = kind;
+        event.scope = scope;
+        PublishChange(event);
+    };
+    if (changes.layers) publish(ChangeKind::layers, *changes.layers);
+    if (changes.pages) publish(ChangeKind::pages, *changes.pages);
+    if (changes.palettes) publish(ChangeKind::palettes);
+    if (!changes.pixels.IsRectEmpty()) {
+        event.rect = changes.pixels;
+        publish(ChangeKind::pixels);
+        event.rect = CRect();
+    }
+    publish(ChangeKind::documentEdited);
 }
 
 void CUndoRedoList::Append(Commands& list, std::unique_ptr<CUndoRedoCommand> command) {
@@ -165,7 +216,8 @@ bool CUndoRedoList::Undo() {
         if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->OnUndone();
     if (moved) Host().SetStatusText("元に戻しました。 - " + name);
     --m_stepCount;
-    if (m_view) m_view->NotifyDocumentEdited();
+    // A failed step was deleted: what it left behind is not known.
+    Notify(moved ? SafeChanges(*m_redo.back().command, m_view) : EverythingOnEditPage(m_view));
     return moved;
 }
 
@@ -180,7 +232,8 @@ bool CUndoRedoList::Redo() {
         if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->OnRedone();
     if (moved) Host().SetStatusText("やり直しました。 - " + name);
     ++m_stepCount;
-    if (m_view) m_view->NotifyDocumentEdited();
+    // A failed step was deleted: what it left behind is not known.
+    Notify(moved ? SafeChanges(*m_undo.back().command, m_view) : EverythingOnEditPage(m_view));
     return moved;
 }
 

@@ -2,7 +2,10 @@
 // The undo manager of one editing view: runs every editing command, keeps the
 // executed ones (oldest first) and the undone ones (most recently undone
 // last) within the memory budget "UndoRedoBuffer", and keeps the history
-// window, the document's change count and the floating panels in step.
+// window and the document's change count in step. After every run, undo and
+// redo it publishes what the command says it changed, then "document edited"
+// (core/ChangeNotifications.h; the event's view is the view object's own
+// address, dynamic_cast<const void*>), so panels and thumbnails follow.
 //
 // Invariant: the total size is the sum of every kept command's size as last
 // counted; the step counter moves +1 per recorded run and redo, -1 per undo
@@ -16,6 +19,7 @@
 
 class CUndoRedoCommand;
 class IUndoRedoView;
+struct CommandChanges;
 
 // "Config\General.ini", section "General".
 struct UndoSettings {
@@ -59,13 +63,6 @@ public:
     int64_t GetTotalSize() const { return m_totalSize; }
     int32_t GetStepCount() const { return m_stepCount; }
 
-    // For merging commands: the newest command changed in place (its size
-    // is counted again and its history row redrawn).
-    void OnLastUndoCommandChanged();
-    // For merging commands: the newest command is deleted, the document
-    // counts one step back and its history row goes.
-    void CancelLastUndoCommand();
-
 private:
     // A kept command with the size it was last counted with, so that the
     // total always takes back exactly what it added.
@@ -76,6 +73,17 @@ private:
     using Commands = std::deque<Entry>;
 
     void Append(Commands& list, std::unique_ptr<CUndoRedoCommand> command);
+    // With "Opt_ChangeEditObj" on, asks a merging command about the newest
+    // one and acts on the answer; true when the command is not to be kept.
+    bool Merge(CUndoRedoCommand& command);
+    // The newest command changed in place: its size is counted again and
+    // its history row redrawn.
+    void OnLastUndoCommandChanged();
+    // The newest command goes, the document counts one step back and its
+    // history row goes.
+    void CancelLastUndoCommand();
+    // Publishes the changes, then "document edited".
+    void Notify(const CommandChanges& changes);
     void TrimToBudget();
     // Takes the newest command of one list, runs its Undo (or Redo) and
     // appends it to the other list; false when it threw (then it is deleted

@@ -201,7 +201,8 @@ void CImageToolDraw::OnMouseMove(const ToolMouseEvent& event) {
 void CImageToolDraw::CommitDrawing() {
     EndAutoDelete();
     CRuvo2View* view = GetView();
-    view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changedRect, false, view), true);
+    const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
+    view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changedRect, options, view), true);
 }
 
 void CImageToolDraw::CancelDrawing() {

@@ -1,14 +1,18 @@
 // The draw command: the first run keeps the stroke's previous pixels and
-// brings the backup up to date; undo and redo swap them; chip correction.
+// brings the backup up to date; undo and redo swap them and publish what
+// changed; the stroke's layer is checked at undo time; chip correction.
 #include <gtest/gtest.h>
 
+#include "ChangeSteps.h"
 #include "RecordingHost.h"
 #include "UndoTestView.h"
 #include "engine/EngineSettings.h"
 #include "undo/CUndoRedoImageDraw.h"
-#include "view/ImageToolSettings.h"
 
 namespace {
+
+const CUndoRedoImageDraw::Options kPlain{};
+const CUndoRedoImageDraw::Options kText{.text = true};
 
 // Paints a rectangle (right and bottom exclusive) into the edit layer the way
 // a tool draws live: the layer changes, the backup does not.
@@ -44,10 +48,9 @@ TEST_P(DrawCommandTest, UndoAndRedoSwapExactlyTheStroke) {
     ASSERT_NE(painted, before);
     EXPECT_EQ(view.Backup(), before);  // a live stroke leaves the backup alone
 
-    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(stroke, false, &view), true));
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(stroke, kPlain, &view), true));
     EXPECT_EQ(view.Backup(), painted);
     EXPECT_EQ(view.finishes, 0);  // the tool commits this one itself
-    EXPECT_EQ(view.layerThumbnailScopes, std::vector<int>{0});
     auto* draw = static_cast<CUndoRedoImageDraw*>(list.GetUndoCommand());
     EXPECT_EQ(draw->GetName(), "描画");
     EXPECT_EQ(list.GetTotalSize(), draw->GetSize(false));
@@ -64,10 +67,39 @@ TEST_P(DrawCommandTest, UndoAndRedoSwapExactlyTheStroke) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+TEST_P(DrawCommandTest, RunUndoAndRedoPublishLayerPixelsAndEditInOrder) {
+    const CRect stroke(1, 2, 5, 4);
+    Paint(view, stroke, 0x30);
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(stroke, kPlain, &view), true));
+    list.Undo();
+    list.Redo();
+    const auto steps = changesteps::SplitSteps(view.changes.events);
+    ASSERT_EQ(steps.size(), 3u);
+    for (const auto& step : steps) changesteps::ExpectDrawStep(step, &view.data, stroke);
+}
+
+TEST_P(DrawCommandTest, UndoOnAnotherEditLayerChangesNothing) {
+    view.AddLayer(7);
+    const CRect stroke(0, 0, 4, 4);
+    Paint(view, stroke, 0x50);
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(stroke, kPlain, &view), true));
+    const std::vector<uint8_t> top = view.Pixels(0), bottom = view.Pixels(1);
+    // The edit layer changed outside the undo list: the stroke's layer is no
+    // longer the one the engine's backup holds.
+    view.Page().GetLayers().ClearCurrent();
+    view.Page().GetLayers().SetCurrentIndex(1);
+    view.engine->ResetAll(false);
+    list.Undo();
+    EXPECT_EQ(view.Pixels(0), top);
+    EXPECT_EQ(view.Pixels(1), bottom);
+    EXPECT_EQ(list.GetRedoCount(), 1);
+    EXPECT_TRUE(host.boxes.empty());
+}
+
 TEST_P(DrawCommandTest, RectangleIsClippedToTheImage) {
     const std::vector<uint8_t> before = view.Pixels(0);
     Paint(view, CRect(7, 6, 10, 8), 0x40);
-    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(7, 6, 30, 30), true, &view), true));
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(7, 6, 30, 30), kText, &view), true));
     const auto* draw = static_cast<CUndoRedoImageDraw*>(list.GetUndoCommand());
     EXPECT_EQ(draw->GetRect(), CRect(7, 6, 10, 8));
     EXPECT_EQ(draw->GetName(), "テキストの描画");
@@ -79,15 +111,15 @@ TEST_P(DrawCommandTest, StrokeOutsideTheSelectionLeavesNoStep) {
     GetEngineSettings().enableSelMaskAtDrawTool = true;
     view.Page().GetEditLayer()->GetSelection().Create(CRect(0, 0, 3, 3), nullptr, view.engine->GetBytesPerPixel());
     view.engine->ResetAll(false);
-    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(5, 5, 8, 7), false, &view), true));
+    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(5, 5, 8, 7), kPlain, &view), true));
     EXPECT_EQ(list.GetUndoCount(), 0);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(view.modifiedSteps, 0);
 }
 
 TEST_P(DrawCommandTest, EmptyStrokeLeavesNoStep) {
-    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(4, 4, 4, 9), false, &view), true));
-    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(-5, -5, 0, 0), false, &view), true));
+    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(4, 4, 4, 9), kPlain, &view), true));
+    EXPECT_FALSE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(-5, -5, 0, 0), kPlain, &view), true));
     EXPECT_EQ(list.GetUndoCount(), 0);
 }
 
@@ -103,11 +135,9 @@ TEST_P(DrawCommandTest, PixelsCoveredByUpperLayersComeBackWithNoDrawToCL) {
     view.engine->ResetAll(false);
     const std::vector<uint8_t> before = view.Pixels(1);
 
-    GetImageToolSettings().noDrawToCoveredPixels = true;
     Paint(view, CRect(0, 0, 3, 3), 0x60);
-    const bool done = list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(0, 0, 3, 3), false, &view), true);
-    GetImageToolSettings().noDrawToCoveredPixels = false;
-    ASSERT_TRUE(done);
+    const CUndoRedoImageDraw::Options keep{.keepCoveredPixels = true};
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(0, 0, 3, 3), keep, &view), true));
     const std::vector<uint8_t> after = view.Pixels(1);
     for (int c = 0; c < bpp; ++c) {
         EXPECT_EQ(after[size_t((1 * 10 + 1) * bpp + c)], before[size_t((1 * 10 + 1) * bpp + c)]);  // covered
@@ -147,7 +177,7 @@ protected:
 TEST_F(ChipCorrectionTest, StrokeTakesTheNearestSubPaletteEntryOnlyInChipsWithAPalette) {
     const std::vector<uint8_t> before = view.Pixels(0);
     Paint(view, CRect(2, 1, 6, 2), 0x23);
-    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(2, 1, 6, 2), false, &view), true));
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(2, 1, 6, 2), kPlain, &view), true));
     const CLayer& layer = view.Layer(0);
     EXPECT_EQ(layer.GetPixels()[1 * 8 + 2], 0x4A);  // the lower of two equal distances
     EXPECT_EQ(layer.GetPixels()[1 * 8 + 3], 0x4A);
@@ -160,7 +190,7 @@ TEST_F(ChipCorrectionTest, StrokeTakesTheNearestSubPaletteEntryOnlyInChipsWithAP
 
 TEST_F(ChipCorrectionTest, IndexAlreadyInTheSubPaletteStays) {
     Paint(view, CRect(0, 0, 1, 1), 0x4F);
-    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(0, 0, 1, 1), false, &view), true));
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(0, 0, 1, 1), kPlain, &view), true));
     EXPECT_EQ(view.Layer(0).GetPixels()[0], 0x4F);
 }
 

@@ -8,6 +8,7 @@
 #include "RecordingHost.h"
 #include "UndoTestView.h"
 #include "undo/CHistoryRows.h"
+#include "undo/CUndoRedoCommandOptimize.h"
 
 namespace {
 
@@ -124,10 +125,16 @@ TEST_F(HistoryRowsTest, TrimmingKeepsTheInitialStateOnTop) {
 }
 
 TEST_F(HistoryRowsTest, CancelledMergeDropsTheCurrentRow) {
+    // A change that undoes whatever came before it.
+    struct Cancelling : NamedCommand, CUndoRedoCommandOptimize {
+        using NamedCommand::NamedCommand;
+        bool CancelsOut(const CUndoRedoCommand&) const override { return true; }
+    };
+    GetUndoSettings().optChangeEditObj = true;
     view.window.rows.Rebuild(view.undoList);
     Run("a");
     Run("b");
-    view.undoList.CancelLastUndoCommand();
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<Cancelling>(&view, "c"), true));
     EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "a"}));
     EXPECT_EQ(rows().GetSelected(), 1);
 }

@@ -49,6 +49,7 @@ public:
     }
     std::string GetName() const override { return m_name; }
     int64_t GetSize(bool) override { return m_size; }
+    void Grow(int64_t bytes) { m_size += bytes; }
 
     bool cancelsTool = true;
     bool recorded = true;
@@ -64,16 +65,36 @@ private:
     int64_t m_size;
 };
 
-// A change of the edit item that cancels out against a last command of its
-// own kind.
-class MergingCommand : public ScriptedCommand, public CUndoRedoCommandOptimize {
+// A change of the edit item from one number to another ("state"): it
+// cancels out against a last change of its own kind that it returns from,
+// and otherwise folds into one, which then grows by its size.
+class EditItemCommand : public ScriptedCommand, public CUndoRedoCommandOptimize {
 public:
-    using ScriptedCommand::ScriptedCommand;
-    bool TryMerge(CUndoRedoList& list) override {
-        if (!dynamic_cast<MergingCommand*>(list.GetUndoCommand())) return false;
-        list.CancelLastUndoCommand();
+    EditItemCommand(IUndoRedoView* view, Script& script, int from, int to)
+        : ScriptedCommand(view, script, "edit layer"), m_script(script), m_from(from), m_to(to) {}
+    bool Execute() override { return Set(m_to); }
+    void Undo() override { Set(m_from); }
+    void Redo() override { Set(m_to); }
+    bool CancelsOut(const CUndoRedoCommand& last) const override {
+        const auto* change = dynamic_cast<const EditItemCommand*>(&last);
+        return change && change->m_from == m_to;
+    }
+    bool MergeWith(CUndoRedoCommand& last) override {
+        auto* change = dynamic_cast<EditItemCommand*>(&last);
+        if (!change) return false;
+        change->m_to = m_to;
+        change->Grow(10);
         return true;
     }
+
+private:
+    bool Set(int value) {
+        m_script.state = value;
+        return true;
+    }
+    Script& m_script;
+    int m_from;
+    int m_to;
 };
 
 constexpr int64_t kMegabyte = int64_t(1) << 20;
@@ -109,7 +130,7 @@ TEST_F(UndoRedoListTest, RecordsCommandsAndTellsDocumentHistoryAndPanels) {
     EXPECT_EQ(list.GetTotalSize(), 350);
     EXPECT_EQ(list.GetStepCount(), 2);
     EXPECT_EQ(view.modifiedSteps, 2);
-    EXPECT_EQ(view.edits, 2);
+    EXPECT_EQ(view.Edits(), 2);
     EXPECT_EQ(view.history.calls, (std::vector<std::string>{"add A", "add B"}));
     EXPECT_EQ(view.finishes, 2);  // the tool is finished before each command
     EXPECT_TRUE(host.boxes.empty());
@@ -154,7 +175,7 @@ TEST_F(UndoRedoListTest, UndoAndRedoMoveCommandsAndReportThem) {
     EXPECT_EQ(host.statusTexts.back(), "やり直しました。 - B");
     EXPECT_EQ(list.GetRedoMenuText(), "やり直す(&R)");
     EXPECT_EQ(list.GetStepCount(), 2);
-    EXPECT_EQ(view.edits, 4);
+    EXPECT_EQ(view.Edits(), 4);
     EXPECT_EQ(view.history.calls, (std::vector<std::string>{"add A", "add B", "undone", "redone"}));
     // The document's count moves with the view's undo and redo commands, not here.
     EXPECT_EQ(view.modifiedSteps, 2);
@@ -164,7 +185,7 @@ TEST_F(UndoRedoListTest, EmptyListsDoNothing) {
     list.Undo();
     list.Redo();
     EXPECT_EQ(list.GetStepCount(), 0);
-    EXPECT_EQ(view.edits, 0);
+    EXPECT_EQ(view.Edits(), 0);
     EXPECT_EQ(view.finishes, 0);
     EXPECT_EQ(list.GetUndoMenuText(), "元に戻す(&U)");
 }
@@ -214,7 +235,7 @@ TEST_F(UndoRedoListTest, RefusalShowsItsMessageOnlyWhenAskedAndWhenThereIsOne) {
     EXPECT_EQ(script.deleted, 3);
     EXPECT_EQ(list.GetUndoCount(), 0);
     EXPECT_EQ(view.modifiedSteps, 0);
-    EXPECT_EQ(view.edits, 0);
+    EXPECT_EQ(view.Edits(), 0);
     EXPECT_TRUE(view.history.calls.empty());
 }
 
@@ -237,7 +258,7 @@ TEST_F(UndoRedoListTest, UnrecordedCommandRunsButLeavesNoTrace) {
     EXPECT_EQ(list.GetUndoCount(), 0);
     EXPECT_EQ(list.GetRedoCount(), 1);  // nor does it drop the redo list
     EXPECT_EQ(view.modifiedSteps, 1);
-    EXPECT_EQ(view.edits, 2);
+    EXPECT_EQ(view.Edits(), 2);
     EXPECT_EQ(script.deleted, 1);
 }
 
@@ -343,18 +364,41 @@ TEST_F(UndoRedoListTest, ExceptionInRedoDeletesTheCommandAndClearsTheUndoList) {
 }
 
 TEST_F(UndoRedoListTest, MergeCancelsAgainstItsPredecessorOnlyWithTheSettingOn) {
-    ASSERT_TRUE(Run(std::make_unique<MergingCommand>(&view, script, "edit layer")));
-    ASSERT_TRUE(Run(std::make_unique<MergingCommand>(&view, script, "edit layer")));
+    ASSERT_TRUE(Run(std::make_unique<EditItemCommand>(&view, script, 0, 1)));
+    ASSERT_TRUE(Run(std::make_unique<EditItemCommand>(&view, script, 1, 2)));
     EXPECT_EQ(list.GetUndoCount(), 2);
 
     GetUndoSettings().optChangeEditObj = true;
-    ASSERT_TRUE(Run(std::make_unique<MergingCommand>(&view, script, "edit layer")));
+    ASSERT_TRUE(Run(std::make_unique<EditItemCommand>(&view, script, 2, 1)));
+    EXPECT_EQ(script.state, 1);
     EXPECT_EQ(list.GetUndoCount(), 1);
     EXPECT_EQ(list.GetStepCount(), 1);
     EXPECT_EQ(view.modifiedSteps, 1);
     EXPECT_EQ(list.GetTotalSize(), 100);
     EXPECT_EQ(script.deleted, 2);
     EXPECT_EQ(view.history.calls.back(), "remove current");
+    EXPECT_EQ(view.Edits(), 3);  // the cancelled change is published too
+}
+
+TEST_F(UndoRedoListTest, MergeFoldsTheChangeIntoItsPredecessor) {
+    GetUndoSettings().optChangeEditObj = true;
+    ASSERT_TRUE(Run(Make("other")));
+    ASSERT_TRUE(Run(std::make_unique<EditItemCommand>(&view, script, 0, 1)));  // nothing of its kind before
+    ASSERT_TRUE(Run(std::make_unique<EditItemCommand>(&view, script, 1, 2)));
+    ASSERT_TRUE(Run(std::make_unique<EditItemCommand>(&view, script, 2, 3)));
+    EXPECT_EQ(list.GetUndoCount(), 2);
+    EXPECT_EQ(list.GetStepCount(), 2);
+    EXPECT_EQ(view.modifiedSteps, 2);
+    EXPECT_EQ(list.GetTotalSize(), 100 + 120);  // the merged command is counted again
+    EXPECT_EQ(script.deleted, 2);
+    EXPECT_EQ(view.history.calls,
+              (std::vector<std::string>{"add other", "add edit layer", "redraw current", "redraw current"}));
+
+    list.Undo();  // one step back to where the first change started
+    EXPECT_EQ(script.state, 0);
+    list.Redo();
+    EXPECT_EQ(script.state, 3);
+    EXPECT_EQ(list.GetUndoCommand(1)->GetName(), "other");
 }
 
 TEST_F(UndoRedoListTest, DestructorDeletesEveryCommand) {

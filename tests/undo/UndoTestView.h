@@ -1,13 +1,16 @@
 #pragma once
 // A view for undo tests: a document of one page with its engine and palette
 // editor, the engine's window services answered trivially, and the undo side
-// recorded (history rows, change steps, panel notices, tool finishes).
+// recorded (history rows, change steps, published changes, tool finishes).
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CPage.h"
+#include "core/ChangeNotifications.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
@@ -66,6 +69,27 @@ struct RecordingHistory : IUndoHistoryWindow {
     void RedrawCurrentRow() override { calls.push_back("redraw current"); }
     std::vector<std::string> calls;
     CHistoryRows rows;
+};
+
+// The changes published for one view (known by the address of the whole
+// view object), in order.
+struct ChangeRecorder : IChangeSubscriber {
+    explicit ChangeRecorder(const IUndoRedoView* source) : view(source) {}
+    void OnChange(const ChangeEvent& event) override {
+        if (event.view == dynamic_cast<const void*>(view)) events.push_back(event);
+    }
+    std::vector<ChangeKind> Kinds() const {
+        std::vector<ChangeKind> kinds;
+        for (const ChangeEvent& e : events) kinds.push_back(e.kind);
+        return kinds;
+    }
+    int Count(ChangeKind kind) const {
+        int n = 0;
+        for (const ChangeEvent& e : events) n += e.kind == kind;
+        return n;
+    }
+    const IUndoRedoView* view;
+    std::vector<ChangeEvent> events;
 };
 
 class UndoTestView : public IImageEditorHost, public IUndoRedoView {
@@ -127,9 +151,12 @@ public:
         unfinished = false;
         if (onFinish) onFinish();
     }
+    // Commands and the undo manager publish instead; the engine still asks.
     void RefreshLayerThumbnails(int scope) override { layerThumbnailScopes.push_back(scope); }
     void RefreshPageThumbnails(int scope) override { pageThumbnailScopes.push_back(scope); }
-    void NotifyDocumentEdited() override { ++edits; }
+    void NotifyDocumentEdited() override { ADD_FAILURE() << "the undo manager publishes document edits"; }
+    // "Document edited" notifications published for this view.
+    int Edits() const { return changes.Count(ChangeKind::documentEdited); }
     IUndoHistoryWindow* GetHistoryWindow() override { return &history; }
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override {
         return makeDelete ? makeDelete() : nullptr;
@@ -171,7 +198,8 @@ public:
     int finishes = 0;
     std::function<void()> onFinish;
     int modifiedSteps = 0;
-    int edits = 0;
+    ChangeRecorder changes{this};
+    CChangeSubscription subscription{&changes};
     std::vector<int> layerThumbnailScopes;
     std::vector<int> pageThumbnailScopes;
     std::function<std::unique_ptr<CUndoRedoCommand>()> makeDelete;

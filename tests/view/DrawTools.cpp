@@ -6,7 +6,9 @@
 #include <numeric>
 #include <set>
 
+#include "ChangeSteps.h"
 #include "ViewHarness.h"
+#include "core/ChangeNotifications.h"
 #include "engine/CPaletteEditor.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
@@ -508,6 +510,27 @@ TEST_F(DrawToolTest, EachToolKeepsItsOwnClampedPen) {
     line.SetPenSize(1);
     curve.SetPenSize(1);
     curve.SetPenShape(0);
+}
+
+// A panel subscribed to the change notifications sees what a stroke, its
+// undo and its redo changed, in order, with nothing asked of the view.
+TEST_F(DrawToolTest, StrokeUndoAndRedoPublishLayerPixelsAndEditInOrder) {
+    HarnessView& v = OpenFreeCurve();
+    struct Panel : IChangeSubscriber {
+        void OnChange(const ChangeEvent& event) override {
+            if (event.view == view && event.kind != ChangeKind::viewRect) events.push_back(event);
+        }
+        const void* view = nullptr;
+        std::vector<ChangeEvent> events;
+    } panel;
+    panel.view = &v.view;
+    CChangeSubscription subscription(&panel);
+    Stroke(v, {{1, 1}, {5, 3}});
+    History(v).Undo();
+    History(v).Redo();
+    const auto steps = changesteps::SplitSteps(panel.events);
+    ASSERT_EQ(steps.size(), 3u);
+    for (const auto& step : steps) changesteps::ExpectDrawStep(step, &v.Data(), CRect(1, 1, 6, 4));
 }
 
 }  // namespace
