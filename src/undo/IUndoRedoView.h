@@ -47,13 +47,6 @@ public:
     virtual bool HasUnfinishedOperation() const = 0;
     virtual void FinishOperation() = 0;
 
-    // Thumbnails of the layer panel (scope 0 the edit layer, 1 with the
-    // selected layers, 2 all; 0 and 1 also the page panel's edit page) and
-    // of the page panel (1 the edit page and the selected pages).
-    virtual void RefreshLayerThumbnails(int scope) = 0;
-    virtual void RefreshPageThumbnails(int scope) = 0;
-    // Every floating panel's OnDocumentEdited.
-    virtual void NotifyDocumentEdited() = 0;
     // The history window while it shows this view's history; none otherwise.
     virtual IUndoHistoryWindow* GetHistoryWindow() = 0;
 

@@ -441,9 +441,6 @@ void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.Set
 
 void CRuvo2View::SetModifiedStep(bool modified, int step) { m_document.SetModifiedStep(modified, step); }
 
-void CRuvo2View::RefreshLayerThumbnails(int scope) { IImageEditorHost::RefreshLayerThumbnails(scope); }
-void CRuvo2View::RefreshPageThumbnails(int scope) { IImageEditorHost::RefreshPageThumbnails(scope); }
-void CRuvo2View::NotifyDocumentEdited() { Publish(ChangeKind::documentEdited); }
 
 IUndoHistoryWindow* CRuvo2View::GetHistoryWindow() { return GetShell().GetHistoryWindow(*this); }
 

@@ -155,9 +155,6 @@ public:
     CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
     void SetModifiedStep(bool modified, int step) override;
     // Published as the layers, pages and document-edited notifications.
-    void RefreshLayerThumbnails(int scope) override;
-    void RefreshPageThumbnails(int scope) override;
-    void NotifyDocumentEdited() override;
     IUndoHistoryWindow* GetHistoryWindow() override;
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override;
 

@@ -152,9 +152,6 @@ public:
         if (onFinish) onFinish();
     }
     // Commands and the undo manager publish instead; the engine still asks.
-    void RefreshLayerThumbnails(int scope) override { layerThumbnailScopes.push_back(scope); }
-    void RefreshPageThumbnails(int scope) override { pageThumbnailScopes.push_back(scope); }
-    void NotifyDocumentEdited() override { ADD_FAILURE() << "the undo manager publishes document edits"; }
     // "Document edited" notifications published for this view.
     int Edits() const { return changes.Count(ChangeKind::documentEdited); }
     IUndoHistoryWindow* GetHistoryWindow() override { return &history; }
@@ -200,7 +197,5 @@ public:
     int modifiedSteps = 0;
     ChangeRecorder changes{this};
     CChangeSubscription subscription{&changes};
-    std::vector<int> layerThumbnailScopes;
-    std::vector<int> pageThumbnailScopes;
     std::function<std::unique_ptr<CUndoRedoCommand>()> makeDelete;
 };
