@@ -12,6 +12,7 @@
 namespace {
 const char kPagesLost[] = "ページは編集ページのみ保存されます。";
 const char kLayersMerged[] = "レイヤは全て重なった状態で保存されます。";
+const char kPalettesLost[] = "パレットは編集パレットのみ保存されます。";
 const char kNoMemory[] = "メモリが不足しています。";
 
 bool AnyPageHasLayers(const CRuvo2Data& data) {
@@ -54,6 +55,9 @@ std::string ListSaveLosses(const CRuvo2Data& data, unsigned saveFeatures) {
     } else if (!keepsLayers && AnyPageHasLayers(data)) {
         add(kLayersMerged);
     }
+    if ((saveFeatures & CSerializerImage::kSaveEditPaletteOnly) && keepsPages && data.GetPerPagePalettes() &&
+        data.GetPaletteCount() >= 2)
+        add(kPalettesLost);
     return lines;
 }
 

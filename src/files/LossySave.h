@@ -10,7 +10,9 @@ class CRuvo2Data;
 class CSerializerImage;
 
 // The lines of what the format loses of the document ("ページは編集ページのみ
-// 保存されます。", "レイヤは全て重なった状態で保存されます。"); none when
+// 保存されます。", "レイヤは全て重なった状態で保存されます。", and for a
+// format that writes every page with the edit palette, "パレットは編集パレット
+// のみ保存されます。" when pages have palettes of their own); none when
 // nothing is lost.
 std::string ListSaveLosses(const CRuvo2Data& data, unsigned saveFeatures);
 // True without a question when nothing is lost; otherwise a Yes/No warning
