@@ -15,6 +15,8 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "files/CAsepriteReader.h"
+#include "files/CAsepriteSprite.h"
 #include "files/CSerializerImageAseprite.h"
 #include "platform/CFile.h"
 
@@ -136,6 +138,19 @@ void BM_AsepriteRead(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * kFrames * kLayers));
 }
 
+// The file level alone: frames, chunks and inflated cels, no pages.
+void BM_AsepriteReadSprite(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = FileBytes();
+    for (auto _ : state) {
+        CMemFile file(bytes.data(), bytes.size());
+        CAsepriteSprite sprite;
+        CAsepriteReader reader;
+        if (!reader.ReadSprite(sprite, file)) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(sprite.m_frames.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * kFrames * kLayers));
+}
+
 void BM_ZlibInflate(benchmark::State& state) {
     const std::vector<std::vector<uint8_t>> packed = Deflated();
     std::vector<uint8_t> out(kPixels);
@@ -152,6 +167,7 @@ void BM_ZlibInflate(benchmark::State& state) {
 BENCHMARK(BM_AsepriteWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsepriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsepriteReadSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "files/CAsepriteReader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -238,11 +239,14 @@ private:
         if (pixels > m_budget) throw AsepriteError{"キャンバスサイズが上限を超えています。"};
         m_budget -= pixels;
         cel.m_rect = CRect(x, y, x + width, y + height);
-        cel.m_pixels.resize(size_t(pixels));
+        // Inflation writes every byte, so the buffer is not cleared first.
+        cel.m_pixels.reset(static_cast<uint8_t*>(std::malloc(size_t(pixels))));
+        if (!cel.m_pixels) throw std::bad_alloc();
         const size_t packed = in.Left();
         CMemFile stream(in.Take(packed), packed);
         CCompressStream inflater;
-        if (!inflater.Inflate(cel.m_pixels.data(), cel.m_pixels.size(), &stream)) throw AsepriteError{inflater.GetErrorText()};
+        if (!inflater.Inflate(cel.m_pixels.get(), size_t(pixels), &stream))
+            throw AsepriteError{inflater.GetErrorText()};
     }
 
     CFile& m_file;

@@ -1,6 +1,6 @@
 #include "files/CAsepriteSprite.h"
 
-void CAsepriteLayer::SetCel(size_t frame, std::shared_ptr<const CAsepriteCel> cel) {
+void CAsepriteLayer::SetCel(size_t frame, std::shared_ptr<CAsepriteCel> cel) {
     if (m_cels.size() <= frame) m_cels.resize(frame + 1);
     m_cels[frame] = std::move(cel);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CLayer.h"
 #include "platform/Geometry.h"
 
 // One picture of a layer in one frame. A linked cel shares the picture of
@@ -15,11 +16,17 @@ class CAsepriteCel {
 public:
     // The cel that holds the picture: the linked one, or this cel itself.
     const CAsepriteCel& GetImageCel() const { return m_link ? *m_link : *this; }
+    // Palette indices, rows top-down, of m_rect's size; null for a link.
+    const uint8_t* GetPixels() const { return m_borrowed ? m_borrowed : m_pixels.get(); }
+    size_t GetPixelCount() const { return size_t(m_rect.Width()) * size_t(m_rect.Height()); }
 
     std::shared_ptr<const CAsepriteCel> m_link;
     int m_zIndex = 0;
-    CRect m_rect;                   // canvas coordinates
-    std::vector<uint8_t> m_pixels;  // palette indices, rows top-down, m_rect's size
+    CRect m_rect;   // canvas coordinates
+    CPixelBuffer m_pixels;
+    // Instead of m_pixels: a layer's pixels, while the document that owns
+    // them is written (the layer outlives the sprite).
+    const uint8_t* m_borrowed = nullptr;
 };
 
 class CAsepriteLayer {
@@ -29,17 +36,20 @@ public:
 
     // The cel of the frame; null when the layer has none there.
     const CAsepriteCel* GetCel(size_t frame) const { return frame < m_cels.size() ? m_cels[frame].get() : nullptr; }
-    std::shared_ptr<const CAsepriteCel> GetSharedCel(size_t frame) const {
+    CAsepriteCel* GetCel(size_t frame) { return frame < m_cels.size() ? m_cels[frame].get() : nullptr; }
+    std::shared_ptr<CAsepriteCel> GetSharedCel(size_t frame) const {
         return frame < m_cels.size() ? m_cels[frame] : nullptr;
     }
+    // Whether a linked cel shows this frame's cel too.
+    bool IsCelShared(size_t frame) const { return frame < m_cels.size() && m_cels[frame].use_count() > 1; }
     // Replaces whatever cel the frame had.
-    void SetCel(size_t frame, std::shared_ptr<const CAsepriteCel> cel);
+    void SetCel(size_t frame, std::shared_ptr<CAsepriteCel> cel);
 
     int m_type = kImage;
     std::string m_name;   // UTF-8
     int m_childLevel = 0;
     int m_flags = kVisible | kEditable;
-    std::vector<std::shared_ptr<const CAsepriteCel>> m_cels;   // by frame
+    std::vector<std::shared_ptr<CAsepriteCel>> m_cels;   // by frame
 };
 
 struct CAsepriteFrame {

@@ -86,7 +86,7 @@ bool CAsepriteWriter::WriteFrame(const CAsepriteSprite& sprite, size_t frame) {
     for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
         const CAsepriteLayer& layer = *sprite.m_layers[i];
         const CAsepriteCel* cel = layer.GetCel(frame);
-        if (layer.m_type == CAsepriteLayer::kImage && cel && !cel->GetImageCel().m_pixels.empty())
+        if (layer.m_type == CAsepriteLayer::kImage && cel && cel->GetImageCel().GetPixels())
             if (!WriteCel(cel->GetImageCel(), i)) return false;
     }
     const uint64_t size = m_file->GetPosition() - start;
@@ -151,7 +151,7 @@ bool CAsepriteWriter::WriteCel(const CAsepriteCel& cel, size_t layerIndex) {
     m_op.WriteWord(uint16_t(cel.m_rect.Width()));
     m_op.WriteWord(uint16_t(cel.m_rect.Height()));
     CCompressStream deflater;
-    if (!deflater.Deflate(m_file, cel.m_pixels.data(), cel.m_pixels.size())) {
+    if (!deflater.Deflate(m_file, cel.GetPixels(), cel.GetPixelCount())) {
         m_errorText = deflater.GetErrorText();
         return false;
     }

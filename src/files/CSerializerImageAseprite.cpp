@@ -1,8 +1,10 @@
 #include "files/CSerializerImageAseprite.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -37,8 +39,10 @@ int ColorCountFor(const CAsepriteSprite& sprite) {
     int largest = sprite.m_transparentIndex;
     for (const auto& layer : sprite.m_layers)
         for (const auto& cel : layer->m_cels)
-            if (cel && !cel->m_link && !cel->m_pixels.empty() && largest < count)
-                largest = std::max<int>(largest, *std::max_element(cel->m_pixels.begin(), cel->m_pixels.end()));
+            if (cel && cel->GetPixels() && largest < count) {
+                const uint8_t* pixels = cel->GetPixels();
+                largest = std::max<int>(largest, *std::max_element(pixels, pixels + cel->GetPixelCount()));
+            }
     return largest >= count ? 256 : count;
 }
 
@@ -50,16 +54,48 @@ void DrawCel(const CAsepriteCel& cel, CLayer& layer) {
     if (left >= right || top >= bottom) return;
     for (int y = top; y < bottom; ++y)
         std::memcpy(layer.GetPixels() + size_t(y) * size_t(layer.GetWidth()) + size_t(left),
-                    cel.m_pixels.data() + size_t(y - r.top) * size_t(r.Width()) + size_t(left - r.left),
+                    cel.GetPixels() + size_t(y - r.top) * size_t(r.Width()) + size_t(left - r.left),
                     size_t(right - left));
 }
 
-void FillLayer(const CAsepriteLayer& source, size_t frame, uint8_t background, CLayer& layer) {
+// A cel that covers the canvas exactly and that no link shows again gives
+// its buffer to the layer; any other is drawn over the background index.
+void FillLayer(CAsepriteLayer& source, size_t frame, uint8_t background, CLayer& layer) {
     layer.SetName(source.m_name);
     layer.SetVisible(source.m_flags & CAsepriteLayer::kVisible);
     layer.SetLock(!(source.m_flags & CAsepriteLayer::kEditable));
+    CAsepriteCel* cel = source.GetCel(frame);
+    if (cel && cel->m_pixels && !source.IsCelShared(frame) &&
+        cel->m_rect == CRect(0, 0, layer.GetWidth(), layer.GetHeight())) {
+        layer.AttachPixels(std::move(cel->m_pixels));
+        return;
+    }
     std::memset(layer.GetPixels(), background, layer.GetPixelBytes());
-    if (const CAsepriteCel* cel = source.GetCel(frame)) DrawCel(cel->GetImageCel(), layer);
+    if (cel) DrawCel(cel->GetImageCel(), layer);
+}
+
+// Where the first byte other than the index lies in [p, p + n); n when none.
+int FirstOther(const uint8_t* p, int n, uint8_t index) {
+    const uint64_t same = 0x0101010101010101ull * index;
+    int i = 0;
+    for (uint64_t word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        if (word != same) break;
+    }
+    while (i < n && p[i] == index) ++i;
+    return i;
+}
+
+// One past the last byte other than the index in [p, p + n); 0 when none.
+int EndOfOthers(const uint8_t* p, int n, uint8_t index) {
+    const uint64_t same = 0x0101010101010101ull * index;
+    int i = n;
+    for (uint64_t word; i >= 8; i -= 8) {
+        std::memcpy(&word, p + i - 8, 8);
+        if (word != same) break;
+    }
+    while (i > 0 && p[i - 1] == index) --i;
+    return i;
 }
 
 // The smallest rectangle holding every pixel that is not the index; empty
@@ -69,28 +105,50 @@ CRect BoundsWithout(const CLayer& layer, uint8_t index) {
     CRect box(width, height, 0, 0);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = layer.GetPixels() + size_t(y) * size_t(width);
-        const uint8_t* end = row + width;
-        const uint8_t* first = std::find_if(row, end, [index](uint8_t p) { return p != index; });
-        if (first == end) continue;
-        const uint8_t* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
-                                           [index](uint8_t p) { return p != index; }).base();
-        box.left = std::min<int32_t>(box.left, int32_t(first - row));
-        box.right = std::max<int32_t>(box.right, int32_t(last - row));
+        const int first = FirstOther(row, width, index);
+        if (first == width) continue;
+        box.left = std::min<int32_t>(box.left, first);
+        box.right = std::max<int32_t>(box.right, EndOfOthers(row, width, index));
         box.top = std::min<int32_t>(box.top, y);
         box.bottom = y + 1;
     }
     return box.left < box.right ? box : CRect();
 }
 
+// A whole layer is written straight from its pixels; a part is copied out.
 std::shared_ptr<CAsepriteCel> MakeCel(const CLayer& layer, const CRect& box, CPoint offset) {
     auto cel = std::make_shared<CAsepriteCel>();
     cel->m_rect = box;
     cel->m_rect.OffsetRect(offset.x, offset.y);
-    cel->m_pixels.resize(size_t(box.Width()) * size_t(box.Height()));
+    if (box == CRect(0, 0, layer.GetWidth(), layer.GetHeight())) {
+        cel->m_borrowed = layer.GetPixels();
+        return cel;
+    }
+    cel->m_pixels.reset(static_cast<uint8_t*>(std::malloc(size_t(box.Width()) * size_t(box.Height()))));
+    if (!cel->m_pixels) throw std::bad_alloc();
     for (int y = box.top; y < box.bottom; ++y)
-        std::memcpy(cel->m_pixels.data() + size_t(y - box.top) * size_t(box.Width()),
+        std::memcpy(cel->m_pixels.get() + size_t(y - box.top) * size_t(box.Width()),
                     layer.GetPixels() + size_t(y) * size_t(layer.GetWidth()) + size_t(box.left), size_t(box.Width()));
     return cel;
+}
+
+// One frame per page, each layer's cel placed by the page's destination.
+void AddFrames(const CRuvo2Data& data, int pageCount, const CRect& bounds, int largest, CAsepriteSprite& sprite) {
+    const uint8_t transparent = sprite.m_transparentIndex;
+    for (int p = 0; p < pageCount; ++p) {
+        const CPage& page = *data.GetPage(p);
+        sprite.m_frames.push_back(
+            CAsepriteFrame{std::clamp(page.GetFrame().GetDelay(kDelayUnitMilliseconds), 1, 65535)});
+        const CRect rect = data.GetFrameCoordinateSystem().GetRect(page.GetFrame().GetDestPoint(),
+                                                                   CSize(page.GetWidth(), page.GetHeight()));
+        const CPoint offset(rect.left - bounds.left, rect.top - bounds.top);
+        for (int i = 0; i < page.GetLayerCount(); ++i) {
+            const CLayer& layer = *page.GetLayer(i);
+            const CRect box = BoundsWithout(layer, transparent);
+            if (box.IsRectEmpty()) continue;
+            sprite.m_layers[size_t(largest - 1 - i)]->SetCel(size_t(p), MakeCel(layer, box, offset));
+        }
+    }
 }
 
 }  // namespace
@@ -123,7 +181,7 @@ bool CSerializerImageAseprite::ReadFrom(CFile& file, CRuvo2Data& data) {
     return BuildData(sprite, data);
 }
 
-bool CSerializerImageAseprite::BuildData(const CAsepriteSprite& sprite, CRuvo2Data& data) {
+bool CSerializerImageAseprite::BuildData(CAsepriteSprite& sprite, CRuvo2Data& data) {
     m_errorText.clear();
     const int colorCount = sprite.GetColorCount();
     const int layerCount = CountImageLayers(sprite);
@@ -205,8 +263,7 @@ bool CSerializerImageAseprite::BuildSprite(CRuvo2Data& data, CAsepriteSprite& sp
         return false;
     }
     sprite.SetSize(CAsepriteSprite::kIndexed, bounds.Width(), bounds.Height());
-    const uint8_t transparent = data.GetBackColor().m_index;
-    sprite.m_transparentIndex = transparent;
+    sprite.m_transparentIndex = data.GetBackColor().m_index;
     if (const CRuvo2Palette* palette = data.GetCurrentPalette())
         sprite.m_palette.assign(palette->GetColors(), palette->GetColors() + size_t(palette->GetColorCount()) * 3);
     // File order runs from the bottom: layer index largest - 1 comes first.
@@ -218,19 +275,11 @@ bool CSerializerImageAseprite::BuildSprite(CRuvo2Data& data, CAsepriteSprite& sp
                 break;
             }
     }
-    for (int p = 0; p < pageCount; ++p) {
-        const CPage& page = *data.GetPage(p);
-        sprite.m_frames.push_back(
-            CAsepriteFrame{std::clamp(page.GetFrame().GetDelay(kDelayUnitMilliseconds), 1, 65535)});
-        const CRect rect = data.GetFrameCoordinateSystem().GetRect(page.GetFrame().GetDestPoint(),
-                                                                   CSize(page.GetWidth(), page.GetHeight()));
-        const CPoint offset(rect.left - bounds.left, rect.top - bounds.top);
-        for (int i = 0; i < page.GetLayerCount(); ++i) {
-            const CLayer& layer = *page.GetLayer(i);
-            const CRect box = BoundsWithout(layer, transparent);
-            if (box.IsRectEmpty()) continue;
-            sprite.m_layers[size_t(largest - 1 - i)]->SetCel(size_t(p), MakeCel(layer, box, offset));
-        }
+    try {
+        AddFrames(data, pageCount, bounds, largest, sprite);
+    } catch (const std::bad_alloc&) {
+        m_errorText = kNoMemory;
+        return false;
     }
     return true;
 }

@@ -22,7 +22,9 @@ public:
     // The same on an open stream.
     bool ReadFrom(CFile& file, CRuvo2Data& data);
     bool WriteTo(CFile& file, CRuvo2Data& data);
-    // The document of a sprite read before, and the sprite of a document.
-    bool BuildData(const CAsepriteSprite& sprite, CRuvo2Data& data);
+    // The document of a sprite read before (cels that fill the canvas give
+    // their pixels to the layers), and the sprite of a document (whose cels
+    // may borrow its layers' pixels while it lives).
+    bool BuildData(CAsepriteSprite& sprite, CRuvo2Data& data);
     bool BuildSprite(CRuvo2Data& data, CAsepriteSprite& sprite);
 };

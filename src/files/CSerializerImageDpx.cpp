@@ -213,7 +213,8 @@ bool CSerializerImageDpx::ReadLayers(CFile& file, CRuvo2Data& data, uint32_t lay
             data.GetBackColor().m_index = uint8_t(Read32(h + kBackIndex));
             CRuvo2Palette& palette = *data.GetCurrentPalette();
             if (flags & kLayerColorMask)
-                for (int i = 0; i < palette.GetColorCount(); ++i) palette.GetMask()[i] = h[kColorMask + size_t(i)] ? 1 : 0;
+                for (int i = 0; i < palette.GetColorCount(); ++i)
+                    palette.GetMask()[i] = h[kColorMask + size_t(i)] ? 1 : 0;
         }
         if (!(flags & kLayerCompressed)) {
             m_errorText = kNotCompressed;

@@ -35,7 +35,9 @@ constexpr int kMilliseconds = 2;
 const char kCorrupt[] = "壊れている";
 
 void Add16(Bytes& b, unsigned v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void Add32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+void Add32(Bytes& b, uint32_t v) {
+    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+}
 void AddString(Bytes& b, const std::string& s) {
     Add16(b, unsigned(s.size()));
     b.insert(b.end(), s.begin(), s.end());
@@ -229,7 +231,8 @@ TEST(AsepriteFormat, BothPaletteChunksGiveTheirColours) {
     std::vector<std::array<uint8_t, 3>> colors;
     for (uint32_t i = 0; i < 32; ++i) colors.push_back({uint8_t(i * 7), uint8_t(i * 3), uint8_t(255 - i)});
     auto sprite = [&](const Bytes& palette) {
-        return Sprite(2, 2, {{100, {palette, OldPalette({{0, colors}}), Layer("a"), ImageCel(0, 0, 0, 2, 2, {0, 5, 31, 2})}}});
+        const Bytes cel = ImageCel(0, 0, 0, 2, 2, {0, 5, 31, 2});
+        return Sprite(2, 2, {{100, {palette, OldPalette({{0, colors}}), Layer("a"), cel}}});
     };
     TempDir dir;
     CRuvo2Data data;
@@ -246,7 +249,8 @@ TEST(AsepriteFormat, BothPaletteChunksGiveTheirColours) {
 
     alphas[4] = 128;
     CRuvo2Data refused;
-    EXPECT_EQ(ReadAse(dir, sprite(NewPalette(32, 0, 31, alphas)), refused), "半透明を含むパレットには対応していません。");
+    EXPECT_EQ(ReadAse(dir, sprite(NewPalette(32, 0, 31, alphas)), refused),
+              "半透明を含むパレットには対応していません。");
     EXPECT_EQ(refused.GetPageCount(), 0);
     alphas[4] = 255;
     alphas[0] = 0;
@@ -262,7 +266,7 @@ TEST(AsepriteFormat, RefusesWhatItCannotRead) {
     Bytes shortStream = ImageCel(0, 0, 0, 2, 2, Fill(3, 1));
     Bytes longStream = ImageCel(0, 0, 0, 2, 2, Fill(5, 1));
     Bytes truncated = Sprite(2, 2, {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 2, 2, Fill(4, 1))}}});
-    truncated.resize(truncated.size() - 3);
+    truncated.erase(truncated.end() - 3, truncated.end());
     struct Case {
         const char* what;
         Bytes file;
@@ -273,7 +277,8 @@ TEST(AsepriteFormat, RefusesWhatItCannotRead) {
         {"RGBA", Sprite(2, 2, {}, 0, 32), "Asepriteの画像ファイルは現在インデックスカラーモードのみ対応しています。"},
         {"width 0", Sprite(0, 2, {}), "スプライトのサイズが異常です。"},
         {"wider than the limit", Sprite(9000, 2, {}), "キャンバスサイズが上限を超えています。"},
-        {"64-level palette", Sprite(2, 2, {{100, {Chunk(0x0011, Bytes(4, 0))}}}), "64階調のパレットには対応していません。"},
+        {"64-level palette", Sprite(2, 2, {{100, {Chunk(0x0011, Bytes(4, 0))}}}),
+         "64階調のパレットには対応していません。"},
         {"257 colours", Sprite(2, 2, {{100, {NewPalette(257, 0, 1, {255, 255})}}}),
          "パレット内の色数が256色を超えるため読み込めません。"},
         {"old palette past 255", Sprite(2, 2, {{100, {OldPalette({{250, std::vector<std::array<uint8_t, 3>>(10)}})}}}),
@@ -287,7 +292,8 @@ TEST(AsepriteFormat, RefusesWhatItCannotRead) {
          "未圧縮の画像はサポートしていません。"},
         {"unknown cel type", Sprite(2, 2, {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 2, 2, Fill(4, 1), 7)}}}),
          "不明なセルタイプです。"},
-        {"cel of width 0", Sprite(2, 2, {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 0, 2, {})}}}), "セルサイズが異常です。"},
+        {"cel of width 0", Sprite(2, 2, {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 0, 2, {})}}}),
+         "セルサイズが異常です。"},
         {"cel past the limit", Sprite(2, 2, {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 9000, 1, Fill(9000, 1))}}}),
          "キャンバスサイズが上限を超えています。"},
         {"link to a missing cel", Sprite(2, 2, {{100, {pal, Layer("a")}}, {100, {LinkedCel(0, 0)}}}),
@@ -295,9 +301,12 @@ TEST(AsepriteFormat, RefusesWhatItCannotRead) {
         {"link to a later frame",
          Sprite(2, 2, {{100, {pal, Layer("a"), LinkedCel(0, 1)}}, {100, {ImageCel(0, 0, 0, 2, 2, Fill(4, 1))}}}),
          "リンクセルが見つかりません。"},
-        {"link to its own frame", Sprite(2, 2, {{100, {pal, Layer("a"), LinkedCel(0, 0)}}}), "リンクセルが見つかりません。"},
-        {"pixels end early", Sprite(2, 2, {{100, {pal, Layer("a"), shortStream}}}), "圧縮データ展開中にエラーが発生しました。"},
-        {"pixels run long", Sprite(2, 2, {{100, {pal, Layer("a"), longStream}}}), "圧縮データ展開中にエラーが発生しました。"},
+        {"link to its own frame", Sprite(2, 2, {{100, {pal, Layer("a"), LinkedCel(0, 0)}}}),
+         "リンクセルが見つかりません。"},
+        {"pixels end early", Sprite(2, 2, {{100, {pal, Layer("a"), shortStream}}}),
+         "圧縮データ展開中にエラーが発生しました。"},
+        {"pixels run long", Sprite(2, 2, {{100, {pal, Layer("a"), longStream}}}),
+         "圧縮データ展開中にエラーが発生しました。"},
         {"chunk below 6 bytes", Sprite(2, 2, {{100, {pal, Chunk(0x2004, {}, -1)}}}), kCorrupt},
         {"chunk of size 0", Sprite(2, 2, {{100, {pal, Chunk(0x1234, {}, -6)}}}), kCorrupt},
         {"chunk past its frame", Sprite(2, 2, {{100, {pal, Chunk(0x1234, Bytes(4, 0), 1)}}}), kCorrupt},
@@ -440,7 +449,8 @@ TEST(AsepriteFormat, PagesRoundTripAndAPythonReaderAgrees) {
             const int shift = p == 1 ? 2 : 0;
             Bytes expectedPixels(60, 2);
             for (int y = 0; y < 6; ++y)
-                for (int x = 0; x < 8; ++x) expectedPixels[size_t(y * 10 + x + shift)] = original.GetLayer(i)->GetPixels()[y * 8 + x];
+                for (int x = 0; x < 8; ++x)
+                    expectedPixels[size_t(y * 10 + x + shift)] = original.GetLayer(i)->GetPixels()[y * 8 + x];
             EXPECT_EQ(Pixels(*page.GetLayer(i)), expectedPixels) << p << " " << i;
         }
     }
