@@ -3,7 +3,11 @@
 // corners so each cel is the whole layer). Reading and writing the file in
 // memory are measured beside bare zlib inflating and deflating the same
 // 400 cel images at the same level, so the format's own cost is the
-// difference.
+// difference. Two inflate baselines: into one reused buffer (decompression
+// alone, always in cache) and into a new buffer per cel, as any reader must
+// deliver 26 MB of pixels (fresh memory costs page faults, which are dear on
+// a virtual machine). Run with --benchmark_enable_random_interleaving=true
+// and repetitions on a busy machine.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -164,10 +168,25 @@ void BM_ZlibInflate(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * kFrames * kLayers));
 }
 
+void BM_ZlibInflateToBuffers(benchmark::State& state) {
+    const std::vector<std::vector<uint8_t>> packed = Deflated();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<uint8_t[]>> cels;
+        for (const auto& cel : packed) {
+            cels.emplace_back(new uint8_t[kPixels]);
+            uLongf size = kPixels;
+            uncompress(cels.back().get(), &size, cel.data(), uLong(cel.size()));
+        }
+        benchmark::DoNotOptimize(cels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * kFrames * kLayers));
+}
+
 BENCHMARK(BM_AsepriteWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsepriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsepriteReadSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflateToBuffers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
