@@ -22,6 +22,7 @@
 #include "core/CSerializerList.h"
 #include "files/CAsepriteReader.h"
 #include "files/CAsepriteSprite.h"
+#include "files/CAsepriteWriter.h"
 #include "files/CRuvo2DataExporter.h"
 #include "files/CSerializerImageAseprite.h"
 #include "files/LossySave.h"
@@ -504,6 +505,24 @@ TEST(AsepriteFormat, SpriteLevelLinksShareTheirPicture) {
     ASSERT_NE(layer.GetCel(2), nullptr);
     EXPECT_EQ(&layer.GetCel(2)->GetImageCel(), layer.GetCel(0));   // straight to the image cel
     EXPECT_EQ(sprite.m_frames.size(), 3u);
+
+    // Written again, every frame holds the picture itself.
+    TempDir dir;
+    const std::string path = dir.File("links.aseprite");
+    CAsepriteWriter writer;
+    ASSERT_TRUE(writer.WriteSprite(sprite, path)) << writer.GetErrorText();
+    CAsepriteSprite again;
+    ASSERT_TRUE(reader.ReadSprite(again, path)) << reader.GetErrorText();
+    ASSERT_EQ(again.m_frames.size(), 3u);
+    for (size_t f = 0; f < 3; ++f) {
+        const CAsepriteCel* cel = again.m_layers[0]->GetCel(f);
+        ASSERT_NE(cel, nullptr);
+        EXPECT_EQ(cel->m_link, nullptr);
+        EXPECT_EQ(Bytes(cel->GetPixels(), cel->GetPixels() + cel->GetPixelCount()), (Bytes{1, 1}));
+    }
+    EXPECT_EQ(again.GetColorCount(), 3);
+    EXPECT_FALSE(writer.WriteSprite(sprite, dir.Path().string()));   // a folder cannot be created
+    EXPECT_EQ(writer.GetErrorText(), "ファイルのオープンに失敗しました。");
 }
 
 }  // namespace
