@@ -5,9 +5,10 @@
 // 400 cel images at the same level, so the format's own cost is the
 // difference. Two inflate baselines: into one reused buffer (decompression
 // alone, always in cache) and into a new buffer per cel, as any reader must
-// deliver 26 MB of pixels (fresh memory costs page faults, which are dear on
-// a virtual machine). Run with --benchmark_enable_random_interleaving=true
-// and repetitions on a busy machine.
+// deliver 26 MB of pixels (fresh memory costs one page-fault trap per page,
+// dear on a virtual machine; the reader faults its cel buffers in with one
+// call each). Run with --benchmark_enable_random_interleaving=true and
+// repetitions on a busy machine.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

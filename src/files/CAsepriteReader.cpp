@@ -10,6 +10,7 @@
 
 #include "core/CCompressStream.h"
 #include "core/CFileOperator.h"
+#include "core/CLayer.h"
 #include "core/TextFunctions.h"
 #include "files/CAsepriteSprite.h"
 #include "platform/Bitmap.h"
@@ -239,9 +240,11 @@ private:
         if (pixels > m_budget) throw AsepriteError{"キャンバスサイズが上限を超えています。"};
         m_budget -= pixels;
         cel.m_rect = CRect(x, y, x + width, y + height);
-        // Inflation writes every byte, so the buffer is not cleared first.
+        // Inflation writes every byte, so the buffer is not cleared first,
+        // and its pages come in with one call.
         cel.m_pixels.reset(static_cast<uint8_t*>(std::malloc(size_t(pixels))));
         if (!cel.m_pixels) throw std::bad_alloc();
+        PrefaultPixelBuffer(cel.m_pixels.get(), size_t(pixels));
         const size_t packed = in.Left();
         CMemFile stream(in.Take(packed), packed);
         CCompressStream inflater;
