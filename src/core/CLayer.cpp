@@ -32,13 +32,15 @@ enum : uint16_t {
 // buffers are faulted in with one call rather than one trap per page.
 CPixelBuffer AllocatePixelBuffer(size_t size) {
     CPixelBuffer buffer(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1)));
-    if (buffer && size >= kPrefaultMinimum) {
-        const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
-        const uintptr_t begin = (uintptr_t(buffer.get()) + page - 1) & ~(page - 1);
-        const uintptr_t end = (uintptr_t(buffer.get()) + size) & ~(page - 1);
-        if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
-    }
+    if (buffer && size >= kPrefaultMinimum) PrefaultPixelBuffer(buffer.get(), size);
     return buffer;
+}
+
+void PrefaultPixelBuffer(uint8_t* buffer, size_t size) {
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(buffer) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(buffer) + size) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
 }
 
 int BytesPerPixelFromBitDepth(int bitDepth) {

@@ -23,6 +23,9 @@ struct CFreeDeleter {
 // A pixel buffer from calloc: large buffers come as fresh zero pages.
 using CPixelBuffer = std::unique_ptr<uint8_t[], CFreeDeleter>;
 CPixelBuffer AllocatePixelBuffer(size_t size);
+// Faults in the whole pages of a buffer that is about to be written in full
+// with one call rather than one trap per page (dear on a virtual machine).
+void PrefaultPixelBuffer(uint8_t* buffer, size_t size);
 
 // 1 for 1, 4 and 8 bits; 3 for 15, 16 and 24 bits; 0 for anything else.
 int BytesPerPixelFromBitDepth(int bitDepth);

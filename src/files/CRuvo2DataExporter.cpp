@@ -153,8 +153,8 @@ bool CRuvo2DataExporter::ExportDocument(CRuvo2Data& data, const std::string& pat
     if (!format) return false;
     constexpr unsigned kKeepsAll = CSerializerImage::kSaveLayers | CSerializerImage::kSavePages;
     const unsigned features = format->GetSaveFeatures();
-    if ((features & kKeepsAll) == kKeepsAll) return WriteImage(data, path, *format);
     if (!ConfirmLossySave(data, *format)) return false;
+    if ((features & kKeepsAll) == kKeepsAll) return WriteImage(data, path, *format);
     CRuvo2Data copy;
     if (!BuildSaveCopy(data, features, copy, m_errorText)) return false;
     return WriteImage(copy, path, *format);

@@ -28,9 +28,10 @@ public:
     CRuvo2DataExporter(const CSerializerList& formats, IExportTextRenderer* textRenderer = nullptr)
         : CExporter(formats), m_textRenderer(textRenderer) {}
 
-    // The save of a document: a format that keeps every page and the layers
-    // gets the data itself; any other asks first (ConfirmLossySave) and
-    // writes a copy (BuildSaveCopy). False with an empty error text when the
+    // The save of a document: the user is asked first when the format loses
+    // anything (ConfirmLossySave); a format that keeps every page and the
+    // layers then gets the data itself, any other writes a copy
+    // (BuildSaveCopy). False with an empty error text when the
     // user declined, with the reason otherwise.
     bool ExportDocument(CRuvo2Data& data, const std::string& path);
 

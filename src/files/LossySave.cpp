@@ -13,6 +13,7 @@ namespace {
 const char kPagesLost[] = "ページは編集ページのみ保存されます。";
 const char kLayersMerged[] = "レイヤは全て重なった状態で保存されます。";
 const char kTransparencyLost[] = "背景色の透過は保存されません。";
+const char kPalettesLost[] = "パレットは編集パレットのみ保存されます。";
 const char kNoMemory[] = "メモリが不足しています。";
 
 bool AnyPageHasLayers(const CRuvo2Data& data) {
@@ -57,6 +58,9 @@ std::string ListSaveLosses(const CRuvo2Data& data, unsigned saveFeatures) {
     }
     if (data.GetSaveOption().m_transparent && !(saveFeatures & CSerializerImage::kSaveTransparentColor))
         add(kTransparencyLost);
+    if ((saveFeatures & CSerializerImage::kSaveEditPaletteOnly) && keepsPages && data.GetPerPagePalettes() &&
+        data.GetPaletteCount() >= 2)
+        add(kPalettesLost);
     return lines;
 }
 

@@ -11,8 +11,10 @@ class CSerializerImage;
 
 // The lines of what the format loses of the document ("ページは編集ページのみ
 // 保存されます。", "レイヤは全て重なった状態で保存されます。", "背景色の透過は
-// 保存されません。" for a transparent background the format cannot mark);
-// none when nothing is lost.
+// 保存されません。" for a transparent background the format cannot mark, and
+// for a format that writes every page with the edit palette, "パレットは編集
+// パレットのみ保存されます。" when pages have palettes of their own); none
+// when nothing is lost.
 std::string ListSaveLosses(const CRuvo2Data& data, unsigned saveFeatures);
 // True without a question when nothing is lost; otherwise a Yes/No warning
 // box listing the losses, true on Yes.

@@ -70,6 +70,13 @@ bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText) {
     return false;
 }
 
+bool CheckPixelBudget(uint64_t count, int64_t width, int64_t height, std::string* errorText) {
+    const uint64_t plane = uint64_t(std::max<int64_t>(width, 0)) * uint64_t(std::max<int64_t>(height, 0));
+    if (plane == 0 || count <= kMaxFilePixels / plane) return true;
+    if (errorText) *errorText = kCanvasTooLarge;
+    return false;
+}
+
 bool FlattenVisibleLayers(uint8_t* dst, int pitch, const CPage& page, int layerChoice,
                           const CDrawBackColorInfo& backColor) {
     const int bpp = page.GetBytesPerPixel();

@@ -34,6 +34,12 @@ void LoadCanvasLimits();
 // True when 1 <= width <= limit and 1 <= height <= limit; otherwise the
 // message goes into *errorText when given.
 bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText);
+// The pixels one file may bring in all its layers, pages and images
+// together; a damaged header must not make the reader allocate gigabytes.
+constexpr uint64_t kMaxFilePixels = uint64_t(1) << 30;
+// True when count planes of width x height fit kMaxFilePixels; otherwise the
+// canvas-limit message goes into *errorText when given.
+bool CheckPixelBudget(uint64_t count, int64_t width, int64_t height, std::string* errorText);
 
 // Which layers a flattening draws.
 enum : int { kFlattenEditLayer = 0, kFlattenVisibleLayers = 1, kFlattenAllLayers = 2 };

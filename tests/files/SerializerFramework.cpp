@@ -48,7 +48,8 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
         ASSERT_LT(next, std::size(kImageFormatOrder)) << description << " is out of the registration order";
     }
     for (const char* mine : {"RUV - RUVO2独自形式", "PNG - Portable Network Graphics",
-                             "JPG - Joint Photographic Experts Group", "WEBP - WebP"})
+                             "JPG - Joint Photographic Experts Group", "WEBP - WebP", "ASEPRITE - Aseprite",
+                             "MAG - MAkichan Graphic loader", "DPX - D-Pixed"})
         EXPECT_NE(std::find(registered.begin(), registered.end(), mine), registered.end()) << mine;
 
     struct Case {
@@ -63,6 +64,10 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
         {"x.jpg", 1, "JPG - Joint Photographic Experts Group"},
         {"x.jpg", 2, "(none)"},   // JPEG is read only
         {"x.webp", 1, "WEBP - WebP"},
+        {"walk.aseprite", 2, "ASEPRITE - Aseprite"},
+        {"old.MAG", 1, "MAG - MAkichan Graphic loader"},
+        {"old.mag", 2, "(none)"},   // MAG is read only
+        {"layers.dpx", 3, "DPX - D-Pixed"},
         {"noextension", 1, "(none)"},
         {"/dir.png/file", 1, "(none)"},
         {"x.tiff", 1, "(none)"},

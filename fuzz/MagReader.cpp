@@ -1,0 +1,23 @@
+// Reads arbitrary bytes as a MAG file. Seeds: the hand-made files of the MAG
+// format tests (16 and 256 colours, every copy position).
+#include <cstddef>
+#include <cstdint>
+
+#include "core/CRuvo2Data.h"
+#include "files/CSerializerImageMag.h"
+#include "files/SerializerFunctions.h"
+#include "platform/CFile.h"
+#include "platform/Host.h"
+#include "SilentHost.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SilentHost host;
+    static IHost* previous = SetHost(&host);
+    (void)previous;
+    SetCanvasLimits({1024, 1024});
+    CMemFile file(data, size);
+    CRuvo2Data document;
+    CSerializerImageMag format;
+    format.ReadFrom(file, document);
+    return 0;
+}
