@@ -151,7 +151,7 @@ void CCaptureGroupGroupData::ClearContent() {
     CCaptureBaseData::ClearContent();
     m_groups.DeleteAll();
     m_groupNameCounter = 0;
-    m_sourcePath.clear();
+    SetSource(nullptr, {});
     m_coordinates.SetMode(CFrameCoordinateSystem::kTopLeft);
     SetCompressionMode(kZlib);
 }

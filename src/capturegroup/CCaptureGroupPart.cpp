@@ -123,7 +123,8 @@ const CCaptureGroupThumbnail* CCaptureGroupPart::GetThumbnail(const CCaptureGrou
         std::vector<const CCaptureGroupPart*> parts;
         if (m_use) parts.push_back(this);
         const CBaseDataPtrArray* owner = GetOwner();
-        if (owner && !IsGroupOpen() && !IsGrouped() && owner->GetAt(ownIndex) == this) {
+        if (owner && !IsGroupOpen() && !IsGrouped() && ownIndex >= 0 && ownIndex < owner->GetSize()
+            && owner->GetAt(ownIndex) == this) {
             for (int i = ownIndex + 1; i < owner->GetSize() && owner->GetAt(i)->IsGrouped(); ++i) {
                 const auto* part = static_cast<const CCaptureGroupPart*>(owner->GetAt(i));
                 if (part->m_use) parts.push_back(part);

@@ -154,6 +154,20 @@ TEST_F(CaptureGroupSourceTest, BindingFollowsTheImagesPath) {
     EXPECT_EQ(doc.GetSourceView(), &v.view);
 }
 
+TEST_F(CaptureGroupSourceTest, AnImageNeverSavedLeavesNoSourcePathInTheFile) {
+    HarnessView& v = Open("無題1");
+    CCaptureGroupGroupData doc;
+    doc.SetSource(&v.view, {});
+    doc.AddGroup();
+    const std::string path = dir.File("a.cgg");
+    ASSERT_TRUE(doc.SaveFile(path));
+    CCaptureGroupGroupData loaded;
+    ASSERT_TRUE(loaded.LoadFile(path));
+    EXPECT_EQ(loaded.GetSourceView(), nullptr);
+    EXPECT_TRUE(loaded.GetSourcePath().empty());
+    ASSERT_EQ(loaded.GetGroupCount(), 1);
+}
+
 TEST_F(CaptureGroupSourceTest, CollapsedPartGroupHeadShowsTheWholePartGroup) {
     HarnessView& v = OpenImage("/pictures/img.png");
     CCaptureGroupGroupData doc;
