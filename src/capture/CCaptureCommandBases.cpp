@@ -59,7 +59,8 @@ CBaseDataPtrArray* CCaptureCommandPart::GetTargetArray() {
 void CCaptureCommandPart::SelectTargetFrame() {
     SelectTargetPattern();
     CCapturePattern* pattern = TargetPattern();
-    if (pattern && m_frameIndex >= 0 && m_frameIndex < pattern->GetFrameCount()) pattern->SelectFrame(m_frameIndex, true);
+    if (pattern && m_frameIndex >= 0 && m_frameIndex < pattern->GetFrameCount())
+        pattern->SelectFrame(m_frameIndex, true);
 }
 
 CCaptureFrame* CCaptureCommandPart::TargetFrame(int frameIndex) const {

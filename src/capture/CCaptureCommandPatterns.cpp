@@ -67,7 +67,8 @@ bool CCaptureCommandPatternPaste::Execute() {
     if (!ReadPastedCaptureElements(CaptureElementKind::pattern, patterns)) return false;
     CaptureViewCache cache;
     for (const auto& pattern : patterns)
-        ForEachPartIn(static_cast<CCapturePattern&>(*pattern), [&](CCapturePart& part) { BindPastedPart(part, cache); });
+        ForEachPartIn(static_cast<CCapturePattern&>(*pattern),
+                      [&](CCapturePart& part) { BindPastedPart(part, cache); });
     InsertPasted(data->GetPatterns(), patterns);
     SaveSelection();
     UpdateViews(0);

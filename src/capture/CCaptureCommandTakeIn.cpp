@@ -178,8 +178,8 @@ bool CCaptureCommandTakeInPagesToParts::Execute() {
     const CRuvo2Data& image = view->GetData();
     for (int i = 0; i < image.GetPageCount(); ++i) {
         const CPage& page = *image.GetPage(i);
-        frame->GetParts().InsertElement(i, NewSourcePart(*view, page, i, CRect(0, 0, page.GetWidth(), page.GetHeight())),
-                                        true, true);
+        const CRect whole(0, 0, page.GetWidth(), page.GetHeight());
+        frame->GetParts().InsertElement(i, NewSourcePart(*view, page, i, whole), true, true);
     }
     pattern->SelectFrame(index, false);
     SaveSelection();

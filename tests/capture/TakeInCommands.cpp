@@ -48,7 +48,8 @@ public:
     }
     std::vector<CRect> FrameRects(int from) {
         std::vector<CRect> rects;
-        for (int f = from; f < Pattern().GetFrameCount(); ++f) rects.push_back(Pattern().GetFrame(f)->GetPart(0)->m_srcRect);
+        for (int f = from; f < Pattern().GetFrameCount(); ++f)
+            rects.push_back(Pattern().GetFrame(f)->GetPart(0)->m_srcRect);
         return rects;
     }
     std::string FrameNames() {
