@@ -114,6 +114,8 @@ struct CommandCase {
     bool restoresSelection;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandRoundTrip : public CaptureCommandTest, public ::testing::WithParamInterface<CommandCase> {
 public:
     void Prepare() { GetParam().prepare(*this); }
@@ -140,7 +142,9 @@ TEST_P(CommandRoundTrip, UndoAndRedoGiveBackTheBodies) {
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(data->GetCommandList().Undo());
         EXPECT_EQ(BodyBytes(*data), before) << "undo " << round;
-        if (GetParam().restoresSelection) EXPECT_EQ(AllSelections(*data), selection) << "undo " << round;
+        if (GetParam().restoresSelection) {
+            EXPECT_EQ(AllSelections(*data), selection) << "undo " << round;
+        }
         ASSERT_TRUE(data->GetCommandList().Redo());
         EXPECT_EQ(BodyBytes(*data), after) << "redo " << round;
     }
