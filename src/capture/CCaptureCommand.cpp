@@ -37,3 +37,8 @@ int64_t CCaptureCommand::GetSelectionSize() const {
     if (!m_selection) return 0;
     return int64_t(sizeof(Selection)) + 4 * int64_t(m_selection->indices.size());
 }
+
+const std::vector<unsigned>& CCaptureCommand::GetSavedIndices() const {
+    static const std::vector<unsigned> none;
+    return m_selection ? m_selection->indices : none;
+}

@@ -37,6 +37,8 @@ public:
     void RestoreSelection(bool freeSnapshot);
     int64_t GetSelectionSize() const;
     bool HasSelection() const { return m_selection != nullptr; }
+    // The snapshot's indices in array order; empty without one.
+    const std::vector<unsigned>& GetSavedIndices() const;
 
 private:
     struct Selection {

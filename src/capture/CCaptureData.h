@@ -35,6 +35,7 @@ public:
     CFrameCoordinateSystem& GetCoordinateSystem() { return m_coordinates; }
     const CFrameCoordinateSystem& GetCoordinateSystem() const { return m_coordinates; }
     int32_t GetPatternNameCounter() const { return m_patternNameCounter; }
+    void SetPatternNameCounter(int32_t counter) { m_patternNameCounter = counter; }
 
     // Sources: see the capture frame window for when each runs.
     void BindSourceImages(const std::string& filePath);

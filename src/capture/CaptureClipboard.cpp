@@ -1,9 +1,11 @@
 #include "capture/CaptureClipboard.h"
 
+#include "capture/CCaptureCommand.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "core/CBaseDataPtrArray.h"
+#include "core/CClipboard.h"
 #include "core/CFileOperatorChunk.h"
 #include "core/ClipboardFormats.h"
 
@@ -74,4 +76,19 @@ bool PasteCaptureElements(CClipboard& clipboard, CaptureElementKind kind,
     });
     if (!read) elements.clear();
     return read && !elements.empty();
+}
+
+bool ReadPastedCaptureElements(CaptureElementKind kind, std::vector<std::unique_ptr<CBaseData>>& elements) {
+    elements.clear();
+    CClipboard clipboard;
+    if (clipboard.Open()) {
+        HGLOBAL block = clipboard.GetData(FormatOf(kind));
+        if (block && GlobalSize(block) > 0xFFFFFFFFu) {
+            CaptureErrorText() = "クリップボードのデータが大きすぎます。";
+            return false;
+        }
+        if (PasteCaptureElements(clipboard, kind, elements)) return true;
+    }
+    CaptureErrorText() = "貼り付けに失敗しました。";
+    return false;
 }

@@ -19,3 +19,9 @@ bool CopyCaptureElements(CClipboard& clipboard, CaptureElementKind kind, const C
 // none when there is no such block or it is refused.
 bool PasteCaptureElements(CClipboard& clipboard, CaptureElementKind kind,
                           std::vector<std::unique_ptr<CBaseData>>& elements);
+
+// For the paste commands: the elements of the kind's block on the clipboard.
+// False with "クリップボードのデータが大きすぎます。" as the capture error text
+// for a block over 4 GB, else "貼り付けに失敗しました。" when nothing was read
+// (no block, another tag, a damaged block, no element).
+bool ReadPastedCaptureElements(CaptureElementKind kind, std::vector<std::unique_ptr<CBaseData>>& elements);

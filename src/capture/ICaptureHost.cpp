@@ -11,3 +11,5 @@ ICaptureHost* SetCaptureHost(ICaptureHost* host) {
     g_host = host;
     return previous;
 }
+
+CCaptureData* GetCurrentCaptureData() { return g_host ? g_host->GetCurrentCaptureData() : nullptr; }

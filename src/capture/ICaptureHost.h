@@ -1,13 +1,19 @@
 #pragma once
 // What the capture documents ask of the application: refreshing the capture
 // windows after a command changed a document, and opening an image file that
-// a part names. The capture frame window installs its implementation; until
-// then nothing is refreshed and no file is opened.
+// a part names; the document the commands work on, the list the user works
+// in and the count of a repeated take-in. The capture frame window installs
+// its implementation; until then nothing is refreshed, no file is opened and
+// no command finds a document.
 #include <cstdint>
 #include <string>
 
 class CCaptureBaseData;
+class CCaptureData;
 class CRuvo2View;
+
+// The capture list that last had the focus.
+enum class CaptureListKind { none, pattern, frame, part };
 
 class ICaptureHost {
 public:
@@ -19,7 +25,16 @@ public:
     // Opens an image file as a document with an editing view and returns that
     // view; none when it could not be opened.
     virtual CRuvo2View* OpenImageView(const std::string& path) = 0;
+    // The capture document the capture frame window edits; none without one.
+    virtual CCaptureData* GetCurrentCaptureData() { return nullptr; }
+    virtual CaptureListKind GetActiveCaptureList() { return CaptureListKind::none; }
+    // Asks how many steps a repeated take-in makes (1..65535, starting from
+    // the last answer); false when the user cancels.
+    virtual bool AskTakeInRightCount(int& /*count*/) { return false; }
 };
+
+// The installed host's current capture document, or none.
+CCaptureData* GetCurrentCaptureData();
 
 // The installed host, or none.
 ICaptureHost* GetCaptureHost();

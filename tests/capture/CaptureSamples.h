@@ -86,7 +86,9 @@ inline void ExpectSameDocuments(const CCaptureData& a, const CCaptureData& b) {
     EXPECT_EQ(a.GetCoordinateSystem().GetMode(), b.GetCoordinateSystem().GetMode());
     EXPECT_EQ(a.GetPatternNameCounter(), b.GetPatternNameCounter());
     ASSERT_EQ(a.FindExportOption() != nullptr, b.FindExportOption() != nullptr);
-    if (a.FindExportOption()) EXPECT_TRUE(*a.FindExportOption() == *b.FindExportOption());
+    if (a.FindExportOption()) {
+        EXPECT_TRUE(*a.FindExportOption() == *b.FindExportOption());
+    }
     ASSERT_EQ(a.GetPatternCount(), b.GetPatternCount());
     for (int p = 0; p < a.GetPatternCount(); ++p) {
         const CCapturePattern& pa = *a.GetPattern(p);
