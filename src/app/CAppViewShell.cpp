@@ -2,6 +2,7 @@
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "app/CWindowBar.h"
 #include "undo/ui/CHistoryDlg.h"
 
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
@@ -9,6 +10,25 @@ void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
 void CAppViewShell::EndWaitCursor() { m_frame.EndWaitCursor(); }
 
 void CAppViewShell::SetCursorPositionText(const std::string& text) { SetStatusText(text, 1); }
+
+void CAppViewShell::UpdateStatusPanes() { m_frame.UpdateStatusText(); }
+
+void CAppViewShell::AddViewTab(CRuvo2View& view) {
+    if (CWindowBar* bar = m_frame.GetWindowBar()) bar->AddView(view);
+}
+
+void CAppViewShell::SelectViewTab(CRuvo2View& view) {
+    if (CWindowBar* bar = m_frame.GetWindowBar()) bar->SelectViewTab(view);
+}
+
+void CAppViewShell::RemoveViewTab(CRuvo2View& view) {
+    if (CWindowBar* bar = m_frame.GetWindowBar()) bar->RemoveView(view);
+}
+
+void CAppViewShell::RebuildWindowCombos() { m_frame.RebuildWindowCombos(); }
+
+// The registry's active index is the item's index by then.
+void CAppViewShell::SelectWindowComboItem(int) { m_frame.RebuildWindowCombos(); }
 
 void CAppViewShell::RepaintMdiClient() {
     if (CMDIClientWnd* client = m_frame.GetClient()) client->viewport()->repaint();

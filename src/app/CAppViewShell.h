@@ -1,7 +1,8 @@
 #pragma once
 // What the editing views ask of the main frame, as far as this frame has
-// it: the wait cursor, the status bar's cursor position, the client area's
-// repaint and the history window, which follows the active view. The panels
+// it: the wait cursor, the status bar's panes, the window bar's tabs, the
+// window combo boxes, the client area's repaint and the history window,
+// which follows the active view. The panels
 // and bars the other requests name are not part of the frame yet; the base
 // ignores them.
 #include "view/CViewShell.h"
@@ -15,6 +16,12 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetCursorPositionText(const std::string& text) override;
+    void UpdateStatusPanes() override;
+    void AddViewTab(CRuvo2View& view) override;
+    void SelectViewTab(CRuvo2View& view) override;
+    void RemoveViewTab(CRuvo2View& view) override;
+    void RebuildWindowCombos() override;
+    void SelectWindowComboItem(int index) override;
     void RepaintMdiClient() override;
 
     void AttachPanels(CRuvo2View& view) override;
