@@ -17,6 +17,7 @@
 #include "app/CCommandRouter.h"
 #include "app/CKeyboardState.h"
 #include "core/CSerializerList.h"
+#include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
 
 class CAppViewShell;
@@ -174,6 +175,8 @@ private:
     CRuvo2StatusBar* m_statusBar = nullptr;
     CWindowBar* m_windowBar = nullptr;
     std::unique_ptr<COwnerDrawMenu> m_ownerDrawMenu;
+    // Refreshes the status panes after published layer, page, palette and view changes.
+    std::unique_ptr<IChangeSubscriber> m_statusFollower;
     // The cursor set for the program; installed while the frame lives.
     std::unique_ptr<CQtCursorPlatform> m_cursorPlatform;
     std::unique_ptr<CCursorManager> m_cursors;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 #include "app/CChildFrame.h"
 #include "app/CMDIClientWnd.h"
@@ -45,6 +46,35 @@ std::string CountedName(int index, int count, const std::string& name) {
     return std::to_string(index + 1) + "/" + std::to_string(count) + ", " + name;
 }
 
+// Changes come in bursts (a layer command publishes several); the panes are
+// refreshed once after them, when a closing view is gone from the registry.
+class CStatusFollower : public IChangeSubscriber {
+public:
+    explicit CStatusFollower(CMainFrame& frame) : m_frame(frame) {}
+    void OnChange(const ChangeEvent& event) override {
+        switch (event.kind) {
+        case ChangeKind::layers:
+        case ChangeKind::pages:
+        case ChangeKind::palettes:
+        case ChangeKind::viewActivated:
+        case ChangeKind::viewClosed:
+            if (m_pending) return;
+            m_pending = true;
+            QTimer::singleShot(0, &m_frame, [this] {
+                m_pending = false;
+                m_frame.UpdateStatusText();
+            });
+            break;
+        default: break;
+        }
+    }
+
+private:
+    CMainFrame& m_frame;
+    CChangeSubscription m_subscription{this};
+    bool m_pending = false;
+};
+
 }  // namespace
 
 bool CMainFrame::CreateStatusBar() {
@@ -57,6 +87,7 @@ bool CMainFrame::CreateStatusBar() {
     m_statusBar->SetPaneTextAt(0, kIdleMessage);
     if (auto* host = dynamic_cast<CQtHost*>(&Host())) host->SetStatusBar(m_statusBar);
     UpdateStatusText();
+    m_statusFollower = std::make_unique<CStatusFollower>(*this);
     return true;
 }
 

@@ -148,6 +148,25 @@ void CWindowBar::MoveTab(int from, int to) {
     m_quiet = false;
 }
 
+void CWindowBar::OnChange(const ChangeEvent& event) {
+    const auto known = std::find_if(m_views.begin(), m_views.end(),
+                                    [&event](const CRuvo2View* view) { return view == event.view; });
+    switch (event.kind) {
+    case ChangeKind::viewOpened:
+        if (const CRuvo2ViewManager* registry = GetViewManager(); registry && known == m_views.end())
+            for (int i = 0; i < registry->GetViewCount(); ++i)
+                if (registry->GetView(i) == event.view) AddView(*registry->GetView(i));
+        break;
+    case ChangeKind::viewActivated:
+        if (known != m_views.end()) SelectViewTab(**known);
+        break;
+    case ChangeKind::viewClosed:
+        if (known != m_views.end()) RemoveView(**known);
+        break;
+    default: break;
+    }
+}
+
 void CWindowBar::OnSelChange(int index) {
     if (m_quiet || index < 0 || index >= int(m_views.size()) || !m_owner.activate) return;
     m_owner.activate(*m_views[size_t(index)]);

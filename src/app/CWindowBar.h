@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CRuvo2TabCtrl.h"
+#include "core/ChangeNotifications.h"
 
 class CRuvo2View;
 class CWindowBar;
@@ -31,7 +32,7 @@ private:
     int m_pressedTab = -1;
 };
 
-class CWindowBar : public QToolBar {
+class CWindowBar : public QToolBar, private IChangeSubscriber {
     Q_OBJECT
 public:
     // What the frame does for the bar: activate a view's window, show the
@@ -59,6 +60,8 @@ private slots:
     void OnWindowTitleChanged();
 
 private:
+    // Views opened, activated and closed, as published.
+    void OnChange(const ChangeEvent& event) override;
     void OnSelChange(int index);
     void OnRightClick(const QPoint& point);
     friend class CWindowTabCtrl;
@@ -68,6 +71,7 @@ private:
     Owner m_owner;
     // Program changes of the selection activate nothing.
     bool m_quiet = false;
+    CChangeSubscription m_subscription{this};
 };
 
 // The one window bar; null while none exists.

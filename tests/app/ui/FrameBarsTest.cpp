@@ -22,6 +22,7 @@
 #include "app/CWindowListDlg.h"
 #include "app/DpiInfo.h"
 #include "core/CPage.h"
+#include "core/ChangeNotifications.h"
 #include "core/CRuvo2Doc.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -205,6 +206,29 @@ TEST_F(FrameBars, ARightClickActivatesTheTabsViewAndItsMenuClosesIt) {
     EXPECT_EQ(texts, (QStringList{"元の状態に戻す(&R)", "最小化(&N)", "最大化(&X)", "閉じる(&C)", "キャンセル(&L)"}))
         << "no key column in a tracked popup";
     EXPECT_EQ(Bar().GetViews(), (std::vector<CRuvo2View*>{views[1], views[2]}));
+}
+
+TEST_F(FrameBars, TabsAndPanesFollowPublishedViewChanges) {
+    Start();
+    OpenThree();
+    const std::vector<CRuvo2View*> views = Bar().GetViews();
+    PublishChange({ChangeKind::viewClosed, nullptr, views[0]});
+    EXPECT_EQ(Bar().GetViews(), (std::vector<CRuvo2View*>{views[1], views[2]}));
+    PublishChange({ChangeKind::viewOpened, nullptr, views[0]});
+    PublishChange({ChangeKind::viewOpened, nullptr, views[0]});
+    EXPECT_EQ(Bar().GetViews(), (std::vector<CRuvo2View*>{views[1], views[2], views[0]})) << "one tab a view";
+    PublishChange({ChangeKind::viewActivated, nullptr, views[1]});
+    EXPECT_EQ(Bar().GetTabCtrl()->currentIndex(), 0);
+    int unknown = 0;
+    PublishChange({ChangeKind::viewClosed, nullptr, &unknown});
+    EXPECT_EQ(Bar().GetViews().size(), 3u);
+
+    CRuvo2Data& data = Active()->GetDocument().GetData();
+    ASSERT_TRUE(data.GetCurrentPage()->AddLayer(1));
+    PublishChange({ChangeKind::layers, &data, Active(), ChangeScope::all});
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneIndex(3), -1) << "refreshed after the burst";
+    QApplication::processEvents();
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneIndex(3), 3);
 }
 
 TEST_F(FrameBars, ATabShowsTheModifiedMarkAtOnce) {
