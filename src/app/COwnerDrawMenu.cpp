@@ -176,6 +176,13 @@ void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
     RemeasureMenu(menu);
 }
 
+void COwnerDrawMenu::PreparePopup(QMenu* menu) {
+    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) menu->setStyle(classic->GetStyle());
+    m_showShortcuts = false;
+    PrepareMenu(menu);
+    m_showShortcuts = true;
+}
+
 void COwnerDrawMenu::MakeOwnerDrawn(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator()) {

@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
 #include "AppFixture.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
@@ -93,6 +95,21 @@ TEST_F(OwnerDrawMenus, HoveringAPanelCommandShowsItsPrompt) {
     menu.setActiveAction(menu.actions()[0]);
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "既存の画像ファイルを開きます。");
     menu.close();
+}
+
+TEST_F(OwnerDrawMenus, SystemMenuItemsOfADocumentWindowHaveTheirPrompts) {
+    Start();
+    app->OpenDocumentFile(Document("a.ruv"));
+    QMenu* system = frame->GetActiveFrame()->systemMenu();
+    ASSERT_NE(system, nullptr);
+    QAction* close = system->actions().last();
+    emit system->hovered(close);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "ウィンドウを閉じます。");
+    emit system->hovered(system->actions().first());
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "ウィンドウを通常のサイズに戻します。");
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame, &leave);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "レディ") << "the idle message when a prompt ends";
 }
 
 TEST_F(OwnerDrawMenus, SettingTheSameTextLeavesTheItemAlone) {
