@@ -1,6 +1,7 @@
 #include "app/COwnerDrawMenu.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
@@ -111,6 +112,29 @@ private:
     }
 };
 
+// The classic menus answer a typed letter by their own rule (the first "&"
+// of a command's label; sub-menus never match); other keys go on to Qt.
+class CMenuCharFilter : public QObject {
+public:
+    explicit CMenuCharFilter(const COwnerDrawMenu& handler, QObject* parent) : QObject(parent), m_handler(handler) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() != 1 || text[0].unicode() > 0x7f || !text[0].isLetterOrNumber()) return false;
+        const int position = m_handler.MenuChar(menu, char(text[0].unicode()));
+        if (position < 0) return false;
+        // Chosen as the menu's own Return would choose it, so a tracked popup returns it.
+        menu->setActiveAction(menu->actions()[position]);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+        return true;
+    }
+
+private:
+    const COwnerDrawMenu& m_handler;
+};
+
 }  // namespace
 
 void CRuvo2MenuCmdUI::Enable(bool on) { m_action->setEnabled(on); }
@@ -165,7 +189,10 @@ void COwnerDrawMenu::Attach(QMenu* menu) {
     QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
         if (m_prompts && !action->menu() && !action->isSeparator()) ShowPrompt(action->data().toInt());
     });
-    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) menu->setStyle(classic->GetStyle());
+    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) {
+        menu->setStyle(classic->GetStyle());
+        menu->installEventFilter(new CMenuCharFilter(*this, menu));
+    }
     for (QAction* action : menu->actions())
         if (action->menu()) Attach(action->menu());
 }

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
+#include "app/CQtHost.h"
 #include "app/CRuvo2App.h"
 #include "app/CRuvo2StatusBar.h"
 #include "app/CToolBarManager.h"
@@ -69,6 +71,15 @@ TEST_F(StatusBarAtDpi, APaneTheBarSizesGetsNeitherWidthNorIcon) {
     EXPECT_EQ(bar.GetPaneWidget(1)->findChild<QLabel*>(QStringLiteral("icon")), nullptr);
     EXPECT_NE(bar.GetPaneWidget(2)->findChild<QLabel*>(QStringLiteral("icon")), nullptr);
     EXPECT_FALSE(bar.CreateWithPanes({}));
+}
+
+void Publish(ChangeKind kind, const void* view, const CRuvo2Data* data = nullptr) {
+    ChangeEvent event;
+    event.kind = kind;
+    event.view = view;
+    event.data = data;
+    event.scope = ChangeScope::all;
+    PublishChange(event);
 }
 
 class FrameBars : public AppTest {
@@ -149,6 +160,31 @@ TEST_F(FrameBars, StatusPanesFollowTheActiveDocument) {
     EXPECT_EQ(bar->GetPaneIndex(3), 3);
 }
 
+TEST_F(FrameBars, HostTextAndProgressShareTheMessagePane) {
+    Start();
+    CQtHost qtHost(QStringLiteral("RUVO2"));
+    qtHost.SetStatusBar(frame->GetStatusBar());
+    qtHost.SetStatusText("読み込み中");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "読み込み中");
+    EXPECT_EQ(frame->GetStatusBar()->GetShownPaneCount(), 3) << "the panes beside it stay";
+    qtHost.BeginProgress(10);
+    auto* progress = frame->GetStatusBar()->GetMessagePane()->findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_LE(progress->maximumWidth(), 180);
+    EXPECT_TRUE(progress->isVisibleTo(frame));
+    qtHost.EndProgress();
+    EXPECT_FALSE(progress->isVisibleTo(frame));
+}
+
+TEST_F(FrameBars, TheViewMenuTogglesTheWindowBar) {
+    Start();
+    EXPECT_TRUE(Bar().isVisibleTo(frame));
+    EXPECT_TRUE(frame->SendCommand(32917));
+    EXPECT_FALSE(Bar().isVisibleTo(frame));
+    frame->SendCommand(32917);
+    EXPECT_TRUE(Bar().isVisibleTo(frame));
+}
+
 TEST_F(FrameBars, ClosingTheMiddleViewRemovesExactlyItsTab) {
     Start();
     OpenThree();
@@ -212,20 +248,20 @@ TEST_F(FrameBars, TabsAndPanesFollowPublishedViewChanges) {
     Start();
     OpenThree();
     const std::vector<CRuvo2View*> views = Bar().GetViews();
-    PublishChange({ChangeKind::viewClosed, nullptr, views[0]});
+    Publish(ChangeKind::viewClosed, views[0]);
     EXPECT_EQ(Bar().GetViews(), (std::vector<CRuvo2View*>{views[1], views[2]}));
-    PublishChange({ChangeKind::viewOpened, nullptr, views[0]});
-    PublishChange({ChangeKind::viewOpened, nullptr, views[0]});
+    Publish(ChangeKind::viewOpened, views[0]);
+    Publish(ChangeKind::viewOpened, views[0]);
     EXPECT_EQ(Bar().GetViews(), (std::vector<CRuvo2View*>{views[1], views[2], views[0]})) << "one tab a view";
-    PublishChange({ChangeKind::viewActivated, nullptr, views[1]});
+    Publish(ChangeKind::viewActivated, views[1]);
     EXPECT_EQ(Bar().GetTabCtrl()->currentIndex(), 0);
     int unknown = 0;
-    PublishChange({ChangeKind::viewClosed, nullptr, &unknown});
+    Publish(ChangeKind::viewClosed, &unknown);
     EXPECT_EQ(Bar().GetViews().size(), 3u);
 
     CRuvo2Data& data = Active()->GetDocument().GetData();
     ASSERT_TRUE(data.GetCurrentPage()->AddLayer(1));
-    PublishChange({ChangeKind::layers, &data, Active(), ChangeScope::all});
+    Publish(ChangeKind::layers, Active(), &data);
     EXPECT_EQ(frame->GetStatusBar()->GetPaneIndex(3), -1) << "refreshed after the burst";
     QApplication::processEvents();
     EXPECT_EQ(frame->GetStatusBar()->GetPaneIndex(3), 3);

@@ -144,6 +144,12 @@ TEST_F(OwnerDrawMenus, ClassicItemsHaveTheirOwnSizesAndTheFirstTextStays) {
     EXPECT_EQ(handler.MenuChar(&first, 'n'), 2);
     EXPECT_EQ(handler.MenuChar(&first, 'z'), -1);
 
+    QAction* chosen = nullptr;
+    QTimer::singleShot(0, [&] { QTest::keyClick(&first, Qt::Key_N); });
+    chosen = handler.TrackPopup(&first, QPoint(10, 10));
+    ASSERT_NE(chosen, nullptr) << "the mnemonic chose an item";
+    EXPECT_EQ(chosen->data().toInt(), kNew);
+
     COwnerDrawMenuVista themed;
     themed.Init(frame, &frame->GetAccelerator(), false, nullptr);
     QMenu third, fourth;
