@@ -196,11 +196,19 @@ void CMainFrame::RegisterWindowCommands() {
         });
     m_commands.Add(ID_WINDOW_LIST, [this](int) { ShowWindowList(); });
     const auto withFrame = [this](CCmdUI& ui) { ui.Enable(GetActiveFrame() != nullptr); };
-    m_commands.Add(ID_WINDOW_RESTORE, [this](int) { if (CChildFrame* f = GetActiveFrame()) f->showNormal(); }, withFrame);
-    m_commands.Add(ID_WINDOW_MINIMIZE, [this](int) { if (CChildFrame* f = GetActiveFrame()) f->showMinimized(); },
-                   withFrame);
-    m_commands.Add(ID_WINDOW_MAXIMIZE, [this](int) { if (CChildFrame* f = GetActiveFrame()) f->showMaximized(); },
-                   withFrame);
+    // The window bar's menu acts on the document window its right click activated.
+    const std::pair<int, void (QWidget::*)()> placements[] = {
+        {ID_WINDOW_RESTORE, &QWidget::showNormal},
+        {ID_WINDOW_MINIMIZE, &QWidget::showMinimized},
+        {ID_WINDOW_MAXIMIZE, &QWidget::showMaximized},
+    };
+    for (const auto& [id, place] : placements)
+        m_commands.Add(
+            id,
+            [this, place = place](int) {
+                if (CChildFrame* active = GetActiveFrame()) (active->*place)();
+            },
+            withFrame);
     // A choice in a window combo box activates that view; the frame takes the focus.
     m_commands.Add(
         CViewComboBox::kControlId,

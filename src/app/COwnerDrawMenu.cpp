@@ -103,7 +103,8 @@ private:
             if (pictures) pictures->DrawCell(painter, box.left() + 1, box.top() + 2, selected ? 1 : 0);
             return;
         }
-        if (checked && !selected && !grayed && pictures) pictures->DrawDitherSquare(painter, box.left() + 1, box.top() + 1);
+        if (checked && !selected && !grayed && pictures)
+            pictures->DrawDitherSquare(painter, box.left() + 1, box.top() + 1);
         item.icon.paint(&painter, QRect(box.left() + 1, box.top() + 2, 16, 16), Qt::AlignCenter,
                         grayed ? QIcon::Disabled : QIcon::Normal);
         if (grayed) return;

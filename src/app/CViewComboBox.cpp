@@ -39,8 +39,8 @@ public:
         CRuvo2View* view = m_box.ViewOfEntry(index.row());
         if (!view) {
             const QImage& none = GetCommandImageList().GetImage(kNoneImage);
-            painter->drawImage(rect.left() + (column - none.width()) / 2, rect.top() + (rect.height() - none.height()) / 2,
-                               none);
+            const QPoint centred((column - none.width()) / 2, (rect.height() - none.height()) / 2);
+            painter->drawImage(rect.topLeft() + centred, none);
         } else {
             const QSize inside(column - 2, rect.height() - 4);
             painter->fillRect(QRect(rect.left() + 1, rect.top() + 1, column, rect.height() - 2), Qt::black);
@@ -98,7 +98,8 @@ CRuvo2View* CViewComboBox::ViewOfEntry(int entry) const {
 CRuvo2View* CViewComboBox::GetSelectedView() const { return ViewOfEntry(currentIndex()); }
 
 QString CViewComboBox::LabelOfEntry(int entry) const {
-    if (const CRuvo2View* view = ViewOfEntry(entry)) return QString::fromStdString(view->GetDocument().GetDisplayName());
+    if (const CRuvo2View* view = ViewOfEntry(entry))
+        return QString::fromStdString(view->GetDocument().GetDisplayName());
     return entry < 0 && !m_hasNoneEntry ? QString() : QString::fromUtf8(kNoneLabel);
 }
 

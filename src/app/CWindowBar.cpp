@@ -44,8 +44,8 @@ void CWindowTabCtrl::mouseMoveEvent(QMouseEvent* event) {
         if (std::hypot(moved.x(), moved.y()) >= kDragDistance) {
             m_dragging = true;
             const CCursorManager* cursors = GetCursorManager();
-            if (const auto* cursor = dynamic_cast<const CQtCursor*>(cursors ? cursors->GetCursor(kDragCursor) : nullptr))
-                setCursor(cursor->GetCursor());
+            const CCursorHandle* handle = cursors ? cursors->GetCursor(kDragCursor) : nullptr;
+            if (const auto* cursor = dynamic_cast<const CQtCursor*>(handle)) setCursor(cursor->GetCursor());
             return;
         }
     }

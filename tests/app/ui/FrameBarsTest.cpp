@@ -267,6 +267,18 @@ TEST_F(FrameBars, TabsAndPanesFollowPublishedViewChanges) {
     EXPECT_EQ(frame->GetStatusBar()->GetPaneIndex(3), 3);
 }
 
+TEST_F(FrameBars, TheWindowMenuPlacesTheActiveDocumentWindow) {
+    Start();
+    OpenThree();
+    CChildFrame* active = frame->GetActiveFrame();
+    EXPECT_TRUE(frame->SendCommand(33894));
+    EXPECT_TRUE(active->isMaximized());
+    EXPECT_TRUE(frame->SendCommand(33893));
+    EXPECT_FALSE(active->isMaximized());
+    EXPECT_TRUE(frame->SendCommand(33895));
+    EXPECT_TRUE(active->isMinimized());
+}
+
 TEST_F(FrameBars, ATabShowsTheModifiedMarkAtOnce) {
     Start();
     OpenThree();
