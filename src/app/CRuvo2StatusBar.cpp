@@ -91,8 +91,15 @@ void CRuvo2StatusBar::SetSecondPaneIcon(int image) {
     if (m_panes.size() < 2 || !m_panes[1].shown) return;
     m_panes[1].row.icon = image;
     QWidget* frame = m_widgets[size_t(m_panes[1].index)];
-    if (auto* icon = frame->findChild<QLabel*>(QStringLiteral("icon")))
-        icon->setPixmap(GetCommandImageList().GetIcon(image).pixmap(GetCommandImageList().GetCellSize()));
+    auto* icon = frame->findChild<QLabel*>(QStringLiteral("icon"));
+    if (!icon) {
+        auto* layout = qobject_cast<QHBoxLayout*>(frame->layout());
+        if (!layout) return;
+        icon = new QLabel(frame);
+        icon->setObjectName(QStringLiteral("icon"));
+        layout->insertWidget(0, icon);
+    }
+    icon->setPixmap(GetCommandImageList().GetIcon(image).pixmap(GetCommandImageList().GetCellSize()));
 }
 
 int CRuvo2StatusBar::GetShownPaneCount() const { return int(m_widgets.size()); }

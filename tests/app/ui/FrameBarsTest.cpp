@@ -71,6 +71,18 @@ TEST_F(StatusBarAtDpi, APaneTheBarSizesGetsNeitherWidthNorIcon) {
     EXPECT_EQ(bar.GetPaneWidget(1)->findChild<QLabel*>(QStringLiteral("icon")), nullptr);
     EXPECT_NE(bar.GetPaneWidget(2)->findChild<QLabel*>(QStringLiteral("icon")), nullptr);
     EXPECT_FALSE(bar.CreateWithPanes({}));
+
+    ASSERT_TRUE(CToolBarManager::Get().Init()) << "the command images";
+    CRuvo2StatusBar player;
+    ASSERT_TRUE(player.CreateWithPanes({{0, -1, -1}, {210, 90, -1}, {208, 50, -1}}));
+    player.SetSecondPaneIcon(12);
+    const auto* icon = player.GetPaneWidget(1)->findChild<QLabel*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    player.ShowPane(1, false);
+    player.RebuildPanes();
+    player.SetSecondPaneIcon(13);
+    EXPECT_EQ(player.GetShownPaneCount(), 2) << "a hidden second pane gets no icon";
 }
 
 void Publish(ChangeKind kind, const void* view, const CRuvo2Data* data = nullptr) {
