@@ -20,6 +20,8 @@ void CAppViewShell::EndWaitCursor() { m_frame.EndWaitCursor(); }
 
 void CAppViewShell::SetCursorPositionText(const std::string& text) { SetStatusText(text, 1); }
 
+void CAppViewShell::UpdateStatusPanes() { m_frame.UpdateStatusText(); }
+
 void CAppViewShell::RepaintMdiClient() {
     if (CMDIClientWnd* client = m_frame.GetClient()) client->viewport()->repaint();
 }
@@ -43,6 +45,20 @@ bool CAppViewShell::LoadPaletteFile(const std::string& path, std::vector<std::un
 }
 
 std::string CAppViewShell::GetRegisteredPalettePath(int number) { return m_frame.GetPaletteEntries().GetPath(number); }
+
+// The window bar follows the views itself; the window combo boxes are rebuilt
+// here from the registry, whose active index is the item's index by then.
 void CAppViewShell::OnChange(const ChangeEvent& event) {
-    if (event.kind == ChangeKind::viewActivated) RepaintMdiClient();
+    switch (event.kind) {
+    case ChangeKind::viewActivated:
+        RepaintMdiClient();
+        m_frame.RebuildWindowCombos();
+        break;
+    case ChangeKind::viewOpened:
+    case ChangeKind::viewClosed:
+        m_frame.RebuildWindowCombos();
+        break;
+    default:
+        break;
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the editing views need of the main frame, as far as this frame has
-// it: the wait cursor, the status bar's cursor position, the history window
+// it: the wait cursor, the status bar's cursor position and panes, the history window
 // and palette files with the registered palettes as services; the client
 // area's repaint on each activation as a subscriber. The panels and bars the
 // other services name are not part of the frame yet; the views go without
@@ -22,7 +22,7 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetCursorPositionText(const std::string& text) override;
-    void UpdateStatusPanes() override {}
+    void UpdateStatusPanes() override;
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view) override;
     // Through the frame's palette formats; failures are shown.
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;

@@ -10,14 +10,27 @@
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
 #include "core/ui/IViewFactory.h"
+#include "core/ResourceFunctions.h"
 
 CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget* parent)
     : QMdiSubWindow(parent), m_template(docTemplate), m_document(document) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(MDIMinWidth());
     // Keys reach commands only through the program's own shortcut table.
-    if (QMenu* menu = systemMenu())
-        for (QAction* action : menu->actions()) action->setShortcuts({});
+    if (QMenu* menu = systemMenu()) {
+        // Restore, move, size, minimise, maximise, stay on top, a separator, close.
+        static constexpr int kSystemPrompts[] = {61202, 61185, 61184, 61186, 61187, 0, 0, 61190};
+        const QList<QAction*> actions = menu->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            actions[i]->setShortcuts({});
+            if (i < qsizetype(std::size(kSystemPrompts)) && kSystemPrompts[i] != 0)
+                actions[i]->setStatusTip(QString::fromStdString(LoadResourceString(kSystemPrompts[i])));
+        }
+        // The menu is a window of its own: its prompts reach the frame's message pane directly.
+        connect(menu, &QMenu::hovered, this, [](QAction* action) {
+            if (!action->statusTip().isEmpty()) SetStatusText(action->statusTip().toStdString(), 0);
+        });
+    }
     if (CMainFrame* main = GetMainFrame()) {
         connect(this, &QWidget::windowTitleChanged, main, &CMainFrame::RefreshTitle);
         // After the window is gone from the template's list.

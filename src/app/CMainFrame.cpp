@@ -16,13 +16,14 @@
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
-#include "core/ui/CActionCmdUI.h"
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
@@ -85,8 +86,7 @@ CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 void SetStatusText(const std::string& text, int pane) {
     if (!g_mainFrame) return;
-    if (pane == 0) g_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
-    else if (pane == 1 && g_mainFrame->m_positionPane) g_mainFrame->m_positionPane->setText(QString::fromStdString(text));
+    if (g_mainFrame->m_statusBar) g_mainFrame->m_statusBar->SetPaneTextAt(pane, text);
 }
 
 CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
@@ -126,24 +126,25 @@ bool CMainFrame::OnCreate() {
     m_winCtrlImage = std::make_unique<CWinCtrlImage>();
     if (!m_winCtrlImage->Load() || !CToolBarManager::Get().Init()) return false;
 
-    statusBar()->showMessage(QStringLiteral("レディ"));
-    m_positionPane = new QLabel(this);
-    statusBar()->addPermanentWidget(m_positionPane);
+    if (!CreateStatusBar()) return false;
 
     if (!CreateCursors()) {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!CreateToolBars()) return false;
+    if (!CreateToolBars() || !CreateWindowBar()) return false;
     DockToolBars();
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
+    m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
 
     if (!CMenuManager::Get().LoadMenu(m_menuDocument, kMenuDocument, this) ||
         !CMenuManager::Get().LoadMenu(m_menuNoDocument, kMenuNoDocument, this))
         return false;
     for (const auto* menus : {&m_menuDocument, &m_menuNoDocument})
         for (QMenu* menu : *menus) {
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+            // The recent files are in place before the menu's items are prepared.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { SyncFileHistoryItems(menu); });
+            m_ownerDrawMenu->Attach(menu);
             // A chosen item runs its command through the route, as its key would.
             for (QAction* action : CommandActions(menu))
                 connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
@@ -200,6 +201,7 @@ void CMainFrame::RegisterCommands() {
     RegisterToolCommands();
     RegisterPanelCommands();
     RegisterToolBarCommands();
+    RegisterWindowCommands();
     RegisterHistoryCommands();
 }
 
@@ -381,21 +383,20 @@ void CMainFrame::UpdateMenus() {
     for (QMenu* menu : GetMenus(m_shownMenu)) UpdateMenu(menu);
 }
 
-void CMainFrame::UpdateMenu(QMenu* menu) {
+void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
     SyncHistoryMenuItems(menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries,
                          [this](QAction* action) {
                              connect(action, &QAction::triggered, this,
                                      [this, action] { SendCommand(action->data().toInt()); });
                          });
-    for (QAction* action : CommandActions(menu)) {
-        const int id = action->data().toInt();
-        CActionCmdUI ui(action, id);
-        m_router.Update(ui);
-        QString text = action->text();
-        text.truncate(text.indexOf('\t') < 0 ? text.size() : text.indexOf('\t'));
-        const std::string key = m_accelerator.GetCommandKeyText(id, true);
-        action->setText(key.empty() ? text : text + '\t' + QString::fromStdString(key));
-    }
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    SyncFileHistoryItems(menu);
+    // As when it opens: records, update rules and the key texts of the table.
+    m_ownerDrawMenu->PrepareMenu(menu);
+    for (QAction* action : menu->actions())
+        if (action->menu()) UpdateMenu(action->menu());
 }
 
 void CMainFrame::OnFramesChanged() {

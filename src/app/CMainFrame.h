@@ -17,6 +17,7 @@
 #include "app/CCommandRouter.h"
 #include "app/CKeyboardState.h"
 #include "core/CSerializerList.h"
+#include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
 #include "palette/CPaletteEntryManager.h"
 #include "files/CFileHistory.h"
@@ -28,7 +29,11 @@ class CCursorManager;
 class CDocTemplate;
 class CHistoryDlg;
 class CQtCursorPlatform;
+class CRuvo2StatusBar;
 class CRuvo2ToolBar;
+class CRuvo2View;
+class COwnerDrawMenu;
+class CWindowBar;
 class CRuvo2ViewManager;
 class CWinCtrlImage;
 class CRuvo2ViewWnd;
@@ -82,6 +87,18 @@ public:
     std::string GetToolTipText(int id);
     // Brings the visible tool bars' buttons in step with the update rules.
     void UpdateToolBars();
+    CRuvo2StatusBar* GetStatusBar() const { return m_statusBar; }
+    // Refreshes the information panes from the active view: the layer, page
+    // and palette panes show only when the document has more than one.
+    void UpdateStatusText();
+    CWindowBar* GetWindowBar() const { return m_windowBar; }
+    COwnerDrawMenu* GetOwnerDrawMenu() const { return m_ownerDrawMenu.get(); }
+    // Restores the view's document window when minimised and activates it.
+    void ActivateView(CRuvo2View& view);
+    // The window list (command 33329): a chosen view is activated.
+    void ShowWindowList();
+    // Every window combo box lists the open views again and shows the active one.
+    void RebuildWindowCombos();
 
     CChildFrame* GetActiveFrame() const;
     IHostedView* GetActiveView() const;
@@ -121,6 +138,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -136,6 +154,10 @@ private:
     void RegisterPanelCommands();
     void RegisterHistoryCommands();
     bool CreateCursors();
+    bool CreateStatusBar();
+    bool CreateWindowBar();
+    void RegisterWindowCommands();
+    CChildFrame* FindFrameOfView(const CRuvo2View& view) const;
     bool CreateToolBars();
     bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key,
                        char letter, int barId);
@@ -145,6 +167,7 @@ private:
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
+    void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);
     void OpenFileDialog();
@@ -166,7 +189,11 @@ private:
     CCommandRouter m_router;
     CKeyboardState m_keyboard;
     CMDIClientWnd* m_client = nullptr;
-    QLabel* m_positionPane = nullptr;
+    CRuvo2StatusBar* m_statusBar = nullptr;
+    CWindowBar* m_windowBar = nullptr;
+    std::unique_ptr<COwnerDrawMenu> m_ownerDrawMenu;
+    // Refreshes the status panes after published layer, page, palette and view changes.
+    std::unique_ptr<IChangeSubscriber> m_statusFollower;
     // The cursor set for the program; installed while the frame lives.
     std::unique_ptr<CQtCursorPlatform> m_cursorPlatform;
     std::unique_ptr<CCursorManager> m_cursors;

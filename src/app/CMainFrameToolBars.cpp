@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/CMainFrame.h"
+#include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
@@ -73,7 +74,11 @@ bool CMainFrame::CreateToolBar(const std::vector<int>& buttons, const std::strin
     bar->setProperty("barId", barId);
     bar->SetCommandSink([this](int id) { SendCommand(id); });
     bar->SetTipProvider([this](int id) { return GetToolTipText(id); });
-    bar->SetDropDownHandler([](QMenu* menu, int id) { return CToolBarManager::Get().ShowDropDownMenu(menu, id); });
+    bar->SetDropDownHandler([this](QMenu* menu, int id) {
+        if (!CToolBarManager::Get().ShowDropDownMenu(menu, id)) return false;
+        m_ownerDrawMenu->PreparePopup(menu);
+        return true;
+    });
     if (!CToolBarManager::Get().SetupToolBarFromFile(*bar, buttons, caption, "CustomToolBar/" + key + ".dat", false,
                                                      letter)) {
         delete bar;

@@ -47,6 +47,19 @@ bool CMenuManager::LoadMenu(std::vector<QMenu*>& menus, int resourceId, QWidget*
     return !menus.empty();
 }
 
+bool CMenuManager::LoadPopup(QMenu* menu, int resourceId, int position) {
+    IResourceProvider* resources = ResourceProvider();
+    const auto bytes = resources ? resources->GetResource(resourceId, "MENU") : std::nullopt;
+    std::vector<MenuItem> items;
+    if (!bytes || position < 0 ||
+        !ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), items) ||
+        position >= int(items.size()) || items[size_t(position)].kind != MenuItem::Popup)
+        return false;
+    menu->setTitle(QString::fromStdString(items[size_t(position)].text));
+    AddItems(menu, items[size_t(position)].items);
+    return true;
+}
+
 QList<QAction*> CommandActions(const QMenu* menu) {
     QList<QAction*> actions;
     for (QAction* action : menu->actions()) {

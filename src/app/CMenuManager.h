@@ -16,6 +16,9 @@ public:
     // Replaces the list by the resource's top-level popups, owned by parent;
     // false (list empty) when the resource is missing or not a menu.
     virtual bool LoadMenu(std::vector<QMenu*>& menus, int resourceId, QWidget* parent);
+    // Fills the menu with the items of the resource's top-level popup at the
+    // position; false when there is none.
+    bool LoadPopup(QMenu* menu, int resourceId, int position);
 
     static CMenuManager& Get();
 };

@@ -4,7 +4,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLayout>
 #include <QStatusBar>
+
+#include "app/CRuvo2StatusBar.h"
 
 namespace {
 
@@ -60,7 +63,8 @@ int CQtHost::MessageBox(const std::string& text, unsigned type, const std::strin
 }
 
 void CQtHost::SetStatusText(const std::string& text) {
-    if (m_statusBar) m_statusBar->showMessage(QString::fromStdString(text));
+    if (auto* panes = qobject_cast<CRuvo2StatusBar*>(m_statusBar.data())) panes->SetPaneTextAt(0, text);
+    else if (m_statusBar) m_statusBar->showMessage(QString::fromStdString(text));
 }
 
 void CQtHost::BeginProgress(int range) {
@@ -70,7 +74,14 @@ void CQtHost::BeginProgress(int range) {
     if (!m_progress) {
         m_progress = new QProgressBar(m_statusBar);
         m_progress->setMaximumWidth(180);
-        m_statusBar->addPermanentWidget(m_progress);
+        // After the message pane's text, where the frame's bar has one.
+        auto* panes = qobject_cast<CRuvo2StatusBar*>(m_statusBar.data());
+        if (QWidget* message = panes ? panes->GetMessagePane() : nullptr) {
+            m_progress->setParent(message);
+            message->layout()->addWidget(m_progress);
+        } else {
+            m_statusBar->addPermanentWidget(m_progress);
+        }
     }
     m_progress->setRange(0, std::max(range, 1));
     m_progress->setValue(0);

@@ -9,10 +9,12 @@
 #include <QToolTip>
 #include <QWidgetAction>
 
+#include "app/COwnerDrawMenu.h"
 #include "app/ToolBarCommandTable.h"
 #include "app/ToolBarLayoutFile.h"
 #include "controls/CButtonMoreTool.h"
 #include "core/CIniFile.h"
+#include "core/CommandState.h"
 #include "core/ResourceFunctions.h"
 #include "platform/CCmdUI.h"
 
@@ -196,7 +198,9 @@ void CRuvo2ToolBar::ShowOverflowPopup() {
     const QPoint at = m_moreButton ? m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())) : mapToGlobal(QPoint());
     // The chosen command reaches the owner as a button click would.
     connect(&menu, &QMenu::triggered, this, [this](QAction* chosen) { RunCommand(chosen->data().toInt()); });
-    menu.exec(at);
+    // A dialog that has update rules gets them run on the items, and prompts.
+    auto* target = dynamic_cast<CUpdateCommandUI*>(FindParentDialog());
+    CreateOwnerDrawMenu(this, nullptr, target != nullptr, target)->TrackPopup(&menu, at);
 }
 
 void CRuvo2ToolBar::Relayout() {

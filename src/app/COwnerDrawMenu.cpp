@@ -1,0 +1,362 @@
+#include "app/COwnerDrawMenu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+
+#include "app/CAccelerator.h"
+#include "app/CMainFrame.h"
+#include "app/CToolBarManager.h"
+#include "controls/CCommandImageList.h"
+#include "controls/CThemeManager.h"
+#include "controls/CWinCtrlImage.h"
+#include "controls/SystemColors.h"
+#include "core/CommandState.h"
+#include "core/ResourceFunctions.h"
+
+namespace {
+
+constexpr const char* kOwnerDrawn = "ruvo2OwnerDrawn";
+constexpr const char* kAttached = "ruvo2MenuAttached";
+constexpr int kCheckBox = 19;
+
+std::string CutBeforeLastTab(const std::string& text) { return text.substr(0, text.rfind('\t')); }
+std::string CutBeforeFirstTab(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+int CommandOf(const QAction* action) { return action->menu() ? -1 : action->data().toInt(); }
+
+// The classic menu item: label at 21 pixels, the key 14 pixels inside the
+// right side, a 19 x 19 box for the icon or the check cell, separators 9
+// pixels high with a shadow and a highlight line.
+class CClassicMenuStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || !item) return QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) return {1, 9};
+        const QFontMetrics& metrics = item->fontMetrics;
+        QString label = item->text.section('\t', 0, 0);
+        label.remove('&');
+        const QString key = item->text.section('\t', 1);
+        int width = metrics.horizontalAdvance(label) + 41;
+        if (!key.isEmpty()) width += metrics.horizontalAdvance(key) + 12 + 14;
+        if (item->menuItemType == QStyleOptionMenuItem::SubMenu) width += 12;
+        return {width, std::max(metrics.height(), kCheckBox)};
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item) return QProxyStyle::drawControl(element, option, painter, widget);
+        const QRect rect = item->rect;
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            painter->fillRect(rect, SysColor(COLOR_MENU));
+            const int y = rect.top() + rect.height() / 2;
+            const QRect line = rect.adjusted(1, 0, -1, 0);
+            painter->fillRect(QRect(line.left(), y - 1, line.width(), 2), SysColor(COLOR_BTNSHADOW));
+            painter->fillRect(QRect(line.left(), y, line.width(), 1), SysColor(COLOR_BTNHIGHLIGHT));
+            return;
+        }
+        DrawItem(*item, *painter, widget);
+    }
+
+private:
+    void DrawItem(const QStyleOptionMenuItem& item, QPainter& painter, const QWidget* widget) const {
+        const QRect rect = item.rect;
+        const bool selected = item.state & State_Selected;
+        const bool grayed = !(item.state & State_Enabled);
+        const bool checked = item.checkType != QStyleOptionMenuItem::NotCheckable && item.checked;
+        const bool hasIcon = !item.icon.isNull();
+        QRect text = rect;
+        if (hasIcon || checked) text.setLeft(text.left() + kCheckBox);
+        const QColor back = SysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+        const QColor fore = selected ? (grayed ? SysColor(COLOR_BTNSHADOW) : SysColor(COLOR_HIGHLIGHTTEXT))
+                                     : (grayed ? SysColor(COLOR_BTNSHADOW) : SysColor(COLOR_MENUTEXT));
+        painter.fillRect(text, back);
+        if (!(hasIcon || checked)) painter.fillRect(QRect(rect.left(), rect.top(), kCheckBox, rect.height()), back);
+        painter.setPen(fore);
+        const QString label = item.text.section('\t', 0, 0);
+        const QString key = item.text.section('\t', 1);
+        const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        painter.drawText(QRect(rect.left() + 21, rect.top(), rect.width() - 21, rect.height()), flags, label);
+        if (!key.isEmpty())
+            painter.drawText(QRect(text.left(), rect.top(), text.width() - 14, rect.height()), flags | Qt::AlignRight,
+                             key);
+        if (item.menuItemType == QStyleOptionMenuItem::SubMenu) {
+            QStyleOption arrow = item;
+            arrow.rect = QRect(rect.right() - 12, rect.top(), 10, rect.height());
+            proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrow, &painter, widget);
+        }
+        if (hasIcon || checked) DrawCheckBox(item, painter, selected, grayed, checked, hasIcon);
+    }
+
+    void DrawCheckBox(const QStyleOptionMenuItem& item, QPainter& painter, bool selected, bool grayed, bool checked,
+                      bool hasIcon) const {
+        const QRect box(item.rect.left(), item.rect.top() + (item.rect.height() - kCheckBox) / 2, kCheckBox, kCheckBox);
+        painter.fillRect(box, SysColor(COLOR_MENU));
+        const CWinCtrlImage* pictures = GetWinCtrlImage();
+        if (!hasIcon) {
+            if (pictures) pictures->DrawCell(painter, box.left() + 1, box.top() + 2, selected ? 1 : 0);
+            return;
+        }
+        if (checked && !selected && !grayed && pictures)
+            pictures->DrawDitherSquare(painter, box.left() + 1, box.top() + 1);
+        item.icon.paint(&painter, QRect(box.left() + 1, box.top() + 2, 16, 16), Qt::AlignCenter,
+                        grayed ? QIcon::Disabled : QIcon::Normal);
+        if (grayed) return;
+        if (checked) Draw3dRect(painter, box, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
+        else if (selected) Draw3dRect(painter, box, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
+    }
+};
+
+// The classic menus answer a typed letter by their own rule (the first "&"
+// of a command's label; sub-menus never match); other keys go on to Qt.
+class CMenuCharFilter : public QObject {
+public:
+    explicit CMenuCharFilter(const COwnerDrawMenu& handler, QObject* parent) : QObject(parent), m_handler(handler) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() != 1 || text[0].unicode() > 0x7f || !text[0].isLetterOrNumber()) return false;
+        const int position = m_handler.MenuChar(menu, char(text[0].unicode()));
+        if (position < 0) return false;
+        // Chosen as the menu's own Return would choose it, so a tracked popup returns it.
+        menu->setActiveAction(menu->actions()[position]);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+        return true;
+    }
+
+private:
+    const COwnerDrawMenu& m_handler;
+};
+
+}  // namespace
+
+void CRuvo2MenuCmdUI::Enable(bool on) { m_action->setEnabled(on); }
+
+void CRuvo2MenuCmdUI::SetCheck(int check) {
+    if (check != 0) m_action->setCheckable(true);
+    m_action->setChecked(check != 0);
+}
+
+void CRuvo2MenuCmdUI::SetRadio(bool) {}
+
+void CRuvo2MenuCmdUI::SetText(const std::string& text) {
+    if (m_handler) m_handler->SetItemText(*this, text);
+    else SetPlainText(text);
+}
+
+void CRuvo2MenuCmdUI::SetPlainText(const std::string& text) {
+    m_action->setProperty(kOwnerDrawn, false);
+    m_action->setText(QString::fromStdString(text));
+}
+
+COwnerDrawMenu::~COwnerDrawMenu() = default;
+
+bool COwnerDrawMenu::Init(QWidget* owner, const CAccelerator* accelerator, bool prompts, CUpdateCommandUI* target) {
+    m_owner = owner;
+    m_accelerator = accelerator;
+    m_prompts = prompts;
+    m_target = target;
+    return true;
+}
+
+COwnerDrawMenu::ItemInfo COwnerDrawMenu::MakeRecord(const std::string& label, int id) const {
+    ItemInfo record;
+    record.label = label;
+    record.id = id;
+    if (id > 0) {
+        record.shortcut = m_accelerator ? m_accelerator->GetCommandKeyText(id, true) : std::string();
+        record.image = CToolBarManager::Get().GetCommandImage(id);
+    }
+    return record;
+}
+
+const COwnerDrawMenu::ItemInfo* COwnerDrawMenu::FindItemInfo(int id) const {
+    const auto found = m_commands.find(id);
+    return found == m_commands.end() ? nullptr : &found->second;
+}
+
+void COwnerDrawMenu::Attach(QMenu* menu) {
+    if (menu->property(kAttached).toBool()) return;
+    menu->setProperty(kAttached, true);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { PrepareMenu(menu); });
+    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
+        if (m_prompts && !action->menu() && !action->isSeparator()) ShowPrompt(action->data().toInt());
+    });
+    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) {
+        menu->setStyle(classic->GetStyle());
+        menu->installEventFilter(new CMenuCharFilter(*this, menu));
+    }
+    for (QAction* action : menu->actions())
+        if (action->menu()) Attach(action->menu());
+}
+
+void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
+    MakeOwnerDrawn(menu);
+    if (m_target) RunUpdateHandlers(menu);
+    RemeasureMenu(menu);
+}
+
+void COwnerDrawMenu::PreparePopup(QMenu* menu) {
+    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) menu->setStyle(classic->GetStyle());
+    m_showShortcuts = false;
+    PrepareMenu(menu);
+    m_showShortcuts = true;
+}
+
+void COwnerDrawMenu::MakeOwnerDrawn(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            action->setProperty(kOwnerDrawn, true);
+            continue;
+        }
+        if (action->property(kOwnerDrawn).toBool()) continue;
+        const std::string text = action->text().toStdString();
+        if (text.empty()) continue;
+        const int id = CommandOf(action);
+        const ItemInfo* record = MakeItemData(text, id);
+        if (!record) continue;
+        if (id == -1) m_subMenus[action] = *record;
+        action->setProperty(kOwnerDrawn, true);
+        ApplyRecord(action, *record);
+    }
+}
+
+void COwnerDrawMenu::ApplyRecord(QAction* action, const ItemInfo& record) const {
+    QString text = QString::fromStdString(record.label);
+    if (m_showShortcuts && !record.shortcut.empty()) text += '\t' + QString::fromStdString(record.shortcut);
+    if (action->text() != text) action->setText(text);
+    if (record.image >= 0 && action->icon().isNull()) action->setIcon(GetCommandImageList().GetIcon(record.image));
+}
+
+void COwnerDrawMenu::RunUpdateHandlers(QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    for (int position = 0; position < actions.size(); ++position) {
+        QAction* action = actions[position];
+        if (action->isSeparator()) continue;
+        const int id = CommandOf(action);
+        if (id == 0) continue;
+        CRuvo2MenuCmdUI ui(action, id, position, this);
+        m_target->UpdateCommandUI(&ui);
+    }
+}
+
+void COwnerDrawMenu::RemeasureMenu(QMenu* menu) {
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu()) {
+            RemeasureMenu(sub);
+            continue;
+        }
+        if (!action->property(kOwnerDrawn).toBool() || action->isSeparator()) continue;
+        if (const ItemInfo* record = FindItemInfo(action->data().toInt())) ApplyRecord(action, *record);
+    }
+}
+
+void COwnerDrawMenu::SetItemText(CRuvo2MenuCmdUI& ui, const std::string& text) {
+    QAction* action = ui.GetAction();
+    if (ui.m_nID <= 0 || !action) return;
+    const auto found = m_commands.find(ui.m_nID);
+    if (!action->property(kOwnerDrawn).toBool() || found == m_commands.end()) {
+        ui.SetPlainText(text);
+        return;
+    }
+    const std::string label = CutBeforeLastTab(text);
+    if (label == found->second.label) return;
+    found->second.label = label;
+    ApplyRecord(action, found->second);
+}
+
+void COwnerDrawMenu::RefreshShortcutTexts() {
+    if (!m_accelerator) return;
+    for (auto& [id, record] : m_commands) record.shortcut = m_accelerator->GetCommandKeyText(id, true);
+}
+
+QAction* COwnerDrawMenu::TrackPopup(QMenu* menu, const QPoint& point) {
+    Attach(menu);
+    m_showShortcuts = false;
+    QAction* chosen = menu->exec(point);
+    m_showShortcuts = true;
+    FreePopupItemData(menu);
+    return chosen;
+}
+
+void COwnerDrawMenu::FreePopupItemData(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (!action->menu()) continue;
+        if (m_subMenus.erase(action) > 0) action->setProperty(kOwnerDrawn, false);
+        FreePopupItemData(action->menu());
+    }
+}
+
+int COwnerDrawMenu::MenuChar(const QMenu* menu, char character) const {
+    if (character >= 'a' && character <= 'z') character = char(character - 'a' + 'A');
+    const QList<QAction*> actions = menu->actions();
+    for (int position = 0; position < actions.size(); ++position) {
+        const QAction* action = actions[position];
+        if (!action->property(kOwnerDrawn).toBool() || action->menu() || action->isSeparator()) continue;
+        const ItemInfo* record = FindItemInfo(action->data().toInt());
+        if (!record || record->id <= 0 || record->label.empty()) continue;
+        const size_t amp = record->label.find('&');
+        if (amp != std::string::npos && amp + 1 < record->label.size() && record->label[amp + 1] == character)
+            return position;
+    }
+    return -1;
+}
+
+void COwnerDrawMenu::ShowPrompt(int id) const {
+    if (!m_prompts) return;
+    const std::string text = id > 0 ? LoadResourceString(id) : std::string();
+    SetStatusText(text.substr(0, text.find('\n')), 0);
+}
+
+COwnerDrawMenuClassic::COwnerDrawMenuClassic() {
+    // Shared by every classic handler and kept until the application goes.
+    static QStyle* style = [] {
+        auto* made = new CClassicMenuStyle;
+        made->setParent(qApp);
+        return made;
+    }();
+    m_style = style;
+}
+
+COwnerDrawMenuClassic::~COwnerDrawMenuClassic() = default;
+
+COwnerDrawMenu::ItemInfo* COwnerDrawMenuClassic::MakeItemData(const std::string& text, int id) {
+    if (id < 1) {
+        m_subMenuScratch = MakeRecord(text, -1);
+        return &m_subMenuScratch;
+    }
+    const auto found = m_commands.find(id);
+    if (found != m_commands.end()) return &found->second;
+    return &(m_commands[id] = MakeRecord(CutBeforeLastTab(text), id));
+}
+
+COwnerDrawMenu::ItemInfo* COwnerDrawMenuVista::MakeItemData(const std::string& text, int id) {
+    if (id < 1) {
+        m_subMenuScratch = MakeRecord(text, -1);
+        return &m_subMenuScratch;
+    }
+    return &(m_commands[id] = MakeRecord(CutBeforeFirstTab(text), id));
+}
+
+std::unique_ptr<COwnerDrawMenu> CreateOwnerDrawMenu(QWidget* owner, const CAccelerator* accelerator, bool prompts,
+                                                    CUpdateCommandUI* target) {
+    std::unique_ptr<COwnerDrawMenu> handler;
+    if (GetThemeManager().available) {
+        handler = std::make_unique<COwnerDrawMenuVista>();
+        if (!handler->Init(owner, accelerator, prompts, target)) handler.reset();
+    }
+    if (!handler) {
+        handler = std::make_unique<COwnerDrawMenuClassic>();
+        handler->Init(owner, accelerator, prompts, target);
+    }
+    return handler;
+}

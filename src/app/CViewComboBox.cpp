@@ -1,0 +1,166 @@
+#include "app/CViewComboBox.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QTimer>
+
+#include "app/CToolBarManager.h"
+#include "app/CWindowListDlg.h"
+#include "core/DpiInfo.h"
+#include "controls/CCommandImageList.h"
+#include "controls/SystemColors.h"
+#include "core/CRuvo2Doc.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+
+namespace {
+
+constexpr int kNoneImage = 50;
+constexpr int kViewImage = 20;
+constexpr const char* kNoneLabel = "無し";
+
+// An entry of the dropped list: the page picture in a framed column, then the label.
+class ViewItemDelegate : public QStyledItemDelegate {
+public:
+    explicit ViewItemDelegate(CViewComboBox& box) : QStyledItemDelegate(&box), m_box(box) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {ScaleByDpi(180), ScaleByDpi(40)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QRect rect = option.rect;
+        const int column = ScaleByDpi(50);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(QRect(rect.left(), rect.top(), column + 2, rect.height()), SysColor(COLOR_WINDOW));
+        CRuvo2View* view = m_box.ViewOfEntry(index.row());
+        if (!view) {
+            const QImage& none = GetCommandImageList().GetImage(kNoneImage);
+            const QPoint centred((column - none.width()) / 2, (rect.height() - none.height()) / 2);
+            painter->drawImage(rect.topLeft() + centred, none);
+        } else {
+            const QSize inside(column - 2, rect.height() - 4);
+            painter->fillRect(QRect(rect.left() + 1, rect.top() + 1, column, rect.height() - 2), Qt::black);
+            const QImage page = DrawViewPageScaled(*view, inside);
+            if (!page.isNull()) painter->drawImage(rect.left() + 2, rect.top() + 2, page);
+        }
+        const QRect text(rect.left() + 2 + column, rect.top(), rect.width() - 2 - column, rect.height());
+        painter->fillRect(text, SysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        painter->setPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        painter->drawText(text.adjusted(ScaleByDpi(4), 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+                          m_box.LabelOfEntry(index.row()));
+    }
+
+private:
+    CViewComboBox& m_box;
+};
+
+}  // namespace
+
+CViewComboBox::CViewComboBox(QWidget* parent) : QComboBox(parent) {
+    setObjectName(QString::number(kControlId));
+    setItemDelegate(new ViewItemDelegate(*this));
+}
+
+bool CViewComboBox::CreateBox() {
+    setFont(CToolBarManager::Get().GetComboFont());
+    setMinimumHeight(GetComboItemHeight());
+    view()->setMinimumWidth(ScaleByDpi(180));
+    return true;
+}
+
+void CViewComboBox::SyncItemCount() {
+    const CRuvo2ViewManager* registry = GetViewManager();
+    const int wanted = (registry ? registry->GetViewCount() : 0) + (m_hasNoneEntry ? 1 : 0);
+    const QSignalBlocker quiet(this);
+    while (count() < wanted) addItem(QStringLiteral(" "));
+    while (count() > wanted) removeItem(count() - 1);
+    update();
+}
+
+void CViewComboBox::SelectView(const CRuvo2View* view) {
+    const CRuvo2ViewManager* registry = GetViewManager();
+    int index = view && registry ? registry->IndexOfView(view) : -1;
+    if (m_hasNoneEntry) index = index < 0 ? 0 : index + 1;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index < count() ? index : -1);
+}
+
+CRuvo2View* CViewComboBox::ViewOfEntry(int entry) const {
+    const CRuvo2ViewManager* registry = GetViewManager();
+    const int index = m_hasNoneEntry ? entry - 1 : entry;
+    return registry && index >= 0 && index < registry->GetViewCount() ? registry->GetView(index) : nullptr;
+}
+
+CRuvo2View* CViewComboBox::GetSelectedView() const { return ViewOfEntry(currentIndex()); }
+
+QString CViewComboBox::LabelOfEntry(int entry) const {
+    if (const CRuvo2View* view = ViewOfEntry(entry))
+        return QString::fromStdString(view->GetDocument().GetDisplayName());
+    return entry < 0 && !m_hasNoneEntry ? QString() : QString::fromUtf8(kNoneLabel);
+}
+
+void CViewComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int entry = currentIndex();
+    if (entry < 0) {
+        if (m_text.empty()) return;
+        painter.setPen(SysColor(COLOR_WINDOWTEXT));
+        painter.drawText(field.adjusted(ScaleByDpi(2), 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(QString::fromStdString(m_text), Qt::ElideRight, field.width()));
+        return;
+    }
+    CRuvo2View* view = ViewOfEntry(entry);
+    const QSize cell = GetCommandImageList().GetCellSize();
+    const QPoint at(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1);
+    if (view && m_thumbnailInField) {
+        const QImage page = DrawViewPageScaled(*view, QSize(cell.width(), field.height()));
+        if (!page.isNull()) painter.drawImage(field.topLeft(), page);
+    } else {
+        const QIcon icon = GetCommandImageList().GetIcon(view ? kViewImage : kNoneImage);
+        icon.paint(&painter, QRect(at, cell), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+    const QRect text = field.adjusted(ScaleByDpi(1) + cell.width() + ScaleByDpi(3), 0, 0, 0);
+    painter.setPen(SysColor(isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+    painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine, LabelOfEntry(entry));
+}
+
+void CViewComboBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        ToggleNone();
+        return;
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+void CViewComboBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        ToggleNone();
+        return;
+    }
+    QComboBox::mouseDoubleClickEvent(event);
+}
+
+void CViewComboBox::ToggleNone() {
+    if (!m_hasNoneEntry) return;
+    const int current = currentIndex();
+    if (current >= 1) {
+        m_remembered = current;
+        setCurrentIndex(0);
+    } else if (m_remembered >= 1 && m_remembered < count()) {
+        setCurrentIndex(m_remembered);
+    } else {
+        return;
+    }
+    // Reported after this event, as a choice of the user would be.
+    QTimer::singleShot(0, this, [this] { emit activated(currentIndex()); });
+}

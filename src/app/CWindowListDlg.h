@@ -1,0 +1,28 @@
+#pragma once
+// The "ウィンドウ一覧" dialog: large thumbnails of every open view, in the
+// registry's order, the active one selected; OK or a double click on an item
+// chooses its view. Thumbnails show every pixel as it is (black included).
+#include <QDialog>
+#include <QImage>
+
+class CRuvo2View;
+class QListWidget;
+
+// The current page of the view's document scaled into a white picture of
+// size, through the view's engine; a null picture when the page cannot be drawn.
+QImage DrawViewPageScaled(CRuvo2View& view, QSize size);
+
+class CWindowListDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kImageSize = 128;
+    explicit CWindowListDlg(QWidget* parent = nullptr);
+
+    CRuvo2View* GetChosenView() const { return m_chosen; }
+    QListWidget* GetList() const { return m_list; }
+    void accept() override;
+
+private:
+    QListWidget* m_list = nullptr;
+    CRuvo2View* m_chosen = nullptr;
+};

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/CRuvo2App.h"
+#include "app/CRuvo2StatusBar.h"
+
+namespace {
+
+using apptest::AppTest;
+
+constexpr int kOpen = 57601, kNew = 57600;
+
+class OwnerDrawMenus : public AppTest {
+protected:
+    ~OwnerDrawMenus() override { app.reset(); }
+    void Start() {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+    }
+    QMenu* FileMenu() const { return frame->menuBar()->actions().front()->menu(); }
+    static QAction* Find(QMenu* menu, int id) {
+        for (QAction* action : CommandActions(menu))
+            if (action->data().toInt() == id) return action;
+        return nullptr;
+    }
+    // A panel's menu: two commands and a separator.
+    static void Fill(QMenu& menu) {
+        menu.addAction(QStringLiteral("開く(&O)..."))->setData(kOpen);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("新規作成(&N)...\tCtrl+Q"))->setData(kNew);
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(OwnerDrawMenus, TheFileMenuShowsIconAndKeyOfTheProgramsTable) {
+    Start();
+    QMenu* file = FileMenu();
+    emit file->aboutToShow();
+    QAction* open = Find(file, kOpen);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("開く(&O)...\tCtrl+O"));
+    EXPECT_FALSE(open->icon().isNull());
+    const COwnerDrawMenu::ItemInfo* record = frame->GetOwnerDrawMenu()->FindItemInfo(kOpen);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->label, "開く(&O)...");
+    EXPECT_GE(record->image, 0);
+
+    frame->GetAccelerator().RemoveCommand(kOpen);
+    frame->GetAccelerator().AddBinding(kOpen, 'K', kAccelCtrl | kAccelShift);
+    frame->GetOwnerDrawMenu()->RefreshShortcutTexts();
+    frame->GetOwnerDrawMenu()->RemeasureMenu(file);
+    EXPECT_EQ(open->text(), QStringLiteral("開く(&O)...\tCtrl+Shift+K"));
+}
+
+TEST_F(OwnerDrawMenus, ATrackedPopupHasNoKeyColumn) {
+    Start();
+    QMenu popup;
+    Fill(popup);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        for (QAction* action : popup.actions()) shown << action->text();
+        popup.close();
+    });
+    frame->GetOwnerDrawMenu()->TrackPopup(&popup, QPoint(10, 10));
+    EXPECT_EQ(shown, (QStringList{"開く(&O)...", "", "新規作成(&N)..."}));
+    emit FileMenu()->aboutToShow();
+    EXPECT_EQ(Find(FileMenu(), kNew)->text(), QStringLiteral("新規作成(&N)...\tCtrl+N")) << "keys are back";
+}
+
+TEST_F(OwnerDrawMenus, HoveringAPanelCommandShowsItsPrompt) {
+    Start();
+    std::unique_ptr<COwnerDrawMenu> handler = CreateOwnerDrawMenu(frame, nullptr, true, nullptr);
+    QMenu menu;
+    Fill(menu);
+    handler->Attach(&menu);
+    menu.popup(QPoint(10, 10));
+    menu.setActiveAction(menu.actions()[0]);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "既存の画像ファイルを開きます。");
+    menu.close();
+}
+
+TEST_F(OwnerDrawMenus, SystemMenuItemsOfADocumentWindowHaveTheirPrompts) {
+    Start();
+    app->OpenDocumentFile(Document("a.ruv"));
+    QMenu* system = frame->GetActiveFrame()->systemMenu();
+    ASSERT_NE(system, nullptr);
+    QAction* close = system->actions().last();
+    emit system->hovered(close);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "ウィンドウを閉じます。");
+    emit system->hovered(system->actions().first());
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "ウィンドウを通常のサイズに戻します。");
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame, &leave);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "レディ") << "the idle message when a prompt ends";
+}
+
+TEST_F(OwnerDrawMenus, SettingTheSameTextLeavesTheItemAlone) {
+    Start();
+    emit FileMenu()->aboutToShow();
+    QAction* open = Find(FileMenu(), kOpen);
+    QSignalSpy changed(open, &QAction::changed);
+    CRuvo2MenuCmdUI ui(open, kOpen, 1, frame->GetOwnerDrawMenu());
+    ui.SetText("開く(&O)...\tCtrl+O");
+    EXPECT_EQ(changed.count(), 0);
+    ui.SetText("別の開く(&O)");
+    EXPECT_EQ(open->text(), QStringLiteral("別の開く(&O)\tCtrl+O"));
+    EXPECT_EQ(frame->GetOwnerDrawMenu()->FindItemInfo(kOpen)->label, "別の開く(&O)");
+}
+
+TEST_F(OwnerDrawMenus, ClassicItemsHaveTheirOwnSizesAndTheFirstTextStays) {
+    Start();
+    COwnerDrawMenuClassic handler;
+    ASSERT_TRUE(handler.Init(frame, &frame->GetAccelerator(), false, nullptr));
+    QMenu first, second;
+    Fill(first);
+    second.addAction(QStringLiteral("別の名前(&B)"))->setData(kOpen);
+    handler.Attach(&first);
+    handler.Attach(&second);
+    handler.PrepareMenu(&first);
+    handler.PrepareMenu(&second);
+    EXPECT_EQ(first.actionGeometry(first.actions()[1]).height(), 9);
+    EXPECT_GE(first.actionGeometry(first.actions()[0]).height(), 19);
+    EXPECT_EQ(second.actions()[0]->text(), QStringLiteral("開く(&O)...\tCtrl+O")) << "the text converted first";
+    EXPECT_EQ(first.actions()[2]->text(), QStringLiteral("新規作成(&N)...\tCtrl+N"))
+        << "the resource's own key text is replaced";
+    EXPECT_EQ(handler.MenuChar(&first, 'n'), 2);
+    EXPECT_EQ(handler.MenuChar(&first, 'z'), -1);
+
+    QAction* chosen = nullptr;
+    QTimer::singleShot(0, [&] { QTest::keyClick(&first, Qt::Key_N); });
+    chosen = handler.TrackPopup(&first, QPoint(10, 10));
+    ASSERT_NE(chosen, nullptr) << "the mnemonic chose an item";
+    EXPECT_EQ(chosen->data().toInt(), kNew);
+
+    COwnerDrawMenuVista themed;
+    themed.Init(frame, &frame->GetAccelerator(), false, nullptr);
+    QMenu third, fourth;
+    Fill(third);
+    fourth.addAction(QStringLiteral("別の名前(&B)"))->setData(kOpen);
+    themed.PrepareMenu(&third);
+    themed.PrepareMenu(&fourth);
+    themed.RemeasureMenu(&third);
+    EXPECT_EQ(third.actions()[0]->text(), QStringLiteral("別の名前(&B)\tCtrl+O")) << "the text converted last";
+}
+
+}  // namespace
