@@ -135,13 +135,15 @@ print(' '.join(tags))
                    "1003:16 1004:1\n");
 }
 
-TEST_F(PaletteFormats, PythonBuiltOwnFileAndBuiltinsInflateAsLaidOut) {
+TEST_F(PaletteFormats, PythonBuiltOwnAndJascFilesAndBuiltinsInflateAsLaidOut) {
     const char* build = R"(
 import struct, sys, zlib
 def chunk(tag, payload): return struct.pack('<HI', tag, len(payload)) + payload
 s = chunk(1000, struct.pack('<H', 2)) + chunk(1001, b'py') + chunk(1002, bytes([1, 2, 3, 4, 5, 6]))
 s += chunk(1005, b'') + chunk(1005, bytes([1]) + b'hi') + chunk(1003, bytes([9, 8]))
 open(sys.argv[1], 'wb').write(b'RUVO2 PAL' + struct.pack('<HBI', 0, 1, len(s)) + zlib.compress(s))
+with open(sys.argv[1].replace('py.pal', 'jasc.pal'), 'w', newline='\r\n') as f:
+    f.write('JASC-PAL\n0100\n2\n255 128 0\n1 2 3\n')
 for path in sys.argv[2:]:
     raw = open(path, 'rb').read()
     print(len(zlib.decompress(raw[16:])), struct.unpack('<I', raw[12:16])[0])
@@ -164,6 +166,12 @@ for path in sys.argv[2:]:
     EXPECT_EQ(Bytes(read.GetAlpha(), read.GetAlpha() + 2), (Bytes{9, 8}));
     EXPECT_EQ(read.GetComment(0), "") << "an empty comment chunk is ignored";
     EXPECT_EQ(read.GetComment(1), "hi");
+
+    ASSERT_TRUE(LoadPaletteFile(dir.File("jasc.pal"), palettes, formats));
+    ASSERT_EQ(palettes.GetSize(), 2);
+    const CRuvo2Palette& jasc = PaletteAt(palettes, 1);
+    ASSERT_EQ(jasc.GetColorCount(), 2);
+    EXPECT_EQ(Bytes(jasc.GetColors(), jasc.GetColors() + 6), (Bytes{0, 128, 255, 3, 2, 1}));
 }
 
 TEST_F(PaletteFormats, ActHoldsTheTableAndATrailerWhenNeeded) {
