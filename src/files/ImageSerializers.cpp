@@ -12,6 +12,9 @@
 #include "files/CSerializerImagePng.h"
 #include "files/CSerializerImageRuvo2Entry.h"
 #include "files/CSerializerImageWebp.h"
+#include "palette/CSerializerPaletteAct.h"
+#include "palette/CSerializerPaletteCsv.h"
+#include "palette/CSerializerPaletteRgbquad.h"
 #include "palette/CSerializerPaletteRuvo2.h"
 
 void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& services) {
@@ -31,5 +34,8 @@ void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& 
 
 void RegisterPaletteSerializers(CSerializerList& list) {
     list.Add(std::make_unique<CSerializerPaletteRuvo2>());
-    // TXT, CSV, RGBQUAD and ACT follow.
+    list.Add(std::make_unique<CSerializerPaletteTxt>());
+    list.Add(std::make_unique<CSerializerPaletteCsv>());
+    list.Add(std::make_unique<CSerializerPaletteRgbquad>());
+    list.Add(std::make_unique<CSerializerPaletteAct>());
 }

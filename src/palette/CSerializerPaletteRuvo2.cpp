@@ -8,29 +8,32 @@
 #include "core/CBaseDataPtrArray.h"
 #include "core/CCompressStream.h"
 #include "core/CFileOperator.h"
+#include "core/CFileOperatorChunk.h"
+#include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/IResourceProvider.h"
 #include "palette/CPaletteEntryManager.h"
+#include "palette/PaletteFileHelpers.h"
 #include "platform/CFile.h"
+#include "platform/CodePage.h"
 #include "platform/CFileException.h"
 #include "platform/Host.h"
 
 namespace {
 
+using namespace palettefile;
+
 constexpr char kMagic[] = "RUVO2 PAL";
 constexpr char kOldMagic[] = "RUVO PAL";
 constexpr char kJascMagic[] = "JASC-PAL";
 constexpr size_t kMagicLength = 9;
-constexpr size_t kMaxTextBytes = 1 << 20;
 // zlib never packs better than about 1:1032; a declared length beyond that,
 // or beyond any plausible palette file, is a damaged file.
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kMaxStreamLength = 64u << 20;
 
-constexpr char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 constexpr char kNotOwnFormat[] = "このファイルはRUVO2パレット形式ではありません。";
 constexpr char kNotJasc[] = "このファイルはJASC-PAL形式ではありません。";
-constexpr char kNoColor[] = "１色も読み込むことが出来ませんでした。";
 constexpr char kBadMode[] = "この圧縮モードには対応していません。";
 constexpr char kDamaged[] = "パレットファイルが壊れています。";
 constexpr char kNewerVersion[] =
@@ -100,18 +103,6 @@ struct ChunkReader {
         }
     }
 };
-
-// The C library's reading of a long, kept to its low byte.
-uint8_t ColorByte(const std::string& piece) { return uint8_t(std::strtol(piece.c_str(), nullptr, 10)); }
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces(1);
-    for (const char c : text) {
-        if (c == separator) pieces.emplace_back();
-        else pieces.back() += c;
-    }
-    return pieces;
-}
 
 }  // namespace
 
@@ -210,9 +201,7 @@ bool CSerializerPaletteRuvo2::ReadCompressed(CFile& file, CBaseDataPtrArray& pal
 }
 
 bool CSerializerPaletteRuvo2::ReadJascPal(CFile& file, CBaseDataPtrArray& palettes) {
-    std::string text(size_t(std::min<uint64_t>(file.GetLength(), kMaxTextBytes)), '\0');
-    text.resize(file.Read(text.data(), uint32_t(text.size())));
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    const std::string text = ReplaceCrLf(ReadText(file), '\n');
     const std::vector<std::string> lines = Split(text, '\n');
     if (lines.size() < 3 || lines[0] != kJascMagic || lines[1] != "0100") {
         m_errorText = kNotJasc;
@@ -234,4 +223,53 @@ bool CSerializerPaletteRuvo2::ReadJascPal(CFile& file, CBaseDataPtrArray& palett
     }
     palettes.InsertElement(palettes.GetSize(), palette.release(), true, true);
     return true;
+}
+
+bool CSerializerPaletteRuvo2::Write(const std::string& path, CRuvo2Data& data) {
+    CMemFile stream;
+    {
+        CFileOperatorChunk writer(&stream);
+        int writtenCount = -1;
+        for (int i = 0; i < data.GetPaletteCount(); ++i) {
+            const CRuvo2Palette* palette = data.GetPalette(i);
+            if (!palette || !palette->HasTables()) continue;
+            if (palette->GetColorCount() != writtenCount) {
+                writtenCount = palette->GetColorCount();
+                writer.WriteChunkWord(kTagColorCount, uint16_t(writtenCount));
+            }
+            WritePaletteChunks(writer, *palette);
+        }
+    }
+    if (stream.GetLength() > UINT32_MAX) {
+        m_errorText = "データ圧縮中にエラーが発生しました。";
+        return false;
+    }
+    return WriteSafely(*this, path, kCreateFailed, [this, &stream](CFile& file) {
+        CFileOperator op(&file);
+        op.Write(kMagic, kMagicLength);
+        op.WriteWord(0);
+        op.WriteByte(1);
+        op.WriteDword(uint32_t(stream.GetLength()));
+        CCompressStream deflater;
+        if (deflater.Deflate(&file, stream.Data().data(), stream.Data().size())) return true;
+        m_errorText = deflater.GetErrorText();
+        return false;
+    });
+}
+
+void CSerializerPaletteRuvo2::WritePaletteChunks(CFileOperatorChunk& writer, const CRuvo2Palette& palette) {
+    const int count = palette.GetColorCount();
+    writer.WriteChunkString(kTagName, palette.GetName());
+    writer.WriteChunk(kTagColors, uint32_t(count * 3), palette.GetColors());
+    writer.WriteChunk(kTagAlpha, uint32_t(count), palette.GetAlpha());
+    for (int i = 0; i < count; ++i) {
+        const std::string& comment = palette.GetComment(i);
+        if (comment.empty()) continue;
+        const std::string bytes = Utf8ToCp932(comment);
+        writer.BeginChunk(kTagComment);
+        writer.WriteByte(uint8_t(i));
+        writer.Write(bytes.data(), bytes.size());
+        writer.EndChunk();
+    }
+    if (palette.IsGrouped()) writer.WriteChunkByte(kTagGrouped, 1);
 }
