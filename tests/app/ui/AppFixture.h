@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2App.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -65,6 +70,31 @@ protected:
     RecordingHost host;
     CQtResourceProvider resources;
     IResourceProvider* previousResources = nullptr;
+};
+
+// The program started on the test's folders, with its main frame.
+class AppFrameTest : public AppTest {
+protected:
+    // activate: Start also makes the frame the active window and waits for it.
+    explicit AppFrameTest(bool activate = true) : activateOnStart(activate) {}
+
+    void Start(std::vector<std::string> files = {}) {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::move(files), options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+        if (!activateOnStart) return;
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+
+private:
+    bool activateOnStart;
 };
 
 }  // namespace apptest

@@ -30,22 +30,12 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kFileNew = 57600, kFileSaveAs = 57604, kFreeCurve = 32889;
 
-class EditorEndToEnd : public AppTest {
+class EditorEndToEnd : public AppFrameTest {
 protected:
-    void Start(std::vector<std::string> files = {}) {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::move(files), options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     // Triggers the menu item as a click would: only while it is enabled.
     bool TriggerMenu(int id) {
         frame->UpdateMenus();
@@ -91,9 +81,6 @@ protected:
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, 10, 7));
         QApplication::processEvents();
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(EditorEndToEnd, DrawUndoSaveAndReopen) {

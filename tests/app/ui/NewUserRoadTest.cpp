@@ -38,7 +38,7 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kFileNew = 57600, kFreeCurve = 32889;
 // Debian's Python, which has Pillow.
@@ -62,18 +62,8 @@ std::string RunPython(const std::string& script, const std::string& argument, bo
     return output;
 }
 
-class NewUserRoad : public AppTest {
+class NewUserRoad : public AppFrameTest {
 protected:
-    void Start() {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     template <typename T, typename F>
     void OnModal(F check) {
         QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
@@ -111,9 +101,6 @@ protected:
     }
     // The modified mark follows the name, before the zoom.
     bool TitleMarked() const { return frame->windowTitle().contains(QStringLiteral(" * [")); }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTheSave) {
