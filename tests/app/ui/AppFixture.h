@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
 #include "core/CPage.h"
@@ -24,6 +26,9 @@
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtResourceProvider.h"
+#include "engine/CImageEditor.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace apptest {
 
@@ -88,6 +93,28 @@ protected:
         if (!activateOnStart) return;
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    // Runs check on the modal dialog of type T once it is open.
+    template <typename T, typename F>
+    void OnModal(F check) {
+        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
+    }
+    template <typename T, typename F>
+    void WaitModal(F check) {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            check(*dialog);
+            return;
+        }
+        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
+    }
+    CRuvo2ViewWnd* ActiveWindow() const {
+        CChildFrame* child = frame->GetActiveFrame();
+        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
+    }
+    // The client point at the middle of image pixel (x, y).
+    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
+        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
     std::unique_ptr<CRuvo2App> app;

@@ -49,30 +49,9 @@ protected:
                     }
         return false;
     }
-    // Runs check on the modal dialog of type T once it is open.
-    template <typename T, typename F>
-    void OnModal(F check) {
-        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
-    }
-    template <typename T, typename F>
-    void WaitModal(F check) {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            check(*dialog);
-            return;
-        }
-        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
-    }
-    CRuvo2ViewWnd* ActiveWindow() const {
-        CChildFrame* child = frame->GetActiveFrame();
-        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
-    }
     static std::vector<uint8_t> Pixels(CRuvo2Doc& document) {
         const CLayer* layer = document.GetData().GetPage(0)->GetLayer(0);
         return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
-    }
-    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
-        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     void Stroke(CRuvo2ViewWnd& window) {
         QWidget* client = window.viewport();

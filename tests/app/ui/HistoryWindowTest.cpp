@@ -42,14 +42,6 @@ protected:
                     if (action->data().toInt() == id) return action;
         return nullptr;
     }
-    CRuvo2ViewWnd* ActiveWindow() const {
-        CChildFrame* child = frame->GetActiveFrame();
-        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
-    }
-    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
-        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     void Stroke(CRuvo2ViewWnd& window) {
         ASSERT_TRUE(frame->SendCommand(kFreeCurve));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetView().GetTool()->GetToolIndex() == kToolDrawFreeCurve; }));

@@ -64,18 +64,6 @@ std::string RunPython(const std::string& script, const std::string& argument, bo
 
 class NewUserRoad : public AppFrameTest {
 protected:
-    template <typename T, typename F>
-    void OnModal(F check) {
-        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
-    }
-    template <typename T, typename F>
-    void WaitModal(F check) {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            check(*dialog);
-            return;
-        }
-        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
-    }
     void SaveAsWhenAsked(const std::string& path) {
         OnModal<QFileDialog>([path](QFileDialog& dialog) {
             for (const QString& filter : dialog.nameFilters())
@@ -84,20 +72,12 @@ protected:
             QMetaObject::invokeMethod(&dialog, "accept");
         });
     }
-    CRuvo2ViewWnd* ActiveWindow() const {
-        CChildFrame* child = frame->GetActiveFrame();
-        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
-    }
     void Key(int key) {
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : static_cast<QWidget*>(frame), Qt::Key(key), Qt::ControlModifier);
         QApplication::processEvents();
-    }
-    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
-        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     // The modified mark follows the name, before the zoom.
     bool TitleMarked() const { return frame->windowTitle().contains(QStringLiteral(" * [")); }
