@@ -20,9 +20,7 @@ constexpr uint64_t kFollowUpPixels = uint64_t(1) << 22;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     SetCanvasLimits({1024, 1024});
     CMemFile file(data, size);
     CAsepriteSprite sprite;

@@ -8,30 +8,21 @@
 //   4: the older fixed-layout form      5: the older text form
 //   6: an XML file
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "CaptureDocument.h"
+#include "FuzzBytes.h"
 #include "SilentHost.h"
 #include "capture/CCaptureData.h"
-#include "core/CFileOperatorChunk.h"
-#include "core/CXMLParser_.h"
-#include "platform/CFile.h"
 #include "platform/CodePage.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Header(uint8_t mode, size_t length) {
-    Bytes header = {'R', 'U', 'V', 'O', '2', 'A', 'N', 'M', 0, 0, mode};
-    for (int i = 0; i < 4; ++i) header.push_back(uint8_t(length >> (8 * i)));
-    return header;
-}
 
 Bytes Compose(uint8_t form, const uint8_t* data, size_t size) {
     const std::string rest(reinterpret_cast<const char*>(data), size);
@@ -40,15 +31,11 @@ Bytes Compose(uint8_t form, const uint8_t* data, size_t size) {
     switch (form % 7) {
     case 0: append(rest); break;
     case 1: append("RUVO2ANM" + rest); break;
-    case 2: out = Header(0, size); append(rest); break;
-    case 3: {
-        out = Header(1, size);
-        uLongf packedSize = compressBound(uLong(size));
-        Bytes packed(packedSize);
-        if (compress2(packed.data(), &packedSize, data, uLong(size), 1) != Z_OK) return {};
-        out.insert(out.end(), packed.begin(), packed.begin() + std::ptrdiff_t(packedSize));
+    case 2: out = ChunkedFileHeader("RUVO2ANM", 0, size); append(rest); break;
+    case 3:
+        out = ChunkedFileHeader("RUVO2ANM", 1, size);
+        if (!AppendCompressed(out, data, size)) return {};
         break;
-    }
     case 4: append(std::string("RUVO ANM\0\0", 10) + rest); break;
     case 5: append(Utf8ToCp932(";RUVO用アニメーションデータ\r\nANIME_VERSION=1\r\n") + rest); break;
     default: append("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<CCaptureData>" + rest); break;
@@ -62,19 +49,10 @@ const std::string& ScratchPath(const char* extension) {
     return extension[0] == 'a' ? anm : xml;
 }
 
-bool WriteScratch(const std::string& path, const Bytes& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     if (size == 0) return 0;
     const uint8_t form = data[0] % 7;
     const Bytes bytes = Compose(form, data + 1, size - 1);
@@ -82,17 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = ScratchPath(xml ? "xml" : "anm");
     if (!WriteScratch(path, bytes)) return 0;
     CCaptureData doc;
-    bool loaded = false;
-    if (xml) {
-        CXMLParser_ root;
-        loaded = root.Load(path) && doc.ReadXml(path, root);
-    } else {
-        loaded = doc.LoadFile(path);
-    }
-    if (loaded) {
-        CMemFile body;
-        CFileOperatorChunk writer(&body);
-        doc.WriteBody(writer);
-    }
+    if (LoadCaptureDocument(doc, path, xml)) WriteCaptureBody(doc);
     return 0;
 }

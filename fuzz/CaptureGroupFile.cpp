@@ -8,43 +8,30 @@
 //   4: a stored sequence body     5: a zlib sequence body
 //   6: group-data XML             7: sequence XML
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CaptureDocument.h"
+#include "FuzzBytes.h"
 #include "SilentHost.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
-#include "core/CFileOperatorChunk.h"
-#include "core/CXMLParser_.h"
-#include "platform/CFile.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Header(const char* magic, uint8_t mode, size_t length) {
-    Bytes header(magic, magic + 8);
-    header.insert(header.end(), {0, 0, mode});
-    for (int i = 0; i < 4; ++i) header.push_back(uint8_t(length >> (8 * i)));
-    return header;
-}
-
 Bytes Body(const char* magic, bool zlib, const uint8_t* data, size_t size) {
-    Bytes out = Header(magic, zlib ? 1 : 0, size);
+    Bytes out = ChunkedFileHeader(magic, zlib ? 1 : 0, size);
     if (!zlib) {
         out.insert(out.end(), data, data + size);
         return out;
     }
-    uLongf packedSize = compressBound(uLong(size));
-    Bytes packed(packedSize);
-    if (compress2(packed.data(), &packedSize, data, uLong(size), 1) != Z_OK) return {};
-    out.insert(out.end(), packed.begin(), packed.begin() + std::ptrdiff_t(packedSize));
+    if (!AppendCompressed(out, data, size)) return {};
     return out;
 }
 
@@ -64,19 +51,10 @@ Bytes Compose(uint8_t form, const uint8_t* data, size_t size) {
     }
 }
 
-bool WriteScratch(const std::string& path, const Bytes& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     if (size == 0) return 0;
     const uint8_t form = data[0] % 8;
     const bool xml = form >= 6;
@@ -85,18 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<CCaptureBaseData> doc;
     if (form >= 4 && form != 6) doc = std::make_unique<CCaptureGroupSequenceData>();
     else doc = std::make_unique<CCaptureGroupGroupData>();
-    bool loaded = false;
-    if (xml) {
-        CXMLParser_ root;
-        loaded = root.Load(path) && doc->ReadXml(path, root);
-    } else {
-        loaded = doc->LoadFile(path);
-    }
-    if (loaded) {
+    if (LoadCaptureDocument(*doc, path, xml)) {
         if (auto* sequence = dynamic_cast<CCaptureGroupSequenceData*>(doc.get())) sequence->GetBounds();
-        CMemFile body;
-        CFileOperatorChunk writer(&body);
-        doc->WriteBody(writer);
+        WriteCaptureBody(*doc);
     }
     return 0;
 }

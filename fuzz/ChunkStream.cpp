@@ -51,8 +51,7 @@ uint32_t Declared(CFileOperator& op, uint32_t limit) { return op.ReadDword() % l
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    SetHost(&host);
+    InstallSilentHost();
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     CMemFile file(data + 1, size - 1);

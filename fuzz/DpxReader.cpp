@@ -11,9 +11,7 @@
 #include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     // Small limits: the checks are the same, and runs stay fast.
     SetCanvasLimits({512, 512});
     CMemFile file(data, size);

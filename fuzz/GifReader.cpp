@@ -30,9 +30,7 @@ uint64_t TotalPixels(const CGifInfo& set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     // Small limits: the checks are the same, and runs stay fast.
     SetCanvasLimits({1024, 1024});
     CMemFile file(data, size);

@@ -11,9 +11,7 @@
 #include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     SetCanvasLimits({1024, 1024});
     CMemFile file(data, size);
     CRuvo2Data document;

@@ -4,8 +4,6 @@
 // here, so that mutations reach the record readers past zlib. Seeds: the
 // round-trip sample (the core test NativeFile writes it where
 // RUVO2_FUZZ_SEED points) and its inflated chunk stream behind one byte.
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,26 +12,21 @@
 #include "core/CRuvo2Data.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
+#include "FuzzBytes.h"
 #include "SilentHost.h"
 
 namespace {
 
 std::vector<uint8_t> WrapChunkStream(const uint8_t* stream, size_t size) {
-    std::vector<uint8_t> file = {'R', 'U', 'V', 'O', '2', 0, 0, 1};
-    for (int i = 0; i < 4; ++i) file.push_back(uint8_t(size >> (8 * i)));
-    uLongf bodySize = compressBound(uLong(size));
-    std::vector<uint8_t> body(bodySize);
-    if (compress2(body.data(), &bodySize, stream, uLong(size), 1) != Z_OK) return {};
-    file.insert(file.end(), body.begin(), body.begin() + std::ptrdiff_t(bodySize));
+    std::vector<uint8_t> file = ChunkedFileHeader("RUVO2", 1, size);
+    if (!AppendCompressed(file, stream, size)) return {};
     return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     if (size == 0) return 0;
     std::vector<uint8_t> bytes;
     if (data[0] == 'R') bytes.assign(data, data + size);

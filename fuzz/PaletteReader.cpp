@@ -11,9 +11,7 @@
 #include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentHost host;
-    static IHost* previous = SetHost(&host);
-    (void)previous;
+    InstallSilentHost();
     CMemFile file(data, size);
     CBaseDataPtrArray palettes;
     CSerializerPaletteRuvo2 format;

@@ -13,3 +13,10 @@ public:
     void SetProgress(int) override {}
     void EndProgress() override {}
 };
+
+// Installs one SilentHost for the whole run; later calls change nothing.
+inline void InstallSilentHost() {
+    static SilentHost host;
+    static IHost* previous = SetHost(&host);
+    (void)previous;
+}

@@ -31,12 +31,7 @@ void CCaptureDataExportOption::ReadChunks(CFileOperator& reader, uint32_t blockS
         case kTagSameSize: m_sameSize = ToFlag(op.ReadByte()); break;
         case kTagScale: m_scale = uint16_t(ClampRange(op.ReadWord(), 1, 8)); break;
         case kTagTrimming: m_trimming = ToFlag(op.ReadByte()); break;
-        case kTagTrimRect: {
-            const RECT r = op.ReadRect();
-            m_trimRect = CRect(ClampCaptureX(r.left), ClampCaptureY(r.top), ClampCaptureX(r.right),
-                               ClampCaptureY(r.bottom));
-            break;
-        }
+        case kTagTrimRect: m_trimRect = ClampCaptureRect(op.ReadRect()); break;
         default: break;
         }
     });

@@ -52,7 +52,7 @@ uint8_t ReadFlag(const CXMLParser_& node, const char* name, uint8_t fallback) {
 
 void ReadPart(const CXMLParser_& node, CCapturePart& part) {
     const CPoint dest = node.GetDestPos(CPoint());
-    part.m_dest = CPoint(ClampCaptureX(dest.x), ClampCaptureY(dest.y));
+    part.m_dest = ClampCapturePoint(dest.x, dest.y);
     part.SetVisibleLayer(ReadFlag(node, "VisibleLayer", part.m_visibleLayer), true);
     part.SetTransparent(ReadFlag(node, "Transparent", part.m_transparent), true);
     part.m_invert = uint8_t(ClampRange(node.GetInt("Invert", part.m_invert), 0, 3));
@@ -64,9 +64,7 @@ void ReadPart(const CXMLParser_& node, CCapturePart& part) {
     part.m_pageLink.Set(-1, index("SrcPageIndex"));
     part.m_layerLink.Set(-1, index("SrcLayerIndex"));
     part.m_paletteLink.Set(-1, index("SrcPaletteIndex"));
-    const CRect rect = node.GetSrcRect(CRect());
-    part.m_srcRect =
-        CRect(ClampCaptureX(rect.left), ClampCaptureY(rect.top), ClampCaptureX(rect.right), ClampCaptureY(rect.bottom));
+    part.m_srcRect = ClampCaptureRect(node.GetSrcRect(CRect()));
 }
 
 void ReadFrame(const CXMLParser_& node, CCaptureFrame& frame, int delayUnit) {

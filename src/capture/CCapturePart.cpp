@@ -248,7 +248,7 @@ void CCapturePart::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
         case kTagDest: {
             const int32_t x = int32_t(op.ReadDword());
             const int32_t y = int32_t(op.ReadDword());
-            m_dest = CPoint(ClampCaptureX(x), ClampCaptureY(y));
+            m_dest = ClampCapturePoint(x, y);
             break;
         }
         case kTagVisibleLayer: m_visibleLayer = ToFlag(op.ReadByte()); break;
@@ -261,12 +261,7 @@ void CCapturePart::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
         case kTagPage: m_pageLink.Set(int32_t(op.ReadDword()), -1); break;
         case kTagLayer: m_layerLink.Set(int32_t(op.ReadDword()), -1); break;
         case kTagPalette: m_paletteLink.Set(int32_t(op.ReadDword()), -1); break;
-        case kTagSrcRect: {
-            const RECT r = op.ReadRect();
-            m_srcRect = CRect(ClampCaptureX(r.left), ClampCaptureY(r.top), ClampCaptureX(r.right),
-                              ClampCaptureY(r.bottom));
-            break;
-        }
+        case kTagSrcRect: m_srcRect = ClampCaptureRect(op.ReadRect()); break;
         default: break;
         }
     });

@@ -10,17 +10,6 @@ namespace {
 
 enum : uint16_t { kTagName = 1000, kTagCount = 2000, kTagFrame = 2001, kTagFrameCounter = 2002 };
 
-// Resolved positions stay far from the integer range, so that rectangles
-// offset by them cannot overflow.
-constexpr int kMaxResolved = 1 << 28;
-
-int32_t ResolveSaturating(CFrameInt& value, int32_t previous) {
-    if (!value.IsRelative()) return value.GetValue();
-    const int32_t resolved = ClampRange(int64_t(previous) + value.GetValue(), -kMaxResolved, kMaxResolved);
-    value.SetResolved(resolved);
-    return resolved;
-}
-
 }  // namespace
 
 CCapturePattern::CCapturePattern(const CCapturePattern& other)
@@ -43,8 +32,8 @@ void CCapturePattern::UpdateBounds(const CFrameCoordinateSystem& system) {
     int32_t x = 0, y = 0;
     for (int i = 0; i < m_frames.GetSize(); ++i) {
         CCaptureFrame& frame = *GetFrame(i);
-        x = ResolveSaturating(frame.m_x, x);
-        y = ResolveSaturating(frame.m_y, y);
+        x = ResolveFramePosition(frame.m_x, x);
+        y = ResolveFramePosition(frame.m_y, y);
         if (!frame.m_use) continue;
         CRect rect = frame.GetBounds(system);
         if (rect.IsRectEmpty()) continue;

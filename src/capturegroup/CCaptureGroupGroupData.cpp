@@ -59,7 +59,7 @@ void ReadXmlPart(const CXMLParser_& node, CCaptureGroupPart& part) {
     part.m_lock = ReadFlag(node, "Lock", part.m_lock);
     part.SetGrouped(ReadFlag(node, "Group", part.IsGrouped() ? 1 : 0) != 0);
     const CPoint dest = node.GetDestPos(CPoint());
-    part.m_dest = CPoint(ClampCaptureX(dest.x), ClampCaptureY(dest.y));
+    part.m_dest = ClampCapturePoint(dest.x, dest.y);
     part.SetTransparent(ReadFlag(node, "Transparent", part.m_transparent), true);
     part.SetInvert(node.GetInt("Invert", part.m_invert));
     part.m_rotate = uint8_t(CapturePartRotateFromDegrees(node.GetInt("Rotate", 0)));
@@ -67,9 +67,7 @@ void ReadXmlPart(const CXMLParser_& node, CCaptureGroupPart& part) {
     part.SetAlpha(node.GetInt("Alpha", part.m_alpha));
     part.m_pageIndex = ClampRange(node.GetInt("SrcPageIndex", 0), 0, 0x7FFFFFFF);
     part.m_paletteIndex = ClampRange(node.GetInt("SrcPaletteIndex", -1), -1, 0x7FFFFFFF);
-    const CRect rect = node.GetSrcRect(CRect());
-    part.m_srcRect =
-        CRect(ClampCaptureX(rect.left), ClampCaptureY(rect.top), ClampCaptureX(rect.right), ClampCaptureY(rect.bottom));
+    part.m_srcRect = ClampCaptureRect(node.GetSrcRect(CRect()));
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void CCaptureGroupPart::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
         case kTagDest: {
             const int32_t x = int32_t(op.ReadDword());
             const int32_t y = int32_t(op.ReadDword());
-            m_dest = CPoint(ClampCaptureX(x), ClampCaptureY(y));
+            m_dest = ClampCapturePoint(x, y);
             break;
         }
         case kTagUse: m_use = ToFlag(op.ReadByte()); break;
@@ -172,12 +172,7 @@ void CCaptureGroupPart::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
         case kTagAlpha: SetAlpha(op.ReadByte()); break;
         case kTagPage: m_pageIndex = ClampRange(int32_t(op.ReadDword()), 0, kIntMax); break;
         case kTagPalette: m_paletteIndex = ClampRange(int32_t(op.ReadDword()), -1, kIntMax); break;
-        case kTagSrcRect: {
-            const RECT r = op.ReadRect();
-            m_srcRect = CRect(ClampCaptureX(r.left), ClampCaptureY(r.top), ClampCaptureX(r.right),
-                              ClampCaptureY(r.bottom));
-            break;
-        }
+        case kTagSrcRect: m_srcRect = ClampCaptureRect(op.ReadRect()); break;
         default: break;
         }
     });

@@ -21,17 +21,6 @@ enum : uint16_t {
     kTagFrame = 2001,
 };
 
-// Resolved positions stay far inside 32 bits, so that long relative chains
-// and the offsets added to them cannot overflow.
-constexpr int kMaxResolved = 1 << 28;
-
-int32_t ResolveSaturating(CFrameInt& value, int32_t previous) {
-    if (!value.IsRelative()) return value.GetValue();
-    const int32_t resolved = ClampRange(int64_t(previous) + value.GetValue(), -kMaxResolved, kMaxResolved);
-    value.SetResolved(resolved);
-    return resolved;
-}
-
 }  // namespace
 
 CCaptureGroupSequenceData::CCaptureGroupSequenceData() : m_delayUnit(uint8_t(GetDefaultDelayUnit())) {}
@@ -78,12 +67,12 @@ CRect CCaptureGroupSequenceData::GetBounds(const CCaptureGroupGroupData* groups,
         CCaptureGroupFrame& frame = *GetFrame(i);
         if (!frame.m_use) {
             // Resolved for display only; the chain goes on from the used frame before.
-            ResolveSaturating(frame.m_x, x);
-            ResolveSaturating(frame.m_y, y);
+            ResolveFramePosition(frame.m_x, x);
+            ResolveFramePosition(frame.m_y, y);
             continue;
         }
-        x = ResolveSaturating(frame.m_x, x);
-        y = ResolveSaturating(frame.m_y, y);
+        x = ResolveFramePosition(frame.m_x, x);
+        y = ResolveFramePosition(frame.m_y, y);
         const CCaptureGroupGroup* group = groups ? frame.GetGroup(*groups) : nullptr;
         if (!group) continue;
         CRect rect = group->GetBounds(groups->GetCoordinateSystem());

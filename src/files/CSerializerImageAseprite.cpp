@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kDelayUnitMilliseconds = 2;
 constexpr int kMaxSpriteSize = 0xFFFF;
-const char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 const char kNoMemory[] = "メモリが不足しています。";
 const char kDepthRefused[] = "現在のRUVO2では256以下のみ保存可能です。";
 const char kTooLarge[] = "キャンバスサイズが上限を超えています。";
@@ -152,23 +151,6 @@ void AddFrames(const CRuvo2Data& data, int pageCount, const CRect& bounds, int l
 }
 
 }  // namespace
-
-bool CSerializerImageAseprite::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "ASEPRITE - Aseprite";
-    extensions = "aseprite";
-    return true;
-}
-
-bool CSerializerImageAseprite::Read(const std::string& path, CRuvo2Data& data, bool) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = kOpenFailed;
-        return false;
-    }
-    return ReadFrom(file, data);
-}
 
 bool CSerializerImageAseprite::ReadFrom(CFile& file, CRuvo2Data& data) {
     m_errorText.clear();

@@ -6,17 +6,17 @@
 // the page's destination. Only the edit palette is written.
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CAsepriteSprite;
 class CFile;
 
-class CSerializerImageAseprite : public CSerializerImage {
+class CSerializerImageAseprite : public CSerializerImageFile {
 public:
+    CSerializerImageAseprite() : CSerializerImageFile("ASEPRITE - Aseprite", "aseprite") {}
+
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
     unsigned GetSaveFeatures() const override { return 0x18F | kSaveEditPaletteOnly; }
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
     bool Write(const std::string& path, CRuvo2Data& data) override;
 
     // The same on an open stream.
@@ -27,4 +27,7 @@ public:
     // may borrow its layers' pixels while it lives).
     bool BuildData(CAsepriteSprite& sprite, CRuvo2Data& data);
     bool BuildSprite(CRuvo2Data& data, CAsepriteSprite& sprite);
+
+private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool) override { return ReadFrom(file, data); }
 };

@@ -39,7 +39,6 @@ enum : size_t {
     kColorMask = 128,
 };
 
-const char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 const char kNotDpx[] = "このファイルはD-Pixed形式ではありません。";
 const char kNotCompressed[] = "画像データが圧縮されていません。";
 const char kMaskNotCompressed[] = "マスクデータが圧縮されていません。";
@@ -140,23 +139,6 @@ bool DpxExpand(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
         }
     }
     return true;
-}
-
-bool CSerializerImageDpx::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "DPX - D-Pixed";
-    extensions = "dpx";
-    return true;
-}
-
-bool CSerializerImageDpx::Read(const std::string& path, CRuvo2Data& data, bool) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = kOpenFailed;
-        return false;
-    }
-    return ReadFrom(file, data);
 }
 
 bool CSerializerImageDpx::ReadFrom(CFile& file, CRuvo2Data& data) {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 
-class CSerializerImageDpx : public CSerializerImage {
+class CSerializerImageDpx : public CSerializerImageFile {
 public:
+    CSerializerImageDpx() : CSerializerImageFile("DPX - D-Pixed", "dpx") {}
+
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
     unsigned GetSaveFeatures() const override { return 0x84; }
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
     bool Write(const std::string& path, CRuvo2Data& data) override;
 
     // The same on an open stream, from its current position.
@@ -23,6 +23,7 @@ public:
     bool WriteTo(CFile& file, const CRuvo2Data& data);
 
 private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool) override { return ReadFrom(file, data); }
     bool ReadLayers(CFile& file, CRuvo2Data& data, uint32_t layerCount);
 };
 

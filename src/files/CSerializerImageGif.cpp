@@ -111,23 +111,6 @@ CPage* AppendPage(CRuvo2Data& data, int width, int height) {
 
 }  // namespace
 
-bool CSerializerImageGif::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "GIF - Graphic Interchange Format";
-    extensions = "gif";
-    return true;
-}
-
-bool CSerializerImageGif::Read(const std::string& path, CRuvo2Data& data, bool interactive) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = "ファイルのオープンに失敗しました。";
-        return false;
-    }
-    return ReadFrom(file, data, interactive);
-}
-
 bool CSerializerImageGif::ReadFrom(CFile& file, CRuvo2Data& data, bool interactive) {
     m_errorText.clear();
     CGifInfo set;

@@ -8,20 +8,20 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 class CGifInfo;
 class CRuvo2DataSaveOption;
 
-class CSerializerImageGif : public CSerializerImage {
+class CSerializerImageGif : public CSerializerImageFile {
 public:
+    CSerializerImageGif() : CSerializerImageFile("GIF - Graphic Interchange Format", "gif") {}
+
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
     // Keeps every page and a transparent colour, not the layers.
     unsigned GetSaveFeatures() const override { return 0x150F; }
 
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
     // Every page, with its own transparent flag when there are several;
     // loops forever.
     bool Write(const std::string& path, CRuvo2Data& data) override;
@@ -41,6 +41,11 @@ public:
     // The image set WriteAnimation writes.
     bool BuildAnimation(CGifInfo& set, CRuvo2Data& data, bool perPageTransparency,
                         const CRuvo2DataSaveOption& saveOption, uint16_t loopCount);
+
+private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool interactive) override {
+        return ReadFrom(file, data, interactive);
+    }
 };
 
 // Builds one full page of the logical screen per image of an optimised

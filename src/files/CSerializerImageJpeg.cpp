@@ -15,7 +15,6 @@
 #include "platform/CFile.h"
 
 namespace {
-const char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 const char kFullColorOnly[] = "現在のバージョンではフルカラーJPEG以外は読み込めません。";
 const char kLibraryError[] = "JPEGファイル読み込み中にエラーが発生しました。\n原文：%s";
 // A progressive file of more scans than this is damage, not a picture (each
@@ -123,23 +122,6 @@ bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, jpeg_source
     return true;
 }
 }  // namespace
-
-bool CSerializerImageJpeg::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "JPG - Joint Photographic Experts Group";
-    extensions = "jpg";
-    return true;
-}
-
-bool CSerializerImageJpeg::Read(const std::string& path, CRuvo2Data& data, bool) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = kOpenFailed;
-        return false;
-    }
-    return ReadFrom(file, data);
-}
 
 bool CSerializerImageJpeg::ReadFrom(CFile& file, CRuvo2Data& data) {
     m_errorText.clear();

@@ -3,16 +3,19 @@
 // greyscale and CMYK files are refused.
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 
-class CSerializerImageJpeg : public CSerializerImage {
+class CSerializerImageJpeg : public CSerializerImageFile {
 public:
+    CSerializerImageJpeg() : CSerializerImageFile("JPG - Joint Photographic Experts Group", "jpg") {}
+
     int GetCaps() const override { return kCapsRead; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
 
     // The same on an open stream, from its current position.
     bool ReadFrom(CFile& file, CRuvo2Data& data);
+
+private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool) override { return ReadFrom(file, data); }
 };

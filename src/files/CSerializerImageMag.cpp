@@ -24,7 +24,6 @@ constexpr size_t kHeaderSize = 32;
 constexpr uint8_t kCommentEnd = 0x1A;
 constexpr uint8_t kMode256 = 0x80;
 
-const char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 const char kNotMag[] = "MAGファイルではありません。";
 const char kReadError[] = "MAGファイル読み込み中にエラーが発生しました。";
 const char kNoMemory[] = "メモリ不足です。";
@@ -142,23 +141,6 @@ void CopyPalette(const uint8_t* grb, CRuvo2Palette& palette) {
 }
 
 }  // namespace
-
-bool CSerializerImageMag::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "MAG - MAkichan Graphic loader";
-    extensions = "mag";
-    return true;
-}
-
-bool CSerializerImageMag::Read(const std::string& path, CRuvo2Data& data, bool) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = kOpenFailed;
-        return false;
-    }
-    return ReadFrom(file, data);
-}
 
 bool CSerializerImageMag::ReadFrom(CFile& file, CRuvo2Data& data) {
     m_errorText.clear();

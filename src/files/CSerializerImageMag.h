@@ -3,16 +3,19 @@
 // images whose pixels are coded as copies of nearby two-byte cells.
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 
-class CSerializerImageMag : public CSerializerImage {
+class CSerializerImageMag : public CSerializerImageFile {
 public:
+    CSerializerImageMag() : CSerializerImageFile("MAG - MAkichan Graphic loader", "mag") {}
+
     int GetCaps() const override { return kCapsRead; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
 
     // The same on an open stream, from its current position.
     bool ReadFrom(CFile& file, CRuvo2Data& data);
+
+private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool) override { return ReadFrom(file, data); }
 };

@@ -84,21 +84,8 @@ void PackRow(const uint8_t* in, int width, int bitDepth, uint8_t* out) {
 }
 }  // namespace
 
-bool CSerializerImagePng::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "PNG - Portable Network Graphics";
-    extensions = "png";
-    return true;
-}
-
-bool CSerializerImagePng::Read(const std::string& path, CRuvo2Data& data, bool interactive) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = IsPngFile(path) ? kOpenFailed : kNotPng;
-        return false;
-    }
-    return ReadFrom(file, data, interactive);
+std::string CSerializerImagePng::GetOpenFailedText(const std::string& path) const {
+    return IsPngFile(path) ? kOpenFailed : kNotPng;
 }
 
 bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interactive) {

@@ -7,22 +7,21 @@
 // RGB, or RGBA with the background colour transparent.
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CDibSection;
 class CFile;
 class IAlphaChannelQuestion;
 
-class CSerializerImagePng : public CSerializerImage {
+class CSerializerImagePng : public CSerializerImageFile {
 public:
     // question: how an alpha channel is flattened when a user opens a file;
     // null uses the remembered answer.
-    explicit CSerializerImagePng(IAlphaChannelQuestion* question = nullptr) : m_question(question) {}
+    explicit CSerializerImagePng(IAlphaChannelQuestion* question = nullptr)
+        : CSerializerImageFile("PNG - Portable Network Graphics", "png"), m_question(question) {}
 
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
     unsigned GetSaveFeatures() const override { return 0x1047; }
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
     bool Write(const std::string& path, CRuvo2Data& data) override;
 
     // The same on an open stream, from its current position.
@@ -30,6 +29,10 @@ public:
     bool WriteTo(CFile& file, const CRuvo2Data& data);
 
 private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool interactive) override {
+        return ReadFrom(file, data, interactive);
+    }
+    std::string GetOpenFailedText(const std::string& path) const override;
     IAlphaChannelQuestion* m_question;
 };
 

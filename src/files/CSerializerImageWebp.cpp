@@ -13,7 +13,6 @@
 #include "platform/CFile.h"
 
 namespace {
-const char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 const char kSizeFailed[] = "ファイルサイズの取得に失敗しました。";
 const char kReadFailed[] = "ファイルの読み込みに失敗しました。";
 const char kDecodeFailed[] = "Webのデコードに失敗しました。";
@@ -33,23 +32,6 @@ bool AllOpaque(const uint8_t* rgba, size_t count) {
     return true;
 }
 }  // namespace
-
-bool CSerializerImageWebp::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "WEBP - WebP";
-    extensions = "webp";
-    return true;
-}
-
-bool CSerializerImageWebp::Read(const std::string& path, CRuvo2Data& data, bool interactive) {
-    m_errorText.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        m_errorText = kOpenFailed;
-        return false;
-    }
-    return ReadFrom(file, data, interactive);
-}
 
 bool CSerializerImageWebp::ReadFrom(CFile& file, CRuvo2Data& data, bool interactive) {
     m_errorText.clear();

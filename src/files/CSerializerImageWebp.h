@@ -3,18 +3,17 @@
 // transparent pixels is flattened as the user chooses (AlphaChannel.h).
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 class IAlphaChannelQuestion;
 
-class CSerializerImageWebp : public CSerializerImage {
+class CSerializerImageWebp : public CSerializerImageFile {
 public:
-    explicit CSerializerImageWebp(IAlphaChannelQuestion* question = nullptr) : m_question(question) {}
+    explicit CSerializerImageWebp(IAlphaChannelQuestion* question = nullptr)
+        : CSerializerImageFile("WEBP - WebP", "webp"), m_question(question) {}
 
     int GetCaps() const override { return kCapsRead; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
 
     // The same on an open stream, from its current position to its end.
     bool ReadFrom(CFile& file, CRuvo2Data& data, bool interactive);
@@ -22,5 +21,8 @@ public:
     bool ReadFromMemory(const uint8_t* bytes, size_t size, CRuvo2Data& data, bool interactive);
 
 private:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool interactive) override {
+        return ReadFrom(file, data, interactive);
+    }
     IAlphaChannelQuestion* m_question;
 };

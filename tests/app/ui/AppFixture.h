@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2App.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -19,6 +26,9 @@
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtResourceProvider.h"
+#include "engine/CImageEditor.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace apptest {
 
@@ -65,6 +75,53 @@ protected:
     RecordingHost host;
     CQtResourceProvider resources;
     IResourceProvider* previousResources = nullptr;
+};
+
+// The program started on the test's folders, with its main frame.
+class AppFrameTest : public AppTest {
+protected:
+    // activate: Start also makes the frame the active window and waits for it.
+    explicit AppFrameTest(bool activate = true) : activateOnStart(activate) {}
+
+    void Start(std::vector<std::string> files = {}) {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::move(files), options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+        if (!activateOnStart) return;
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    // Runs check on the modal dialog of type T once it is open.
+    template <typename T, typename F>
+    void OnModal(F check) {
+        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
+    }
+    template <typename T, typename F>
+    void WaitModal(F check) {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            check(*dialog);
+            return;
+        }
+        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
+    }
+    CRuvo2ViewWnd* ActiveWindow() const {
+        CChildFrame* child = frame->GetActiveFrame();
+        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
+    }
+    // The client point at the middle of image pixel (x, y).
+    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
+        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+
+private:
+    bool activateOnStart;
 };
 
 }  // namespace apptest

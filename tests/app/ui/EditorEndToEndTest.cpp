@@ -30,22 +30,12 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kFileNew = 57600, kFileSaveAs = 57604, kFreeCurve = 32889;
 
-class EditorEndToEnd : public AppTest {
+class EditorEndToEnd : public AppFrameTest {
 protected:
-    void Start(std::vector<std::string> files = {}) {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::move(files), options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     // Triggers the menu item as a click would: only while it is enabled.
     bool TriggerMenu(int id) {
         frame->UpdateMenus();
@@ -59,30 +49,9 @@ protected:
                     }
         return false;
     }
-    // Runs check on the modal dialog of type T once it is open.
-    template <typename T, typename F>
-    void OnModal(F check) {
-        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
-    }
-    template <typename T, typename F>
-    void WaitModal(F check) {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            check(*dialog);
-            return;
-        }
-        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
-    }
-    CRuvo2ViewWnd* ActiveWindow() const {
-        CChildFrame* child = frame->GetActiveFrame();
-        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
-    }
     static std::vector<uint8_t> Pixels(CRuvo2Doc& document) {
         const CLayer* layer = document.GetData().GetPage(0)->GetLayer(0);
         return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
-    }
-    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
-        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     void Stroke(CRuvo2ViewWnd& window) {
         QWidget* client = window.viewport();
@@ -91,9 +60,6 @@ protected:
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, 10, 7));
         QApplication::processEvents();
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(EditorEndToEnd, DrawUndoSaveAndReopen) {

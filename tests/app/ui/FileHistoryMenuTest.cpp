@@ -19,20 +19,13 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kFirstRecent = 32920;
 
-class FileHistoryMenu : public AppTest {
+class FileHistoryMenu : public AppFrameTest {
 protected:
-    void Start(std::vector<std::string> files = {}) {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::move(files), options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-    }
+    FileHistoryMenu() : AppFrameTest(false) {}
     void Restart() {
         frame->close();
         app.reset();
@@ -61,9 +54,6 @@ protected:
             return frame->GetClient()->subWindowList().isEmpty() && app->GetDocTemplate()->GetDocuments().empty();
         }));
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 
 namespace {
 
+using apptest::AppFrameTest;
 using apptest::AppTest;
 
 const std::vector<StatusPaneRow> kPanes = {
@@ -94,19 +95,9 @@ void Publish(ChangeKind kind, const void* view, const CRuvo2Data* data = nullptr
     PublishChange(event);
 }
 
-class FrameBars : public AppTest {
+class FrameBars : public AppFrameTest {
 protected:
     ~FrameBars() override { app.reset(); }
-    void Start() {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     void OpenThree() {
         for (int i = 0; i < 3; ++i) app->OpenDocumentFile(Document(std::string(1, char('a' + i)) + ".ruv", i + 1));
         QApplication::processEvents();
@@ -142,9 +133,6 @@ protected:
     static void WhenModal(std::function<void()> action) {
         QTimer::singleShot(0, [action] { action(); });
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(FrameBars, StatusPanesFollowTheActiveDocument) {

@@ -27,22 +27,12 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kFreeCurve = 32889, kViewHistory = 32879;
 
-class HistoryWindow : public AppTest {
+class HistoryWindow : public AppFrameTest {
 protected:
-    void Start(std::vector<std::string> files) {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::move(files), options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     // The menu item of the shown menu bar, after its update.
     QAction* MenuAction(int id) {
         frame->UpdateMenus();
@@ -51,14 +41,6 @@ protected:
                 for (QAction* action : CommandActions(top->menu()))
                     if (action->data().toInt() == id) return action;
         return nullptr;
-    }
-    CRuvo2ViewWnd* ActiveWindow() const {
-        CChildFrame* child = frame->GetActiveFrame();
-        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
-    }
-    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
-        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     void Stroke(CRuvo2ViewWnd& window) {
         ASSERT_TRUE(frame->SendCommand(kFreeCurve));
@@ -76,9 +58,6 @@ protected:
         for (int i = 0; i < rows.GetCount(); ++i) names.push_back(rows.GetText(i, CHistoryRows::kName));
         return names;
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(HistoryWindow, ListsTheStrokeFromTheViewMenuAndEmptiesWhenTheDocumentCloses) {

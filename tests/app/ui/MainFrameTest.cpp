@@ -23,20 +23,10 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
-class MainFrame : public AppTest {
+class MainFrame : public AppFrameTest {
 protected:
-    void Start(std::vector<std::string> files = {}) {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::move(files), options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     QStringList MenuTitles() const {
         QStringList titles;
         for (QAction* action : frame->menuBar()->actions()) titles << action->text();
@@ -66,9 +56,6 @@ protected:
         release.setTimestamp(timestamp);
         QApplication::sendEvent(frame->GetClient()->viewport(), &release);
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 const QStringList kMenuWithoutDocument{"ファイル(&F)", "表示(&V)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};

@@ -38,7 +38,7 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kFileNew = 57600, kFreeCurve = 32889;
 // Debian's Python, which has Pillow.
@@ -62,30 +62,8 @@ std::string RunPython(const std::string& script, const std::string& argument, bo
     return output;
 }
 
-class NewUserRoad : public AppTest {
+class NewUserRoad : public AppFrameTest {
 protected:
-    void Start() {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
-    template <typename T, typename F>
-    void OnModal(F check) {
-        QTimer::singleShot(0, frame, [this, check] { WaitModal<T>(check); });
-    }
-    template <typename T, typename F>
-    void WaitModal(F check) {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            check(*dialog);
-            return;
-        }
-        QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
-    }
     void SaveAsWhenAsked(const std::string& path) {
         OnModal<QFileDialog>([path](QFileDialog& dialog) {
             for (const QString& filter : dialog.nameFilters())
@@ -94,10 +72,6 @@ protected:
             QMetaObject::invokeMethod(&dialog, "accept");
         });
     }
-    CRuvo2ViewWnd* ActiveWindow() const {
-        CChildFrame* child = frame->GetActiveFrame();
-        return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
-    }
     void Key(int key) {
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -105,15 +79,8 @@ protected:
         QTest::keyClick(focus ? focus : static_cast<QWidget*>(frame), Qt::Key(key), Qt::ControlModifier);
         QApplication::processEvents();
     }
-    QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
-        const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     // The modified mark follows the name, before the zoom.
     bool TitleMarked() const { return frame->windowTitle().contains(QStringLiteral(" * [")); }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTheSave) {

@@ -18,21 +18,14 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kOpen = 57601, kNew = 57600;
 
-class OwnerDrawMenus : public AppTest {
+class OwnerDrawMenus : public AppFrameTest {
 protected:
     ~OwnerDrawMenus() override { app.reset(); }
-    void Start() {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-    }
+    OwnerDrawMenus() : AppFrameTest(false) {}
     QMenu* FileMenu() const { return frame->menuBar()->actions().front()->menu(); }
     static QAction* Find(QMenu* menu, int id) {
         for (QAction* action : CommandActions(menu))
@@ -45,9 +38,6 @@ protected:
         menu.addSeparator();
         menu.addAction(QStringLiteral("新規作成(&N)...\tCtrl+Q"))->setData(kNew);
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(OwnerDrawMenus, TheFileMenuShowsIconAndKeyOfTheProgramsTable) {

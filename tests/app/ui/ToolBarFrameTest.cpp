@@ -23,11 +23,11 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 constexpr int kMainBar = 0, kEditBar = 1, kLayerBar = 2;
 
-class ToolBarFrame : public AppTest {
+class ToolBarFrame : public AppFrameTest {
 protected:
     ~ToolBarFrame() override {
         app.reset();
@@ -38,16 +38,6 @@ protected:
     void WriteSetting(const std::string& file, const std::string& text) {
         std::filesystem::create_directories(UserFolder() + "Config");
         std::ofstream(UserFolder() + "Config/" + file) << text;
-    }
-    void Start(std::vector<std::string> files = {}) {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::move(files), options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     QAction* MenuAction(int id) const {
         for (QMenu* menu : frame->GetMenus(CMainFrame::kMenuNoDocument))
@@ -62,8 +52,6 @@ protected:
         frame->UpdateToolBars();
     }
 
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
     int runs = 0;
 };
 
