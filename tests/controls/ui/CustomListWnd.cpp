@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "controls/CCustomListWnd.h"
+#include "controls/SystemColors.h"
+#include "core/CBaseDataPtrArray.h"
+
+namespace {
+
+struct Element : CBaseData {};
+
+// Items: 0 A, 1 G (head), 2 g1, 3 g2, 4 B, 5 H (head), 6 h1. Columns: an
+// integer cell, a toggle that never drags, a text cell.
+class TestList : public CCustomListWnd {
+public:
+    TestList()
+    {
+        for (int i = 0; i < 7; ++i) m_items.InsertElement(i, new Element, false, false);
+        for (int i : {2, 3, 6}) m_items.GetAt(i)->SetGrouped(true);
+        m_items.SetCurrentIndex(0);
+        Create(nullptr);
+        resize(300, 16 + 34 * 7 + 40);
+        show();
+        Refresh();
+    }
+    const CBaseDataPtrArray* GetItemArray() const override { return &m_items; }
+    bool HasGroups() const override { return m_items.HasGroups(); }
+    bool ExchangeCellInt(bool write, int& value) override
+    {
+        if (write) cell = value;
+        else value = cell;
+        return true;
+    }
+    void Select(int item)
+    {
+        m_items.SetCurrentIndex(item);
+        m_currentItem = item;
+    }
+    std::vector<int> Order() const
+    {
+        std::vector<int> order;
+        for (int r = 0; r < GetRowCount(); ++r) order.push_back(ItemOfRow(r));
+        return order;
+    }
+    QPoint RowPoint(int row, int x = 40)
+    {
+        return {x, GetHeaderOffset() + (row - GetVScrollState().pos) * m_rowHeight + 10};
+    }
+
+    CBaseDataPtrArray m_items;
+    std::vector<std::pair<int, int>> clicks, drags;
+    int cell = 3;
+
+protected:
+    void InitColumns() override
+    {
+        AddColumn(1, 50, "a", 0, kCellInt);
+        AddColumn(2, 24, "b", 2, kCellToggle | kNoDrag);
+        AddColumn(3, 70, "c", 0, kCellText);
+        RebuildHeader();
+    }
+    bool OnClickItem(int item, int column) override
+    {
+        clicks.push_back({item, column});
+        if (item >= 0) Select(item);
+        return CCustomListWnd::OnClickItem(item, column);
+    }
+    void OnDragItems(int offset, int item) override { drags.push_back({offset, item}); }
+    void DrawCell(QPainter& dc, int, int, const QRect& rect, int state) override
+    {
+        dc.fillRect(rect, state ? Qt::blue : Qt::green);
+    }
+};
+
+TEST(CustomListWnd, PressClicksAtOnceOnAnUnselectedRowAndAtButtonUpOnASelectedOne)
+{
+    TestList list;
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(4));
+    EXPECT_EQ(list.clicks, (std::vector<std::pair<int, int>>{{4, 0}}));
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(4));
+    EXPECT_EQ(list.clicks.size(), 1u);
+
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(4, 100));
+    EXPECT_EQ(list.clicks.size(), 1u);
+    EXPECT_EQ(list.m_currentColumn, 2);
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(4, 100));
+    EXPECT_EQ(list.clicks.back(), std::make_pair(4, 2));
+
+    list.clicks.clear();  // the toggle column acts at once, even on the current row
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(4, 70));
+    EXPECT_EQ(list.clicks, (std::vector<std::pair<int, int>>{{4, 1}}));
+    QTest::mouseMove(&list, list.RowPoint(6, 70));
+    EXPECT_FALSE(list.IsDragging());
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(6, 70));
+    EXPECT_TRUE(list.drags.empty());
+
+    list.clicks.clear();  // expander of a group head, and right of the last column
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.RowPoint(1, 5));
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.RowPoint(0, 250));
+    EXPECT_EQ(list.clicks, (std::vector<std::pair<int, int>>{{1, -2}, {0, -1}}));
+}
+
+TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt)
+{
+    TestList list;
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(0));
+    QTest::mouseMove(&list, list.RowPoint(0) + QPoint(0, 9));
+    EXPECT_FALSE(list.IsDragging());
+    QTest::mouseMove(&list, list.RowPoint(5));
+    EXPECT_TRUE(list.IsDragging());
+    EXPECT_EQ(list.Order(), (std::vector<int>{1, 2, 3, 4, 0, 5, 6}));
+    QTest::mousePress(&list, Qt::RightButton, {}, list.RowPoint(5));
+    EXPECT_EQ(list.Order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(5));
+    EXPECT_TRUE(list.drags.empty());
+
+    // A group member stays inside its group.
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(3));
+    QTest::mouseMove(&list, list.RowPoint(0));
+    EXPECT_EQ(list.Order(), (std::vector<int>{0, 1, 3, 2, 4, 5, 6}));
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(0));
+    EXPECT_EQ(list.drags, (std::vector<std::pair<int, int>>{{-1, 3}}));
+}
+
+TEST(CustomListWnd, KeysWheelAndDisabledLook)
+{
+    TestList list;
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_EQ(list.cell, 8);
+    QTest::keyClick(&list, Qt::Key_Minus, Qt::KeypadModifier | Qt::ShiftModifier);
+    EXPECT_EQ(list.cell, -2);
+    QTest::keyClick(&list, Qt::Key_Plus, Qt::KeypadModifier | Qt::AltModifier);
+    EXPECT_EQ(list.cell, -1);
+    QTest::keyClick(&list, Qt::Key_Right);
+    EXPECT_EQ(list.m_currentColumn, 1);
+    list.Column(0).visible = false;
+    QTest::keyClick(&list, Qt::Key_Left);
+    EXPECT_EQ(list.m_currentColumn, 1);  // no visible column further left
+    list.Column(0).visible = true;
+
+    list.resize(300, 16 + 34 * 3 + 30);
+    QApplication::processEvents();
+    ASSERT_TRUE(list.GetVScrollState().barShown);
+    QWheelEvent wheel(QPointF(40, 40), list.mapToGlobal(QPointF(40, 40)), {}, QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &wheel);
+    EXPECT_EQ(list.GetVScrollState().pos, 2);
+    EXPECT_EQ(list.VerticalBar()->value(), 2);
+
+    list.m_items.GetAt(1)->SetGroupOpen(false);
+    list.m_items.GetAt(5)->SetGroupOpen(false);
+    list.Refresh();
+    EXPECT_TRUE(list.EnsureItemVisible(6, true));
+    EXPECT_TRUE(list.m_items.GetAt(5)->IsGroupOpen());
+    EXPECT_EQ(list.ItemOfRow(list.GetVScrollState().pos + 2), 6);
+
+    list.Select(6);
+    list.Redraw(false, -1, true);
+    const int top = list.GetVScrollState().pos;
+    const QImage shown = list.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(40, list.RowPoint(top).y()), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(40, list.RowPoint(top + 2).y()), QColor(Qt::blue));
+    list.EnableList(false);
+    const QImage disabled = list.grab().toImage();
+    for (QPoint p : {QPoint(5, 5), QPoint(40, 60), QPoint(200, 100)})
+        EXPECT_EQ(disabled.pixelColor(p), SysColor(COLOR_BTNFACE));
+}
+
+}  // namespace
