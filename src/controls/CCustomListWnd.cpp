@@ -12,6 +12,7 @@
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/DpiInfo.h"
+#include "core/HalfWidth.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CCustomListWnd::~CCustomListWnd() = default;
+CCustomListWnd::~CCustomListWnd() { delete m_popupEdit; }
 
 bool CCustomListWnd::Create(QWidget* parent)
 {
@@ -490,9 +491,10 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((key == Qt::Key_Plus || key == Qt::Key_Minus) && (mods & Qt::KeypadModifier)) {
         const int step = KeypadStep(mods & Qt::AltModifier, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
-        if (step == 0) return false;
-        if (StepCellInt(key == Qt::Key_Plus ? step : -step)) DrawItemRow(m_currentItem, true, false, m_currentColumn);
-        return true;
+        if (step != 0) {
+            if (StepCellInt(key == Qt::Key_Plus ? step : -step)) DrawItemRow(m_currentItem, true, false, -1);
+            return true;
+        }
     }
     int column = m_currentColumn;
     switch (key) {
@@ -532,7 +534,72 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event)
     if ((flags & kCellChar) && OnCellChar(event->text().at(0))) return true;
     if (key == Qt::Key_Space && (flags & kCellToggle)) return OnToggleCell(m_currentItem, m_currentColumn);
     if (key == Qt::Key_Space && (flags & kCellCombo)) return OnComboCell(false, m_currentItem, m_currentColumn);
-    return false;
+    if (!(flags & (kCellInt | kCellText))) return false;
+    if (!m_popupEdit) BeginCellEdit(key == Qt::Key_Space, event->text());
+    return true;
+}
+
+bool CCustomListWnd::BeginCellEdit(bool selectAll, const QString& typed)
+{
+    if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount() || m_popupEdit) return false;
+    if (m_currentItem < 0 || m_currentItem >= GetItemCount()) return false;
+    const uint8_t flags = Column(m_currentColumn).flags;
+    if (!(flags & (kCellInt | kCellText))) return false;
+    QString text;
+    int limit = 0, value = 0;
+    if (flags & kCellInt) {
+        if (!ExchangeCellInt(false, value)) return false;
+        if (selectAll) text = QString::number(value);
+    } else {
+        if (!ExchangeCellText(false, text, limit)) return false;
+        if (!selectAll) text.clear();
+    }
+    EnsureCellVisible(m_currentItem, m_currentColumn);
+    CRect cell;
+    if (!GetCellRect(cell, m_currentItem, m_currentColumn)) return false;
+    const QFont font = parentWidget() ? parentWidget()->font() : this->font();
+    m_popupEdit = new CChildEditDlg(this, this, &font);
+    m_popupEdit->Show(QRect(cell.left, cell.top, cell.Width() + 1, cell.Height() + 1), selectAll, text, limit,
+                      selectAll ? QString() : typed);
+    return true;
+}
+
+void CCustomListWnd::CloseEditor()
+{
+    if (!m_popupEdit) return;
+    m_popupEdit->hide();
+    m_popupEdit->deleteLater();
+    m_popupEdit = nullptr;
+    setFocus();
+}
+
+void CCustomListWnd::OnEditAccepted()
+{
+    const QString text = m_popupEdit->GetText();
+    CloseEditor();
+    if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount()) return;
+    if (Column(m_currentColumn).flags & kCellInt) {
+        int value = int(std::clamp<long>(AtolHalfWidth(text.toStdString()), INT32_MIN, INT32_MAX));
+        ExchangeCellInt(true, value);
+    } else {
+        QString written = text;
+        int limit = 0;
+        ExchangeCellText(true, written, limit);
+    }
+    DrawItemRow(m_currentItem, true, false, -1);
+}
+
+void CCustomListWnd::OnEditCancelled() { CloseEditor(); }
+
+bool CCustomListWnd::OnEditKey(int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    m_popupEdit->EndEdit();
+    if (key == Qt::Key_Up)
+        SelectPrevItem();
+    else
+        SelectNextItem();
+    return true;
 }
 
 void CCustomListWnd::keyPressEvent(QKeyEvent* event)

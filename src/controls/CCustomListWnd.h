@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "controls/CChildEditDlg.h"
 #include "controls/CCustomListLayout.h"
 
 class QHeaderView;
@@ -14,7 +15,7 @@ class QScrollBar;
 class QStandardItemModel;
 class QTimer;
 
-class CCustomListWnd : public QWidget, public CCustomListLayout {
+class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent {
 public:
     static constexpr int kAutoScrollTimer = 103;
     static constexpr int kAutoScrollMs = 50;
@@ -42,6 +43,14 @@ public:
     bool EnsureItemVisible(int item, bool redraw);
     bool EnsureCellVisible(int item, int column);
     bool HandleKeyEvent(QKeyEvent* event);
+    // Opens the popup editor on the current cell; typed is the key that
+    // started it (it replaces the text), selectAll shows the value selected.
+    bool BeginCellEdit(bool selectAll, const QString& typed);
+    CChildEditDlg* PopupEdit() const { return m_popupEdit; }
+
+    void OnEditAccepted() override;
+    void OnEditCancelled() override;
+    bool OnEditKey(int key) override;
     void PushRedraw(bool allowed) { m_redrawAllowed.push_back(allowed); }
     void PopRedraw() { if (m_redrawAllowed.size() > 1) m_redrawAllowed.pop_back(); }
 
@@ -63,6 +72,7 @@ protected:
     virtual void OnRClickEmpty() {}
     virtual void OnDragItems(int /*offset*/, int /*item*/) {}
     virtual bool OnCellChar(QChar /*c*/) { return false; }
+    virtual bool ExchangeCellText(bool /*write*/, QString& /*text*/, int& /*limit*/) { return false; }
     virtual bool OnToggleCell(int /*item*/, int /*column*/) { return false; }
     virtual bool OnComboCell(bool /*apply*/, int /*item*/, int /*column*/) { return false; }
     virtual bool SelectPrevItem() { return false; }
@@ -90,6 +100,7 @@ private:
     bool StartAutoScroll(QPoint point);
     void OnAutoScrollTimer();
     void OnHeaderResized();
+    void CloseEditor();
 
     QHeaderView* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
@@ -106,4 +117,5 @@ private:
     QPoint m_pressPoint;
     QPoint m_lastPoint;
     bool m_syncingHeader = false;
+    CChildEditDlg* m_popupEdit = nullptr;
 };

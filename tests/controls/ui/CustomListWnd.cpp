@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -35,6 +36,22 @@ public:
         else value = cell;
         return true;
     }
+    bool ExchangeCellText(bool write, QString& value, int& limit) override
+    {
+        if (write) {
+            text = value;
+            ++textWrites;
+        } else {
+            value = text;
+            limit = 8;
+        }
+        return true;
+    }
+    bool SelectPrevItem() override
+    {
+        ++ups;
+        return true;
+    }
     void Select(int item)
     {
         m_items.SetCurrentIndex(item);
@@ -53,7 +70,8 @@ public:
 
     CBaseDataPtrArray m_items;
     std::vector<std::pair<int, int>> clicks, drags;
-    int cell = 3;
+    int cell = 3, textWrites = 0, ups = 0;
+    QString text = "abc";
 
 protected:
     void InitColumns() override
@@ -169,6 +187,67 @@ TEST(CustomListWnd, KeysWheelAndDisabledLook)
     const QImage disabled = list.grab().toImage();
     for (QPoint p : {QPoint(5, 5), QPoint(40, 60), QPoint(200, 100)})
         EXPECT_EQ(disabled.pixelColor(p), SysColor(COLOR_BTNFACE));
+}
+
+struct RecordingSink : CChildEditDlgEvent {
+    void OnEditAccepted() override { ++accepted; }
+    void OnEditCancelled() override { ++cancelled; }
+    bool OnEditKey(int) override { return false; }
+    int accepted = 0, cancelled = 0;
+};
+
+TEST(CustomListWnd, TypingOpensTheEditorAndItsEndIsReportedOnce)
+{
+    TestList list;
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
+    list.m_currentColumn = 2;
+    QTest::keyClick(&list, Qt::Key_X);
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    QLineEdit* edit = list.PopupEdit()->Edit();
+    EXPECT_EQ(edit->text(), "x");
+    EXPECT_EQ(edit->maxLength(), 8);
+    QTest::keyClick(edit, Qt::Key_Y);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(list.text, "xy");
+    EXPECT_EQ(list.PopupEdit(), nullptr);
+
+    QTest::keyClick(&list, Qt::Key_Space);  // the whole text, selected
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    edit = list.PopupEdit()->Edit();
+    EXPECT_EQ(edit->selectedText(), "xy");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(list.textWrites, 1);
+    EXPECT_EQ(list.PopupEdit(), nullptr);
+
+    list.m_currentColumn = 0;  // an integer cell: Space shows the number selected
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    edit = list.PopupEdit()->Edit();
+    EXPECT_EQ(edit->selectedText(), "3");
+    edit->insert(QString::fromUtf8("１２"));  // typed in full width
+    QTest::keyClick(edit, Qt::Key_Up);  // stores, then moves up
+    EXPECT_EQ(list.cell, 12);
+    EXPECT_EQ(list.ups, 1);
+
+    QTest::keyClick(&list, Qt::Key_4);
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    list.setFocus();  // a click elsewhere accepts
+    EXPECT_EQ(list.cell, 4);
+    EXPECT_EQ(list.PopupEdit(), nullptr);
+
+    QWidget host;
+    RecordingSink sink;
+    CChildEditDlg dlg(&host, &sink);
+    host.show();
+    dlg.Show(QRect(0, 0, 50, 20), true, "5", 0);
+    EXPECT_EQ(dlg.Edit()->maxLength(), 32767);
+    QTest::keyClick(dlg.Edit(), Qt::Key_Return);
+    dlg.EndEdit();
+    dlg.Cancel();
+    EXPECT_EQ(sink.accepted, 1);
+    EXPECT_EQ(sink.cancelled, 0);
 }
 
 }  // namespace
