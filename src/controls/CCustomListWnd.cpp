@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/CAnyValueDlg.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/DpiInfo.h"
@@ -47,7 +48,11 @@ CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CCustomListWnd::~CCustomListWnd() { delete m_popupEdit; }
+CCustomListWnd::~CCustomListWnd()
+{
+    delete m_popupEdit;
+    delete m_popupCombo;
+}
 
 bool CCustomListWnd::Create(QWidget* parent)
 {
@@ -390,7 +395,7 @@ void CCustomListWnd::mousePressEvent(QMouseEvent* event)
     const bool noDrag = column >= 0 && (Column(column).flags & kNoDrag);
     if (!noDrag && (item == m_currentItem || IsItemSelected(item))) {
         ArmPress(item, row, point, true);
-        if (item == m_currentItem) SetCurrentColumnAndRedraw(column);
+        SetCurrentColumnAndRedraw(column);
         return;
     }
     OnClickItem(item, column);
@@ -452,6 +457,8 @@ bool CCustomListWnd::StartAutoScroll(QPoint point)
     m_autoScroll->start();
     return true;
 }
+
+bool CCustomListWnd::IsAutoScrolling() const { return m_autoScroll->isActive(); }
 
 void CCustomListWnd::OnAutoScrollTimer()
 {
@@ -605,4 +612,56 @@ bool CCustomListWnd::OnEditKey(int key)
 void CCustomListWnd::keyPressEvent(QKeyEvent* event)
 {
     if (!HandleKeyEvent(event)) QWidget::keyPressEvent(event);
+}
+
+void CCustomListWnd::EditItemHeight()
+{
+    std::string file, section;
+    if (!GetIniLocation(file, section)) return;
+    const int dpi = GetDpiInfo().screenDpi;
+    CAnyValueDlg dlg(QString::fromUtf8("行の高さを変更"), {}, nullptr,
+                     QString::fromUtf8("※初期値は %1 です。").arg(34 * dpi / 96), this);
+    dlg.AddValue(QString::fromUtf8("高さ(&H) : "), QString::fromUtf8("ドット"), 1, 100 * dpi / 96, m_rowHeight);
+    if (dlg.exec() == QDialog::Accepted && SetItemHeight(dlg.GetValue(0))) Relayout();
+}
+
+CChildComboDlg* CCustomListWnd::CreateCellCombo(QComboBox* box)
+{
+    CloseCombo();
+    m_popupCombo = new CChildComboDlg(this, this, box);
+    return m_popupCombo;
+}
+
+void CCustomListWnd::ShowCellCombo(int item, int column)
+{
+    if (!m_popupCombo) return;
+    m_comboItem = item;
+    m_comboColumn = column;
+    EnsureCellVisible(item, column);
+    CRect cell;
+    if (GetCellRect(cell, item, column))
+        m_popupCombo->ShowAt(QRect(cell.left, cell.top, cell.Width() + 1, cell.Height() + 1));
+    else
+        CloseCombo();
+}
+
+void CCustomListWnd::CloseCombo()
+{
+    if (!m_popupCombo) return;
+    m_popupCombo->hide();
+    m_popupCombo->deleteLater();
+    m_popupCombo = nullptr;
+}
+
+void CCustomListWnd::OnComboAccepted()
+{
+    OnComboCell(true, m_comboItem, m_comboColumn);
+    CloseCombo();
+    if (parentWidget()) parentWidget()->setFocus();
+}
+
+void CCustomListWnd::OnComboCancelled()
+{
+    CloseCombo();
+    if (parentWidget()) parentWidget()->setFocus();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "controls/CChildComboDlg.h"
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListLayout.h"
 
@@ -15,7 +16,8 @@ class QScrollBar;
 class QStandardItemModel;
 class QTimer;
 
-class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent {
+class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent,
+                       public CChildComboDlgEvent {
 public:
     static constexpr int kAutoScrollTimer = 103;
     static constexpr int kAutoScrollMs = 50;
@@ -42,11 +44,20 @@ public:
     void SyncCurrentItem(bool scroll);
     bool EnsureItemVisible(int item, bool redraw);
     bool EnsureCellVisible(int item, int column);
+    // Asks for a new row height in the value dialog and stores it.
+    void EditItemHeight();
     bool HandleKeyEvent(QKeyEvent* event);
     // Opens the popup editor on the current cell; typed is the key that
     // started it (it replaces the text), selectAll shows the value selected.
     bool BeginCellEdit(bool selectAll, const QString& typed);
     CChildEditDlg* PopupEdit() const { return m_popupEdit; }
+
+    // Replaces an open popup combo by one hosting box (or a plain one).
+    CChildComboDlg* CreateCellCombo(QComboBox* box = nullptr);
+    void ShowCellCombo(int item, int column);
+    CChildComboDlg* PopupCombo() const { return m_popupCombo; }
+    void OnComboAccepted() override;
+    void OnComboCancelled() override;
 
     void OnEditAccepted() override;
     void OnEditCancelled() override;
@@ -60,6 +71,9 @@ public:
     QHeaderView* Header() const { return m_header; }
     QScrollBar* VerticalBar() const { return m_vBar; }
     bool IsDragging() const { return m_dragging; }
+    bool IsAutoScrolling() const;
+    // One tick of the auto-scroll timer.
+    void OnAutoScrollTimer();
 
 protected:
     // State 0, 1 (current row) or 5 (current row, current column, panel active).
@@ -98,9 +112,9 @@ private:
     void CancelPress();
     bool NeedsAutoScroll(QPoint point);
     bool StartAutoScroll(QPoint point);
-    void OnAutoScrollTimer();
     void OnHeaderResized();
     void CloseEditor();
+    void CloseCombo();
 
     QHeaderView* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
@@ -118,4 +132,6 @@ private:
     QPoint m_lastPoint;
     bool m_syncingHeader = false;
     CChildEditDlg* m_popupEdit = nullptr;
+    CChildComboDlg* m_popupCombo = nullptr;
+    int m_comboItem = -1, m_comboColumn = -1;
 };

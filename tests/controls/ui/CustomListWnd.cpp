@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <filesystem>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
+#include "TestFiles.h"
+#include "controls/CAnyValueDlg.h"
 #include "controls/CCustomListWnd.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
+#include "core/CIniFile.h"
 
 namespace {
 
@@ -47,6 +55,12 @@ public:
         }
         return true;
     }
+    bool GetIniLocation(std::string& file, std::string& section) const override
+    {
+        file = "FloatWnd\\List.ini";
+        section = "ListWnd";
+        return withSettings;
+    }
     bool SelectPrevItem() override
     {
         ++ups;
@@ -69,8 +83,9 @@ public:
     }
 
     CBaseDataPtrArray m_items;
-    std::vector<std::pair<int, int>> clicks, drags;
+    std::vector<std::pair<int, int>> clicks, drags, combos;
     int cell = 3, textWrites = 0, ups = 0;
+    bool withSettings = false;
     QString text = "abc";
 
 protected:
@@ -79,6 +94,7 @@ protected:
         AddColumn(1, 50, "a", 0, kCellInt);
         AddColumn(2, 24, "b", 2, kCellToggle | kNoDrag);
         AddColumn(3, 70, "c", 0, kCellText);
+        AddColumn(4, 40, "d", 0, kCellCombo);
         RebuildHeader();
     }
     bool OnClickItem(int item, int column) override
@@ -86,6 +102,16 @@ protected:
         clicks.push_back({item, column});
         if (item >= 0) Select(item);
         return CCustomListWnd::OnClickItem(item, column);
+    }
+    bool OnComboCell(bool apply, int item, int column) override
+    {
+        if (apply) {
+            combos.push_back({item, PopupCombo()->GetComboBox()->currentIndex()});
+            return true;
+        }
+        CreateCellCombo()->GetComboBox()->addItems({"a", "b", "c"});
+        ShowCellCombo(item, column);
+        return true;
     }
     void OnDragItems(int offset, int item) override { drags.push_back({offset, item}); }
     void DrawCell(QPainter& dc, int, int, const QRect& rect, int state) override
@@ -144,6 +170,27 @@ TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt)
     EXPECT_EQ(list.drags, (std::vector<std::pair<int, int>>{{-1, 3}}));
 }
 
+TEST(CustomListWnd, DraggingOverTheHeaderScrollsOneRowPerTick)
+{
+    TestList list;
+    list.resize(300, 16 + 34 * 3 + 30);
+    QApplication::processEvents();
+    ASSERT_TRUE(list.GetVScrollState().barShown);
+    list.GetVScrollState().pos = 2;
+    list.Refresh();
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(3));
+    QTest::mouseMove(&list, list.RowPoint(2));
+    QTest::mouseMove(&list, {40, 5});
+    EXPECT_TRUE(list.IsAutoScrolling());
+    list.OnAutoScrollTimer();
+    EXPECT_EQ(list.GetVScrollState().pos, 1);
+    list.OnAutoScrollTimer();
+    list.OnAutoScrollTimer();
+    EXPECT_EQ(list.GetVScrollState().pos, 0);
+    EXPECT_FALSE(list.IsAutoScrolling());  // no room left: the timer stops
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, {40, 5});
+}
+
 TEST(CustomListWnd, KeysWheelAndDisabledLook)
 {
     TestList list;
@@ -187,6 +234,53 @@ TEST(CustomListWnd, KeysWheelAndDisabledLook)
     const QImage disabled = list.grab().toImage();
     for (QPoint p : {QPoint(5, 5), QPoint(40, 60), QPoint(200, 100)})
         EXPECT_EQ(disabled.pixelColor(p), SysColor(COLOR_BTNFACE));
+}
+
+TEST(CustomListWnd, ComboCellReportsTheChoiceOnce)
+{
+    TestList list;
+    list.setFocus();
+    list.m_currentColumn = 3;
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_NE(list.PopupCombo(), nullptr);
+    QComboBox* box = list.PopupCombo()->GetComboBox();
+    EXPECT_EQ(list.PopupCombo()->geometry().left(), 16 + 50 + 24 + 70);
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    box->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(list.combos, (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_EQ(list.PopupCombo(), nullptr);
+
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_NE(list.PopupCombo(), nullptr);
+    list.PopupCombo()->GetComboBox()->hidePopup();  // closed without a choice
+    QApplication::processEvents();
+    EXPECT_EQ(list.combos.size(), 1u);
+    EXPECT_EQ(list.PopupCombo(), nullptr);
+}
+
+TEST(CustomListWnd, RowHeightIsEditedInTheValueDialog)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "FloatWnd");
+    CIniFile::SetRootFolder(dir.Path().string());
+    TestList list;
+    list.EditItemHeight();  // without settings nothing opens
+    list.withSettings = true;
+    QTimer::singleShot(0, &list, [] {
+        auto* dlg = dynamic_cast<CAnyValueDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->NoteLabel()->text(), QString::fromUtf8("※初期値は 34 です。"));
+        EXPECT_EQ(dlg->Field(0)->value(), 34);
+        dlg->Field(0)->setValue(8);
+        dlg->accept();
+    });
+    list.EditItemHeight();
+    EXPECT_EQ(list.m_rowHeight, 16);
+    EXPECT_EQ(CIniFile("FloatWnd\\List.ini").GetInt("ListWnd", "ItemHeight", 0), 16);
+    EXPECT_EQ(list.RowFromPoint({40, 16 + 16 * 5 + 2}), 5);
+    CIniFile::SetRootFolder({});
 }
 
 struct RecordingSink : CChildEditDlgEvent {
