@@ -1,0 +1,90 @@
+#include "controls/CAnyValueDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/CIniFile.h"
+
+namespace {
+
+std::string ValueKey(int index) { return "Value" + std::to_string(index); }
+
+}  // namespace
+
+CAnyValueDlg::CAnyValueDlg(const QString& caption, const std::string& section, CIniFile* ini, const QString& note,
+                           QWidget* parent)
+    : QDialog(parent), m_caption(caption), m_section(section), m_ini(ini), m_noteText(note)
+{
+}
+
+CAnyValueDlg::~CAnyValueDlg() = default;
+
+bool CAnyValueDlg::AddValue(const QString& label, const QString& unit, int minimum, int maximum, int value)
+{
+    if (GetValueCount() >= kMaxValues) return false;
+    m_data.push_back({new QSpinBox(this), label, unit, minimum, maximum, value});
+    m_data.back().edit->setRange(minimum, maximum);
+    m_data.back().edit->setValue(value);
+    return true;
+}
+
+QSpinBox* CAnyValueDlg::Field(int index) const { return m_data.at(size_t(index)).edit; }
+
+int CAnyValueDlg::GetValue(int index) const
+{
+    if (index < 0 || index >= GetValueCount()) return 0;
+    return m_data[size_t(index)].value;
+}
+
+void CAnyValueDlg::BuildRows()
+{
+    m_built = true;
+    setWindowTitle(m_caption);
+    auto* group = new QGroupBox(QString::fromUtf8("設定(&S)"));
+    auto* grid = new QGridLayout(group);
+    for (int i = 0; i < GetValueCount(); ++i) {
+        CDataInfo& d = m_data[size_t(i)];
+        int value = d.value;
+        if (m_ini) value = m_ini->GetInt(m_section, ValueKey(i), value);
+        d.edit->setValue(std::clamp(value, d.minimum, d.maximum));
+        auto* label = new QLabel(d.label);
+        label->setBuddy(d.edit);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(d.edit, i, 1);
+        grid->addWidget(new QLabel(d.unit), i, 2);
+    }
+    m_note = new QLabel(m_noteText);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QString::fromUtf8("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(m_note);
+    layout->addWidget(buttons);
+    m_note->setVisible(!m_noteText.isEmpty());
+}
+
+void CAnyValueDlg::showEvent(QShowEvent* event)
+{
+    if (!m_built) BuildRows();
+    QDialog::showEvent(event);
+}
+
+void CAnyValueDlg::accept()
+{
+    for (int i = 0; i < GetValueCount(); ++i) {
+        CDataInfo& d = m_data[size_t(i)];
+        d.edit->interpretText();
+        d.value = d.edit->value();
+        if (m_ini) m_ini->WriteInt(m_section, ValueKey(i), d.value);
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Asks for one or two labelled integers with limits; with a settings file it
+// opens with the values stored under "Value0" and "Value1" of its section
+// and stores them again on OK.
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CIniFile;
+class QLabel;
+class QSpinBox;
+
+class CAnyValueDlg : public QDialog {
+public:
+    static constexpr int kMaxValues = 2;
+
+    CAnyValueDlg(const QString& caption, const std::string& section, CIniFile* ini, const QString& note,
+                 QWidget* parent = nullptr);
+    ~CAnyValueDlg() override;
+
+    // A third field has no row to show it and is ignored (false).
+    bool AddValue(const QString& label, const QString& unit, int minimum, int maximum, int value);
+    int GetValue(int index) const;
+    int GetValueCount() const { return int(m_data.size()); }
+    QSpinBox* Field(int index) const;
+    QLabel* NoteLabel() const { return m_note; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct CDataInfo {
+        QSpinBox* edit;
+        QString label, unit;
+        int minimum, maximum, value;
+    };
+    void BuildRows();
+
+    QString m_caption;
+    std::string m_section;
+    CIniFile* m_ini;
+    std::vector<CDataInfo> m_data;
+    QString m_noteText;
+    QLabel* m_note = nullptr;
+    bool m_built = false;
+};

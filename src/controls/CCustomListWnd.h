@@ -1,0 +1,137 @@
+#pragma once
+// The owner-drawn multi-column list every element list is built on. Rows are
+// drawn into an off-screen image (the display image) and copied to the
+// window; a header sits over the columns. Derived lists draw the cells and
+// decide what clicks, drags and keys mean.
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
+#include "controls/CChildComboDlg.h"
+#include "controls/CChildEditDlg.h"
+#include "controls/CCustomListLayout.h"
+
+class QHeaderView;
+class QScrollBar;
+class QStandardItemModel;
+class QTimer;
+
+class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent,
+                       public CChildComboDlgEvent {
+public:
+    static constexpr int kAutoScrollTimer = 103;
+    static constexpr int kAutoScrollMs = 50;
+    static constexpr int kDragDistance = 10;
+
+    explicit CCustomListWnd(QWidget* parent = nullptr);
+    ~CCustomListWnd() override;
+
+    bool Create(QWidget* parent);
+    void Relayout();
+    void LayoutHeader();
+    void ResizeDisplayDib();
+    void RebuildHeader();
+    bool UpdateScrollBars(bool takeBarState) override;
+    void ShowHeader(bool show);
+    void EnableList(bool enable);
+    void ReleaseDisplayDib() { m_dib = QImage(); }
+    void OnParentActivate(bool active);
+    // The refresh a panel runs after its elements changed.
+    void Refresh();
+
+    void Redraw(bool scrollingOnly, int column, bool fillBelow);
+    void DrawItemRow(int item, bool showNow, bool scrollingOnly, int column);
+    void SyncCurrentItem(bool scroll);
+    bool EnsureItemVisible(int item, bool redraw);
+    bool EnsureCellVisible(int item, int column);
+    // Asks for a new row height in the value dialog and stores it.
+    void EditItemHeight();
+    bool HandleKeyEvent(QKeyEvent* event);
+    // Opens the popup editor on the current cell; typed is the key that
+    // started it (it replaces the text), selectAll shows the value selected.
+    bool BeginCellEdit(bool selectAll, const QString& typed);
+    CChildEditDlg* PopupEdit() const { return m_popupEdit; }
+
+    // Replaces an open popup combo by one hosting box (or a plain one).
+    CChildComboDlg* CreateCellCombo(QComboBox* box = nullptr);
+    void ShowCellCombo(int item, int column);
+    CChildComboDlg* PopupCombo() const { return m_popupCombo; }
+    void OnComboAccepted() override;
+    void OnComboCancelled() override;
+
+    void OnEditAccepted() override;
+    void OnEditCancelled() override;
+    bool OnEditKey(int key) override;
+    void PushRedraw(bool allowed) { m_redrawAllowed.push_back(allowed); }
+    void PopRedraw() { if (m_redrawAllowed.size() > 1) m_redrawAllowed.pop_back(); }
+
+    static void DrawCellText(QPainter& dc, const QString& text, const QRect& rect, bool currentRow, int alignment);
+
+    const QImage& DisplayDib() const { return m_dib; }
+    QHeaderView* Header() const { return m_header; }
+    QScrollBar* VerticalBar() const { return m_vBar; }
+    bool IsDragging() const { return m_dragging; }
+    bool IsAutoScrolling() const;
+    // One tick of the auto-scroll timer.
+    void OnAutoScrollTimer();
+
+protected:
+    // State 0, 1 (current row) or 5 (current row, current column, panel active).
+    virtual void DrawCell(QPainter& /*dc*/, int /*item*/, int /*column*/, const QRect& /*rect*/, int /*state*/) {}
+    virtual void InitColumns() {}
+    virtual bool OnClickItem(int item, int column);
+    virtual void OnDblClickItem(int item, int column) { OnClickItem(item, column); }
+    virtual void OnRClickItem(int /*item*/, int /*column*/) {}
+    virtual void DrawEmptyArea(QPainter& dc, const QRect& rect);
+    virtual void OnRClickEmpty() {}
+    virtual void OnDragItems(int /*offset*/, int /*item*/) {}
+    virtual bool OnCellChar(QChar /*c*/) { return false; }
+    virtual bool ExchangeCellText(bool /*write*/, QString& /*text*/, int& /*limit*/) { return false; }
+    virtual bool OnToggleCell(int /*item*/, int /*column*/) { return false; }
+    virtual bool OnComboCell(bool /*apply*/, int /*item*/, int /*column*/) { return false; }
+    virtual bool SelectPrevItem() { return false; }
+    virtual bool SelectNextItem() { return false; }
+    virtual QColor GetLineColor(int /*item*/) const { return QColor(150, 150, 150); }
+    virtual bool CanDraw() const { return true; }
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void DrawExpander(QPainter& dc, int item, int row, int y, int x0);
+    void SetCurrentColumnAndRedraw(int column);
+    void ArmPress(int item, int row, QPoint point, bool clickPending);
+    void CancelPress();
+    bool NeedsAutoScroll(QPoint point);
+    bool StartAutoScroll(QPoint point);
+    void OnHeaderResized();
+    void CloseEditor();
+    void CloseCombo();
+
+    QHeaderView* m_header = nullptr;
+    QStandardItemModel* m_headerModel = nullptr;
+    QScrollBar* m_vBar = nullptr;
+    QScrollBar* m_hBar = nullptr;
+    QTimer* m_autoScroll = nullptr;
+    QImage m_dib;
+    bool m_created = false;
+    bool m_panelActive = false;
+    std::vector<bool> m_redrawAllowed{true};
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_clickPending = false;
+    QPoint m_pressPoint;
+    QPoint m_lastPoint;
+    bool m_syncingHeader = false;
+    CChildEditDlg* m_popupEdit = nullptr;
+    CChildComboDlg* m_popupCombo = nullptr;
+    int m_comboItem = -1, m_comboColumn = -1;
+};

@@ -1,0 +1,34 @@
+#include "controls/CMultiItemStates.h"
+
+void CMultiComboState::Add(int value)
+{
+    if (m_first) {
+        m_first = false;
+        m_value = value;
+    } else if (value != m_value) {
+        m_value = -1;
+    }
+}
+
+void CMultiIntState::Add(int value)
+{
+    if (m_first) {
+        m_first = false;
+        m_value = value;
+        m_allEqual = true;
+    } else if (value != m_value) {
+        m_allEqual = false;
+    }
+}
+
+void CMultiStringState::Add(const std::string& text)
+{
+    if (m_first) {
+        m_first = false;
+        m_text = text;
+        m_allEqual = true;
+    } else if (text != m_text) {
+        m_allEqual = false;
+        m_text.clear();
+    }
+}
