@@ -132,7 +132,7 @@ bool CMainFrame::OnCreate() {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!CreateToolBars() || !CreateWindowBar()) return false;
+    if (!CreateToolBars() || !CreateWindowBar() || !CreateOptionBar()) return false;
     DockToolBars();
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
     m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
