@@ -229,6 +229,11 @@ void COptionBar::LayoutOptionBar(const std::vector<int>& controls) {
             }
         }
     }
+    // A wider font than the template's must not cut off the last controls.
+    int right = 0;
+    for (const OptionBarPlacement& placed : layout.Placements()) right = std::max(right, placed.rect.Right());
+    const OptionBarSize size = OptionBarDefaultSize(m_metrics, int(logicalDpiY()));
+    m_page->setFixedSize(std::max(size.width, right + m_metrics.DuX(6)), size.height);
     m_page->setUpdatesEnabled(true);
 }
 
