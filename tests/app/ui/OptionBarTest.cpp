@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <algorithm>
 #include <set>
 #include <QLabel>
@@ -103,6 +104,23 @@ TEST_F(OptionBarTest, LineToolControlsAndPenWidth) {
     QTest::mouseClick(unit2, Qt::LeftButton, {}, QPoint(4, unit2->height() / 2));
     EXPECT_TRUE(unit2->isChecked());
     EXPECT_FALSE(unit1->isChecked());
+}
+
+TEST_F(OptionBarTest, EffectChoiceSetsTheDegreeField) {
+    Start();
+    ChooseLineTool();
+    auto* effect = static_cast<QComboBox*>(bar->GetControl(151));
+    auto* label = static_cast<QLabel*>(bar->GetControl(142));
+    CEditInt* degree = bar->GetEditInt(143);
+    effect->setCurrentIndex(6);
+    emit effect->activated(6);
+    EXPECT_EQ(label->text(), QString::fromUtf8("効果度"));
+    EXPECT_FALSE(degree->isEnabled());
+    effect->setCurrentIndex(4);
+    emit effect->activated(4);
+    EXPECT_TRUE(degree->isEnabled());
+    EXPECT_EQ(degree->GetMinimum(), 1);
+    EXPECT_EQ(degree->GetMaximum(), 255);
 }
 
 TEST_F(OptionBarTest, SingleRowViewToggleAndScreenshots) {
