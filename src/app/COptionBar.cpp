@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "engine/ZoomScrollBars.h"
@@ -40,20 +41,23 @@ const std::map<int, const char*>& Captions() {
 struct ListItem {
     const char* text;
     int data;
+    int image = -1;  // in the command image list
 };
 
 const std::map<int, std::vector<ListItem>>& ListItems() {
     static const std::map<int, std::vector<ListItem>> items = {
-        {146, {{"円形", 0}, {"正方形", 1}, {"水平線", 2}, {"垂直線", 3}}},
-        {151, {{"無し", 0}, {"半透明", 1}, {"明るくする", 2}, {"暗くする", 3}, {"色番号を足す", 4}, {"色番号を引く", 5},
-               {"置き換える", 6}, {"RGB値を足す", 7}, {"RGB値を引く", 8}}},
-        {154, {{"新規", 0}, {"加える", 1}, {"削る", 2}, {"交差", 3}, {"枠移動", 4}}},
-        {33086, {{"無し", 0}, {"背景色は選択しない", 1}, {"背景色だけを選択", 2}, {"描画色は選択しない", 3}, {"描画色だけを選択", 4}}},
-        {33173, {{"通常", 0}, {"こする", 1}}},
-        {162, {{"通常", 0}, {"内縁", 1}, {"外縁", 2}, {"水平線", 3}, {"垂直線", 4}}},
-        {33191, {{"無し", 0}, {"編集単位1", 1}, {"編集単位2", 2}, {"中グリッド", 3}, {"大グリッド", 4}, {"編集画面", 5}}},
-        {170, {{"無し", 0}, {"線形", 1}, {"長方形", 2}, {"正方形", 3}, {"円形", 4}, {"放射", 5}}},
-        {222, {{"編集レイヤ", 0}, {"可視レイヤ", 1}, {"可視（下を除く）", 2}}},
+        {146, {{"円形", 0, 100}, {"正方形", 1, 101}, {"水平線", 2, 102}, {"垂直線", 3, 103}}},
+        {151, {{"無し", 0, 50}, {"半透明", 1, 104}, {"明るくする", 2, 105}, {"暗くする", 3, 106}, {"色番号を足す", 4, 107},
+               {"色番号を引く", 5, 108}, {"置き換える", 6, 109}, {"RGB値を足す", 7, 111}, {"RGB値を引く", 8, 112}}},
+        {154, {{"新規", 0, 113}, {"加える", 1, 114}, {"削る", 2, 115}, {"交差", 3, 117}, {"枠移動", 4, 116}}},
+        {33086, {{"無し", 0, 50}, {"背景色は選択しない", 1, 87}, {"背景色だけを選択", 2, 88}, {"描画色は選択しない", 3, 89},
+                 {"描画色だけを選択", 4, 90}}},
+        {33173, {{"通常", 0, 71}, {"こする", 1, 85}}},
+        {162, {{"通常", 0, 92}, {"内縁", 1, 93}, {"外縁", 2, 94}, {"水平線", 3, 95}, {"垂直線", 4, 96}}},
+        {33191, {{"無し", 0, 50}, {"編集単位1", 1, 144}, {"編集単位2", 2, 159}, {"中グリッド", 3, 141}, {"大グリッド", 4, 142},
+                 {"編集画面", 5, 143}}},
+        {170, {{"無し", 0, 50}, {"線形", 1, 230}, {"長方形", 2, 231}, {"正方形", 3, 232}, {"円形", 4, 233}, {"放射", 5, 234}}},
+        {222, {{"編集レイヤ", 0, 237}, {"可視レイヤ", 1, 238}, {"可視（下を除く）", 2, 239}}},
         {164, {{"無し", 0}}},
     };
     return items;
@@ -115,12 +119,18 @@ void COptionBar::InitControls() {
         m_controls[field.upDown] = upDown;
     }
     for (int id : {138, 146, 151, 154, 33086, 33173, 162, 33191, 170, 222, 164, 199, 213, 215}) {
-        auto* box = new QComboBox(m_page);
+        const auto found = ListItems().find(id);
+        const bool icons = found != ListItems().end() && id != 164;
+        QComboBox* box = icons ? new CComboBoxIL(m_page) : new QComboBox(m_page);
         box->setEditable(id == 199 || id == 213 || id == 215);
         if (id == 138)
             for (int zoom : kZoomTable) box->addItem(QString::number(zoom), zoom);
-        if (auto found = ListItems().find(id); found != ListItems().end())
+        if (auto* list = qobject_cast<CComboBoxIL*>(box)) {
+            for (const ListItem& item : found->second) list->AddItem(Text(item.text), item.image, item.data);
+            if (id == kEffectCombo || id == 33086) list->SetRemembered(1);
+        } else if (found != ListItems().end()) {
             for (const ListItem& item : found->second) box->addItem(Text(item.text), item.data);
+        }
         m_controls[id] = box;
     }
     m_controls[201] = new CEditText(m_page);

@@ -121,6 +121,13 @@ TEST_F(OptionBarTest, EffectChoiceSetsTheDegreeField) {
     EXPECT_TRUE(degree->isEnabled());
     EXPECT_EQ(degree->GetMinimum(), 1);
     EXPECT_EQ(degree->GetMaximum(), 255);
+    // A right click toggles to "無し" and back, as a choice would.
+    QTest::mouseClick(effect, Qt::RightButton, {}, QPoint(40, effect->height() / 2));
+    EXPECT_EQ(effect->currentIndex(), 0);
+    EXPECT_FALSE(degree->isEnabled());
+    QTest::mouseClick(effect, Qt::RightButton, {}, QPoint(40, effect->height() / 2));
+    EXPECT_EQ(effect->currentIndex(), 4);
+    EXPECT_TRUE(degree->isEnabled());
 }
 
 TEST_F(OptionBarTest, SingleRowViewToggleAndScreenshots) {
