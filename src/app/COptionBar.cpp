@@ -11,6 +11,7 @@
 #include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
+#include "core/CommandState.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -136,6 +137,8 @@ void COptionBar::InitControls() {
     m_controls[201] = new CEditText(m_page);
     for (auto& [id, control] : m_controls) {
         control->setObjectName(QString::number(id));
+        control->setStatusTip(QString::fromStdString(GetCommandPrompt(id)));
+        if (const auto tip = GetCommandToolTip(id)) control->setToolTip(QString::fromStdString(*tip));
         control->installEventFilter(this);
         control->hide();
     }

@@ -80,6 +80,8 @@ TEST_F(OptionBarTest, LineToolControlsAndPenWidth) {
     EXPECT_EQ(bar->GetControl(152)->x(), bar->GetControl(220)->x());
     EXPECT_LT(bar->GetControl(152)->y(), bar->GetControl(220)->y());
     EXPECT_LT(bar->GetControl(215)->x(), bar->GetControl(152)->x());
+    EXPECT_EQ(bar->GetControl(141)->toolTip(), QString::fromUtf8("ペン幅"));
+    EXPECT_EQ(bar->GetControl(141)->statusTip(), QString::fromUtf8("ペン幅を設定します。"));
 
     CEditInt* penWidth = bar->GetEditInt(141);
     penWidth->setFocus();
