@@ -16,6 +16,7 @@
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMenuManager.h"
+#include "app/COptionBar.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
@@ -132,7 +133,7 @@ bool CMainFrame::OnCreate() {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!CreateToolBars() || !CreateWindowBar()) return false;
+    if (!CreateToolBars() || !CreateWindowBar() || !CreateOptionBar()) return false;
     DockToolBars();
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
     m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
@@ -478,6 +479,8 @@ bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
     if (watched != first) return false;
     // The menu bar walked with the keyboard keeps its keys.
     if (qobject_cast<QMenuBar*>(first) || QWidget::keyboardGrabber()) return false;
+    // So does a focused control of the option bar (digits, arrows, Enter).
+    if (m_optionBar && m_optionBar->isAncestorOf(first)) return false;
 
     KeyMessage message = KeyMessageFromEvent(*event);
     message.mouseCaptured = QWidget::mouseGrabber() != nullptr || QApplication::mouseButtons() != Qt::NoButton;

@@ -34,6 +34,7 @@ class CRuvo2ToolBar;
 class CRuvo2View;
 class COwnerDrawMenu;
 class CWindowBar;
+class COptionBar;
 class CRuvo2ViewManager;
 class CWinCtrlImage;
 class CRuvo2ViewWnd;
@@ -92,6 +93,7 @@ public:
     // and palette panes show only when the document has more than one.
     void UpdateStatusText();
     CWindowBar* GetWindowBar() const { return m_windowBar; }
+    COptionBar* GetOptionBar() const { return m_optionBar; }
     COwnerDrawMenu* GetOwnerDrawMenu() const { return m_ownerDrawMenu.get(); }
     // Restores the view's document window when minimised and activates it.
     void ActivateView(CRuvo2View& view);
@@ -156,6 +158,7 @@ private:
     bool CreateCursors();
     bool CreateStatusBar();
     bool CreateWindowBar();
+    bool CreateOptionBar();
     void RegisterWindowCommands();
     CChildFrame* FindFrameOfView(const CRuvo2View& view) const;
     bool CreateToolBars();
@@ -191,6 +194,7 @@ private:
     CMDIClientWnd* m_client = nullptr;
     CRuvo2StatusBar* m_statusBar = nullptr;
     CWindowBar* m_windowBar = nullptr;
+    COptionBar* m_optionBar = nullptr;
     std::unique_ptr<COwnerDrawMenu> m_ownerDrawMenu;
     // Refreshes the status panes after published layer, page, palette and view changes.
     std::unique_ptr<IChangeSubscriber> m_statusFollower;

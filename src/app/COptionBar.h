@@ -1,0 +1,64 @@
+#pragma once
+// The option bar: the controls of every tool in one docked bar. Each tool
+// names the controls it shows (LayoutOptionBar); the geometry comes from
+// COptionBarLayout. A change in a control goes to the active view's tool.
+#include <QToolBar>
+#include <functional>
+#include <map>
+
+#include "view/COptionBarLayout.h"
+#include "view/CViewShell.h"
+
+class CEditInt;
+class CRuvo2View;
+class CImageTool;
+
+class COptionBar : public QToolBar, public IOptionBar {
+    Q_OBJECT
+public:
+    enum : int { kControlId = 137, ID_VIEW_OPTIONBAR = 32961 };
+    struct Owner {
+        std::function<CRuvo2View*()> activeView;
+        std::function<void()> focusActiveView;  // empty when no view is open
+    };
+    COptionBar(Owner owner, QWidget* parent);
+
+    // "OptBarOld": one row instead of two.
+    void SetOldLayout(bool singleRow);
+    bool IsOldLayout() const { return m_metrics.singleRow; }
+    QWidget* GetControl(int id) const;
+    CEditInt* GetEditInt(int id) const;
+
+    void LayoutOptionBar(const std::vector<int>& controls) override;
+    int GetOptionBarZoomIndex() override;
+    std::vector<int> GetChangedToolBarZoomIndices(int) override { return {}; }
+    void SetEffectField(const EffectFieldState& field) override;
+    void SetOptionBarCheck(int control, bool checked) override;
+    void SelectOptionBarComboData(int control, int value) override;
+    void SyncEditUnitChecks(bool use1, bool use2) override;
+    void SetPenSize(int change, bool relative) override;
+    void TakeFocusFromOptionBar(CRuvo2View& view) override;
+    // The focus leaves the bar for window when a control of the bar has it.
+    void ReleaseFocusTo(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void InitControls();
+    void Connect();
+    OptionBarControl PixelControl(int id) const;
+    void ApplySize();
+    CImageTool* ActiveTool() const;
+
+    Owner m_owner;
+    QWidget* m_page;
+    std::map<int, QWidget*> m_controls;
+    OptionBarMetrics m_metrics;
+    std::vector<int> m_lastLayout;
+};
+
+// "OptBarOld" of "Config\Design.ini".
+bool ReadOptionBarOldLayout();
+void WriteOptionBarOldLayout(bool singleRow);

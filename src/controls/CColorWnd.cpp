@@ -1,0 +1,76 @@
+#include "controls/CColorWnd.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "controls/CCommandImageList.h"
+#include "controls/SystemColors.h"
+
+CColorWnd::CColorWnd(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::TabFocus); }
+
+void CColorWnd::SetColor(const QColor& color, bool repaintNow) {
+    m_color = color;
+    if (repaintNow) repaint();
+}
+
+void CColorWnd::Enable(bool enable) {
+    if (enable == isEnabled()) return;
+    setEnabled(enable);
+    update();
+}
+
+void CColorWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!isEnabled()) {
+        painter.fillRect(rect(), SysColor(COLOR_BTNFACE));
+        return;
+    }
+    painter.fillRect(rect(), m_color);
+    if (caption.isEmpty()) return;
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(255 - m_color.red(), 255 - m_color.green(), 255 - m_color.blue()));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
+CComboBoxIL::CComboBoxIL(QWidget* parent) : QComboBox(parent) {}
+
+int CComboBoxIL::AddItem(const QString& text, int imageIndex, int data) {
+    const CCommandImageList& images = GetCommandImageList();
+    if (imageIndex >= 0 && imageIndex < images.GetCount()) addItem(images.GetIcon(imageIndex), text, data);
+    else addItem(text, data);
+    return count() - 1;
+}
+
+int CComboBoxIL::FindItemData(int value) const { return findData(value); }
+
+void CComboBoxIL::SelectItemData(int value) { setCurrentIndex(findData(value)); }
+
+int CComboBoxIL::GetSelectedItemData() const { return currentIndex() < 0 ? 0 : currentData().toInt(); }
+
+void CComboBoxIL::ToggleFirstItem() {
+    const int selected = currentIndex();
+    if (selected > 0) {
+        m_remembered = selected;
+        setCurrentIndex(0);
+    } else if (m_remembered > 0 && m_remembered < count()) {
+        setCurrentIndex(m_remembered);
+    } else {
+        return;
+    }
+    emit activated(currentIndex());
+}
+
+void CComboBoxIL::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton || (event->button() == Qt::LeftButton && event->position().x() < 16)) {
+        ToggleFirstItem();
+        return;
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+void CComboBoxIL::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return ToggleFirstItem();
+    QComboBox::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// CColorWnd: a swatch filled with one colour, an optional caption drawn over
+// it in the inverse colour. CComboBoxIL: a drop-down list whose items carry a
+// command icon and a data value; a right click toggles between the first
+// item and the last other choice.
+#include <QComboBox>
+#include <QWidget>
+
+class CColorWnd : public QWidget {
+    Q_OBJECT
+public:
+    explicit CColorWnd(QWidget* parent = nullptr);
+    void SetColor(const QColor& color, bool repaintNow = false);
+    QColor GetColor() const { return m_color; }
+    void Enable(bool enable);
+    QString caption;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color{255, 255, 255};
+};
+
+class CComboBoxIL : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CComboBoxIL(QWidget* parent = nullptr);
+    // The icon is that image of the command image list (none when below 0).
+    int AddItem(const QString& text, int imageIndex, int data);
+    int FindItemData(int value) const;
+    void SelectItemData(int value);
+    int GetSelectedItemData() const;
+    // Item 0 and the last other choice, reported as a user's choice.
+    void ToggleFirstItem();
+    void SetRemembered(int index) { m_remembered = index; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int m_remembered = 0;
+};
