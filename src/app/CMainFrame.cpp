@@ -27,6 +27,7 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
+#include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
@@ -167,6 +168,7 @@ void CMainFrame::RestoreState() {
     CRuvo2ToolBar::ExchangeExecuteOnPress(false);
     ExchangeFileHistories(false);
     resize(1024, 768);
+    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
 }
 
 void CMainFrame::ExchangeFileHistories(bool save) {
@@ -237,11 +239,8 @@ bool CMainFrame::CreateCursors() {
 // The floating panels' show/hide commands: checked while the panel shows.
 void CMainFrame::RegisterPanelCommands() {
     m_commands.Add(
-        CHistoryDlg::ID_VIEW_HISTORY, [this](int) { m_history->setVisible(!m_history->isVisible()); },
-        [this](CCmdUI& ui) {
-            ui.Enable(true);
-            ui.SetCheck(m_history->isVisible() ? 1 : 0);
-        });
+        CHistoryDlg::ID_VIEW_HISTORY, [this](int) { m_history->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_history->UpdateViewCommand(ui); });
 }
 
 CRuvo2ViewWnd* CMainFrame::ActiveViewWindow() const { return dynamic_cast<CRuvo2ViewWnd*>(GetActiveView()); }
@@ -513,6 +512,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();
     ExchangeFileHistories(true);
+    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SaveWindowSettings();
     QMainWindow::closeEvent(event);
 }
 
