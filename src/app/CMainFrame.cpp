@@ -155,6 +155,7 @@ bool CMainFrame::OnCreate() {
     setWindowTitle(QString::fromUtf8(kFullTitle));
     setAcceptDrops(true);
     m_history = new CHistoryDlg(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CMainFrame::OnCommitData);
     RegisterSerializers();
     RegisterCommands();
     return true;
@@ -167,7 +168,11 @@ void CMainFrame::RestoreState() {
     CToolBarManager::Get().ExchangeBarLock(false);
     CRuvo2ToolBar::ExchangeExecuteOnPress(false);
     ExchangeFileHistories(false);
-    resize(1024, 768);
+    const CIniFile window("Config\\Window.ini");
+    window.ExchangeBool(false, {}, "RestoreEveryScreenSize", m_restoreEveryScreenSize);
+    CFloatingWnd::SetPlacementFileName(GetWindowIniName());
+    LoadBarState();
+    LoadFramePlacement();
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
 }
 
@@ -511,8 +516,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // Later starts no longer find this one.
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();
-    ExchangeFileHistories(true);
-    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SaveWindowSettings();
+    SaveStateOnExit();
     QMainWindow::closeEvent(event);
 }
 

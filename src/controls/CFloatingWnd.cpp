@@ -25,17 +25,6 @@ std::string& PlacementFileName() {
 
 CRect (*g_documentArea)() = nullptr;
 
-// The 44-byte placement record the placement file has always held.
-struct WindowPlacement {
-    uint32_t length = sizeof(WindowPlacement);
-    uint32_t flags = 0;
-    uint32_t showCmd = 0;
-    int32_t minPosition[2] = {-1, -1};
-    int32_t maxPosition[2] = {-1, -1};
-    int32_t normal[4] = {};
-};
-static_assert(sizeof(WindowPlacement) == 44);
-
 constexpr uint32_t kShowNormal = 1, kShowMinimized = 2;
 
 CRect ToRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
