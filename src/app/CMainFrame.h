@@ -77,6 +77,9 @@ public:
     std::string GetBarStateFileName() const;
     void LoadBarState();
     void SaveBarState();
+    // The desktop ends the session: with mayAsk, the close question first
+    // (false when the user keeps the session), then the exit saving.
+    bool CommitSessionData(bool mayAsk);
 
     CAccelerator& GetAccelerator() { return m_accelerator; }
     CCommandRegistry& GetCommands() { return m_commands; }
@@ -155,7 +158,6 @@ private:
     void LoadFramePlacement();
     // What the exit keeps for the next run: histories, placements, bars.
     void SaveStateOnExit();
-    // The desktop ends the session: the close question, then the exit saving.
     void OnCommitData(QSessionManager& manager);
 
     friend void SetStatusText(const std::string& text, int pane);

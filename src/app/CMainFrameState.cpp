@@ -96,14 +96,15 @@ void CMainFrame::SaveStateOnExit() {
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SaveWindowSettings();
 }
 
-void CMainFrame::OnCommitData(QSessionManager& manager) {
-    if (manager.allowsInteraction()) {
-        const bool saved = m_template.SaveAllModified();
-        manager.release();
-        if (!saved) {
-            manager.cancel();
-            return;
-        }
-    }
+bool CMainFrame::CommitSessionData(bool mayAsk) {
+    if (mayAsk && !m_template.SaveAllModified()) return false;
     SaveStateOnExit();
+    return true;
+}
+
+void CMainFrame::OnCommitData(QSessionManager& manager) {
+    const bool mayAsk = manager.allowsInteraction();
+    const bool committed = CommitSessionData(mayAsk);
+    if (mayAsk) manager.release();
+    if (!committed) manager.cancel();
 }
