@@ -28,6 +28,7 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
+#include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
@@ -155,6 +156,7 @@ bool CMainFrame::OnCreate() {
     setWindowTitle(QString::fromUtf8(kFullTitle));
     setAcceptDrops(true);
     m_history = new CHistoryDlg(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CMainFrame::OnCommitData);
     RegisterSerializers();
     RegisterCommands();
     return true;
@@ -167,7 +169,12 @@ void CMainFrame::RestoreState() {
     CToolBarManager::Get().ExchangeBarLock(false);
     CRuvo2ToolBar::ExchangeExecuteOnPress(false);
     ExchangeFileHistories(false);
-    resize(1024, 768);
+    const CIniFile window("Config\\Window.ini");
+    window.ExchangeBool(false, {}, "RestoreEveryScreenSize", m_restoreEveryScreenSize);
+    CFloatingWnd::SetPlacementFileName(GetWindowIniName());
+    LoadBarState();
+    LoadFramePlacement();
+    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
 }
 
 void CMainFrame::ExchangeFileHistories(bool save) {
@@ -238,11 +245,8 @@ bool CMainFrame::CreateCursors() {
 // The floating panels' show/hide commands: checked while the panel shows.
 void CMainFrame::RegisterPanelCommands() {
     m_commands.Add(
-        CHistoryDlg::ID_VIEW_HISTORY, [this](int) { m_history->setVisible(!m_history->isVisible()); },
-        [this](CCmdUI& ui) {
-            ui.Enable(true);
-            ui.SetCheck(m_history->isVisible() ? 1 : 0);
-        });
+        CHistoryDlg::ID_VIEW_HISTORY, [this](int) { m_history->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_history->UpdateViewCommand(ui); });
 }
 
 CRuvo2ViewWnd* CMainFrame::ActiveViewWindow() const { return dynamic_cast<CRuvo2ViewWnd*>(GetActiveView()); }
@@ -515,7 +519,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // Later starts no longer find this one.
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();
-    ExchangeFileHistories(true);
+    SaveStateOnExit();
     QMainWindow::closeEvent(event);
 }
 

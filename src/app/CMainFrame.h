@@ -44,6 +44,8 @@ class IHostedView;
 class QMdiSubWindow;
 class QMenu;
 
+class QSessionManager;
+
 class CMainFrame : public QMainWindow, public IRuvo2DocHost {
     Q_OBJECT
 public:
@@ -70,6 +72,15 @@ public:
     // document windows, the document's warning settings and the registered
     // palettes.
     void RestoreState();
+    // The placement file of the frame and the panels, and the bars' state
+    // file: one pair for each screen size while "RestoreEveryScreenSize" is on.
+    std::string GetWindowIniName() const;
+    std::string GetBarStateFileName() const;
+    void LoadBarState();
+    void SaveBarState();
+    // The desktop ends the session: with mayAsk, the close question first
+    // (false when the user keeps the session), then the exit saving.
+    bool CommitSessionData(bool mayAsk);
 
     CAccelerator& GetAccelerator() { return m_accelerator; }
     CCommandRegistry& GetCommands() { return m_commands; }
@@ -146,6 +157,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void LoadFramePlacement();
+    // What the exit keeps for the next run: histories, placements, bars.
+    void SaveStateOnExit();
+    void OnCommitData(QSessionManager& manager);
+
     friend void SetStatusText(const std::string& text, int pane);
 
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
@@ -216,6 +232,7 @@ private:
     QPointer<QWidget> m_watchedModal;
     // A window being destroyed is no CChildFrame any more: kept by its base.
     QPointer<QMdiSubWindow> m_lastActive;
+    bool m_restoreEveryScreenSize = true;
 };
 
 // The one main frame; null before it is made and after it is gone.

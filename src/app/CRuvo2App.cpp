@@ -15,6 +15,7 @@
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
 #include "engine/CImageEditor.h"
+#include "files/SerializerFunctions.h"
 #include "platform/Host.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -75,6 +76,7 @@ CRuvo2App::CRuvo2App(std::vector<std::string> files, Options options)
 CRuvo2App::~CRuvo2App() {
     m_frame.reset();
     m_template.reset();
+    if (&MouseKeys() == &m_mouseKeys) SetMouseKeys(m_previousMouseKeys);
     if (!m_options.programFolder.empty()) CIniFile::SetRootFolder({});
     if (g_application == this) g_application = nullptr;
 }
@@ -87,6 +89,8 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     // A failed test only tells the user; the program starts all the same.
     TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
     LoadView32Bit();
+    LoadCanvasLimits();
+    m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file
     // associations are made on request only.

@@ -13,6 +13,7 @@
 
 #include "app/CCommandRegistry.h"
 #include "app/CMainFrame.h"
+#include "app/CMouseKey.h"
 #include "app/CSingleInstance.h"
 
 class CDocTemplate;
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CDocTemplate> m_template;
     std::unique_ptr<CMainFrame> m_frame;
+    CMouseKey m_mouseKeys;
+    IMouseKeys* m_previousMouseKeys = nullptr;
     CCommandRegistry m_commands;
 };
 

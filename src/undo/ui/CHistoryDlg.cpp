@@ -9,7 +9,6 @@
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryListCtrl.h"
 #include "view/CRuvo2View.h"
-#include "view/CRuvo2ViewManager.h"
 
 namespace {
 CHistoryDlg* g_instance = nullptr;
@@ -17,7 +16,7 @@ CHistoryDlg* g_instance = nullptr;
 
 CHistoryDlg* CHistoryDlg::GetInstance() { return g_instance; }
 
-CHistoryDlg::CHistoryDlg(QWidget* parent) : QWidget(parent, Qt::Tool), m_list(new CHistoryListCtrl(m_rows, this)) {
+CHistoryDlg::CHistoryDlg(QWidget* parent) : CFloatingWnd(157, parent), m_list(new CHistoryListCtrl(m_rows, this)) {
     setWindowTitle(QString::fromUtf8("履歴"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,6 +24,7 @@ CHistoryDlg::CHistoryDlg(QWidget* parent) : QWidget(parent, Qt::Tool), m_list(ne
     resize(m_list->columnWidth(0) + m_list->columnWidth(1) + m_list->columnWidth(2) + 40, 240);
     connect(m_list, &CHistoryListCtrl::rowClicked, this, &CHistoryDlg::OnRowClicked);
     DetachView();
+    SetInitialised();
     if (!g_instance) g_instance = this;
 }
 
@@ -36,16 +36,6 @@ void CHistoryDlg::AttachView(CRuvo2View* view) {
     if (view == m_view) return;
     m_view = view;
     Rebuild();
-}
-
-void CHistoryDlg::OnChange(const ChangeEvent& event) {
-    if (event.kind == ChangeKind::viewActivated) {
-        CRuvo2ViewManager* views = GetViewManager();
-        if (views && views->GetActiveView() == event.view) AttachView(views->GetActiveView());
-    } else if (event.kind == ChangeKind::viewClosed && m_view && event.view == m_view) {
-        // The window must not keep showing (and clicking into) a view that is gone.
-        DetachView();
-    }
 }
 
 void CHistoryDlg::DetachView() {
@@ -64,12 +54,12 @@ void CHistoryDlg::Rebuild() {
 }
 
 void CHistoryDlg::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    CFloatingWnd::showEvent(event);
     Rebuild();
 }
 
 void CHistoryDlg::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
+    CFloatingWnd::hideEvent(event);
     // Hidden rows would only go stale; the next show rebuilds them.
     m_rows.Clear();
     m_list->Refresh();

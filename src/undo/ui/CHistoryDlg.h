@@ -5,11 +5,8 @@
 // undoes or redoes up to it; its menu sets and clears comments. The undo
 // manager keeps it current through its row operations, which do nothing
 // while the window is hidden (it is rebuilt when shown) except dropping the
-// oldest row. It follows the active view through the change notifications.
-// Until the floating-panel base exists it is a tool window.
-#include <QWidget>
-
-#include "core/ChangeNotifications.h"
+// oldest row. It follows the active view as every floating panel does.
+#include "controls/CFloatingWnd.h"
 #include "undo/CHistoryRows.h"
 #include "undo/IUndoRedoView.h"
 
@@ -17,7 +14,7 @@ class CHistoryListCtrl;
 class CRuvo2View;
 class QMenu;
 
-class CHistoryDlg : public QWidget, public IUndoHistoryWindow, public IChangeSubscriber {
+class CHistoryDlg : public CFloatingWnd, public IUndoHistoryWindow {
     Q_OBJECT
 public:
     // Commands of the window's menu.
@@ -31,8 +28,10 @@ public:
     static CHistoryDlg* GetInstance();
 
     // The view whose history is shown; rebuilt when it is another one.
-    void AttachView(CRuvo2View* view);
-    void DetachView();
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
+    unsigned GetViewCommandId() const override { return ID_VIEW_HISTORY; }
+    std::string GetKeyName() const override { return "History"; }
     CRuvo2View* GetView() const { return m_view; }
     // This window for the view's undo manager while it shows that view.
     IUndoHistoryWindow* GetHistoryWindowFor(CRuvo2View& view) { return m_view == &view ? this : nullptr; }
@@ -46,9 +45,6 @@ public:
     void OnRedone() override;
     void RemoveFromCurrentRow() override;
     void RedrawCurrentRow() override;
-
-    // ---- IChangeSubscriber: a view activated is attached, a closed one let go ----
-    void OnChange(const ChangeEvent& event) override;
 
     // Command 33975: the comment of the selected row's command; an empty
     // text removes it. The dialog asks, then SetCurrentComment stores it.
@@ -75,5 +71,4 @@ private:
     CHistoryListCtrl* m_list;
     CRuvo2View* m_view = nullptr;
     QMenu* m_menu = nullptr;
-    CChangeSubscription m_subscription{this};
 };

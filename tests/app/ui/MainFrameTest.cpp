@@ -142,7 +142,7 @@ TEST_F(MainFrame, MenusShowStateAndKeysOfTheirCommands) {
     QAction* newImage = MenuAction(57600);
     ASSERT_NE(newImage, nullptr);
     EXPECT_EQ(newImage->text(), QStringLiteral("新規作成(&N)...\tCtrl+N"));
-    EXPECT_EQ(newImage->statusTip(), QStringLiteral("新しい画像を作成します。"));
+    EXPECT_EQ(newImage->statusTip(), QStringLiteral("新規に画像を作成します。"));
     EXPECT_TRUE(newImage->isEnabled());
     ASSERT_NE(MenuAction(32940), nullptr);
     EXPECT_FALSE(MenuAction(32940)->isEnabled()) << "no handler yet";

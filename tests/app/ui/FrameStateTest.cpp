@@ -1,0 +1,100 @@
+// Quit and start again: the frame, a moved panel and a hidden bar come back
+// from files named for the screen size.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include "AppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2App.h"
+#include "core/CIniFile.h"
+#include "undo/ui/CHistoryDlg.h"
+
+namespace {
+
+using apptest::AppTest;
+
+class FrameState : public AppTest {
+protected:
+    void Start() {
+        CRuvo2App::Options options;
+        options.programFolder = ProgramFolder();
+        options.instance.folder = QString::fromStdString(InstanceFolder());
+        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    void Quit() {
+        ASSERT_TRUE(frame->close());
+        app.reset();
+        frame = nullptr;
+    }
+    QToolBar* FirstBar() const {
+        const auto bars = frame->findChildren<QToolBar*>();
+        return bars.isEmpty() ? nullptr : bars.front();
+    }
+
+    std::unique_ptr<CRuvo2App> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(FrameState, FramePanelAndBarsComeBack) {
+    Start();
+    frame->setGeometry(30, 40, 700, 500);
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    history->ShowFloatingWindow(true, false);
+    history->move(120, 130);
+    QToolBar* bar = FirstBar();
+    ASSERT_NE(bar, nullptr);
+    const QString barName = bar->objectName();
+    bar->hide();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const std::string suffix = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+    EXPECT_EQ(frame->GetWindowIniName(), "Window" + suffix + ".ini");
+    const std::string folder = CIniFile::GetSettingsFolder();
+    Quit();
+    EXPECT_TRUE(std::filesystem::exists(folder + "Window" + suffix + ".ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "WindowBar" + suffix + ".dat"));
+
+    Start();
+    EXPECT_EQ(frame->geometry(), QRect(30, 40, 700, 500));
+    history = frame->GetHistoryDlg();
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(history->pos(), QPoint(120, 130));
+    QToolBar* again = frame->findChild<QToolBar*>(barName);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isVisible());
+    Quit();
+}
+
+TEST_F(FrameState, ClosedMinimisedItComesBackRestored) {
+    Start();
+    frame->setGeometry(50, 60, 640, 480);
+    frame->showMinimized();
+    Quit();
+    Start();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->geometry().size(), QSize(640, 480));
+    Quit();
+}
+
+TEST_F(FrameState, TheSessionsEndKeepsTheRunsState) {
+    Start();
+    frame->setGeometry(70, 80, 600, 400);
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    history->ShowFloatingWindow(true, false);
+    const std::string folder = CIniFile::GetSettingsFolder();
+    const std::string name = frame->GetWindowIniName();
+    EXPECT_FALSE(std::filesystem::exists(folder + name));
+    EXPECT_TRUE(frame->CommitSessionData(true)) << "nothing modified to ask about";
+    EXPECT_TRUE(std::filesystem::exists(folder + name));
+    const CIniFile ini(name);
+    EXPECT_EQ(ini.GetString("Dialog\\History", "VisibleWindow"), "1");
+    Quit();
+}
+
+}  // namespace
