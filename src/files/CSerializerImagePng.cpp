@@ -40,16 +40,6 @@ bool HasPngSignature(CFile& file) {
 
 // A palette image can hold indices past its PLTE; the document's pixels must
 // stay inside its palette, so such a palette grows to 256 entries (black).
-void CoverPaletteIndices(CRuvo2Data& data, const CLayer& layer) {
-    const uint8_t* pixels = layer.GetPixels();
-    const uint8_t top = *std::max_element(pixels, pixels + layer.GetPixelBytes());
-    if (top < data.GetColorCount()) return;
-    const uint8_t black[3] = {0, 0, 0};
-    data.GetCurrentPalette()->SetColorCount(256, black);
-    data.GetCurrentPalette()->RebuildColorTable();
-    data.SetColorCount(256);
-}
-
 void SetPalette(CRuvo2Palette& palette, const std::vector<png_color>& colors) {
     for (size_t i = 0; i < colors.size() && int(i) < palette.GetColorCount(); ++i) {
         uint8_t* bgr = palette.GetColor(int(i));

@@ -5,10 +5,12 @@
 #include "core/CSerializerList.h"
 #include "files/CRuvo2DataExporter.h"
 #include "files/CSerializerImageAseprite.h"
+#include "files/CSerializerImageBmp.h"
 #include "files/CSerializerImageDpx.h"
 #include "files/CSerializerImageGif.h"
 #include "files/CSerializerImageJpeg.h"
 #include "files/CSerializerImageMag.h"
+#include "files/CSerializerImagePcx.h"
 #include "files/CSerializerImagePng.h"
 #include "files/CSerializerImageRuvo2Entry.h"
 #include "files/CSerializerImageWebp.h"
@@ -21,11 +23,11 @@ void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& 
     list.Add(std::make_unique<CSerializerImageRuvo2Entry>());
     list.Add(std::make_unique<CSerializerImagePng>(services.alphaChannelQuestion));
     list.Add(std::make_unique<CSerializerImageGif>());
-    // BMP takes its place here.
+    list.Add(std::make_unique<CSerializerImageBmp>());
     list.Add(std::make_unique<CSerializerImageAseprite>());
     list.Add(std::make_unique<CSerializerImageMag>());
     list.Add(std::make_unique<CSerializerImageDpx>());
-    // PCX takes its place here.
+    list.Add(std::make_unique<CSerializerImagePcx>());
     list.Add(std::make_unique<CSerializerImageJpeg>());
     list.Add(std::make_unique<CSerializerImageWebp>(services.alphaChannelQuestion));
     // ICO and the plug-in entry follow.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "core/CDrawBackColorInfo.h"
 #include "core/CIniFile.h"
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -236,4 +238,43 @@ bool WriteImageFileSafely(CSerializer& format, const std::string& path, const st
         break;
     }
     return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& errorText) {
+    bytes.clear();
+    CFile file;
+    if (!OpenFileForReading(file, path)) {
+        errorText = "ファイルのオープンに失敗しました。";
+        return false;
+    }
+    try {
+        const uint64_t length = file.GetLength();
+        if (length > UINT32_MAX) {
+            errorText = "ファイルが大きすぎるため読み込むことができません。";
+            return false;
+        }
+        bytes.resize(size_t(length));
+        if (file.Read(bytes.data(), uint32_t(length)) != length) {
+            errorText = "ファイルの読み込みに失敗しました。";
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        errorText = "メモリが不足しています。";
+        return false;
+    } catch (const CFileException&) {
+        errorText = "ファイルの読み込みに失敗しました。";
+        return false;
+    }
+    return true;
+}
+
+void CoverPaletteIndices(CRuvo2Data& data, const CLayer& layer) {
+    const uint8_t* pixels = layer.GetPixels();
+    if (!pixels || layer.GetPixelBytes() == 0) return;
+    const uint8_t top = *std::max_element(pixels, pixels + layer.GetPixelBytes());
+    if (top < data.GetColorCount()) return;
+    const uint8_t black[3] = {0, 0, 0};
+    data.GetCurrentPalette()->SetColorCount(256, black);
+    data.GetCurrentPalette()->RebuildColorTable();
+    data.SetColorCount(256);
 }

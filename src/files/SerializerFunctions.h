@@ -12,6 +12,7 @@
 
 class CDibSection;
 class CFile;
+class CLayer;
 class CSerializer;
 class CSerializerImage;
 class CDrawBackColorInfo;
@@ -92,3 +93,10 @@ bool MakeImageThumbnail(CSerializerImage& format, const std::string& path, CDibS
 // when the writer returns true. On failure the format's error text says why:
 // the writer's own text when it set one, else the file layer's.
 bool WriteImageFileSafely(CSerializer& format, const std::string& path, const std::function<bool(CFile&)>& writer);
+
+// Reads a whole regular file into memory (at most 0xFFFFFFFF bytes); false
+// with the reader's message in errorText.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& errorText);
+// Widens the current palette to 256 colours when a pixel of the indexed layer
+// names an entry past the colour count, so no pixel points outside it.
+void CoverPaletteIndices(CRuvo2Data& data, const CLayer& layer);

@@ -49,7 +49,8 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
     }
     for (const char* mine : {"RUV - RUVO2独自形式", "PNG - Portable Network Graphics",
                              "JPG - Joint Photographic Experts Group", "WEBP - WebP", "ASEPRITE - Aseprite",
-                             "MAG - MAkichan Graphic loader", "DPX - D-Pixed"})
+                             "MAG - MAkichan Graphic loader", "DPX - D-Pixed", "BMP - ビットマップ",
+                             "PCX - Zsoft Paintbrush"})
         EXPECT_NE(std::find(registered.begin(), registered.end(), mine), registered.end()) << mine;
 
     struct Case {
@@ -68,6 +69,8 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
         {"old.MAG", 1, "MAG - MAkichan Graphic loader"},
         {"old.mag", 2, "(none)"},   // MAG is read only
         {"layers.dpx", 3, "DPX - D-Pixed"},
+        {"scan.BMP", 3, "BMP - ビットマップ"},
+        {"old.pcx", 2, "PCX - Zsoft Paintbrush"},
         {"noextension", 1, "(none)"},
         {"/dir.png/file", 1, "(none)"},
         {"x.tiff", 1, "(none)"},

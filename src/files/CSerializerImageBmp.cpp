@@ -1,0 +1,287 @@
+#include "files/CSerializerImageBmp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "engine/CDib.h"
+#include "files/SerializerFunctions.h"
+#include "platform/Bitmap.h"
+#include "platform/CFile.h"
+
+namespace {
+
+using bitmap_le::Read16;
+using bitmap_le::Read32;
+using bitmap_le::Write16;
+using bitmap_le::Write32;
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kCoreHeaderSize = 12;
+
+const char kNotBitmap[] = "このファイルはビットマップ形式ではありません。";
+const char kUnsupported[] = "このビットマップファイルには対応しておりません。";
+const char kDamaged[] = "ファイルが壊れているか、読み込めない形式です。";
+const char kNothingToWrite[] = "保存する画像がありません。";
+
+bool Fail(std::string* errorText, const char* message) {
+    if (errorText) *errorText = message;
+    return false;
+}
+
+// The pixels of the bits unpacked into the layer, the last row of the bits
+// being the top row of the image.
+void UnpackRows(CLayer& layer, int bits, const uint8_t* src, int stride) {
+    const int width = layer.GetWidth(), height = layer.GetHeight();
+    const ptrdiff_t dstStep = ptrdiff_t(width) * layer.GetBytesPerPixel();
+    const uint8_t* last = src + ptrdiff_t(height - 1) * stride;
+    uint8_t* dst = layer.GetPixels();
+    switch (bits) {
+    case 1: CDib::Unpack1BitRows(dst, dstStep, width, height, last, -stride); break;
+    case 4: CDib::Unpack4BitRows(dst, dstStep, width, height, last, -stride); break;
+    case 15: CDib::Convert555RowsTo24Bit(dst, dstStep, width, height, last, -stride); break;
+    case 16: CDib::Convert565RowsTo24Bit(dst, dstStep, width, height, last, -stride); break;
+    default:
+        for (int y = 0; y < height; ++y) std::memcpy(dst + y * dstStep, last - ptrdiff_t(y) * stride, size_t(dstStep));
+        break;
+    }
+}
+
+// Checks, creates and fills the document once the header is understood.
+struct BitmapLayout {
+    int64_t width = 0, height = 0;
+    int depth = 0;        // 1, 4, 8, 15, 16, 24
+    int colorCount = 0;   // table entries used (indexed), 256 above 8 bits
+    const uint8_t* table = nullptr;
+    int entrySize = 4;
+};
+
+bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const uint8_t* bits, size_t bitsSize,
+                std::string* errorText) {
+    std::string message;
+    if (!CheckCanvasSize(layout.width, layout.height, &message)) {
+        if (errorText) *errorText = message;
+        return false;
+    }
+    const int stride = CDib::GetDibStride(int(layout.width), layout.depth == 15 ? 16 : layout.depth);
+    if (uint64_t(stride) * uint64_t(layout.height) > bitsSize) return Fail(errorText, kDamaged);
+    if (!CreateImageData(data, int(layout.width), int(layout.height), layout.depth, layout.colorCount, message)) {
+        if (errorText) *errorText = message;
+        return false;
+    }
+    CRuvo2Palette& palette = *data.GetCurrentPalette();
+    if (layout.depth <= 8) {
+        for (int i = 0; i < layout.colorCount && i < palette.GetColorCount(); ++i)
+            std::memcpy(palette.GetColor(i), layout.table + size_t(i) * size_t(layout.entrySize), 3);
+        palette.RebuildColorTable();
+    }
+    CLayer& layer = *data.GetPage(0)->GetLayer(0);
+    UnpackRows(layer, layout.depth, bits, stride);
+    if (layout.depth <= 8) CoverPaletteIndices(data, layer);
+    return true;
+}
+
+bool IsIndexedDepth(int bits) { return bits == 1 || bits == 4 || bits == 8; }
+
+// 16-bit pixels: 5:5:5 unless bit fields say 5:6:5; other masks are refused.
+int SixteenBitDepth(uint32_t compression, const uint8_t* masks) {
+    if (compression == BI_RGB) return 15;
+    if (compression != BI_BITFIELDS || !masks) return 0;
+    const uint32_t r = Read32(masks), g = Read32(masks + 4), b = Read32(masks + 8);
+    if (r == 0xF800 && g == 0x07E0 && b == 0x001F) return 16;
+    if (r == 0x7C00 && g == 0x03E0 && b == 0x001F) return 15;
+    return 0;
+}
+
+void PackRow(const uint8_t* in, int width, int depth, uint8_t* out) {
+    switch (depth) {
+    case 1:
+    case 4: {
+        const int perByte = 8 / depth, mask = (1 << depth) - 1;
+        for (int x = 0; x < width; ++x)
+            out[x / perByte] |= uint8_t((in[x] & mask) << (8 - depth * (x % perByte + 1)));
+        break;
+    }
+    case 8: std::memcpy(out, in, size_t(width)); break;
+    case 15:
+    case 16:
+        for (int x = 0; x < width; ++x, in += 3) {
+            const int b = in[0], g = in[1], r = in[2];
+            const uint16_t v = depth == 15 ? uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))
+                                           : uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+            Write16(out + 2 * x, v);
+        }
+        break;
+    default: std::memcpy(out, in, size_t(width) * 3); break;
+    }
+}
+
+}  // namespace
+
+bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
+                         const uint8_t* bits, size_t bitsSize, std::string* errorText) {
+    if (!info || infoSize < kInfoHeaderSize) return Fail(errorText, kDamaged);
+    const uint32_t headerSize = Read32(info);
+    if (headerSize < kInfoHeaderSize || headerSize > infoSize) return Fail(errorText, kDamaged);
+    BitmapLayout layout;
+    layout.width = int32_t(Read32(info + 4));
+    layout.height = int32_t(Read32(info + 8));
+    const int bitCount = Read16(info + 14);
+    const uint32_t compression = Read32(info + 16);
+    const uint32_t used = Read32(info + 32);
+    layout.depth = bitCount;
+    if (bitCount == 16) {
+        const bool hasMasks = infoSize >= kInfoHeaderSize + 12;
+        layout.depth = SixteenBitDepth(compression, hasMasks ? info + kInfoHeaderSize : nullptr);
+        if (layout.depth == 0) return Fail(errorText, kUnsupported);
+    } else if (compression != BI_RGB) {
+        return Fail(errorText, kUnsupported);
+    }
+    if (!CheckCanvasSize(layout.width, layout.height, errorText)) return false;
+    if (IsIndexedDepth(bitCount)) {
+        const uint32_t tableMax = 1u << bitCount;
+        if (used > tableMax) return Fail(errorText, kDamaged);
+        layout.colorCount = used ? int(used) : int(tableMax);
+        if (uint64_t(headerSize) + uint64_t(layout.colorCount) * 4 > infoSize) return Fail(errorText, kDamaged);
+        layout.table = info + headerSize;
+    } else {
+        layout.colorCount = 256;
+    }
+    return BuildImage(data, layout, bits, bitsSize, errorText);
+}
+
+bool ReadBitmapCoreImage(const std::string&, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
+                         const uint8_t* bits, size_t bitsSize, std::string* errorText) {
+    if (!info || infoSize < kCoreHeaderSize) return Fail(errorText, kDamaged);
+    BitmapLayout layout;
+    layout.width = Read16(info + 4);
+    layout.height = Read16(info + 6);
+    const int bitCount = Read16(info + 10);
+    layout.depth = bitCount;
+    if (!CheckCanvasSize(layout.width, layout.height, errorText)) return false;
+    if (IsIndexedDepth(bitCount)) {
+        layout.colorCount = 1 << bitCount;
+        if (kCoreHeaderSize + size_t(layout.colorCount) * 3 > infoSize) return Fail(errorText, kDamaged);
+        layout.table = info + kCoreHeaderSize;
+        layout.entrySize = 3;
+    } else if (bitCount == 24) {
+        layout.colorCount = 256;
+    } else {
+        return Fail(errorText, kUnsupported);
+    }
+    return BuildImage(data, layout, bits, bitsSize, errorText);
+}
+
+bool CSerializerImageBmp::GetFilter(int index, std::string& description, std::string& extensions) const {
+    if (index != 0) return false;
+    description = "BMP - ビットマップ";
+    extensions = "bmp";
+    return true;
+}
+
+bool CSerializerImageBmp::Read(const std::string& path, CRuvo2Data& data, bool) {
+    m_errorText.clear();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, m_errorText)) return false;
+    return ReadFromBytes(bytes.data(), bytes.size(), data);
+}
+
+bool CSerializerImageBmp::ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) {
+    m_errorText.clear();
+    if (size < 2 || file[0] != 'B' || file[1] != 'M') {
+        m_errorText = kNotBitmap;
+        return false;
+    }
+    if (size < kFileHeaderSize + 4) {
+        m_errorText = kDamaged;
+        return false;
+    }
+    const uint32_t headerSize = Read32(file + kFileHeaderSize);
+    const uint32_t pixelOffset = Read32(file + 10);
+    if (pixelOffset > size || pixelOffset < kFileHeaderSize + std::min<uint32_t>(headerSize, kInfoHeaderSize)) {
+        m_errorText = kDamaged;
+        return false;
+    }
+    const uint8_t* info = file + kFileHeaderSize;
+    const size_t infoSize = pixelOffset - kFileHeaderSize;
+    const uint8_t* bits = file + pixelOffset;
+    const size_t bitsSize = size - pixelOffset;
+    bool ok;
+    if (headerSize == 40 || headerSize == 108 || headerSize == 124)
+        ok = ReadBitmapInfoImage(std::string(), data, info, infoSize, bits, bitsSize, &m_errorText);
+    else if (headerSize == kCoreHeaderSize)
+        ok = ReadBitmapCoreImage(std::string(), data, info, infoSize, bits, bitsSize, &m_errorText);
+    else {
+        m_errorText = kUnsupported;
+        return false;
+    }
+    if (ok && data.GetBitDepth() > 8) data.SetLoadDefaultPalette(true);
+    return ok;
+}
+
+bool CSerializerImageBmp::Write(const std::string& path, CRuvo2Data& data) {
+    return WriteImageFileSafely(*this, path, [&](CFile& file) { return WriteTo(file, data); });
+}
+
+bool CSerializerImageBmp::WriteTo(CFile& file, const CRuvo2Data& data) {
+    m_errorText.clear();
+    const CPage* page = data.GetCurrentPage();
+    const CLayer* layer = page ? page->GetEditLayer() : nullptr;
+    if (!layer || !layer->HasPixels()) {
+        m_errorText = kNothingToWrite;
+        return false;
+    }
+    const int depth = data.GetEffectiveBitDepth();
+    const bool indexed = depth <= 8;
+    const int width = layer->GetWidth(), height = layer->GetHeight();
+    const int n = indexed ? std::clamp(data.GetColorCount(), 1, 1 << depth) : 0;
+    const int stride = CDib::GetDibStride(width, depth == 15 ? 16 : depth);
+    const uint32_t pixelOffset = uint32_t(54 + 4 * n + (depth == 16 ? 12 : 0));
+    const uint64_t fileSize = pixelOffset + uint64_t(stride) * uint64_t(height);
+    if (fileSize > UINT32_MAX) {
+        m_errorText = "ファイルが大きすぎます。";
+        return false;
+    }
+    uint8_t header[54] = {'B', 'M'};
+    Write32(header + 2, uint32_t(fileSize));
+    Write32(header + 10, pixelOffset);
+    Write32(header + 14, 40);
+    Write32(header + 18, uint32_t(width));
+    Write32(header + 22, uint32_t(height));
+    Write16(header + 26, 1);
+    Write16(header + 28, uint16_t(depth == 15 ? 16 : depth));
+    Write32(header + 30, depth == 16 ? BI_BITFIELDS : BI_RGB);
+    Write32(header + 46, indexed && n != (1 << depth) ? uint32_t(n) : 0);
+    file.Write(header, sizeof header);
+    if (depth == 16) {
+        uint8_t masks[12];
+        Write32(masks, 0xF800);
+        Write32(masks + 4, 0x07E0);
+        Write32(masks + 8, 0x001F);
+        file.Write(masks, sizeof masks);
+    }
+    if (indexed) {
+        const CRuvo2Palette* palette = data.GetPagePalette(data.GetCurrentPageIndex());
+        const std::vector<RGBQUAD> table = palette ? PaletteToColorTable(*palette, n, size_t(n)) : std::vector<RGBQUAD>();
+        std::vector<uint8_t> entries(size_t(n) * 4, 0);
+        for (int i = 0; i < int(table.size()) && i < n; ++i) {
+            entries[size_t(i) * 4] = table[size_t(i)].rgbBlue;
+            entries[size_t(i) * 4 + 1] = table[size_t(i)].rgbGreen;
+            entries[size_t(i) * 4 + 2] = table[size_t(i)].rgbRed;
+        }
+        file.Write(entries.data(), uint32_t(entries.size()));
+    }
+    const size_t layerRow = size_t(width) * size_t(layer->GetBytesPerPixel());
+    std::vector<uint8_t> row(static_cast<size_t>(stride));
+    for (int y = height - 1; y >= 0; --y) {
+        std::fill(row.begin(), row.end(), 0);
+        PackRow(layer->GetPixels() + size_t(y) * layerRow, width, depth, row.data());
+        file.Write(row.data(), uint32_t(row.size()));
+    }
+    return true;
+}
