@@ -134,8 +134,10 @@ bool CMainFrame::OnCreate() {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!CreateToolBars() || !CreateWindowBar() || !CreateOptionBar()) return false;
+    if (!CreateToolBars() || !CreateWindowBar()) return false;
     DockToolBars();
+    // Below the tool bars, on a row of its own.
+    if (!CreateOptionBar()) return false;
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
     m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
 

@@ -86,12 +86,28 @@ void WriteOptionBarOldLayout(bool singleRow) {
     CIniFile("Config\\Design.ini").WriteString("General", "OptBarOld", singleRow ? "1" : "0");
 }
 
+namespace {
+
+// Holds the controls' page at its full size. The bar may be narrower than the
+// page, so it never forces the frame wider; the page is then cut at the right.
+class COptionBarClip : public QWidget {
+public:
+    COptionBarClip(QWidget* page, QWidget* parent) : QWidget(parent), m_page(page) { page->setParent(this); }
+    QSize sizeHint() const override { return m_page->size(); }
+    QSize minimumSizeHint() const override { return {0, m_page->height()}; }
+
+private:
+    QWidget* m_page;
+};
+
+}  // namespace
+
 COptionBar::COptionBar(Owner owner, QWidget* parent)
     : QToolBar(Text("オプションバー"), parent), m_owner(std::move(owner)), m_page(new QWidget(this)) {
     setObjectName("OptionBar");
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     setFloatable(false);
-    addWidget(m_page);
+    addWidget(new COptionBarClip(m_page, this));
     const QFontMetrics metrics(m_page->font());
     m_metrics.baseX = std::max(1, (metrics.horizontalAdvance(
                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2);
@@ -208,6 +224,7 @@ void COptionBar::ApplySize() {
     const OptionBarSize size = OptionBarDefaultSize(m_metrics, int(logicalDpiY()));
     m_metrics.barHeight = size.height;
     m_page->setFixedSize(size.width, size.height);
+    m_page->parentWidget()->updateGeometry();
 }
 
 void COptionBar::SetOldLayout(bool singleRow) {
@@ -247,6 +264,7 @@ void COptionBar::LayoutOptionBar(const std::vector<int>& controls) {
     for (const OptionBarPlacement& placed : layout.Placements()) right = std::max(right, placed.rect.Right());
     const OptionBarSize size = OptionBarDefaultSize(m_metrics, int(logicalDpiY()));
     m_page->setFixedSize(std::max(size.width, right + m_metrics.DuX(6)), size.height);
+    m_page->parentWidget()->updateGeometry();
     m_page->setUpdatesEnabled(true);
 }
 

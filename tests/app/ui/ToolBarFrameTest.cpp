@@ -147,10 +147,20 @@ TEST_F(ToolBarFrame, ExecuteOnPressRunsOnThePlainButtonPartOnly) {
     QToolButton* undo = Button(kMainBar, 57643);
     ASSERT_EQ(undo->popupMode(), QToolButton::MenuButtonPopup);
     const int indicator = undo->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, undo);
-    QTimer::singleShot(0, [] {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // The menu opens in a loop of its own; it is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(0);
+    bool closed = false;
+    QObject::connect(&closer, &QTimer::timeout, [&closed] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            closed = true;
+        }
     });
+    closer.start();
     QTest::mousePress(undo, Qt::LeftButton, {}, QPoint(undo->width() - indicator / 2, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
+    closer.stop();
     EXPECT_EQ(runs, 0);
     QTest::mousePress(undo, Qt::LeftButton, {}, QPoint(3, 4));
     EXPECT_EQ(runs, 1);
