@@ -120,15 +120,15 @@ void ScanFamily(const CImageEditor& engine, CPoint point, uint8_t* mask, const C
 
 }  // namespace
 
-void CImageEditor8Bit::ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge,
-                                      CRect& bounds, bool honourSelection) {
-    ScanFamily<1>(*this, point, mask, clip, judge, bounds, honourSelection);
+template <class T>
+void CImageEditorDepth<T>::ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge,
+                                          CRect& bounds, bool honourSelection) {
+    ScanFamily<T::kBytes>(*this, point, mask, clip, judge, bounds, honourSelection);
 }
-
-void CImageEditor24Bit::ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge,
-                                       CRect& bounds, bool honourSelection) {
-    ScanFamily<3>(*this, point, mask, clip, judge, bounds, honourSelection);
-}
+template void CImageEditorDepth<IndexedPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*,
+                                                               CRect&, bool);
+template void CImageEditorDepth<TrueColorPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*,
+                                                                 CRect&, bool);
 
 bool CImageEditor::GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& copy) {
     image = nullptr;
