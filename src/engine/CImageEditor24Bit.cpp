@@ -24,6 +24,6 @@ void CImageEditor24Bit::InitBackColor(CInitBGColorInfo initial) {
     CPage* page = data.GetCurrentPage();
     CLayer* layer = page ? page->GetEditLayer() : nullptr;
     if (layer && layer->HasPixels())
-        FillRectMasked(layer->GetPixels(), layer->GetWidth(), 0, 0, layer->GetWidth(), layer->GetHeight(),
-                       Pack(color), nullptr, false);
+        FillPixels(LayerPixels(*layer), CRect(0, 0, layer->GetWidth(), layer->GetHeight()), Pack(color), nullptr,
+                   false);
 }

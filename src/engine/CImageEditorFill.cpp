@@ -144,7 +144,10 @@ bool CImageEditor::GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& co
             } else {
                 const int w = m_imageSize.cx, h = m_imageSize.cy;
                 copy.assign(m_editPixels, m_editPixels + size_t(w) * size_t(h) * size_t(GetBytesPerPixel()));
-                CopyRectKeyedReplace(copy.data(), w, 0, 0, w, h, m_aboveComposite, w, 0, 0, nullptr);
+                const int bpp = GetBytesPerPixel();
+                CopyPixelsKeyed(PixelView::Packed(copy.data(), w, h, bpp),
+                                ConstPixelView::Packed(m_aboveComposite, w, h, bpp), {}, {CRect(0, 0, w, h), {}, {}},
+                                GetPixelKey(nullptr));
                 image = copy.data();
             }
         } else {
