@@ -204,11 +204,13 @@ int CImageEditor::GetShownLayerCount() const {
 }
 
 void CImageEditor::FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h) {
-    FillRectMasked(buffer, width, x, y, w, h, m_view->GetPaletteEditor()->GetBackPixel(), nullptr, false);
+    FillPixels(Rows(buffer, width, GetBytesPerPixel()), CRect(CPoint(x, y), CSize(w, h)),
+               m_view->GetPaletteEditor()->GetBackPixel(), nullptr, false);
 }
 
 void CImageEditor::FillRectWithDrawColor(uint8_t* buffer, int width, int x, int y, int w, int h) {
-    FillRectMasked(buffer, width, x, y, w, h, m_view->GetPaletteEditor()->GetDrawPixel(), nullptr, false);
+    FillPixels(Rows(buffer, width, GetBytesPerPixel()), CRect(CPoint(x, y), CSize(w, h)),
+               m_view->GetPaletteEditor()->GetDrawPixel(), nullptr, false);
 }
 
 uint32_t CImageEditor::GetPenValue(bool swapped) const {
@@ -297,8 +299,9 @@ void CImageEditor::BufferToDib(CDibSection& dib, const uint8_t* buffer, CSize bu
             dib.SetColorTable(0, int(table.size()), table.data());
         }
     }
-    CopyRect(dib.GetRow(0), -dib.GetRowWidth(), 0, 0, part.Width(), part.Height(), buffer, bufferSize.cx,
-             part.left, part.top);
+    const int bpp = GetBytesPerPixel();
+    CopyPixels(Rows(dib.GetRow(0), -dib.GetRowWidth(), bpp), Rows(buffer, bufferSize.cx, bpp),
+               ClipAt(0, 0, part.Width(), part.Height(), part.left, part.top));
 }
 
 void CImageEditor::BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
@@ -330,8 +333,9 @@ void CImageEditor::CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, 
     CRect destination = source;
     destination.OffsetRect(dstPoint.x - srcPoint.x, dstPoint.y - srcPoint.y);
     if (!destination.IntersectRect(destination, CRect(0, 0, dstSize.cx, dstSize.cy))) return;
-    CopyRect(dst, dstWidth, destination.left, destination.top, destination.Width(), destination.Height(), src,
-             srcWidth, destination.left - (dstPoint.x - srcPoint.x), destination.top - (dstPoint.y - srcPoint.y));
+    const int bpp = GetBytesPerPixel();
+    CopyPixels(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp),
+               {destination, destination.TopLeft() - (dstPoint - srcPoint), {}});
 }
 
 namespace {
@@ -342,14 +346,15 @@ int FloorToMultiple(int value, int unit) {
 }  // namespace
 
 void CImageEditor::TileDibIntoBuffer(uint8_t* buffer, const CRect& rect, const CDibSection& dib) {
-    const int tw = dib.GetWidth(), th = dib.GetHeight();
+    const int tw = dib.GetWidth(), th = dib.GetHeight(), bpp = GetBytesPerPixel();
     if (tw <= 0 || th <= 0 || rect.IsRectEmpty()) return;
     for (int ty = FloorToMultiple(rect.top, th); ty < rect.bottom; ty += th) {
         for (int tx = FloorToMultiple(rect.left, tw); tx < rect.right; tx += tw) {
             CRect cell;
             if (!cell.IntersectRect(CRect(tx, ty, tx + tw, ty + th), rect)) continue;
-            CopyRect(buffer, rect.Width(), cell.left - rect.left, cell.top - rect.top, cell.Width(), cell.Height(),
-                     dib.GetRow(0), -dib.GetRowWidth(), cell.left - tx, cell.top - ty);
+            CopyPixels(Rows(buffer, rect.Width(), bpp), Rows(dib.GetRow(0), -dib.GetRowWidth(), bpp),
+                       ClipAt(cell.left - rect.left, cell.top - rect.top, cell.Width(), cell.Height(), cell.left - tx,
+                              cell.top - ty));
         }
     }
 }
@@ -361,8 +366,8 @@ void CImageEditor::ClearSelectionSlack(CImageSelection& selection, const CLayer&
     const CRect layerRect(0, 0, layer.GetWidth(), layer.GetHeight());
     auto zero = [&](uint8_t* buffer, CRect part) {
         if (!part.IntersectRect(part, r)) return;
-        FillRectMasked(buffer, rw, part.left - r.left, part.top - r.top, part.Width(), part.Height(), 0, nullptr,
-                       false);
+        FillPixels(Rows(buffer, rw, GetBytesPerPixel()),
+                   CRect(part.TopLeft() - r.TopLeft(), CSize(part.Width(), part.Height())), 0, nullptr, false);
     };
     if (clearInside) zero(selection.GetFloatingPixels(), layerRect);
     uint8_t* under = selection.GetUnderPixels();

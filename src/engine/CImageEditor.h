@@ -97,10 +97,11 @@ public:
     virtual void RemapIndices(uint8_t* /*buffer*/, const uint8_t* /*map*/, int /*rowLength*/, int /*w*/, int /*h*/,
                               CWaitProgressBar* /*progress*/) {}
     virtual void PickColor(CPoint /*point*/, bool /*drawColor*/, bool /*fromEditLayer*/) {}
-    // The rectangle copies of the engine's buffers, over the free functions of
-    // engine/PixelCopy.h in the engine's bytes per pixel. A negative width
-    // walks the rows upward (a bottom-up DIB from its top row). key: a pixel
-    // value, or none for the background colour.
+    // The rectangle copies of raw buffers, over the free functions of
+    // engine/PixelCopy.h in the engine's bytes per pixel (the engine itself
+    // calls those on views). A negative width walks the rows upward (a
+    // bottom-up DIB from its top row). key: a pixel value, or none for the
+    // background colour.
     void FillRectMasked(uint8_t* buffer, int width, int x, int y, int w, int h, uint32_t value, const uint8_t* mask,
                         bool invert);
     void CopyRectMasked(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,

@@ -11,9 +11,11 @@ uint32_t Pack(const RGBTRIPLE& c) {
 
 CImageEditor24Bit::~CImageEditor24Bit() { FreeEffectTable(); }
 
-PixelKey CImageEditor24Bit::GetPixelKey(const uint32_t* key) const {
-    return {key ? *key : Pack(GetData().GetBackColor().m_color), false};
+PixelKey TrueColorPixels::Key(const CRuvo2Data& data, const uint32_t* key) {
+    return {key ? *key : Pack(data.GetBackColor().m_color), false};
 }
+
+template class CImageEditorDepth<TrueColorPixels>;
 
 void CImageEditor24Bit::InitBackColor(CInitBGColorInfo initial) {
     CRuvo2Data& data = GetData();
@@ -22,6 +24,6 @@ void CImageEditor24Bit::InitBackColor(CInitBGColorInfo initial) {
     CPage* page = data.GetCurrentPage();
     CLayer* layer = page ? page->GetEditLayer() : nullptr;
     if (layer && layer->HasPixels())
-        FillRectMasked(layer->GetPixels(), layer->GetWidth(), 0, 0, layer->GetWidth(), layer->GetHeight(),
-                       Pack(color), nullptr, false);
+        FillPixels(LayerPixels(*layer), CRect(0, 0, layer->GetWidth(), layer->GetHeight()), Pack(color), nullptr,
+                   false);
 }

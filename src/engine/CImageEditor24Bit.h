@@ -1,20 +1,19 @@
 #pragma once
 // The engine of true-colour documents (15, 16 or 24 bits): every pixel
-// buffer holds three bytes a pixel, blue, green, red.
+// buffer holds three bytes a pixel, blue, green, red. What both depths share
+// is in CImageEditorDepth.
 #include <vector>
 
-#include "engine/CImageEditor.h"
+#include "engine/CImageEditorDepth.h"
 
-class CImageEditor24Bit : public CImageEditor {
+class CImageEditor24Bit : public CImageEditorDepth<TrueColorPixels> {
 public:
-    explicit CImageEditor24Bit(IImageEditorHost* view) : CImageEditor(view) {}
+    explicit CImageEditor24Bit(IImageEditorHost* view) : CImageEditorDepth(view) {}
     ~CImageEditor24Bit() override;
 
     void FreeEffectTable() override;
     void BuildEffectTable() override;
     bool HasEffectTable(int kind, bool& twoD) override;
-    int GetImageBitsPerPixel() const override { return 24; }
-    PixelKey GetPixelKey(const uint32_t* key) const override;
     void PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
                    const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page) override;
     void RenderRect(int x, int y, int w, int h, bool mainGridShown) override;
@@ -26,44 +25,23 @@ public:
     // Kind 0: the record's colour; kind 1: black.
     void InitBackColor(CInitBGColorInfo initial) override;
 
-    // One table for blue, green and red alike.
-    const std::vector<uint8_t>& GetEffectTable() const { return m_effectTable; }
-
     // Pens, fills, picking and colour selection (CImageEditorPens.cpp,
     // CImageEditorFill.cpp, CImageEditorPicking.cpp, CImageEditorMasks.cpp).
-    void PenDot(int x, int y, bool swap) override;
     void SetPixel(int x, int y) override;
-    void SprayDot(int x, int y, bool swap) override;
     void BlurDot(int x, int y) override;
-    void BeginScrape(int x, int y) override;
     void ScrapeDot(int x, int y) override;
-    void ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge, CRect& bounds,
-                        bool honourSelection) override;
     void PickColor(CPoint point, bool drawColor, bool fromEditLayer) override;
     bool IsCoveredByUpperLayers(CPoint point) override;
     void RestoreCoveredPixels(const CRect& rect) override;
     void PickEditLayerAtCursor() override;
-    std::vector<uint8_t> SelectByColor(const uint8_t* buffer, CRect& rect) override;
-    std::vector<uint8_t> MaskNonBackColor() override;
     std::vector<uint8_t> MaskLayerDifference(bool compareIndices, int layer1, int layer2) override;
-    std::vector<uint8_t> MaskHoles() override;
     void FilterSelection(uint8_t* mask, int width, int height, const CImageSelector& selector) override;
     void StoreDib(CDibSection& destination, const CDibSection& source, CPoint phase, const CPage* page) override;
 
     // Transforms, effects, substitution and part compositing
     // (CImageEditorTransform.cpp, CImageEditorEffects.cpp, CImageEditorSubstitute.cpp,
     // CImageEditorCompositePart.cpp).
-    void FlipHorizontal(uint8_t* buffer, CSize size, uint8_t* mask) override;
-    void FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) override;
-    void Rotate(double angle, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                CWaitProgressBar* progress) override;
     void MakeMaskImage(uint8_t* buffer, CSize size) override;
-    void ResampleNearest(const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                         std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                         CWaitProgressBar* progress) override;
-    void DotRotate(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) override;
-    void DotShift(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) override;
     void SubstituteColors(uint8_t* buffer, CSize size, const uint8_t* mask, const uint32_t* before,
                           const uint32_t* after, int count, CWaitProgressBar* progress) override;
     void DotEdge(uint8_t* buffer, CSize size, const uint8_t* mask, uint32_t target, uint32_t edge, int width,
@@ -84,9 +62,8 @@ public:
 protected:
     void GetDisplayColor(CPoint point, uint8_t* bgr) const override;
 
-    std::vector<uint8_t> m_effectTable;
-
 private:
+    // The effect table is one table for blue, green and red alike.
     void FillTranslucentTable();
     void FillLevelTable(int delta);
     void FillAddSubtractTable(bool add);

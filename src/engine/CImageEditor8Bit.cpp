@@ -13,9 +13,11 @@ CImageEditor8Bit::~CImageEditor8Bit() {
     FreeBlurIndexMap();
 }
 
-PixelKey CImageEditor8Bit::GetPixelKey(const uint32_t* key) const {
-    return {key ? uint8_t(*key) : GetData().GetBackColor().m_index, GetData().IsChipMode()};
+PixelKey IndexedPixels::Key(const CRuvo2Data& data, const uint32_t* key) {
+    return {key ? uint8_t(*key) : data.GetBackColor().m_index, data.IsChipMode()};
 }
+
+template class CImageEditorDepth<IndexedPixels>;
 
 void CImageEditor8Bit::RemapIndices(uint8_t* buffer, const uint8_t* map, int rowLength, int w, int h,
                                     CWaitProgressBar* progress) {

@@ -1,24 +1,22 @@
 #pragma once
 // The engine of indexed documents (1, 4 or 8 bits): every pixel buffer holds
-// one palette index a pixel.
+// one palette index a pixel. What both depths share is in CImageEditorDepth.
 #include <array>
 #include <vector>
 
-#include "engine/CImageEditor.h"
+#include "engine/CImageEditorDepth.h"
 #include "engine/PaletteMapping.h"
 
 class CDibSection8Bit;
 
-class CImageEditor8Bit : public CImageEditor {
+class CImageEditor8Bit : public CImageEditorDepth<IndexedPixels> {
 public:
-    explicit CImageEditor8Bit(IImageEditorHost* view) : CImageEditor(view) {}
+    explicit CImageEditor8Bit(IImageEditorHost* view) : CImageEditorDepth(view) {}
     ~CImageEditor8Bit() override;
 
     void FreeEffectTable() override;
     void BuildEffectTable() override;
     bool HasEffectTable(int kind, bool& twoD) override;
-    int GetImageBitsPerPixel() const override { return 8; }
-    PixelKey GetPixelKey(const uint32_t* key) const override;
     void RemapIndices(uint8_t* buffer, const uint8_t* map, int rowLength, int w, int h,
                       CWaitProgressBar* progress) override;
     void PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
@@ -46,29 +44,20 @@ public:
     bool MapDibToPalette(bool create, CDibSection8Bit& destination, const CDibSection& source,
                          const CRuvo2Palette* palette);
 
-    // The effect table as built: plane 0 (first choices), then, built with
-    // dithering, plane 1 (second choices) and plane 2 (dither levels).
-    const std::vector<uint8_t>& GetEffectTable() const { return m_effectTable; }
+    // The effect table (GetEffectTable) as built: plane 0 (first choices), then,
+    // built with dithering, plane 1 (second choices) and plane 2 (dither levels).
     void FreeBlurIndexMap() { m_blurIndexMap.clear(); }
 
     // Pens, fills, picking and colour selection (CImageEditorPens.cpp,
     // CImageEditorFill.cpp, CImageEditorPicking.cpp, CImageEditorMasks.cpp).
-    void PenDot(int x, int y, bool swap) override;
     void SetPixel(int x, int y) override;
-    void SprayDot(int x, int y, bool swap) override;
     void BlurDot(int x, int y) override;
-    void BeginScrape(int x, int y) override;
     void ScrapeDot(int x, int y) override;
-    void ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge, CRect& bounds,
-                        bool honourSelection) override;
     void PickColor(CPoint point, bool drawColor, bool fromEditLayer) override;
     bool IsCoveredByUpperLayers(CPoint point) override;
     void RestoreCoveredPixels(const CRect& rect) override;
     void PickEditLayerAtCursor() override;
-    std::vector<uint8_t> SelectByColor(const uint8_t* buffer, CRect& rect) override;
-    std::vector<uint8_t> MaskNonBackColor() override;
     std::vector<uint8_t> MaskLayerDifference(bool compareIndices, int layer1, int layer2) override;
-    std::vector<uint8_t> MaskHoles() override;
     void FilterSelection(uint8_t* mask, int width, int height, const CImageSelector& selector) override;
     void StoreDib(CDibSection& destination, const CDibSection& source, CPoint phase, const CPage* page) override;
     // Gives work DIBs 1 and 4 the colour table of the nearest-colour search
@@ -81,17 +70,7 @@ public:
     // Transforms, effects, substitution and part compositing
     // (CImageEditorTransform.cpp, CImageEditorEffects.cpp, CImageEditorSubstitute.cpp,
     // CImageEditorCompositePart.cpp).
-    void FlipHorizontal(uint8_t* buffer, CSize size, uint8_t* mask) override;
-    void FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) override;
-    void Rotate(double angle, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                CWaitProgressBar* progress) override;
     void MakeMaskImage(uint8_t* buffer, CSize size) override;
-    void ResampleNearest(const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                         std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                         CWaitProgressBar* progress) override;
-    void DotRotate(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) override;
-    void DotShift(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) override;
     void SubstituteColors(uint8_t* buffer, CSize size, const uint8_t* mask, const uint32_t* before,
                           const uint32_t* after, int count, CWaitProgressBar* progress) override;
     void DotEdge(uint8_t* buffer, CSize size, const uint8_t* mask, uint32_t target, uint32_t edge, int width,
@@ -123,7 +102,6 @@ public:
 protected:
     void GetDisplayColor(CPoint point, uint8_t* bgr) const override;
 
-    std::vector<uint8_t> m_effectTable;
     std::vector<uint8_t> m_blurIndexMap;
 
 private:

@@ -39,8 +39,10 @@ void CImageEditor::PickUpFloatingPixels() {
         if (!GetFloatingRect(*layer, x, y, w, h)) continue;
         CImageSelection& s = layer->GetSelection();
         const CRect& r = s.GetRect();
-        CopyRect(s.GetFloatingPixels(), r.Width(), x - r.left, y - r.top, w, h, layer->GetPixels(), m_imageSize.cx,
-                 x, y);
+        const int bpp = GetBytesPerPixel();
+        CopyPixels(PixelView::Packed(s.GetFloatingPixels(), r.Width(), r.Height(), bpp),
+                   ConstPixelView::Packed(layer->GetPixels(), m_imageSize.cx, m_imageSize.cy, bpp),
+                   {CRect(CPoint(x - r.left, y - r.top), CSize(w, h)), CPoint(x, y), {}});
     }
 }
 
@@ -50,8 +52,10 @@ void CImageEditor::SaveUnderFloating() {
         if (!GetFloatingRect(*layer, x, y, w, h)) continue;
         CImageSelection& s = layer->GetSelection();
         const CRect& r = s.GetRect();
-        CopyRect(s.GetUnderPixels(), r.Width(), x - r.left, y - r.top, w, h, layer->GetPixels(), m_imageSize.cx, x,
-                 y);
+        const int bpp = GetBytesPerPixel();
+        CopyPixels(PixelView::Packed(s.GetUnderPixels(), r.Width(), r.Height(), bpp),
+                   ConstPixelView::Packed(layer->GetPixels(), m_imageSize.cx, m_imageSize.cy, bpp),
+                   {CRect(CPoint(x - r.left, y - r.top), CSize(w, h)), CPoint(x, y), {}});
     }
 }
 
@@ -61,8 +65,12 @@ void CImageEditor::RestoreUnderFloating() {
         if (!GetFloatingRect(*layer, x, y, w, h)) continue;
         CImageSelection& s = layer->GetSelection();
         const CRect& r = s.GetRect();
-        CopyRectMasked(layer->GetPixels(), m_imageSize.cx, x, y, w, h, s.GetUnderPixels(), r.Width(), x - r.left,
-                       y - r.top, s.GetMask(), r.Width(), x - r.left, y - r.top, false);
+        const int bpp = GetBytesPerPixel();
+        const CPoint inside(x - r.left, y - r.top);
+        CopyPixelsMasked(PixelView::Packed(layer->GetPixels(), m_imageSize.cx, m_imageSize.cy, bpp),
+                         ConstPixelView::Packed(s.GetUnderPixels(), r.Width(), r.Height(), bpp),
+                         ConstPixelView::Packed(s.GetMask(), r.Width(), r.Height(), 1),
+                         {CRect(CPoint(x, y), CSize(w, h)), inside, inside}, false);
     }
 }
 
@@ -87,8 +95,8 @@ void CImageEditor::PickUpFloatingPixelsOfPage(CPage& page) {
         if (!PageSelectionRect(layer, page, x, y, w, h)) continue;
         CImageSelection& s = layer.GetSelection();
         const CRect& r = s.GetRect();
-        CopyRect(s.GetFloatingPixels(), r.Width(), x - r.left, y - r.top, w, h, layer.GetPixels(), layer.GetWidth(),
-                 x, y);
+        CopyPixels(PixelView::Packed(s.GetFloatingPixels(), r.Width(), r.Height(), GetBytesPerPixel()),
+                   LayerPixels(layer), {CRect(CPoint(x - r.left, y - r.top), CSize(w, h)), CPoint(x, y), {}});
     }
 }
 
@@ -99,8 +107,11 @@ void CImageEditor::RestoreUnderFloatingOfPage(CPage& page) {
         if (!PageSelectionRect(layer, page, x, y, w, h)) continue;
         CImageSelection& s = layer.GetSelection();
         const CRect& r = s.GetRect();
-        CopyRectMasked(layer.GetPixels(), layer.GetWidth(), x, y, w, h, s.GetUnderPixels(), r.Width(), x - r.left,
-                       y - r.top, s.GetMask(), r.Width(), x - r.left, y - r.top, false);
+        const CPoint inside(x - r.left, y - r.top);
+        CopyPixelsMasked(LayerPixels(layer), ConstPixelView::Packed(s.GetUnderPixels(), r.Width(), r.Height(),
+                                                                    GetBytesPerPixel()),
+                         ConstPixelView::Packed(s.GetMask(), r.Width(), r.Height(), 1),
+                         {CRect(CPoint(x, y), CSize(w, h)), inside, inside}, false);
     }
 }
 
@@ -183,8 +194,9 @@ void CImageEditor::ResizeSelection(CLayer& layer, const CRect& rect, bool grow) 
     if (grow && GetEngineSettings().selRearInitByFront) {
         CRect inside = rect;
         if (inside.IntersectRect(inside, CRect(0, 0, layer.GetWidth(), layer.GetHeight())))
-            CopyRect(s.GetUnderPixels(), rw, inside.left - rect.left, inside.top - rect.top, inside.Width(),
-                     inside.Height(), layer.GetPixels(), layer.GetWidth(), inside.left, inside.top);
+            CopyPixels(PixelView::Packed(s.GetUnderPixels(), rw, rect.Height(), bpp), LayerPixels(layer),
+                       {CRect(inside.TopLeft() - rect.TopLeft(), CSize(inside.Width(), inside.Height())),
+                        inside.TopLeft(), {}});
     }
     // Rectangles that do not overlap keep the fresh selection.
     CRect overlap;
@@ -193,10 +205,13 @@ void CImageEditor::ResizeSelection(CLayer& layer, const CRect& rect, bool grow) 
     for (int y = 0; y < oh; ++y)
         std::memcpy(s.GetMask() + size_t(oy - rect.top + y) * size_t(rw) + size_t(ox - rect.left),
                     old.GetMask() + size_t(oy - o.top + y) * size_t(o.Width()) + size_t(ox - o.left), size_t(ow));
-    CopyRect(s.GetFloatingPixels(), rw, ox - rect.left, oy - rect.top, ow, oh, old.GetFloatingPixels(), o.Width(),
-             ox - o.left, oy - o.top);
-    CopyRectMasked(s.GetUnderPixels(), rw, ox - rect.left, oy - rect.top, ow, oh, old.GetUnderPixels(), o.Width(),
-                   ox - o.left, oy - o.top, old.GetMask(), o.Width(), ox - o.left, oy - o.top, false);
+    const CPoint from(ox - o.left, oy - o.top);
+    const PixelClip clip{CRect(CPoint(ox - rect.left, oy - rect.top), CSize(ow, oh)), from, from};
+    CopyPixels(PixelView::Packed(s.GetFloatingPixels(), rw, rect.Height(), bpp),
+               ConstPixelView::Packed(old.GetFloatingPixels(), o.Width(), o.Height(), bpp), clip);
+    CopyPixelsMasked(PixelView::Packed(s.GetUnderPixels(), rw, rect.Height(), bpp),
+                     ConstPixelView::Packed(old.GetUnderPixels(), o.Width(), o.Height(), bpp),
+                     ConstPixelView::Packed(old.GetMask(), o.Width(), o.Height(), 1), clip, false);
 }
 
 // ---- Layer composites ----
@@ -263,16 +278,16 @@ CPixelBuffer CImageEditor::AllocatePageBuffer() const {
 
 void CImageEditor::ComposeLayers(uint8_t* buffer, const CPage& page, const std::vector<int>& layers,
                                  const CRect& rect) {
-    const int width = page.GetWidth();
+    const int width = page.GetWidth(), height = page.GetHeight(), bpp = GetBytesPerPixel();
+    const PixelView target = PixelView::Packed(buffer, width, height, bpp);
+    const PixelClip clip{rect, rect.TopLeft(), {}};
     bool first = true;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        const uint8_t* pixels = page.GetLayer(*it)->GetPixels();
+        const ConstPixelView source = ConstPixelView::Packed(page.GetLayer(*it)->GetPixels(), width, height, bpp);
         if (first)
-            CopyRect(buffer, width, rect.left, rect.top, rect.Width(), rect.Height(), pixels, width, rect.left,
-                     rect.top);
+            CopyPixels(target, source, clip);
         else
-            CopyRectKeyedReplace(buffer, width, rect.left, rect.top, rect.Width(), rect.Height(), pixels, width,
-                                 rect.left, rect.top, nullptr);
+            CopyPixelsKeyed(target, source, {}, clip, GetPixelKey(nullptr));
         first = false;
     }
 }
@@ -328,14 +343,17 @@ void CImageEditor::ComposeEditImage(int x, int y, int w, int h) {
     if (!m_editComposite) return;
     const uint8_t* sources[3] = {m_belowComposite, m_editLayer && m_editLayer->GetCompositedMark() ? m_editPixels : nullptr,
                                  m_aboveComposite};
+    const int bpp = GetBytesPerPixel();
+    const PixelView target = PixelView::Packed(m_editComposite.get(), m_imageSize.cx, m_imageSize.cy, bpp);
+    const PixelClip clip{CRect(CPoint(x, y), CSize(w, h)), CPoint(x, y), {}};
     bool first = true;
     for (const uint8_t* source : sources) {
         if (!source) continue;
+        const ConstPixelView view = ConstPixelView::Packed(source, m_imageSize.cx, m_imageSize.cy, bpp);
         if (first)
-            CopyRect(m_editComposite.get(), m_imageSize.cx, x, y, w, h, source, m_imageSize.cx, x, y);
+            CopyPixels(target, view, clip);
         else
-            CopyRectKeyedReplace(m_editComposite.get(), m_imageSize.cx, x, y, w, h, source, m_imageSize.cx, x, y,
-                                 nullptr);
+            CopyPixelsKeyed(target, view, {}, clip, GetPixelKey(nullptr));
         first = false;
     }
 }

@@ -120,15 +120,15 @@ void ScanFamily(const CImageEditor& engine, CPoint point, uint8_t* mask, const C
 
 }  // namespace
 
-void CImageEditor8Bit::ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge,
-                                      CRect& bounds, bool honourSelection) {
-    ScanFamily<1>(*this, point, mask, clip, judge, bounds, honourSelection);
+template <class T>
+void CImageEditorDepth<T>::ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge,
+                                          CRect& bounds, bool honourSelection) {
+    ScanFamily<T::kBytes>(*this, point, mask, clip, judge, bounds, honourSelection);
 }
-
-void CImageEditor24Bit::ScanFillRegion(CPoint point, uint8_t* mask, const CRect& clip, const uint8_t* judge,
-                                       CRect& bounds, bool honourSelection) {
-    ScanFamily<3>(*this, point, mask, clip, judge, bounds, honourSelection);
-}
+template void CImageEditorDepth<IndexedPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*,
+                                                               CRect&, bool);
+template void CImageEditorDepth<TrueColorPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*,
+                                                                 CRect&, bool);
 
 bool CImageEditor::GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& copy) {
     image = nullptr;
@@ -144,7 +144,10 @@ bool CImageEditor::GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& co
             } else {
                 const int w = m_imageSize.cx, h = m_imageSize.cy;
                 copy.assign(m_editPixels, m_editPixels + size_t(w) * size_t(h) * size_t(GetBytesPerPixel()));
-                CopyRectKeyedReplace(copy.data(), w, 0, 0, w, h, m_aboveComposite, w, 0, 0, nullptr);
+                const int bpp = GetBytesPerPixel();
+                CopyPixelsKeyed(PixelView::Packed(copy.data(), w, h, bpp),
+                                ConstPixelView::Packed(m_aboveComposite, w, h, bpp), {}, {CRect(0, 0, w, h), {}, {}},
+                                GetPixelKey(nullptr));
                 image = copy.data();
             }
         } else {

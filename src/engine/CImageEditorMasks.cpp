@@ -158,18 +158,24 @@ void Filter(const CImageEditor& engine, uint8_t* mask, int width, const CImageSe
 
 }  // namespace
 
-std::vector<uint8_t> CImageEditor8Bit::SelectByColor(const uint8_t* buffer, CRect& rect) {
-    return SelectColors<1>(*this, buffer, rect);
+template <class T>
+std::vector<uint8_t> CImageEditorDepth<T>::SelectByColor(const uint8_t* buffer, CRect& rect) {
+    return SelectColors<T::kBytes>(*this, buffer, rect);
 }
-
-std::vector<uint8_t> CImageEditor24Bit::SelectByColor(const uint8_t* buffer, CRect& rect) {
-    return SelectColors<3>(*this, buffer, rect);
+template <class T>
+std::vector<uint8_t> CImageEditorDepth<T>::MaskNonBackColor() {
+    return NonBackColor<T::kBytes>(*this);
 }
-
-std::vector<uint8_t> CImageEditor8Bit::MaskNonBackColor() { return NonBackColor<1>(*this); }
-std::vector<uint8_t> CImageEditor24Bit::MaskNonBackColor() { return NonBackColor<3>(*this); }
-std::vector<uint8_t> CImageEditor8Bit::MaskHoles() { return Holes<1>(*this); }
-std::vector<uint8_t> CImageEditor24Bit::MaskHoles() { return Holes<3>(*this); }
+template <class T>
+std::vector<uint8_t> CImageEditorDepth<T>::MaskHoles() {
+    return Holes<T::kBytes>(*this);
+}
+template std::vector<uint8_t> CImageEditorDepth<IndexedPixels>::SelectByColor(const uint8_t*, CRect&);
+template std::vector<uint8_t> CImageEditorDepth<TrueColorPixels>::SelectByColor(const uint8_t*, CRect&);
+template std::vector<uint8_t> CImageEditorDepth<IndexedPixels>::MaskNonBackColor();
+template std::vector<uint8_t> CImageEditorDepth<TrueColorPixels>::MaskNonBackColor();
+template std::vector<uint8_t> CImageEditorDepth<IndexedPixels>::MaskHoles();
+template std::vector<uint8_t> CImageEditorDepth<TrueColorPixels>::MaskHoles();
 
 std::vector<uint8_t> CImageEditor8Bit::MaskLayerDifference(bool compareIndices, int layer1, int layer2) {
     const CPage* page = GetPage();

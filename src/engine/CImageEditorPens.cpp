@@ -405,10 +405,24 @@ void CImageEditor::InitSprayTable() {
     Host().SetStatusText("");
 }
 
-void CImageEditor8Bit::PenDot(int x, int y, bool swap) { Dot<1>(*this, m_effectTable, x, y, swap, false); }
-void CImageEditor24Bit::PenDot(int x, int y, bool swap) { Dot<3>(*this, m_effectTable, x, y, swap, false); }
-void CImageEditor8Bit::SprayDot(int x, int y, bool swap) { Dot<1>(*this, m_effectTable, x, y, swap, true); }
-void CImageEditor24Bit::SprayDot(int x, int y, bool swap) { Dot<3>(*this, m_effectTable, x, y, swap, true); }
+template <class T>
+void CImageEditorDepth<T>::PenDot(int x, int y, bool swap) {
+    Dot<T::kBytes>(*this, m_effectTable, x, y, swap, false);
+}
+template <class T>
+void CImageEditorDepth<T>::SprayDot(int x, int y, bool swap) {
+    Dot<T::kBytes>(*this, m_effectTable, x, y, swap, true);
+}
+template <class T>
+void CImageEditorDepth<T>::BeginScrape(int x, int y) {
+    BeginScrapeDot<T::kBytes>(*this, x, y);
+}
+template void CImageEditorDepth<IndexedPixels>::PenDot(int, int, bool);
+template void CImageEditorDepth<TrueColorPixels>::PenDot(int, int, bool);
+template void CImageEditorDepth<IndexedPixels>::SprayDot(int, int, bool);
+template void CImageEditorDepth<TrueColorPixels>::SprayDot(int, int, bool);
+template void CImageEditorDepth<IndexedPixels>::BeginScrape(int, int);
+template void CImageEditorDepth<TrueColorPixels>::BeginScrape(int, int);
 
 void CImageEditor8Bit::SetPixel(int x, int y) {
     if (!SetPixelAllowed(*this, x, y, true)) return;
@@ -435,9 +449,6 @@ void CImageEditor24Bit::BlurDot(int x, int y) {
     CPoint origin;
     if (Blur<3>(*this, x, y, rect, origin)) PutWorkDib(*this, x, y, rect, origin);
 }
-
-void CImageEditor8Bit::BeginScrape(int x, int y) { BeginScrapeDot<1>(*this, x, y); }
-void CImageEditor24Bit::BeginScrape(int x, int y) { BeginScrapeDot<3>(*this, x, y); }
 
 void CImageEditor8Bit::ScrapeDot(int x, int y) {
     CRect rect;

@@ -110,29 +110,57 @@ void ShiftDots(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset, 
             std::memcpy(buffer + (size_t(y) * size_t(w) + size_t(x)) * Bpp, value, Bpp);
         }
 }
-
-uint32_t Pack(const RGBTRIPLE& c) {
-    return uint32_t(c.rgbtBlue) | uint32_t(c.rgbtGreen) << 8 | uint32_t(c.rgbtRed) << 16;
-}
 }  // namespace
 
-void CImageEditor8Bit::FlipHorizontal(uint8_t* buffer, CSize size, uint8_t* mask) { Flip<1>(buffer, size, mask, true); }
-void CImageEditor24Bit::FlipHorizontal(uint8_t* buffer, CSize size, uint8_t* mask) {
-    Flip<3>(buffer, size, mask, true);
+template <class T>
+void CImageEditorDepth<T>::FlipHorizontal(uint8_t* buffer, CSize size, uint8_t* mask) {
+    Flip<T::kBytes>(buffer, size, mask, true);
 }
-void CImageEditor8Bit::FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) { Flip<1>(buffer, size, mask, false); }
-void CImageEditor24Bit::FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) { Flip<3>(buffer, size, mask, false); }
+template <class T>
+void CImageEditorDepth<T>::FlipVertical(uint8_t* buffer, CSize size, uint8_t* mask) {
+    Flip<T::kBytes>(buffer, size, mask, false);
+}
+template <class T>
+void CImageEditorDepth<T>::Rotate(double angle, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                                  std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
+                                  CWaitProgressBar* progress) {
+    RotateBuffer<T::kBytes>(angle, source, sourceSize, sourceMask, buffer, size, mask, progress);
+}
+template <class T>
+void CImageEditorDepth<T>::ResampleNearest(const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
+                                           std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
+                                           CWaitProgressBar* progress) {
+    Resample<T::kBytes>(source, sourceSize, sourceMask, buffer, size, mask, progress);
+}
+template <class T>
+void CImageEditorDepth<T>::DotRotate(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) {
+    RotateDots<T::kBytes>(buffer, size, mask, offset);
+}
+template <class T>
+void CImageEditorDepth<T>::DotShift(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) {
+    ShiftDots<T::kBytes>(buffer, size, mask, offset, GetPixelKey(nullptr).value);
+}
 
-void CImageEditor8Bit::Rotate(double angle, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                              std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                              CWaitProgressBar* progress) {
-    RotateBuffer<1>(angle, source, sourceSize, sourceMask, buffer, size, mask, progress);
-}
-void CImageEditor24Bit::Rotate(double angle, const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                               std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                               CWaitProgressBar* progress) {
-    RotateBuffer<3>(angle, source, sourceSize, sourceMask, buffer, size, mask, progress);
-}
+template void CImageEditorDepth<IndexedPixels>::FlipHorizontal(uint8_t*, CSize, uint8_t*);
+template void CImageEditorDepth<IndexedPixels>::FlipVertical(uint8_t*, CSize, uint8_t*);
+template void CImageEditorDepth<IndexedPixels>::Rotate(double, const uint8_t*, CSize, const uint8_t*,
+                                                       std::vector<uint8_t>&, CSize, std::vector<uint8_t>&,
+                                                       CWaitProgressBar*);
+template void CImageEditorDepth<IndexedPixels>::ResampleNearest(const uint8_t*, CSize, const uint8_t*,
+                                                                std::vector<uint8_t>&, CSize, std::vector<uint8_t>&,
+                                                                CWaitProgressBar*);
+template void CImageEditorDepth<IndexedPixels>::DotRotate(uint8_t*, CSize, const uint8_t*, CPoint);
+template void CImageEditorDepth<IndexedPixels>::DotShift(uint8_t*, CSize, const uint8_t*, CPoint);
+template void CImageEditorDepth<TrueColorPixels>::FlipHorizontal(uint8_t*, CSize, uint8_t*);
+template void CImageEditorDepth<TrueColorPixels>::FlipVertical(uint8_t*, CSize, uint8_t*);
+template void CImageEditorDepth<TrueColorPixels>::Rotate(double, const uint8_t*, CSize, const uint8_t*,
+                                                         std::vector<uint8_t>&, CSize, std::vector<uint8_t>&,
+                                                       CWaitProgressBar*);
+template void CImageEditorDepth<TrueColorPixels>::ResampleNearest(const uint8_t*, CSize, const uint8_t*,
+                                                                  std::vector<uint8_t>&, CSize, std::vector<uint8_t>&,
+                                                                  CWaitProgressBar*);
+template void CImageEditorDepth<TrueColorPixels>::DotRotate(uint8_t*, CSize, const uint8_t*, CPoint);
+template void CImageEditorDepth<TrueColorPixels>::DotShift(uint8_t*, CSize, const uint8_t*, CPoint);
 
 void CImageEditor8Bit::MakeMaskImage(uint8_t* buffer, CSize size) {
     if (IsEmpty(size)) return;
@@ -151,29 +179,4 @@ void CImageEditor24Bit::MakeMaskImage(uint8_t* buffer, CSize size) {
         const bool isBack = p[0] == back.rgbtBlue && p[1] == back.rgbtGreen && p[2] == back.rgbtRed;
         std::memset(p, isBack ? 255 : 0, 3);
     }
-}
-
-void CImageEditor8Bit::ResampleNearest(const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                                       std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                                       CWaitProgressBar* progress) {
-    Resample<1>(source, sourceSize, sourceMask, buffer, size, mask, progress);
-}
-void CImageEditor24Bit::ResampleNearest(const uint8_t* source, CSize sourceSize, const uint8_t* sourceMask,
-                                        std::vector<uint8_t>& buffer, CSize size, std::vector<uint8_t>& mask,
-                                        CWaitProgressBar* progress) {
-    Resample<3>(source, sourceSize, sourceMask, buffer, size, mask, progress);
-}
-
-void CImageEditor8Bit::DotRotate(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) {
-    RotateDots<1>(buffer, size, mask, offset);
-}
-void CImageEditor24Bit::DotRotate(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) {
-    RotateDots<3>(buffer, size, mask, offset);
-}
-
-void CImageEditor8Bit::DotShift(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) {
-    ShiftDots<1>(buffer, size, mask, offset, GetData().GetBackColor().m_index);
-}
-void CImageEditor24Bit::DotShift(uint8_t* buffer, CSize size, const uint8_t* mask, CPoint offset) {
-    ShiftDots<3>(buffer, size, mask, offset, Pack(GetData().GetBackColor().m_color));
 }

@@ -23,11 +23,14 @@ bool PutWorkImage(CImageEditor& engine, const CDibSection& work, CPoint phase, c
     if (!stored.IsCreated() || stored.GetBytesPerPixel() != engine.GetBytesPerPixel() || stored.GetWidth() != w ||
         stored.GetHeight() != h)
         return false;
-    // The stored section is bottom-up: its top row walked with a negative width.
+    // The stored section is bottom-up: its top row walked with a negative stride.
+    const int bpp = engine.GetBytesPerPixel();
+    const PixelView target(buffer, ptrdiff_t(bufferWidth) * bpp, CSize(bufferWidth, 0), bpp);
+    const ConstPixelView source(stored.GetRow(0), -ptrdiff_t(stored.GetStride()), CSize(w, h), bpp);
+    const PixelClip clip{CRect(at, CSize(w, h)), {}, {}};
     if (changed)
-        engine.CopyRectMasked(buffer, bufferWidth, at.x, at.y, w, h, stored.GetRow(0), -stored.GetRowWidth(), 0, 0,
-                              changed, w, 0, 0, false);
+        CopyPixelsMasked(target, source, ConstPixelView::Packed(changed, w, h, 1), clip, false);
     else
-        engine.CopyRect(buffer, bufferWidth, at.x, at.y, w, h, stored.GetRow(0), -stored.GetRowWidth(), 0, 0);
+        CopyPixels(target, source, clip);
     return true;
 }
