@@ -39,11 +39,11 @@ void DrawLayer(uint8_t* pixels, int frame, int layer) {
     uint32_t seed = uint32_t(frame * 31 + layer * 7 + 1);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            uint8_t c = layer == 0 ? uint8_t(1 + ((x / 16) + (y / 16)) % 4) : 0;   // tiles at the bottom
+            uint8_t c = layer == 0 ? uint8_t(1 + ((x / 16) + (y / 16)) % 4) : 0;  // tiles at the bottom
             if (layer == 1 && y >= 200 && y < 224) c = uint8_t(8 + ((x + y + frame) % 5) + (Next(seed) & 3));
             pixels[size_t(y) * kSize + size_t(x)] = c;
         }
-    for (int s = 0; s < 4; ++s) {   // shapes moving with the frame
+    for (int s = 0; s < 4; ++s) {  // shapes moving with the frame
         const int sx = (s * 53 + frame * (2 + s) + layer * 40) % (kSize - 32), sy = (s * 37 + frame * 3) % (kSize - 64);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)

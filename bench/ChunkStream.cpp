@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -90,9 +90,12 @@ struct Record {
 
 void ReadFrame(CFileOperator& op, uint16_t tag, uint32_t, void* context) {
     auto* r = static_cast<Record*>(context);
-    if (tag == 1000) r->delay = op.ReadDword();
-    else if (tag == 1001) r->flags[2] = op.ReadByte();
-    else if (tag == 1002) r->flags[3] = op.ReadByte();
+    if (tag == 1000)
+        r->delay = op.ReadDword();
+    else if (tag == 1001)
+        r->flags[2] = op.ReadByte();
+    else if (tag == 1002)
+        r->flags[3] = op.ReadByte();
 }
 
 void ReadLayer(CFileOperator& op, uint16_t tag, uint32_t size, void* context) {
@@ -134,7 +137,9 @@ const Bytes& CachedStream(const Mix& mix) {
 }
 
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("ruvo2-bench-") + name + "-" + std::to_string(getpid()))).string();
+    return (std::filesystem::temp_directory_path() /
+            (std::string("ruvo2-bench-") + name + "-" + std::to_string(getpid())))
+        .string();
 }
 
 void BM_Memcpy(benchmark::State& state, const Mix* mix) {

@@ -87,7 +87,13 @@ void BM_EngineFloodFill(benchmark::State& state) {
     }
     state.counters["peak_extra_MiB"] = double(peak) / kMiB;
 }
-BENCHMARK(BM_EngineFloodFill)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({0, 2})->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_EngineFloodFill)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 void BM_EngineScanOnly(benchmark::State& state) {
     GetEngineSettings() = EngineSettings();

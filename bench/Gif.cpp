@@ -35,11 +35,11 @@ void DrawFrame(uint8_t* pixels, int frame) {
     uint32_t seed = 17u + uint32_t(frame);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            uint8_t c = uint8_t(((x / 16) + (y / 16)) % 4);                           // tiles
-            if (y >= 400 && y < 440) c = uint8_t(8 + ((x + y + frame) % 7) + (Next(seed) & 3));   // dither
+            uint8_t c = uint8_t(((x / 16) + (y / 16)) % 4);                                      // tiles
+            if (y >= 400 && y < 440) c = uint8_t(8 + ((x + y + frame) % 7) + (Next(seed) & 3));  // dither
             pixels[size_t(y) * kWidth + size_t(x)] = c;
         }
-    for (int s = 0; s < 12; ++s) {   // sprites
+    for (int s = 0; s < 12; ++s) {  // sprites
         const int sx = (s * 53 + frame * (3 + s)) % (kWidth - 32), sy = (s * 37 + frame * 2) % (kHeight - 120);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
@@ -52,7 +52,8 @@ const CGifInfo& Animation() {
     static CGifInfo set;
     if (set.GetImageCount() == 0) {
         std::vector<RGBQUAD> table(kColors);
-        for (int i = 0; i < kColors; ++i) table[size_t(i)] = RGBQUAD{uint8_t(i * 4), uint8_t(255 - i * 3), uint8_t(i * 9), 0};
+        for (int i = 0; i < kColors; ++i)
+            table[size_t(i)] = RGBQUAD{uint8_t(i * 4), uint8_t(255 - i * 3), uint8_t(i * 9), 0};
         set.SetGlobalPalette(table, 0);
         std::vector<uint8_t> pixels(size_t(kWidth) * kHeight);
         for (int f = 0; f < kFrames; ++f) {
@@ -79,7 +80,8 @@ const std::vector<uint8_t>& EncodedAnimation() {
 const std::string& AnimationFile() {
     static std::string path;
     if (path.empty()) {
-        path = (std::filesystem::temp_directory_path() / ("ruvo2_bench_gif_" + std::to_string(getpid()) + ".gif")).string();
+        path = (std::filesystem::temp_directory_path() / ("ruvo2_bench_gif_" + std::to_string(getpid()) + ".gif"))
+                   .string();
         if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
             std::fwrite(EncodedAnimation().data(), 1, EncodedAnimation().size(), f);
             std::fclose(f);

@@ -5,8 +5,7 @@
 #include "../tests/core/SpiralOutline.h"
 #include "core/CImageSelector.h"
 
-static void BM_BuildMaskSpiralWithHoles(benchmark::State& state)
-{
+static void BM_BuildMaskSpiralWithHoles(benchmark::State& state) {
     const SpiralOutline spiral = MakeSpiralOutline(int(state.range(0)));
     SpiralShape shape(spiral);
     CImageSelector selector;

@@ -46,7 +46,9 @@ class Window : public IRuvo2ViewWindow, public IScrollBarWindow {
 public:
     CSize GetClientSize() override { return CSize(1024, 768); }
     IScrollBarWindow& GetScrollBars() override { return *this; }
-    void PresentScreen(const CDibSection&, const CRect& rect, bool) override { presentedArea += rect.Width() * rect.Height(); }
+    void PresentScreen(const CDibSection&, const CRect& rect, bool) override {
+        presentedArea += rect.Width() * rect.Height();
+    }
     void SetTimer(unsigned, unsigned) override {}
     void KillTimer(unsigned) override {}
     void SetCapture() override { captured = true; }
@@ -197,7 +199,8 @@ void MeasureMoves(benchmark::State& state, std::unique_ptr<CImageTool> tool) {
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     f.view->OnMouse(MouseAction::up, MouseButton::left, {PathPoint(step), 0});
-    state.counters["presented_px_per_move"] = double(f.window.presentedArea) / double(std::max<size_t>(1, times.size()));
+    state.counters["presented_px_per_move"] =
+        double(f.window.presentedArea) / double(std::max<size_t>(1, times.size()));
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
         state.counters["p50_ms"] = times[times.size() / 2];

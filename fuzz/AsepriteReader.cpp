@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SilentHost.h"
 #include "core/CRuvo2Data.h"
 #include "files/CAsepriteReader.h"
 #include "files/CAsepriteSprite.h"
@@ -12,12 +13,11 @@
 #include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 namespace {
 // Pages are canvas-sized: keep the runs quick.
 constexpr uint64_t kFollowUpPixels = uint64_t(1) << 22;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallSilentHost();

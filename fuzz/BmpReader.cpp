@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SilentHost.h"
 #include "core/CRuvo2Data.h"
 #include "files/CSerializerImageBmp.h"
 #include "files/SerializerFunctions.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SilentHost host;

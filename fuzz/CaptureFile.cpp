@@ -31,7 +31,10 @@ Bytes Compose(uint8_t form, const uint8_t* data, size_t size) {
     switch (form % 7) {
     case 0: append(rest); break;
     case 1: append("RUVO2ANM" + rest); break;
-    case 2: out = ChunkedFileHeader("RUVO2ANM", 0, size); append(rest); break;
+    case 2:
+        out = ChunkedFileHeader("RUVO2ANM", 0, size);
+        append(rest);
+        break;
     case 3:
         out = ChunkedFileHeader("RUVO2ANM", 1, size);
         if (!AppendCompressed(out, data, size)) return {};

@@ -61,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/ruvo2-fuzz-capturegroup-" + std::to_string(getpid());
     if (!WriteScratch(path, Compose(form, data + 1, size - 1))) return 0;
     std::unique_ptr<CCaptureBaseData> doc;
-    if (form >= 4 && form != 6) doc = std::make_unique<CCaptureGroupSequenceData>();
-    else doc = std::make_unique<CCaptureGroupGroupData>();
+    if (form >= 4 && form != 6)
+        doc = std::make_unique<CCaptureGroupSequenceData>();
+    else
+        doc = std::make_unique<CCaptureGroupGroupData>();
     if (LoadCaptureDocument(*doc, path, xml)) {
         if (auto* sequence = dynamic_cast<CCaptureGroupSequenceData*>(doc.get())) sequence->GetBounds();
         WriteCaptureBody(*doc);

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "SilentHost.h"
 #include "core/CCompData.h"
 #include "core/CCompressStream.h"
 #include "core/CFileOperator.h"
 #include "core/CFrameInt.h"
 #include "core/CRuvoCompData.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 namespace {
 
@@ -99,7 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         }
-    } catch (const CFileException&) {
-    }
+    } catch (const CFileException&) {}
     return 0;
 }

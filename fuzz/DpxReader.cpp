@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SilentHost.h"
 #include "core/CRuvo2Data.h"
 #include "files/CSerializerImageDpx.h"
 #include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallSilentHost();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SilentHost.h"
 #include "core/CRuvo2Data.h"
 #include "files/CGifFile.h"
 #include "files/CGifInfo.h"
@@ -14,7 +15,6 @@
 #include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 namespace {
 

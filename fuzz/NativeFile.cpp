@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzBytes.h"
+#include "SilentHost.h"
 #include "core/CRuvo2Data.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
-#include "FuzzBytes.h"
-#include "SilentHost.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallSilentHost();
     if (size == 0) return 0;
     std::vector<uint8_t> bytes;
-    if (data[0] == 'R') bytes.assign(data, data + size);
-    else bytes = WrapChunkStream(data + 1, size - 1);
+    if (data[0] == 'R')
+        bytes.assign(data, data + size);
+    else
+        bytes = WrapChunkStream(data + 1, size - 1);
     CMemFile input(std::move(bytes));
     CRuvo2Data document;
     if (document.ReadNativeStream(input, true)) {

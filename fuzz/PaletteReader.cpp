@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SilentHost.h"
 #include "core/CBaseDataPtrArray.h"
 #include "palette/CSerializerPaletteRuvo2.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallSilentHost();

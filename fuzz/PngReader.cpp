@@ -19,7 +19,8 @@ namespace {
 std::vector<uint8_t> WithChunkCrcs(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     for (size_t at = 8; at + 12 <= bytes.size();) {
-        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const size_t length =
+            size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
         if (length > bytes.size() - at - 12) break;
         const uint32_t crc = uint32_t(crc32(0, bytes.data() + at + 4, uInt(length + 4)));
         uint8_t* out = bytes.data() + at + 8 + length;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "SilentHost.h"
 #include "files/CSerializerImageSelection.h"
 #include "platform/Host.h"
-#include "SilentHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SilentHost host;

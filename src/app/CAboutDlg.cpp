@@ -41,10 +41,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
             icon->setPixmap(pixmap.scaled(pixmap.size() * 2));
         }
     auto* product = new QLabel(QStringLiteral("ドット絵エディタ RUVO2"), this);
-    auto* versionLine = new QLabel(QString::asprintf("Version %s (%s) %dbit",
-                                                     version.GetString(CVersionInfo::FileVersion).c_str(),
-                                                     GetBuildDateText().c_str(), int(sizeof(void*) * 8)),
-                                   this);
+    auto* versionLine =
+        new QLabel(QString::asprintf("Version %s (%s) %dbit", version.GetString(CVersionInfo::FileVersion).c_str(),
+                                     GetBuildDateText().c_str(), int(sizeof(void*) * 8)),
+                   this);
     SetDlgItemId(versionLine, 1344);
     auto* copyright = new QLabel(QString::fromStdString(version.GetString(CVersionInfo::LegalCopyright)), this);
     SetDlgItemId(copyright, 1343);

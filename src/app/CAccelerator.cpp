@@ -24,9 +24,23 @@ constexpr uint32_t kMaxBindings = 65536;
 constexpr uintmax_t kMaxFileSize = kHeaderSize + uintmax_t(kMaxBindings) * kBindingSize;
 
 enum : uint8_t {
-    VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_DELETE = 0x2E,
-    VK_INSERT = 0x2D, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25,
-    VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DIVIDE = 0x6F, VK_F1 = 0x70,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_DELETE = 0x2E,
+    VK_INSERT = 0x2D,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
 };
 constexpr uint8_t C = kAccelCtrl, S = kAccelShift, A = kAccelAlt;
 
@@ -37,14 +51,14 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeyNames[] = {
-    {0x08, "BS"}, {0x09, "Tab"}, {0x0C, "Clear"}, {0x0D, "Enter"}, {0x10, "Shift"}, {0x11, "Ctrl"},
-    {0x12, "Alt"}, {0x13, "Pause"}, {0x14, "Caps"}, {0x15, "Kana"}, {0x19, "Xfer"}, {0x1B, "Esc"},
-    {0x1D, "Nfer"}, {0x20, "Space"}, {0x21, "PageUp"}, {0x22, "PageDown"}, {0x23, "End"}, {0x24, "Home"},
-    {0x25, "←"}, {0x26, "↑"}, {0x27, "→"}, {0x28, "↓"}, {0x2D, "Ins"}, {0x2E, "Del"}, {0x2F, "Help"},
-    {0x5B, "WinLeft"}, {0x5C, "WinRight"}, {0x5D, "PopMenu"}, {0x6A, "Num'*'"}, {0x6B, "Num'+'"},
-    {0x6C, "Num','"}, {0x6D, "Num'-'"}, {0x6E, "Num'.'"}, {0x6F, "Num'/'"}, {0x92, "Num'='"},
-    {0xBA, "':'"}, {0xBB, "';'"}, {0xBC, "','"}, {0xBD, "'-'"}, {0xBE, "'.'"}, {0xBF, "'/'"},
-    {0xC0, "'@'"}, {0xDB, "'['"}, {0xDC, "'\\'"}, {0xDD, "']'"}, {0xDE, "'^'"}, {0xDF, "'_'"},
+    {0x08, "BS"},     {0x09, "Tab"},     {0x0C, "Clear"},    {0x0D, "Enter"},    {0x10, "Shift"},  {0x11, "Ctrl"},
+    {0x12, "Alt"},    {0x13, "Pause"},   {0x14, "Caps"},     {0x15, "Kana"},     {0x19, "Xfer"},   {0x1B, "Esc"},
+    {0x1D, "Nfer"},   {0x20, "Space"},   {0x21, "PageUp"},   {0x22, "PageDown"}, {0x23, "End"},    {0x24, "Home"},
+    {0x25, "←"},      {0x26, "↑"},       {0x27, "→"},        {0x28, "↓"},        {0x2D, "Ins"},    {0x2E, "Del"},
+    {0x2F, "Help"},   {0x5B, "WinLeft"}, {0x5C, "WinRight"}, {0x5D, "PopMenu"},  {0x6A, "Num'*'"}, {0x6B, "Num'+'"},
+    {0x6C, "Num','"}, {0x6D, "Num'-'"},  {0x6E, "Num'.'"},   {0x6F, "Num'/'"},   {0x92, "Num'='"}, {0xBA, "':'"},
+    {0xBB, "';'"},    {0xBC, "','"},     {0xBD, "'-'"},      {0xBE, "'.'"},      {0xBF, "'/'"},    {0xC0, "'@'"},
+    {0xDB, "'['"},    {0xDC, "'\\'"},    {0xDD, "']'"},      {0xDE, "'^'"},      {0xDF, "'_'"},
 };
 
 void PutWord(std::vector<uint8_t>& out, uint16_t value) {
@@ -53,21 +67,22 @@ void PutWord(std::vector<uint8_t>& out, uint16_t value) {
 }
 
 uint16_t GetWord(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t GetDword(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t GetDword(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 }  // namespace
 
 const AcceleratorRow kMainFrameAccelerators[] = {
-    {57600, 'N', C}, {57601, 'O', C}, {57603, 'S', C}, {57604, 'S', C | S}, {57607, 'P', C},
-    {32982, VK_F1 + 11, 0}, {57643, 'Z', C}, {57644, 'Y', C}, {57635, 'X', C}, {57634, 'C', C},
-    {33214, 'C', C | S}, {57637, 'V', C}, {33218, 'V', C | S}, {33220, VK_DELETE, 0}, {33221, VK_INSERT, 0},
-    {32955, VK_TAB, 0}, {33243, 'H', C}, {33547, 'T', C | S}, {32978, 'A', C}, {33090, VK_DIVIDE, 0},
-    {33092, 'D', C}, {33093, 'D', S}, {33095, 'I', C | S}, {33096, VK_UP, 0}, {33097, VK_DOWN, 0},
-    {33098, VK_LEFT, 0}, {33099, VK_RIGHT, 0}, {33101, VK_UP, S}, {33102, VK_DOWN, S}, {33103, VK_LEFT, S},
-    {33100, VK_RIGHT, S}, {33104, 'D', C | A}, {32784, 'C', 0}, {32771, 'Z', 0}, {32772, 'X', 0},
-    {33562, VK_RETURN, 0}, {33329, VK_F1 + 3, 0}, {32873, VK_F1 + 2, 0}, {32874, VK_F1 + 1, 0},
-    {32940, VK_F1, 0}, {33374, VK_NEXT, 0}, {33373, VK_PRIOR, 0}, {33058, VK_END, 0}, {33057, VK_HOME, 0},
-    {0, 0, 0},
+    {57600, 'N', C},        {57601, 'O', C},       {57603, 'S', C},       {57604, 'S', C | S},   {57607, 'P', C},
+    {32982, VK_F1 + 11, 0}, {57643, 'Z', C},       {57644, 'Y', C},       {57635, 'X', C},       {57634, 'C', C},
+    {33214, 'C', C | S},    {57637, 'V', C},       {33218, 'V', C | S},   {33220, VK_DELETE, 0}, {33221, VK_INSERT, 0},
+    {32955, VK_TAB, 0},     {33243, 'H', C},       {33547, 'T', C | S},   {32978, 'A', C},       {33090, VK_DIVIDE, 0},
+    {33092, 'D', C},        {33093, 'D', S},       {33095, 'I', C | S},   {33096, VK_UP, 0},     {33097, VK_DOWN, 0},
+    {33098, VK_LEFT, 0},    {33099, VK_RIGHT, 0},  {33101, VK_UP, S},     {33102, VK_DOWN, S},   {33103, VK_LEFT, S},
+    {33100, VK_RIGHT, S},   {33104, 'D', C | A},   {32784, 'C', 0},       {32771, 'Z', 0},       {32772, 'X', 0},
+    {33562, VK_RETURN, 0},  {33329, VK_F1 + 3, 0}, {32873, VK_F1 + 2, 0}, {32874, VK_F1 + 1, 0}, {32940, VK_F1, 0},
+    {33374, VK_NEXT, 0},    {33373, VK_PRIOR, 0},  {33058, VK_END, 0},    {33057, VK_HOME, 0},   {0, 0, 0},
 };
 
 CAccelerator& CAccelerator::operator=(const CAccelerator& other) {
@@ -279,7 +294,8 @@ bool CAccelerator::LoadKeyFile() {
     }
     // The version is not examined.
     const uint32_t count = bytes.size() >= kHeaderSize ? GetDword(bytes.data() + kMagicLength + 2) : 0;
-    if (bytes.size() < kHeaderSize || count > kMaxBindings || bytes.size() - kHeaderSize < size_t(count) * kBindingSize) {
+    if (bytes.size() < kHeaderSize || count > kMaxBindings ||
+        bytes.size() - kHeaderSize < size_t(count) * kBindingSize) {
         ShowErrorWithPath(kReadFailed, m_path);
         return false;
     }

@@ -33,9 +33,9 @@ extern const AcceleratorRow kMainFrameAccelerators[];
 struct KeyMessage {
     enum Type { KeyDown, KeyUp, SysKeyDown, SysKeyUp };
     Type type = KeyDown;
-    unsigned key = 0;           // virtual-key code
-    uint8_t modifiers = 0;      // Shift, Ctrl and Alt held at the time of the message
-    bool mouseCaptured = false; // a window has the mouse (a drag is running)
+    unsigned key = 0;            // virtual-key code
+    uint8_t modifiers = 0;       // Shift, Ctrl and Alt held at the time of the message
+    bool mouseCaptured = false;  // a window has the mouse (a drag is running)
     bool windowMinimised = false;
 };
 
@@ -78,8 +78,7 @@ public:
     bool TranslateKeyMessage(ICommandTarget& window, const KeyMessage& message) const;
     // Sends a bound command only when the target enables it; a bound key is
     // consumed either way.
-    bool TranslateEnabledKeyMessage(ICommandTarget& window, const KeyMessage& message,
-                                    CUpdateCommandUI& target) const;
+    bool TranslateEnabledKeyMessage(ICommandTarget& window, const KeyMessage& message, CUpdateCommandUI& target) const;
     // Sends and consumes only a bound and enabled command.
     bool TranslateKeyMessageIfEnabled(ICommandTarget& window, const KeyMessage& message,
                                       CUpdateCommandUI& target) const;

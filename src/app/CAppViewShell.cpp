@@ -55,10 +55,7 @@ void CAppViewShell::OnChange(const ChangeEvent& event) {
         m_frame.RebuildWindowCombos();
         break;
     case ChangeKind::viewOpened:
-    case ChangeKind::viewClosed:
-        m_frame.RebuildWindowCombos();
-        break;
-    default:
-        break;
+    case ChangeKind::viewClosed: m_frame.RebuildWindowCombos(); break;
+    default: break;
     }
 }

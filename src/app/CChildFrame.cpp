@@ -9,8 +9,8 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
-#include "core/ui/IViewFactory.h"
 #include "core/ResourceFunctions.h"
+#include "core/ui/IViewFactory.h"
 
 CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget* parent)
     : QMdiSubWindow(parent), m_template(docTemplate), m_document(document) {

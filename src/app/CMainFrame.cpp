@@ -22,14 +22,14 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/VirtualKeys.h"
+#include "controls/CFloatingWnd.h"
+#include "controls/CWinCtrlImage.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
-#include "controls/CFloatingWnd.h"
-#include "controls/CWinCtrlImage.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
@@ -55,9 +55,16 @@ constexpr const char* kAppTitle = "RUVO2";
 constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
 
 enum : int {
-    ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_APP_EXIT = 57665, ID_WINDOW_CASCADE = 32969,
-    ID_WINDOW_TILE = 32970, ID_WINDOW_NEXT = 32873, ID_WINDOW_PREVIOUS = 32874,
-    ID_FILE_MRU_FIRST = 32920, ID_FILE_MRU_LAST = 32939, ID_FILE_CATALOGUE = 32968,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_APP_EXIT = 57665,
+    ID_WINDOW_CASCADE = 32969,
+    ID_WINDOW_TILE = 32970,
+    ID_WINDOW_NEXT = 32873,
+    ID_WINDOW_PREVIOUS = 32874,
+    ID_FILE_MRU_FIRST = 32920,
+    ID_FILE_MRU_LAST = 32939,
+    ID_FILE_CATALOGUE = 32968,
 };
 
 // The file-dialog filters of the formats that can do caps: one per format
@@ -204,10 +211,14 @@ void CMainFrame::RegisterCommands() {
     m_commands.Add(ID_FILE_NEW, [this](int) { m_template.OpenNewDocument(); });
     m_commands.Add(ID_FILE_OPEN, [this](int) { OpenFileDialog(); });
     m_commands.Add(ID_APP_EXIT, [this](int) { close(); });
-    m_commands.Add(ID_WINDOW_CASCADE, [this](int) { m_client->cascadeSubWindows(); }, withView);
-    m_commands.Add(ID_WINDOW_TILE, [this](int) { m_client->tileSubWindows(); }, withView);
-    m_commands.Add(ID_WINDOW_NEXT, [this](int) { ActivateNeighbour(1); }, anyView);
-    m_commands.Add(ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
+    m_commands.Add(
+        ID_WINDOW_CASCADE, [this](int) { m_client->cascadeSubWindows(); }, withView);
+    m_commands.Add(
+        ID_WINDOW_TILE, [this](int) { m_client->tileSubWindows(); }, withView);
+    m_commands.Add(
+        ID_WINDOW_NEXT, [this](int) { ActivateNeighbour(1); }, anyView);
+    m_commands.Add(
+        ID_WINDOW_PREVIOUS, [this](int) { ActivateNeighbour(-1); }, anyView);
     RegisterToolCommands();
     RegisterPanelCommands();
     RegisterToolBarCommands();
@@ -225,8 +236,9 @@ void CMainFrame::RegisterHistoryCommands() {
         if (!m_fileHistory.UpdateCmdUI(ui, ID_FILE_MRU_FIRST, {}, true)) ui.Enable(false);
     });
     m_commands.Add(ID_FILE_CATALOGUE, [this](int) {
-        CFileHistoryDlg dialog(m_fileHistory.GetPaths(), m_imageFormats,
-                               [this](const std::string& path) { m_app.OpenFiles({path}); }, this);
+        CFileHistoryDlg dialog(
+            m_fileHistory.GetPaths(), m_imageFormats, [this](const std::string& path) { m_app.OpenFiles({path}); },
+            this);
         dialog.exec();
     });
 }
@@ -331,7 +343,8 @@ void CMainFrame::ActivateNeighbour(int step) {
 void CMainFrame::OpenFileDialog() {
     QFileDialog dialog(this, QStringLiteral("開く"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(FormatFilters(m_imageFormats, CSerializer::kCapsRead, nullptr) << QStringLiteral("全てのファイル (*)"));
+    dialog.setNameFilters(FormatFilters(m_imageFormats, CSerializer::kCapsRead, nullptr)
+                          << QStringLiteral("全てのファイル (*)"));
     if (dialog.exec() != QDialog::Accepted) return;
     std::vector<std::string> files;
     for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
@@ -391,11 +404,10 @@ void CMainFrame::UpdateMenus() {
 }
 
 void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
-    SyncHistoryMenuItems(menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries,
-                         [this](QAction* action) {
-                             connect(action, &QAction::triggered, this,
-                                     [this, action] { SendCommand(action->data().toInt()); });
-                         });
+    SyncHistoryMenuItems(
+        menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, [this](QAction* action) {
+            connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+        });
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {

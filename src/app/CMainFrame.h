@@ -19,8 +19,8 @@
 #include "core/CSerializerList.h"
 #include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
-#include "palette/CPaletteEntryManager.h"
 #include "files/CFileHistory.h"
+#include "palette/CPaletteEntryManager.h"
 
 class CAlphaChannelQuestion;
 class CAppViewShell;
@@ -178,8 +178,8 @@ private:
     void RegisterWindowCommands();
     CChildFrame* FindFrameOfView(const CRuvo2View& view) const;
     bool CreateToolBars();
-    bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key,
-                       char letter, int barId);
+    bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key, char letter,
+                       int barId);
     void DockToolBars();
     void RegisterToolBarCommands();
     void ScheduleToolBarUpdate();

@@ -31,7 +31,10 @@
 namespace {
 
 enum : int {
-    ID_VIEW_WINDOWBAR = 32917, ID_WINDOW_LIST = 33329, ID_WINDOW_RESTORE = 33893, ID_WINDOW_MAXIMIZE = 33894,
+    ID_VIEW_WINDOWBAR = 32917,
+    ID_WINDOW_LIST = 33329,
+    ID_WINDOW_RESTORE = 33893,
+    ID_WINDOW_MAXIMIZE = 33894,
     ID_WINDOW_MINIMIZE = 33895,
 };
 enum : int { kPositionPane = 1, kSizePane = 2, kLayerPane = 3, kPagePane = 4, kPalettePane = 5 };
@@ -119,11 +122,12 @@ void CMainFrame::UpdateStatusText() {
         if (const CLayer* layer = page->GetEditLayer(); layer && layers)
             m_statusBar->SetPaneTextAt(kLayerPane,
                                        CountedName(page->GetEditLayerIndex(), page->GetLayerCount(), layer->GetName()));
-        if (pages) m_statusBar->SetPaneTextAt(kPagePane, CountedName(data->GetCurrentPageIndex(), data->GetPageCount(),
-                                                                     page->GetName()));
+        if (pages)
+            m_statusBar->SetPaneTextAt(kPagePane,
+                                       CountedName(data->GetCurrentPageIndex(), data->GetPageCount(), page->GetName()));
         if (const CRuvo2Palette* palette = data->GetCurrentPalette(); palette && palettes)
-            m_statusBar->SetPaneTextAt(kPalettePane, CountedName(data->GetCurrentPaletteIndex(),
-                                                                 data->GetPaletteCount(), palette->GetName()));
+            m_statusBar->SetPaneTextAt(
+                kPalettePane, CountedName(data->GetCurrentPaletteIndex(), data->GetPaletteCount(), palette->GetName()));
     }
     m_statusBar->setUpdatesEnabled(true);
     m_statusBar->repaint();

@@ -1,8 +1,8 @@
 // The main frame's option bar: created after the window bar, docked at the
 // top, the views' option-bar service, shown and hidden by its View command.
+#include "app/CAppViewShell.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
-#include "app/CAppViewShell.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 

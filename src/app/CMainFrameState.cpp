@@ -35,8 +35,9 @@ std::string PerScreenName(bool perScreen, const char* stem, const char* extensio
 std::vector<CRect> ScreenRects() {
     std::vector<CRect> rects;
     QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) rects.push_back(CRect(CPoint(primary->geometry().x(), primary->geometry().y()),
-                                       CSize(primary->geometry().width(), primary->geometry().height())));
+    if (primary)
+        rects.push_back(CRect(CPoint(primary->geometry().x(), primary->geometry().y()),
+                              CSize(primary->geometry().width(), primary->geometry().height())));
     for (QScreen* screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
         if (screen != primary) rects.push_back(CRect(CPoint(g.x(), g.y()), CSize(g.width(), g.height())));

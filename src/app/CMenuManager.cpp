@@ -63,8 +63,10 @@ bool CMenuManager::LoadPopup(QMenu* menu, int resourceId, int position) {
 QList<QAction*> CommandActions(const QMenu* menu) {
     QList<QAction*> actions;
     for (QAction* action : menu->actions()) {
-        if (QMenu* sub = action->menu()) actions += CommandActions(sub);
-        else if (!action->isSeparator() && action->data().toInt() != 0) actions.push_back(action);
+        if (QMenu* sub = action->menu())
+            actions += CommandActions(sub);
+        else if (!action->isSeparator() && action->data().toInt() != 0)
+            actions.push_back(action);
     }
     return actions;
 }

@@ -81,8 +81,8 @@ bool CMouseKey::IsActive(int action) {
         return false;
     }
     if (b.key && !IsKeyDown(b.key)) return false;
-    const uint8_t held = uint8_t((IsKeyDown(0x10) ? 0x04 : 0) | (IsKeyDown(0x11) ? 0x08 : 0) |
-                                 (IsKeyDown(0x12) ? 0x10 : 0));
+    const uint8_t held =
+        uint8_t((IsKeyDown(0x10) ? 0x04 : 0) | (IsKeyDown(0x11) ? 0x08 : 0) | (IsKeyDown(0x12) ? 0x10 : 0));
     return held == (b.modifiers & 0x1C);
 }
 

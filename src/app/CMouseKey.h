@@ -40,9 +40,7 @@ public:
     static const char* GetName(int action);
 
     // Equal tables: the same path and the same assignments.
-    bool operator==(const CMouseKey& other) const {
-        return m_path == other.m_path && m_bindings == other.m_bindings;
-    }
+    bool operator==(const CMouseKey& other) const { return m_path == other.m_path && m_bindings == other.m_bindings; }
 
     // The file's bytes for these assignments, and reading them back: false
     // (with a message naming the path) for a file that is not one or is cut

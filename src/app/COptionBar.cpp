@@ -23,18 +23,60 @@ namespace {
 
 const std::map<int, const char*>& Captions() {
     static const std::map<int, const char*> captions = {
-        {137, "ズーム"}, {139, "ペン幅"}, {142, "効果度"}, {145, "形状"}, {147, "確率"}, {150, "ペン効果"},
-        {33084, "範囲効果"}, {153, "処理"}, {157, "角の丸み"}, {161, "スタイル"}, {163, "テクスチャ"},
-        {169, "グラデーション"}, {174, "要素数"}, {177, "精度"}, {33172, "ぼかしモード"}, {33188, "強度"},
-        {33190, "クリッピング"}, {221, "判別レイヤ"}, {212, "破線"}, {214, "段"}, {200, "フォント名"},
-        {202, "文字列"}, {204, "文字サイズ"}, {188, "横幅"}, {182, "縦幅"}, {184, "角度"}, {33085, "選択時の色判定"},
-        {152, "編集単位1使用"}, {220, "編集単位2使用"}, {156, "範囲背景色を透過"}, {33089, "ドット数を揃える"},
-        {160, "長方形の内側に描画"}, {165, "中心から"}, {168, "正方形"}, {33154, "図形を閉じる"}, {216, "アンチエイリアス"},
-        {219, "可視レイヤと合成"}, {228, "角の削除"}, {180, "自動スクロール"}, {166, "クリックした位置を中心に拡大"},
-        {167, "長方形指定による拡大"}, {196, "ウィンドウサイズを変更"}, {207, "右側のフローティングウィンドウをクリッピング"},
-        {226, "マウスカーソルを移動"}, {227, "ダブルクリックで中央へ"}, {217, "ランダム効果"}, {224, "左右反転"},
-        {225, "上下反転"}, {194, "線形補間"}, {195, "縦横比を保持"}, {33192, "詳細..."}, {206, "詳細設定(&S)"},
-        {193, "詳細設定(&S)..."}, {218, "詳細設定(&S)"},
+        {137, "ズーム"},
+        {139, "ペン幅"},
+        {142, "効果度"},
+        {145, "形状"},
+        {147, "確率"},
+        {150, "ペン効果"},
+        {33084, "範囲効果"},
+        {153, "処理"},
+        {157, "角の丸み"},
+        {161, "スタイル"},
+        {163, "テクスチャ"},
+        {169, "グラデーション"},
+        {174, "要素数"},
+        {177, "精度"},
+        {33172, "ぼかしモード"},
+        {33188, "強度"},
+        {33190, "クリッピング"},
+        {221, "判別レイヤ"},
+        {212, "破線"},
+        {214, "段"},
+        {200, "フォント名"},
+        {202, "文字列"},
+        {204, "文字サイズ"},
+        {188, "横幅"},
+        {182, "縦幅"},
+        {184, "角度"},
+        {33085, "選択時の色判定"},
+        {152, "編集単位1使用"},
+        {220, "編集単位2使用"},
+        {156, "範囲背景色を透過"},
+        {33089, "ドット数を揃える"},
+        {160, "長方形の内側に描画"},
+        {165, "中心から"},
+        {168, "正方形"},
+        {33154, "図形を閉じる"},
+        {216, "アンチエイリアス"},
+        {219, "可視レイヤと合成"},
+        {228, "角の削除"},
+        {180, "自動スクロール"},
+        {166, "クリックした位置を中心に拡大"},
+        {167, "長方形指定による拡大"},
+        {196, "ウィンドウサイズを変更"},
+        {207, "右側のフローティングウィンドウをクリッピング"},
+        {226, "マウスカーソルを移動"},
+        {227, "ダブルクリックで中央へ"},
+        {217, "ランダム効果"},
+        {224, "左右反転"},
+        {225, "上下反転"},
+        {194, "線形補間"},
+        {195, "縦横比を保持"},
+        {33192, "詳細..."},
+        {206, "詳細設定(&S)"},
+        {193, "詳細設定(&S)..."},
+        {218, "詳細設定(&S)"},
     };
     return captions;
 }
@@ -48,16 +90,39 @@ struct ListItem {
 const std::map<int, std::vector<ListItem>>& ListItems() {
     static const std::map<int, std::vector<ListItem>> items = {
         {146, {{"円形", 0, 100}, {"正方形", 1, 101}, {"水平線", 2, 102}, {"垂直線", 3, 103}}},
-        {151, {{"無し", 0, 50}, {"半透明", 1, 104}, {"明るくする", 2, 105}, {"暗くする", 3, 106}, {"色番号を足す", 4, 107},
-               {"色番号を引く", 5, 108}, {"置き換える", 6, 109}, {"RGB値を足す", 7, 111}, {"RGB値を引く", 8, 112}}},
+        {151,
+         {{"無し", 0, 50},
+          {"半透明", 1, 104},
+          {"明るくする", 2, 105},
+          {"暗くする", 3, 106},
+          {"色番号を足す", 4, 107},
+          {"色番号を引く", 5, 108},
+          {"置き換える", 6, 109},
+          {"RGB値を足す", 7, 111},
+          {"RGB値を引く", 8, 112}}},
         {154, {{"新規", 0, 113}, {"加える", 1, 114}, {"削る", 2, 115}, {"交差", 3, 117}, {"枠移動", 4, 116}}},
-        {33086, {{"無し", 0, 50}, {"背景色は選択しない", 1, 87}, {"背景色だけを選択", 2, 88}, {"描画色は選択しない", 3, 89},
-                 {"描画色だけを選択", 4, 90}}},
+        {33086,
+         {{"無し", 0, 50},
+          {"背景色は選択しない", 1, 87},
+          {"背景色だけを選択", 2, 88},
+          {"描画色は選択しない", 3, 89},
+          {"描画色だけを選択", 4, 90}}},
         {33173, {{"通常", 0, 71}, {"こする", 1, 85}}},
         {162, {{"通常", 0, 92}, {"内縁", 1, 93}, {"外縁", 2, 94}, {"水平線", 3, 95}, {"垂直線", 4, 96}}},
-        {33191, {{"無し", 0, 50}, {"編集単位1", 1, 144}, {"編集単位2", 2, 159}, {"中グリッド", 3, 141}, {"大グリッド", 4, 142},
-                 {"編集画面", 5, 143}}},
-        {170, {{"無し", 0, 50}, {"線形", 1, 230}, {"長方形", 2, 231}, {"正方形", 3, 232}, {"円形", 4, 233}, {"放射", 5, 234}}},
+        {33191,
+         {{"無し", 0, 50},
+          {"編集単位1", 1, 144},
+          {"編集単位2", 2, 159},
+          {"中グリッド", 3, 141},
+          {"大グリッド", 4, 142},
+          {"編集画面", 5, 143}}},
+        {170,
+         {{"無し", 0, 50},
+          {"線形", 1, 230},
+          {"長方形", 2, 231},
+          {"正方形", 3, 232},
+          {"円形", 4, 233},
+          {"放射", 5, 234}}},
         {222, {{"編集レイヤ", 0, 237}, {"可視レイヤ", 1, 238}, {"可視（下を除く）", 2, 239}}},
         {164, {{"無し", 0}}},
     };
@@ -69,9 +134,9 @@ struct NumberField {
     int edit, upDown, minimum, maximum, start;
 };
 constexpr NumberField kNumberFields[] = {
-    {141, 140, 1, 100, 1},      {143, 144, 0, 0, 0},         {158, 159, 0, 100, 0}, {178, 179, 3, 10000, 60},
-    {175, 176, 3, 100, 3},      {148, 149, 1, 10000, 50},    {33187, 33189, 1, 100, 50}, {203, 205, 1, 256, 16},
-    {181, 189, 0, 0, 0},        {183, 190, 0, 0, 0},         {185, 191, 0, 0, 0},
+    {141, 140, 1, 100, 1}, {143, 144, 0, 0, 0},      {158, 159, 0, 100, 0},      {178, 179, 3, 10000, 60},
+    {175, 176, 3, 100, 3}, {148, 149, 1, 10000, 50}, {33187, 33189, 1, 100, 50}, {203, 205, 1, 256, 16},
+    {181, 189, 0, 0, 0},   {183, 190, 0, 0, 0},      {185, 191, 0, 0, 0},
 };
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -109,8 +174,8 @@ COptionBar::COptionBar(Owner owner, QWidget* parent)
     setFloatable(false);
     addWidget(new COptionBarClip(m_page, this));
     const QFontMetrics metrics(m_page->font());
-    m_metrics.baseX = std::max(1, (metrics.horizontalAdvance(
-                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2);
+    m_metrics.baseX =
+        std::max(1, (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2);
     m_metrics.baseY = std::max(1, metrics.height());
     m_metrics.singleRow = ReadOptionBarOldLayout();
     InitControls();
@@ -123,9 +188,12 @@ void COptionBar::InitControls() {
     for (const auto& [id, caption] : Captions()) {
         const OptionBarKind kind = OptionBarTemplateControl(id).kind;
         QWidget* control = nullptr;
-        if (kind == OptionBarKind::Label) control = new QLabel(Text(caption), m_page);
-        else if (kind == OptionBarKind::Check) control = new QCheckBox(Text(caption), m_page);
-        else control = new QPushButton(Text(caption), m_page);
+        if (kind == OptionBarKind::Label)
+            control = new QLabel(Text(caption), m_page);
+        else if (kind == OptionBarKind::Check)
+            control = new QCheckBox(Text(caption), m_page);
+        else
+            control = new QPushButton(Text(caption), m_page);
         m_controls[id] = control;
     }
     for (const NumberField& field : kNumberFields) {
@@ -272,7 +340,8 @@ int COptionBar::GetOptionBarZoomIndex() { return static_cast<QComboBox*>(GetCont
 
 void COptionBar::SetEffectField(const EffectFieldState& field) {
     CEditInt* edit = GetEditInt(kEffectDegreeEdit);
-    if (!field.keepLabel) static_cast<QLabel*>(GetControl(kEffectDegreeLabel))->setText(QString::fromStdString(field.label));
+    if (!field.keepLabel)
+        static_cast<QLabel*>(GetControl(kEffectDegreeLabel))->setText(QString::fromStdString(field.label));
     for (int id : {kEffectDegreeLabel, kEffectDegreeEdit, kEffectDegreeSpin}) GetControl(id)->setEnabled(field.enabled);
     if (field.setUp) {
         auto* upDown = static_cast<CUpDown*>(GetControl(kEffectDegreeSpin));

@@ -108,8 +108,10 @@ private:
         item.icon.paint(&painter, QRect(box.left() + 1, box.top() + 2, 16, 16), Qt::AlignCenter,
                         grayed ? QIcon::Disabled : QIcon::Normal);
         if (grayed) return;
-        if (checked) Draw3dRect(painter, box, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
-        else if (selected) Draw3dRect(painter, box, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
+        if (checked)
+            Draw3dRect(painter, box, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
+        else if (selected)
+            Draw3dRect(painter, box, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
     }
 };
 
@@ -148,8 +150,10 @@ void CRuvo2MenuCmdUI::SetCheck(int check) {
 void CRuvo2MenuCmdUI::SetRadio(bool) {}
 
 void CRuvo2MenuCmdUI::SetText(const std::string& text) {
-    if (m_handler) m_handler->SetItemText(*this, text);
-    else SetPlainText(text);
+    if (m_handler)
+        m_handler->SetItemText(*this, text);
+    else
+        SetPlainText(text);
 }
 
 void CRuvo2MenuCmdUI::SetPlainText(const std::string& text) {

@@ -1,10 +1,10 @@
 #include "app/CQtHost.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QLayout>
 #include <QStatusBar>
 
 #include "app/CRuvo2StatusBar.h"
@@ -63,8 +63,10 @@ int CQtHost::MessageBox(const std::string& text, unsigned type, const std::strin
 }
 
 void CQtHost::SetStatusText(const std::string& text) {
-    if (auto* panes = qobject_cast<CRuvo2StatusBar*>(m_statusBar.data())) panes->SetPaneTextAt(0, text);
-    else if (m_statusBar) m_statusBar->showMessage(QString::fromStdString(text));
+    if (auto* panes = qobject_cast<CRuvo2StatusBar*>(m_statusBar.data()))
+        panes->SetPaneTextAt(0, text);
+    else if (m_statusBar)
+        m_statusBar->showMessage(QString::fromStdString(text));
 }
 
 void CQtHost::BeginProgress(int range) {

@@ -1,8 +1,8 @@
 #include "app/CRuvo2App.h"
 
-#include <filesystem>
 #include <QGuiApplication>
 #include <QScreen>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "app/CAboutDlg.h"
@@ -26,9 +26,20 @@ CRuvo2App* g_application = nullptr;
 constexpr int ID_APP_ABOUT = 57664;
 
 constexpr const char* kSettingsSubfolders[] = {
-    "Dialog", "Dialog/File", "Dialog/Image", "Dialog/Image/Effect", "Dialog/Image/Effect/Color", "Dialog/Palette",
-    "Dialog/Palette/ColorEffect", "Dialog/Capture", "FloatWnd", "FloatWnd/Palette", "ImageTool", "CustomToolBar",
-    "CustomPopupMenu", "Config",
+    "Dialog",
+    "Dialog/File",
+    "Dialog/Image",
+    "Dialog/Image/Effect",
+    "Dialog/Image/Effect/Color",
+    "Dialog/Palette",
+    "Dialog/Palette/ColorEffect",
+    "Dialog/Capture",
+    "FloatWnd",
+    "FloatWnd/Palette",
+    "ImageTool",
+    "CustomToolBar",
+    "CustomPopupMenu",
+    "Config",
 };
 
 void MakeFolder(const std::string& path) { ::mkdir(path.c_str(), 0777); }

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "core/DpiInfo.h"
 #include "controls/CCommandImageList.h"
+#include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 
 CRuvo2StatusBar::CRuvo2StatusBar(QWidget* parent) : QStatusBar(parent) {
@@ -72,8 +72,10 @@ void CRuvo2StatusBar::RebuildPanes() {
         if (!pane.shown) continue;
         QWidget* widget = MakePane(pane);
         pane.label->setText(pane.row.id == 0 ? QString() : QString::fromStdString(LoadResourceString(pane.row.id)));
-        if (pane.row.id == 0) addWidget(widget, 1);
-        else addPermanentWidget(widget);
+        if (pane.row.id == 0)
+            addWidget(widget, 1);
+        else
+            addPermanentWidget(widget);
         widget->show();
         m_widgets.push_back(widget);
     }

@@ -42,9 +42,7 @@ CRuvo2ToolBar::CRuvo2ToolBar(QWidget* parent) : CToolBarBugfix(parent) {}
 
 CRuvo2ToolBar::~CRuvo2ToolBar() = default;
 
-std::string CRuvo2ToolBar::GetCaption() const {
-    return m_captionSet ? windowTitle().toStdString() : m_defaultCaption;
-}
+std::string CRuvo2ToolBar::GetCaption() const { return m_captionSet ? windowTitle().toStdString() : m_defaultCaption; }
 
 void CRuvo2ToolBar::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
@@ -120,8 +118,10 @@ bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip: {
         const QAction* action = button->defaultAction();
         const std::string tip = action ? GetTipText(action->data().toInt()) : std::string();
-        if (tip.empty()) QToolTip::hideText();
-        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(tip), button);
+        if (tip.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(tip), button);
         return true;
     }
     default: break;
@@ -174,7 +174,8 @@ std::vector<int> CRuvo2ToolBar::GetOverflowCommands() const {
         const int id = action->data().toInt();
         if (action->isSeparator()) {
             if (!items.empty()) items.push_back(0);
-        } else if (!qobject_cast<QWidgetAction*>(action) && !(GetToolBarCommand(id) && GetToolBarCommand(id)->flags & kCombo)) {
+        } else if (!qobject_cast<QWidgetAction*>(action) &&
+                   !(GetToolBarCommand(id) && GetToolBarCommand(id)->flags & kCombo)) {
             items.push_back(id);
         }
     }
@@ -195,7 +196,8 @@ void CRuvo2ToolBar::ShowOverflowPopup() {
         if (QToolButton* button = GetButton(id)) action->setIcon(button->icon());
     }
     if (m_menuUpdater) m_menuUpdater(&menu);
-    const QPoint at = m_moreButton ? m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())) : mapToGlobal(QPoint());
+    const QPoint at =
+        m_moreButton ? m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())) : mapToGlobal(QPoint());
     // The chosen command reaches the owner as a button click would.
     connect(&menu, &QMenu::triggered, this, [this](QAction* chosen) { RunCommand(chosen->data().toInt()); });
     // A dialog that has update rules gets them run on the items, and prompts.

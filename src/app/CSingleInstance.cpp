@@ -27,7 +27,7 @@ bool IsPrivateFolder(const QString& folder) {
 }  // namespace
 
 bool IsPeerSameUser(int socketDescriptor) {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t length = sizeof credentials;
     if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
     return length == sizeof credentials && credentials.uid == ::getuid();
@@ -110,7 +110,8 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket) {
     if (socket->bytesAvailable() < qint64(HandOver::kHeaderSize + *length)) return;
     socket->read(HandOver::kHeaderSize);
     const QByteArray payload = socket->read(*length);
-    const auto files = HandOver::DecodePayload(reinterpret_cast<const uint8_t*>(payload.constData()), size_t(payload.size()));
+    const auto files =
+        HandOver::DecodePayload(reinterpret_cast<const uint8_t*>(payload.constData()), size_t(payload.size()));
     if (!files) {
         socket->abort();
         return;

@@ -26,8 +26,8 @@ public:
     static constexpr const char* kIdentity = "Morvik Soft RUVO2";
 
     struct Options {
-        QString folder;             // empty: DefaultFolder()
-        int retries = 10;           // attempts to reach the first instance
+        QString folder;    // empty: DefaultFolder()
+        int retries = 10;  // attempts to reach the first instance
         int retryIntervalMs = 500;
         int timeoutMs = 5000;       // to connect and send; the first instance's limit per connection
         int replyTimeoutMs = 5000;  // for the first instance's confirmation

@@ -7,16 +7,16 @@
 #include <algorithm>
 
 #include "app/CRuvo2ToolBar.h"
-#include "core/DpiInfo.h"
-#include "files/ImageForDpi.h"
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
+#include "core/DpiInfo.h"
 #include "core/IResourceProvider.h"
 #include "core/PathFunctions.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection.h"
+#include "files/ImageForDpi.h"
 #include "platform/Host.h"
 
 namespace {
@@ -118,8 +118,8 @@ std::string CToolBarManager::GetComboName(int id) const {
 int CToolBarManager::GetCommandTableSize() const { return int(GetToolBarCommandTable().size()); }
 
 bool CToolBarManager::SetupToolBarFromFile(CRuvo2ToolBar& bar, const std::vector<int>& defaults,
-                                           const std::string& caption, const std::string& layoutFileName,
-                                           bool inDialog, char mnemonic) {
+                                           const std::string& caption, const std::string& layoutFileName, bool inDialog,
+                                           char mnemonic) {
     bar.SetDefaults(defaults, caption, layoutFileName, mnemonic);
     std::vector<int> ids = defaults;
     std::string title = caption;
@@ -243,9 +243,11 @@ void CToolBarManager::SetComboSelection(int kind, int index) {
 bool CToolBarManager::ShowDropDownMenu(QMenu* menu, int id) const {
     const int position = GetDropDownMenuPosition(id);
     IResourceProvider* resources = ResourceProvider();
-    const auto bytes = position < 0 || !resources ? std::nullopt : resources->GetResource(kDropDownMenuResource, "MENU");
+    const auto bytes =
+        position < 0 || !resources ? std::nullopt : resources->GetResource(kDropDownMenuResource, "MENU");
     std::vector<MenuItem> popups;
-    if (!bytes || !ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), popups) ||
+    if (!bytes ||
+        !ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), popups) ||
         position >= int(popups.size()))
         return false;
     const MenuItem& popup = popups[size_t(position)];

@@ -3,16 +3,16 @@
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "app/CToolBarManager.h"
 #include "app/CWindowListDlg.h"
-#include "core/DpiInfo.h"
 #include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 #include "core/CRuvo2Doc.h"
+#include "core/DpiInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 

@@ -101,8 +101,7 @@ void CWindowBar::AddView(CRuvo2View& view) {
     m_quiet = false;
     // The document's title (modification mark, zoom) reaches the tab at once.
     if (auto* window = dynamic_cast<QObject*>(&view.GetWindow()))
-        connect(window, SIGNAL(windowTitleChanged(QString)), this, SLOT(OnWindowTitleChanged()),
-                Qt::UniqueConnection);
+        connect(window, SIGNAL(windowTitleChanged(QString)), this, SLOT(OnWindowTitleChanged()), Qt::UniqueConnection);
 }
 
 void CWindowBar::OnWindowTitleChanged() {
@@ -149,8 +148,8 @@ void CWindowBar::MoveTab(int from, int to) {
 }
 
 void CWindowBar::OnChange(const ChangeEvent& event) {
-    const auto known = std::find_if(m_views.begin(), m_views.end(),
-                                    [&event](const CRuvo2View* view) { return view == event.view; });
+    const auto known =
+        std::find_if(m_views.begin(), m_views.end(), [&event](const CRuvo2View* view) { return view == event.view; });
     switch (event.kind) {
     case ChangeKind::viewOpened:
         if (const CRuvo2ViewManager* registry = GetViewManager(); registry && known == m_views.end())

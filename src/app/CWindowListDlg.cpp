@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "app/DisplayDib.h"
-#include "core/DpiInfo.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
+#include "core/DpiInfo.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
@@ -58,8 +58,10 @@ CWindowListDlg::CWindowListDlg(QWidget* parent) : QDialog(parent) {
         picture.fill(Qt::black);
         QPainter painter(&picture);
         const QImage page = DrawViewPageScaled(*view, QSize(kImageSize - 2, kImageSize - 2));
-        if (page.isNull()) painter.fillRect(1, 1, kImageSize - 2, kImageSize - 2, Qt::white);
-        else painter.drawImage(1, 1, page);
+        if (page.isNull())
+            painter.fillRect(1, 1, kImageSize - 2, kImageSize - 2, Qt::white);
+        else
+            painter.drawImage(1, 1, page);
         painter.end();
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture)),
                                          QString::fromStdString(view->GetDocument().GetDisplayName()), m_list);

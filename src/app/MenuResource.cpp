@@ -11,8 +11,8 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool StartsWithWord(std::string_view text, std::string_view word) {
-    return text.substr(0, word.size()) == word && (text.size() == word.size() || text[word.size()] == ' ' ||
-                                                   text[word.size()] == '\t');
+    return text.substr(0, word.size()) == word &&
+           (text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\t');
 }
 
 // A quoted text at the start of rest; rest is left behind its closing quote.

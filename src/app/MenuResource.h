@@ -25,7 +25,7 @@ struct MenuItem {
     Kind kind = Command;
     std::string text;
     int id = 0;
-    std::vector<MenuItem> items;   // of a popup
+    std::vector<MenuItem> items;  // of a popup
 };
 
 // The top-level popups; false with a message naming the line when the text

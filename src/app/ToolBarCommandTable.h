@@ -8,8 +8,8 @@
 #include <string>
 
 enum ToolBarCommandFlags : uint8_t {
-    kDropDown = 0x01,   // an arrow beside the button opens a menu
-    kCombo = 0x02,      // the bar shows a combo box in place of a button
+    kDropDown = 0x01,  // an arrow beside the button opens a menu
+    kCombo = 0x02,     // the bar shows a combo box in place of a button
 };
 
 // Customisation contexts that may offer a combo box.
@@ -20,17 +20,17 @@ enum ToolBarContext : uint16_t {
 
 struct ToolBarCommand {
     int id = 0;
-    int image = 0;          // cell of the image list; 0 and never shown for combo boxes
-    uint16_t context = 0;   // consulted only for combo boxes
+    int image = 0;         // cell of the image list; 0 and never shown for combo boxes
+    uint16_t context = 0;  // consulted only for combo boxes
     uint8_t flags = 0;
 };
 
 struct ToolBarCombo {
     int id;
-    const char* name;       // shown in the customisation dialog
-    int width;              // at 96 DPI
+    const char* name;  // shown in the customisation dialog
+    int width;         // at 96 DPI
     bool ownerDrawn;
-    int listWidth;          // of the dropped list at 96 DPI; 0 leaves it alone
+    int listWidth;  // of the dropped list at 96 DPI; 0 leaves it alone
 };
 
 constexpr int kToolBarCommandCount = 359;

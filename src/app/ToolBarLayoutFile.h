@@ -11,8 +11,8 @@
 #include <vector>
 
 struct ToolBarLayout {
-    std::string caption;      // UTF-8 in memory
-    std::vector<int> ids;     // without the -1 end mark
+    std::string caption;   // UTF-8 in memory
+    std::vector<int> ids;  // without the -1 end mark
 };
 
 enum class ToolBarLayoutRead { ok, notOpened, damaged };

@@ -11,8 +11,10 @@ WrapSize SizeToolBarByWidth(IToolBarWrapper& bar, int length) {
                 break;
             }
             // Fewer pixels never give fewer rows.
-            if (bar.Wrap(middle) > target) low = middle;
-            else high = middle;
+            if (bar.Wrap(middle) > target)
+                low = middle;
+            else
+                high = middle;
         }
     }
     bar.Wrap(bar.Measure().cx);

@@ -50,25 +50,28 @@ bool CCaptureBaseData::SaveFile(const std::string& path) {
     const uint8_t mode = m_compression == kStored ? kStored : kZlib;
     std::string compressError;
     std::string fileError;
-    const SafeSaveResult result = SaveFileSafely(path, [&](CFile& file) {
-        const std::string magic = GetMagic();
-        file.Write(magic.data(), uint32_t(magic.size()));
-        uint8_t header[kHeaderTail];
-        const uint16_t version = uint16_t(GetVersion());
-        const uint32_t length = uint32_t(bytes.size());
-        std::memcpy(header, &version, 2);
-        header[2] = mode;
-        std::memcpy(header + 3, &length, 4);
-        file.Write(header, sizeof header);
-        if (mode == kStored) {
-            if (!bytes.empty()) file.Write(bytes.data(), uint32_t(bytes.size()));
-            return true;
-        }
-        CCompressStream stream;
-        if (stream.Deflate(&file, bytes.data(), bytes.size())) return true;
-        compressError = stream.GetErrorText();
-        return false;
-    }, &fileError);
+    const SafeSaveResult result = SaveFileSafely(
+        path,
+        [&](CFile& file) {
+            const std::string magic = GetMagic();
+            file.Write(magic.data(), uint32_t(magic.size()));
+            uint8_t header[kHeaderTail];
+            const uint16_t version = uint16_t(GetVersion());
+            const uint32_t length = uint32_t(bytes.size());
+            std::memcpy(header, &version, 2);
+            header[2] = mode;
+            std::memcpy(header + 3, &length, 4);
+            file.Write(header, sizeof header);
+            if (mode == kStored) {
+                if (!bytes.empty()) file.Write(bytes.data(), uint32_t(bytes.size()));
+                return true;
+            }
+            CCompressStream stream;
+            if (stream.Deflate(&file, bytes.data(), bytes.size())) return true;
+            compressError = stream.GetErrorText();
+            return false;
+        },
+        &fileError);
     switch (result) {
     case SafeSaveResult::ok: return true;
     case SafeSaveResult::openFailed: Fail(kOpenFailed); break;

@@ -188,8 +188,8 @@ int64_t CCaptureCommandFrameProperty::GetSize() const {
 }
 
 std::string CCaptureCommandFrameProperty::GetName() const {
-    static const char* const names[] = {"フレームのプロパティ変更", "フレーム 使用変更", "フレーム X座標変更",
-                                        "フレーム Y座標変更", "フレーム ディレイ変更", "フレーム 表示後変更",
-                                        "フレーム 名前変更", "フレーム 座標変更"};
+    static const char* const names[] = {"フレームのプロパティ変更", "フレーム 使用変更",     "フレーム X座標変更",
+                                        "フレーム Y座標変更",       "フレーム ディレイ変更", "フレーム 表示後変更",
+                                        "フレーム 名前変更",        "フレーム 座標変更"};
     return m_kind < std::size(names) ? names[m_kind] : "";
 }

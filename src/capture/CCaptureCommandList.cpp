@@ -61,11 +61,14 @@ bool CCaptureCommandList::Move(List& from, List& to, bool undo) {
     const std::string name = command->GetName();
     m_totalSize -= command->GetSize();
     try {
-        if (undo) command->Undo();
-        else command->Redo();
+        if (undo)
+            command->Undo();
+        else
+            command->Redo();
     } catch (...) {
         ReportException(undo ? "コマンド「%s」をアンドゥ中に例外が発生しました。"
-                             : "コマンド「%s」をリドゥ中に例外が発生しました。", name);
+                             : "コマンド「%s」をリドゥ中に例外が発生しました。",
+                        name);
         ClearList(to);
         m_damaged = true;
         return false;

@@ -167,7 +167,9 @@ void CCaptureCommandPartProperty::ExchangeValues(CCapturePart& part, CCapturePar
         links = kPage | kLayer | kPalette;
         break;
     }
-    case 1: case 2: case 17: std::swap(part.m_dest, record.m_dest); break;
+    case 1:
+    case 2:
+    case 17: std::swap(part.m_dest, record.m_dest); break;
     case 3: {
         const uint8_t old = part.m_visibleLayer;
         part.SetVisibleLayer(record.m_visibleLayer, true);
@@ -191,7 +193,11 @@ void CCaptureCommandPartProperty::ExchangeValues(CCapturePart& part, CCapturePar
         break;
     case 10: std::swap(part.m_pageLink, record.m_pageLink), links = kPage; break;
     case 11: std::swap(part.m_layerLink, record.m_layerLink), links = kLayer; break;
-    case 12: case 13: case 14: case 15: case 18: std::swap(part.m_srcRect, record.m_srcRect); break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 18: std::swap(part.m_srcRect, record.m_srcRect); break;
     case 16: std::swap(part.m_paletteLink, record.m_paletteLink), links = kPalette; break;
     default: break;
     }
@@ -208,10 +214,10 @@ int64_t CCaptureCommandPartProperty::GetSize() const {
 
 std::string CCaptureCommandPartProperty::GetName() const {
     static const char* const names[] = {
-        "パーツのプロパティ変更", "パーツ 先X座標変更", "パーツ 先Y座標変更", "パーツ 可視/編集レイヤ変更",
-        "パーツ 透過変更", "パーツ 反転変更", "パーツ 回転変更", "パーツ 合成方法変更", "パーツ 不透明度変更",
-        "パーツ 元データ変更", "パーツ 元ページ変更", "パーツ 元レイヤ変更", "パーツ 元X座標変更",
-        "パーツ 元Y座標変更", "パーツ 横幅変更", "パーツ 縦幅変更", "パーツ パレット変更", "パーツ 先X,Y座標変更",
-        "パーツ 元座標変更"};
+        "パーツのプロパティ変更", "パーツ 先X座標変更",   "パーツ 先Y座標変更",  "パーツ 可視/編集レイヤ変更",
+        "パーツ 透過変更",        "パーツ 反転変更",      "パーツ 回転変更",     "パーツ 合成方法変更",
+        "パーツ 不透明度変更",    "パーツ 元データ変更",  "パーツ 元ページ変更", "パーツ 元レイヤ変更",
+        "パーツ 元X座標変更",     "パーツ 元Y座標変更",   "パーツ 横幅変更",     "パーツ 縦幅変更",
+        "パーツ パレット変更",    "パーツ 先X,Y座標変更", "パーツ 元座標変更"};
     return m_kind < std::size(names) ? names[m_kind] : "";
 }

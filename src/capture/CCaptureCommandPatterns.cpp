@@ -51,9 +51,7 @@ bool CCaptureCommandPatternCut::Execute() {
     return m_remove->Execute();
 }
 
-int64_t CCaptureCommandPatternCut::GetSize() const {
-    return sizeof(*this) + (m_remove ? m_remove->GetSize() : 0);
-}
+int64_t CCaptureCommandPatternCut::GetSize() const { return sizeof(*this) + (m_remove ? m_remove->GetSize() : 0); }
 
 // ---- paste ----
 

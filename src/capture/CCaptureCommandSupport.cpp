@@ -60,9 +60,7 @@ void CCaptureCommandSupportDrag::Undo(CCaptureCommand& command) {
     command.UpdateViews(2);
 }
 
-int64_t CCaptureCommandSupportDrag::GetSize() const {
-    return 4 * int64_t(m_moved.size()) * (m_saved ? 2 : 1);
-}
+int64_t CCaptureCommandSupportDrag::GetSize() const { return 4 * int64_t(m_moved.size()) * (m_saved ? 2 : 1); }
 
 // ---- remove ----
 

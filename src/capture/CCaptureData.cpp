@@ -20,8 +20,12 @@
 namespace {
 
 enum : uint16_t {
-    kTagDelayUnit = 1000, kTagCoordinates = 1001, kTagExportOption = 1002, kTagCount = 2000,
-    kTagPatternCounter = 2001, kTagPattern = 2002,
+    kTagDelayUnit = 1000,
+    kTagCoordinates = 1001,
+    kTagExportOption = 1002,
+    kTagCount = 2000,
+    kTagPatternCounter = 2001,
+    kTagPattern = 2002,
 };
 
 std::string FolderOf(const std::string& path) {
@@ -105,7 +109,8 @@ void CCaptureData::ResolveLegacyLinks() {
         part.m_pageLink.Set(page->GetNumber(), data.GetCurrentPageIndex());
         if (part.m_layerLink.IsLinked()) return;
         const int index = part.m_layerLink.GetIndex();
-        const CLayer* layer = index >= 0 && index < page->GetLayerCount() ? page->GetLayer(index) : page->GetEditLayer();
+        const CLayer* layer =
+            index >= 0 && index < page->GetLayerCount() ? page->GetLayer(index) : page->GetEditLayer();
         if (layer) part.m_layerLink.Set(layer->GetNumber(), page->GetLayers().IndexOf(layer));
     });
 }
@@ -187,11 +192,12 @@ bool CCaptureData::LoadFile(const std::string& path) {
     bool read = false;
     switch (form) {
     case kAnmOldBinary: read = LoadOldBinaryAnm(*this, path); break;
-    case kAnmOldText: LoadOldTextAnm(*this, path); read = true; break;
+    case kAnmOldText:
+        LoadOldTextAnm(*this, path);
+        read = true;
+        break;
     case kAnmCurrent: read = CCaptureBaseData::LoadFile(path); break;
-    default:
-        AfxMessageBox("このファイル形式には対応していません。\n\n" + path, MB_OK | MB_ICONERROR);
-        return false;
+    default: AfxMessageBox("このファイル形式には対応していません。\n\n" + path, MB_OK | MB_ICONERROR); return false;
     }
     if (!read) {
         ClearContent();

@@ -5,8 +5,14 @@
 
 namespace {
 enum : uint16_t {
-    kTagKind = 1000, kTagPath = 1001, kTagColumns = 1002, kTagLoop = 1003,
-    kTagSameSize = 1004, kTagScale = 1005, kTagTrimming = 1006, kTagTrimRect = 1007,
+    kTagKind = 1000,
+    kTagPath = 1001,
+    kTagColumns = 1002,
+    kTagLoop = 1003,
+    kTagSameSize = 1004,
+    kTagScale = 1005,
+    kTagTrimming = 1006,
+    kTagTrimRect = 1007,
 };
 }
 
@@ -38,7 +44,7 @@ void CCaptureDataExportOption::ReadChunks(CFileOperator& reader, uint32_t blockS
 }
 
 bool CCaptureDataExportOption::operator==(const CCaptureDataExportOption& o) const {
-    return m_kind == o.m_kind && m_path == o.m_path && m_columns == o.m_columns && m_loopCount == o.m_loopCount
-        && m_sameSize == o.m_sameSize && m_trimming == o.m_trimming && m_trimRect == o.m_trimRect
-        && m_scale == o.m_scale;
+    return m_kind == o.m_kind && m_path == o.m_path && m_columns == o.m_columns && m_loopCount == o.m_loopCount &&
+           m_sameSize == o.m_sameSize && m_trimming == o.m_trimming && m_trimRect == o.m_trimRect &&
+           m_scale == o.m_scale;
 }

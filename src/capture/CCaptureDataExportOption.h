@@ -23,10 +23,10 @@ public:
 
     uint16_t m_kind = kNone;
     std::string m_path;
-    uint16_t m_columns = 9;     // never 0
-    uint16_t m_loopCount = 0;   // 0: endless
+    uint16_t m_columns = 9;    // never 0
+    uint16_t m_loopCount = 0;  // 0: endless
     uint8_t m_sameSize = 1;
     uint8_t m_trimming = 0;
     CRect m_trimRect{-16, -16, 16, 16};
-    uint16_t m_scale = 1;       // 1 to 8
+    uint16_t m_scale = 1;  // 1 to 8
 };

@@ -73,8 +73,7 @@ void ReadFrame(const CXMLParser_& node, CCaptureFrame& frame, int delayUnit) {
     const CPoint dest = node.GetDestPos(CPoint());
     frame.m_x = CFrameInt(ClampRange(dest.x, -kCaptureFramePositionLimit, kCaptureFramePositionLimit));
     frame.m_y = CFrameInt(ClampRange(dest.y, -kCaptureFramePositionLimit, kCaptureFramePositionLimit));
-    if (node.FindChild("Delay"))
-        frame.SetDelay(ClampDelayInUnit(node.GetInt("Delay", 0), delayUnit), delayUnit);
+    if (node.FindChild("Delay")) frame.SetDelay(ClampDelayInUnit(node.GetInt("Delay", 0), delayUnit), delayUnit);
     frame.SetAfterMode(ClampRange(node.GetInt("AfterMode", frame.GetAfterMode()), 0, kAfterModeCount - 1));
     for (const auto& child : node.GetChildren()) {
         if (!IsNamed(*child, "Part")) continue;

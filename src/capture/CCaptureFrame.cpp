@@ -10,8 +10,14 @@
 namespace {
 
 enum : uint16_t {
-    kTagUse = 1000, kTagX = 1001, kTagY = 1002, kTagDelay = 1003, kTagAfterMode = 1004, kTagName = 1005,
-    kTagCount = 2000, kTagPart = 2001,
+    kTagUse = 1000,
+    kTagX = 1001,
+    kTagY = 1002,
+    kTagDelay = 1003,
+    kTagAfterMode = 1004,
+    kTagName = 1005,
+    kTagCount = 2000,
+    kTagPart = 2001,
 };
 
 CFrameInt ClampFramePosition(const CFrameInt& read) {
@@ -30,9 +36,7 @@ CCaptureFrame::CCaptureFrame(const CCaptureFrame& other) : CBaseData(other), CFr
 
 CCapturePart* CCaptureFrame::GetPart(int index) const { return static_cast<CCapturePart*>(m_parts.GetAt(index)); }
 
-void CCaptureFrame::AppendPart(CCapturePart* part) {
-    m_parts.InsertElement(m_parts.GetSize(), part, true, true);
-}
+void CCaptureFrame::AppendPart(CCapturePart* part) { m_parts.InsertElement(m_parts.GetSize(), part, true, true); }
 
 CPoint CCaptureFrame::GetDestPos() const {
     return CPoint(m_x.IsRelative() ? m_x.GetResolved() : m_x.GetValue(),
@@ -50,9 +54,7 @@ CRect CCaptureFrame::GetBounds(const CFrameCoordinateSystem& system) const {
     return bounds;
 }
 
-void CCaptureFrame::SelectPart(int index) {
-    SelectOnly(m_parts, index, false);
-}
+void CCaptureFrame::SelectPart(int index) { SelectOnly(m_parts, index, false); }
 
 void CCaptureFrame::CopyFrom(const CCaptureFrame& other) {
     m_parts.CopyFrom(other.m_parts);
@@ -64,9 +66,9 @@ void CCaptureFrame::CopyFrom(const CCaptureFrame& other) {
 }
 
 bool CCaptureFrame::IsSameAttributes(const CCaptureFrame& o) const {
-    return m_use == o.m_use && m_x.IsEqual(o.m_x) && m_x.GetResolved() == o.m_x.GetResolved() && m_y.IsEqual(o.m_y)
-        && m_y.GetResolved() == o.m_y.GetResolved() && GetDelayRaw() == o.GetDelayRaw()
-        && GetAfterMode() == o.GetAfterMode() && m_name == o.m_name;
+    return m_use == o.m_use && m_x.IsEqual(o.m_x) && m_x.GetResolved() == o.m_x.GetResolved() && m_y.IsEqual(o.m_y) &&
+           m_y.GetResolved() == o.m_y.GetResolved() && GetDelayRaw() == o.GetDelayRaw() &&
+           GetAfterMode() == o.GetAfterMode() && m_name == o.m_name;
 }
 
 void CCaptureFrame::CopyAttributes(const CCaptureFrame& o) {

@@ -18,8 +18,17 @@
 namespace {
 
 enum : uint16_t {
-    kTagDest = 1000, kTagVisibleLayer = 1001, kTagTransparent = 1002, kTagInvert = 1003, kTagRotate = 1004,
-    kTagBondMode = 1005, kTagAlpha = 1006, kTagPath = 2000, kTagPage = 2001, kTagLayer = 2002, kTagPalette = 2003,
+    kTagDest = 1000,
+    kTagVisibleLayer = 1001,
+    kTagTransparent = 1002,
+    kTagInvert = 1003,
+    kTagRotate = 1004,
+    kTagBondMode = 1005,
+    kTagAlpha = 1006,
+    kTagPath = 2000,
+    kTagPage = 2001,
+    kTagLayer = 2002,
+    kTagPalette = 2003,
     kTagSrcRect = 2004,
 };
 
@@ -91,10 +100,10 @@ void CCapturePart::CopyAttributes(const CCapturePart& o) {
 }
 
 bool CCapturePart::IsSameAttributes(const CCapturePart& o) const {
-    return m_dest == o.m_dest && m_visibleLayer == o.m_visibleLayer && m_transparent == o.m_transparent
-        && m_invert == o.m_invert && m_rotate == o.m_rotate && m_bondMode == o.m_bondMode && m_alpha == o.m_alpha
-        && m_view == o.m_view && m_path == o.m_path && m_pageLink == o.m_pageLink && m_layerLink == o.m_layerLink
-        && m_paletteLink == o.m_paletteLink && m_srcRect == o.m_srcRect;
+    return m_dest == o.m_dest && m_visibleLayer == o.m_visibleLayer && m_transparent == o.m_transparent &&
+           m_invert == o.m_invert && m_rotate == o.m_rotate && m_bondMode == o.m_bondMode && m_alpha == o.m_alpha &&
+           m_view == o.m_view && m_path == o.m_path && m_pageLink == o.m_pageLink && m_layerLink == o.m_layerLink &&
+           m_paletteLink == o.m_paletteLink && m_srcRect == o.m_srcRect;
 }
 
 int64_t CCapturePart::GetSize(bool withSelf) const { return withSelf ? int64_t(sizeof(CCapturePart)) : 0; }
@@ -168,8 +177,10 @@ void CCapturePart::ResolvePageLink() {
 }
 
 void CCapturePart::ResolveLayerLink() {
-    if (const CPage* page = GetSourcePage()) ResolveLink(m_layerLink, page->GetLayers());
-    else m_layerLink.SetIndex(-1);
+    if (const CPage* page = GetSourcePage())
+        ResolveLink(m_layerLink, page->GetLayers());
+    else
+        m_layerLink.SetIndex(-1);
 }
 
 void CCapturePart::ResolvePaletteLink() {
@@ -216,8 +227,8 @@ const uint8_t* CCapturePart::GetSourcePixels(int* rowLength) const {
     if (!pixels) pixels = page->GetComposite();
     if (!pixels) return nullptr;
     const CRect& r = m_srcRect;
-    if (r.left < 0 || r.top < 0 || r.right > page->GetWidth() || r.bottom > page->GetHeight() || r.left > r.right
-        || r.top > r.bottom)
+    if (r.left < 0 || r.top < 0 || r.right > page->GetWidth() || r.bottom > page->GetHeight() || r.left > r.right ||
+        r.top > r.bottom)
         return nullptr;
     if (rowLength) *rowLength = page->GetWidth();
     return pixels + (size_t(r.top) * size_t(page->GetWidth()) + size_t(r.left)) * size_t(page->GetBytesPerPixel());
@@ -329,9 +340,7 @@ int CapturePartRotateToDegrees(int code) {
     }
 }
 
-uint8_t ClampCapturePartRotate(int code) {
-    return GetCapturePartRotateName(code)[0] != '\0' ? uint8_t(code) : 0;
-}
+uint8_t ClampCapturePartRotate(int code) { return GetCapturePartRotateName(code)[0] != '\0' ? uint8_t(code) : 0; }
 
 std::string GetViewDocumentPath(const CRuvo2View& view) {
     const CRuvo2Doc& document = view.GetDocument();

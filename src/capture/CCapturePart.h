@@ -26,8 +26,15 @@ using CaptureViewCache = std::unordered_map<std::string, CRuvo2View*>;
 
 class CCapturePart : public CBaseData {
 public:
-    enum : uint8_t { kRotateNone = 0, kLeft90 = 10, kLeft180 = 11, kLeft270 = 12, kRight90 = 20, kRight180 = 21,
-                     kRight270 = 22 };
+    enum : uint8_t {
+        kRotateNone = 0,
+        kLeft90 = 10,
+        kLeft180 = 11,
+        kLeft270 = 12,
+        kRight90 = 20,
+        kRight180 = 21,
+        kRight270 = 22
+    };
 
     CCapturePart();
     CCapturePart(const CCapturePart& other);
@@ -69,10 +76,10 @@ public:
     CPoint m_dest;
     uint8_t m_visibleLayer;
     uint8_t m_transparent;
-    uint8_t m_invert = 0;     // 0..3
-    uint8_t m_rotate = 0;     // rotate code
-    uint8_t m_bondMode = 0;   // 0..2
-    uint8_t m_alpha = 100;    // percent
+    uint8_t m_invert = 0;    // 0..3
+    uint8_t m_rotate = 0;    // rotate code
+    uint8_t m_bondMode = 0;  // 0..2
+    uint8_t m_alpha = 100;   // percent
     CRuvo2View* m_view = nullptr;
     std::string m_path;
     CLinkToData m_pageLink;

@@ -17,9 +17,7 @@ CCapturePattern::CCapturePattern(const CCapturePattern& other)
     m_frames.CopyFrom(other.m_frames);
 }
 
-CCaptureFrame* CCapturePattern::GetFrame(int index) const {
-    return static_cast<CCaptureFrame*>(m_frames.GetAt(index));
-}
+CCaptureFrame* CCapturePattern::GetFrame(int index) const { return static_cast<CCaptureFrame*>(m_frames.GetAt(index)); }
 
 void CCapturePattern::AppendFrame(CCaptureFrame* frame) {
     m_frames.InsertElement(m_frames.GetSize(), frame, true, true);

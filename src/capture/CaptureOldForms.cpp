@@ -107,21 +107,30 @@ void COldTextReader::Apply(const std::string& line) {
     CCapturePart* part = CurrentPart();
     if (!part) return;
     CRect& rect = part->m_srcRect;
-    if (const char* v = value("\t\tFILENAME=")) part->m_path = Cp932ToUtf8(v);
+    if (const char* v = value("\t\tFILENAME="))
+        part->m_path = Cp932ToUtf8(v);
     else if (const char* v = value("\t\tWIN_TITLE=")) {
         if (part->m_path.empty()) part->m_path = Cp932ToUtf8(v);
-    } else if (const char* v = value("\t\tSRC_X=")) rect.left = ClampCaptureX(LeadingInt(v));
-    else if (const char* v = value("\t\tSRC_Y=")) rect.top = ClampCaptureY(LeadingInt(v));
-    else if (const char* v = value("\t\tWIDTH=")) rect.right = ClampCaptureX(rect.left + LeadingInt(v));
-    else if (const char* v = value("\t\tHEIGHT=")) rect.bottom = ClampCaptureY(rect.top + LeadingInt(v));
+    } else if (const char* v = value("\t\tSRC_X="))
+        rect.left = ClampCaptureX(LeadingInt(v));
+    else if (const char* v = value("\t\tSRC_Y="))
+        rect.top = ClampCaptureY(LeadingInt(v));
+    else if (const char* v = value("\t\tWIDTH="))
+        rect.right = ClampCaptureX(rect.left + LeadingInt(v));
+    else if (const char* v = value("\t\tHEIGHT="))
+        rect.bottom = ClampCaptureY(rect.top + LeadingInt(v));
     else if (const char* v = value("\t\tLAYER_NUM="))
         part->m_layerLink.SetIndex(ClampRange(LeadingInt(v), -1, std::numeric_limits<int>::max()));
-    else if (const char* v = value("\t\tDEST_X=")) part->m_dest.x = ClampCaptureX(LeadingInt(v));
-    else if (const char* v = value("\t\tDEST_Y=")) part->m_dest.y = ClampCaptureY(LeadingInt(v));
+    else if (const char* v = value("\t\tDEST_X="))
+        part->m_dest.x = ClampCaptureX(LeadingInt(v));
+    else if (const char* v = value("\t\tDEST_Y="))
+        part->m_dest.y = ClampCaptureY(LeadingInt(v));
     else if (const char* v = value("\t\tDELAY="))
         CurrentFrame()->SetDelay(ClampDelayInUnit(ClampRange(LeadingInt(v), 0, kMaxDelayRaw), 2), 2);
-    else if (const char* v = value("\t\tLAYER_ADD=")) part->m_visibleLayer = LeadingInt(v) != 0 ? 1 : 0;
-    else if (const char* v = value("\t\tCKEY_ENABLE=")) part->SetTransparent(LeadingInt(v) != 0 ? 1 : 0, true);
+    else if (const char* v = value("\t\tLAYER_ADD="))
+        part->m_visibleLayer = LeadingInt(v) != 0 ? 1 : 0;
+    else if (const char* v = value("\t\tCKEY_ENABLE="))
+        part->SetTransparent(LeadingInt(v) != 0 ? 1 : 0, true);
 }
 
 // One frame record of the fixed-layout form.

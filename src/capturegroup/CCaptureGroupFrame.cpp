@@ -10,7 +10,14 @@
 
 namespace {
 
-enum : uint16_t { kTagGroup = 1000, kTagX = 1001, kTagY = 1002, kTagDelay = 1003, kTagAfterMode = 1004, kTagUse = 1005 };
+enum : uint16_t {
+    kTagGroup = 1000,
+    kTagX = 1001,
+    kTagY = 1002,
+    kTagDelay = 1003,
+    kTagAfterMode = 1004,
+    kTagUse = 1005
+};
 
 CFrameInt ClampFramePosition(const CFrameInt& read) {
     CFrameInt value(ClampRange(read.GetValue(), -kCaptureFramePositionLimit, kCaptureFramePositionLimit));
@@ -34,8 +41,8 @@ CCaptureGroupGroup* CCaptureGroupFrame::GetGroup(const CCaptureGroupGroupData& d
 }
 
 bool CCaptureGroupFrame::IsSameAttributes(const CCaptureGroupFrame& o) const {
-    return m_groupIndex == o.m_groupIndex && m_x.IsEqual(o.m_x) && m_y.IsEqual(o.m_y)
-        && GetDelayRaw() == o.GetDelayRaw() && GetAfterMode() == o.GetAfterMode() && m_use == o.m_use;
+    return m_groupIndex == o.m_groupIndex && m_x.IsEqual(o.m_x) && m_y.IsEqual(o.m_y) &&
+           GetDelayRaw() == o.GetDelayRaw() && GetAfterMode() == o.GetAfterMode() && m_use == o.m_use;
 }
 
 void CCaptureGroupFrame::CopyAttributes(const CCaptureGroupFrame& o) {

@@ -20,8 +20,13 @@
 namespace {
 
 enum : uint16_t {
-    kTagCoordinates = 1000, kTagSourcePath = 1001, kTagExportPath = 1002, kTagExportOption = 1003, kTagCount = 2000,
-    kTagGroupCounter = 2001, kTagGroup = 2002,
+    kTagCoordinates = 1000,
+    kTagSourcePath = 1001,
+    kTagExportPath = 1002,
+    kTagExportOption = 1003,
+    kTagCount = 2000,
+    kTagGroupCounter = 2001,
+    kTagGroup = 2002,
 };
 
 std::string FolderOf(const std::string& path) {

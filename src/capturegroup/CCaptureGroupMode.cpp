@@ -91,8 +91,10 @@ void CCaptureGroupMode::CloseCurrentDocument() {
     if (m_current >= 0 && m_current < GetDocumentCount()) m_documents.erase(m_documents.begin() + m_current);
     if (m_current >= GetDocumentCount()) m_current = GetDocumentCount() - 1;
     if (m_current < 0) m_current = 0;
-    if (!m_documents.empty()) SelectDocument(m_current, true);
-    else NewDocument(true);
+    if (!m_documents.empty())
+        SelectDocument(m_current, true);
+    else
+        NewDocument(true);
 }
 
 void CCaptureGroupMode::MoveDocument(int from, int to) {

@@ -17,9 +17,19 @@
 namespace {
 
 enum : uint16_t {
-    kTagDest = 1000, kTagUse = 1001, kTagLock = 1002, kTagGrouped = 1003, kTagExpanded = 1004,
-    kTagTransparent = 1005, kTagInvert = 1006, kTagRotate = 1007, kTagBondMode = 1008, kTagAlpha = 1009,
-    kTagPage = 1010, kTagPalette = 1011, kTagSrcRect = 1012,
+    kTagDest = 1000,
+    kTagUse = 1001,
+    kTagLock = 1002,
+    kTagGrouped = 1003,
+    kTagExpanded = 1004,
+    kTagTransparent = 1005,
+    kTagInvert = 1006,
+    kTagRotate = 1007,
+    kTagBondMode = 1008,
+    kTagAlpha = 1009,
+    kTagPage = 1010,
+    kTagPalette = 1011,
+    kTagSrcRect = 1012,
 };
 
 uint8_t& RememberedTransparent() {
@@ -51,9 +61,9 @@ void CCaptureGroupPart::CopyAttributes(const CCaptureGroupPart& o) {
 }
 
 bool CCaptureGroupPart::IsSameAttributes(const CCaptureGroupPart& o) const {
-    return m_use == o.m_use && m_lock == o.m_lock && m_dest == o.m_dest && m_transparent == o.m_transparent
-        && m_invert == o.m_invert && m_rotate == o.m_rotate && m_bondMode == o.m_bondMode && m_alpha == o.m_alpha
-        && m_pageIndex == o.m_pageIndex && m_paletteIndex == o.m_paletteIndex && m_srcRect == o.m_srcRect;
+    return m_use == o.m_use && m_lock == o.m_lock && m_dest == o.m_dest && m_transparent == o.m_transparent &&
+           m_invert == o.m_invert && m_rotate == o.m_rotate && m_bondMode == o.m_bondMode && m_alpha == o.m_alpha &&
+           m_pageIndex == o.m_pageIndex && m_paletteIndex == o.m_paletteIndex && m_srcRect == o.m_srcRect;
 }
 
 void CCaptureGroupPart::CopyFrom(const CCaptureGroupPart& other) {
@@ -77,8 +87,8 @@ void CCaptureGroupPart::SetBondMode(int value) { m_bondMode = uint8_t(ClampRange
 void CCaptureGroupPart::SetAlpha(int value) { m_alpha = uint8_t(ClampRange(value, 0, 100)); }
 
 bool CCaptureGroupPart::IsQuarterTurn() const {
-    return m_rotate == CCapturePart::kLeft90 || m_rotate == CCapturePart::kLeft270
-        || m_rotate == CCapturePart::kRight90 || m_rotate == CCapturePart::kRight270;
+    return m_rotate == CCapturePart::kLeft90 || m_rotate == CCapturePart::kLeft270 ||
+           m_rotate == CCapturePart::kRight90 || m_rotate == CCapturePart::kRight270;
 }
 
 CRect CCaptureGroupPart::GetRect(const CFrameCoordinateSystem& system) const {
@@ -99,8 +109,8 @@ const uint8_t* CCaptureGroupPart::GetSourcePixels(const CCaptureGroupGroupData& 
     const uint8_t* pixels = page ? page->GetComposite() : nullptr;
     if (!pixels) return nullptr;
     const CRect& r = m_srcRect;
-    if (r.left < 0 || r.top < 0 || r.right > page->GetWidth() || r.bottom > page->GetHeight() || r.left > r.right
-        || r.top > r.bottom)
+    if (r.left < 0 || r.top < 0 || r.right > page->GetWidth() || r.bottom > page->GetHeight() || r.left > r.right ||
+        r.top > r.bottom)
         return nullptr;
     if (rowLength) *rowLength = page->GetWidth();
     return pixels + (size_t(r.top) * size_t(page->GetWidth()) + size_t(r.left)) * size_t(page->GetBytesPerPixel());
@@ -123,8 +133,8 @@ const CCaptureGroupThumbnail* CCaptureGroupPart::GetThumbnail(const CCaptureGrou
         std::vector<const CCaptureGroupPart*> parts;
         if (m_use) parts.push_back(this);
         const CBaseDataPtrArray* owner = GetOwner();
-        if (owner && !IsGroupOpen() && !IsGrouped() && ownIndex >= 0 && ownIndex < owner->GetSize()
-            && owner->GetAt(ownIndex) == this) {
+        if (owner && !IsGroupOpen() && !IsGrouped() && ownIndex >= 0 && ownIndex < owner->GetSize() &&
+            owner->GetAt(ownIndex) == this) {
             for (int i = ownIndex + 1; i < owner->GetSize() && owner->GetAt(i)->IsGrouped(); ++i) {
                 const auto* part = static_cast<const CCaptureGroupPart*>(owner->GetAt(i));
                 if (part->m_use) parts.push_back(part);

@@ -17,7 +17,11 @@
 namespace {
 
 enum : uint16_t {
-    kTagDelayUnit = 1000, kTagExportPath = 1001, kTagExportOption = 1002, kTagPlayOrder = 1003, kTagCount = 2000,
+    kTagDelayUnit = 1000,
+    kTagExportPath = 1001,
+    kTagExportOption = 1002,
+    kTagPlayOrder = 1003,
+    kTagCount = 2000,
     kTagFrame = 2001,
 };
 

@@ -5,8 +5,7 @@
 
 #include "core/NumericFunctions.h"
 
-AngleDialGeometry ComputeAngleDial(int width, int height)
-{
+AngleDialGeometry ComputeAngleDial(int width, int height) {
     AngleDialGeometry dial;
     if (width <= 0 || height <= 0) return dial;
     const int s = std::min(width, height);
@@ -18,8 +17,7 @@ AngleDialGeometry ComputeAngleDial(int width, int height)
     return dial;
 }
 
-int AngleFromPoint(CPoint centre, CPoint point, bool snap)
-{
+int AngleFromPoint(CPoint centre, CPoint point, bool snap) {
     int x = int(GetAngleDegrees(centre, point)) % 360;
     if (snap) {
         x = x + 22 - ((x + 22) % 45);
@@ -28,8 +26,7 @@ int AngleFromPoint(CPoint centre, CPoint point, bool snap)
     return x;
 }
 
-CPoint NeedleEnd(const AngleDialGeometry& dial, int angle)
-{
+CPoint NeedleEnd(const AngleDialGeometry& dial, int angle) {
     const double a = angle * (4.0 * std::atan(1.0)) / 180.0;
     return {int(dial.centre.x + std::cos(a) * dial.needleLength + 5e-10),
             int(dial.centre.y - std::sin(a) * dial.needleLength + 5e-10)};

@@ -5,8 +5,7 @@
 
 #include "controls/SystemColors.h"
 
-void PlaceAngleWndOverPlaceholder(QWidget* wnd, QWidget* placeholder)
-{
+void PlaceAngleWndOverPlaceholder(QWidget* wnd, QWidget* placeholder) {
     wnd->setParent(placeholder->parentWidget());
     wnd->setGeometry(placeholder->geometry());
     placeholder->hide();
@@ -15,22 +14,19 @@ void PlaceAngleWndOverPlaceholder(QWidget* wnd, QWidget* placeholder)
 
 CAngleWnd::CAngleWnd(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void CAngleWnd::Create(QWidget* placeholder, CAngleWndEvent* sink)
-{
+void CAngleWnd::Create(QWidget* placeholder, CAngleWndEvent* sink) {
     m_sink = sink;
     PlaceAngleWndOverPlaceholder(this, placeholder);
     DrawDial();
 }
 
-void CAngleWnd::SetAngle(int degrees)
-{
+void CAngleWnd::SetAngle(int degrees) {
     m_angle = degrees;
     DrawDial();
     update();
 }
 
-void CAngleWnd::DrawDial()
-{
+void CAngleWnd::DrawDial() {
     if (width() <= 0 || height() <= 0) return;
     m_bitmap = QImage(size(), QImage::Format_RGB32);
     m_bitmap.fill(SysColor(COLOR_BTNFACE));
@@ -56,22 +52,19 @@ void CAngleWnd::DrawDial()
     p.drawLine(QPoint(m_dial.centre.x, m_dial.centre.y), QPoint(end.x, end.y));
 }
 
-void CAngleWnd::paintEvent(QPaintEvent*)
-{
+void CAngleWnd::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_bitmap.isNull()) DrawDial();
     p.drawImage(0, 0, m_bitmap);
 }
 
-void CAngleWnd::resizeEvent(QResizeEvent*)
-{
+void CAngleWnd::resizeEvent(QResizeEvent*) {
     if (width() == 0 || height() == 0) return;
     m_dial = ComputeAngleDial(width(), height());
     DrawDial();
 }
 
-void CAngleWnd::changeEvent(QEvent* event)
-{
+void CAngleWnd::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         DrawDial();
         update();
@@ -79,8 +72,7 @@ void CAngleWnd::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void CAngleWnd::TakeAngle(QPoint point, Qt::KeyboardModifiers modifiers)
-{
+void CAngleWnd::TakeAngle(QPoint point, Qt::KeyboardModifiers modifiers) {
     const int angle = AngleFromPoint(m_dial.centre, {point.x(), point.y()}, m_snap || (modifiers & Qt::ShiftModifier));
     if (angle == m_angle) return;
     m_angle = angle;
@@ -89,19 +81,16 @@ void CAngleWnd::TakeAngle(QPoint point, Qt::KeyboardModifiers modifiers)
     update();
 }
 
-void CAngleWnd::mousePressEvent(QMouseEvent* event)
-{
+void CAngleWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     m_tracking = true;
     TakeAngle(event->position().toPoint(), event->modifiers());
 }
 
-void CAngleWnd::mouseMoveEvent(QMouseEvent* event)
-{
+void CAngleWnd::mouseMoveEvent(QMouseEvent* event) {
     if (m_tracking) TakeAngle(event->position().toPoint(), event->modifiers());
 }
 
-void CAngleWnd::mouseReleaseEvent(QMouseEvent* event)
-{
+void CAngleWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_tracking = false;
 }

@@ -19,14 +19,11 @@ std::string ValueKey(int index) { return "Value" + std::to_string(index); }
 
 CAnyValueDlg::CAnyValueDlg(const QString& caption, const std::string& section, CIniFile* ini, const QString& note,
                            QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_section(section), m_ini(ini), m_noteText(note)
-{
-}
+    : QDialog(parent), m_caption(caption), m_section(section), m_ini(ini), m_noteText(note) {}
 
 CAnyValueDlg::~CAnyValueDlg() = default;
 
-bool CAnyValueDlg::AddValue(const QString& label, const QString& unit, int minimum, int maximum, int value)
-{
+bool CAnyValueDlg::AddValue(const QString& label, const QString& unit, int minimum, int maximum, int value) {
     if (GetValueCount() >= kMaxValues) return false;
     m_data.push_back({new QSpinBox(this), label, unit, minimum, maximum, value});
     m_data.back().edit->setRange(minimum, maximum);
@@ -36,14 +33,12 @@ bool CAnyValueDlg::AddValue(const QString& label, const QString& unit, int minim
 
 QSpinBox* CAnyValueDlg::Field(int index) const { return m_data.at(size_t(index)).edit; }
 
-int CAnyValueDlg::GetValue(int index) const
-{
+int CAnyValueDlg::GetValue(int index) const {
     if (index < 0 || index >= GetValueCount()) return 0;
     return m_data[size_t(index)].value;
 }
 
-void CAnyValueDlg::BuildRows()
-{
+void CAnyValueDlg::BuildRows() {
     m_built = true;
     setWindowTitle(m_caption);
     auto* group = new QGroupBox(QString::fromUtf8("設定(&S)"));
@@ -72,14 +67,12 @@ void CAnyValueDlg::BuildRows()
     m_note->setVisible(!m_noteText.isEmpty());
 }
 
-void CAnyValueDlg::showEvent(QShowEvent* event)
-{
+void CAnyValueDlg::showEvent(QShowEvent* event) {
     if (!m_built) BuildRows();
     QDialog::showEvent(event);
 }
 
-void CAnyValueDlg::accept()
-{
+void CAnyValueDlg::accept() {
     for (int i = 0; i < GetValueCount(); ++i) {
         CDataInfo& d = m_data[size_t(i)];
         d.edit->interpretText();

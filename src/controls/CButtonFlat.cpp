@@ -47,8 +47,10 @@ QImage CButtonFlat::CurrentImage() const { return m_list ? m_list->GetImage(m_im
 
 void CButtonFlat::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_theme) DrawThemed(painter);
-    else DrawClassic(painter);
+    if (m_theme)
+        DrawThemed(painter);
+    else
+        DrawClassic(painter);
 }
 
 void CButtonFlat::DrawThemed(QPainter& painter) {
@@ -86,8 +88,10 @@ void CButtonFlat::DrawClassic(QPainter& painter) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         painter.drawText(rect().translated(sunken ? 1 : 0, sunken ? 1 : 0), Qt::AlignCenter, text());
     }
-    if (sunken) Draw3dRect(painter, rect(), SysColor(COLOR_BTNSHADOW), light);
-    else if (m_hot) Draw3dRect(painter, rect(), light, SysColor(COLOR_BTNSHADOW));
+    if (sunken)
+        Draw3dRect(painter, rect(), SysColor(COLOR_BTNSHADOW), light);
+    else if (m_hot)
+        Draw3dRect(painter, rect(), light, SysColor(COLOR_BTNSHADOW));
 }
 
 void CButtonFlat::enterEvent(QEnterEvent* event) {

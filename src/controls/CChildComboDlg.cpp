@@ -1,13 +1,12 @@
 #include "controls/CChildComboDlg.h"
 
-#include <QComboBox>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QTimer>
 
 CChildComboDlg::CChildComboDlg(QWidget* parent, CChildComboDlgEvent* sink, QComboBox* box)
-    : QWidget(parent), m_sink(sink), m_box(box)
-{
+    : QWidget(parent), m_sink(sink), m_box(box) {
     if (!m_box) m_box = new QComboBox;
     m_box->setParent(this);
     m_box->view()->window()->installEventFilter(this);
@@ -15,8 +14,7 @@ CChildComboDlg::CChildComboDlg(QWidget* parent, CChildComboDlgEvent* sink, QComb
     hide();
 }
 
-void CChildComboDlg::ShowAt(const QRect& rect)
-{
+void CChildComboDlg::ShowAt(const QRect& rect) {
     m_closed = false;
     m_chosen = false;
     setGeometry(rect);
@@ -28,16 +26,13 @@ void CChildComboDlg::ShowAt(const QRect& rect)
     m_box->showPopup();
 }
 
-bool CChildComboDlg::eventFilter(QObject* watched, QEvent* event)
-{
+bool CChildComboDlg::eventFilter(QObject* watched, QEvent* event) {
     // The choice is reported after the list closed; wait until the box is done.
-    if (event->type() == QEvent::Hide && !m_closed)
-        QTimer::singleShot(0, this, [this] { OnPopupClosed(); });
+    if (event->type() == QEvent::Hide && !m_closed) QTimer::singleShot(0, this, [this] { OnPopupClosed(); });
     return QWidget::eventFilter(watched, event);
 }
 
-void CChildComboDlg::OnPopupClosed()
-{
+void CChildComboDlg::OnPopupClosed() {
     if (m_closed) return;
     m_closed = true;
     hide();

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 
 CChildEditDlg::CChildEditDlg(QWidget* parent, CChildEditDlgEvent* sink, const QFont* font)
-    : QWidget(parent), m_sink(sink), m_edit(new QLineEdit(this))
-{
+    : QWidget(parent), m_sink(sink), m_edit(new QLineEdit(this)) {
     if (font) m_edit->setFont(*font);
     m_edit->installEventFilter(this);
     hide();
@@ -14,8 +13,7 @@ CChildEditDlg::CChildEditDlg(QWidget* parent, CChildEditDlgEvent* sink, const QF
 // Destroying the box moves the focus; that must not end the edit.
 CChildEditDlg::~CChildEditDlg() { m_edit->removeEventFilter(this); }
 
-void CChildEditDlg::Show(const QRect& rect, bool selectAll, const QString& text, int limit, const QString& typed)
-{
+void CChildEditDlg::Show(const QRect& rect, bool selectAll, const QString& text, int limit, const QString& typed) {
     m_edit->setMaxLength(limit > 0 ? limit : 32767);
     m_edit->setText(text);
     m_edit->setGeometry(0, 0, rect.width(), rect.height());
@@ -30,24 +28,21 @@ void CChildEditDlg::Show(const QRect& rect, bool selectAll, const QString& text,
     m_ended = false;
 }
 
-void CChildEditDlg::EndEdit()
-{
+void CChildEditDlg::EndEdit() {
     if (m_ended) return;
     m_ended = true;
     m_text = m_edit->text();
     m_sink->OnEditAccepted();
 }
 
-void CChildEditDlg::Cancel()
-{
+void CChildEditDlg::Cancel() {
     if (m_ended) return;
     m_ended = true;
     hide();
     m_sink->OnEditCancelled();
 }
 
-bool CChildEditDlg::eventFilter(QObject* watched, QEvent* event)
-{
+bool CChildEditDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (m_sink->OnEditKey(key)) return true;

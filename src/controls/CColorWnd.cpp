@@ -38,8 +38,10 @@ CComboBoxIL::CComboBoxIL(QWidget* parent) : QComboBox(parent) {}
 
 int CComboBoxIL::AddItem(const QString& text, int imageIndex, int data) {
     const CCommandImageList& images = GetCommandImageList();
-    if (imageIndex >= 0 && imageIndex < images.GetCount()) addItem(images.GetIcon(imageIndex), text, data);
-    else addItem(text, data);
+    if (imageIndex >= 0 && imageIndex < images.GetCount())
+        addItem(images.GetIcon(imageIndex), text, data);
+    else
+        addItem(text, data);
     return count() - 1;
 }
 

@@ -12,8 +12,7 @@ constexpr int kMaxColumnWidth = 10000;
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
-bool ParseWidth(const std::string& piece, int& width)
-{
+bool ParseWidth(const std::string& piece, int& width) {
     if (piece.empty() || piece.size() > 5) return false;
     int value = 0;
     for (char c : piece) {
@@ -27,66 +26,55 @@ bool ParseWidth(const std::string& piece, int& width)
 
 }  // namespace
 
-CCustomListLayout::CCustomListLayout()
-{
+CCustomListLayout::CCustomListLayout() {
     SetMetrics();
     m_rowHeight = 34 * GetDpiInfo().screenDpi / 96;
 }
 
-void CCustomListLayout::SetMetrics()
-{
+void CCustomListLayout::SetMetrics() {
     const int dpi = GetDpiInfo().screenDpi;
     m_expanderWidth = 16 * dpi / 96;
     m_childExpanderWidth = 32 * dpi / 96;
     m_headerHeight = 16 * dpi / 96;
 }
 
-void CCustomListLayout::AddColumn(int id, int width96, const std::string& title, int format, uint8_t flags)
-{
+void CCustomListLayout::AddColumn(int id, int width96, const std::string& title, int format, uint8_t flags) {
     m_columns.push_back({format, width96 * GetDpiInfo().screenDpi / 96, title, id, flags, true});
 }
 
-bool CCustomListLayout::IsColumnShown(int index)
-{
+bool CCustomListLayout::IsColumnShown(int index) {
     return Column(index).visible && (index < m_fixedColumnCount || index >= GetHScrollState().pos);
 }
 
-int CCustomListLayout::GetItemCount() const
-{
+int CCustomListLayout::GetItemCount() const {
     const CBaseDataPtrArray* items = GetItemArray();
     return items ? items->GetSize() : 0;
 }
 
-bool CCustomListLayout::IsChildItem(int item) const
-{
+bool CCustomListLayout::IsChildItem(int item) const {
     return item >= 0 && item < GetItemCount() && GetItemArray()->IsGrouped(item);
 }
 
-bool CCustomListLayout::IsItemSelected(int item) const
-{
+bool CCustomListLayout::IsItemSelected(int item) const {
     return item >= 0 && item < GetItemCount() && GetItemArray()->GetAt(item)->IsSelected();
 }
 
-bool CCustomListLayout::IsGroupOpen(int item) const
-{
+bool CCustomListLayout::IsGroupOpen(int item) const {
     return item >= 0 && item < GetItemCount() && GetItemArray()->GetAt(item)->IsGroupOpen();
 }
 
-bool CCustomListLayout::IsGroupHeader(int item) const
-{
+bool CCustomListLayout::IsGroupHeader(int item) const {
     return item >= 0 && item < GetItemCount() && GetItemArray()->IsGroupHead(item);
 }
 
 void CCustomListLayout::RebuildRowMap() { m_rows.Rebuild(GetItemArray(), HasGroups()); }
 
-int CCustomListLayout::GetFirstColumnX(int item) const
-{
+int CCustomListLayout::GetFirstColumnX(int item) const {
     if (!HasGroups()) return 0;
     return IsChildItem(item) ? m_childExpanderWidth : m_expanderWidth;
 }
 
-bool CCustomListLayout::UpdateScrollStates()
-{
+bool CCustomListLayout::UpdateScrollStates() {
     CScrollState& h = GetHScrollState();
     h.min = m_fixedColumnCount;
     h.max = GetColumnCount() - 1;
@@ -110,21 +98,18 @@ bool CCustomListLayout::UpdateScrollStates()
     return true;
 }
 
-int CCustomListLayout::RowFromPoint(CPoint point)
-{
+int CCustomListLayout::RowFromPoint(CPoint point) {
     const int row = GetVScrollState().pos + (point.y - GetHeaderOffset()) / m_rowHeight;
     return row >= 0 && row < GetRowCount() ? row : -1;
 }
 
-int CCustomListLayout::ItemFromPoint(CPoint point, int* rowOut)
-{
+int CCustomListLayout::ItemFromPoint(CPoint point, int* rowOut) {
     const int row = RowFromPoint(point);
     if (rowOut) *rowOut = row;
     return row == -1 ? -1 : ItemOfRow(row);
 }
 
-int CCustomListLayout::ColumnFromPoint(CPoint point)
-{
+int CCustomListLayout::ColumnFromPoint(CPoint point) {
     const int item = ItemFromPoint(point);
     if (item == -1) return kNoColumn;
     if (HasGroups() && point.x < m_expanderWidth && IsGroupHeader(item)) return kExpanderColumn;
@@ -138,14 +123,12 @@ int CCustomListLayout::ColumnFromPoint(CPoint point)
     return kNoColumn;
 }
 
-int CCustomListLayout::GetVisibleRowCount()
-{
+int CCustomListLayout::GetVisibleRowCount() {
     const int touching = (std::max(0, GetDibHeight()) + m_rowHeight - 1) / m_rowHeight;
     return std::max(0, std::min(touching, GetRowCount() - GetVScrollState().pos));
 }
 
-bool CCustomListLayout::GetRowTop(int item, int& y)
-{
+bool CCustomListLayout::GetRowTop(int item, int& y) {
     const int pos = GetVScrollState().pos;
     const int end = pos + GetVisibleRowCount();
     for (int row = std::max(0, pos); row < end; ++row) {
@@ -157,8 +140,7 @@ bool CCustomListLayout::GetRowTop(int item, int& y)
     return false;
 }
 
-bool CCustomListLayout::GetCellRect(CRect& rect, int item, int column)
-{
+bool CCustomListLayout::GetCellRect(CRect& rect, int item, int column) {
     if (column < 0 || column >= GetColumnCount() || !Column(column).visible) return false;
     int top = 0;
     if (item != -1 && !GetRowTop(item, top)) return false;
@@ -170,8 +152,7 @@ bool CCustomListLayout::GetCellRect(CRect& rect, int item, int column)
     return true;
 }
 
-bool CCustomListLayout::ScrollToColumn(int column)
-{
+bool CCustomListLayout::ScrollToColumn(int column) {
     if (column < m_fixedColumnCount || column >= GetColumnCount()) return false;
     CScrollState& h = GetHScrollState();
     const int old = h.pos;
@@ -189,8 +170,7 @@ bool CCustomListLayout::ScrollToColumn(int column)
     return h.pos != old;
 }
 
-bool CCustomListLayout::EnsureItemVisible(int item)
-{
+bool CCustomListLayout::EnsureItemVisible(int item) {
     bool changed = false;
     if (IsChildItem(item)) {
         const CBaseDataPtrArray* items = GetItemArray();
@@ -217,28 +197,22 @@ bool CCustomListLayout::EnsureItemVisible(int item)
     return changed;
 }
 
-bool CCustomListLayout::ScrollRows(int rows)
-{
+bool CCustomListLayout::ScrollRows(int rows) {
     CScrollState& v = GetVScrollState();
     const int old = v.pos;
     v.pos = Clamp(v.pos + rows, v.min, v.max);
     return v.pos != old;
 }
 
-bool CCustomListLayout::ScrollByWheel(int delta)
-{
-    return GetVScrollState().barShown && ScrollRows(-(delta / 120));
-}
+bool CCustomListLayout::ScrollByWheel(int delta) { return GetVScrollState().barShown && ScrollRows(-(delta / 120)); }
 
-int CCustomListLayout::KeypadStep(bool alt, bool ctrl, bool shift)
-{
+int CCustomListLayout::KeypadStep(bool alt, bool ctrl, bool shift) {
     if (alt) return 1;
     if (ctrl) return 5;
     return shift ? 10 : 0;
 }
 
-bool CCustomListLayout::StepCellInt(int delta)
-{
+bool CCustomListLayout::StepCellInt(int delta) {
     if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount()) return false;
     if (!(Column(m_currentColumn).flags & kCellInt)) return false;
     int value = 0;
@@ -247,16 +221,14 @@ bool CCustomListLayout::StepCellInt(int delta)
     return ExchangeCellInt(true, value);
 }
 
-void CCustomListLayout::BeginDrag(int item, int row)
-{
+void CCustomListLayout::BeginDrag(int item, int row) {
     m_draggedItem = item;
     m_draggedIsChild = IsChildItem(item);
     m_startRow = m_lastTargetRow = row;
     m_dragOffset = 0;
 }
 
-bool CCustomListLayout::UpdateDragTarget(int row)
-{
+bool CCustomListLayout::UpdateDragTarget(int row) {
     if (row == -1 || row == m_lastTargetRow) return false;
     m_lastTargetRow = row;
     RebuildRowMap();
@@ -273,8 +245,7 @@ bool CCustomListLayout::UpdateDragTarget(int row)
     return true;
 }
 
-std::vector<unsigned> CCustomListLayout::CollectDragRows() const
-{
+std::vector<unsigned> CCustomListLayout::CollectDragRows() const {
     std::vector<unsigned> rows;
     auto take = [&](int row) {
         const int item = ItemOfRow(row);
@@ -290,8 +261,7 @@ std::vector<unsigned> CCustomListLayout::CollectDragRows() const
     return rows;
 }
 
-bool CCustomListLayout::ParseColumnWidths(const std::string& text)
-{
+bool CCustomListLayout::ParseColumnWidths(const std::string& text) {
     std::vector<int> widths;
     size_t start = 0;
     while (true) {
@@ -308,8 +278,7 @@ bool CCustomListLayout::ParseColumnWidths(const std::string& text)
     return true;
 }
 
-std::string CCustomListLayout::FormatColumnWidths() const
-{
+std::string CCustomListLayout::FormatColumnWidths() const {
     std::string text;
     for (const CColumnInfo& column : m_columns) {
         if (!text.empty()) text += ',';
@@ -318,27 +287,23 @@ std::string CCustomListLayout::FormatColumnWidths() const
     return text;
 }
 
-void CCustomListLayout::LoadColumnWidths()
-{
+void CCustomListLayout::LoadColumnWidths() {
     std::string file, section;
     if (!GetIniLocation(file, section)) return;
     ParseColumnWidths(CIniFile(file).GetString(section, GetColumnWidthKey()));
 }
 
-void CCustomListLayout::SaveColumnWidths()
-{
+void CCustomListLayout::SaveColumnWidths() {
     std::string file, section;
     if (GetIniLocation(file, section)) CIniFile(file).WriteString(section, GetColumnWidthKey(), FormatColumnWidths());
 }
 
-int CCustomListLayout::ClampItemHeight(int height) const
-{
+int CCustomListLayout::ClampItemHeight(int height) const {
     const int dpi = GetDpiInfo().screenDpi;
     return Clamp(height, 16 * dpi / 96, 100 * dpi / 96);
 }
 
-void CCustomListLayout::LoadItemHeight()
-{
+void CCustomListLayout::LoadItemHeight() {
     std::string file, section;
     if (!GetIniLocation(file, section)) return;
     const CIniFile ini(file);
@@ -346,8 +311,7 @@ void CCustomListLayout::LoadItemHeight()
     m_rowHeight = ClampItemHeight(ini.GetInt(section, "ItemHeight", m_rowHeight));
 }
 
-bool CCustomListLayout::SetItemHeight(int height)
-{
+bool CCustomListLayout::SetItemHeight(int height) {
     std::string file, section;
     if (!GetIniLocation(file, section)) return false;
     height = ClampItemHeight(height);
@@ -357,8 +321,7 @@ bool CCustomListLayout::SetItemHeight(int height)
     return true;
 }
 
-void CCustomListLayout::LoadSaveSettings(bool save, const std::string& section, CIniFile& ini)
-{
+void CCustomListLayout::LoadSaveSettings(bool save, const std::string& section, CIniFile& ini) {
     if (save) {
         ini.WriteBool(section, "VisibleHeader", m_headerVisible);
         return;

@@ -16,7 +16,12 @@ class CIniFile;
 class CCustomListLayout {
 public:
     enum ColumnFlag : uint8_t {
-        kCellChar = 0x01, kCellInt = 0x02, kCellText = 0x04, kCellToggle = 0x08, kCellCombo = 0x10, kNoDrag = 0x80
+        kCellChar = 0x01,
+        kCellInt = 0x02,
+        kCellText = 0x04,
+        kCellToggle = 0x08,
+        kCellCombo = 0x10,
+        kNoDrag = 0x80
     };
     static constexpr int kNoColumn = -1;
     static constexpr int kExpanderColumn = -2;
@@ -65,7 +70,10 @@ public:
     int ItemOfRow(int row) const { return int(m_rows[row]); }
 
     // The client area; the display DIB is the part below the header.
-    void SetClientSize(int width, int height) { m_clientWidth = width; m_clientHeight = height; }
+    void SetClientSize(int width, int height) {
+        m_clientWidth = width;
+        m_clientHeight = height;
+    }
     int GetHeaderOffset() const { return m_headerVisible ? m_headerHeight : 0; }
     int GetDibWidth() const { return m_clientWidth; }
     int GetDibHeight() const { return m_clientHeight - GetHeaderOffset(); }

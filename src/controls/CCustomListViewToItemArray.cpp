@@ -1,13 +1,11 @@
 #include "controls/CCustomListViewToItemArray.h"
 
-bool CCustomListViewToItemArray::IsGrouped(int row) const
-{
+bool CCustomListViewToItemArray::IsGrouped(int row) const {
     const int item = int(GetAt(row));
     return m_list && item < m_list->GetSize() && m_list->IsGrouped(item);
 }
 
-void CCustomListViewToItemArray::Rebuild(const CBaseDataPtrArray* items, bool groups)
-{
+void CCustomListViewToItemArray::Rebuild(const CBaseDataPtrArray* items, bool groups) {
     m_list = items;
     auto& rows = m_items;
     rows.clear();
@@ -18,15 +16,13 @@ void CCustomListViewToItemArray::Rebuild(const CBaseDataPtrArray* items, bool gr
     }
 }
 
-int CCustomListViewToItemArray::RowOfItem(int item) const
-{
+int CCustomListViewToItemArray::RowOfItem(int item) const {
     for (int row = 0; row < GetSize(); ++row)
         if (int(GetAt(row)) == item) return row;
     return -1;
 }
 
-int CCustomListViewToItemArray::GetMoveOffset(int from, int to) const
-{
+int CCustomListViewToItemArray::GetMoveOffset(int from, int to) const {
     int steps = 0;
     if (to < from) {
         for (int s = GetPrevSibling(from); s != -1 && s >= to; s = GetPrevSibling(s)) ++steps;

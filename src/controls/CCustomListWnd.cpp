@@ -24,8 +24,7 @@ CPoint ToCPoint(QPoint p) { return {p.x(), p.y()}; }
 
 }  // namespace
 
-CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent)
-{
+CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent) {
     m_vBar = new QScrollBar(Qt::Vertical, this);
     m_vBar->hide();
     m_hBar = new QScrollBar(Qt::Horizontal, this);
@@ -48,14 +47,12 @@ CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CCustomListWnd::~CCustomListWnd()
-{
+CCustomListWnd::~CCustomListWnd() {
     delete m_popupEdit;
     delete m_popupCombo;
 }
 
-bool CCustomListWnd::Create(QWidget* parent)
-{
+bool CCustomListWnd::Create(QWidget* parent) {
     SetMetrics();
     if (parent) setParent(parent);
     setGeometry(0, 0, 200, 200);
@@ -77,8 +74,7 @@ int CCustomListWnd::ClientWidth() const { return width() - (m_vBar->isHidden() ?
 
 int CCustomListWnd::ClientHeight() const { return height() - m_hBar->sizeHint().height(); }
 
-bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/)
-{
+bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
     const bool complete = UpdateScrollStates();
     const CScrollState& h = GetHScrollState();
     const CScrollState& v = GetVScrollState();
@@ -98,8 +94,7 @@ bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/)
     return complete;
 }
 
-void CCustomListWnd::Relayout()
-{
+void CCustomListWnd::Relayout() {
     if (!m_created) return;
     SetClientSize(ClientWidth(), ClientHeight());
     // Showing or hiding the vertical bar changes the width: lay out once more.
@@ -109,8 +104,7 @@ void CCustomListWnd::Relayout()
     Redraw(false, -1, true);
 }
 
-void CCustomListWnd::LayoutHeader()
-{
+void CCustomListWnd::LayoutHeader() {
     if (!m_headerVisible || !m_header) return;
     const int x = HasGroups() ? m_expanderWidth : 0;
     m_header->setGeometry(x, 0, std::max(0, ClientWidth() - x), m_headerHeight);
@@ -118,16 +112,14 @@ void CCustomListWnd::LayoutHeader()
     m_header->show();
 }
 
-void CCustomListWnd::ResizeDisplayDib()
-{
+void CCustomListWnd::ResizeDisplayDib() {
     if (!CanDraw()) return;
     const int w = ClientWidth(), h = ClientHeight() - GetHeaderOffset();
     m_dib = (w > 0 && h > 0) ? QImage(w, h, QImage::Format_RGB32) : QImage(1, 1, QImage::Format_RGB32);
     m_dib.fill(SysColor(COLOR_WINDOW));
 }
 
-void CCustomListWnd::RebuildHeader()
-{
+void CCustomListWnd::RebuildHeader() {
     if (m_header) {
         m_syncingHeader = true;
         std::vector<int> shown;
@@ -138,7 +130,9 @@ void CCustomListWnd::RebuildHeader()
             const CColumnInfo& c = Column(shown[size_t(i)]);
             m_headerModel->setHeaderData(i, Qt::Horizontal, QString::fromStdString(c.title));
             m_headerModel->setHeaderData(i, Qt::Horizontal, c.id, Qt::UserRole);
-            const Qt::Alignment align = c.format == 1 ? Qt::AlignRight : c.format == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+            const Qt::Alignment align = c.format == 1   ? Qt::AlignRight
+                                        : c.format == 2 ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
             m_headerModel->setHeaderData(i, Qt::Horizontal, QVariant::fromValue(int(align | Qt::AlignVCenter)),
                                          Qt::TextAlignmentRole);
             m_header->resizeSection(i, c.width);
@@ -148,8 +142,7 @@ void CCustomListWnd::RebuildHeader()
     UpdateScrollBars(false);
 }
 
-void CCustomListWnd::OnHeaderResized()
-{
+void CCustomListWnd::OnHeaderResized() {
     if (m_syncingHeader) return;
     for (int i = 0; i < m_headerModel->columnCount(); ++i) {
         const int id = m_headerModel->headerData(i, Qt::Horizontal, Qt::UserRole).toInt();
@@ -161,15 +154,13 @@ void CCustomListWnd::OnHeaderResized()
     SaveColumnWidths();
 }
 
-void CCustomListWnd::ShowHeader(bool show)
-{
+void CCustomListWnd::ShowHeader(bool show) {
     m_headerVisible = show;
     if (m_header) m_header->setVisible(show);
     Relayout();
 }
 
-void CCustomListWnd::EnableList(bool enable)
-{
+void CCustomListWnd::EnableList(bool enable) {
     if (enable == isEnabled()) return;
     if (!enable) {
         PushRedraw(false);
@@ -181,15 +172,13 @@ void CCustomListWnd::EnableList(bool enable)
     update();
 }
 
-void CCustomListWnd::OnParentActivate(bool active)
-{
+void CCustomListWnd::OnParentActivate(bool active) {
     if (m_dib.isNull()) return;
     m_panelActive = active;
     DrawItemRow(m_currentItem, true, false, m_currentColumn);
 }
 
-void CCustomListWnd::Refresh()
-{
+void CCustomListWnd::Refresh() {
     if (m_dib.isNull()) ResizeDisplayDib();
     if (const CBaseDataPtrArray* items = GetItemArray()) m_currentItem = items->GetCurrentIndex();
     RebuildRowMap();
@@ -200,8 +189,7 @@ void CCustomListWnd::Refresh()
     Redraw(false, -1, true);
 }
 
-void CCustomListWnd::Redraw(bool scrollingOnly, int column, bool fillBelow)
-{
+void CCustomListWnd::Redraw(bool scrollingOnly, int column, bool fillBelow) {
     if (!m_redrawAllowed.back() || !CanDraw() || m_dib.isNull()) return;
     const int pos = GetVScrollState().pos;
     const int end = pos + GetVisibleRowCount();
@@ -218,8 +206,7 @@ void CCustomListWnd::Redraw(bool scrollingOnly, int column, bool fillBelow)
 
 void CCustomListWnd::DrawEmptyArea(QPainter& dc, const QRect& rect) { dc.fillRect(rect, SysColor(COLOR_WINDOW)); }
 
-void CCustomListWnd::DrawExpander(QPainter& dc, int item, int row, int y, int x0)
-{
+void CCustomListWnd::DrawExpander(QPainter& dc, int item, int row, int y, int x0) {
     const int h = m_rowHeight, e = m_expanderWidth;
     dc.fillRect(0, y, x0, h, SysColor(COLOR_WINDOW));
     dc.fillRect(x0 - 1, y, 1, h - 1, Qt::black);
@@ -246,8 +233,7 @@ void CCustomListWnd::DrawExpander(QPainter& dc, int item, int row, int y, int x0
         dc.fillRect(box.left() + (s - t) / 2, inner.top(), t, inner.height(), SysColor(COLOR_WINDOWTEXT));
 }
 
-void CCustomListWnd::DrawItemRow(int item, bool showNow, bool scrollingOnly, int column)
-{
+void CCustomListWnd::DrawItemRow(int item, bool showNow, bool scrollingOnly, int column) {
     int y = 0;
     if (item < 0 || item >= GetItemCount() || !CanDraw() || m_dib.isNull() || !GetRowTop(item, y)) return;
     const int row = GetVScrollState().pos + y / m_rowHeight;
@@ -271,19 +257,20 @@ void CCustomListWnd::DrawItemRow(int item, bool showNow, bool scrollingOnly, int
         x += c.width;
         if (draw && x - 1 >= 0 && x - 1 < w) {
             const QColor line = j == m_fixedColumnCount - 1 ? kFixedSeparator
-                                : j == GetColumnCount() - 1 ? QColor(Qt::black) : GetLineColor(item);
+                                : j == GetColumnCount() - 1 ? QColor(Qt::black)
+                                                            : GetLineColor(item);
             dc.fillRect(x - 1, y, 1, h - 1, line);
         }
     }
     if (x < w) dc.fillRect(x, y, w - x, h, SysColor(COLOR_WINDOW));
     dc.fillRect(std::max(0, x0 - 1), y + h - 1, std::min(x, w) - std::max(0, x0 - 1), 1, Qt::black);
     const bool nextIsChild = row + 1 < GetRowCount() && IsChildItem(ItemOfRow(row + 1));
-    if (IsChildItem(item) && !nextIsChild) dc.fillRect(m_expanderWidth - 1, y + h - 1, m_expanderWidth + 1, 1, Qt::black);
+    if (IsChildItem(item) && !nextIsChild)
+        dc.fillRect(m_expanderWidth - 1, y + h - 1, m_expanderWidth + 1, 1, Qt::black);
     if (showNow) update(0, y + GetHeaderOffset(), width(), h);
 }
 
-void CCustomListWnd::paintEvent(QPaintEvent*)
-{
+void CCustomListWnd::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!isEnabled()) {
         p.fillRect(rect(), SysColor(COLOR_BTNFACE));
@@ -297,14 +284,13 @@ void CCustomListWnd::paintEvent(QPaintEvent*)
     }
 }
 
-void CCustomListWnd::resizeEvent(QResizeEvent* event)
-{
+void CCustomListWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Relayout();
 }
 
-void CCustomListWnd::DrawCellText(QPainter& dc, const QString& text, const QRect& rect, bool currentRow, int alignment)
-{
+void CCustomListWnd::DrawCellText(QPainter& dc, const QString& text, const QRect& rect, bool currentRow,
+                                  int alignment) {
     QRect r = rect;
     if (alignment == 0) r.setLeft(r.left() + 5);
     if (alignment == 2) r.setRight(r.right() - 5);
@@ -314,8 +300,7 @@ void CCustomListWnd::DrawCellText(QPainter& dc, const QString& text, const QRect
                 dc.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
 }
 
-void CCustomListWnd::SyncCurrentItem(bool scroll)
-{
+void CCustomListWnd::SyncCurrentItem(bool scroll) {
     if (!isVisible() || !GetItemArray()) return;
     const int previous = m_currentItem;
     m_currentItem = GetItemArray()->GetCurrentIndex();
@@ -324,8 +309,7 @@ void CCustomListWnd::SyncCurrentItem(bool scroll)
     DrawItemRow(m_currentItem, true, false, -1);
 }
 
-bool CCustomListWnd::EnsureItemVisible(int item, bool redraw)
-{
+bool CCustomListWnd::EnsureItemVisible(int item, bool redraw) {
     PushRedraw(false);
     const bool changed = CCustomListLayout::EnsureItemVisible(item);
     PopRedraw();
@@ -334,8 +318,7 @@ bool CCustomListWnd::EnsureItemVisible(int item, bool redraw)
     return changed;
 }
 
-bool CCustomListWnd::EnsureCellVisible(int item, int column)
-{
+bool CCustomListWnd::EnsureCellVisible(int item, int column) {
     const bool scrolled = ScrollToColumn(column);
     const bool moved = EnsureItemVisible(item, false);
     if (!scrolled && !moved) return false;
@@ -344,16 +327,14 @@ bool CCustomListWnd::EnsureCellVisible(int item, int column)
     return true;
 }
 
-bool CCustomListWnd::OnClickItem(int item, int column)
-{
+bool CCustomListWnd::OnClickItem(int item, int column) {
     if (column < 0 || column >= GetColumnCount()) return false;
     if (Column(column).flags & kCellToggle) return OnToggleCell(item, column);
     if (Column(column).flags & kCellCombo) return OnComboCell(false, item, column);
     return false;
 }
 
-void CCustomListWnd::SetCurrentColumnAndRedraw(int column)
-{
+void CCustomListWnd::SetCurrentColumnAndRedraw(int column) {
     if (column == m_currentColumn) return;
     const int previous = m_currentColumn;
     m_currentColumn = column;
@@ -361,8 +342,7 @@ void CCustomListWnd::SetCurrentColumnAndRedraw(int column)
     DrawItemRow(m_currentItem, true, false, column);
 }
 
-void CCustomListWnd::ArmPress(int item, int row, QPoint point, bool clickPending)
-{
+void CCustomListWnd::ArmPress(int item, int row, QPoint point, bool clickPending) {
     m_draggedItem = item;
     m_startRow = row;
     m_pressPoint = point;
@@ -371,8 +351,7 @@ void CCustomListWnd::ArmPress(int item, int row, QPoint point, bool clickPending
     m_pressed = true;
 }
 
-void CCustomListWnd::mousePressEvent(QMouseEvent* event)
-{
+void CCustomListWnd::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         if (m_pressed) {
@@ -400,11 +379,11 @@ void CCustomListWnd::mousePressEvent(QMouseEvent* event)
     }
     OnClickItem(item, column);
     if (item == m_currentItem) SetCurrentColumnAndRedraw(column);
-    if (!noDrag && (item == m_currentItem || IsItemSelected(item))) ArmPress(item, m_rows.RowOfItem(item), point, false);
+    if (!noDrag && (item == m_currentItem || IsItemSelected(item)))
+        ArmPress(item, m_rows.RowOfItem(item), point, false);
 }
 
-void CCustomListWnd::CancelPress()
-{
+void CCustomListWnd::CancelPress() {
     m_pressed = false;
     m_autoScroll->stop();
     unsetCursor();
@@ -415,8 +394,7 @@ void CCustomListWnd::CancelPress()
     }
 }
 
-void CCustomListWnd::mouseReleaseEvent(QMouseEvent* event)
-{
+void CCustomListWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_pressed) return;
     m_pressed = false;
     m_autoScroll->stop();
@@ -428,8 +406,7 @@ void CCustomListWnd::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CCustomListWnd::mouseMoveEvent(QMouseEvent* event)
-{
+void CCustomListWnd::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pressed) return;
     const QPoint point = event->position().toPoint();
     m_lastPoint = point;
@@ -443,15 +420,13 @@ void CCustomListWnd::mouseMoveEvent(QMouseEvent* event)
     if (!StartAutoScroll(point) && UpdateDragTarget(RowFromPoint(ToCPoint(point)))) Redraw(false, -1, false);
 }
 
-bool CCustomListWnd::NeedsAutoScroll(QPoint point)
-{
+bool CCustomListWnd::NeedsAutoScroll(QPoint point) {
     const CScrollState& v = GetVScrollState();
     if (!v.barShown) return false;
     return (point.y() < GetHeaderOffset() && v.pos > v.min) || (point.y() >= ClientHeight() && v.pos < v.max);
 }
 
-bool CCustomListWnd::StartAutoScroll(QPoint point)
-{
+bool CCustomListWnd::StartAutoScroll(QPoint point) {
     if (m_autoScroll->isActive()) return true;
     if (!NeedsAutoScroll(point)) return false;
     m_autoScroll->start();
@@ -460,8 +435,7 @@ bool CCustomListWnd::StartAutoScroll(QPoint point)
 
 bool CCustomListWnd::IsAutoScrolling() const { return m_autoScroll->isActive(); }
 
-void CCustomListWnd::OnAutoScrollTimer()
-{
+void CCustomListWnd::OnAutoScrollTimer() {
     if (!NeedsAutoScroll(m_lastPoint)) {
         m_autoScroll->stop();
         return;
@@ -473,16 +447,14 @@ void CCustomListWnd::OnAutoScrollTimer()
     }
 }
 
-void CCustomListWnd::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void CCustomListWnd::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint point = event->position().toPoint();
     const int item = ItemFromPoint(ToCPoint(point));
     if (item != -1) OnDblClickItem(item, ColumnFromPoint(ToCPoint(point)));
 }
 
-void CCustomListWnd::wheelEvent(QWheelEvent* event)
-{
+void CCustomListWnd::wheelEvent(QWheelEvent* event) {
     event->accept();
     if (ScrollByWheel(event->angleDelta().y())) {
         const QSignalBlocker block(m_vBar);
@@ -491,8 +463,7 @@ void CCustomListWnd::wheelEvent(QWheelEvent* event)
     }
 }
 
-bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event)
-{
+bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
     if (GetItemCount() == 0) return false;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
@@ -515,14 +486,9 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event)
     case Qt::Key_Right:
         if (m_currentColumn < GetColumnCount() - 1) column = m_currentColumn + 1;
         break;
-    case Qt::Key_Up:
-        SelectPrevItem();
-        return true;
-    case Qt::Key_Down:
-        SelectNextItem();
-        return true;
-    default:
-        break;
+    case Qt::Key_Up: SelectPrevItem(); return true;
+    case Qt::Key_Down: SelectNextItem(); return true;
+    default: break;
     }
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
         if (column != m_currentColumn) {
@@ -546,8 +512,7 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event)
     return true;
 }
 
-bool CCustomListWnd::BeginCellEdit(bool selectAll, const QString& typed)
-{
+bool CCustomListWnd::BeginCellEdit(bool selectAll, const QString& typed) {
     if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount() || m_popupEdit) return false;
     if (m_currentItem < 0 || m_currentItem >= GetItemCount()) return false;
     const uint8_t flags = Column(m_currentColumn).flags;
@@ -571,8 +536,7 @@ bool CCustomListWnd::BeginCellEdit(bool selectAll, const QString& typed)
     return true;
 }
 
-void CCustomListWnd::CloseEditor()
-{
+void CCustomListWnd::CloseEditor() {
     if (!m_popupEdit) return;
     m_popupEdit->hide();
     m_popupEdit->deleteLater();
@@ -580,8 +544,7 @@ void CCustomListWnd::CloseEditor()
     setFocus();
 }
 
-void CCustomListWnd::OnEditAccepted()
-{
+void CCustomListWnd::OnEditAccepted() {
     const QString text = m_popupEdit->GetText();
     CloseEditor();
     if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount()) return;
@@ -598,8 +561,7 @@ void CCustomListWnd::OnEditAccepted()
 
 void CCustomListWnd::OnEditCancelled() { CloseEditor(); }
 
-bool CCustomListWnd::OnEditKey(int key)
-{
+bool CCustomListWnd::OnEditKey(int key) {
     if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
     m_popupEdit->EndEdit();
     if (key == Qt::Key_Up)
@@ -609,13 +571,11 @@ bool CCustomListWnd::OnEditKey(int key)
     return true;
 }
 
-void CCustomListWnd::keyPressEvent(QKeyEvent* event)
-{
+void CCustomListWnd::keyPressEvent(QKeyEvent* event) {
     if (!HandleKeyEvent(event)) QWidget::keyPressEvent(event);
 }
 
-void CCustomListWnd::EditItemHeight()
-{
+void CCustomListWnd::EditItemHeight() {
     std::string file, section;
     if (!GetIniLocation(file, section)) return;
     const int dpi = GetDpiInfo().screenDpi;
@@ -625,15 +585,13 @@ void CCustomListWnd::EditItemHeight()
     if (dlg.exec() == QDialog::Accepted && SetItemHeight(dlg.GetValue(0))) Relayout();
 }
 
-CChildComboDlg* CCustomListWnd::CreateCellCombo(QComboBox* box)
-{
+CChildComboDlg* CCustomListWnd::CreateCellCombo(QComboBox* box) {
     CloseCombo();
     m_popupCombo = new CChildComboDlg(this, this, box);
     return m_popupCombo;
 }
 
-void CCustomListWnd::ShowCellCombo(int item, int column)
-{
+void CCustomListWnd::ShowCellCombo(int item, int column) {
     if (!m_popupCombo) return;
     m_comboItem = item;
     m_comboColumn = column;
@@ -645,23 +603,20 @@ void CCustomListWnd::ShowCellCombo(int item, int column)
         CloseCombo();
 }
 
-void CCustomListWnd::CloseCombo()
-{
+void CCustomListWnd::CloseCombo() {
     if (!m_popupCombo) return;
     m_popupCombo->hide();
     m_popupCombo->deleteLater();
     m_popupCombo = nullptr;
 }
 
-void CCustomListWnd::OnComboAccepted()
-{
+void CCustomListWnd::OnComboAccepted() {
     OnComboCell(true, m_comboItem, m_comboColumn);
     CloseCombo();
     if (parentWidget()) parentWidget()->setFocus();
 }
 
-void CCustomListWnd::OnComboCancelled()
-{
+void CCustomListWnd::OnComboCancelled() {
     CloseCombo();
     if (parentWidget()) parentWidget()->setFocus();
 }

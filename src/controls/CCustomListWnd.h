@@ -16,8 +16,7 @@ class QScrollBar;
 class QStandardItemModel;
 class QTimer;
 
-class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent,
-                       public CChildComboDlgEvent {
+class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent, public CChildComboDlgEvent {
 public:
     static constexpr int kAutoScrollTimer = 103;
     static constexpr int kAutoScrollMs = 50;
@@ -63,7 +62,9 @@ public:
     void OnEditCancelled() override;
     bool OnEditKey(int key) override;
     void PushRedraw(bool allowed) { m_redrawAllowed.push_back(allowed); }
-    void PopRedraw() { if (m_redrawAllowed.size() > 1) m_redrawAllowed.pop_back(); }
+    void PopRedraw() {
+        if (m_redrawAllowed.size() > 1) m_redrawAllowed.pop_back();
+    }
 
     static void DrawCellText(QPainter& dc, const QString& text, const QRect& rect, bool currentRow, int alignment);
 

@@ -41,8 +41,7 @@ std::string Section(const CFloatingWnd& panel) { return "Dialog\\" + panel.GetKe
 
 }  // namespace
 
-CFloatingWnd::CFloatingWnd(unsigned templateId, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_templateId(templateId) {
+CFloatingWnd::CFloatingWnd(unsigned templateId, QWidget* parent) : QDialog(parent, Qt::Tool), m_templateId(templateId) {
     setModal(false);
     Panels().push_back(this);
 }
@@ -117,9 +116,18 @@ bool CFloatingWnd::OnPanelCommand(int id) {
 
 void CFloatingWnd::UpdateCommandUI(CCmdUI& ui) {
     switch (ui.m_nID) {
-    case ID_TOPMOST: ui.Enable(true); ui.SetCheck(m_topMost ? 1 : 0); break;
-    case ID_AUTO_HIDE: ui.Enable(true); ui.SetCheck(m_autoHide ? 1 : 0); break;
-    case ID_MOUSE_ACTIVE: ui.Enable(true); ui.SetCheck(m_mouseActive ? 1 : 0); break;
+    case ID_TOPMOST:
+        ui.Enable(true);
+        ui.SetCheck(m_topMost ? 1 : 0);
+        break;
+    case ID_AUTO_HIDE:
+        ui.Enable(true);
+        ui.SetCheck(m_autoHide ? 1 : 0);
+        break;
+    case ID_MOUSE_ACTIVE:
+        ui.Enable(true);
+        ui.SetCheck(m_mouseActive ? 1 : 0);
+        break;
     case ID_HIDE_WINDOW: ui.Enable(true); break;
     default: ui.Enable(false); break;
     }

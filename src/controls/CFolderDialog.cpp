@@ -12,8 +12,10 @@ CFolderDialog::CFolderDialog(std::string prompt, std::string initialFolder)
 int CFolderDialog::DoModal() {
     const QString title = QString::fromStdString(m_prompt.empty() ? "フォルダを選択してください。" : m_prompt);
     std::error_code error;
-    const QString start = std::filesystem::is_directory(m_initial, error) ? QString::fromStdString(m_initial) : QString();
-    const QString chosen = QFileDialog::getExistingDirectory(owner ? owner : QApplication::activeWindow(), title, start);
+    const QString start =
+        std::filesystem::is_directory(m_initial, error) ? QString::fromStdString(m_initial) : QString();
+    const QString chosen =
+        QFileDialog::getExistingDirectory(owner ? owner : QApplication::activeWindow(), title, start);
     m_folder = chosen.toStdString();
     return m_folder.empty() ? IDCANCEL : IDOK;
 }

@@ -13,7 +13,7 @@ public:
     int DoModal();
     const std::string& GetFolder() const { return m_folder; }
 
-    QWidget* owner = nullptr;   // null: the application's active window
+    QWidget* owner = nullptr;  // null: the application's active window
 
 private:
     std::string m_initial;

@@ -6,7 +6,7 @@
 class CFontComboBox : public QComboBox {
     Q_OBJECT
 public:
-    static constexpr int kScalable = 4;   // item data of a scalable font
+    static constexpr int kScalable = 4;  // item data of a scalable font
     static constexpr int kScalableIcon = 267;
 
     explicit CFontComboBox(QWidget* parent = nullptr);

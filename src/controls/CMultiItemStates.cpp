@@ -1,7 +1,6 @@
 #include "controls/CMultiItemStates.h"
 
-void CMultiComboState::Add(int value)
-{
+void CMultiComboState::Add(int value) {
     if (m_first) {
         m_first = false;
         m_value = value;
@@ -10,8 +9,7 @@ void CMultiComboState::Add(int value)
     }
 }
 
-void CMultiIntState::Add(int value)
-{
+void CMultiIntState::Add(int value) {
     if (m_first) {
         m_first = false;
         m_value = value;
@@ -21,8 +19,7 @@ void CMultiIntState::Add(int value)
     }
 }
 
-void CMultiStringState::Add(const std::string& text)
-{
+void CMultiStringState::Add(const std::string& text) {
     if (m_first) {
         m_first = false;
         m_text = text;

@@ -137,8 +137,8 @@ void CEditInt::MoveSlider(int value) {
 bool CEditInt::UpdateFromText() {
     if (!IsUserChange()) return false;
     const int oldValue = m_value;
-    const NF::IntOutcome out =
-        NF::EvaluateInt(text().toStdU16String(), cursorPosition(), oldValue, {m_minimum, m_maximum, m_hexadecimal, m_allowBlank});
+    const NF::IntOutcome out = NF::EvaluateInt(text().toStdU16String(), cursorPosition(), oldValue,
+                                               {m_minimum, m_maximum, m_hexadecimal, m_allowBlank});
     if (out.leaveAlone) return false;
     m_value = out.value;
     if (out.rewrite) {
@@ -187,7 +187,8 @@ void CEditInt::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && (event->buttons() & Qt::RightButton)) {
         const Qt::KeyboardModifiers keys = event->modifiers();
         const int pixelsUp = m_dragStart.y() - event->position().toPoint().y();
-        setText(FormatValue(NF::DragValue(m_dragValue, pixelsUp, keys & Qt::ShiftModifier, keys & Qt::ControlModifier)));
+        setText(
+            FormatValue(NF::DragValue(m_dragValue, pixelsUp, keys & Qt::ShiftModifier, keys & Qt::ControlModifier)));
     }
     CQuietEdit::mouseMoveEvent(event);
 }

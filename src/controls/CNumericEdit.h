@@ -63,10 +63,10 @@ public:
     explicit CEditInt(QWidget* parent = nullptr);
 
     // A value read from the settings file is kept within minimum..maximum.
-    void Setup(const std::string& section, const std::string& key, const CIniFile* file, int defaultValue,
-               int minimum, int maximum, bool hexadecimal);
-    void Init(const std::string& section, const std::string& key, const CIniFile* file, int defaultValue,
-              int minimum, int maximum, CUpDown* upDown);
+    void Setup(const std::string& section, const std::string& key, const CIniFile* file, int defaultValue, int minimum,
+               int maximum, bool hexadecimal);
+    void Init(const std::string& section, const std::string& key, const CIniFile* file, int defaultValue, int minimum,
+              int maximum, CUpDown* upDown);
     void InitWithSlider(int defaultValue, int minimum, int maximum, CUpDown* upDown, QSlider* slider);
     // Reads the user's text; true when the value changed. Runs on every user
     // change of the text, which then emits valueEdited.

@@ -10,8 +10,10 @@ CSplitterBar::CSplitterBar(QWidget* parent, CSplitterBarEvent* sink, const QRect
     setWindowTitle(QStringLiteral("splitter"));
     setGeometry(rect);
     const bool horizontal = directions & kHorizontal, vertical = directions & kVertical;
-    if (horizontal) setCursor(vertical ? Qt::SizeAllCursor : Qt::SizeHorCursor);
-    else if (vertical) setCursor(Qt::SizeVerCursor);
+    if (horizontal)
+        setCursor(vertical ? Qt::SizeAllCursor : Qt::SizeHorCursor);
+    else if (vertical)
+        setCursor(Qt::SizeVerCursor);
     hide();
 }
 

@@ -22,9 +22,9 @@ public:
     bool IsLoaded() const { return !m_image.isNull(); }
     const QImage& GetImage() const { return m_image; }
 
-    void DrawCell(QPainter& painter, int x, int y, int cell) const;    // 16 x 15 at (16 cell, 0)
-    void DrawDitherSquare(QPainter& painter, int x, int y) const;      // 17 x 17 at (48, 15)
-    void DrawChevron(QPainter& painter, int x, int y) const;           // 8 x 5 at (18, 47)
+    void DrawCell(QPainter& painter, int x, int y, int cell) const;  // 16 x 15 at (16 cell, 0)
+    void DrawDitherSquare(QPainter& painter, int x, int y) const;    // 17 x 17 at (48, 15)
+    void DrawChevron(QPainter& painter, int x, int y) const;         // 8 x 5 at (18, 47)
 
 private:
     QImage m_image;

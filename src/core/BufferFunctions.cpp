@@ -9,19 +9,12 @@
 
 namespace {
 
-uint8_t* RowAt(uint8_t* base, int pitch, int y)
-{
-    return base + static_cast<ptrdiff_t>(y) * pitch;
-}
+uint8_t* RowAt(uint8_t* base, int pitch, int y) { return base + static_cast<ptrdiff_t>(y) * pitch; }
 
-const uint8_t* RowAt(const uint8_t* base, int pitch, int y)
-{
-    return base + static_cast<ptrdiff_t>(y) * pitch;
-}
+const uint8_t* RowAt(const uint8_t* base, int pitch, int y) { return base + static_cast<ptrdiff_t>(y) * pitch; }
 
 // Nearest source position i (count - 1) / (dstCount - 1), rounded half up.
-int NearestSource(int i, int dstCount, int srcCount)
-{
+int NearestSource(int i, int dstCount, int srcCount) {
     if (dstCount < 2) return 0;
     const double position = static_cast<double>(i) * (srcCount - 1) / (dstCount - 1);
     return std::min(static_cast<int>(position + 0.5), srcCount - 1);
@@ -33,8 +26,7 @@ struct CoveredSpan {
     std::vector<float> weights;
 };
 
-std::vector<CoveredSpan> BuildSpans(int dstCount, int srcCount)
-{
+std::vector<CoveredSpan> BuildSpans(int dstCount, int srcCount) {
     std::vector<CoveredSpan> spans(static_cast<size_t>(dstCount));
     const float scale = static_cast<float>(srcCount) / static_cast<float>(dstCount);
     for (int i = 0; i < dstCount; ++i) {
@@ -61,17 +53,15 @@ std::vector<CoveredSpan> BuildSpans(int dstCount, int srcCount)
     return spans;
 }
 
-float AxisDivisor(int dstCount, int srcCount)
-{
+float AxisDivisor(int dstCount, int srcCount) {
     const float scale = static_cast<float>(srcCount) / static_cast<float>(dstCount);
     return scale < 1.0f ? 1.0f : scale;
 }
 
 }  // namespace
 
-void CopyBlock(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows,
-               const uint8_t* src, int srcPitch, int srcX, int srcY)
-{
+void CopyBlock(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows, const uint8_t* src,
+               int srcPitch, int srcX, int srcY) {
     if (bytesPerRow <= 0) return;
     for (int r = 0; r < rows; ++r) {
         std::memmove(RowAt(dst, dstPitch, dstY + r) + dstX, RowAt(src, srcPitch, srcY + r) + srcX,
@@ -79,9 +69,8 @@ void CopyBlock(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, 
     }
 }
 
-void CopyBlockToEmpty(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows,
-                      const uint8_t* src, int srcPitch)
-{
+void CopyBlockToEmpty(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows, const uint8_t* src,
+                      int srcPitch) {
     for (int r = 0; r < rows; ++r) {
         uint8_t* d = RowAt(dst, dstPitch, dstY + r) + dstX;
         const uint8_t* s = RowAt(src, srcPitch, r);
@@ -91,14 +80,12 @@ void CopyBlockToEmpty(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesP
     }
 }
 
-void ZeroBytes(void* buffer, size_t length)
-{
+void ZeroBytes(void* buffer, size_t length) {
     if (length) std::memset(buffer, 0, length);
 }
 
 void ResampleNearest(uint8_t* dst, int dstWidth, int dstHeight, const uint8_t* src, int srcPitch, int, int,
-                     int srcWidth, int srcHeight)
-{
+                     int srcWidth, int srcHeight) {
     if (dstWidth <= 0 || dstHeight <= 0) return;
     if (srcWidth <= 0 || srcHeight <= 0) {
         std::memset(dst, 0, static_cast<size_t>(dstWidth) * static_cast<size_t>(dstHeight));
@@ -112,9 +99,8 @@ void ResampleNearest(uint8_t* dst, int dstWidth, int dstHeight, const uint8_t* s
     }
 }
 
-void ResampleAreaAverage24(uint8_t* dst, int dstWidth, int dstHeight, int dstPitch, const uint8_t* src,
-                           int srcWidth, int srcHeight, int srcPitch)
-{
+void ResampleAreaAverage24(uint8_t* dst, int dstWidth, int dstHeight, int dstPitch, const uint8_t* src, int srcWidth,
+                           int srcHeight, int srcPitch) {
     if (dstWidth <= 0 || dstHeight <= 0) return;
     if (srcWidth <= 0 || srcHeight <= 0) {
         for (int y = 0; y < dstHeight; ++y) std::memset(RowAt(dst, dstPitch, y), 0, static_cast<size_t>(dstWidth) * 3);
@@ -137,13 +123,13 @@ void ResampleAreaAverage24(uint8_t* dst, int dstWidth, int dstHeight, int dstPit
                     for (int c = 0; c < 3; ++c) sum[c] += static_cast<float>(in[c]) * wx * wy;
                 }
             }
-            for (int c = 0; c < 3; ++c) *out++ = static_cast<uint8_t>(std::clamp(static_cast<int>(sum[c] / divisor), 0, 255));
+            for (int c = 0; c < 3; ++c)
+                *out++ = static_cast<uint8_t>(std::clamp(static_cast<int>(sum[c] / divisor), 0, 255));
         }
     }
 }
 
-void ShrinkMaskToBounds(uint8_t** mask, RECT* rect, bool keepBuffer)
-{
+void ShrinkMaskToBounds(uint8_t** mask, RECT* rect, bool keepBuffer) {
     const CRect area(*rect);
     const int width = std::max(area.Width(), 0);
     const int height = std::max(area.Height(), 0);
@@ -162,7 +148,7 @@ void ShrinkMaskToBounds(uint8_t** mask, RECT* rect, bool keepBuffer)
     }
     if (box.right <= box.left) {
         if (!keepBuffer) {
-            delete[] *mask;
+            delete[] * mask;
             *mask = nullptr;
         }
         *rect = CRect();
@@ -173,14 +159,13 @@ void ShrinkMaskToBounds(uint8_t** mask, RECT* rect, bool keepBuffer)
     if (!keepBuffer) {
         auto* cropped = new uint8_t[static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height())];
         CopyBlock(cropped, box.Width(), 0, 0, box.Width(), box.Height(), *mask, width, box.left, box.top);
-        delete[] *mask;
+        delete[] * mask;
         *mask = cropped;
     }
     *rect = moved;
 }
 
-void KeepMaskOutline(uint8_t* mask, const RECT& rect)
-{
+void KeepMaskOutline(uint8_t* mask, const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     std::vector<size_t> inner;
@@ -193,8 +178,7 @@ void KeepMaskOutline(uint8_t* mask, const RECT& rect)
     for (size_t i : inner) mask[i] = 0;
 }
 
-void GetMaskOuterOutline(uint8_t* mask, const RECT& rect)
-{
+void GetMaskOuterOutline(uint8_t* mask, const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return;
@@ -209,9 +193,7 @@ void GetMaskOuterOutline(uint8_t* mask, const RECT& rect)
     }
 }
 
-bool BlurMaskToAlpha(uint8_t** out, SIZE* outSize, POINT* outOffset, const uint8_t* mask, SIZE maskSize,
-                     int step)
-{
+bool BlurMaskToAlpha(uint8_t** out, SIZE* outSize, POINT* outOffset, const uint8_t* mask, SIZE maskSize, int step) {
     if (step <= 1) return false;
     const int64_t width = std::max(maskSize.cx, 0);
     const int64_t height = std::max(maskSize.cy, 0);
@@ -245,7 +227,8 @@ bool BlurMaskToAlpha(uint8_t** out, SIZE* outSize, POINT* outOffset, const uint8
             for (int64_t x = 0; x < outWidth; ++x) window[static_cast<size_t>(x)] -= rowCount[static_cast<size_t>(x)];
         }
         uint8_t* target = alpha + y * outWidth;
-        for (int64_t x = 0; x < outWidth; ++x) target[x] = static_cast<uint8_t>(window[static_cast<size_t>(x)] * 255 / area);
+        for (int64_t x = 0; x < outWidth; ++x)
+            target[x] = static_cast<uint8_t>(window[static_cast<size_t>(x)] * 255 / area);
         progress.Step();
     }
     *out = alpha;

@@ -10,12 +10,12 @@
 
 // Copies a rectangle of bytes row by row. Pitches may be negative (bottom-up
 // DIB rows); row y of a buffer starts at buffer + y * pitch.
-void CopyBlock(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows,
-               const uint8_t* src, int srcPitch, int srcX, int srcY);
+void CopyBlock(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows, const uint8_t* src,
+               int srcPitch, int srcX, int srcY);
 // Like CopyBlock from the first source byte, but writes only destination
 // bytes that are 0.
-void CopyBlockToEmpty(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows,
-                      const uint8_t* src, int srcPitch);
+void CopyBlockToEmpty(uint8_t* dst, int dstPitch, int dstX, int dstY, int bytesPerRow, int rows, const uint8_t* src,
+                      int srcPitch);
 void ZeroBytes(void* buffer, size_t length);
 
 // Nearest-neighbour resampling of 8-bit rows; the destination rows follow one
@@ -25,8 +25,8 @@ void ResampleNearest(uint8_t* dst, int dstWidth, int dstHeight, const uint8_t* s
 // Reduces a 24-bit image by averaging the source area each destination pixel
 // covers. Along an axis that the destination enlarges, the covered column or
 // row is taken as it is.
-void ResampleAreaAverage24(uint8_t* dst, int dstWidth, int dstHeight, int dstPitch, const uint8_t* src,
-                           int srcWidth, int srcHeight, int srcPitch);
+void ResampleAreaAverage24(uint8_t* dst, int dstWidth, int dstHeight, int dstPitch, const uint8_t* src, int srcWidth,
+                           int srcHeight, int srcPitch);
 
 // Crops a mask of the rectangle's size to the bounding box of its bytes equal
 // to 1, and moves the rectangle there. With none set the rectangle is emptied
@@ -44,5 +44,4 @@ void GetMaskOuterOutline(uint8_t* mask, const RECT& rect);
 // step x step square ending at each position, scaled to 0..255. The caller
 // shifts it back by *outOffset. False (nothing allocated) for a step <= 1 or
 // when the output cannot be allocated.
-bool BlurMaskToAlpha(uint8_t** out, SIZE* outSize, POINT* outOffset, const uint8_t* mask, SIZE maskSize,
-                     int step);
+bool BlurMaskToAlpha(uint8_t** out, SIZE* outSize, POINT* outOffset, const uint8_t* mask, SIZE maskSize, int step);

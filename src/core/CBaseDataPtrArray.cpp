@@ -52,8 +52,10 @@ CBaseData* CBaseDataPtrArray::RemoveElement(int index, bool deleteElement) {
         if (m_items.front()->IsGrouped()) m_items.front()->SetGrouped(false);
         if (oldCurrent != -1) {
             int current = oldCurrent;
-            if (index < oldCurrent) --current;
-            else if (current > GetUpperBound()) current = GetUpperBound();
+            if (index < oldCurrent)
+                --current;
+            else if (current > GetUpperBound())
+                current = GetUpperBound();
             SetCurrentIndex(current);
         }
     }
@@ -130,14 +132,11 @@ void CBaseDataPtrArray::GetTargetIndices(std::vector<unsigned>& indices, int sco
     case 0:
         if (m_current >= 0) indices.push_back(unsigned(m_current));
         break;
-    case 1:
-        GetSelectedIndices(indices);
-        break;
+    case 1: GetSelectedIndices(indices); break;
     case 2:
         for (int i = 0; i < GetSize(); ++i) indices.push_back(unsigned(i));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -21,13 +21,9 @@ constexpr ModeInfo kModes[CColorPrecision::kModeCount] = {
     {"3:3:3", 3, 3, 3},
 };
 
-const ModeInfo& Info(uint8_t mode)
-{
-    return kModes[mode < CColorPrecision::kModeCount ? mode : 0];
-}
+const ModeInfo& Info(uint8_t mode) { return kModes[mode < CColorPrecision::kModeCount ? mode : 0]; }
 
-constexpr int ExpandBits(int level, int n)
-{
+constexpr int ExpandBits(int level, int n) {
     int result = 0;
     for (int pos = 8 - n;; pos -= n) {
         result |= pos >= 0 ? level << pos : level >> -pos;
@@ -36,8 +32,7 @@ constexpr int ExpandBits(int level, int n)
     return result;
 }
 
-constexpr int QuantizeBits(int value, int bits)
-{
+constexpr int QuantizeBits(int value, int bits) {
     if (bits == kChannelBits5NoFill) return value & 0xF8;
     if (bits < 1 || bits >= 8) return value;
     return ExpandBits(value >> (8 - bits), bits);
@@ -45,8 +40,7 @@ constexpr int QuantizeBits(int value, int bits)
 
 using Table = std::array<uint8_t, 256>;
 
-constexpr Table MakeTable(int bits)
-{
+constexpr Table MakeTable(int bits) {
     Table table{};
     for (int v = 0; v < 256; ++v) table[static_cast<size_t>(v)] = static_cast<uint8_t>(QuantizeBits(v, bits));
     return table;
@@ -62,8 +56,7 @@ constexpr Table kTable5NoFill = MakeTable(kChannelBits5NoFill);
 static_assert(kTable5[0x80] == 0x84 && kTable5NoFill[0x87] == 0x80 && kTable4[0x7F] == 0x77 && kTable3[0x20] == 0x24);
 
 // Null for a channel that stays as it is.
-const uint8_t* TableFor(int bits)
-{
+const uint8_t* TableFor(int bits) {
     switch (bits) {
     case 6: return kTable6.data();
     case 5: return kTable5.data();
@@ -74,69 +67,46 @@ const uint8_t* TableFor(int bits)
     }
 }
 
-int LevelShift(int bits)
-{
+int LevelShift(int bits) {
     const int n = ChannelBitCount(bits);
     return n >= 1 && n <= 8 ? 8 - n : 0;
 }
 
 }  // namespace
 
-int ChannelBitCount(int bits)
-{
-    return bits == kChannelBits5NoFill ? 5 : bits;
-}
+int ChannelBitCount(int bits) { return bits == kChannelBits5NoFill ? 5 : bits; }
 
-uint8_t QuantizeChannel(uint8_t value, int bits)
-{
-    return static_cast<uint8_t>(QuantizeBits(value, bits));
-}
+uint8_t QuantizeChannel(uint8_t value, int bits) { return static_cast<uint8_t>(QuantizeBits(value, bits)); }
 
-uint8_t ExpandChannel(uint8_t level, int bits)
-{
-    return static_cast<uint8_t>(ExpandChannel16(level, bits));
-}
+uint8_t ExpandChannel(uint8_t level, int bits) { return static_cast<uint8_t>(ExpandChannel16(level, bits)); }
 
-uint16_t ExpandChannel16(uint16_t level, int bits)
-{
+uint16_t ExpandChannel16(uint16_t level, int bits) {
     const int n = ChannelBitCount(bits);
     if (n < 1 || n > 8) return level;
     const int highest = (1 << n) - 1;
     return static_cast<uint16_t>(ExpandBits(std::min<int>(level, highest), n));
 }
 
-void CColorPrecision::GetChannelBits(int& red, int& green, int& blue) const
-{
+void CColorPrecision::GetChannelBits(int& red, int& green, int& blue) const {
     const ModeInfo& info = Info(m_mode);
     red = info.red;
     green = info.green;
     blue = info.blue;
 }
 
-std::string CColorPrecision::GetText() const
-{
-    return m_mode < kModeCount ? kModes[m_mode].text : "";
-}
+std::string CColorPrecision::GetText() const { return m_mode < kModeCount ? kModes[m_mode].text : ""; }
 
-std::array<uint16_t, 3> CColorPrecision::GetMaxLevels() const
-{
+std::array<uint16_t, 3> CColorPrecision::GetMaxLevels() const {
     const ModeInfo& info = Info(m_mode);
     auto highest = [](int bits) { return static_cast<uint16_t>((1 << ChannelBitCount(bits)) - 1); };
     return {highest(info.red), highest(info.green), highest(info.blue)};
 }
 
-void CColorPrecision::QuantizeRgb(uint8_t* bgr) const
-{
-    QuantizeRgbArray(bgr, 1);
-}
+void CColorPrecision::QuantizeRgb(uint8_t* bgr) const { QuantizeRgbArray(bgr, 1); }
 
-void CColorPrecision::QuantizeRgbArray(uint8_t* bgr, int count) const
-{
-    QuantizeImageRect(bgr, count, 0, 0, count, 1);
-}
+void CColorPrecision::QuantizeRgbArray(uint8_t* bgr, int count) const { QuantizeImageRect(bgr, count, 0, 0, count, 1); }
 
-void CColorPrecision::QuantizeRgbQuadArray(RGBQUAD* colors, int count) const
-{
+void CColorPrecision::QuantizeRgbQuadArray(RGBQUAD* colors, int count) const {
     const ModeInfo& info = Info(m_mode);
     const uint8_t* blue = TableFor(info.blue);
     if (!blue) return;
@@ -149,8 +119,7 @@ void CColorPrecision::QuantizeRgbQuadArray(RGBQUAD* colors, int count) const
     }
 }
 
-void CColorPrecision::QuantizeImageRect(uint8_t* pixels, int imageWidth, int x, int y, int width, int height) const
-{
+void CColorPrecision::QuantizeImageRect(uint8_t* pixels, int imageWidth, int x, int y, int width, int height) const {
     const ModeInfo& info = Info(m_mode);
     const uint8_t* blue = TableFor(info.blue);
     if (!blue) return;  // 8:8:8
@@ -170,24 +139,21 @@ void CColorPrecision::QuantizeImageRect(uint8_t* pixels, int imageWidth, int x, 
     }
 }
 
-void CColorPrecision::ToLevels(uint8_t* bgr) const
-{
+void CColorPrecision::ToLevels(uint8_t* bgr) const {
     const ModeInfo& info = Info(m_mode);
     bgr[0] = static_cast<uint8_t>(bgr[0] >> LevelShift(info.blue));
     bgr[1] = static_cast<uint8_t>(bgr[1] >> LevelShift(info.green));
     bgr[2] = static_cast<uint8_t>(bgr[2] >> LevelShift(info.red));
 }
 
-void CColorPrecision::ToLevels16(uint16_t* rgb) const
-{
+void CColorPrecision::ToLevels16(uint16_t* rgb) const {
     const ModeInfo& info = Info(m_mode);
     rgb[0] = static_cast<uint16_t>(rgb[0] >> LevelShift(info.red));
     rgb[1] = static_cast<uint16_t>(rgb[1] >> LevelShift(info.green));
     rgb[2] = static_cast<uint16_t>(rgb[2] >> LevelShift(info.blue));
 }
 
-void CColorPrecision::ExpandLevelArray(uint16_t* rgb, int count) const
-{
+void CColorPrecision::ExpandLevelArray(uint16_t* rgb, int count) const {
     const ModeInfo& info = Info(m_mode);
     for (int i = 0; i < count; ++i, rgb += 3) {
         rgb[0] = ExpandChannel16(rgb[0], info.red);
@@ -196,8 +162,7 @@ void CColorPrecision::ExpandLevelArray(uint16_t* rgb, int count) const
     }
 }
 
-std::string FormatColorText(const CColorPrecision& precision, const std::string& format, uint8_t* bgr, bool hex)
-{
+std::string FormatColorText(const CColorPrecision& precision, const std::string& format, uint8_t* bgr, bool hex) {
     precision.ToLevels(bgr);
     std::string text;
     text.reserve(format.size());

@@ -24,5 +24,5 @@ public:
     uint8_t m_targetPages = kPagesAll;
     uint8_t m_targetLayers = kLayersAll;
     uint8_t m_imageArea = kAreaWholeImage;
-    uint8_t m_useEveryTime = 0;   // apply without asking
+    uint8_t m_useEveryTime = 0;  // apply without asking
 };

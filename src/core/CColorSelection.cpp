@@ -7,7 +7,12 @@
 
 namespace {
 enum : uint16_t {
-    kTagFlags = 1000, kTagColors = 1001, kTagMask = 1003, kTagAlpha = 1004, kTagChannels = 1005, kTagModels = 1006,
+    kTagFlags = 1000,
+    kTagColors = 1001,
+    kTagMask = 1003,
+    kTagAlpha = 1004,
+    kTagChannels = 1005,
+    kTagModels = 1006,
 };
 constexpr int kGridColumns = 16;
 }  // namespace

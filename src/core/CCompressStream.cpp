@@ -25,8 +25,10 @@ CCompressStream::CCompressStream() { std::memset(&m_stream, 0, sizeof m_stream);
 CCompressStream::~CCompressStream() { End(); }
 
 void CCompressStream::End() {
-    if (m_mode == deflating) deflateEnd(&m_stream);
-    else if (m_mode == inflating) inflateEnd(&m_stream);
+    if (m_mode == deflating)
+        deflateEnd(&m_stream);
+    else if (m_mode == inflating)
+        inflateEnd(&m_stream);
     m_mode = idle;
     m_fresh = false;
     std::memset(&m_stream, 0, sizeof m_stream);

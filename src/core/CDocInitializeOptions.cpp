@@ -16,7 +16,9 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-uint32_t ColorNumber(const RGBTRIPLE& c) { return uint32_t(c.rgbtBlue) | uint32_t(c.rgbtGreen) << 8 | uint32_t(c.rgbtRed) << 16; }
+uint32_t ColorNumber(const RGBTRIPLE& c) {
+    return uint32_t(c.rgbtBlue) | uint32_t(c.rgbtGreen) << 8 | uint32_t(c.rgbtRed) << 16;
+}
 
 RGBTRIPLE ColorFromNumber(uint32_t n) { return {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16)}; }
 
@@ -71,17 +73,19 @@ int CDocInitializeOptions::GetShownColorCount() const {
 
 int CDocInitializeOptions::GetShownPrecisionData() const {
     switch (m_colorMode) {
-    case 4: return 2;   // 5:5:5
-    case 5: return 1;   // 5:6:5
-    case 6: return 0;   // 8:8:8
+    case 4: return 2;  // 5:5:5
+    case 5: return 1;  // 5:6:5
+    case 6: return 0;  // 8:8:8
     default: return m_precisionChoice;
     }
 }
 
 void CDocInitializeOptions::SetColorCountFromField(int count) {
     count = std::clamp(count, kMinColorCount, kMaxColorCount);
-    if (m_colorMode == kCountedIndexedMode) m_indexedColorCount = count;
-    else if (m_colorMode >= kFirstTrueColorMode) m_sampleColorCount = count;
+    if (m_colorMode == kCountedIndexedMode)
+        m_indexedColorCount = count;
+    else if (m_colorMode >= kFirstTrueColorMode)
+        m_sampleColorCount = count;
 }
 
 int CDocInitializeOptions::FindPrecisionItem(int data) {
@@ -120,7 +124,7 @@ void CDocInitializeOptions::ReadSection(const CIniFile& ini, std::string_view se
     const CInitBGColorInfo current = GetBackground();
     CInitBGColorInfo background;
     background.m_kind = ini.GetInt(section, "BGMode", 0) == CInitBGColorInfo::kFillIndex ? CInitBGColorInfo::kFillIndex
-                                                                                          : CInitBGColorInfo::kFillColor;
+                                                                                         : CInitBGColorInfo::kFillColor;
     background.m_index = uint8_t(std::clamp(ini.GetInt(section, "BGIndex", current.m_index), 0, 255));
     background.m_color = ColorFromNumber(ini.GetBGColor(section, ColorNumber(current.m_color)));
     m_backgroundChoice = background.GetChoice();

@@ -19,12 +19,12 @@ public:
     struct ColorMode {
         const char* text;
         int bitDepth;
-        int colorCount;   // 0: the colour count field
+        int colorCount;  // 0: the colour count field
     };
     struct PrecisionItem {
         const char* text;
-        int data;   // the precision choice stored as "ColorLimit"
-        int mode;   // the colour precision mode it gives
+        int data;  // the precision choice stored as "ColorLimit"
+        int mode;  // the colour precision mode it gives
     };
     static constexpr int kColorModeCount = 7;
     static constexpr int kPrecisionItemCount = 7;
@@ -73,11 +73,11 @@ public:
     int m_width = 320;
     int m_height = 240;
     int m_colorMode = 2;
-    int m_indexedColorCount = 256;   // mode 3
-    int m_sampleColorCount = 256;    // modes 4 to 6
-    int m_paletteIndex = 0;          // -1: none registered
-    int m_precisionChoice = 0;       // item data
+    int m_indexedColorCount = 256;  // mode 3
+    int m_sampleColorCount = 256;   // modes 4 to 6
+    int m_paletteIndex = 0;         // -1: none registered
+    int m_precisionChoice = 0;      // item data
     int m_backgroundChoice = CInitBGColorInfo::kChoiceIndexZero;
-    int m_widthLimit = 8000;         // "WidthLimit" of "Config\General.ini"
-    int m_heightLimit = 8000;        // "HeightLimit"
+    int m_widthLimit = 8000;   // "WidthLimit" of "Config\General.ini"
+    int m_heightLimit = 8000;  // "HeightLimit"
 };

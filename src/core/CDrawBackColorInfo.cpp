@@ -9,20 +9,17 @@ namespace {
 enum : uint16_t { kTagIndex = 1000, kTagColor = 1001, kTagAlpha = 1002, kTagChannels = 1003, kTagModel = 1004 };
 }  // namespace
 
-bool CDrawBackColorInfo::IsDifferent(const CDrawBackColorInfo& other) const
-{
+bool CDrawBackColorInfo::IsDifferent(const CDrawBackColorInfo& other) const {
     return m_index != other.m_index || !(m_color == other.m_color) || m_alpha != other.m_alpha ||
            std::memcmp(m_channels, other.m_channels, sizeof m_channels) != 0 || m_colorModel != other.m_colorModel;
 }
 
-uint32_t CDrawBackColorInfo::GetColor(int bitDepth) const
-{
+uint32_t CDrawBackColorInfo::GetColor(int bitDepth) const {
     if (bitDepth <= 8) return m_index;
     return uint32_t{m_color.rgbtBlue} | uint32_t{m_color.rgbtGreen} << 8 | uint32_t{m_color.rgbtRed} << 16;
 }
 
-void CDrawBackColorInfo::SetColor(int bitDepth, uint32_t value)
-{
+void CDrawBackColorInfo::SetColor(int bitDepth, uint32_t value) {
     if (bitDepth <= 8) {
         m_index = static_cast<uint8_t>(value);
         return;
@@ -32,8 +29,7 @@ void CDrawBackColorInfo::SetColor(int bitDepth, uint32_t value)
     m_color.rgbtRed = static_cast<uint8_t>(value >> 16);
 }
 
-RGBTRIPLE CDrawBackColorInfo::GetRgb(int bitDepth, const CRuvo2Palette* palette) const
-{
+RGBTRIPLE CDrawBackColorInfo::GetRgb(int bitDepth, const CRuvo2Palette* palette) const {
     if (bitDepth > 8) return m_color;
     RGBTRIPLE rgb{};
     if (palette && palette->HasTables() && m_index < palette->GetColorCount()) {
@@ -45,8 +41,7 @@ RGBTRIPLE CDrawBackColorInfo::GetRgb(int bitDepth, const CRuvo2Palette* palette)
     return rgb;
 }
 
-void CDrawBackColorInfo::WriteChunks(CFileOperatorChunk& writer) const
-{
+void CDrawBackColorInfo::WriteChunks(CFileOperatorChunk& writer) const {
     writer.WriteChunkByte(kTagIndex, m_index);
     const uint8_t bgr[3] = {m_color.rgbtBlue, m_color.rgbtGreen, m_color.rgbtRed};
     writer.WriteChunkRgb(kTagColor, bgr);
@@ -60,8 +55,7 @@ void CDrawBackColorInfo::WriteChunks(CFileOperatorChunk& writer) const
     writer.WriteChunkByte(kTagModel, m_colorModel);
 }
 
-void CDrawBackColorInfo::ReadChunks(CFileOperator& reader, uint32_t blockSize)
-{
+void CDrawBackColorInfo::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
     reader.ReadChunks(blockSize, [this](CFileOperator& op, uint16_t tag, uint32_t size) {
         switch (tag) {
         case kTagIndex:
@@ -90,8 +84,7 @@ void CDrawBackColorInfo::ReadChunks(CFileOperator& reader, uint32_t blockSize)
                 m_colorModel = model < kModelCount ? model : uint8_t{kModelRgb};
             }
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }

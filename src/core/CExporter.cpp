@@ -19,8 +19,9 @@ CSerializerImage* CExporter::GetSerializer(const std::string& path) {
         return nullptr;
     }
     const std::string extension = GetExtensionOfPath(path);
-    m_errorText = extension.empty() ? "拡張子が無いため、画像形式を判別出来ません。\n保存を中止します。"
-                                    : "拡張子「." + extension + "」の画像形式には対応していません。\n保存を中止します。";
+    m_errorText = extension.empty()
+                      ? "拡張子が無いため、画像形式を判別出来ません。\n保存を中止します。"
+                      : "拡張子「." + extension + "」の画像形式には対応していません。\n保存を中止します。";
     return nullptr;
 }
 

@@ -29,8 +29,10 @@ public:
     void WriteWord(uint16_t value) { Write(&value, 2); }
     void WriteDword(uint32_t value) { Write(&value, 4); }
     void Write(const void* data, size_t count) {
-        if (count <= kMaxPiece) File().Write(data, uint32_t(count));
-        else WriteLarge(data, count);
+        if (count <= kMaxPiece)
+            File().Write(data, uint32_t(count));
+        else
+            WriteLarge(data, count);
     }
     void WriteRect(const RECT& rect);
     // A 16-bit byte count and the code page 932 bytes of the text up to its

@@ -13,63 +13,47 @@ struct RememberedFrame {
     uint8_t afterMode = 2;
 };
 
-RememberedFrame& Remembered()
-{
+RememberedFrame& Remembered() {
     static RememberedFrame remembered;
     return remembered;
 }
 
 const char* const kAfterModeNames[kAfterModeCount] = {
-    "未定義", "現在の状態を残す", "背景色で消去", "前の状態に戻す",
+    "未定義",
+    "現在の状態を残す",
+    "背景色で消去",
+    "前の状態に戻す",
 };
-} // namespace
+}  // namespace
 
 CFrame::CFrame()
-    : m_delay(Remembered().delay)
-    , m_transparent(Remembered().transparent)
-    , m_afterMode(Remembered().afterMode)
-{
-}
+    : m_delay(Remembered().delay), m_transparent(Remembered().transparent), m_afterMode(Remembered().afterMode) {}
 
-int CFrame::GetDelay(int unit) const
-{
-    return ConvertDelayToUnit(m_delay, unit);
-}
+int CFrame::GetDelay(int unit) const { return ConvertDelayToUnit(m_delay, unit); }
 
-void CFrame::SetDelay(int value, int unit, bool remember)
-{
+void CFrame::SetDelay(int value, int unit, bool remember) {
     int64_t delay = m_delay;
-    if (const int factor = GetDelayUnitFactor(unit))
-        delay = int64_t(value) * factor;
+    if (const int factor = GetDelayUnitFactor(unit)) delay = int64_t(value) * factor;
     m_delay = int32_t(std::clamp<int64_t>(delay, 0, kMaxDelayRaw));
-    if (remember)
-        Remembered().delay = m_delay;
+    if (remember) Remembered().delay = m_delay;
 }
 
-void CFrame::SetDelayRaw(int32_t delay, bool remember)
-{
+void CFrame::SetDelayRaw(int32_t delay, bool remember) {
     m_delay = delay;
-    if (remember)
-        Remembered().delay = delay;
+    if (remember) Remembered().delay = delay;
 }
 
-void CFrame::SetTransparent(uint8_t flag, bool remember)
-{
+void CFrame::SetTransparent(uint8_t flag, bool remember) {
     m_transparent = flag;
-    if (remember)
-        Remembered().transparent = flag;
+    if (remember) Remembered().transparent = flag;
 }
 
-void CFrame::SetAfterMode(int mode, bool remember)
-{
+void CFrame::SetAfterMode(int mode, bool remember) {
     m_afterMode = uint8_t(std::clamp(mode, 0, kAfterModeCount - 1));
-    if (remember)
-        Remembered().afterMode = m_afterMode;
+    if (remember) Remembered().afterMode = m_afterMode;
 }
 
-const char* GetAfterModeName(int mode)
-{
-    if (mode < 0 || mode >= kAfterModeCount)
-        return nullptr;
+const char* GetAfterModeName(int mode) {
+    if (mode < 0 || mode >= kAfterModeCount) return nullptr;
     return kAfterModeNames[mode];
 }

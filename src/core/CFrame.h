@@ -2,8 +2,7 @@
 // Frame attributes shared by layers, pages, palettes and capture frames.
 #include <cstdint>
 
-class CFrame
-{
+class CFrame {
 public:
     // Takes the remembered defaults.
     CFrame();
@@ -25,10 +24,8 @@ public:
     void SetAfterMode(int mode, bool remember = false);
 
 protected:
-    bool SameAttributes(const CFrame& other) const
-    {
-        return m_delay == other.m_delay && m_transparent == other.m_transparent
-            && m_afterMode == other.m_afterMode;
+    bool SameAttributes(const CFrame& other) const {
+        return m_delay == other.m_delay && m_transparent == other.m_transparent && m_afterMode == other.m_afterMode;
     }
 
 private:

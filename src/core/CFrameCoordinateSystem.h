@@ -8,8 +8,7 @@
 class CFileOperator;
 class CFileOperatorChunk;
 
-class CFrameCoordinateSystem
-{
+class CFrameCoordinateSystem {
 public:
     enum : uint8_t { kTopLeft = 0, kCenter = 1 };
 

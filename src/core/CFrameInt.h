@@ -6,8 +6,7 @@
 // A frame's destination coordinate: absolute, or an offset from the previous
 // frame's coordinate. The resolved value is a cache filled by Resolve and is
 // never stored.
-class CFrameInt
-{
+class CFrameInt {
 public:
     CFrameInt() = default;
     explicit CFrameInt(int32_t value) : m_value(value) {}

@@ -12,8 +12,7 @@
 class CFileOperator;
 class CFileOperatorChunk;
 
-class CImageSelection
-{
+class CImageSelection {
 public:
     CImageSelection() = default;
     CImageSelection(const CImageSelection&) = default;
@@ -47,8 +46,7 @@ public:
 
     // The selection record; empty when there is no mask.
     void WriteChunks(CFileOperatorChunk& writer, int bytesPerPixel, int layerWidth, int layerHeight) const;
-    void ReadChunks(CFileOperator& reader, uint32_t blockSize, int bytesPerPixel, int layerWidth,
-                    int layerHeight);
+    void ReadChunks(CFileOperator& reader, uint32_t blockSize, int bytesPerPixel, int layerWidth, int layerHeight);
 
     bool HasMask() const { return !m_mask.empty(); }
     const CRect& GetRect() const { return m_rect; }

@@ -11,8 +11,7 @@
 class CImageSelector;
 
 // What a selector asks of the view it serves; the editing view implements it.
-class ISelectorView
-{
+class ISelectorView {
 public:
     virtual ~ISelectorView() = default;
     // Redraws an image rectangle of the view and invalidates it.
@@ -24,8 +23,7 @@ public:
     virtual void FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) = 0;
 };
 
-class CImageSelector
-{
+class CImageSelector {
 public:
     explicit CImageSelector(ISelectorView* view = nullptr) : m_view(view) {}
     CImageSelector(const CImageSelector&) = delete;
@@ -49,8 +47,7 @@ public:
     void SetFromMask(const uint8_t* mask, const CRect& rect);
     // Traces the shape with a selecting pen; the rectangle touched joins the
     // bounds and, when given, changed. With redraw the view redraws it.
-    void AddShape(CShape& shape, CPoint start, CPoint end, int penWidth, int penHeight, bool redraw,
-                  CRect* changed);
+    void AddShape(CShape& shape, CPoint start, CPoint end, int penWidth, int penHeight, bool redraw, CRect* changed);
 
     // A mask over the bounds, 1 = selected: the cells and every 4-connected
     // area of other cells that does not reach the bounds' border. Empty when
@@ -72,8 +69,7 @@ private:
 };
 
 // The pen of selection shapes: every dot becomes a cell of the selector.
-class CShapePenSelectNormal : public CShapePen
-{
+class CShapePenSelectNormal : public CShapePen {
 public:
     explicit CShapePenSelectNormal(CImageSelector* selector) : m_selector(selector) {}
     void Plot(int x, int y) override { m_selector->AddPoint(x, y); }

@@ -16,9 +16,7 @@ CInflateFile::~CInflateFile() {
     if (m_initialized) inflateEnd(&m_stream);
 }
 
-void CInflateFile::Write(const void*, uint32_t) {
-    throw CFileException(CFileException::accessDenied, 0);
-}
+void CInflateFile::Write(const void*, uint32_t) { throw CFileException(CFileException::accessDenied, 0); }
 
 void CInflateFile::SetLength(uint64_t) { throw CFileException(CFileException::accessDenied, 0); }
 
@@ -32,7 +30,7 @@ size_t CInflateFile::Produce(uint8_t* out, size_t count) {
             m_stream.next_in = m_in.data();
             m_stream.avail_in = m_input.Read(m_in.data(), uint32_t(m_in.size()));
             if (m_stream.avail_in == 0) {
-                m_failed = true;   // the input ends inside the stream
+                m_failed = true;  // the input ends inside the stream
                 break;
             }
         }

@@ -48,10 +48,10 @@ private:
     CFile& m_input;
     z_stream m_stream{};
     std::vector<uint8_t> m_in;
-    std::vector<uint8_t> m_window;   // the last bytes inflated
-    uint64_t m_windowStart = 0;      // position of m_window[0]
+    std::vector<uint8_t> m_window;  // the last bytes inflated
+    uint64_t m_windowStart = 0;     // position of m_window[0]
     uint64_t m_length;
-    uint64_t m_produced = 0;         // bytes inflated so far
+    uint64_t m_produced = 0;  // bytes inflated so far
     uint64_t m_pos = 0;
     bool m_initialized = false;
     bool m_ended = false;

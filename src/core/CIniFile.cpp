@@ -11,8 +11,8 @@
 #include "core/CIniText.h"
 #include "core/CItemIDList.h"
 #include "core/CPlusMinus.h"
-#include "core/PathFunctions.h"
 #include "core/CUnicodeString.h"
+#include "core/PathFunctions.h"
 #include "platform/Host.h"
 
 namespace {
@@ -265,33 +265,45 @@ bool CIniFile::WriteBGColor(std::string_view section, uint32_t color) const {
 }
 
 void CIniFile::ExchangeBool(bool save, std::string_view section, std::string_view key, bool& value) const {
-    if (save) WriteBool(section, key, value);
-    else value = GetBool(section, key, value);
+    if (save)
+        WriteBool(section, key, value);
+    else
+        value = GetBool(section, key, value);
 }
 
 void CIniFile::ExchangeInt(bool save, std::string_view section, std::string_view key, int& value) const {
-    if (save) WriteInt(section, key, value);
-    else value = GetInt(section, key, value);
+    if (save)
+        WriteInt(section, key, value);
+    else
+        value = GetInt(section, key, value);
 }
 
 void CIniFile::ExchangeByte(bool save, std::string_view section, std::string_view key, uint8_t& value) const {
-    if (save) WriteInt(section, key, value);
-    else value = uint8_t(GetInt(section, key, value));
+    if (save)
+        WriteInt(section, key, value);
+    else
+        value = uint8_t(GetInt(section, key, value));
 }
 
 void CIniFile::ExchangeWord(bool save, std::string_view section, std::string_view key, uint16_t& value) const {
-    if (save) WriteInt(section, key, value);
-    else value = uint16_t(GetInt(section, key, value));
+    if (save)
+        WriteInt(section, key, value);
+    else
+        value = uint16_t(GetInt(section, key, value));
 }
 
 void CIniFile::ExchangeShort(bool save, std::string_view key, int16_t& value) const {
-    if (save) WriteInt(kGeneral, key, value);
-    else value = int16_t(GetInt(kGeneral, key, value));
+    if (save)
+        WriteInt(kGeneral, key, value);
+    else
+        value = int16_t(GetInt(kGeneral, key, value));
 }
 
 void CIniFile::ExchangeChar(bool save, std::string_view key, char& value) const {
-    if (save) WriteInt(kGeneral, key, value);
-    else value = char(GetInt(kGeneral, key, value));
+    if (save)
+        WriteInt(kGeneral, key, value);
+    else
+        value = char(GetInt(kGeneral, key, value));
 }
 
 void CIniFile::ExchangeFloat(bool save, std::string_view section, std::string_view key, float& value) const {
@@ -305,8 +317,10 @@ void CIniFile::ExchangeFloat(bool save, std::string_view section, std::string_vi
 
 void CIniFile::ExchangeString(bool save, std::string_view section, std::string_view key, std::string& value,
                               bool lineBreaks) const {
-    if (save) WriteString(section, key, value, lineBreaks);
-    else value = GetString(section, key, value, lineBreaks);
+    if (save)
+        WriteString(section, key, value, lineBreaks);
+    else
+        value = GetString(section, key, value, lineBreaks);
 }
 
 void CIniFile::ExchangeColor(bool save, std::string_view section, std::string_view key, uint8_t* bgr) const {
@@ -337,8 +351,10 @@ bool CIniFile::WritePoint(std::string_view section, std::string_view key, const 
 }
 
 void CIniFile::ExchangeOffset(bool save, std::string_view section, CPoint& point) const {
-    if (save) WritePoint(section, "Offset", point);
-    else GetPoint(section, "Offset", point);
+    if (save)
+        WritePoint(section, "Offset", point);
+    else
+        GetPoint(section, "Offset", point);
 }
 
 void CIniFile::ExchangeFixedSize(bool save, CSize& size) const {
@@ -379,7 +395,7 @@ void CIniFile::ExchangeCheck(bool save, std::string_view key, int& checkState) c
 // which is still read; so is a path that the text form cannot hold (a line
 // break in a folder name), written in that form.
 CItemIDList CIniFile::GetItemIDList(std::string_view section, std::string_view sizeKey,
-                                   std::string_view dataKey) const {
+                                    std::string_view dataKey) const {
     const int size = GetInt(section, sizeKey, 0);
     if (size <= 0) return {};
     const std::string value = GetString(section, dataKey);
@@ -402,8 +418,10 @@ bool CIniFile::WriteItemIDList(std::string_view section, std::string_view sizeKe
 
 void CIniFile::ExchangeRandom(bool save, std::string_view key, CPlusMinus& range) const {
     POINT p{range.GetPlus(), range.GetMinus()};
-    if (save) WritePoint("Random", key, p);
-    else if (GetPoint("Random", key, p)) range.Set(p.x, p.y);
+    if (save)
+        WritePoint("Random", key, p);
+    else if (GetPoint("Random", key, p))
+        range.Set(p.x, p.y);
 }
 
 void CIniFile::ExchangeUnicodeString(bool save, CUnicodeString& text) const {
@@ -437,7 +455,8 @@ bool TestSettingsFolderWritable(const std::string& path, const std::string& appT
     FILE* f = std::fopen(file.c_str(), "wb");
     if (!f) {
         AfxMessageBox("データの書き込みテストに失敗しました。\n" + appTitle +
-                          " は書き込み可能なフォルダへ配置してください。\n（Program Files以下などは書き込みが制限されています。）",
+                          " は書き込み可能なフォルダへ配置してください。\n（Program "
+                          "Files以下などは書き込みが制限されています。）",
                       MB_OK);
         return false;
     }

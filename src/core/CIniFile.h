@@ -80,28 +80,29 @@ public:
     void ExchangeInt(bool save, std::string_view section, std::string_view key, int& value) const;
     void ExchangeByte(bool save, std::string_view section, std::string_view key, uint8_t& value) const;
     void ExchangeWord(bool save, std::string_view section, std::string_view key, uint16_t& value) const;
-    void ExchangeShort(bool save, std::string_view key, int16_t& value) const;    // in "General"
-    void ExchangeChar(bool save, std::string_view key, char& value) const;        // in "General"
+    void ExchangeShort(bool save, std::string_view key, int16_t& value) const;  // in "General"
+    void ExchangeChar(bool save, std::string_view key, char& value) const;      // in "General"
     void ExchangeFloat(bool save, std::string_view section, std::string_view key, float& value) const;
     void ExchangeString(bool save, std::string_view section, std::string_view key, std::string& value,
                         bool lineBreaks = false) const;
     // Three bytes blue, green, red, stored as "RRGGBB".
     void ExchangeColor(bool save, std::string_view section, std::string_view key, uint8_t* bgr) const;
     template <class T>
-        requires(sizeof(T) == 3 && std::is_trivially_copyable_v<T>)
-    void ExchangeColor(bool save, std::string_view section, std::string_view key, T& color) const {
+    requires(sizeof(T) == 3 && std::is_trivially_copyable_v<T>) void ExchangeColor(bool save, std::string_view section,
+                                                                                   std::string_view key,
+                                                                                   T& color) const {
         uint8_t bytes[3];
         std::memcpy(bytes, &color, 3);
         ExchangeColor(save, section, key, bytes);
         std::memcpy(&color, bytes, 3);
     }
-    void ExchangeOffset(bool save, std::string_view section, CPoint& point) const;   // key "Offset"
-    void ExchangeFixedSize(bool save, CSize& size) const;                         // "General", "FixedSize"
-    void ExchangeRect(bool save, std::string_view key, CRect& rect) const;        // in "General"
-    void ExchangeRandom(bool save, std::string_view key, CPlusMinus& range) const; // in "Random"
+    void ExchangeOffset(bool save, std::string_view section, CPoint& point) const;  // key "Offset"
+    void ExchangeFixedSize(bool save, CSize& size) const;                           // "General", "FixedSize"
+    void ExchangeRect(bool save, std::string_view key, CRect& rect) const;          // in "General"
+    void ExchangeRandom(bool save, std::string_view key, CPlusMinus& range) const;  // in "Random"
     // A check box's state (0, 1, 2) in "General"; on load set only when stored.
     void ExchangeCheck(bool save, std::string_view key, int& checkState) const;
-    void ExchangeUnicodeString(bool save, CUnicodeString& text) const;          // in "General"
+    void ExchangeUnicodeString(bool save, CUnicodeString& text) const;  // in "General"
 
     // Point and size as "x,y"; false (value unchanged) unless exactly 2 fields.
     bool GetPoint(std::string_view section, std::string_view key, POINT& point) const;

@@ -157,7 +157,7 @@ void CIniText::Set(std::string_view section, std::string_view key, std::string_v
 
 bool CIniText::ReplaceFile(const std::string& path, std::string_view bytes) {
     return SaveFileSafely(path, [bytes](CFile& file) {
-        if (!bytes.empty()) file.Write(bytes.data(), uint32_t(bytes.size()));
-        return true;
-    }) == SafeSaveResult::ok;
+               if (!bytes.empty()) file.Write(bytes.data(), uint32_t(bytes.size()));
+               return true;
+           }) == SafeSaveResult::ok;
 }

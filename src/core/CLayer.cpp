@@ -22,9 +22,20 @@ constexpr int kPopulateWrite = 23;
 #endif
 
 enum : uint16_t {
-    kTagName = 1000, kTagNumber = 1001, kTagGrouped = 1002, kTagGroupOpen = 1003, kTagSelected = 1004,
-    kTagVisible = 1005, kTagPixels = 1006, kTagLock = 1007, kTagSelection = 1008, kTagListColor = 1009,
-    kTagDelay = 2000, kTagTransparent = 2001, kTagAfterMode = 2002, kTagUse = 2003,
+    kTagName = 1000,
+    kTagNumber = 1001,
+    kTagGrouped = 1002,
+    kTagGroupOpen = 1003,
+    kTagSelected = 1004,
+    kTagVisible = 1005,
+    kTagPixels = 1006,
+    kTagLock = 1007,
+    kTagSelection = 1008,
+    kTagListColor = 1009,
+    kTagDelay = 2000,
+    kTagTransparent = 2001,
+    kTagAfterMode = 2002,
+    kTagUse = 2003,
 };
 }  // namespace
 
@@ -45,8 +56,12 @@ void PrefaultPixelBuffer(uint8_t* buffer, size_t size) {
 
 int BytesPerPixelFromBitDepth(int bitDepth) {
     switch (bitDepth) {
-    case 1: case 4: case 8: return 1;
-    case 15: case 16: case 24: return 3;
+    case 1:
+    case 4:
+    case 8: return 1;
+    case 15:
+    case 16:
+    case 24: return 3;
     default: return 0;
     }
 }
@@ -98,8 +113,10 @@ void CLayer::SetBitDepth(int bitDepth) {
     m_bitDepth = bitDepth;
     if (bpp == m_bytesPerPixel) return;
     m_bytesPerPixel = bpp;
-    if (bpp == 0) m_pixels.reset();
-    else Allocate();
+    if (bpp == 0)
+        m_pixels.reset();
+    else
+        Allocate();
 }
 
 void CLayer::SetName(const std::string& name) {

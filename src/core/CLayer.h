@@ -105,7 +105,7 @@ private:
     CLayerFrame m_frame;
     uint8_t m_lock = 0;
     int32_t m_number = -1;
-    int32_t m_listColor = -1;   // none, or a COLORREF (red in the low byte)
+    int32_t m_listColor = -1;  // none, or a COLORREF (red in the low byte)
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_bitDepth = 0;

@@ -35,7 +35,10 @@ public:
     int GetIndex() const { return m_index; }
     void SetNumber(int number) { m_number = number; }
     void SetIndex(int index) { m_index = index; }
-    void Set(int number, int index) { m_number = number; m_index = index; }
+    void Set(int number, int index) {
+        m_number = number;
+        m_index = index;
+    }
     bool IsLinked() const { return m_number != -1; }
 
 private:

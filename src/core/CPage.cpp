@@ -10,11 +10,29 @@
 
 namespace {
 enum : uint16_t {
-    kTagName = 1000, kTagNumber = 1001, kTagGrouped = 1002, kTagGroupOpen = 1003, kTagSelected = 1004,
-    kTagWidth = 1005, kTagHeight = 1006, kTagLinkNumber = 1007, kTagLinkIndex = 1008, kTagListColor = 1009,
-    kTagVisibleMode = 2000, kTagNextLayerNumber = 2001, kTagLayerCount = 2002, kTagLayer = 2003,
-    kTagEditLayer = 2004, kTagDelay = 3000, kTagTransparent = 3001, kTagAfterMode = 3002, kTagDestX = 3003,
-    kTagDestY = 3004, kTagUse = 3005, kTagChipSize = 4000, kTagChipMap = 4001,
+    kTagName = 1000,
+    kTagNumber = 1001,
+    kTagGrouped = 1002,
+    kTagGroupOpen = 1003,
+    kTagSelected = 1004,
+    kTagWidth = 1005,
+    kTagHeight = 1006,
+    kTagLinkNumber = 1007,
+    kTagLinkIndex = 1008,
+    kTagListColor = 1009,
+    kTagVisibleMode = 2000,
+    kTagNextLayerNumber = 2001,
+    kTagLayerCount = 2002,
+    kTagLayer = 2003,
+    kTagEditLayer = 2004,
+    kTagDelay = 3000,
+    kTagTransparent = 3001,
+    kTagAfterMode = 3002,
+    kTagDestX = 3003,
+    kTagDestY = 3004,
+    kTagUse = 3005,
+    kTagChipSize = 4000,
+    kTagChipMap = 4001,
 };
 constexpr int kFrameIntSize = 5;
 
@@ -247,8 +265,8 @@ void CPage::ReadChunk(CFileOperator& op, uint16_t tag, uint32_t size, uint64_t b
     default: break;
     }
     const bool isWord = tag == kTagWidth || tag == kTagHeight || tag == kTagLayerCount;
-    const bool isDword = tag == kTagNumber || tag == kTagLinkNumber || tag == kTagLinkIndex ||
-                         tag == kTagListColor || tag == kTagNextLayerNumber || tag == kTagDelay;
+    const bool isDword = tag == kTagNumber || tag == kTagLinkNumber || tag == kTagLinkIndex || tag == kTagListColor ||
+                         tag == kTagNextLayerNumber || tag == kTagDelay;
     if (size < (isDword ? 4u : isWord ? 2u : 1u)) return;
     switch (tag) {
     case kTagNumber: m_number = int32_t(op.ReadDword()); break;
@@ -266,6 +284,6 @@ void CPage::ReadChunk(CFileOperator& op, uint16_t tag, uint32_t size, uint64_t b
     case kTagTransparent: m_frame.SetTransparent(op.ReadByte()); break;
     case kTagAfterMode: m_frame.SetAfterMode(op.ReadByte()); break;
     case kTagUse: m_frame.SetUse(op.ReadByte()); break;
-    default: break;   // the layer count is taken from the records
+    default: break;  // the layer count is taken from the records
     }
 }

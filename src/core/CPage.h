@@ -106,7 +106,7 @@ private:
     std::string m_name;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    uint8_t m_visibleMode = 0;   // 0 to 6
+    uint8_t m_visibleMode = 0;  // 0 to 6
     CPageFrame m_frame;
     int32_t m_nextLayerNumber = 0;
     int32_t m_number = 0;

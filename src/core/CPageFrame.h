@@ -7,8 +7,7 @@
 
 class CLayerFrame;
 
-class CPageFrame : public CFrame
-{
+class CPageFrame : public CFrame {
 public:
     CFrameInt& GetDestX() { return m_destX; }
     CFrameInt& GetDestY() { return m_destY; }

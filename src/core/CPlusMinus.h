@@ -8,7 +8,10 @@ public:
     CPlusMinus(int plus, int minus) : m_plus(plus), m_minus(minus) {}
     virtual ~CPlusMinus() = default;
 
-    void Set(int plus, int minus) { m_plus = plus; m_minus = minus; }
+    void Set(int plus, int minus) {
+        m_plus = plus;
+        m_minus = minus;
+    }
     int GetPlus() const { return m_plus; }
     int GetMinus() const { return m_minus; }
 

@@ -37,12 +37,13 @@ bool CRuvo2Data::Create(int width, int height, int bitDepth, int colorCount, int
                         bool withFirstPageAndPalette, std::string* errorOutput) {
     Clear();
     switch (bitDepth) {
-    case 1: case 4: case 8: case 24: break;
+    case 1:
+    case 4:
+    case 8:
+    case 24: break;
     case 16: precisionMode = CColorPrecision::k565; break;
     case 15: precisionMode = CColorPrecision::k555; break;
-    default:
-        ReportMessage("対応していないビット数です。", errorOutput);
-        return false;
+    default: ReportMessage("対応していないビット数です。", errorOutput); return false;
     }
     m_bitDepth = uint8_t(bitDepth);
     m_colorCount = colorCount;
@@ -194,9 +195,7 @@ CPage* CRuvo2Data::GetPage(int index) const { return static_cast<CPage*>(m_pages
 
 CPage* CRuvo2Data::GetCurrentPage() const { return static_cast<CPage*>(m_pages.GetCurrentElement()); }
 
-CRuvo2Palette* CRuvo2Data::GetPalette(int index) const {
-    return static_cast<CRuvo2Palette*>(m_palettes.GetAt(index));
-}
+CRuvo2Palette* CRuvo2Data::GetPalette(int index) const { return static_cast<CRuvo2Palette*>(m_palettes.GetAt(index)); }
 
 CRuvo2Palette* CRuvo2Data::GetCurrentPalette() const {
     return static_cast<CRuvo2Palette*>(m_palettes.GetCurrentElement());
@@ -271,7 +270,10 @@ void CRuvo2Data::ChangeBitDepth(int bitDepth) {
                 layer.GetSelection().ChangeBitDepth(bitDepth);
         }
     }
-    if (bitDepth == 15) m_precision.SetMode(CColorPrecision::k555);
-    else if (bitDepth == 16) m_precision.SetMode(CColorPrecision::k565);
-    else if (bitDepth == 24) m_precision.SetMode(CColorPrecision::k888);
+    if (bitDepth == 15)
+        m_precision.SetMode(CColorPrecision::k555);
+    else if (bitDepth == 16)
+        m_precision.SetMode(CColorPrecision::k565);
+    else if (bitDepth == 24)
+        m_precision.SetMode(CColorPrecision::k888);
 }

@@ -131,7 +131,10 @@ public:
     void SetChipMode(bool on) { m_chipMode = on ? 1 : 0; }
     int GetChipWidth() const { return m_chipWidth; }
     int GetChipHeight() const { return m_chipHeight; }
-    void SetChipSize(int width, int height) { m_chipWidth = width; m_chipHeight = height; }
+    void SetChipSize(int width, int height) {
+        m_chipWidth = width;
+        m_chipHeight = height;
+    }
 
     bool GetUseColorIndexRanges() const { return m_useColorIndexRanges != 0; }
     void SetUseColorIndexRanges(bool use) { m_useColorIndexRanges = use ? 1 : 0; }
@@ -158,12 +161,12 @@ private:
     std::string m_errorText;
     CColorPrecision m_precision;
     uint8_t m_bitDepth = 0;
-    uint8_t m_alphaMode = 0;   // 1: every palette colour carries alpha
+    uint8_t m_alphaMode = 0;  // 1: every palette colour carries alpha
     CBaseDataPtrArray m_palettes;
     int32_t m_colorCount = 0;
     int32_t m_paletteCounter = 0;
     CDrawBackColorInfo m_drawColor;
-    CDrawBackColorInfo m_backColor;   // also the transparent colour
+    CDrawBackColorInfo m_backColor;  // also the transparent colour
     ScrollBarState m_paletteListScroll;
     uint8_t m_loadDefaultPalette = 0;
     uint8_t m_delayUnit;

@@ -6,9 +6,20 @@
 
 namespace {
 enum : uint16_t {
-    kTagKind = 1000, kTagPath = 1001, kTagTransparent = 1002, kTagMergeLayers = 1003, kTagColumns = 1004,
-    kTagLoopCount = 1005, kTagMergeKind = 1006, kTagZoom = 1007, kTagNameFormat = 1008, kTagWriteXml = 1009,
-    kTagInfoDraw = 2000, kTagInfoTextKind = 2001, kTagInfoFirstNumber = 2002, kTagInfoFontFace = 2003,
+    kTagKind = 1000,
+    kTagPath = 1001,
+    kTagTransparent = 1002,
+    kTagMergeLayers = 1003,
+    kTagColumns = 1004,
+    kTagLoopCount = 1005,
+    kTagMergeKind = 1006,
+    kTagZoom = 1007,
+    kTagNameFormat = 1008,
+    kTagWriteXml = 1009,
+    kTagInfoDraw = 2000,
+    kTagInfoTextKind = 2001,
+    kTagInfoFirstNumber = 2002,
+    kTagInfoFontFace = 2003,
     kTagInfoFontSize = 2004,
 };
 constexpr uint16_t kMaxZoom = 8;
@@ -35,12 +46,12 @@ CExportPageDrawInfo& CRuvo2DataExportOption::GetOrCreatePageDrawInfo() {
 }
 
 bool CRuvo2DataExportOption::operator==(const CRuvo2DataExportOption& other) const {
-    const bool sameInfo = m_pageInfo && other.m_pageInfo ? *m_pageInfo == *other.m_pageInfo
-                                                         : !m_pageInfo && !other.m_pageInfo;
+    const bool sameInfo =
+        m_pageInfo && other.m_pageInfo ? *m_pageInfo == *other.m_pageInfo : !m_pageInfo && !other.m_pageInfo;
     return sameInfo && m_kind == other.m_kind && m_path == other.m_path && m_transparent == other.m_transparent &&
-           m_mergeLayers == other.m_mergeLayers && m_mergeKind == other.m_mergeKind &&
-           m_columns == other.m_columns && m_loopCount == other.m_loopCount && m_zoom == other.m_zoom &&
-           m_nameFormat == other.m_nameFormat && m_writeXml == other.m_writeXml;
+           m_mergeLayers == other.m_mergeLayers && m_mergeKind == other.m_mergeKind && m_columns == other.m_columns &&
+           m_loopCount == other.m_loopCount && m_zoom == other.m_zoom && m_nameFormat == other.m_nameFormat &&
+           m_writeXml == other.m_writeXml;
 }
 
 void CRuvo2DataExportOption::WriteChunks(CFileOperatorChunk& writer) const {

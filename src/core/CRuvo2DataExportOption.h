@@ -19,7 +19,7 @@ public:
     uint8_t m_textKind = kTextPageName;
     uint16_t m_firstNumber = 0;
     std::string m_fontFace = "ＭＳ ゴシック";
-    uint8_t m_fontSize = 12;   // character cell height in pixels
+    uint8_t m_fontSize = 12;  // character cell height in pixels
 };
 
 class CRuvo2DataExportOption {
@@ -47,16 +47,16 @@ public:
 
     bool operator==(const CRuvo2DataExportOption& other) const;
 
-    int32_t m_kind = 0;   // 0: nothing exported yet; stored in 16 bits
+    int32_t m_kind = 0;  // 0: nothing exported yet; stored in 16 bits
     std::string m_path;
     uint8_t m_transparent = 0;
     uint8_t m_mergeLayers = 0;
     uint8_t m_mergeKind = kMergeVisibleLayers;
-    uint16_t m_columns = 9;     // of a sheet; never 0
-    uint16_t m_loopCount = 0;   // 0: endless
-    uint16_t m_zoom = 1;        // 1 to 8
+    uint16_t m_columns = 9;    // of a sheet; never 0
+    uint16_t m_loopCount = 0;  // 0: endless
+    uint16_t m_zoom = 1;       // 1 to 8
     uint8_t m_nameFormat = kNameNumber;
-    uint8_t m_writeXml = 0;     // a page sheet also writes its XML index
+    uint8_t m_writeXml = 0;  // a page sheet also writes its XML index
 
 private:
     std::unique_ptr<CExportPageDrawInfo> m_pageInfo;

@@ -28,13 +28,34 @@ constexpr uint16_t kVersion = 0;
 constexpr uint8_t kCompressionZlib = 1;
 
 enum : uint16_t {
-    kTagBitDepth = 1000, kTagPrecision = 1001, kTagAlphaMode = 1002, kTagDelayUnit = 1003,
-    kTagUsedColorSearch = 1004, kTagSaveOption = 1005, kTagExportOption = 1006, kTagPaletteSaveOption = 1007,
-    kTagPageCount = 2000, kTagPageCounter = 2001, kTagPerPagePalettes = 2002, kTagPage = 2003,
-    kTagCurrentPage = 2004, kTagPaletteCount = 3000, kTagColorCount = 3001, kTagPaletteCounter = 3002,
-    kTagPalette = 3003, kTagCurrentPalette = 3004, kTagOldDrawIndex = 3005, kTagOldBackIndex = 3006,
-    kTagDrawColor = 3007, kTagBackColor = 3008, kTagChipSize = 4000, kTagFrameCoordinates = 4001,
-    kTagUseRanges = 5000, kTagRangeCount = 5001, kTagRangeCounter = 5002, kTagRange = 5003,
+    kTagBitDepth = 1000,
+    kTagPrecision = 1001,
+    kTagAlphaMode = 1002,
+    kTagDelayUnit = 1003,
+    kTagUsedColorSearch = 1004,
+    kTagSaveOption = 1005,
+    kTagExportOption = 1006,
+    kTagPaletteSaveOption = 1007,
+    kTagPageCount = 2000,
+    kTagPageCounter = 2001,
+    kTagPerPagePalettes = 2002,
+    kTagPage = 2003,
+    kTagCurrentPage = 2004,
+    kTagPaletteCount = 3000,
+    kTagColorCount = 3001,
+    kTagPaletteCounter = 3002,
+    kTagPalette = 3003,
+    kTagCurrentPalette = 3004,
+    kTagOldDrawIndex = 3005,
+    kTagOldBackIndex = 3006,
+    kTagDrawColor = 3007,
+    kTagBackColor = 3008,
+    kTagChipSize = 4000,
+    kTagFrameCoordinates = 4001,
+    kTagUseRanges = 5000,
+    kTagRangeCount = 5001,
+    kTagRangeCounter = 5002,
+    kTagRange = 5003,
     kTagCurrentRange = 5004,
 };
 
@@ -54,9 +75,7 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = 1024;
 
 // A chunk or string too large for its size field.
-bool IsTooLarge(const CFileException& e) {
-    return e.m_cause == CFileException::genericException && e.m_lOsError == 1;
-}
+bool IsTooLarge(const CFileException& e) { return e.m_cause == CFileException::genericException && e.m_lOsError == 1; }
 
 // The message of a failed read: for damage the text alone, since the caller
 // shows the path of the file itself.
@@ -246,8 +265,8 @@ void CRuvo2Data::ReadChunk(CFileOperator& op, uint16_t tag, uint32_t size) {
     }
     default: break;
     }
-    const bool isWord = tag == kTagPageCount || tag == kTagPaletteCount || tag == kTagColorCount ||
-                        tag == kTagRangeCount;
+    const bool isWord =
+        tag == kTagPageCount || tag == kTagPaletteCount || tag == kTagColorCount || tag == kTagRangeCount;
     const bool isDword = tag == kTagPageCounter || tag == kTagCurrentPage || tag == kTagPaletteCounter ||
                          tag == kTagCurrentPalette || tag == kTagOldDrawIndex || tag == kTagOldBackIndex ||
                          tag == kTagChipSize || tag == kTagRangeCounter || tag == kTagCurrentRange;
@@ -268,9 +287,12 @@ void CRuvo2Data::ReadChunk(CFileOperator& op, uint16_t tag, uint32_t size) {
     case kTagCurrentRange: {
         if (m_ranges.IsEmpty()) break;
         const int32_t index = int32_t(op.ReadDword());
-        if (index == -1) m_ranges.ClearCurrent();
-        else if (index >= 0 && index < m_ranges.GetSize()) m_ranges.SetCurrentIndex(index);
-        else CFileException::ThrowCorrupt();
+        if (index == -1)
+            m_ranges.ClearCurrent();
+        else if (index >= 0 && index < m_ranges.GetSize())
+            m_ranges.SetCurrentIndex(index);
+        else
+            CFileException::ThrowCorrupt();
         break;
     }
     case kTagOldDrawIndex: m_drawColor.m_index = uint8_t(op.ReadDword()); break;
@@ -282,7 +304,7 @@ void CRuvo2Data::ReadChunk(CFileOperator& op, uint16_t tag, uint32_t size) {
         m_chipHeight = int32_t(value >> 16);
         break;
     }
-    default: break;   // the list counts are taken from the records
+    default: break;  // the list counts are taken from the records
     }
 }
 

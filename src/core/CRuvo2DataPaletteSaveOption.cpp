@@ -13,7 +13,9 @@ void CRuvo2DataPaletteSaveOption::WriteChunks(CFileOperatorChunk& writer) const 
 
 void CRuvo2DataPaletteSaveOption::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
     reader.ReadChunks(blockSize, [this](CFileOperator& op, uint16_t tag, uint32_t size) {
-        if (tag == kTagPath) op.ReadString(m_path, size);
-        else if (tag == kTagTransparent && size >= 1) m_transparent = op.ReadByte();
+        if (tag == kTagPath)
+            op.ReadString(m_path, size);
+        else if (tag == kTagTransparent && size >= 1)
+            m_transparent = op.ReadByte();
     });
 }

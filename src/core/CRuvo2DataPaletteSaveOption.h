@@ -21,5 +21,5 @@ public:
     bool operator==(const CRuvo2DataPaletteSaveOption& other) const = default;
 
     std::string m_path;
-    uint8_t m_transparent = 0;   // "背景色を透過(&T)"
+    uint8_t m_transparent = 0;  // "背景色を透過(&T)"
 };

@@ -20,7 +20,9 @@ void CRuvo2DataSaveOption::WriteChunks(CFileOperatorChunk& writer) const {
 void CRuvo2DataSaveOption::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
     reader.ReadChunks(blockSize, [this](CFileOperator& op, uint16_t tag, uint32_t size) {
         if (size < 1) return;
-        if (tag == kTagUpdateFileName) m_updateFileName = op.ReadByte();
-        else if (tag == kTagTransparent) m_transparent = op.ReadByte();
+        if (tag == kTagUpdateFileName)
+            m_updateFileName = op.ReadByte();
+        else if (tag == kTagTransparent)
+            m_transparent = op.ReadByte();
     });
 }

@@ -23,6 +23,6 @@ public:
 
     bool operator==(const CRuvo2DataSaveOption& other) const = default;
 
-    uint8_t m_updateFileName = 1;   // "作業ファイル名を更新(&U)"
-    uint8_t m_transparent = 0;      // "背景色を透過(&T)"
+    uint8_t m_updateFileName = 1;  // "作業ファイル名を更新(&U)"
+    uint8_t m_transparent = 0;     // "背景色を透過(&T)"
 };

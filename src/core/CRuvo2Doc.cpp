@@ -135,7 +135,8 @@ bool CRuvo2Doc::OnOpenDocument(const std::string& path) {
 }
 
 bool CRuvo2Doc::ReadWithFormat(const std::string& path) {
-    auto* format = dynamic_cast<CSerializerImage*>(m_host.GetImageSerializers().FindByPath(path, CSerializer::kCapsRead));
+    auto* format =
+        dynamic_cast<CSerializerImage*>(m_host.GetImageSerializers().FindByPath(path, CSerializer::kCapsRead));
     if (!format) {
         AfxMessageBox(kUnsupportedFormat + path, MB_OK | MB_ICONWARNING);
         return false;
@@ -166,7 +167,9 @@ bool CRuvo2Doc::OnSaveDocument(const std::string& path) {
         if (!text.empty()) ReportExportResult(false, path, text);
         return false;
     }
-    case SafeSaveResult::replaceFailed: AfxMessageBox(kMoveFailed + keptTemporary, MB_OK | MB_ICONWARNING); return false;
+    case SafeSaveResult::replaceFailed:
+        AfxMessageBox(kMoveFailed + keptTemporary, MB_OK | MB_ICONWARNING);
+        return false;
     }
     Host().SetStatusText("保存しました - " + path);
     m_host.OnDocumentSaved(path);
@@ -215,7 +218,8 @@ bool CRuvo2Doc::Save() {
     if (m_pathName.empty()) return SaveAs();
     std::error_code ec;
     if (Settings().checkOnOverwrite && std::filesystem::exists(m_pathName, ec) &&
-        AfxMessageBox(m_pathName + " は既に存在します。\n\n上書きしてもよろしいですか？", MB_YESNO | MB_ICONWARNING) != IDYES)
+        AfxMessageBox(m_pathName + " は既に存在します。\n\n上書きしてもよろしいですか？", MB_YESNO | MB_ICONWARNING) !=
+            IDYES)
         return false;
     if (!OnSaveDocument(m_pathName)) return false;
     SetModifiedStep(false, 0);
@@ -246,8 +250,10 @@ bool CRuvo2Doc::SaveAs() {
 }
 
 void CRuvo2Doc::SetModifiedStep(bool modified, int step) {
-    if (modified) m_stepCount += static_cast<int8_t>(step);
-    else m_stepCount = 0;
+    if (modified)
+        m_stepCount += static_cast<int8_t>(step);
+    else
+        m_stepCount = 0;
     const bool now = m_stepCount != 0;
     if (now == m_modified) return;
     SetModifiedFlag(now);

@@ -8,9 +8,21 @@
 
 namespace {
 enum : uint16_t {
-    kTagName = 1000, kTagNumber = 1001, kTagGrouped = 1002, kTagGroupOpen = 1003, kTagSelected = 1004,
-    kTagColors = 1005, kTagMask = 1007, kTagAlpha = 1008, kTagChannels = 1009, kTagModels = 1010,
-    kTagSelection = 1011, kTagDelay = 2000, kTagTransparent = 2001, kTagAfterMode = 2002, kTagComment = 3000,
+    kTagName = 1000,
+    kTagNumber = 1001,
+    kTagGrouped = 1002,
+    kTagGroupOpen = 1003,
+    kTagSelected = 1004,
+    kTagColors = 1005,
+    kTagMask = 1007,
+    kTagAlpha = 1008,
+    kTagChannels = 1009,
+    kTagModels = 1010,
+    kTagSelection = 1011,
+    kTagDelay = 2000,
+    kTagTransparent = 2001,
+    kTagAfterMode = 2002,
+    kTagComment = 3000,
 };
 // Accounted for the fixed colour value table, whatever the count.
 constexpr int kColorTableMemory = 1024;

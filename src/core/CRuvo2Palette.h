@@ -86,7 +86,7 @@ public:
 private:
     void ReadChunk(CFileOperator& op, uint16_t tag, uint32_t size);
 
-    std::vector<uint8_t> m_colors;     // 3 per colour
+    std::vector<uint8_t> m_colors;  // 3 per colour
     std::vector<uint8_t> m_mask;
     std::vector<uint8_t> m_alpha;
     std::vector<uint32_t> m_values;

@@ -11,13 +11,12 @@ struct CSelectionFrame {
 
     int32_t x;
     int32_t y;
-    uint8_t direction;   // which edge of cell (x, y)
+    uint8_t direction;  // which edge of cell (x, y)
 
     bool operator==(const CSelectionFrame&) const = default;
 };
 
-class CSelectionFrameList
-{
+class CSelectionFrameList {
 public:
     CSelectionFrameList() = default;
     virtual ~CSelectionFrameList() = default;

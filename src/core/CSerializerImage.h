@@ -13,7 +13,10 @@ public:
     // kSaveEditPaletteOnly: every page is written with the edit palette, so
     // pages tied to palettes of their own lose their colours.
     enum : unsigned {
-        kSaveLayers = 0x80, kSavePages = 0x100, kSaveTransparentColor = 0x1000, kSaveEditPaletteOnly = 0x2000
+        kSaveLayers = 0x80,
+        kSavePages = 0x100,
+        kSaveTransparentColor = 0x1000,
+        kSaveEditPaletteOnly = 0x2000
     };
 
     // interactive: a user opens the file, so the reader may ask or warn.

@@ -71,8 +71,10 @@ void CTimerThread::Stop() {
         m_state->changed.notify_all();
         ended = m_state->changed.wait_for(lock, m_stopTimeout, [&] { return m_state->finished; });
     }
-    if (ended) m_thread.join();
-    else m_thread.detach();
+    if (ended)
+        m_thread.join();
+    else
+        m_thread.detach();
     m_state.reset();
     if (m_poster && m_target) m_poster->RemovePending(m_target, m_message);
 }

@@ -14,18 +14,42 @@ char32_t DecodeUtf8(const std::string& s, size_t& i) {
     int extra = 0;
     char32_t cp = 0;
     char32_t min = 0;
-    if (c < 0x80) { ++i; return c; }
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; min = 0x10000; }
-    else { ++i; return kReplacement; }
-    if (i + size_t(extra) >= s.size()) { ++i; return kReplacement; }
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        cp = c & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + size_t(extra) >= s.size()) {
+        ++i;
+        return kReplacement;
+    }
     for (int k = 1; k <= extra; ++k) {
         const auto t = static_cast<unsigned char>(s[i + size_t(k)]);
-        if ((t & 0xC0) != 0x80) { ++i; return kReplacement; }
+        if ((t & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
         cp = (cp << 6) | (t & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return kReplacement; }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
     i += size_t(extra) + 1;
     return cp;
 }

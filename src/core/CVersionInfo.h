@@ -7,12 +7,23 @@
 class CVersionInfo {
 public:
     enum Field {
-        CompanyName, FileDescription, FileVersion, InternalName, LegalCopyright, OriginalFileName,
-        ProductName, ProductVersion, Comments, LegalTrademarks, PrivateBuild, SpecialBuild, FieldCount
+        CompanyName,
+        FileDescription,
+        FileVersion,
+        InternalName,
+        LegalCopyright,
+        OriginalFileName,
+        ProductName,
+        ProductVersion,
+        Comments,
+        LegalTrademarks,
+        PrivateBuild,
+        SpecialBuild,
+        FieldCount
     };
     static constexpr const char* kKeys[FieldCount] = {
-        "CompanyName", "FileDescription", "FileVersion", "InternalName", "LegalCopyright", "OriginalFileName",
-        "ProductName", "ProductVersion", "Comments", "LegalTrademarks", "PrivateBuild", "SpecialBuild",
+        "CompanyName", "FileDescription", "FileVersion", "InternalName",    "LegalCopyright", "OriginalFileName",
+        "ProductName", "ProductVersion",  "Comments",    "LegalTrademarks", "PrivateBuild",   "SpecialBuild",
     };
 
     CVersionInfo() = default;

@@ -2,9 +2,7 @@
 
 #include <system_error>
 
-CWorkThread::~CWorkThread() {
-    CWorkThread::Stop();
-}
+CWorkThread::~CWorkThread() { CWorkThread::Stop(); }
 
 void CWorkThread::SetPostTarget(IUiPoster* poster, UiTarget target, unsigned message) {
     m_poster = poster;

@@ -39,9 +39,7 @@ int Atol(const std::string& text) {
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-int32_t ClampedSum(int32_t a, int32_t b) {
-    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
-}
+int32_t ClampedSum(int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -134,14 +132,15 @@ bool CXMLParser_::ParseNode(bool isRoot, size_t* endOffset, int depth, Budget& b
             return true;
         } else {
             size_t nameLength = 1;
-            while (nameLength < tag.size() && !IsBlank(tag[nameLength]) && tag[nameLength] != '>' && tag[nameLength] != '/') {
+            while (nameLength < tag.size() && !IsBlank(tag[nameLength]) && tag[nameLength] != '>' &&
+                   tag[nameLength] != '/') {
                 ++nameLength;
             }
             const std::string childName = tag.substr(1, nameLength - 1);
             if (depth + 1 > kMaxDepth) return Fail(FormatString(kTooDeep, childName.c_str(), GetLineNumber(at)));
             if (++budget.items > kMaxItems) return Fail(FormatString(kTooMany, GetLineNumber(at)));
-            CXMLParser_& child =
-                *m_children.AddTail(std::unique_ptr<CXMLParser_>(new CXMLParser_(m_source, at + 1, at + nameLength, tagEnd)));
+            CXMLParser_& child = *m_children.AddTail(
+                std::unique_ptr<CXMLParser_>(new CXMLParser_(m_source, at + 1, at + nameLength, tagEnd)));
             if (!child.ParseAttributes(tag, at, budget)) return false;
             if (tag.size() >= 3 && tag.compare(tag.size() - 2, 2, "/>") == 0) {
                 child.m_contentEnd = child.m_contentStart;

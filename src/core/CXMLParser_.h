@@ -61,7 +61,9 @@ public:
     const Attributes& GetAttributes() const { return m_attributes; }
 
 private:
-    struct Budget { size_t items = 0; };
+    struct Budget {
+        size_t items = 0;
+    };
 
     CXMLParser_(const std::string* source, size_t nameStart, size_t nameEnd, size_t contentStart);
     bool ParseNode(bool isRoot, size_t* endOffset, int depth, Budget& budget);

@@ -26,9 +26,7 @@ std::string VFormat(const char* format, va_list args) {
 
 }  // namespace
 
-CXMLWriter::~CXMLWriter() {
-    Close();
-}
+CXMLWriter::~CXMLWriter() { Close(); }
 
 bool CXMLWriter::Open(const std::string& path) {
     Discard();
@@ -121,9 +119,7 @@ void CXMLWriter::WriteElementFormat(const std::string& name, const char* format,
     WriteElement(name, value);
 }
 
-void CXMLWriter::WriteInt(const std::string& name, int value) {
-    WriteElement(name, std::to_string(value));
-}
+void CXMLWriter::WriteInt(const std::string& name, int value) { WriteElement(name, std::to_string(value)); }
 
 void CXMLWriter::WriteByte(const std::string& name, uint8_t value) {
     WriteElement(name, std::to_string(unsigned(value)));

@@ -43,7 +43,7 @@ private:
 
     std::FILE* m_file = nullptr;
     std::string m_path;
-    std::string m_target;   // m_path, or the file a symbolic link there names
+    std::string m_target;  // m_path, or the file a symbolic link there names
     std::string m_tempPath;
     std::vector<std::string> m_openElements;
     bool m_failed = false;

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-void CChangeNotifier::Subscribe(IChangeSubscriber* subscriber)
-{
-    if (subscriber && !IsSubscribed(subscriber))
-        m_subscribers.push_back(subscriber);
+void CChangeNotifier::Subscribe(IChangeSubscriber* subscriber) {
+    if (subscriber && !IsSubscribed(subscriber)) m_subscribers.push_back(subscriber);
 }
 
-void CChangeNotifier::Unsubscribe(IChangeSubscriber* subscriber)
-{
+void CChangeNotifier::Unsubscribe(IChangeSubscriber* subscriber) {
     auto it = std::find(m_subscribers.begin(), m_subscribers.end(), subscriber);
-    if (it == m_subscribers.end())
-        return;
+    if (it == m_subscribers.end()) return;
     // While publishing, the loop's indices must stay valid: mark, sweep later.
     if (m_publishing > 0)
         *it = nullptr;
@@ -20,47 +16,35 @@ void CChangeNotifier::Unsubscribe(IChangeSubscriber* subscriber)
         m_subscribers.erase(it);
 }
 
-bool CChangeNotifier::IsSubscribed(const IChangeSubscriber* subscriber) const
-{
+bool CChangeNotifier::IsSubscribed(const IChangeSubscriber* subscriber) const {
     return subscriber && std::find(m_subscribers.begin(), m_subscribers.end(), subscriber) != m_subscribers.end();
 }
 
-void CChangeNotifier::Publish(const ChangeEvent& event)
-{
+void CChangeNotifier::Publish(const ChangeEvent& event) {
     ++m_publishing;
     // Subscribers added during this publish sit past the count taken here.
     const size_t count = m_subscribers.size();
     try {
         for (size_t i = 0; i < count; ++i) {
-            if (IChangeSubscriber* subscriber = m_subscribers[i])
-                subscriber->OnChange(event);
+            if (IChangeSubscriber* subscriber = m_subscribers[i]) subscriber->OnChange(event);
         }
     } catch (...) {
         --m_publishing;
         throw;
     }
-    if (--m_publishing == 0)
-        std::erase(m_subscribers, nullptr);
+    if (--m_publishing == 0) std::erase(m_subscribers, nullptr);
 }
 
-CChangeNotifier& GetChangeNotifier()
-{
+CChangeNotifier& GetChangeNotifier() {
     static CChangeNotifier notifier;
     return notifier;
 }
 
-void PublishChange(const ChangeEvent& event)
-{
-    GetChangeNotifier().Publish(event);
-}
+void PublishChange(const ChangeEvent& event) { GetChangeNotifier().Publish(event); }
 
 CChangeSubscription::CChangeSubscription(IChangeSubscriber* subscriber, CChangeNotifier& notifier)
-    : m_subscriber(subscriber), m_notifier(notifier)
-{
+    : m_subscriber(subscriber), m_notifier(notifier) {
     m_notifier.Subscribe(m_subscriber);
 }
 
-CChangeSubscription::~CChangeSubscription()
-{
-    m_notifier.Unsubscribe(m_subscriber);
-}
+CChangeSubscription::~CChangeSubscription() { m_notifier.Unsubscribe(m_subscriber); }

@@ -28,8 +28,8 @@ enum class ChangeKind {
 
 // Which elements a layers or pages change touches.
 enum class ChangeScope : uint8_t {
-    edit,       // the edit layer (or edit page)
-    selected,   // the edit element and the selected ones
+    edit,      // the edit layer (or edit page)
+    selected,  // the edit element and the selected ones
     all,
 };
 

@@ -168,7 +168,8 @@ const char* GetClipboardFormatRegisteredName(ClipboardFormatId id) {
 }
 
 void RegisterClipboardFormats() {
-    for (int i = 0; i < kClipboardFormatCount; ++i) FormatNumbers()[size_t(i)] = RegisterClipboardFormat(kFormats[size_t(i)].name);
+    for (int i = 0; i < kClipboardFormatCount; ++i)
+        FormatNumbers()[size_t(i)] = RegisterClipboardFormat(kFormats[size_t(i)].name);
 }
 
 unsigned GetClipboardFormat(ClipboardFormatId id) {

@@ -6,23 +6,20 @@
 
 namespace {
 
-void StoreBgr(uint8_t* bgr, int red, int green, int blue)
-{
+void StoreBgr(uint8_t* bgr, int red, int green, int blue) {
     bgr[0] = static_cast<uint8_t>(blue);
     bgr[1] = static_cast<uint8_t>(green);
     bgr[2] = static_cast<uint8_t>(red);
 }
 
 // Truncated towards zero, then limited to a byte.
-int ToByteRange(double value)
-{
+int ToByteRange(double value) {
     int v = static_cast<int>(value);
     ClampInt(&v, 0, 255);
     return v;
 }
 
-int HlsChannel(int m1, int m2, int hue)
-{
+int HlsChannel(int m1, int m2, int hue) {
     if (hue < 0) {
         hue += 360;
     } else if (hue >= 360) {
@@ -36,13 +33,9 @@ int HlsChannel(int m1, int m2, int hue)
 
 }  // namespace
 
-uint32_t SwapRedBlue(uint32_t color)
-{
-    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
+uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
-void HsvToBgr(uint8_t* bgr, uint16_t hue, uint8_t saturation, uint8_t value)
-{
+void HsvToBgr(uint8_t* bgr, uint16_t hue, uint8_t saturation, uint8_t value) {
     const int s = saturation;
     const int v = value;
     if (s == 0) {
@@ -65,8 +58,7 @@ void HsvToBgr(uint8_t* bgr, uint16_t hue, uint8_t saturation, uint8_t value)
     }
 }
 
-void RgbToHsv(uint16_t* hsv, uint8_t red, uint8_t green, uint8_t blue)
-{
+void RgbToHsv(uint16_t* hsv, uint8_t red, uint8_t green, uint8_t blue) {
     const int r = red, g = green, b = blue;
     const int max = std::max({r, g, b});
     const int min = std::min({r, g, b});
@@ -91,8 +83,7 @@ void RgbToHsv(uint16_t* hsv, uint8_t red, uint8_t green, uint8_t blue)
     hsv[2] = static_cast<uint16_t>(max);
 }
 
-void HlsToBgr(uint8_t* bgr, uint16_t hue, uint8_t lightness, uint8_t saturation)
-{
+void HlsToBgr(uint8_t* bgr, uint16_t hue, uint8_t lightness, uint8_t saturation) {
     const int l = lightness;
     const int s = saturation;
     if (s == 0) {
@@ -105,8 +96,7 @@ void HlsToBgr(uint8_t* bgr, uint16_t hue, uint8_t lightness, uint8_t saturation)
     StoreBgr(bgr, HlsChannel(m1, m2, h + 120), HlsChannel(m1, m2, h), HlsChannel(m1, m2, h - 120));
 }
 
-void RgbToHls(uint16_t* hls, uint8_t red, uint8_t green, uint8_t blue)
-{
+void RgbToHls(uint16_t* hls, uint8_t red, uint8_t green, uint8_t blue) {
     const int r = red, g = green, b = blue;
     const int max = std::max({r, g, b});
     const int min = std::min({r, g, b});
@@ -134,8 +124,7 @@ void RgbToHls(uint16_t* hls, uint8_t red, uint8_t green, uint8_t blue)
     hls[2] = static_cast<uint16_t>(saturation);
 }
 
-void YCbCrToBgr(uint8_t* bgr, uint8_t y, uint8_t cb, uint8_t cr)
-{
+void YCbCrToBgr(uint8_t* bgr, uint8_t y, uint8_t cb, uint8_t cr) {
     const int d = cb - 128;
     const int f = cr - 128;
     const double luma = y;
@@ -143,16 +132,14 @@ void YCbCrToBgr(uint8_t* bgr, uint8_t y, uint8_t cb, uint8_t cr)
              ToByteRange(luma + 1.772 * d));
 }
 
-void RgbToYCbCr(uint16_t* ycbcr, uint8_t red, uint8_t green, uint8_t blue)
-{
+void RgbToYCbCr(uint16_t* ycbcr, uint8_t red, uint8_t green, uint8_t blue) {
     const double r = red, g = green, b = blue;
     ycbcr[0] = static_cast<uint16_t>(ToByteRange(0.299 * r + 0.587 * g + 0.114 * b));
     ycbcr[1] = static_cast<uint16_t>(ToByteRange(-0.169 * r - 0.331 * g + 0.5 * b + 128));
     ycbcr[2] = static_cast<uint16_t>(ToByteRange(0.5 * r - 0.419 * g - 0.081 * b + 128));
 }
 
-void YccToBgr(uint8_t* bgr, uint8_t y, uint8_t cb, uint8_t cr)
-{
+void YccToBgr(uint8_t* bgr, uint8_t y, uint8_t cb, uint8_t cr) {
     if (y < 16 || y > 235) {
         StoreBgr(bgr, 0, 0, 0);
         return;
@@ -163,23 +150,20 @@ void YccToBgr(uint8_t* bgr, uint8_t y, uint8_t cb, uint8_t cr)
     StoreBgr(bgr, ToByteRange(e + 1.596 * f), ToByteRange(e - 0.391 * d - 0.813 * f), ToByteRange(e + 2.018 * d));
 }
 
-void RgbToYcc(uint16_t* ycc, uint8_t red, uint8_t green, uint8_t blue)
-{
+void RgbToYcc(uint16_t* ycc, uint8_t red, uint8_t green, uint8_t blue) {
     const double r = red, g = green, b = blue;
     ycc[0] = static_cast<uint16_t>(static_cast<int>(0.257 * r + 0.504 * g + 0.098 * b + 16));
     ycc[1] = static_cast<uint16_t>(static_cast<int>(-0.148 * r - 0.291 * g + 0.439 * b + 128));
     ycc[2] = static_cast<uint16_t>(static_cast<int>(0.439 * r - 0.368 * g - 0.071 * b + 128));
 }
 
-void YmcToBgr(uint8_t* bgr, uint8_t yellow, uint8_t magenta, uint8_t cyan)
-{
+void YmcToBgr(uint8_t* bgr, uint8_t yellow, uint8_t magenta, uint8_t cyan) {
     bgr[0] = static_cast<uint8_t>(255 - yellow);
     bgr[1] = static_cast<uint8_t>(255 - magenta);
     bgr[2] = static_cast<uint8_t>(255 - cyan);
 }
 
-void RgbToYmc(uint16_t* ymc, uint8_t red, uint8_t green, uint8_t blue)
-{
+void RgbToYmc(uint16_t* ymc, uint8_t red, uint8_t green, uint8_t blue) {
     ymc[0] = static_cast<uint16_t>(255 - blue);
     ymc[1] = static_cast<uint16_t>(255 - green);
     ymc[2] = static_cast<uint16_t>(255 - red);

@@ -10,15 +10,13 @@ constexpr const char* kFrameIni = "Frame.ini";
 constexpr const char* kSection = "General";
 constexpr const char* kKey = "DelayUnitDef";
 
-int& CachedUnit()
-{
+int& CachedUnit() {
     static int unit = kUnread;
     return unit;
 }
-} // namespace
+}  // namespace
 
-int GetDefaultDelayUnit()
-{
+int GetDefaultDelayUnit() {
     int& unit = CachedUnit();
     if (unit == kUnread) {
         const CIniFile ini(kFrameIni);
@@ -27,8 +25,7 @@ int GetDefaultDelayUnit()
     return unit;
 }
 
-void SetDefaultDelayUnit(int unit)
-{
+void SetDefaultDelayUnit(int unit) {
     unit = std::clamp(unit, 0, kDelayUnitCount - 1);
     CachedUnit() = unit;
     CIniFile(kFrameIni).WriteInt(kSection, kKey, unit);

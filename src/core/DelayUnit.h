@@ -1,7 +1,7 @@
 #pragma once
 // Frame delays are held in 1/6000 s and shown in one of eight units.
 
-constexpr int kMaxDelayRaw = 3932100;   // 65535 in 1/100 s
+constexpr int kMaxDelayRaw = 3932100;  // 65535 in 1/100 s
 constexpr int kDelayUnitCount = 8;
 
 // Factor from the unit to 1/6000 s; 0 for an unknown unit code.
@@ -19,7 +19,7 @@ struct DelayUnitItem {
     const char* text;
     int unit;
 };
-const DelayUnitItem* GetDelayUnitItems();   // kDelayUnitCount entries
+const DelayUnitItem* GetDelayUnitItems();  // kDelayUnitCount entries
 
 // The default unit of new documents, "DelayUnitDef" of "Frame.ini", clamped
 // to a known unit and read once.

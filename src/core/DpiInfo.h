@@ -3,8 +3,8 @@
 // at start. Sizes given at 96 DPI become value × screenDpi / 96 (integer
 // arithmetic, multiplication first).
 struct DpiInfo {
-    int screenDpi = 96;   // never below 96
-    int imageDpi = 96;    // 96, or 192 for screens of 192 DPI and more
+    int screenDpi = 96;  // never below 96
+    int imageDpi = 96;   // 96, or 192 for screens of 192 DPI and more
 };
 
 DpiInfo& GetDpiInfo();

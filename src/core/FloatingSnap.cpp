@@ -37,14 +37,12 @@ CPoint SnapFloatingWindow(const FloatingSnapRequest& request) {
     const CRect& proposed = request.proposed;
     const CPoint unchanged = proposed.TopLeft();
     if (request.shiftHeld || request.noMove) return unchanged;
-    if (proposed.Size() != request.current.Size() || proposed.TopLeft() == request.current.TopLeft())
-        return unchanged;
+    if (proposed.Size() != request.current.Size() || proposed.TopLeft() == request.current.TopLeft()) return unchanged;
     int x = proposed.left, y = proposed.top;
     const int w = proposed.Width(), h = proposed.Height();
     SnapToFrame(x, y, w, 0, 0, request.screenWidth);
     const CRect& area = request.documentArea;
-    if (area.Width() > 0 && area.Height() > 0)
-        SnapToFrame(x, y, w, area.left + 2, area.top + 2, area.right - 2);
+    if (area.Width() > 0 && area.Height() > 0) SnapToFrame(x, y, w, area.left + 2, area.top + 2, area.right - 2);
     for (const CRect& panel : request.panels) SnapToPanel(x, y, w, h, panel);
     return {x, y};
 }
@@ -52,7 +50,8 @@ CPoint SnapFloatingWindow(const FloatingSnapRequest& request) {
 CRect MoveOntoScreens(const CRect& rect, const std::vector<CRect>& screens) {
     if (screens.empty()) return rect;
     for (const CRect& screen : screens)
-        if (rect.left < screen.right && screen.left < rect.right && rect.top < screen.bottom && screen.top < rect.bottom)
+        if (rect.left < screen.right && screen.left < rect.right && rect.top < screen.bottom &&
+            screen.top < rect.bottom)
             return rect;
     const CRect& primary = screens.front();
     const int x = std::max(primary.left, std::min(rect.left, primary.right - rect.Width()));

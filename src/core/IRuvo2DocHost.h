@@ -12,11 +12,11 @@ class CSerializerList;
 
 // The image save dialog's input and, after OK, its choices.
 struct ImageSaveDialogRequest {
-    CRuvo2Data* data = nullptr;   // its save options take the dialog's check boxes
-    CItemIDList folder;           // shown first; the folder at closing after OK
-    int fileType = 0;             // the file type index, before and after
-    std::string fileName;         // the name offered
-    std::string path;             // the chosen path after OK
+    CRuvo2Data* data = nullptr;  // its save options take the dialog's check boxes
+    CItemIDList folder;          // shown first; the folder at closing after OK
+    int fileType = 0;            // the file type index, before and after
+    std::string fileName;        // the name offered
+    std::string path;            // the chosen path after OK
 };
 
 class IRuvo2DocHost {

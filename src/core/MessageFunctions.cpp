@@ -7,8 +7,10 @@
 #include "platform/Host.h"
 
 void ReportMessage(const std::string& message, std::string* output) {
-    if (output) *output = message;
-    else AfxMessageBox(message, MB_OK);
+    if (output)
+        *output = message;
+    else
+        AfxMessageBox(message, MB_OK);
 }
 
 void ShowErrorWithPath(const std::string& message, const std::string& path) {

@@ -14,8 +14,8 @@ const char kReplaceFailed[] = "ファイルの移動に失敗しました。";
 bool SaveNativeFile(CRuvo2Data& data, const std::string& path) {
     data.SetErrorText({});
     std::string fileError;
-    const SafeSaveResult result =
-        SaveFileSafely(path, [&](CFile& file) { return data.WriteNativeStream(file); }, &fileError);
+    const SafeSaveResult result = SaveFileSafely(
+        path, [&](CFile& file) { return data.WriteNativeStream(file); }, &fileError);
     switch (result) {
     case SafeSaveResult::ok: return true;
     case SafeSaveResult::openFailed: data.SetErrorText(kOpenFailed); break;

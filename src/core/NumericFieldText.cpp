@@ -28,7 +28,10 @@ std::string Narrow(const std::u16string& text) {
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int DigitValue(char c, int base) {
-    int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+    int v = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : 99;
     return v < base ? v : -1;
 }
 
@@ -42,8 +45,7 @@ Read ParseInt(const std::string& s, bool hex, int& value) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     const int base = hex ? 16 : 10;
-    if (hex && s.compare(i, 2, "0x") == 0 && i + 2 < s.size() && DigitValue(s[i + 2], 16) >= 0)
-        i += 2;
+    if (hex && s.compare(i, 2, "0x") == 0 && i + 2 < s.size() && DigitValue(s[i + 2], 16) >= 0) i += 2;
     int64_t magnitude = 0;
     bool any = false;
     for (; i < s.size() && DigitValue(s[i], base) >= 0; ++i) {
@@ -140,8 +142,10 @@ double ParseDouble(const std::u16string& text) {
     if (s.compare(i, 2, "0x") == 0 || s.compare(i, 2, "0X") == 0) return 0;
     double value = 0;
     const auto result = std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
-    else if (result.ec != std::errc()) value = 0;
+    if (result.ec == std::errc::result_out_of_range)
+        value = std::numeric_limits<double>::max();
+    else if (result.ec != std::errc())
+        value = 0;
     if (!std::isfinite(value)) value = std::numeric_limits<double>::max();
     return negative ? -value : value;
 }

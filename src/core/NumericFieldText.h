@@ -24,7 +24,7 @@ enum class Selection { Caret, All, End };
 struct IntOutcome {
     bool leaveAlone = false;  // the text stays as typed and the value as it was
     int value = 0;
-    bool rewrite = false;     // show text (quietly) and apply the selection
+    bool rewrite = false;  // show text (quietly) and apply the selection
     std::u16string text;
     Selection selection = Selection::Caret;
     int caret = 0;

@@ -32,7 +32,7 @@ std::string GetFileNameFromPath(const std::string& path) {
 std::string GetWindowsUserName() {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     std::string name;
     if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
@@ -64,6 +64,4 @@ std::string NormalizePath(const std::string& path) {
     return normal;
 }
 
-bool IsSamePath(const std::string& a, const std::string& b) {
-    return NormalizePath(a) == NormalizePath(b);
-}
+bool IsSamePath(const std::string& a, const std::string& b) { return NormalizePath(a) == NormalizePath(b); }

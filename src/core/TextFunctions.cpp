@@ -85,8 +85,8 @@ void TruncateCp932(std::string& cp932, size_t limit) {
     if (cp932.size() <= limit) return;
     size_t pos = 0;
     while (pos < cp932.size()) {
-        const bool pair = IsCp932LeadByte(static_cast<unsigned char>(cp932[pos])) && pos + 1 < cp932.size() &&
-                          cp932[pos + 1] != '\0';
+        const bool pair =
+            IsCp932LeadByte(static_cast<unsigned char>(cp932[pos])) && pos + 1 < cp932.size() && cp932[pos + 1] != '\0';
         const size_t len = pair ? 2 : 1;
         if (pos + len > limit) break;
         pos += len;
@@ -96,8 +96,10 @@ void TruncateCp932(std::string& cp932, size_t limit) {
 
 std::string EscapeComma(const std::string& text, bool escape) {
     std::string result = text;
-    if (escape) ReplaceAll(result, ",", kCommaToken);
-    else ReplaceAll(result, kCommaToken, ",");
+    if (escape)
+        ReplaceAll(result, ",", kCommaToken);
+    else
+        ReplaceAll(result, kCommaToken, ",");
     return result;
 }
 

@@ -45,6 +45,4 @@ const uint8_t* GetSubtractTable() {
     return table.get();
 }
 
-void FreeBlendTables() {
-    Shared() = Tables();
-}
+void FreeBlendTables() { Shared() = Tables(); }

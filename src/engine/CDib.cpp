@@ -32,8 +32,11 @@ int CDib::GetDibStride(int width, int bits) { return int(Stride64(width, bits));
 
 int CDib::GetBytesPerPixel(int bits) {
     switch (bits) {
-    case 1: case 4: case 8: return 1;
-    case 15: case 16: return 2;
+    case 1:
+    case 4:
+    case 8: return 1;
+    case 15:
+    case 16: return 2;
     case 24: return 3;
     case 32: return 4;
     default: return 0;
@@ -114,18 +117,14 @@ void CDib::PackRows(const uint8_t* source, int sourceRowLength) {
         case 4:
             for (int i = 0; i < m_width; ++i) d[i / 2] |= uint8_t((s[i] & 0x0F) << (i % 2 ? 0 : 4));
             break;
-        case 8:
-            std::memcpy(d, s, size_t(m_width));
-            break;
+        case 8: std::memcpy(d, s, size_t(m_width)); break;
         case 15:
             for (int i = 0; i < m_width; ++i, s += 3) Store16(d + 2 * i, Pack555(s[0], s[1], s[2]));
             break;
         case 16:
             for (int i = 0; i < m_width; ++i, s += 3) Store16(d + 2 * i, Pack565(s[0], s[1], s[2]));
             break;
-        case 24:
-            std::memcpy(d, s, size_t(m_width) * 3);
-            break;
+        case 24: std::memcpy(d, s, size_t(m_width) * 3); break;
         }
     }
 }

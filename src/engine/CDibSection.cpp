@@ -33,8 +33,10 @@ void ShowCreateError(const char* text) { AfxMessageBox(text, MB_ICONINFORMATION)
 
 int RowWidthFor(int width, int bits) {
     switch (bits) {
-    case 8: case 24: return (width + 3) & ~3;
-    case 15: case 16: return (width + 1) & ~1;
+    case 8:
+    case 24: return (width + 3) & ~3;
+    case 15:
+    case 16: return (width + 1) & ~1;
     default: return width;
     }
 }
@@ -43,7 +45,8 @@ int RowWidthFor(int width, int bits) {
 // pixel art repeats few colours, and a full search costs 256 distances.
 class NearestCache {
 public:
-    explicit NearestCache(std::vector<RGBQUAD> table) : m_table(std::move(table)), m_keys(kSlots, 0), m_values(kSlots) {}
+    explicit NearestCache(std::vector<RGBQUAD> table)
+        : m_table(std::move(table)), m_keys(kSlots, 0), m_values(kSlots) {}
 
     uint8_t Find(uint8_t blue, uint8_t green, uint8_t red) {
         const uint32_t key = Pack32(blue, green, red) | 0x1000000u;
@@ -69,7 +72,9 @@ void DecodeRow(const uint8_t* src, int bits, const std::vector<RGBQUAD>& table, 
         switch (bits) {
         case 8: {
             const RGBQUAD c = src[i] < table.size() ? table[src[i]] : RGBQUAD{};
-            bgr[0] = c.rgbBlue; bgr[1] = c.rgbGreen; bgr[2] = c.rgbRed;
+            bgr[0] = c.rgbBlue;
+            bgr[1] = c.rgbGreen;
+            bgr[2] = c.rgbRed;
             break;
         }
         case 15: Unpack555(Load16(src + 2 * i), bgr); break;
@@ -231,8 +236,10 @@ void CDibSection::ConvertRows(const CDibSection& other, int w, int h) {
         uint8_t* d = GetRow(y);
         const uint8_t* s = bgr.data();
         for (int i = 0; i < w; ++i, s += 3, d += m_bytesPerPixel) {
-            if (nearest) *d = nearest->Find(s[0], s[1], s[2]);
-            else EncodeColor({s[0], s[1], s[2]}, d);
+            if (nearest)
+                *d = nearest->Find(s[0], s[1], s[2]);
+            else
+                EncodeColor({s[0], s[1], s[2]}, d);
         }
     }
 }
@@ -269,7 +276,11 @@ void CDibSection::EncodeColor(const RGBTRIPLE& color, uint8_t* pixel) const {
     switch (m_bits) {
     case 15: Store16(pixel, Pack555(color.rgbtBlue, color.rgbtGreen, color.rgbtRed)); break;
     case 16: Store16(pixel, Pack565(color.rgbtBlue, color.rgbtGreen, color.rgbtRed)); break;
-    case 24: pixel[0] = color.rgbtBlue; pixel[1] = color.rgbtGreen; pixel[2] = color.rgbtRed; break;
+    case 24:
+        pixel[0] = color.rgbtBlue;
+        pixel[1] = color.rgbtGreen;
+        pixel[2] = color.rgbtRed;
+        break;
     case 32: Store32(pixel, Pack32(color.rgbtBlue, color.rgbtGreen, color.rgbtRed)); break;
     }
 }
@@ -378,8 +389,7 @@ bool CDibSection::CreateFromDib(const CDib& dib) {
         return true;
     }
     const size_t rowBytes = size_t(m_width) * size_t(m_bytesPerPixel);
-    for (int r = 0; r < m_height; ++r)
-        std::memcpy(m_pixels + r * ownStride, dib.GetPixels() + r * dibStride, rowBytes);
+    for (int r = 0; r < m_height; ++r) std::memcpy(m_pixels + r * ownStride, dib.GetPixels() + r * dibStride, rowBytes);
     return true;
 }
 

@@ -2,9 +2,7 @@
 
 bool CDibSection16Bit::Create(int width, int height) { return CreateEx(width, height, 16, 256); }
 
-void CDibSection16Bit::FillRect(int x, int y, int w, int h, const RGBTRIPLE& color) {
-    FillColor(x, y, w, h, color);
-}
+void CDibSection16Bit::FillRect(int x, int y, int w, int h, const RGBTRIPLE& color) { FillColor(x, y, w, h, color); }
 
 void CDibSection16Bit::SetPixel(int x, int y, const RGBTRIPLE& color) { FillRect(x, y, 1, 1, color); }
 

@@ -2,9 +2,7 @@
 
 bool CDibSection24Bit::Create(int width, int height) { return CreateEx(width, height, 24, 256); }
 
-void CDibSection24Bit::FillRect(int x, int y, int w, int h, const RGBTRIPLE& color) {
-    FillColor(x, y, w, h, color);
-}
+void CDibSection24Bit::FillRect(int x, int y, int w, int h, const RGBTRIPLE& color) { FillColor(x, y, w, h, color); }
 
 void CDibSection24Bit::SetPixel(int x, int y, const RGBTRIPLE& color) { FillRect(x, y, 1, 1, color); }
 

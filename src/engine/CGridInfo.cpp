@@ -21,9 +21,7 @@ void CGridInfo::ExchangeIni(bool save, std::string_view section, const CIniFile&
 }
 
 namespace {
-int DividedSpacing(int length, int parts) {
-    return parts > 0 && length % parts == 0 ? length / parts : 0;
-}
+int DividedSpacing(int length, int parts) { return parts > 0 && length % parts == 0 ? length / parts : 0; }
 }  // namespace
 
 CSize CGridInfo::GetSpacing(int imageWidth, int imageHeight) const {

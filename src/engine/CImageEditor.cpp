@@ -55,14 +55,17 @@ int CImageEditor::InitialZoom() const {
 std::unique_ptr<CImageEditor> CImageEditor::CreateImageEditor(CRuvo2Data& data, IImageEditorHost* view) {
     const bool to32 = GetEngineSettings().view32Bit;
     switch (data.GetBitDepth()) {
-    case 1: case 4: case 8:
+    case 1:
+    case 4:
+    case 8:
         if (to32) return std::make_unique<CImageEditor8BitTo32Bit>(view);
         return std::make_unique<CImageEditor8Bit>(view);
-    case 15: case 16: case 24:
+    case 15:
+    case 16:
+    case 24:
         if (to32) return std::make_unique<CImageEditor24BitTo32Bit>(view);
         return std::make_unique<CImageEditor24Bit>(view);
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -228,8 +231,7 @@ void CImageEditor::PutFillRect(int x1, int y1, int x2, int y2, uint8_t extra) {
 void CImageEditor::PutBuffer(const uint8_t* mask, const CRect& maskRect, uint8_t flags, const CRect* destination,
                              uint8_t extra) {
     CRect rect = destination ? *destination : maskRect;
-    PutPixels(m_editPixels, rect, nullptr, 0, CPoint(), mask, maskRect, uint16_t((flags | 0x4E) | extra << 8),
-              nullptr);
+    PutPixels(m_editPixels, rect, nullptr, 0, CPoint(), mask, maskRect, uint16_t((flags | 0x4E) | extra << 8), nullptr);
 }
 
 namespace {
@@ -241,8 +243,7 @@ void AddChangedRect(CImageEditor& engine, int x1, int y1, int x2, int y2, CRect*
 }
 }  // namespace
 
-void CImageEditor::FillRoundRect(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra,
-                                 CRect* changed) {
+void CImageEditor::FillRoundRect(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra, CRect* changed) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     const int radius = GetEngineSettings().cornerRadius;
@@ -267,8 +268,7 @@ void CImageEditor::FillRoundRect(CImageEditor& engine, int x1, int y1, int x2, i
     AddChangedRect(engine, x1, y1, x2, y2, changed);
 }
 
-void CImageEditor::FillEllipse(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra,
-                               CRect* changed) {
+void CImageEditor::FillEllipse(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra, CRect* changed) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     const int w = x2 - x1 + 1, h = y2 - y1 + 1;

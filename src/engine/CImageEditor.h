@@ -62,12 +62,23 @@ struct CommandState {
 class CImageEditor {
 public:
     // View timers.
-    enum : unsigned { kTimerOutline = 103, kTimerAutoScroll = 104, kTimerBackup = 105, kTimerScrollWithoutCapture = 108 };
+    enum : unsigned {
+        kTimerOutline = 103,
+        kTimerAutoScroll = 104,
+        kTimerBackup = 105,
+        kTimerScrollWithoutCapture = 108
+    };
     // Transfer flags of PutPixels.
     enum : uint16_t {
-        kPutRedraw = 0x0001, kPutTone = 0x0002, kPutColorMask = 0x0004, kPutPenEffect = 0x0008,
-        kPutRangeEffect = 0x0010, kPutSelectionMask = 0x0020, kPutSelectionMaskBySetting = 0x0040,
-        kPutFilterBackground = 0x0080, kPutSwapColors = 0x0100,
+        kPutRedraw = 0x0001,
+        kPutTone = 0x0002,
+        kPutColorMask = 0x0004,
+        kPutPenEffect = 0x0008,
+        kPutRangeEffect = 0x0010,
+        kPutSelectionMask = 0x0020,
+        kPutSelectionMaskBySetting = 0x0040,
+        kPutFilterBackground = 0x0080,
+        kPutSwapColors = 0x0100,
     };
 
     explicit CImageEditor(IImageEditorHost* view);
@@ -106,8 +117,8 @@ public:
                         bool invert);
     void CopyRectMasked(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
                         int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY, bool invert);
-    void CopyRectKeyedReplace(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src,
-                              int srcWidth, int srcX, int srcY, const uint32_t* key);
+    void CopyRectKeyedReplace(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
+                              int srcX, int srcY, const uint32_t* key);
     void CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
                        int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY);
     void CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth, int srcX,
@@ -168,11 +179,9 @@ public:
     virtual void Shadow(CLayer& layer, uint32_t color, int blur, int opacity, int offsetX, int offsetY,
                         const uint8_t* map, const CRect& mapRect, CWaitProgressBar* progress);
     virtual void Cutout(CLayer& layer, uint32_t shadowColor, uint32_t fillColor, bool fill, int blur, int opacity,
-                        int offsetX, int offsetY, const uint8_t* map, const CRect& mapRect,
-                        CWaitProgressBar* progress);
+                        int offsetX, int offsetY, const uint8_t* map, const CRect& mapRect, CWaitProgressBar* progress);
     virtual void Antialias(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/, uint32_t /*line*/,
-                           int /*strength*/, CWaitProgressBar* /*progress*/, CPoint /*phase*/,
-                           const CPage* /*page*/) {}
+                           int /*strength*/, CWaitProgressBar* /*progress*/, CPoint /*phase*/, const CPage* /*page*/) {}
     virtual void SubstituteColorToImage(uint8_t* /*buffer*/, CSize /*size*/, const uint8_t* /*mask*/,
                                         const IColorTileList& /*list*/, CWaitProgressBar* /*progress*/,
                                         CPoint /*phase*/, const CPage* /*page*/) {}
@@ -230,8 +239,8 @@ public:
                                const uint8_t* /*src*/, int /*srcStride*/, int /*srcWidth*/, int /*srcHeight*/,
                                int /*mirror*/, int /*turn*/, int /*blend*/, int /*opacity*/, bool /*transparent*/,
                                const CRuvo2Palette* /*palette*/, const CFrameCoordinateSystem& /*coordinates*/) {}
-    virtual void DrawBufferScaled(CDibSection& /*dib*/, const CRect& /*rect*/, const uint8_t* /*buffer*/,
-                                  int /*width*/, int /*pitch*/, int /*height*/, const CRuvo2Palette* /*palette*/) {}
+    virtual void DrawBufferScaled(CDibSection& /*dib*/, const CRect& /*rect*/, const uint8_t* /*buffer*/, int /*width*/,
+                                  int /*pitch*/, int /*height*/, const CRuvo2Palette* /*palette*/) {}
     virtual void DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex);
     virtual void ResetAll(bool placeWindow);
     virtual void InitBackColor(CInitBGColorInfo /*initial*/) {}
@@ -255,8 +264,8 @@ public:
     // Sets to 1 the cells of mask (which covers clip) of the 4-connected
     // region of the point's colour in judge (an image-sized buffer), within
     // the selection mask when honoured; bounds: the region's bounding box.
-    virtual void ScanFillRegion(CPoint /*point*/, uint8_t* /*mask*/, const CRect& /*clip*/,
-                                const uint8_t* /*judge*/, CRect& /*bounds*/, bool /*honourSelection*/) {}
+    virtual void ScanFillRegion(CPoint /*point*/, uint8_t* /*mask*/, const CRect& /*clip*/, const uint8_t* /*judge*/,
+                                CRect& /*bounds*/, bool /*honourSelection*/) {}
     // Makes the topmost shown layer with a non-background pixel under the
     // cursor the edit layer, through the view.
     virtual void PickEditLayerAtCursor() {}
@@ -266,8 +275,8 @@ public:
     virtual std::vector<uint8_t> SelectByColor(const uint8_t* /*buffer*/, CRect& /*rect*/) { return {}; }
     // Clears the cells of mask (over the shape selector's bounds, rows of
     // width) that "SelectFilter" leaves out.
-    virtual void FilterSelection(uint8_t* /*mask*/, int /*width*/, int /*height*/,
-                                 const CImageSelector& /*selector*/) {}
+    virtual void FilterSelection(uint8_t* /*mask*/, int /*width*/, int /*height*/, const CImageSelector& /*selector*/) {
+    }
     // A true-colour DIB into destination in the engine's format, made at the
     // source's size when it has no bitmap: colours quantised, or the nearest
     // palette indices, dithered with phase = the source's top-left in the
@@ -282,8 +291,7 @@ public:
     bool GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& copy);
     // The shape plots itself through the pen; the rectangle it touched,
     // clipped to the draw area, joins changed and is redrawn with redraw.
-    void DrawShapeWithPen(CShape& shape, CShapePen& pen, int x1, int y1, int x2, int y2, bool redraw,
-                          CRect* changed);
+    void DrawShapeWithPen(CShape& shape, CShapePen& pen, int x1, int y1, int x2, int y2, bool redraw, CRect* changed);
     // An anti-aliased line one pixel wide in the draw colour (back colour
     // with swap), blended with the edit layer or, with
     // "可視レイヤと合成", with the display image.
@@ -300,8 +308,8 @@ public:
     int GetShownLayerCount() const;
     void FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h);
     void FillRectWithDrawColor(uint8_t* buffer, int width, int x, int y, int w, int h);
-    void CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, CSize dstSize, CSize size,
-                         const uint8_t* src, int srcWidth, CPoint srcPoint, CSize srcSize);
+    void CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, CSize dstSize, CSize size, const uint8_t* src,
+                         int srcWidth, CPoint srcPoint, CSize srcSize);
     // The buffer covers rect (row length its width); the DIB, of the
     // engine's depth, is laid as tiles from the image origin.
     void TileDibIntoBuffer(uint8_t* buffer, const CRect& rect, const CDibSection& dib);
@@ -312,8 +320,7 @@ public:
     static void FillRoundRect(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra, CRect* changed);
     static void FillEllipse(CImageEditor& engine, int x1, int y1, int x2, int y2, uint8_t extra, CRect* changed);
     // BufferToDib, then a 24-bit copy of the result into dib.
-    void BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect,
-                       const CPage* page);
+    void BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize bufferSize, const CRect* rect, const CPage* page);
 
     // ---- Shared state ----
     // -1 keeps the current value; the mask is rebuilt when either changed.

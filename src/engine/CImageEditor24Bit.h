@@ -44,8 +44,8 @@ public:
     void MakeMaskImage(uint8_t* buffer, CSize size) override;
     void SubstituteColors(uint8_t* buffer, CSize size, const uint8_t* mask, const uint32_t* before,
                           const uint32_t* after, int count, CWaitProgressBar* progress) override;
-    void DotEdge(uint8_t* buffer, CSize size, const uint8_t* mask, uint32_t target, uint32_t edge, int width,
-                 int shape, int opacity, CWaitProgressBar* progress, CPoint phase, const CPage* page) override;
+    void DotEdge(uint8_t* buffer, CSize size, const uint8_t* mask, uint32_t target, uint32_t edge, int width, int shape,
+                 int opacity, CWaitProgressBar* progress, CPoint phase, const CPage* page) override;
     void Antialias(uint8_t* buffer, CSize size, const uint8_t* mask, uint32_t line, int strength,
                    CWaitProgressBar* progress, CPoint phase, const CPage* page) override;
     void SubstituteColorToImage(uint8_t* buffer, CSize size, const uint8_t* mask, const IColorTileList& list,
@@ -56,8 +56,8 @@ public:
                        int srcStride, int srcWidth, int srcHeight, int mirror, int turn, int blend, int opacity,
                        bool transparent, const CRuvo2Palette* palette,
                        const CFrameCoordinateSystem& coordinates) override;
-    void DrawBufferScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int width, int pitch,
-                          int height, const CRuvo2Palette* palette) override;
+    void DrawBufferScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int width, int pitch, int height,
+                          const CRuvo2Palette* palette) override;
 
 protected:
     void GetDisplayColor(CPoint point, uint8_t* bgr) const override;

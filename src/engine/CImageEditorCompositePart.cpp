@@ -15,17 +15,13 @@
 namespace {
 int QuarterTurns(int turn) {
     switch (turn) {
-        case 10:
-        case 22:
-            return 1;
-        case 11:
-        case 21:
-            return 2;
-        case 12:
-        case 20:
-            return 3;
-        default:
-            return 0;
+    case 10:
+    case 22: return 1;
+    case 11:
+    case 21: return 2;
+    case 12:
+    case 20: return 3;
+    default: return 0;
     }
 }
 

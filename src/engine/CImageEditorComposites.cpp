@@ -108,16 +108,16 @@ void CImageEditor::RestoreUnderFloatingOfPage(CPage& page) {
         CImageSelection& s = layer.GetSelection();
         const CRect& r = s.GetRect();
         const CPoint inside(x - r.left, y - r.top);
-        CopyPixelsMasked(LayerPixels(layer), ConstPixelView::Packed(s.GetUnderPixels(), r.Width(), r.Height(),
-                                                                    GetBytesPerPixel()),
+        CopyPixelsMasked(LayerPixels(layer),
+                         ConstPixelView::Packed(s.GetUnderPixels(), r.Width(), r.Height(), GetBytesPerPixel()),
                          ConstPixelView::Packed(s.GetMask(), r.Width(), r.Height(), 1),
                          {CRect(CPoint(x, y), CSize(w, h)), inside, inside}, false);
     }
 }
 
 void CImageEditor::StampFloating(bool applyMasks) {
-    const uint16_t flags = applyMasks ? uint16_t(kPutTone | kPutColorMask | kPutRangeEffect | kPutFilterBackground)
-                                      : uint16_t(0);
+    const uint16_t flags =
+        applyMasks ? uint16_t(kPutTone | kPutColorMask | kPutRangeEffect | kPutFilterBackground) : uint16_t(0);
     for (CLayer* layer : GetTargetLayerObjects()) {
         CImageSelection& s = layer->GetSelection();
         if (!s.HasMask()) continue;
@@ -187,8 +187,7 @@ void CImageEditor::ResizeSelection(CLayer& layer, const CRect& rect, bool grow) 
     const int rw = rect.Width(), rh = rect.Height();
     FillRectWithBackColor(s.GetFloatingPixels(), rw, 0, 0, rw, rh);
     if (grow && m_data->IsChipMode() && bpp == 1 && m_page)
-        m_view->FillChipBaseIndices(s.GetUnderPixels(), rect, *m_page,
-                                    m_view->GetPaletteEditor()->GetBackIndex());
+        m_view->FillChipBaseIndices(s.GetUnderPixels(), rect, *m_page, m_view->GetPaletteEditor()->GetBackIndex());
     else
         FillRectWithBackColor(s.GetUnderPixels(), rw, 0, 0, rw, rh);
     if (grow && GetEngineSettings().selRearInitByFront) {
@@ -196,7 +195,8 @@ void CImageEditor::ResizeSelection(CLayer& layer, const CRect& rect, bool grow) 
         if (inside.IntersectRect(inside, CRect(0, 0, layer.GetWidth(), layer.GetHeight())))
             CopyPixels(PixelView::Packed(s.GetUnderPixels(), rw, rect.Height(), bpp), LayerPixels(layer),
                        {CRect(inside.TopLeft() - rect.TopLeft(), CSize(inside.Width(), inside.Height())),
-                        inside.TopLeft(), {}});
+                        inside.TopLeft(),
+                        {}});
     }
     // Rectangles that do not overlap keep the fresh selection.
     CRect overlap;
@@ -265,9 +265,7 @@ CImageEditor::ShownLayers CImageEditor::ListShownLayers() const {
             if (i != n) add(i);
         break;
     }
-    default:
-        shown.editShown = true;
-        break;
+    default: shown.editShown = true; break;
     }
     return shown;
 }
@@ -341,8 +339,8 @@ void CImageEditor::RebuildLayerComposites() {
 
 void CImageEditor::ComposeEditImage(int x, int y, int w, int h) {
     if (!m_editComposite) return;
-    const uint8_t* sources[3] = {m_belowComposite, m_editLayer && m_editLayer->GetCompositedMark() ? m_editPixels : nullptr,
-                                 m_aboveComposite};
+    const uint8_t* sources[3] = {
+        m_belowComposite, m_editLayer && m_editLayer->GetCompositedMark() ? m_editPixels : nullptr, m_aboveComposite};
     const int bpp = GetBytesPerPixel();
     const PixelView target = PixelView::Packed(m_editComposite.get(), m_imageSize.cx, m_imageSize.cy, bpp);
     const PixelClip clip{CRect(CPoint(x, y), CSize(w, h)), CPoint(x, y), {}};
@@ -480,10 +478,10 @@ bool CImageEditor::CanAutoScroll() const {
     const CPoint c = m_cursorClientPos;
     const ScrollBarState& h = m_hScroll;
     const ScrollBarState& v = m_vScroll;
-    const bool horizontal = h.visible && ((c.x < 0 && h.position > h.minimum) ||
-                                          (c.x >= m_clientSize.cx && h.position < h.maximum));
-    const bool vertical = v.visible && ((c.y < 0 && v.position > v.minimum) ||
-                                        (c.y >= m_clientSize.cy && v.position < v.maximum));
+    const bool horizontal =
+        h.visible && ((c.x < 0 && h.position > h.minimum) || (c.x >= m_clientSize.cx && h.position < h.maximum));
+    const bool vertical =
+        v.visible && ((c.y < 0 && v.position > v.minimum) || (c.y >= m_clientSize.cy && v.position < v.maximum));
     return horizontal || vertical;
 }
 
@@ -550,7 +548,8 @@ void CImageEditor::RemapIndicesAllPages(const uint8_t* map) {
         }
         if (!backKept) continue;
         if (page == current)
-            total += page->GetHeight() * ((m_aboveBuffer ? 1 : 0) + (m_belowBuffer ? 1 : 0) + (m_editComposite ? 1 : 0));
+            total +=
+                page->GetHeight() * ((m_aboveBuffer ? 1 : 0) + (m_belowBuffer ? 1 : 0) + (m_editComposite ? 1 : 0));
         else if (page->GetComposite())
             total += page->GetHeight();
     }

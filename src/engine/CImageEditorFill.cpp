@@ -125,10 +125,10 @@ void CImageEditorDepth<T>::ScanFillRegion(CPoint point, uint8_t* mask, const CRe
                                           CRect& bounds, bool honourSelection) {
     ScanFamily<T::kBytes>(*this, point, mask, clip, judge, bounds, honourSelection);
 }
-template void CImageEditorDepth<IndexedPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*,
-                                                               CRect&, bool);
-template void CImageEditorDepth<TrueColorPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*,
-                                                                 CRect&, bool);
+template void CImageEditorDepth<IndexedPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*, CRect&,
+                                                               bool);
+template void CImageEditorDepth<TrueColorPixels>::ScanFillRegion(CPoint, uint8_t*, const CRect&, const uint8_t*, CRect&,
+                                                                 bool);
 
 bool CImageEditor::GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& copy) {
     image = nullptr;
@@ -162,8 +162,8 @@ bool CImageEditor::GetJudgeImage(const uint8_t*& image, std::vector<uint8_t>& co
 namespace {
 // The region's mask is written through the texture: its view's display image
 // in this engine's format, laid as tiles from the image origin.
-bool PutTexture(CImageEditor& engine, CImageEditor& texture, const uint8_t* mask, const CRect& clip,
-                CRect region, uint8_t flags) {
+bool PutTexture(CImageEditor& engine, CImageEditor& texture, const uint8_t* mask, const CRect& clip, CRect region,
+                uint8_t flags) {
     const uint8_t* image = texture.GetDisplayImage();
     if (!image) return false;
     CDibSection own, stored;
@@ -255,8 +255,8 @@ void CImageEditor::DrawShapeWithPen(CShape& shape, CShapePen& pen, int x1, int y
     if (redraw) RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, false, false, false);
 }
 
-void CImageEditor::BlendLinePixel(CDibSection& dib, double coverage, int x, int y, const CRect& rect,
-                                  uint8_t* lineMask, bool swap) {
+void CImageEditor::BlendLinePixel(CDibSection& dib, double coverage, int x, int y, const CRect& rect, uint8_t* lineMask,
+                                  bool swap) {
     if (!rect.PtInRect(CPoint(x, y)) || coverage == 0.0 || dib.GetBits() != 24) return;
     uint8_t pen[3];
     if (swap)
@@ -277,7 +277,9 @@ void CImageEditor::DrawAntialiasedLine(int x1, int y1, int x2, int y2, bool swap
     BufferToDib24(dib, base, m_imageSize, &rect, nullptr);
     if (!dib.IsCreated()) return;
     std::vector<uint8_t> lineMask(size_t(rect.Width()) * size_t(rect.Height()), 0);
-    auto blend = [&](int x, int y, double coverage) { BlendLinePixel(dib, coverage, x, y, rect, lineMask.data(), swap); };
+    auto blend = [&](int x, int y, double coverage) {
+        BlendLinePixel(dib, coverage, x, y, rect, lineMask.data(), swap);
+    };
 
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
@@ -305,8 +307,8 @@ void CImageEditor::DrawAntialiasedLine(int x1, int y1, int x2, int y2, bool swap
 
     CDibSection stored;
     StoreDib(stored, dib, rect.TopLeft(), nullptr);
-    if (!stored.IsCreated() || stored.GetBytesPerPixel() != GetBytesPerPixel() ||
-        stored.GetWidth() != rect.Width() || stored.GetHeight() != rect.Height())
+    if (!stored.IsCreated() || stored.GetBytesPerPixel() != GetBytesPerPixel() || stored.GetWidth() != rect.Width() ||
+        stored.GetHeight() != rect.Height())
         return;
     CRect destination = rect;
     PutPixels(m_editPixels, destination, stored.GetRow(0), -stored.GetRowWidth(), CPoint(), lineMask.data(), rect,

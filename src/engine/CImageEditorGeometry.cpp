@@ -178,8 +178,8 @@ void CImageEditor::UpdateVisibleImageSize() {
 }
 
 void CImageEditor::UpdateScrollBars() {
-    UpdateZoomScrollBars(m_view->GetScrollBars(), m_zoom, GetEngineSettings().scrollMargeToCenter ? 1 : 0,
-                         m_hScroll, m_vScroll, m_imageSize, m_visibleSize, m_clientSize);
+    UpdateZoomScrollBars(m_view->GetScrollBars(), m_zoom, GetEngineSettings().scrollMargeToCenter ? 1 : 0, m_hScroll,
+                         m_vScroll, m_imageSize, m_visibleSize, m_clientSize);
 }
 
 void CImageEditor::CreateScreenDib() {
@@ -320,8 +320,8 @@ void CImageEditor::ZoomToRect(const CRect& rect) {
     SetZoom(zoom, &centre, true, false, true, false);
 }
 
-void CImageEditor::ClipFrameRectToWorkArea(const CRect& workArea, const std::vector<CRect>& panels,
-                                           bool clipToPanels, CRect& rect, const CRect& oldRect) {
+void CImageEditor::ClipFrameRectToWorkArea(const CRect& workArea, const std::vector<CRect>& panels, bool clipToPanels,
+                                           CRect& rect, const CRect& oldRect) {
     if (clipToPanels) {
         for (const CRect& panel : panels)
             if (panel.left >= oldRect.right && panel.left < rect.right) rect.right = panel.left;
@@ -480,10 +480,9 @@ void CImageEditor::BlitScreen() {
 }
 
 void CImageEditor::DrawEditLayerOutline(int x, int y, int w, int h, bool mainGridShown) {
-    if (!m_editSelection || !m_editSelection->HasMask() || !m_editSelection->GetOutlineShown() ||
-        !IsOutlineEnabled())
+    if (!m_editSelection || !m_editSelection->HasMask() || !m_editSelection->GetOutlineShown() || !IsOutlineEnabled())
         return;
     const bool moving = m_view->IsToolMovingSelection();
-    DrawDashedOutline(x, y, w, h, mainGridShown, m_editSelection->GetOutline(),
-                      m_view->GetSelectionLineStyle(moving), m_editSelection->GetRect().TopLeft());
+    DrawDashedOutline(x, y, w, h, mainGridShown, m_editSelection->GetOutline(), m_view->GetSelectionLineStyle(moving),
+                      m_editSelection->GetRect().TopLeft());
 }

@@ -190,8 +190,8 @@ std::vector<uint8_t> CImageEditor8Bit::MaskLayerDifference(bool compareIndices, 
         if (compareIndices)
             key[i] = uint32_t(i);
         else
-            key[i] = palette && palette->HasTables() && i < palette->GetColorCount() ? ValueAt<3>(palette->GetColor(i))
-                                                                                     : 0;
+            key[i] =
+                palette && palette->HasTables() && i < palette->GetColorCount() ? ValueAt<3>(palette->GetColor(i)) : 0;
     }
     const uint8_t* p = a->GetPixels();
     const uint8_t* q = b->GetPixels();
@@ -232,8 +232,7 @@ void CImageEditor24Bit::StoreDib(CDibSection& destination, const CDibSection& so
                                                         destination.GetWidth(), destination.GetHeight());
 }
 
-void CImageEditor8Bit::StoreDib(CDibSection& destination, const CDibSection& source, CPoint phase,
-                                const CPage* page) {
+void CImageEditor8Bit::StoreDib(CDibSection& destination, const CDibSection& source, CPoint phase, const CPage* page) {
     const CRuvo2Palette* palette = page ? GetPaletteEditor()->GetPaletteOfPage(page) : GetPalette();
     if (!source.IsCreated() || !palette || !palette->HasTables()) return;
     const int w = source.GetWidth(), h = source.GetHeight();

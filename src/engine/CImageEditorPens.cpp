@@ -31,8 +31,8 @@ enum : unsigned {
     kToneTwoColor = 1u << 2,
     kColorMask = 1u << 3,  // indexed only
     kTable = 1u << 4,
-    kDither = 1u << 5,     // indexed table with dither planes
-    kReplace = 1u << 6,    // true colour, kind 6
+    kDither = 1u << 5,   // indexed table with dither planes
+    kReplace = 1u << 6,  // true colour, kind 6
     kSpray = 1u << 7,
     kAllTests = (1u << 8) - 1,
 };

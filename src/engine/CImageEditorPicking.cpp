@@ -46,8 +46,7 @@ void PickLayer(CImageEditor& engine, IsBackground isBackground) {
     IImageEditorHost& view = *engine.GetView();
     const CPage* page = engine.GetPage();
     const CPoint point = engine.GetCursorImagePos();
-    if (!view.IsCursorInView() || !page || !CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point))
-        return;
+    if (!view.IsCursorInView() || !page || !CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point)) return;
     for (int i = 0; i < page->GetLayerCount(); ++i) {
         const CLayer* layer = page->GetLayer(i);
         if (!layer || !layer->GetCompositedMark() || !layer->HasPixels()) continue;
@@ -112,6 +111,4 @@ void CImageEditor8Bit::PickEditLayerAtCursor() {
     PickLayer<1>(*this, [table](const uint8_t* p) { return table[*p] == 0; });
 }
 
-void CImageEditor24Bit::PickEditLayerAtCursor() {
-    PickLayer<3>(*this, BackColorTest(*this));
-}
+void CImageEditor24Bit::PickEditLayerAtCursor() { PickLayer<3>(*this, BackColorTest(*this)); }

@@ -155,7 +155,7 @@ template void CImageEditorDepth<TrueColorPixels>::FlipHorizontal(uint8_t*, CSize
 template void CImageEditorDepth<TrueColorPixels>::FlipVertical(uint8_t*, CSize, uint8_t*);
 template void CImageEditorDepth<TrueColorPixels>::Rotate(double, const uint8_t*, CSize, const uint8_t*,
                                                          std::vector<uint8_t>&, CSize, std::vector<uint8_t>&,
-                                                       CWaitProgressBar*);
+                                                         CWaitProgressBar*);
 template void CImageEditorDepth<TrueColorPixels>::ResampleNearest(const uint8_t*, CSize, const uint8_t*,
                                                                   std::vector<uint8_t>&, CSize, std::vector<uint8_t>&,
                                                                   CWaitProgressBar*);

@@ -54,8 +54,12 @@ void COnionskin::SelectMode(uint8_t mode) {
 
 void COnionskin::Rebuild(bool redraw) {
     switch (m_mode) {
-    case kModePageBefore: case kModePageAfter: case kModePageBoth: case kModePageCustom: BuildPageOverlay(); break;
-    case kModeLayerAbove: case kModeLayerBelow: PickLayer(); break;
+    case kModePageBefore:
+    case kModePageAfter:
+    case kModePageBoth:
+    case kModePageCustom: BuildPageOverlay(); break;
+    case kModeLayerAbove:
+    case kModeLayerBelow: PickLayer(); break;
     case kModeImage: UpdateImageOverlay(); break;
     default: break;
     }
@@ -217,8 +221,8 @@ void COnionskin::MeasureOverlap(COnionskinPageEntry& entry, const CPage& page) c
     entry.page = &page;
     if (!current) return;
     const CFrameCoordinateSystem& system = data.GetFrameCoordinateSystem();
-    const CRect own = system.GetRect(current->GetFrame().GetDestPoint(),
-                                     CSize(current->GetWidth(), current->GetHeight()));
+    const CRect own =
+        system.GetRect(current->GetFrame().GetDestPoint(), CSize(current->GetWidth(), current->GetHeight()));
     const CRect other = system.GetRect(page.GetFrame().GetDestPoint(), CSize(page.GetWidth(), page.GetHeight()));
     CRect overlap;
     if (!overlap.IntersectRect(own, other)) return;
@@ -311,8 +315,8 @@ void COnionskin::BlendFirstPage(const COnionskinPageEntry& entry, int alpha, con
     const uint8_t* under = table + (100 - alpha) * 256;
     const uint8_t base[3] = {under[back[0]], under[back[1]], under[back[2]]};
     for (int y = 0; y < entry.size.cy; ++y) {
-        uint8_t* o = &m_overlay[(size_t(entry.destination.y + y) * size_t(m_overlaySize.cx) +
-                                 size_t(entry.destination.x)) * 3];
+        uint8_t* o =
+            &m_overlay[(size_t(entry.destination.y + y) * size_t(m_overlaySize.cx) + size_t(entry.destination.x)) * 3];
         for (int x = 0; x < entry.size.cx; ++x, o += 3) {
             const uint8_t* c = colors.At(entry.source.x + x, entry.source.y + y);
             for (int k = 0; k < 3; ++k) o[k] = uint8_t(base[k] + over[c[k]]);
@@ -328,8 +332,8 @@ void COnionskin::BlendNextPage(const COnionskinPageEntry& entry, int alpha, cons
     const uint8_t* under = table + (100 - alpha) * 256;
     const uint8_t backIndex = m_view->GetPaletteEditor()->GetBackIndex();
     for (int y = 0; y < entry.size.cy; ++y) {
-        uint8_t* o = &m_overlay[(size_t(entry.destination.y + y) * size_t(m_overlaySize.cx) +
-                                 size_t(entry.destination.x)) * 3];
+        uint8_t* o =
+            &m_overlay[(size_t(entry.destination.y + y) * size_t(m_overlaySize.cx) + size_t(entry.destination.x)) * 3];
         const size_t row = size_t(entry.source.y + y) * size_t(colors.width);
         for (int x = 0; x < entry.size.cx; ++x, o += 3) {
             const int sx = entry.source.x + x;

@@ -22,19 +22,25 @@ class CLayer;
 class IImageEditorHost;
 
 struct OnionskinSettings {
-    uint8_t alpha = 50;                // "Alpha", 0-100
-    uint16_t pageCustomBefore = 3;     // "PageCustomBefore", 0-10
-    uint16_t pageCustomAfter = 0;      // "PageCustomAfter", 0-10
-    bool pageCustomAlphaFade = true;   // "PageCustomAlphaFade"
-    uint8_t pageCustomAlphaMin = 20;   // "PageCustomAlphaMin", 1-100
+    uint8_t alpha = 50;               // "Alpha", 0-100
+    uint16_t pageCustomBefore = 3;    // "PageCustomBefore", 0-10
+    uint16_t pageCustomAfter = 0;     // "PageCustomAfter", 0-10
+    bool pageCustomAlphaFade = true;  // "PageCustomAlphaFade"
+    uint8_t pageCustomAlphaMin = 20;  // "PageCustomAlphaMin", 1-100
 };
 OnionskinSettings& GetOnionskinSettings();
 
 class COnionskin {
 public:
     enum : uint8_t {
-        kModeNone = 0, kModePageBefore, kModePageAfter, kModePageBoth, kModePageCustom, kModeLayerAbove,
-        kModeLayerBelow, kModeImage,
+        kModeNone = 0,
+        kModePageBefore,
+        kModePageAfter,
+        kModePageBoth,
+        kModePageCustom,
+        kModeLayerAbove,
+        kModeLayerBelow,
+        kModeImage,
     };
     static constexpr int kMaxCustomPages = 10;
 

@@ -2,9 +2,7 @@
 
 #include "core/CPage.h"
 
-void COnionskinPageList::Clear() {
-    entries.clear();
-}
+void COnionskinPageList::Clear() { entries.clear(); }
 
 void COnionskinPageList::SetCount(int count) {
     if (count < 0) count = 0;

@@ -31,7 +31,7 @@ public:
     bool Contains(const CPage* page) const;
     bool HasSelectedPage() const;
 
-    CSize size;       // the current page's size
-    int before = 0;   // places before the edit page (the requested number)
+    CSize size;      // the current page's size
+    int before = 0;  // places before the edit page (the requested number)
     std::vector<COnionskinPageEntry> entries;
 };

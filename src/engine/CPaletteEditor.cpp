@@ -285,7 +285,8 @@ void CPaletteEditor::GetEntries(int first, int count, uint8_t* bgr, const CRuvo2
     if (!palette || !palette->HasTables()) return;
     for (int i = 0; i < count; ++i) {
         const int index = first + i;
-        if (index >= 0 && index < palette->GetColorCount()) std::memcpy(bgr + size_t(i) * 3, palette->GetColor(index), 3);
+        if (index >= 0 && index < palette->GetColorCount())
+            std::memcpy(bgr + size_t(i) * 3, palette->GetColor(index), 3);
     }
 }
 

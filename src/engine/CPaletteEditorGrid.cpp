@@ -118,8 +118,8 @@ void CPaletteEditor::DrawColorMarkers() {
         const CDrawBackColorInfo& record = Record(draw);
         const int index = record.m_index;
         if (!IsIndexed()) {
-            const bool onEntry = palette && index < palette->GetColorCount() &&
-                                 ToTriple(palette->GetColor(index)) == record.m_color;
+            const bool onEntry =
+                palette && index < palette->GetColorCount() && ToTriple(palette->GetColor(index)) == record.m_color;
             if (!onEntry) {
                 DrawCellBorder(index);
                 DrawEntries(index, 1);

@@ -33,8 +33,7 @@ public:
     bool ChooseAndLoad(ISimpleImageLoader& loader);
 
     // False (and nothing changed) when the sizes do not match the data.
-    bool SetIndexed(int width, int height, std::vector<uint8_t> indices, const uint8_t* paletteBgr,
-                    int paletteCount);
+    bool SetIndexed(int width, int height, std::vector<uint8_t> indices, const uint8_t* paletteBgr, int paletteCount);
     bool SetTrueColor(int width, int height, std::vector<uint8_t> pixels);
 
     const std::string& GetPath() const { return m_path; }

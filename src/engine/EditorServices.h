@@ -126,10 +126,10 @@ struct EditorServices {
 
 // Settings of the view and its tools, as the engine reads them.
 struct EditorValues {
-    int initWindowRectMode = 0;  // "InitWindowRect"
-    CRect savedWindowRect;       // "SaveWindowRect"
-    CSize editUnit{16, 16};      // "EditUnitCX", "EditUnitCY"
-    CSize editUnit2{8, 8};       // "EditUnit2CX", "EditUnit2CY"
+    int initWindowRectMode = 0;         // "InitWindowRect"
+    CRect savedWindowRect;              // "SaveWindowRect"
+    CSize editUnit{16, 16};             // "EditUnitCX", "EditUnitCY"
+    CSize editUnit2{8, 8};              // "EditUnit2CX", "EditUnit2CY"
     bool scrollWithoutCapture = false;  // "ScrollWOCap"
     // The selection outline at rest and while it moves; until the grid line
     // styles are configured black and white dashes, black and red.

@@ -55,8 +55,11 @@ bool CImageEditor24Bit::HasEffectTable(int kind, bool& twoD) {
     if (kind == 6) return true;
     if (m_effectTable.empty() && !m_effectTableDirty) return false;
     switch (kind) {
-    case 1: case 7: case 8: twoD = true; return true;
-    case 2: case 3: twoD = false; return true;
+    case 1:
+    case 7:
+    case 8: twoD = true; return true;
+    case 2:
+    case 3: twoD = false; return true;
     default: return false;
     }
 }
@@ -69,8 +72,10 @@ void CImageEditor24Bit::BuildEffectTable() {
     size_t size = 0;
     switch (kind) {
     case 1: size = m_effectOpacity >= 100 ? 0 : kTable2D; break;
-    case 2: case 3: size = kTable1D; break;
-    case 7: case 8: size = kTable2D; break;
+    case 2:
+    case 3: size = kTable1D; break;
+    case 7:
+    case 8: size = kTable2D; break;
     default: break;
     }
     if (size == 0) {
@@ -118,8 +123,14 @@ void CImageEditor8Bit::FreeEffectTable() {
 bool CImageEditor8Bit::HasEffectTable(int kind, bool& twoD) {
     if (m_effectTable.empty() && !m_effectTableDirty) return false;
     switch (kind) {
-    case 1: case 7: case 8: twoD = true; return true;
-    case 2: case 3: case 4: case 5: case 6: twoD = false; return true;
+    case 1:
+    case 7:
+    case 8: twoD = true; return true;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: twoD = false; return true;
     default: return false;
     }
 }
@@ -154,8 +165,13 @@ void CImageEditor8Bit::BuildEffectTable() {
     size_t size = 0;
     switch (kind) {
     case 1: size = m_effectOpacity >= 100 ? 0 : kTable2D; break;
-    case 2: case 3: case 4: case 5: case 6: size = kTable1D; break;
-    case 7: case 8: size = kTable2D; break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: size = kTable1D; break;
+    case 7:
+    case 8: size = kTable2D; break;
     default: break;
     }
     const CRuvo2Palette* palette = GetPalette();
@@ -215,8 +231,7 @@ void CImageEditor8Bit::BuildAddSubtractTable(CDibSection& colors, int n, bool ad
         const uint8_t* pen = palette.GetColor(p);
         for (int e = 0; e < n; ++e, row += 3) {
             const uint8_t* existing = palette.GetColor(e);
-            for (int c = 0; c < 3; ++c)
-                row[c] = Clamp255(add ? int(existing[c]) + pen[c] : int(existing[c]) - pen[c]);
+            for (int c = 0; c < 3; ++c) row[c] = Clamp255(add ? int(existing[c]) + pen[c] : int(existing[c]) - pen[c]);
         }
     }
 }

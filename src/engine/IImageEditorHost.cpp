@@ -13,9 +13,7 @@ public:
     bool ChooseImageFile(std::string&) override { return false; }
 };
 
-ChangeScope ScopeFromNumber(int scope) {
-    return static_cast<ChangeScope>(std::clamp(scope, 0, int(ChangeScope::all)));
-}
+ChangeScope ScopeFromNumber(int scope) { return static_cast<ChangeScope>(std::clamp(scope, 0, int(ChangeScope::all))); }
 
 }  // namespace
 
@@ -84,8 +82,7 @@ void IImageEditorHost::NavigatorSetViewRect(bool) { NavigatorTrackViewRect(); }
 
 IPalettePanel* IImageEditorHost::GetPalettePanel() { return Find(&EditorServices::palettePanel); }
 
-bool IImageEditorHost::LoadPaletteFile(const std::string& path,
-                                       std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) {
+bool IImageEditorHost::LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) {
     IPaletteFiles* files = Find(&EditorServices::paletteFiles);
     return files && files->LoadPaletteFile(path, palettes);
 }
@@ -106,8 +103,7 @@ ISimpleImageLoader& IImageEditorHost::GetImageLoader() {
     return loader ? *loader : none;
 }
 
-void IImageEditorHost::FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page,
-                                           uint8_t noPalette) {
+void IImageEditorHost::FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) {
     if (IChipPalettes* chips = Find(&EditorServices::chipPalettes))
         chips->FillChipBaseIndices(buffer, rect, page, noPalette);
 }

@@ -90,8 +90,10 @@ typename F::Pixel Solid(const RGBTRIPLE& c) {
 
 template <class Fn>
 void ForScreenFormat(CDibSection& dib, Fn fn) {
-    if (dib.GetBits() == 32) fn(Format32{});
-    else if (dib.GetBits() == 24) fn(Format24{});
+    if (dib.GetBits() == 32)
+        fn(Format32{});
+    else if (dib.GetBits() == 24)
+        fn(Format24{});
 }
 
 bool Contains(int x, int y, int w, int h, int X, int Y) { return X >= x && X < x + w && Y >= y && Y < y + h; }
@@ -154,15 +156,15 @@ void CImageEditor::DrawDashedOutline(int x, int y, int w, int h, bool /*mainGrid
     });
 }
 
-void CImageEditor::DrawSelectorOutline(int x, int y, int w, int h, bool mainGridShown,
-                                       const CImageSelector& selector) {
+void CImageEditor::DrawSelectorOutline(int x, int y, int w, int h, bool mainGridShown, const CImageSelector& selector) {
     const int zoom = m_zoom, sx = m_hScroll.position, sy = m_vScroll.position;
     ForScreenFormat(m_screenDib, [&](auto format) {
         using F = decltype(format);
         Canvas<F> canvas(m_screenDib);
         const CRect everywhere(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
         for (const CPoint& point : selector.GetPoints()) {
-            if (!Contains(x, y, w, h, point.x, point.y) || !Contains(0, 0, m_imageSize.cx, m_imageSize.cy, point.x, point.y))
+            if (!Contains(x, y, w, h, point.x, point.y) ||
+                !Contains(0, 0, m_imageSize.cx, m_imageSize.cy, point.x, point.y))
                 continue;
             uint8_t c[3];
             GetDisplayColor(point, c);
@@ -309,8 +311,10 @@ void CImageEditor::FillMargin(int left, int top, int right, int bottom) {
         for (int Y = top; Y < bottom; ++Y) {
             const int r = PositiveMod(Y + oy, kTile);
             for (int c = 0; c < kTile; ++c) {
-                if constexpr (F::kBytes == 4) row[c] = tile32[r * kTile + c];
-                else row[c] = F::FromBgr(&tile[size_t(r * kTile + c) * 3]);
+                if constexpr (F::kBytes == 4)
+                    row[c] = tile32[r * kTile + c];
+                else
+                    row[c] = F::FromBgr(&tile[size_t(r * kTile + c) * 3]);
             }
             uint8_t* d = m_screenDib.GetRow(Y) + ptrdiff_t(left) * F::kBytes;
             int c = PositiveMod(left + ox, kTile);
@@ -326,8 +330,7 @@ const uint32_t* CImageEditor::GetMarginPattern32() {
     if (s.marginPattern32.empty()) {
         const size_t cells = size_t(EngineSettings::kMarginTileSize) * EngineSettings::kMarginTileSize;
         s.marginPattern32.resize(cells);
-        for (size_t i = 0; i < cells; ++i)
-            s.marginPattern32[i] = Format32::FromBgr(&s.marginPattern[i * 3]);
+        for (size_t i = 0; i < cells; ++i) s.marginPattern32[i] = Format32::FromBgr(&s.marginPattern[i * 3]);
     }
     return s.marginPattern32.data();
 }

@@ -98,9 +98,7 @@ bool MapDibToPalette(bool create, CDibSection8Bit& destination, const CDibSectio
 
     SearchColorTable table;
     switch (PrepareSearchColorTable(palette, table)) {
-    case 0:
-        destination.CopyNearest(source);
-        break;
+    case 0: destination.CopyNearest(source); break;
     case 1: {
         CDibSection8Bit restricted;
         if (!restricted.CreateEx(source.GetWidth(), source.GetHeight(), 8, 256)) return false;

@@ -38,8 +38,8 @@ void CopyPixels(PixelView target, ConstPixelView source, const PixelClip& clip) 
     const size_t rowBytes = size_t(clip.target.Width()) * size_t(target.bytesPerPixel);
     if (clip.target.IsRectEmpty()) return;
     for (int row = 0; row < clip.target.Height(); ++row)
-        std::memcpy(target.At(clip.target.left, clip.target.top + row),
-                    source.At(clip.source.x, clip.source.y + row), rowBytes);
+        std::memcpy(target.At(clip.target.left, clip.target.top + row), source.At(clip.source.x, clip.source.y + row),
+                    rowBytes);
 }
 
 void CopyPixelsMasked(PixelView target, ConstPixelView source, ConstPixelView mask, const PixelClip& clip,

@@ -23,12 +23,10 @@ struct PixelKey {
 
 void CopyPixels(PixelView target, ConstPixelView source, const PixelClip& clip);
 // Copies where the mask byte is non-zero (zero with invert).
-void CopyPixelsMasked(PixelView target, ConstPixelView source, ConstPixelView mask, const PixelClip& clip,
-                      bool invert);
+void CopyPixelsMasked(PixelView target, ConstPixelView source, ConstPixelView mask, const PixelClip& clip, bool invert);
 // Copies every source pixel that is not the key, where the mask (when it has
 // data) is non-zero.
-void CopyPixelsKeyed(PixelView target, ConstPixelView source, ConstPixelView mask, const PixelClip& clip,
-                     PixelKey key);
+void CopyPixelsKeyed(PixelView target, ConstPixelView source, ConstPixelView mask, const PixelClip& clip, PixelKey key);
 // Fills the rectangle with the value; mask (or none) covers the rectangle,
 // rows of its width, and picks the pixels that are non-zero (zero with invert).
 void FillPixels(PixelView target, const CRect& rect, uint32_t value, const uint8_t* mask, bool invert);

@@ -29,8 +29,8 @@ enum : unsigned {
     kColorMask = 1u << 5,     // indexed only
     kBackFilter = 1u << 6,    // with a source only
     kTable = 1u << 7,
-    kDither = 1u << 8,        // indexed table with dither planes
-    kReplace = 1u << 9,       // true colour, kind 6
+    kDither = 1u << 8,   // indexed table with dither planes
+    kReplace = 1u << 9,  // true colour, kind 6
     kAllTests = (1u << 10) - 1,
 };
 
@@ -58,8 +58,8 @@ struct PutPlan {
     int selectionWidth = 0, selectionX = 0, selectionY = 0;
     // Cell (y & 15, x & 15): the tone lets the pixel through (offsets folded in).
     uint8_t tonePass[16][16] = {};
-    uint8_t draw[3] = {};   // A: the pen value
-    uint8_t back[3] = {};   // B: the other colour, the key of true colour
+    uint8_t draw[3] = {};  // A: the pen value
+    uint8_t back[3] = {};  // B: the other colour, the key of true colour
     uint8_t colorMask[256] = {};
     const uint8_t* backgroundTable = nullptr;  // indexed: 0 = background
     // Effect table: index = value x valueStep + existing x existingStep.
@@ -111,8 +111,10 @@ void PutLoop(const PutPlan& p) {
             if constexpr ((T & kReplace) != 0)
                 if (d[0] != p.back[0] || d[1] != p.back[1] || d[2] != p.back[2]) continue;
             if constexpr ((T & kTable) == 0) {
-                if constexpr (Bpp == 1) *d = *v;
-                else std::memcpy(d, v, 3);
+                if constexpr (Bpp == 1)
+                    *d = *v;
+                else
+                    std::memcpy(d, v, 3);
             } else if constexpr (Bpp == 3) {
                 for (int c = 0; c < 3; ++c) d[c] = p.table[v[c] * p.valueStep + d[c] * p.existingStep];
             } else {
@@ -151,9 +153,9 @@ void Unpack(uint32_t value, uint8_t* bytes) {
 // The steps common to both engines: clipping, colours, tone, selection and
 // addressing. False when nothing is left after the target clip (the
 // rectangle argument holds what it left) or after the selection clip.
-bool PlanTransfer(CImageEditor& engine, PutPlan& p, unsigned& tests, uint8_t* dst, CRect& rect,
-                  const uint8_t* source, int sourceWidth, CPoint sourceOrigin, const uint8_t* mask,
-                  const CRect& maskRect, uint16_t flags, const CPage* page) {
+bool PlanTransfer(CImageEditor& engine, PutPlan& p, unsigned& tests, uint8_t* dst, CRect& rect, const uint8_t* source,
+                  int sourceWidth, CPoint sourceOrigin, const uint8_t* mask, const CRect& maskRect, uint16_t flags,
+                  const CPage* page) {
     const EngineSettings& settings = GetEngineSettings();
     const CRect passed = rect;
     const CPage* target = page ? page : engine.GetPage();
@@ -183,8 +185,8 @@ bool PlanTransfer(CImageEditor& engine, PutPlan& p, unsigned& tests, uint8_t* ds
                 const CPoint offset = twoColor ? CPoint() : tone->GetOffset();
                 for (int r = 0; r < 16; ++r)
                     for (int c = 0; c < 16; ++c)
-                        p.tonePass[r][c] = pattern && pattern[((r + offset.y) & 15) * 16 + ((c + offset.x) & 15)] ==
-                                                          passValue;
+                        p.tonePass[r][c] =
+                            pattern && pattern[((r + offset.y) & 15) * 16 + ((c + offset.x) & 15)] == passValue;
                 tests |= asMask ? kToneMask : kToneTwoColor;
             }
         }
@@ -280,9 +282,8 @@ void CImageEditor24Bit::PutPixels(uint8_t* dst, CRect& rect, const uint8_t* sour
         RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, false, false, false);
 }
 
-void CImageEditor8Bit::PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth,
-                                 CPoint sourceOrigin, const uint8_t* mask, const CRect& maskRect, uint16_t flags,
-                                 const CPage* page) {
+void CImageEditor8Bit::PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
+                                 const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page) {
     PutPlan p;
     unsigned tests = 0;
     if (!PlanTransfer(*this, p, tests, dst, rect, source, sourceWidth, sourceOrigin, mask, maskRect, flags, page))
@@ -316,8 +317,10 @@ const uint8_t* CImageEditor8Bit::GetBackgroundIndexTable() {
             for (int i = 0; i < 256; ++i) m_chipBackgroundTable[size_t(i)] = (i & 0x0F) != 0;
         return m_chipBackgroundTable.data();
     }
-    if (m_lastBackIndex < 0) m_backgroundTable.fill(1);
-    else m_backgroundTable[size_t(m_lastBackIndex)] = 1;
+    if (m_lastBackIndex < 0)
+        m_backgroundTable.fill(1);
+    else
+        m_backgroundTable[size_t(m_lastBackIndex)] = 1;
     m_lastBackIndex = GetData().GetBackColor().m_index;
     m_backgroundTable[size_t(m_lastBackIndex)] = 0;
     return m_backgroundTable.data();

@@ -24,8 +24,8 @@ struct BasicPixelView {
         : data(pixels), stride(rowStride), size(pixelsSize), bytesPerPixel(bpp) {}
     // A read-only view of writable pixels.
     template <class Other, class = std::enable_if_t<std::is_const_v<Byte> && !std::is_const_v<Other>>>
-    BasicPixelView(const BasicPixelView<Other>& o) : data(o.data), stride(o.stride), size(o.size),
-                                                     bytesPerPixel(o.bytesPerPixel) {}
+    BasicPixelView(const BasicPixelView<Other>& o)
+        : data(o.data), stride(o.stride), size(o.size), bytesPerPixel(o.bytesPerPixel) {}
 
     // Rows without padding, top row first.
     static BasicPixelView Packed(Byte* pixels, int width, int height, int bpp) {

@@ -32,8 +32,8 @@ namespace {
 struct IndexedModel {
     static constexpr int kBytes = 1;
     uint8_t colors[256][3] = {};
-    uint32_t packed[256] = {};   // the colours, for 24-bit screens
-    uint32_t values[256] = {};   // the palette's colour values, for 32-bit screens
+    uint32_t packed[256] = {};  // the colours, for 24-bit screens
+    uint32_t values[256] = {};  // the palette's colour values, for 32-bit screens
     uint8_t backIndex = 0;
     const uint8_t* background = nullptr;  // 0 = background
 
@@ -50,9 +50,12 @@ struct IndexedModel {
     const uint8_t* Color(const uint8_t* p) const { return colors[*p]; }
     template <class F>
     typename F::Pixel Pixel(const uint8_t* p) const {
-        if constexpr (F::kBytes == 4) return values[*p];
-        else if constexpr (F::kBytes == 3) return packed[*p];
-        else return *p;
+        if constexpr (F::kBytes == 4)
+            return values[*p];
+        else if constexpr (F::kBytes == 3)
+            return packed[*p];
+        else
+            return *p;
     }
     bool IsBackColor(const uint8_t* p) const { return *p == backIndex; }
     bool IsOpaque(const uint8_t* p) const { return background[*p] != 0; }
@@ -61,8 +64,8 @@ struct IndexedModel {
 // True-colour pixels: three bytes, blue first.
 struct TrueColorModel {
     static constexpr int kBytes = 3;
-    uint8_t back[3] = {};     // the document's back colour
-    uint8_t paleBack[3] = {}; // the palette editor's back colour
+    uint8_t back[3] = {};      // the document's back colour
+    uint8_t paleBack[3] = {};  // the palette editor's back colour
 
     const uint8_t* Color(const uint8_t* p) const { return p; }
     template <class F>
@@ -70,9 +73,7 @@ struct TrueColorModel {
         return F::FromBgr(p);
     }
     bool IsBackColor(const uint8_t* p) const { return p[0] == back[0] && p[1] == back[1] && p[2] == back[2]; }
-    bool IsOpaque(const uint8_t* p) const {
-        return p[0] != paleBack[0] || p[1] != paleBack[1] || p[2] != paleBack[2];
-    }
+    bool IsOpaque(const uint8_t* p) const { return p[0] != paleBack[0] || p[1] != paleBack[1] || p[2] != paleBack[2]; }
 };
 
 // The two rows of the alpha table that blend at a percent.
@@ -94,8 +95,10 @@ struct Blend {
 // Runs fn with the pixel format of a 24- or 32-bit section.
 template <class Fn>
 void ForScreenFormat(const CDibSection& dib, Fn fn) {
-    if (dib.GetBits() == 32) fn(Format32{});
-    else if (dib.GetBits() == 24) fn(Format24{});
+    if (dib.GetBits() == 32)
+        fn(Format32{});
+    else if (dib.GetBits() == 24)
+        fn(Format24{});
 }
 
 Placement ViewPlacement(const CImageEditor& engine) {
@@ -305,8 +308,8 @@ void CImageEditor8Bit::RenderRectOverlays(int x, int y, int w, int h, bool mainG
     RenderOverlays(*this, x, y, w, h, mainGridShown, model);
 }
 
-void CImageEditor8Bit::RenderPageToDib(IImageWindow& window, int x, int y, int w, int h, int pageIndex,
-                                       int layerIndex, bool useDisplayImage, bool mainGridShown) {
+void CImageEditor8Bit::RenderPageToDib(IImageWindow& window, int x, int y, int w, int h, int pageIndex, int layerIndex,
+                                       bool useDisplayImage, bool mainGridShown) {
     const CPage* page = nullptr;
     const uint8_t* pixels = nullptr;
     if (!GetWindowSource(pageIndex, layerIndex, useDisplayImage, page, pixels) || page->GetBytesPerPixel() != 1 ||
@@ -360,8 +363,8 @@ void CImageEditor24Bit::RenderRectOverlays(int x, int y, int w, int h, bool main
     RenderOverlays(*this, x, y, w, h, mainGridShown, MakeTrueColorModel(*this));
 }
 
-void CImageEditor24Bit::RenderPageToDib(IImageWindow& window, int x, int y, int w, int h, int pageIndex,
-                                        int layerIndex, bool useDisplayImage, bool mainGridShown) {
+void CImageEditor24Bit::RenderPageToDib(IImageWindow& window, int x, int y, int w, int h, int pageIndex, int layerIndex,
+                                        bool useDisplayImage, bool mainGridShown) {
     CDibSection& dib = window.GetBackBuffer();
     const CPage* page = nullptr;
     const uint8_t* pixels = nullptr;

@@ -132,8 +132,10 @@ void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int 
             for (int i = 0; i < cells - 1; ++i)
                 for (int k = 0; k < n; ++k, d += B) Format::PutWide(d, values[i]);
             for (int k = 0; k < n - 1; ++k, d += B) Format::PutWide(d, values[cells - 1]);
-            if (X0 + cells == x1) Format::Put(d, values[cells - 1]);
-            else Format::PutWide(d, values[cells - 1]);
+            if (X0 + cells == x1)
+                Format::Put(d, values[cells - 1]);
+            else
+                Format::PutWide(d, values[cells - 1]);
             for (int k = 1; k < n; ++k) std::memcpy(dib.GetRow(top + k) + offset, first, size_t(cells) * size_t(n) * B);
         }
     }

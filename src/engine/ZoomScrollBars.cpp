@@ -28,8 +28,8 @@ int AlignToZoomStep(int zoom, int position) {
 namespace {
 
 // Mode 1: every image point can be brought to the middle of the window.
-void UpdateCentringBar(IScrollBarWindow& window, int bar, ScrollBarState& s, int zoom, int length,
-                       int scaled, int page, int client) {
+void UpdateCentringBar(IScrollBarWindow& window, int bar, ScrollBarState& s, int zoom, int length, int scaled, int page,
+                       int client) {
     s.minimum = -(page / 2);
     s.maximum = length - page / 2;
     const int rangeMax = client < scaled ? s.maximum + page - 1 : length - 1 + s.maximum;
@@ -89,8 +89,8 @@ void UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBa
     window.RecalcFrame();
 }
 
-bool HandleScroll(IScrollBarWindow& window, int bar, int code, int thumbPosition, ScrollBarState& state,
-                  int pageStep, int snapUnit, IScrollBarWindow* trackWindow) {
+bool HandleScroll(IScrollBarWindow& window, int bar, int code, int thumbPosition, ScrollBarState& state, int pageStep,
+                  int snapUnit, IScrollBarWindow* trackWindow) {
     const int old = state.position;
     const int line = snapUnit < 0 ? -snapUnit : 1;
     int position = old;

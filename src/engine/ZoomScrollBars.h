@@ -25,9 +25,21 @@ int AlignToZoomStep(int zoom, int position);
 enum : int { SB_HORZ = 0, SB_VERT = 1 };
 // Scroll message codes, with the platform's values.
 enum : int {
-    SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
-    SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
-    SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8,
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
 };
 
 // The scroll bars of one window, as the user-interface side shows them.
@@ -60,13 +72,13 @@ void UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBa
 // keeps positions at multiples of n. trackWindow, when given, is asked for
 // the 32-bit thumb position. True when the position changed (the bar has
 // then been moved and the owner redraws).
-bool HandleScroll(IScrollBarWindow& window, int bar, int code, int thumbPosition, ScrollBarState& state,
-                  int pageStep, int snapUnit, IScrollBarWindow* trackWindow);
-inline bool HandleHScroll(IScrollBarWindow& window, int code, int thumbPosition, ScrollBarState& state,
-                          int pageStep, int snapUnit, IScrollBarWindow* trackWindow) {
+bool HandleScroll(IScrollBarWindow& window, int bar, int code, int thumbPosition, ScrollBarState& state, int pageStep,
+                  int snapUnit, IScrollBarWindow* trackWindow);
+inline bool HandleHScroll(IScrollBarWindow& window, int code, int thumbPosition, ScrollBarState& state, int pageStep,
+                          int snapUnit, IScrollBarWindow* trackWindow) {
     return HandleScroll(window, SB_HORZ, code, thumbPosition, state, pageStep, snapUnit, trackWindow);
 }
-inline bool HandleVScroll(IScrollBarWindow& window, int code, int thumbPosition, ScrollBarState& state,
-                          int pageStep, int snapUnit, IScrollBarWindow* trackWindow) {
+inline bool HandleVScroll(IScrollBarWindow& window, int code, int thumbPosition, ScrollBarState& state, int pageStep,
+                          int snapUnit, IScrollBarWindow* trackWindow) {
     return HandleScroll(window, SB_VERT, code, thumbPosition, state, pageStep, snapUnit, trackWindow);
 }

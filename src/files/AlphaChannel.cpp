@@ -63,8 +63,10 @@ void FlattenAlphaPixels(const uint8_t* rgba, uint8_t* bgr, size_t count, int mod
 void CAlphaKeyCheck::Add(const uint8_t* rgba, const uint8_t* bgr, size_t count) {
     for (size_t i = 0; i < count; ++i, rgba += 4, bgr += 3) {
         const bool key = bgr[0] == m_key.rgbtBlue && bgr[1] == m_key.rgbtGreen && bgr[2] == m_key.rgbtRed;
-        if (rgba[3] == 0) m_anyClear = true;
-        else if (key) m_clash = true;
+        if (rgba[3] == 0)
+            m_anyClear = true;
+        else if (key)
+            m_clash = true;
     }
 }
 

@@ -17,7 +17,7 @@ enum : int {
     kAlphaBlendRed = 2,
     kAlphaBlendGreen = 3,
     kAlphaBlendBlue = 4,
-    kAlphaOpaqueOrWhite = 5,   // the colour when alpha is 255, else white
+    kAlphaOpaqueOrWhite = 5,  // the colour when alpha is 255, else white
     kAlphaBlendPurple = 6,
     kAlphaDrop = 7,
     kAlphaModeCount = 8,
@@ -25,7 +25,7 @@ enum : int {
 
 struct CAlphaChannelSettings {
     int mode = kAlphaBlendWhite;
-    bool confirm = true;   // ask each time
+    bool confirm = true;  // ask each time
 };
 
 // The question itself: the Qt dialog on the user-interface side, a scripted

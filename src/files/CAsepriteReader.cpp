@@ -28,8 +28,12 @@ constexpr uint16_t kFileMagic = 0xA5E0;
 constexpr uint16_t kFrameMagic = 0xF1FA;
 
 enum : uint16_t {
-    kChunkOldPalette = 0x0004, kChunkPalette64 = 0x0011, kChunkLayer = 0x2004, kChunkCel = 0x2005,
-    kChunkColorProfile = 0x2007, kChunkPalette = 0x2019,
+    kChunkOldPalette = 0x0004,
+    kChunkPalette64 = 0x0011,
+    kChunkLayer = 0x2004,
+    kChunkCel = 0x2005,
+    kChunkColorProfile = 0x2007,
+    kChunkPalette = 0x2019,
 };
 enum : uint16_t { kCelRaw = 0, kCelLinked = 1, kCelCompressed = 2 };
 constexpr uint16_t kEntryHasName = 1;
@@ -133,7 +137,7 @@ private:
         case kChunkPalette64: throw AsepriteError{"64階調のパレットには対応していません。"};
         case kChunkLayer: ReadLayer(Payload(size)); break;
         case kChunkCel: ReadCel(frame, Payload(size)); break;
-        case kChunkColorProfile: break;   // nothing of it is used
+        case kChunkColorProfile: break;  // nothing of it is used
         case kChunkPalette: ReadPalette(Payload(size)); break;
         default: break;
         }
@@ -192,7 +196,7 @@ private:
     void ReadLayer(const std::vector<uint8_t>& payload) {
         ChunkBytes in(payload, m_file.GetFilePath());
         const uint16_t flags = in.Word(), type = in.Word(), childLevel = in.Word();
-        in.Take(2 + 2 + 2 + 1 + 3);   // default size, blend mode, opacity, reserved
+        in.Take(2 + 2 + 2 + 1 + 3);  // default size, blend mode, opacity, reserved
         if (type == CAsepriteLayer::kTilemap) throw AsepriteError{"タイルマップには対応していません。"};
         CAsepriteLayer& layer = m_sprite.AddLayer();
         layer.m_flags = flags;
@@ -205,7 +209,7 @@ private:
         ChunkBytes in(payload, m_file.GetFilePath());
         const uint16_t layerIndex = in.Word();
         const int x = in.Short(), y = in.Short();
-        in.Byte();   // opacity
+        in.Byte();  // opacity
         const uint16_t type = in.Word();
         const int zIndex = in.Short();
         in.Take(5);

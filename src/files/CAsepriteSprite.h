@@ -22,7 +22,7 @@ public:
 
     std::shared_ptr<const CAsepriteCel> m_link;
     int m_zIndex = 0;
-    CRect m_rect;   // canvas coordinates
+    CRect m_rect;  // canvas coordinates
     CPixelBuffer m_pixels;
     // Instead of m_pixels: a layer's pixels, while the document that owns
     // them is written (the layer outlives the sprite).
@@ -46,14 +46,14 @@ public:
     void SetCel(size_t frame, std::shared_ptr<CAsepriteCel> cel);
 
     int m_type = kImage;
-    std::string m_name;   // UTF-8
+    std::string m_name;  // UTF-8
     int m_childLevel = 0;
     int m_flags = kVisible | kEditable;
-    std::vector<std::shared_ptr<CAsepriteCel>> m_cels;   // by frame
+    std::vector<std::shared_ptr<CAsepriteCel>> m_cels;  // by frame
 };
 
 struct CAsepriteFrame {
-    int m_duration = 100;   // milliseconds, 1 to 65535
+    int m_duration = 100;  // milliseconds, 1 to 65535
 };
 
 class CAsepriteSprite {
@@ -75,7 +75,7 @@ public:
     int m_height = 0;
     int m_colorMode = kIndexed;
     uint8_t m_transparentIndex = 0;
-    std::vector<uint8_t> m_palette;   // blue, green, red per colour
+    std::vector<uint8_t> m_palette;  // blue, green, red per colour
     std::vector<std::unique_ptr<CAsepriteLayer>> m_layers;
     std::vector<CAsepriteFrame> m_frames;
 };

@@ -110,7 +110,7 @@ void CAsepriteWriter::WriteFirstFrameChunks(const CAsepriteSprite& sprite) {
     const int count = sprite.GetColorCount();
     m_op.WriteWord(1);
     m_op.WriteByte(0);
-    m_op.WriteByte(uint8_t(count));   // 256 is written as 0
+    m_op.WriteByte(uint8_t(count));  // 256 is written as 0
     for (int i = 0; i < count; ++i) {
         const uint8_t* bgr = sprite.m_palette.data() + size_t(i) * 3;
         const uint8_t rgb[3] = {bgr[2], bgr[1], bgr[0]};
@@ -123,7 +123,7 @@ void CAsepriteWriter::WriteFirstFrameChunks(const CAsepriteSprite& sprite) {
         m_op.WriteWord(uint16_t(layer->m_flags));
         m_op.WriteWord(uint16_t(layer->m_type));
         m_op.WriteWord(uint16_t(layer->m_childLevel));
-        const uint8_t fields[10] = {0, 0, 0, 0, 0, 0, 255, 0, 0, 0};   // size, blend mode, opacity, reserved
+        const uint8_t fields[10] = {0, 0, 0, 0, 0, 0, 255, 0, 0, 0};  // size, blend mode, opacity, reserved
         m_op.Write(fields, sizeof fields);
         // The field holds at most 65535 bytes; a longer name loses its end,
         // never part of a character.

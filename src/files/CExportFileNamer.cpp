@@ -15,7 +15,7 @@ struct Replacement {
 // In this order, as the names have always been written.
 const Replacement kReplacements[] = {
     {'\\', "￥"}, {'/', "／"}, {':', "："}, {'?', "？"}, {'"', "”"},
-    {'<', "＜"}, {'>', "＞"}, {'.', "．"}, {'*', "＊"}, {'|', "｜"},
+    {'<', "＜"},  {'>', "＞"}, {'.', "．"}, {'*', "＊"}, {'|', "｜"},
 };
 
 // The longest beginning of whole UTF-8 characters of at most limit bytes.
@@ -43,9 +43,12 @@ std::string CExportFileNamer::ReplaceUnsafeCharacters(const std::string& name) {
     for (const char c : name) {
         const auto* r = std::find_if(std::begin(kReplacements), std::end(kReplacements),
                                      [c](const Replacement& x) { return x.from == c; });
-        if (r != std::end(kReplacements)) safe += r->to;
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) safe += '_';
-        else safe += c;
+        if (r != std::end(kReplacements))
+            safe += r->to;
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            safe += '_';
+        else
+            safe += c;
     }
     return safe;
 }

@@ -30,9 +30,9 @@ public:
 private:
     std::string Compose(const std::string& middle, const std::string& suffix) const;
 
-    std::string m_folder;   // with its closing "/", or empty
+    std::string m_folder;  // with its closing "/", or empty
     std::string m_title;
-    std::string m_extension;   // with its dot, or empty
+    std::string m_extension;  // with its dot, or empty
     int m_format;
     int m_number = 0;
     std::set<std::string> m_used;

@@ -28,9 +28,12 @@ void CFileHistory::SetShowMax(int showMax) { m_showMax = std::clamp(showMax, 1, 
 
 std::string CFileHistory::GetMenuText(int index) const {
     std::string prefix;
-    if (index < 9) prefix = "&" + std::to_string(index + 1);
-    else if (index == 9) prefix = "1&0";
-    else prefix = std::string("&") + char('A' + index - 10);
+    if (index < 9)
+        prefix = "&" + std::to_string(index + 1);
+    else if (index == 9)
+        prefix = "1&0";
+    else
+        prefix = std::string("&") + char('A' + index - 10);
     std::string path;
     for (char c : GetAt(index)) path += c == '&' ? std::string("&&") : std::string(1, c);
     return prefix + " " + path;

@@ -65,8 +65,8 @@ std::string GetFileTypeName(const std::string& path, bool folder) {
 
 bool IsFolderWritable(const std::string& folderPath) { return access(folderPath.c_str(), W_OK) == 0; }
 
-bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders,
-                        CFileObject& entry, const FolderContext* context) {
+bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders, CFileObject& entry,
+                        const FolderContext* context) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
     const std::string path = JoinPath(folderPath, name);
     struct stat own {};
@@ -113,7 +113,8 @@ CFileObject::CFileObject(const CItemIDList& folder, const CItemIDList& item) {
 int CompareNatural(std::string_view a, std::string_view b) {
     // A byte-equal start (the folder of two paths) decides nothing; only a
     // digit run it ends in must be compared whole.
-    size_t start = size_t(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+    size_t start =
+        size_t(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
     while (start > 0 && IsDigit(a[start - 1])) --start;
     size_t i = start, j = start;
     while (i < a.size() && j < b.size()) {

@@ -20,8 +20,14 @@ public:
     enum Kind : uint8_t { kFolderWithoutPath = 0, kFolder = 1, kFile = 2 };
     // The attribute bits the panes test.
     enum : uint32_t {
-        kCanRename = 0x10, kCanDelete = 0x20, kGhosted = 0x8000, kLink = 0x10000, kShared = 0x20000,
-        kFileSysAncestor = 0x10000000, kFolderAttribute = 0x20000000, kFileSystem = 0x40000000,
+        kCanRename = 0x10,
+        kCanDelete = 0x20,
+        kGhosted = 0x8000,
+        kLink = 0x10000,
+        kShared = 0x20000,
+        kFileSysAncestor = 0x10000000,
+        kFolderAttribute = 0x20000000,
+        kFileSystem = 0x40000000,
         kHasSubFolders = 0x80000000,
     };
     // What the user-interface side draws for the entry.
@@ -39,17 +45,17 @@ public:
     bool CanRename() const { return (m_attributes & kCanRename) != 0; }
     bool CanDelete() const { return (m_attributes & kCanDelete) != 0; }
 
-    CItemIDList m_item;            // relative to its folder: one item
-    std::string m_path;            // full path
+    CItemIDList m_item;  // relative to its folder: one item
+    std::string m_path;  // full path
     uint8_t m_kind = kFile;
     int m_icon = kIconNone;
-    int m_openIcon = kIconNone;    // only when asked for
+    int m_openIcon = kIconNone;  // only when asked for
     std::string m_displayName;
     std::string m_typeName;
-    int64_t m_sizeKB = 0;          // rounded up; 0 for folders
-    int64_t m_time = 0;            // last write, seconds since 1970; 0 for folders
+    int64_t m_sizeKB = 0;  // rounded up; 0 for folders
+    int64_t m_time = 0;    // last write, seconds since 1970; 0 for folders
     uint32_t m_attributes = 0;
-    CItemIDList m_target;          // a link's target; empty otherwise
+    CItemIDList m_target;  // a link's target; empty otherwise
     bool m_targetIsFolder = false;
 };
 
@@ -72,8 +78,8 @@ struct FolderContext {
     bool writable = false;
     int fd = -1;
 };
-bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders,
-                        CFileObject& entry, const FolderContext* folder = nullptr);
+bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders, CFileObject& entry,
+                        const FolderContext* folder = nullptr);
 bool IsFolderWritable(const std::string& folderPath);
 
 // The natural order of names: runs of digits by their value (then by their

@@ -58,9 +58,12 @@ public:
         ReadHeader();
         uint8_t introducer = 0;
         while (m_file.Read(&introducer, 1) == 1 && introducer != kTrailer) {
-            if (introducer == kImageIntroducer) ReadImage();
-            else if (introducer == kExtensionIntroducer) ReadExtension();
-            else CFileException::ThrowCorrupt(m_file.GetFilePath());
+            if (introducer == kImageIntroducer)
+                ReadImage();
+            else if (introducer == kExtensionIntroducer)
+                ReadExtension();
+            else
+                CFileException::ThrowCorrupt(m_file.GetFilePath());
         }
     }
 
@@ -104,9 +107,12 @@ private:
         char header[6];
         ReadExact(header, 6);
         if (std::memcmp(header, "GIF", 3) != 0) throw GifFormatError{"GIFファイルではありません。"};
-        if (std::memcmp(header + 3, "87a", 3) == 0) m_set.m_version = CGifInfo::kVersion87a;
-        else if (std::memcmp(header + 3, "89a", 3) == 0) m_set.m_version = CGifInfo::kVersion89a;
-        else throw GifFormatError{"バージョン文字列が異常です : " + Cp932ToUtf8(std::string(header + 3, 3))};
+        if (std::memcmp(header + 3, "87a", 3) == 0)
+            m_set.m_version = CGifInfo::kVersion87a;
+        else if (std::memcmp(header + 3, "89a", 3) == 0)
+            m_set.m_version = CGifInfo::kVersion89a;
+        else
+            throw GifFormatError{"バージョン文字列が異常です : " + Cp932ToUtf8(std::string(header + 3, 3))};
 
         m_set.m_screenWidth = ReadWord();
         m_set.m_screenHeight = ReadWord();
@@ -127,8 +133,7 @@ private:
         std::string error;
         if (!CheckCanvasSize(width, height, &error)) throw GifFormatError{error};
         const uint64_t pixelCount = uint64_t(width) * uint64_t(height);
-        if (m_totalPixels + pixelCount > m_pixelBudget)
-            throw GifFormatError{"キャンバスサイズが上限を超えています。"};
+        if (m_totalPixels + pixelCount > m_pixelBudget) throw GifFormatError{"キャンバスサイズが上限を超えています。"};
         m_totalPixels += pixelCount;
 
         CGifImageInfo& image = m_set.AddImage();
@@ -146,7 +151,8 @@ private:
 
         const uint8_t minCodeSize = ReadByte();
         if (minCodeSize < 1 || minCodeSize > 8)
-            throw GifFormatError{FormatString("画像のデコードに失敗しました。\n最小ビット数が異常です：%d", minCodeSize)};
+            throw GifFormatError{
+                FormatString("画像のデコードに失敗しました。\n最小ビット数が異常です：%d", minCodeSize)};
         m_data.clear();
         ReadSubBlocks(&m_data);
         if (!image.AllocatePixels(false)) throw std::bad_alloc();
@@ -220,7 +226,8 @@ private:
         static const char* kOther =
             "アプリケーションデータ部分にアニメーション用パラメータ以外のデータが格納されていますが、\n"
             "元バージョンでは読み込む事が出来ません。\n\n読み飛ばします。";
-        static const char* kBroken = "アプリケーションデータ部分に格納されているアニメーションデータが異常です。\n\n読み飛ばします。";
+        static const char* kBroken =
+            "アプリケーションデータ部分に格納されているアニメーションデータが異常です。\n\n読み飛ばします。";
         uint8_t header[12];
         ReadExact(header, 1);
         if (header[0] != 11) return kOther;
@@ -244,9 +251,7 @@ private:
     std::vector<uint8_t> m_data;
 };
 
-void Put(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) {
-    out.insert(out.end(), bytes);
-}
+void Put(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) { out.insert(out.end(), bytes); }
 void PutWord(std::vector<uint8_t>& out, int value) {
     out.push_back(uint8_t(value));
     out.push_back(uint8_t(value >> 8));
@@ -316,8 +321,8 @@ private:
         int resolution = m_set.m_colorResolution;
         if (resolution == 0) {
             if (largest < 1 || largest > 256)
-                throw GifFormatError{
-                    FormatString("1ピクセル辺りのビット数計算に失敗しました。\nパレットの色数が異常です : %d", largest)};
+                throw GifFormatError{FormatString(
+                    "1ピクセル辺りのビット数計算に失敗しました。\nパレットの色数が異常です : %d", largest)};
             resolution = BitsForColorCount(largest);
         }
         const int globalCount = int(m_set.m_globalTable.size());
@@ -340,8 +345,8 @@ private:
     void WriteImage(const CGifImageInfo& image) {
         const CRect& r = image.m_rect;
         const int64_t m = m_m;
-        if (r.left < 0 || r.top < 0 || r.Width() < 1 || r.Height() < 1 || int64_t(r.right) * m > 65535
-            || int64_t(r.bottom) * m > 65535)
+        if (r.left < 0 || r.top < 0 || r.Width() < 1 || r.Height() < 1 || int64_t(r.right) * m > 65535 ||
+            int64_t(r.bottom) * m > 65535)
             throw GifFormatError{"画像の描画範囲が異常です。"};
         if (!image.HasPixels()) throw GifFormatError{"画像データが存在しません。"};
         if (m_animated || image.m_transparent) {
@@ -392,7 +397,8 @@ private:
             m_coder.Append(row.data(), outWidth);
         };
         const int outHeight = height * m_m;
-        if (image.m_interlace) ForEachInterlacedRow(outHeight, putRow);
+        if (image.m_interlace)
+            ForEachInterlacedRow(outHeight, putRow);
         else
             for (int y = 0; y < outHeight; ++y) putRow(y);
         m_coder.Finish(m_codes);

@@ -34,10 +34,10 @@ public:
     uint8_t m_localSort = 0;
     std::vector<RGBQUAD> m_localTable;
     uint8_t m_interlace = 0;
-    uint16_t m_delay = 0;   // 1/100 s
+    uint16_t m_delay = 0;  // 1/100 s
     uint8_t m_transparent = 0;
     uint8_t m_transparentIndex = 0;
-    uint8_t m_disposal = 0;   // 0-7
+    uint8_t m_disposal = 0;  // 0-7
     uint8_t m_userInput = 0;
 
 private:

@@ -27,10 +27,10 @@ public:
     CGifImageInfo& GetImage(int index) { return *m_images[size_t(index)]; }
     const CGifImageInfo& GetImage(int index) const { return *m_images[size_t(index)]; }
 
-    uint8_t m_version = 0;     // 0 when new; written as 89a
-    int m_screenWidth = 0;     // 0 x 0: the writer takes the union of the images
+    uint8_t m_version = 0;  // 0 when new; written as 89a
+    int m_screenWidth = 0;  // 0 x 0: the writer takes the union of the images
     int m_screenHeight = 0;
-    uint8_t m_colorResolution = 0;   // bits per primary, 1-8; 0: computed
+    uint8_t m_colorResolution = 0;  // bits per primary, 1-8; 0: computed
     uint8_t m_globalSort = 0;
     std::vector<RGBQUAD> m_globalTable;
     uint8_t m_backgroundIndex = 0;

@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr int kTableBits = 13;   // twice the codes: short probe chains
+constexpr int kTableBits = 13;  // twice the codes: short probe chains
 constexpr size_t kTableMask = (size_t(1) << kTableBits) - 1;
 
-inline size_t HashSlot(uint32_t key) {
-    return size_t((key * 0x9E3779B1u) >> (32 - kTableBits));
-}
+inline size_t HashSlot(uint32_t key) { return size_t((key * 0x9E3779B1u) >> (32 - kTableBits)); }
 
 // Copies a string of the output to its end. Short strings (the most common)
 // are copied as 16 bytes when the buffer has room: the bytes past the string
@@ -38,9 +36,7 @@ inline void CopyString(uint8_t* dst, const uint8_t* src, size_t length, const ui
 
 CGifLZW::CGifLZW() : m_table(size_t(1) << kTableBits) {}
 
-void CGifLZW::ResetTable() {
-    std::fill(m_table.begin(), m_table.end(), CGifLZWNode());
-}
+void CGifLZW::ResetTable() { std::fill(m_table.begin(), m_table.end(), CGifLZWNode()); }
 
 void CGifLZW::Begin(int minCodeSize) {
     m_minCodeSize = minCodeSize;
@@ -117,8 +113,7 @@ int MinCodeSizeForPixels(const uint8_t* pixels, size_t count) {
     return largest == 255 ? 8 : std::max(2, BitsForColorCount(largest + 1));
 }
 
-bool EncodeLzw(CGifLZW& encoder, std::vector<uint8_t>& out, const uint8_t* pixels, size_t count,
-               int& minCodeSize) {
+bool EncodeLzw(CGifLZW& encoder, std::vector<uint8_t>& out, const uint8_t* pixels, size_t count, int& minCodeSize) {
     const int needed = MinCodeSizeForPixels(pixels, count);
     if (minCodeSize < needed || minCodeSize > 8) minCodeSize = needed;
     encoder.Begin(minCodeSize);
@@ -163,7 +158,7 @@ bool DecodeLzw(uint8_t* output, size_t outputLength, const uint8_t* input, size_
                 from = previousPos;
                 length = previousLength + 1;
             } else {
-                break;   // a code the table cannot hold yet: damaged data
+                break;  // a code the table cannot hold yet: damaged data
             }
             length = std::min(length, outputLength - o);
             CopyString(output + o, output + from, length, output + outputLength);

@@ -58,8 +58,7 @@ int MinCodeSizeForPixels(const uint8_t* pixels, size_t count);
 
 // minCodeSize 0 lets the pixels decide (MinCodeSizeForPixels); a given size
 // below what the pixels need is raised to it. The size used is handed back.
-bool EncodeLzw(CGifLZW& encoder, std::vector<uint8_t>& out, const uint8_t* pixels, size_t count,
-               int& minCodeSize);
+bool EncodeLzw(CGifLZW& encoder, std::vector<uint8_t>& out, const uint8_t* pixels, size_t count, int& minCodeSize);
 
 // Decodes into output, writing at most outputLength bytes and never reading
 // a table entry that does not exist; stops at the end code, at the end of the

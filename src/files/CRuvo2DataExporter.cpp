@@ -33,9 +33,7 @@ int LayerChoice(const CRuvo2DataExportOption& option) {
     return std::clamp<int>(option.m_mergeKind, kFlattenEditLayer, kFlattenAllLayers);
 }
 
-int Zoom(const CRuvo2DataExportOption& option) {
-    return std::clamp<int>(option.m_zoom, 1, 8);
-}
+int Zoom(const CRuvo2DataExportOption& option) { return std::clamp<int>(option.m_zoom, 1, 8); }
 
 bool PageInformationOn(const CRuvo2DataExportOption& option) {
     return option.GetPageDrawInfo() && option.GetPageDrawInfo()->m_draw;
@@ -66,7 +64,7 @@ bool AddMergedPage(CRuvo2Data& copy, const CRuvo2Data& data, const CPage& source
 // What the XML index says of one page of a sheet.
 struct SheetPage {
     std::string name;
-    CRect rect;   // where it was copied to in the sheet
+    CRect rect;  // where it was copied to in the sheet
     CPoint destination;
     int delay = 0;
     uint8_t transparent = 0;
@@ -103,16 +101,15 @@ std::vector<SheetPage> ComposeSheet(const CRuvo2Data& work, CPage& sheet, int co
         const CPage& page = *work.GetPage(i);
         const CPageFrame& frame = page.GetFrame();
         if (!frame.GetUse()) continue;
-        const CRect rect = work.GetFrameCoordinateSystem().GetRect(frame.GetDestPoint(),
-                                                                   CSize(page.GetWidth(), page.GetHeight()));
+        const CRect rect =
+            work.GetFrameCoordinateSystem().GetRect(frame.GetDestPoint(), CSize(page.GetWidth(), page.GetHeight()));
         const int x = rect.left - bounds.left + (cellIndex % columns) * cell.cx;
         const int y = rect.top - bounds.top + (cellIndex / columns) * cell.cy;
         for (int j = 0; j < page.GetLayerCount() && j < sheet.GetLayerCount(); ++j)
             CopyPixelRect(sheet.GetLayer(j)->GetPixels(), x, y, sheet.GetWidth(), page.GetWidth(), page.GetHeight(),
                           page.GetLayer(j)->GetPixels(), 0, 0, page.GetWidth(), page.GetLayer(j)->GetBytesPerPixel());
-        records.push_back({page.GetName(), CRect(x, y, x + page.GetWidth(), y + page.GetHeight()),
-                           frame.GetDestPoint(), frame.GetDelay(work.GetDelayUnit()), frame.GetTransparent(),
-                           frame.GetAfterMode()});
+        records.push_back({page.GetName(), CRect(x, y, x + page.GetWidth(), y + page.GetHeight()), frame.GetDestPoint(),
+                           frame.GetDelay(work.GetDelayUnit()), frame.GetTransparent(), frame.GetAfterMode()});
         ++cellIndex;
     }
     return records;
@@ -168,8 +165,7 @@ bool ExportDocumentWithFormats(const CSerializerList& formats, CRuvo2Data& data,
     return ok;
 }
 
-CRuvo2Data* CRuvo2DataExporter::PrepareWorkData(CRuvo2Data& data, bool flatten,
-                                                   std::unique_ptr<CRuvo2Data>& owner) {
+CRuvo2Data* CRuvo2DataExporter::PrepareWorkData(CRuvo2Data& data, bool flatten, std::unique_ptr<CRuvo2Data>& owner) {
     CRuvo2Data* work = &data;
     if (PageInformationOn(GetExportOptionOf(data)) && m_textRenderer) {
         owner = DrawPageInfo(data, *m_textRenderer);
@@ -202,7 +198,8 @@ bool CRuvo2DataExporter::ExportMergedLayers(CRuvo2Data& data) {
     CRuvo2Data copy;
     bool ok = true;
     if (format->GetSaveFeatures() & CSerializerImage::kSavePages) {
-        for (int i = 0; ok && i < data.GetPageCount(); ++i) ok = AddMergedPage(copy, data, *data.GetPage(i), LayerChoice(option));
+        for (int i = 0; ok && i < data.GetPageCount(); ++i)
+            ok = AddMergedPage(copy, data, *data.GetPage(i), LayerChoice(option));
     } else if (const CPage* edit = data.GetCurrentPage()) {
         ok = AddMergedPage(copy, data, *edit, LayerChoice(option));
     } else {
@@ -233,7 +230,8 @@ bool CRuvo2DataExporter::ExportSelection(CRuvo2Data& data) {
     std::vector<uint8_t> merged(size_t(page->GetWidth()) * size_t(page->GetHeight()) * size_t(bpp));
     CRuvo2Data copy;
     CPage* target = AddExportPage(copy, data, area.Width(), area.Height());
-    if (!target || !FlattenVisibleLayers(merged.data(), page->GetWidth(), *page, LayerChoice(option), data.GetBackColor())) {
+    if (!target ||
+        !FlattenVisibleLayers(merged.data(), page->GetWidth(), *page, LayerChoice(option), data.GetBackColor())) {
         m_errorText = kOutOfMemory;
         return false;
     }
@@ -246,8 +244,9 @@ bool CRuvo2DataExporter::ExportSelection(CRuvo2Data& data) {
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
             if (!mask[size_t(y - maskRect.top) * size_t(maskRect.Width()) + size_t(x - maskRect.left)]) continue;
-            std::memcpy(out.GetPixels() + (size_t(y - area.top) * size_t(area.Width()) + size_t(x - area.left)) * size_t(bpp),
-                        merged.data() + (size_t(y) * size_t(page->GetWidth()) + size_t(x)) * size_t(bpp), size_t(bpp));
+            std::memcpy(
+                out.GetPixels() + (size_t(y - area.top) * size_t(area.Width()) + size_t(x - area.left)) * size_t(bpp),
+                merged.data() + (size_t(y) * size_t(page->GetWidth()) + size_t(x)) * size_t(bpp), size_t(bpp));
         }
     TakeImageSettings(copy, data, option);
     if (!MagnifyPages(copy, Zoom(option), &m_errorText)) return false;
@@ -269,7 +268,8 @@ bool CRuvo2DataExporter::ExportNumberedFiles(CRuvo2Data& data) {
     const CRuvo2DataExportOption option = GetExportOptionOf(data);
     CSerializerImage* format = GetSerializer(option.m_path);
     std::unique_ptr<CRuvo2Data> owner;
-    const bool flatten = format && (!(format->GetSaveFeatures() & CSerializerImage::kSaveLayers) || option.m_mergeLayers);
+    const bool flatten =
+        format && (!(format->GetSaveFeatures() & CSerializerImage::kSaveLayers) || option.m_mergeLayers);
     CRuvo2Data* work = format ? PrepareWorkData(data, flatten, owner) : nullptr;
     if (!work) {
         ReportResult(false, data);
@@ -321,7 +321,8 @@ bool CRuvo2DataExporter::ExportPageSheet(CRuvo2Data& data) {
     int firstUsed = -1;
     for (int i = 0; i < data.GetPageCount(); ++i) {
         if (!data.GetPage(i)->GetFrame().GetUse()) continue;
-        if (firstUsed < 0) firstUsed = i;
+        if (firstUsed < 0)
+            firstUsed = i;
         else if (data.GetPagePaletteIndex(i) != data.GetPagePaletteIndex(firstUsed)) {
             m_errorText = kMixedPalettes;
             return false;

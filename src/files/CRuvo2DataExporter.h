@@ -20,8 +20,15 @@ class CRuvo2DataExporter : public CExporter {
 public:
     // The export kinds, as the export option stores them.
     enum : int {
-        kMergedLayers = 200, kLayersNumbered = 201, kLayerSheet = 202, kLayerAnimationGif = 203, kSelection = 204,
-        kNumberedFiles = 300, kPageSheet = 301, kAnimationGif = 302, kPaletteAnimationGif = 400,
+        kMergedLayers = 200,
+        kLayersNumbered = 201,
+        kLayerSheet = 202,
+        kLayerAnimationGif = 203,
+        kSelection = 204,
+        kNumberedFiles = 300,
+        kPageSheet = 301,
+        kAnimationGif = 302,
+        kPaletteAnimationGif = 400,
     };
 
     // textRenderer draws the page information; without one it is left out.

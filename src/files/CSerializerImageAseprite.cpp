@@ -176,8 +176,7 @@ bool CSerializerImageAseprite::BuildData(CAsepriteSprite& sprite, CRuvo2Data& da
         return false;
     }
     if (!CheckCanvasSize(sprite.m_width, sprite.m_height, &m_errorText) ||
-        !CheckPixelBudget(uint64_t(layerCount) * sprite.m_frames.size(), sprite.m_width, sprite.m_height,
-                          &m_errorText))
+        !CheckPixelBudget(uint64_t(layerCount) * sprite.m_frames.size(), sprite.m_width, sprite.m_height, &m_errorText))
         return false;
     if (!CreateImageData(data, sprite.m_width, sprite.m_height, 8, ColorCountFor(sprite), m_errorText)) return false;
     const uint8_t background = sprite.m_transparentIndex;

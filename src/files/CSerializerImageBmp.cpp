@@ -55,8 +55,8 @@ void UnpackRows(CLayer& layer, int bits, const uint8_t* src, int stride) {
 // Checks, creates and fills the document once the header is understood.
 struct BitmapLayout {
     int64_t width = 0, height = 0;
-    int depth = 0;        // 1, 4, 8, 15, 16, 24
-    int colorCount = 0;   // table entries used (indexed), 256 above 8 bits
+    int depth = 0;       // 1, 4, 8, 15, 16, 24
+    int colorCount = 0;  // table entries used (indexed), 256 above 8 bits
     const uint8_t* table = nullptr;
     int entrySize = 4;
 };
@@ -103,8 +103,7 @@ void PackRow(const uint8_t* in, int width, int depth, uint8_t* out) {
     case 1:
     case 4: {
         const int perByte = 8 / depth, mask = (1 << depth) - 1;
-        for (int x = 0; x < width; ++x)
-            out[x / perByte] |= uint8_t((in[x] & mask) << (8 - depth * (x % perByte + 1)));
+        for (int x = 0; x < width; ++x) out[x / perByte] |= uint8_t((in[x] & mask) << (8 - depth * (x % perByte + 1)));
         break;
     }
     case 8: std::memcpy(out, in, size_t(width)); break;
@@ -267,7 +266,8 @@ bool CSerializerImageBmp::WriteTo(CFile& file, const CRuvo2Data& data) {
     }
     if (indexed) {
         const CRuvo2Palette* palette = data.GetPagePalette(data.GetCurrentPageIndex());
-        const std::vector<RGBQUAD> table = palette ? PaletteToColorTable(*palette, n, size_t(n)) : std::vector<RGBQUAD>();
+        const std::vector<RGBQUAD> table =
+            palette ? PaletteToColorTable(*palette, n, size_t(n)) : std::vector<RGBQUAD>();
         std::vector<uint8_t> entries(size_t(n) * 4, 0);
         for (int i = 0; i < int(table.size()) && i < n; ++i) {
             entries[size_t(i) * 4] = table[size_t(i)].rgbBlue;

@@ -28,14 +28,28 @@ constexpr int kDelayUnitMilliseconds = 2;
 
 enum : uint32_t { kFilePalette = 0x1 };
 enum : uint32_t {
-    kLayerMask = 0x1, kLayerMaskCompressed = 0x10, kLayerCompressed = 0x20, kLayerVisible = 0x10000,
+    kLayerMask = 0x1,
+    kLayerMaskCompressed = 0x10,
+    kLayerCompressed = 0x20,
+    kLayerVisible = 0x10000,
     kLayerColorMask = 0x100000,
 };
 
 // Layer header fields, counted from its first byte.
 enum : size_t {
-    kHeaderSize = 0, kFlags = 4, kBackIndexWritten = 8, kSixteen = 12, kMaskSize = 16, kBackIndex = 20,
-    kImageSize = 24, kName = 32, kWidth = 104, kHeight = 108, kDelay = 112, kAfterMode = 116, kTransparent = 124,
+    kHeaderSize = 0,
+    kFlags = 4,
+    kBackIndexWritten = 8,
+    kSixteen = 12,
+    kMaskSize = 16,
+    kBackIndex = 20,
+    kImageSize = 24,
+    kName = 32,
+    kWidth = 104,
+    kHeight = 108,
+    kDelay = 112,
+    kAfterMode = 116,
+    kTransparent = 124,
     kColorMask = 128,
 };
 
@@ -120,7 +134,7 @@ std::vector<uint8_t> DpxCompress(const uint8_t* data, size_t size) {
 
 bool DpxExpand(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
     size_t i = 0, o = 0;
-    bool canPair = false;   // the last byte was a plain one, so it may begin a run
+    bool canPair = false;  // the last byte was a plain one, so it may begin a run
     uint8_t last = 0;
     while (o < outSize) {
         if (i >= inSize) return false;

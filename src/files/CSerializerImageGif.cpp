@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDelayUnit100 = 1;   // 1/100 s, the unit of GIF delays
+constexpr int kDelayUnit100 = 1;  // 1/100 s, the unit of GIF delays
 const char kOutOfMemory[] = "メモリが不足しています。";
 
 void CopyTableToPalette(const std::vector<RGBQUAD>& table, CRuvo2Palette& palette) {
@@ -51,11 +51,11 @@ uint8_t LargestPixel(const CGifImageInfo& image) {
 int ColorCountFor(const CGifInfo& set, int extraIndex) {
     int count = int(set.m_globalTable.size());
     if (count < 256)
-        for (int i = 0; i < set.GetImageCount(); ++i)
-            count = std::max(count, int(set.GetImage(i).m_localTable.size()));
+        for (int i = 0; i < set.GetImageCount(); ++i) count = std::max(count, int(set.GetImage(i).m_localTable.size()));
     count = std::min(count, 256);
     int largest = extraIndex;
-    for (int i = 0; i < set.GetImageCount() && largest < count; ++i) largest = std::max<int>(largest, LargestPixel(set.GetImage(i)));
+    for (int i = 0; i < set.GetImageCount() && largest < count; ++i)
+        largest = std::max<int>(largest, LargestPixel(set.GetImage(i)));
     return largest >= count ? 256 : count;
 }
 
@@ -96,8 +96,10 @@ void MoveTransparentIndex(const CGifInfo& set, CGifImageInfo& image, uint8_t tar
     image.SetLocalPalette(std::move(table), 0);
     uint8_t* pixels = image.GetPixels();
     for (size_t i = 0, n = image.GetPixelCount(); i < n; ++i) {
-        if (pixels[i] == from) pixels[i] = target;
-        else if (pixels[i] == target) pixels[i] = from;
+        if (pixels[i] == from)
+            pixels[i] = target;
+        else if (pixels[i] == target)
+            pixels[i] = from;
     }
     image.m_transparentIndex = target;
 }
@@ -137,8 +139,10 @@ bool CSerializerImageGif::BuildData(CGifInfo& set, CRuvo2Data& data) {
         CPage* page = nullptr;
         if (i == 0) {
             if (!CreateImageData(data, image.GetWidth(), image.GetHeight(), 8, colorCount, m_errorText)) return false;
-            if (set.HasGlobalPalette()) CopyTableToPalette(set.m_globalTable, *data.GetCurrentPalette());
-            else SetGreyPalette(*data.GetCurrentPalette());
+            if (set.HasGlobalPalette())
+                CopyTableToPalette(set.m_globalTable, *data.GetCurrentPalette());
+            else
+                SetGreyPalette(*data.GetCurrentPalette());
             page = data.GetPage(0);
         } else if (!(page = AppendPage(data, image.GetWidth(), image.GetHeight()))) {
             m_errorText = kOutOfMemory;
@@ -221,8 +225,8 @@ bool CSerializerImageGif::BuildAnimation(CGifInfo& set, CRuvo2Data& data, bool p
         if (data.GetPerPagePalettes())
             if (const CRuvo2Palette* palette = data.GetPagePalette(i))
                 image.SetLocalPalette(PaletteToColorTable(*palette, colorCount), 0);
-        image.m_rect = data.GetFrameCoordinateSystem().GetRect(frame.GetDestPoint(),
-                                                               CSize(page.GetWidth(), page.GetHeight()));
+        image.m_rect =
+            data.GetFrameCoordinateSystem().GetRect(frame.GetDestPoint(), CSize(page.GetWidth(), page.GetHeight()));
         image.m_rect.OffsetRect(-origin.x, -origin.y);
         image.m_disposal = frame.GetAfterMode();
         image.m_delay = uint16_t(std::clamp(frame.GetDelay(kDelayUnit100), 0, 65535));

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include <jpeglib.h>
-#include <jerror.h>
+
+#include <jerror.h>  // after jpeglib.h, whose types its macros use
 
 #include "core/CLayer.h"
 #include "core/CPage.h"

@@ -40,7 +40,7 @@ constexpr CopyOffset kCopyOffsets[16] = {
 struct MagHeader {
     bool colors256 = false;
     int64_t width = 0, height = 0;
-    uint64_t flagA = 0, flagB = 0, pixels = 0;   // offsets in the file
+    uint64_t flagA = 0, flagB = 0, pixels = 0;  // offsets in the file
     size_t palette = 0;
 };
 
@@ -64,8 +64,12 @@ MagHeader ParseHeader(const std::vector<uint8_t>& file, size_t start) {
 class MagDecoder {
 public:
     MagDecoder(const std::vector<uint8_t>& file, const MagHeader& header)
-        : m_file(file), m_a(header.flagA), m_b(header.flagB), m_p(header.pixels),
-          m_rowBytes(size_t(header.colors256 ? header.width : header.width / 2)), m_height(size_t(header.height)) {}
+        : m_file(file),
+          m_a(header.flagA),
+          m_b(header.flagB),
+          m_p(header.pixels),
+          m_rowBytes(size_t(header.colors256 ? header.width : header.width / 2)),
+          m_height(size_t(header.height)) {}
 
     bool Decode(std::vector<uint8_t>& out) {
         out.assign(m_rowBytes * m_height, 0);

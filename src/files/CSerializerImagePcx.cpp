@@ -157,8 +157,7 @@ bool CSerializerImagePcx::ReadFromBytes(const uint8_t* file, size_t size, CRuvo2
         return false;
     }
     const int width = int(header.width), height = int(header.height);
-    if (!CreateImageData(data, width, height, mono ? 1 : indexed ? 8 : 24, mono ? 2 : 256, m_errorText))
-        return false;
+    if (!CreateImageData(data, width, height, mono ? 1 : indexed ? 8 : 24, mono ? 2 : 256, m_errorText)) return false;
     CLayer& layer = *data.GetPage(0)->GetLayer(0);
     CRuvo2Palette& palette = *data.GetCurrentPalette();
     uint8_t* pixels = layer.GetPixels();
@@ -240,7 +239,8 @@ bool CSerializerImagePcx::WriteTo(CFile& file, const CRuvo2Data& data) {
     }
     if (indexed) {
         const CRuvo2Palette* palette = data.GetPagePalette(data.GetCurrentPageIndex());
-        const int count = std::clamp(data.GetColorCount(), 0, palette && palette->HasTables() ? palette->GetColorCount() : 0);
+        const int count =
+            std::clamp(data.GetColorCount(), 0, palette && palette->HasTables() ? palette->GetColorCount() : 0);
         std::vector<uint8_t> block(kPaletteBlockSize, 0);
         block[0] = kPaletteMarker;
         uint8_t* rgb = block.data() + 1 + (768 - 3 * size_t(std::min(count, 256)));

@@ -115,7 +115,7 @@ bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interacti
     case PNG_COLOR_TYPE_RGB_ALPHA:
         bitDepth = 24;
         alphaMode = interactive ? AskAlphaChannelMode(kAlphaQuestion, m_question) : kAlphaBlendWhite;
-        if (alphaMode < 0) return false;   // cancelled: nothing to report
+        if (alphaMode < 0) return false;  // cancelled: nothing to report
         break;
     default: m_errorText = kColorType; return false;
     }

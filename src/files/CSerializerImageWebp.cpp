@@ -75,7 +75,7 @@ bool CSerializerImageWebp::ReadFromMemory(const uint8_t* bytes, size_t size, CRu
     int mode = kAlphaDrop;
     if (!AllOpaque(rgba.get(), count)) {
         mode = interactive ? AskAlphaChannelMode(kAlphaQuestion, m_question) : kAlphaBlendWhite;
-        if (mode < 0) return false;   // cancelled: nothing to report
+        if (mode < 0) return false;  // cancelled: nothing to report
     }
     if (!CreateImageData(data, width, height, 24, 256, m_errorText)) return false;
     data.SetLoadDefaultPalette(true);

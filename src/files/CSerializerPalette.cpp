@@ -27,8 +27,7 @@ bool CSerializerPalette::MakeThumbnail(const std::string& path, CDibSection& bit
     RECT fitted;
     FitSizeInRect(&fitted, RECT{0, 0, box.cx, box.cy}, SIZE{16, 16}, true);
     CDibSection thumbnail;
-    if (!CreateThumbnailBitmap(thumbnail, CSize(fitted.right - fitted.left, fitted.bottom - fitted.top)))
-        return false;
+    if (!CreateThumbnailBitmap(thumbnail, CSize(fitted.right - fitted.left, fitted.bottom - fitted.top))) return false;
     StretchToThumbnail(thumbnail, swatch, false);
     return bitmap.Attach(thumbnail);
 }

@@ -3,8 +3,8 @@
 #include "core/CSerializerList.h"
 #include "files/SerializerFunctions.h"
 
-bool CThumbnailThread::Request(const std::string& path, const CSerializerList* formats, CSize box,
-                               IUiPoster* poster, UiTarget target, unsigned message) {
+bool CThumbnailThread::Request(const std::string& path, const CSerializerList* formats, CSize box, IUiPoster* poster,
+                               UiTarget target, unsigned message) {
     Stop();
     if (IsRunning()) return false;  // an abandoned request still owns the fields
     m_path = path;

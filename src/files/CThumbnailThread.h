@@ -20,8 +20,8 @@ public:
 
     // Stops a running request and starts one for the path. The formats must
     // outlive the request; a box of 0 x 0 keeps the image's own size.
-    bool Request(const std::string& path, const CSerializerList* formats, CSize box, IUiPoster* poster,
-                 UiTarget target, unsigned message);
+    bool Request(const std::string& path, const CSerializerList* formats, CSize box, IUiPoster* poster, UiTarget target,
+                 unsigned message);
     using CWorkThread::Start;
 
     const std::string& GetPath() const { return m_path; }

@@ -92,8 +92,8 @@ const CRuvo2DataExportOption& GetExportOptionOf(const CRuvo2Data& data) {
     return option ? *option : defaults;
 }
 
-void CopyPixelRect(uint8_t* dst, int dstX, int dstY, int dstPitch, int width, int height, const uint8_t* src,
-                   int srcX, int srcY, int srcPitch, int bytesPerPixel) {
+void CopyPixelRect(uint8_t* dst, int dstX, int dstY, int dstPitch, int width, int height, const uint8_t* src, int srcX,
+                   int srcY, int srcPitch, int bytesPerPixel) {
     if (bytesPerPixel != 1 && bytesPerPixel != 3) return;
     const size_t bpp = size_t(bytesPerPixel), row = size_t(width) * bpp;
     for (int y = 0; y < height; ++y)
@@ -159,8 +159,10 @@ std::unique_ptr<CRuvo2Data> DrawPageInfo(const CRuvo2Data& data, IExportTextRend
     for (int i = 0; i < copy->GetPageCount(); ++i) {
         CPage& page = *copy->GetPage(i);
         std::string text;
-        if (info.m_textKind == CExportPageDrawInfo::kTextPageName) text = page.GetName();
-        else if (info.m_textKind == CExportPageDrawInfo::kTextNumber) text = std::to_string(i + info.m_firstNumber);
+        if (info.m_textKind == CExportPageDrawInfo::kTextPageName)
+            text = page.GetName();
+        else if (info.m_textKind == CExportPageDrawInfo::kTextNumber)
+            text = std::to_string(i + info.m_firstNumber);
         const int width = page.GetWidth(), height = page.GetHeight();
         const int strip = std::max(renderer.GetTextHeight(text, info.m_fontFace, info.m_fontSize), 0);
         if (strip == 0) continue;
@@ -236,7 +238,8 @@ bool MagnifyPages(CRuvo2Data& data, int factor, std::string* errorText) {
                 const uint8_t* src = old[size_t(j)].get() + size_t(y) * size_t(width) * bpp;
                 uint8_t* dst = layer.GetPixels() + size_t(y) * n * outRow;
                 for (int x = 0; x < width; ++x)
-                    for (size_t k = 0; k < n; ++k) std::memcpy(dst + (size_t(x) * n + k) * bpp, src + size_t(x) * bpp, bpp);
+                    for (size_t k = 0; k < n; ++k)
+                        std::memcpy(dst + (size_t(x) * n + k) * bpp, src + size_t(x) * bpp, bpp);
                 for (size_t k = 1; k < n; ++k) std::memcpy(dst + k * outRow, dst, outRow);
             }
         }

@@ -28,8 +28,8 @@ CPage* AddExportPage(CRuvo2Data& target, const CRuvo2Data& source, int width, in
 
 // Copies a rectangle of pixels row by row; pitches in pixels; bytes per
 // pixel 1 or 3 (other widths copy nothing).
-void CopyPixelRect(uint8_t* dst, int dstX, int dstY, int dstPitch, int width, int height, const uint8_t* src,
-                   int srcX, int srcY, int srcPitch, int bytesPerPixel);
+void CopyPixelRect(uint8_t* dst, int dstX, int dstY, int dstPitch, int width, int height, const uint8_t* src, int srcX,
+                   int srcY, int srcPitch, int bytesPerPixel);
 // The whole layer in the colour: its palette index (kept below colorCount)
 // with one byte a pixel, its blue-green-red bytes with three.
 void FillLayerWithBackColor(CLayer& layer, const CDrawBackColorInfo& color, int colorCount);

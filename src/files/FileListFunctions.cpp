@@ -52,8 +52,10 @@ bool CopyFileExclusive(const std::string& from, const std::string& to, int& erro
         for (ssize_t done = 0; ok && done < got;) {
             const ssize_t put = write(out, buffer + done, size_t(got - done));
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) ok = false;
-            else done += put;
+            if (put <= 0)
+                ok = false;
+            else
+                done += put;
         }
         if (!ok) break;
     }
@@ -131,7 +133,7 @@ std::string FormatSizeKB(int64_t sizeKB) {
 std::string FormatFileTime(int64_t time) {
     if (time == 0) return {};
     const std::time_t t = std::time_t(time);
-    std::tm local {};
+    std::tm local{};
     if (!localtime_r(&t, &local)) return {};
     char text[32];
     std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &local);
@@ -157,8 +159,7 @@ bool IsValidItemName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-bool RenameItem(const std::string& folder, const std::string& oldName, const std::string& newName,
-                std::string& error) {
+bool RenameItem(const std::string& folder, const std::string& oldName, const std::string& newName, std::string& error) {
     if (!IsValidItemName(newName) || !IsValidItemName(oldName)) {
         error = "ファイル名に使えない文字が含まれています。";
         return false;

@@ -25,8 +25,7 @@ int CompareFileObjects(const CFileObject& a, const CFileObject& b, FileSortKey k
 bool IsValidItemName(const std::string& name);
 // Renames the item of the folder; never replaces an existing item (a name
 // that differs only by case is another name here). False with the reason.
-bool RenameItem(const std::string& folder, const std::string& oldName, const std::string& newName,
-                std::string& error);
+bool RenameItem(const std::string& folder, const std::string& oldName, const std::string& newName, std::string& error);
 // Copies the file beside itself as "<name> - コピー<ext>", or
 // "<name> - コピー (2)<ext>" ... "(999)" when taken; the copy is created
 // exclusively. The new path, or empty with the reason.

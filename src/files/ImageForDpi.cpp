@@ -30,12 +30,14 @@ bool DoubleDibSection(const CDibSection& source, CDibSection& target) {
     return true;
 }
 
-bool LoadImageForDpi(CDibSection& target, int resourceId, const std::string& path, bool unscaled,
-                     bool resourceOnly, std::string* usedPath) {
+bool LoadImageForDpi(CDibSection& target, int resourceId, const std::string& path, bool unscaled, bool resourceOnly,
+                     std::string* usedPath) {
     if (usedPath) usedPath->clear();
     std::error_code error;
     const bool useFile = !path.empty() && !resourceOnly && std::filesystem::is_regular_file(path, error);
-    auto load = [&](CDibSection& into) { return useFile ? LoadPngToDib(path, into) : LoadPngResourceToDib(resourceId, into); };
+    auto load = [&](CDibSection& into) {
+        return useFile ? LoadPngToDib(path, into) : LoadPngResourceToDib(resourceId, into);
+    };
     bool loaded = false;
     if (unscaled || GetDpiInfo().imageDpi == 96) {
         loaded = load(target);

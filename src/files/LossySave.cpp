@@ -39,8 +39,8 @@ bool AppendMergedPage(CRuvo2Data& copy, const CPage& source, const CRuvo2Data& d
     page.GetPaletteLink() = source.GetPaletteLink();
     page.GetFrame() = source.GetFrame();
     CLayer* layer = page.GetEditLayer();
-    return layer && FlattenVisibleLayers(layer->GetPixels(), page.GetWidth(), source, kFlattenAllLayers,
-                                         data.GetBackColor());
+    return layer &&
+           FlattenVisibleLayers(layer->GetPixels(), page.GetWidth(), source, kFlattenAllLayers, data.GetBackColor());
 }
 }  // namespace
 

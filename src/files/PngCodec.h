@@ -82,8 +82,8 @@ struct PngImageHeader {
     uint32_t height = 0;
     int bitDepth = 8;
     int colorType = PNG_COLOR_TYPE_RGB;
-    std::vector<png_color> palette;       // colour type 3
-    std::vector<uint8_t> paletteAlpha;    // tRNS of colour type 3; none when empty
+    std::vector<png_color> palette;     // colour type 3
+    std::vector<uint8_t> paletteAlpha;  // tRNS of colour type 3; none when empty
 };
 
 class CPngEncoder {

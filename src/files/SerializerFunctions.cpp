@@ -148,9 +148,7 @@ bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data) {
     return DrawPageToDib(dib, *page, data.GetPagePalette(data.GetCurrentPageIndex()), data.GetBackColor());
 }
 
-bool CreateThumbnailBitmap(CDibSection& bitmap, CSize size) {
-    return bitmap.CreateEx(size.cx, size.cy, 24);
-}
+bool CreateThumbnailBitmap(CDibSection& bitmap, CSize size) { return bitmap.CreateEx(size.cx, size.cy, 24); }
 
 void StretchToThumbnail(CDibSection& bitmap, const CDibSection& source, bool smooth) {
     const CDibSection* src24 = &source;
@@ -197,8 +195,7 @@ bool OpenFileForReading(CFile& file, const std::string& path) {
     return file.Open(path, CFile::modeRead | CFile::shareDenyWrite);
 }
 
-bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int colorCount,
-                     std::string& errorText) {
+bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int colorCount, std::string& errorText) {
     errorText.clear();
     if (data.Create(width, height, bitDepth, colorCount, 0, true, &errorText)) return true;
     if (errorText.empty()) errorText = "メモリが不足しています。";
@@ -220,8 +217,7 @@ bool MakeImageThumbnail(CSerializerImage& format, const std::string& path, CDibS
     RECT fitted{0, 0, imageSize.cx, imageSize.cy};
     if (box.cx > 0 && box.cy > 0) FitSizeInRect(&fitted, RECT{0, 0, box.cx, box.cy}, imageSize, false);
     CDibSection thumbnail;
-    if (!CreateThumbnailBitmap(thumbnail, CSize(fitted.right - fitted.left, fitted.bottom - fitted.top)))
-        return false;
+    if (!CreateThumbnailBitmap(thumbnail, CSize(fitted.right - fitted.left, fitted.bottom - fitted.top))) return false;
     StretchToThumbnail(thumbnail, page, true);
     return bitmap.Attach(thumbnail);
 }

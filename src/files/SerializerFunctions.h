@@ -71,8 +71,7 @@ void StretchToThumbnail(CDibSection& bitmap, const CDibSection& source, bool smo
 bool OpenFileForReading(CFile& file, const std::string& path);
 // CRuvo2Data::Create with one page of one layer and one palette; false with
 // a message in errorText (also when the pixels could not be allocated).
-bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int colorCount,
-                     std::string& errorText);
+bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int colorCount, std::string& errorText);
 
 // A format whose thumbnail is not the read-and-flatten one of the image
 // formats (palette swatches, a format that can load its files faster).

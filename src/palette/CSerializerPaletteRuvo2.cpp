@@ -15,8 +15,8 @@
 #include "palette/CPaletteEntryManager.h"
 #include "palette/PaletteFileHelpers.h"
 #include "platform/CFile.h"
-#include "platform/CodePage.h"
 #include "platform/CFileException.h"
+#include "platform/CodePage.h"
 #include "platform/Host.h"
 
 namespace {
@@ -37,7 +37,8 @@ constexpr char kNotJasc[] = "このファイルはJASC-PAL形式ではありま�
 constexpr char kBadMode[] = "この圧縮モードには対応していません。";
 constexpr char kDamaged[] = "パレットファイルが壊れています。";
 constexpr char kNewerVersion[] =
-    "ファイルバージョンが、現在のRUVOよりも高いです。\n正確に読み込めない可能性があります。\n\n最新版のRUVO2の使用をお勧め"
+    "ファイルバージョンが、現在のRUVOよりも高いです。\n正確に読み込めない可能性があります。\n\n最新版のRUVO2の使用をお"
+    "勧め"
     "します。";
 
 // Palettes appended by one reading; handed to the caller's array only when

@@ -24,7 +24,11 @@ class CRuvo2Palette;
 class CSerializerPaletteRuvo2 : public CSerializer, public IPaletteFileReader, public IPaletteFileWriter {
 public:
     enum : uint16_t {
-        kTagColorCount = 1000, kTagName = 1001, kTagColors = 1002, kTagAlpha = 1003, kTagGrouped = 1004,
+        kTagColorCount = 1000,
+        kTagName = 1001,
+        kTagColors = 1002,
+        kTagAlpha = 1003,
+        kTagGrouped = 1004,
         kTagComment = 1005,
     };
 

@@ -9,8 +9,8 @@ class CRuvo2Data;
 class IPaletteFileWriter {
 public:
     enum : unsigned {
-        kSaveAllPalettes = 0x1,       // every palette of the document, not only the edit palette
-        kSaveTransparentBack = 0x2,   // honours the document's transparent-background flag
+        kSaveAllPalettes = 0x1,      // every palette of the document, not only the edit palette
+        kSaveTransparentBack = 0x2,  // honours the document's transparent-background flag
     };
 
     virtual ~IPaletteFileWriter() = default;

@@ -17,8 +17,10 @@ uint8_t ColorByte(const std::string& piece) { return uint8_t(std::strtol(piece.c
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> pieces(1);
     for (const char c : text) {
-        if (c == separator) pieces.emplace_back();
-        else pieces.back() += c;
+        if (c == separator)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
     }
     return pieces;
 }

@@ -1,12 +1,12 @@
 #include "platform/CFile.h"
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 CFile::CFile() = default;
 
@@ -30,7 +30,11 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
     if (fd < 0) {
         const int err = errno;
         if (error) {
-            try { CFileException::ThrowErrno(err, path); } catch (const CFileException& e) { *error = e; }
+            try {
+                CFileException::ThrowErrno(err, path);
+            } catch (const CFileException& e) {
+                *error = e;
+            }
         }
         return false;
     }
@@ -96,7 +100,9 @@ uint32_t CFile::Read(void* buffer, uint32_t count) {
             want = kBufferSize;
         }
         ssize_t n;
-        do { n = ::pread(m_fd, dst, want, off_t(m_pos)); } while (n < 0 && errno == EINTR);
+        do {
+            n = ::pread(m_fd, dst, want, off_t(m_pos));
+        } while (n < 0 && errno == EINTR);
         if (n < 0) CFileException::ThrowErrno(errno, m_path);
         if (n == 0) break;
         if (direct) {
@@ -145,8 +151,10 @@ void CFile::Write(const void* buffer, uint32_t count) {
 uint64_t CFile::Seek(int64_t offset, SeekPosition from) {
     ThrowIfClosed();
     int64_t base = 0;
-    if (from == current) base = int64_t(m_pos);
-    else if (from == end) base = int64_t(GetLength());
+    if (from == current)
+        base = int64_t(m_pos);
+    else if (from == end)
+        base = int64_t(GetLength());
     const int64_t target = base + offset;
     if (target < 0) throw CFileException(CFileException::badSeek, EINVAL, m_path);
     m_pos = uint64_t(target);
@@ -191,7 +199,10 @@ void CFile::Close() {
 
 void CFile::Abort() {
     if (m_fd >= 0) {
-        try { FlushWrite(); } catch (const CFileException&) { /* only Close reports */ }
+        try {
+            FlushWrite();
+        } catch (const CFileException&) { /* only Close reports */
+        }
         ::close(m_fd);
     }
     m_fd = -1;
@@ -229,9 +240,7 @@ uint64_t CMemFile::Seek(int64_t offset, SeekPosition from) {
     return m_pos;
 }
 
-void CMemFile::SetLength(uint64_t length) {
-    m_data.resize(size_t(length));
-}
+void CMemFile::SetLength(uint64_t length) { m_data.resize(size_t(length)); }
 
 std::vector<uint8_t> CMemFile::Detach() {
     m_pos = 0;

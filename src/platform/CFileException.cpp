@@ -4,7 +4,9 @@
 #include <cstring>
 
 CFileException::CFileException(Cause cause, long osError, std::string fileName)
-    : std::runtime_error(Describe(cause, osError, fileName)), m_cause(cause), m_lOsError(osError),
+    : std::runtime_error(Describe(cause, osError, fileName)),
+      m_cause(cause),
+      m_lOsError(osError),
       m_strFileName(std::move(fileName)) {}
 
 void CFileException::ThrowCorrupt(const std::string& fileName) {
@@ -15,12 +17,18 @@ void CFileException::ThrowErrno(int err, const std::string& fileName) {
     Cause cause = genericException;
     switch (err) {
     case ENOENT: cause = fileNotFound; break;
-    case ENOTDIR: case ENAMETOOLONG: cause = badPath; break;
-    case EMFILE: case ENFILE: cause = tooManyOpenFiles; break;
-    case EACCES: case EPERM: case EROFS: cause = accessDenied; break;
-    case ENOSPC: case EFBIG: cause = diskFull; break;
+    case ENOTDIR:
+    case ENAMETOOLONG: cause = badPath; break;
+    case EMFILE:
+    case ENFILE: cause = tooManyOpenFiles; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: cause = accessDenied; break;
+    case ENOSPC:
+    case EFBIG: cause = diskFull; break;
     case EIO: cause = hardIO; break;
-    case EINVAL: case ESPIPE: cause = badSeek; break;
+    case EINVAL:
+    case ESPIPE: cause = badSeek; break;
     default: break;
     }
     throw CFileException(cause, err, fileName);

@@ -14,9 +14,8 @@ void CUiEventQueue::Post(UiTarget target, unsigned message, std::any payload) {
 void CUiEventQueue::RemovePending(UiTarget target, unsigned message) {
     std::deque<UiEvent> removed;  // payloads are freed outside the lock
     std::lock_guard lock(m_mutex);
-    auto keep = std::stable_partition(m_events.begin(), m_events.end(), [&](const UiEvent& e) {
-        return !(e.target == target && e.message == message);
-    });
+    auto keep = std::stable_partition(m_events.begin(), m_events.end(),
+                                      [&](const UiEvent& e) { return !(e.target == target && e.message == message); });
     std::move(keep, m_events.end(), std::back_inserter(removed));
     m_events.erase(keep, m_events.end());
 }

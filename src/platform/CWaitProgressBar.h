@@ -14,7 +14,10 @@ public:
     virtual ~CWaitProgressBar();
 
     void UpdatePos();
-    void Step(int count = 1) { m_current += count; UpdatePos(); }
+    void Step(int count = 1) {
+        m_current += count;
+        UpdatePos();
+    }
     int GetPercent() const { return m_percent; }
 
     int m_current = 0;

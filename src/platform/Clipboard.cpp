@@ -1,7 +1,7 @@
 #include "platform/Clipboard.h"
 
-#include <map>
 #include <exception>
+#include <map>
 
 struct GlobalBlock {
     std::vector<uint8_t> bytes;

@@ -12,7 +12,8 @@ namespace {
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     }
     ~Converter() { iconv_close(m_cd); }
 
@@ -53,19 +54,19 @@ size_t Utf8SeqLen(unsigned char c, size_t) {
     return 1;
 }
 
-size_t Cp932SeqLen(unsigned char c, size_t left) {
-    return IsCp932LeadByte(c) && left >= 2 ? 2 : 1;
-}
+size_t Cp932SeqLen(unsigned char c, size_t left) { return IsCp932LeadByte(c) && left >= 2 ? 2 : 1; }
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::string Utf8ToCp932(const std::string& utf8) {
     bool ascii = true;
-    for (unsigned char c : utf8) if (c >= 0x80) { ascii = false; break; }
+    for (unsigned char c : utf8)
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
     if (ascii) return utf8;
     static Converter conv("CP932", "UTF-8");
     return conv.Run(utf8, Utf8SeqLen);
@@ -73,7 +74,11 @@ std::string Utf8ToCp932(const std::string& utf8) {
 
 std::string Cp932ToUtf8(const std::string& cp932) {
     bool ascii = true;
-    for (unsigned char c : cp932) if (c >= 0x80) { ascii = false; break; }
+    for (unsigned char c : cp932)
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
     if (ascii) return cp932;
     static Converter conv("UTF-8", "CP932");
     return conv.Run(cp932, Cp932SeqLen);

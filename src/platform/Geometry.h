@@ -4,16 +4,28 @@
 #include <algorithm>
 #include <cstdint>
 
-struct POINT { int32_t x = 0, y = 0; };
-struct SIZE { int32_t cx = 0, cy = 0; };
-struct RECT { int32_t left = 0, top = 0, right = 0, bottom = 0; };
+struct POINT {
+    int32_t x = 0, y = 0;
+};
+struct SIZE {
+    int32_t cx = 0, cy = 0;
+};
+struct RECT {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
 
 class CPoint : public POINT {
 public:
     CPoint() = default;
-    CPoint(int32_t px, int32_t py) { x = px; y = py; }
+    CPoint(int32_t px, int32_t py) {
+        x = px;
+        y = py;
+    }
     CPoint(const POINT& p) : POINT(p) {}
-    void Offset(int32_t dx, int32_t dy) { x += dx; y += dy; }
+    void Offset(int32_t dx, int32_t dy) {
+        x += dx;
+        y += dy;
+    }
     bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
     CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
@@ -22,7 +34,10 @@ public:
 class CSize : public SIZE {
 public:
     CSize() = default;
-    CSize(int32_t w, int32_t h) { cx = w; cy = h; }
+    CSize(int32_t w, int32_t h) {
+        cx = w;
+        cy = h;
+    }
     CSize(const SIZE& s) : SIZE(s) {}
     bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
 };
@@ -30,7 +45,12 @@ public:
 class CRect : public RECT {
 public:
     CRect() = default;
-    CRect(int32_t l, int32_t t, int32_t r, int32_t b) { left = l; top = t; right = r; bottom = b; }
+    CRect(int32_t l, int32_t t, int32_t r, int32_t b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     CRect(const RECT& r) : RECT(r) {}
     CRect(CPoint p, CSize s) : CRect(p.x, p.y, p.x + s.cx, p.y + s.cy) {}
 
@@ -43,11 +63,26 @@ public:
     bool IsRectEmpty() const { return right <= left || bottom <= top; }
     bool IsRectNull() const { return !left && !top && !right && !bottom; }
     bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void SetRect(int32_t l, int32_t t, int32_t r, int32_t b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int32_t l, int32_t t, int32_t r, int32_t b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { left = top = right = bottom = 0; }
-    void OffsetRect(int32_t dx, int32_t dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int32_t dx, int32_t dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
-    void InflateRect(int32_t dx, int32_t dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
+    void InflateRect(int32_t dx, int32_t dy) {
+        left -= dx;
+        top -= dy;
+        right += dx;
+        bottom += dy;
+    }
     void DeflateRect(int32_t dx, int32_t dy) { InflateRect(-dx, -dy); }
     void NormalizeRect() {
         if (left > right) std::swap(left, right);
@@ -55,16 +90,27 @@ public:
     }
     // Intersection; an empty result is all zero, as the platform does it.
     bool IntersectRect(const RECT& a, const RECT& b) {
-        SetRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
-        if (IsRectEmpty()) { SetRectEmpty(); return false; }
+        SetRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom));
+        if (IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         return true;
     }
     // Union; empty rectangles do not count.
     bool UnionRect(const RECT& a, const RECT& b) {
         const CRect ra(a), rb(b);
-        if (ra.IsRectEmpty()) { *this = rb.IsRectEmpty() ? CRect() : rb; return !IsRectEmpty(); }
-        if (rb.IsRectEmpty()) { *this = ra; return true; }
-        SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+        if (ra.IsRectEmpty()) {
+            *this = rb.IsRectEmpty() ? CRect() : rb;
+            return !IsRectEmpty();
+        }
+        if (rb.IsRectEmpty()) {
+            *this = ra;
+            return true;
+        }
+        SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom));
         return true;
     }
     bool operator==(const CRect& o) const {

@@ -138,8 +138,10 @@ SafeSaveResult SaveFileSafelyByPath(const std::string& path, const std::function
     }
     const SafeSaveResult result =
         written ? ReplaceWithSaveTemporary(temporary, target, errorText) : SafeSaveResult::writeFailed;
-    if (result == SafeSaveResult::replaceFailed && keptTemporary) *keptTemporary = temporary;
-    else if (result != SafeSaveResult::ok) ::unlink(temporary.c_str());
+    if (result == SafeSaveResult::replaceFailed && keptTemporary)
+        *keptTemporary = temporary;
+    else if (result != SafeSaveResult::ok)
+        ::unlink(temporary.c_str());
     return result;
 }
 

@@ -13,9 +13,9 @@ class CFile;
 
 enum class SafeSaveResult {
     ok,
-    openFailed,      // no temporary file could be made beside the target
-    writeFailed,     // the writer returned false, or the data did not reach the disk
-    replaceFailed,   // the finished file could not take the target's place
+    openFailed,     // no temporary file could be made beside the target
+    writeFailed,    // the writer returned false, or the data did not reach the disk
+    replaceFailed,  // the finished file could not take the target's place
 };
 
 // The writer gets the open temporary file and says whether it succeeded.

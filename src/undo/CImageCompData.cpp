@@ -34,8 +34,8 @@ void CImageCompData::Restore(CImageEditor& engine, CLayer& layer, const CRect& r
     const int bpp = layer.GetBytesPerPixel(), rowBytes = part.Width() * bpp;
     const size_t expected = size_t(rowBytes) * size_t(part.Height());
     std::vector<uint8_t> buffer;
-    const bool fits = size_t(m_block.GetUncompressedSize()) == expected && !m_block.IsEmpty() &&
-                      m_block.Decompress(buffer, true);
+    const bool fits =
+        size_t(m_block.GetUncompressedSize()) == expected && !m_block.IsEmpty() && m_block.Decompress(buffer, true);
     m_block.Free();
     if (fits)
         CopyBlock(layer.GetPixels(), layer.GetWidth() * bpp, part.left * bpp, part.top, rowBytes, part.Height(),

@@ -18,9 +18,9 @@ class CPage;
 class CUndoRedoImageCopy : public CUndoRedoImage {
 public:
     enum : uint8_t {
-        kTargetLayers = 0,    // the edit layer and the selected layers ("コピー")
-        kVisibleMerged = 1,   // the layers shown, as one image
-        kAllMerged = 2,       // every layer, as one image
+        kTargetLayers = 0,   // the edit layer and the selected layers ("コピー")
+        kVisibleMerged = 1,  // the layers shown, as one image
+        kAllMerged = 2,      // every layer, as one image
     };
 
     explicit CUndoRedoImageCopy(int mode, IUndoRedoView* view = nullptr);

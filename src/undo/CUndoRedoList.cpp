@@ -46,7 +46,8 @@ std::string SafeName(const CUndoRedoCommand& command) {
 // What a step changed when the command cannot say: everything on the edit page.
 CommandChanges EverythingOnEditPage(IUndoRedoView* view) {
     const CPage* page = view ? view->GetData().GetCurrentPage() : nullptr;
-    return {ChangeScope::all, ChangeScope::all, true, page ? CRect(0, 0, page->GetWidth(), page->GetHeight()) : CRect()};
+    return {ChangeScope::all, ChangeScope::all, true,
+            page ? CRect(0, 0, page->GetWidth(), page->GetHeight()) : CRect()};
 }
 
 CommandChanges SafeChanges(const CUndoRedoCommand& command, IUndoRedoView* view) {
@@ -91,8 +92,7 @@ bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool show
         return false;
     }
     if (!done) {
-        if (showError && !CUndoRedoCommand::LastError().empty())
-            AfxMessageBox(CUndoRedoCommand::LastError(), MB_OK);
+        if (showError && !CUndoRedoCommand::LastError().empty()) AfxMessageBox(CUndoRedoCommand::LastError(), MB_OK);
         return false;
     }
     if (!command->IsRecorded()) return true;

@@ -23,8 +23,8 @@ struct CommandChanges;
 
 // "Config\General.ini", section "General".
 struct UndoSettings {
-    int undoRedoBuffer = 10;          // "UndoRedoBuffer", megabytes, 1 to 1024
-    bool optChangeEditObj = false;    // "Opt_ChangeEditObj"
+    int undoRedoBuffer = 10;        // "UndoRedoBuffer", megabytes, 1 to 1024
+    bool optChangeEditObj = false;  // "Opt_ChangeEditObj"
 };
 
 // The one shared copy.

@@ -89,8 +89,8 @@ bool CCursorManager::LoadCursors(bool builtInOnly) {
     int x = 0, y = 0;
     for (int i = 0; i < kCursorCount; ++i) {
         if (x + size <= image.width && y + size <= image.height)
-            m_cursors[size_t(i)] =
-                CreateCursorFromCodes(&image.codes[size_t(y) * size_t(image.width) + size_t(x)], image.width, size, size);
+            m_cursors[size_t(i)] = CreateCursorFromCodes(&image.codes[size_t(y) * size_t(image.width) + size_t(x)],
+                                                         image.width, size, size);
         if (!m_cursors[size_t(i)]) {
             AfxMessageBox("カーソルの作成に失敗しました。", MB_OK | MB_ICONERROR);
             return false;
@@ -107,7 +107,8 @@ bool CCursorManager::LoadCursors(bool builtInOnly) {
 bool CCursorManager::ReloadCursors() {
     if (LoadCursors(false)) return true;
     if (GetCursorImagePath().empty()) return false;
-    AfxMessageBox("カスタムされたカーソル画像の読み込みに失敗したため、初期画像を読み込みます。", MB_OK | MB_ICONWARNING);
+    AfxMessageBox("カスタムされたカーソル画像の読み込みに失敗したため、初期画像を読み込みます。",
+                  MB_OK | MB_ICONWARNING);
     return LoadCursors(true);
 }
 

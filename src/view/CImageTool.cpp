@@ -45,15 +45,9 @@ void CImageTool::OnMouse(const ToolMouseEvent& event) {
     }
     const bool down = event.action == MouseAction::down, up = event.action == MouseAction::up;
     switch (event.button) {
-    case MouseButton::left:
-        down ? OnLButtonDown(event) : up ? OnLButtonUp(event) : OnLButtonDblClk(event);
-        return;
-    case MouseButton::right:
-        down ? OnRButtonDown(event) : up ? OnRButtonUp(event) : OnRButtonDblClk(event);
-        return;
-    case MouseButton::middle:
-        down ? OnMButtonDown(event) : up ? OnMButtonUp(event) : OnMButtonDblClk(event);
-        return;
+    case MouseButton::left: down ? OnLButtonDown(event) : up ? OnLButtonUp(event) : OnLButtonDblClk(event); return;
+    case MouseButton::right: down ? OnRButtonDown(event) : up ? OnRButtonUp(event) : OnRButtonDblClk(event); return;
+    case MouseButton::middle: down ? OnMButtonDown(event) : up ? OnMButtonUp(event) : OnMButtonDblClk(event); return;
     case MouseButton::none: return;
     }
 }
@@ -160,7 +154,8 @@ void CImageTool::UpdateEffectField(int effect) {
         int initial, minimum, maximum;
     };
     static const Row kRows[] = {
-        {"不透明度", 100, 1, 100}, {"明度", 30, 1, 100}, {"暗度", 30, 1, 100}, {"足す値", 1, 1, 255}, {"引く値", 1, 1, 255},
+        {"不透明度", 100, 1, 100}, {"明度", 30, 1, 100},  {"暗度", 30, 1, 100},
+        {"足す値", 1, 1, 255},     {"引く値", 1, 1, 255},
     };
     EffectFieldState field;
     if (effect >= 1 && effect <= 5) {
@@ -171,7 +166,9 @@ void CImageTool::UpdateEffectField(int effect) {
         field.initial = row.initial;
         field.minimum = row.minimum;
         field.maximum = row.maximum;
-        field.value = effect == 1 ? engine->m_effectOpacity : effect <= 3 ? engine->m_effectAmount : engine->m_indexStep;
+        field.value = effect == 1   ? engine->m_effectOpacity
+                      : effect <= 3 ? engine->m_effectAmount
+                                    : engine->m_indexStep;
         field.enabled = true;
         field.redraw = true;
     } else if (effect > 8) {
@@ -184,7 +181,9 @@ void CImageTool::UpdateEffectField(int effect) {
     m_view->GetShell().SetEffectField(field);
 }
 
-void CImageTool::ShowDragStatus(const CPoint& start, const CPoint& end) { Host().SetStatusText(FormatDragStatus(start, end)); }
+void CImageTool::ShowDragStatus(const CPoint& start, const CPoint& end) {
+    Host().SetStatusText(FormatDragStatus(start, end));
+}
 
 void CImageTool::ShowRectStatus(const CRect& rect) { Host().SetStatusText(FormatRectStatus(rect)); }
 

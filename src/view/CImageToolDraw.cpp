@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/CDrawBackColorInfo.h"
-#include "core/CIniFile.h"
 #include "core/CImageSelection.h"
 #include "core/CImageSelector.h"
+#include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
@@ -111,8 +111,7 @@ bool CImageToolDraw::IsKeyHeld(unsigned key) const {
 
 void CImageToolDraw::RedrawRect(const CRect& rect) {
     if (rect.IsRectEmpty()) return;
-    GetImageEditor()->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false,
-                                      false);
+    GetImageEditor()->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
 }
 
 void CImageToolDraw::EnableOptionBarControls(std::initializer_list<int> controls, bool enabled) {

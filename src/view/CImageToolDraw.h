@@ -32,14 +32,14 @@ struct PenSettings {
 
 // "ImageTool\Draw.ini", section "General".
 struct DrawToolSettings {
-    uint8_t cornerRadius = 0;             // "CornerRadius"
-    uint8_t rightDoubleClickMode = 0;     // "RDblClickMode" (read only)
-    uint8_t rightDragMode = 1;            // "RDragMode" (read only)
-    bool visiblePenPoint = false;         // "VisiblePenPoint" (read only)
-    bool autoDelete = false;              // "AutoDelete" (read only)
-    bool stampMoveCursor = true;          // "StampMoveCursor" (read only)
-    bool rightButtonDrawsBackColor = false; // "RBtnDrawByBackCol" (read only)
-    bool toggleEffectByRightButton = true;  // "ToggleEffectByRBtn" (read only)
+    uint8_t cornerRadius = 0;                // "CornerRadius"
+    uint8_t rightDoubleClickMode = 0;        // "RDblClickMode" (read only)
+    uint8_t rightDragMode = 1;               // "RDragMode" (read only)
+    bool visiblePenPoint = false;            // "VisiblePenPoint" (read only)
+    bool autoDelete = false;                 // "AutoDelete" (read only)
+    bool stampMoveCursor = true;             // "StampMoveCursor" (read only)
+    bool rightButtonDrawsBackColor = false;  // "RBtnDrawByBackCol" (read only)
+    bool toggleEffectByRightButton = true;   // "ToggleEffectByRBtn" (read only)
     // Input histories of the option bar's "破線" and "段" fields (sections
     // "BrokenCustom" and "LineCustom", keys "Count" and "It%03d"), newest
     // first.
@@ -51,8 +51,14 @@ DrawToolSettings& GetDrawToolSettings();
 
 class CImageToolDraw : public CImageTool {
 public:
-    enum : int16_t { kModeStroke = 0, kModeRightStroke = 1, kModeOutline = 2, kModePick = 3, kModeScroll = 4,
-                     kModeMiddlePick = 5 };
+    enum : int16_t {
+        kModeStroke = 0,
+        kModeRightStroke = 1,
+        kModeOutline = 2,
+        kModePick = 3,
+        kModeScroll = 4,
+        kModeMiddlePick = 5
+    };
     // Commands the right double click may send to the main window.
     enum : int { kCommandSwapColors = 33728, kCommandDrawColorToBack = 33898, kCommandToggleDrawColor = 33729 };
 

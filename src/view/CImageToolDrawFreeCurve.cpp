@@ -18,8 +18,8 @@ namespace {
 
 struct FreeCurveSettings {
     PenSettings pen;
-    bool enableFillMode = true;  // "EnableFillMode"
-    bool enableDelCorner = false; // "EnableDelCorner"
+    bool enableFillMode = true;    // "EnableFillMode"
+    bool enableDelCorner = false;  // "EnableDelCorner"
 };
 
 FreeCurveSettings& Settings() {
@@ -51,8 +51,9 @@ void CImageToolDrawFreeCurve::OnSetCursor() { SetToolCursor(CCursorManager::kPen
 
 void CImageToolDrawFreeCurve::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectDegreeLabel, kEffectDegreeEdit,
-                                           kEffectDegreeSpin, kEffectLabel, kEffectCombo, kCornerDeleteCheck});
+        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo,
+                                           kEffectDegreeLabel, kEffectDegreeEdit, kEffectDegreeSpin, kEffectLabel,
+                                           kEffectCombo, kCornerDeleteCheck});
 }
 
 void CImageToolDrawFreeCurve::RefreshOptionBar() { ApplyCornerDeleteState(Settings().enableDelCorner); }

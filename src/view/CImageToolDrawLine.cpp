@@ -60,10 +60,10 @@ void CImageToolDrawLine::OnSetCursor() { SetToolCursor(CCursorManager::kLineCurs
 
 void CImageToolDrawLine::BuildOptionBar() {
     if (CRuvo2ViewManager* views = GetViewManager())
-        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectDegreeLabel, kEffectDegreeEdit,
-                                           kEffectDegreeSpin, kEffectLabel, kEffectCombo, kDashLabel, kDashCombo,
-                                           kStepLabel, kStepCombo, kEditUnitCheck, kEditUnit2Check, kAntialiasCheck,
-                                           kCombineCheck, kLineAlignCheck});
+        views->GetShell().LayoutOptionBar({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo,
+                                           kEffectDegreeLabel, kEffectDegreeEdit, kEffectDegreeSpin, kEffectLabel,
+                                           kEffectCombo, kDashLabel, kDashCombo, kStepLabel, kStepCombo, kEditUnitCheck,
+                                           kEditUnit2Check, kAntialiasCheck, kCombineCheck, kLineAlignCheck});
     LoadPatternHistories();
 }
 
@@ -92,8 +92,8 @@ void CImageToolDrawLine::ApplyLineOptionState(bool antialias) {
             GetShell().SelectOptionBarComboData(kEffectCombo, engine->m_penEffect);
         }
     }
-    EnableOptionBarControls({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectLabel, kEffectCombo, kDashLabel,
-                             kDashCombo, kLineAlignCheck},
+    EnableOptionBarControls({kPenSizeLabel, kPenSizeEdit, kPenSizeSpin, kPenShapeLabel, kPenShapeCombo, kEffectLabel,
+                             kEffectCombo, kDashLabel, kDashCombo, kLineAlignCheck},
                             !antialias);
     EnableOptionBarControls({kStepLabel, kStepCombo}, !antialias && !GetImageToolSettings().lineAlign);
     EnableOptionBarControls({kCombineCheck}, antialias);

@@ -1,7 +1,7 @@
 #include "view/CImageToolPalm.h"
 
-#include "core/CIniFile.h"
 #include "core/CImageSelection.h"
+#include "core/CIniFile.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
 #include "view/CRuvo2View.h"

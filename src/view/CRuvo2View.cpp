@@ -179,9 +179,7 @@ void CRuvo2View::BeginMouseMessage(const ViewMouseMessage& message) {
     MouseKeys().OnKey(VK_CONTROL, (message.keyFlags & MK_CONTROL) != 0);
 }
 
-void CRuvo2View::InstallTemporaryHandTool() {
-    m_tool = std::make_unique<CImageToolPalm>(this, std::move(m_tool));
-}
+void CRuvo2View::InstallTemporaryHandTool() { m_tool = std::make_unique<CImageToolPalm>(this, std::move(m_tool)); }
 
 void CRuvo2View::CheckTemporaryHandTool(bool left) {
     if (!m_tool || m_tool->IsDragging(CImageTool::kDragAny)) return;
@@ -418,7 +416,8 @@ void CRuvo2View::BackupDocument() { GetShell().BackupDocument(*this); }
 // ---- ISelectorView ----
 
 void CRuvo2View::RedrawImageRect(const CRect& rect) {
-    if (m_engine) m_engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, false, true, false, false);
+    if (m_engine)
+        m_engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, false, true, false, false);
 }
 
 int CRuvo2View::GetSelectFilter() const { return GetEngineSettings().selectFilter; }
@@ -440,7 +439,6 @@ void CRuvo2View::FinishOperation() {
 void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.SetTitle(title); }
 
 void CRuvo2View::SetModifiedStep(bool modified, int step) { m_document.SetModifiedStep(modified, step); }
-
 
 IUndoHistoryWindow* CRuvo2View::GetHistoryWindow() { return GetShell().GetHistoryWindow(*this); }
 

@@ -40,7 +40,10 @@ class CRuvo2View : public IImageEditorHost,
 public:
     // Zoom commands.
     enum : int {
-        ID_VIEW_ZOOMIN = 32771, ID_VIEW_ZOOMOUT = 32772, ID_VIEW_ZOOM_FIRST = 32774, ID_VIEW_ZOOM_LAST = 32794,
+        ID_VIEW_ZOOMIN = 32771,
+        ID_VIEW_ZOOMOUT = 32772,
+        ID_VIEW_ZOOM_FIRST = 32774,
+        ID_VIEW_ZOOM_LAST = 32794,
         ID_VIEW_ZOOM_COMBO = 32954,
     };
     enum : int { ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644 };

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "core/CIniFile.h"
-#include "core/PathFunctions.h"
 #include "core/CRuvo2Doc.h"
+#include "core/PathFunctions.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
 #include "view/CImageTool.h"

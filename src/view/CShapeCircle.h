@@ -24,8 +24,8 @@ public:
         for (int i = 0; float(i) < halfWidth; ++i, dx += 1.0f) {
             const float height = v(dx);
             const double root = std::sqrt(double(height > 0.0f ? height : 0.0f));
-            const int y = top ? int(std::floor(double(centre) + 0.5 - root))
-                              : int(std::trunc(double(centre) + 0.5 + root));
+            const int y =
+                top ? int(std::floor(double(centre) + 0.5 - root)) : int(std::trunc(double(centre) + 0.5 + root));
             pen.PlotVerticalRun(prev, x0 + i * step, y, i == 0);
             prev = y;
         }

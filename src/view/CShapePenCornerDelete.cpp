@@ -35,8 +35,8 @@ void CShapePenCornerDelete::DropLastKept() {
 void CShapePenCornerDelete::Plot(int x, int y) {
     const CPoint p(x, y);
     if (p == m_last) return;
-    const bool turn = IsFourNeighbour(p, m_last) && IsFourNeighbour(m_last, m_before) && p.x != m_before.x &&
-                      p.y != m_before.y;
+    const bool turn =
+        IsFourNeighbour(p, m_last) && IsFourNeighbour(m_last, m_before) && p.x != m_before.x && p.y != m_before.y;
     if (turn) {
         // Passed before: the last point occurs in the kept list other than as
         // its final entry.

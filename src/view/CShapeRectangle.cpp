@@ -5,9 +5,7 @@
 
 #include "view/CShapeCircle.h"
 
-int CShapeRectangle::CornerDiameter(int width, int height, int radius) {
-    return std::min({width, height, 2 * radius});
-}
+int CShapeRectangle::CornerDiameter(int width, int height, int radius) { return std::min({width, height, 2 * radius}); }
 
 void CShapeRectangle::Draw(CShapePen& pen, int x1, int y1, int x2, int y2, CRect* rect) {
     if (x1 == x2 || y1 == y2) {

@@ -21,14 +21,14 @@ class CRuvo2View;
 // The effect-degree field of the option bar (label 142, edit 143, up-down 144).
 struct EffectFieldState {
     std::string label;
-    bool keepLabel = false; // label and value stay as they are
-    bool enabled = false;   // label, edit and up-down
-    bool setUp = false;     // the edit is set up with the range and shows value
+    bool keepLabel = false;  // label and value stay as they are
+    bool enabled = false;    // label, edit and up-down
+    bool setUp = false;      // the edit is set up with the range and shows value
     int initial = 0;
     int minimum = 0;
     int maximum = 0;
     int value = 0;
-    bool redraw = false;    // the option bar is redrawn at once
+    bool redraw = false;  // the option bar is redrawn at once
 };
 
 // The option bar and the tool-bar zoom combo boxes, as tools and views use

@@ -35,7 +35,9 @@ CImageTool* ActiveTool() {
 
 // The far edge of the coordinate's cell when it lies beyond the middle,
 // else the near edge.
-int ByHalf(int value, int size) { return value % size > size / 2 ? value / size * size + size - 1 : value / size * size; }
+int ByHalf(int value, int size) {
+    return value % size > size / 2 ? value / size * size + size - 1 : value / size * size;
+}
 int NearEdge(int value, int size) { return value / size * size; }
 int FarEdge(int value, int size) { return value / size * size + size - 1; }
 

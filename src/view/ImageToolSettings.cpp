@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/CIniFile.h"
-#include "view/CImageToolPalm.h"
-#include "view/CImageToolRoupe.h"
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolPalm.h"
+#include "view/CImageToolRoupe.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {

@@ -13,9 +13,8 @@ struct Assignment {
 };
 
 constexpr Assignment kDefaults[kMouseKeyActionCount] = {
-    {1, VK_SPACE, 0}, {1, VK_SPACE, 0}, {1, 0, 0x04},     {1, 0, 0x10},
-    {1, 0, 0x14},     {1, 0, 0x08},     {2, VK_SHIFT, 0}, {2, VK_CONTROL, 0},
-    {2, VK_MENU, 0},  {1, 0, 0x04},     {1, 0, 0x08},     {1, 0, 0x10},
+    {1, VK_SPACE, 0}, {1, VK_SPACE, 0},   {1, 0, 0x04},    {1, 0, 0x10}, {1, 0, 0x14}, {1, 0, 0x08},
+    {2, VK_SHIFT, 0}, {2, VK_CONTROL, 0}, {2, VK_MENU, 0}, {1, 0, 0x04}, {1, 0, 0x08}, {1, 0, 0x10},
 };
 
 CDefaultMouseKeys& BuiltIn() {

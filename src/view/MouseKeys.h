@@ -10,18 +10,18 @@
 
 // Action indices, as callers pass them.
 enum MouseKeyAction : int {
-    kMouseKeyScroll = 0,           // "スクロール"
-    kMouseKeyMoveSelection = 1,    // "範囲移動"
-    kMouseKeyAddSelection = 2,     // "範囲追加"
-    kMouseKeyRemoveSelection = 3,  // "範囲削除"
-    kMouseKeyIntersectSelection = 4, // "範囲交差"
-    kMouseKeyMoveOutline = 5,      // "範囲枠移動"
-    kMouseKeyCorrectShape = 6,     // "図形・位置補正"
-    kMouseKeyEditUnit1 = 7,        // "編集単位1"
-    kMouseKeyEditUnit2 = 8,        // "編集単位2"
-    kMouseKeyPickEditLayer = 9,    // "編集レイヤの色を拾う"
-    kMouseKeyPickLayer = 10,       // "色の描かれたレイヤを編集レイヤに"
-    kMouseKeyLeftClickPick = 11,   // "左クリックで色を拾う"
+    kMouseKeyScroll = 0,              // "スクロール"
+    kMouseKeyMoveSelection = 1,       // "範囲移動"
+    kMouseKeyAddSelection = 2,        // "範囲追加"
+    kMouseKeyRemoveSelection = 3,     // "範囲削除"
+    kMouseKeyIntersectSelection = 4,  // "範囲交差"
+    kMouseKeyMoveOutline = 5,         // "範囲枠移動"
+    kMouseKeyCorrectShape = 6,        // "図形・位置補正"
+    kMouseKeyEditUnit1 = 7,           // "編集単位1"
+    kMouseKeyEditUnit2 = 8,           // "編集単位2"
+    kMouseKeyPickEditLayer = 9,       // "編集レイヤの色を拾う"
+    kMouseKeyPickLayer = 10,          // "色の描かれたレイヤを編集レイヤに"
+    kMouseKeyLeftClickPick = 11,      // "左クリックで色を拾う"
     kMouseKeyActionCount = 12,
 };
 

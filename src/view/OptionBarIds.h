@@ -5,36 +5,36 @@
 namespace OptionBarIds {
 
 enum : int {
-    kZoomLabel = 137,             // "ズーム"
+    kZoomLabel = 137,  // "ズーム"
     kZoomCombo = 138,
-    kPenSizeLabel = 139,          // pen width, 1 to 100
+    kPenSizeLabel = 139,  // pen width, 1 to 100
     kPenSizeSpin = 140,
     kPenSizeEdit = 141,
     kEffectDegreeLabel = 142,
     kEffectDegreeEdit = 143,
     kEffectDegreeSpin = 144,
     kPenShapeLabel = 145,
-    kPenShapeCombo = 146,         // "円形", "正方形", "水平線", "垂直線"
+    kPenShapeCombo = 146,  // "円形", "正方形", "水平線", "垂直線"
     kEffectLabel = 150,
-    kEffectCombo = 151,           // the pen effect; the hand tool's range effect
-    kEditUnitCheck = 152,         // "編集単位1使用"
-    kRangeTransparentCheck = 156, // "範囲背景色を透過"
-    kClickToCenterCheck = 166,    // "クリックした位置を中心に拡大"
-    kZoomByRectCheck = 167,       // "長方形指定による拡大"
+    kEffectCombo = 151,            // the pen effect; the hand tool's range effect
+    kEditUnitCheck = 152,          // "編集単位1使用"
+    kRangeTransparentCheck = 156,  // "範囲背景色を透過"
+    kClickToCenterCheck = 166,     // "クリックした位置を中心に拡大"
+    kZoomByRectCheck = 167,        // "長方形指定による拡大"
     kAutoWindowSizeCheck = 196,
-    kClipAtPanelsCheck = 207,     // enabled only while 196 is on
+    kClipAtPanelsCheck = 207,  // enabled only while 196 is on
     kDashLabel = 212,
     kDashCombo = 213,
     kStepLabel = 214,
     kStepCombo = 215,
-    kAntialiasCheck = 216,        // "アンチエイリアス"
-    kCombineCheck = 219,          // "可視レイヤと合成"
-    kEditUnit2Check = 220,        // "編集単位2使用"
-    kLoupeCenterCheck = 226,      // "ダブルクリックで中央へ" of the loupe
-    kHandCenterCheck = 227,       // and of the hand tool
-    kCornerDeleteCheck = 228,     // "角の削除"
-    kRangeEffectLabel = 33084,    // "範囲効果"
-    kLineAlignCheck = 33089,      // "ドット数を揃える"
+    kAntialiasCheck = 216,      // "アンチエイリアス"
+    kCombineCheck = 219,        // "可視レイヤと合成"
+    kEditUnit2Check = 220,      // "編集単位2使用"
+    kLoupeCenterCheck = 226,    // "ダブルクリックで中央へ" of the loupe
+    kHandCenterCheck = 227,     // and of the hand tool
+    kCornerDeleteCheck = 228,   // "角の削除"
+    kRangeEffectLabel = 33084,  // "範囲効果"
+    kLineAlignCheck = 33089,    // "ドット数を揃える"
 };
 
 }  // namespace OptionBarIds

@@ -16,11 +16,11 @@
 struct SharedShapes {
     CShapeLine line;
     CShapeLineAlign lineAlign;
-    CShapeLineCustom lineCustom;   // the option bar's "段"
+    CShapeLineCustom lineCustom;  // the option bar's "段"
     CShapeRectangle rectangle{&line};
     CShapeCircle circle;
     CShapeBezier bezier{&line};
-    CShapePenBroken broken;        // the option bar's "破線"
+    CShapePenBroken broken;  // the option bar's "破線"
 };
 
 // User-interface thread only.

@@ -19,14 +19,14 @@ enum : uint16_t {
 inline constexpr int WHEEL_DELTA = 120;
 
 struct ViewMouseMessage {
-    CPoint point;        // client pixels
+    CPoint point;  // client pixels
     uint16_t keyFlags = 0;
 };
 
 struct ViewWheelMessage {
     uint16_t keyFlags = 0;
-    int16_t delta = 0;   // multiples of WHEEL_DELTA from a notched wheel
-    CPoint point;        // screen pixels, as the system reports it
+    int16_t delta = 0;  // multiples of WHEEL_DELTA from a notched wheel
+    CPoint point;       // screen pixels, as the system reports it
 };
 
 // Virtual-key codes the view and its tools look at.

@@ -112,13 +112,13 @@ TEST_F(MouseKeyTest, FilesOfEveryShape) {
         std::vector<uint8_t> bytes;
         bool read;
         int action;
-        uint8_t key;       // of that action afterwards
+        uint8_t key;  // of that action afterwards
         bool message;
     };
     const Case cases[] = {
         {"a whole file", good, true, kMouseKeyScroll, 0x41, false},
-        {"an unknown id skipped, a missing action keeps its default", unknownAndMissing, true,
-         kMouseKeyScroll, 0x20, false},
+        {"an unknown id skipped, a missing action keeps its default", unknownAndMissing, true, kMouseKeyScroll, 0x20,
+         false},
         {"... and the record after it is read", unknownAndMissing, true, kMouseKeyMoveSelection, 0x44, false},
         {"version 0: the ninth pair is edit unit 1", version0, true, kMouseKeyEditUnit1, 0x58, false},
         {"version 0: the tenth pair is edit unit 2", version0, true, kMouseKeyEditUnit2, 0x59, false},
@@ -137,8 +137,7 @@ TEST_F(MouseKeyTest, FilesOfEveryShape) {
         EXPECT_EQ(keys.GetBinding(c.action).key, c.key) << c.name;
         EXPECT_EQ(keys.ReadFile(), c.read) << c.name;
         EXPECT_EQ(host.boxes.size(), c.message ? 2u : 0u) << c.name << ": one message a read";
-        if (!host.boxes.empty())
-            EXPECT_NE(host.boxes.back().text.find(Path()), std::string::npos) << c.name;
+        if (!host.boxes.empty()) EXPECT_NE(host.boxes.back().text.find(Path()), std::string::npos) << c.name;
     }
 }
 

@@ -142,7 +142,8 @@ exception engine/Fine.cpp view
     TempDir dir;
     const fs::path src = dir.Path() / "src";
     WriteText(src / "platform/P.h", "#pragma once\n#include <vector>\n#include <zlib.h>\n");
-    WriteText(src / "engine/Fine.cpp", "#include \"engine/Fine.h\"\n#include \"core/A.h\"\n  #  include \"platform/P.h\"\n");
+    WriteText(src / "engine/Fine.cpp",
+              "#include \"engine/Fine.h\"\n#include \"core/A.h\"\n  #  include \"platform/P.h\"\n");
     WriteText(src / "engine/Up.cpp", "#include \"engine/Up.h\"\n\n#include \"view/V.h\"\n");
     WriteText(src / "engine/Angle.h", "#include <view/ui/W.h>\n");
     WriteText(src / "engine/Old.cpp", "#include \"view/V.h\"\n");

@@ -9,8 +9,8 @@
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/ICaptureHost.h"
-#include "core/CXMLParser_.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CXMLParser_.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(CaptureBounds, CentredPartsAndQuarterTurns) {
     const struct {
         uint8_t rotate;
         CRect expected;
-    } cases[] = {{0, CRect(8, 9, 13, 12)}, {10, CRect(9, 8, 12, 13)}, {11, CRect(8, 9, 13, 12)},
-                 {22, CRect(9, 8, 12, 13)}};
+    } cases[] = {
+        {0, CRect(8, 9, 13, 12)}, {10, CRect(9, 8, 12, 13)}, {11, CRect(8, 9, 13, 12)}, {22, CRect(9, 8, 12, 13)}};
     for (const auto& c : cases) {
         CCaptureFrame frame;
         AddPart(frame, CPoint(10, 10), CSize(5, 3), c.rotate);
@@ -76,7 +76,7 @@ TEST(CaptureBounds, RelativeFramesFollowTheirPredecessor) {
     fourth.m_y.SetRelative(true);  // relative to the previous y, 0
     pattern.UpdateBounds(topLeft);
     EXPECT_EQ(unused.GetDestPos().x, 15);
-    EXPECT_EQ(third.GetDestPos().x, 25);  // the unused frame passed its position on
+    EXPECT_EQ(third.GetDestPos().x, 25);                  // the unused frame passed its position on
     EXPECT_EQ(pattern.GetBounds(), CRect(0, -4, 27, 2));  // without the unused frame's (15, 0)
     EXPECT_EQ(pattern.GetUsedFrameCount(), 3);
     first.m_x.SetValue(7);

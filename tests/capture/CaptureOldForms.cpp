@@ -102,30 +102,31 @@ TEST_F(OldFormsTest, FixedLayoutCutInsideARecordKeepsNothing) {
 }
 
 TEST_F(OldFormsTest, TextFormKeysInFileOrder) {
-    ASSERT_TRUE(LoadText(";RUVO用アニメーションデータ\r\n"
-                         "PATTERN_NAME=before the data\r\n"
-                         "ANIME_VERSION=2\r\n"
-                         "; a comment\r\n"
-                         "\r\n"
-                         "PATTERN_NAME=歩き\r\n"
-                         "\tFRAME_NUMBER=0\r\n"
-                         "\t\tFILENAME=/missing/a.bmp\r\n"
-                         "\t\tWIN_TITLE=ignored\r\n"
-                         "\t\tWIDTH=16\r\n"
-                         "\t\tSRC_X=4\r\n"
-                         "\t\tSRC_Y=2xyz\r\n"
-                         "\t\tHEIGHT=8\r\n"
-                         "\t\tDEST_X=-3\r\n"
-                         "\t\tDEST_Y=5\r\n"
-                         "\t\tLAYER_NUM=2\r\n"
-                         "\t\tDELAY=100\r\n"
-                         "\t\tLAYER_ADD=1\r\n"
-                         "\t\tCKEY_ENABLE=0\r\n"
-                         "\t\tCKEY_NUM=3\r\n"
-                         "\tFRAME_NUMBER=1\n"
-                         "\t\tWIN_TITLE=タイトル\n"
-                         "\t\tSRC_X=99999999999\n"
-                         "\t\tWIDTH=20\n"));
+    ASSERT_TRUE(
+        LoadText(";RUVO用アニメーションデータ\r\n"
+                 "PATTERN_NAME=before the data\r\n"
+                 "ANIME_VERSION=2\r\n"
+                 "; a comment\r\n"
+                 "\r\n"
+                 "PATTERN_NAME=歩き\r\n"
+                 "\tFRAME_NUMBER=0\r\n"
+                 "\t\tFILENAME=/missing/a.bmp\r\n"
+                 "\t\tWIN_TITLE=ignored\r\n"
+                 "\t\tWIDTH=16\r\n"
+                 "\t\tSRC_X=4\r\n"
+                 "\t\tSRC_Y=2xyz\r\n"
+                 "\t\tHEIGHT=8\r\n"
+                 "\t\tDEST_X=-3\r\n"
+                 "\t\tDEST_Y=5\r\n"
+                 "\t\tLAYER_NUM=2\r\n"
+                 "\t\tDELAY=100\r\n"
+                 "\t\tLAYER_ADD=1\r\n"
+                 "\t\tCKEY_ENABLE=0\r\n"
+                 "\t\tCKEY_NUM=3\r\n"
+                 "\tFRAME_NUMBER=1\n"
+                 "\t\tWIN_TITLE=タイトル\n"
+                 "\t\tSRC_X=99999999999\n"
+                 "\t\tWIDTH=20\n"));
     EXPECT_EQ(DetectAnmFormat(path), kAnmOldText);
     ASSERT_EQ(doc->GetPatternCount(), 1);
     const CCapturePattern& pattern = *doc->GetPattern(0);
@@ -155,8 +156,9 @@ TEST_F(OldFormsTest, TextWithoutVersionLineHasNoPattern) {
 }
 
 TEST_F(OldFormsTest, KeysWithoutTheirParentAreIgnored) {
-    ASSERT_TRUE(LoadText(";RUVO用アニメーションデータ\nANIME_VERSION=1\n\tFRAME_NUMBER=0\n\t\tSRC_X=4\n"
-                         "PATTERN_NAME=p\n\t\tDELAY=5\n"));
+    ASSERT_TRUE(
+        LoadText(";RUVO用アニメーションデータ\nANIME_VERSION=1\n\tFRAME_NUMBER=0\n\t\tSRC_X=4\n"
+                 "PATTERN_NAME=p\n\t\tDELAY=5\n"));
     ASSERT_EQ(doc->GetPatternCount(), 1);
     EXPECT_EQ(doc->GetPattern(0)->GetFrameCount(), 0);
 }
@@ -166,7 +168,10 @@ TEST_F(OldFormsTest, DetectionNeedsTheWholeMagic) {
         std::string bytes;
         int form;
     } cases[] = {
-        {"RUVO2ANM", kAnmCurrent}, {"RUVO ANM", kAnmOldBinary}, {"RUVO2AN", kAnmUnknown}, {"", kAnmUnknown},
+        {"RUVO2ANM", kAnmCurrent},
+        {"RUVO ANM", kAnmOldBinary},
+        {"RUVO2AN", kAnmUnknown},
+        {"", kAnmUnknown},
         {Utf8ToCp932(";RUVO用アニメーション"), kAnmUnknown},
     };
     for (const auto& c : cases) {

@@ -142,7 +142,8 @@ TEST_F(CommandListTest, ThrowingExecuteIsReportedAndDiscarded) {
     EXPECT_FALSE(Run("壊れた", 10, Fault::throwExecute));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
-              "コマンド「壊れた」を実行中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。");
+              "コマンド「壊れた」を実行中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸い"
+              "です。");
     EXPECT_EQ(list.GetUndoCount(), 1u);
     EXPECT_EQ(log.deleted, 1);
     EXPECT_EQ(list.GetTotalSize(), 10);
@@ -204,7 +205,7 @@ class Element : public CBaseData {};
 class SelectionCommand : public CCaptureCommand {
 public:
     explicit SelectionCommand(CBaseDataPtrArray& array) : m_array(array) {}
-    CBaseDataPtrArray* GetTargetArray() override { return &m_array;}
+    CBaseDataPtrArray* GetTargetArray() override { return &m_array; }
 
 private:
     CBaseDataPtrArray& m_array;

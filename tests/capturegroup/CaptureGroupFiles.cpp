@@ -89,9 +89,8 @@ TEST_F(CaptureGroupFileTest, SequenceRoundTripsEveryField) {
 }
 
 TEST_F(CaptureGroupFileTest, OtherFilesAreRefusedWithTheKindsMessage) {
-    const std::string anm = Write("x.anm", StoredFile("RUVO2ANM", [](CFileOperatorChunk& w) {
-        w.WriteChunkByte(1000, 1);
-    }));
+    const std::string anm =
+        Write("x.anm", StoredFile("RUVO2ANM", [](CFileOperatorChunk& w) { w.WriteChunkByte(1000, 1); }));
     CCaptureGroupGroupData groups;
     EXPECT_FALSE(groups.LoadFile(anm));
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -104,17 +103,16 @@ TEST_F(CaptureGroupFileTest, OtherFilesAreRefusedWithTheKindsMessage) {
 
 TEST_F(CaptureGroupFileTest, OlderExportPathTagsBecomeXmlExports) {
     CCaptureGroupGroupData groups;
-    ASSERT_TRUE(groups.LoadFile(Write("a.cgg", StoredFile("RUVO2CGG", [](CFileOperatorChunk& w) {
-        w.WriteChunkString(1002, "/x/last.xml");
-    }))));
+    ASSERT_TRUE(groups.LoadFile(Write(
+        "a.cgg", StoredFile("RUVO2CGG", [](CFileOperatorChunk& w) { w.WriteChunkString(1002, "/x/last.xml"); }))));
     ASSERT_NE(groups.FindExportOption(), nullptr);
     EXPECT_EQ(groups.FindExportOption()->m_path, "/x/last.xml");
     EXPECT_EQ(groups.FindExportOption()->m_kind, 103);
     CCaptureGroupSequenceData sequence;
     ASSERT_TRUE(sequence.LoadFile(Write("a.cgs", StoredFile("RUVO2CGS", [](CFileOperatorChunk& w) {
-        w.WriteChunkString(1001, "/x/seq.xml");
-        w.WriteChunkByte(1003, 7);
-    }))));
+                                            w.WriteChunkString(1001, "/x/seq.xml");
+                                            w.WriteChunkByte(1003, 7);
+                                        }))));
     EXPECT_EQ(sequence.FindExportOption()->m_path, "/x/seq.xml");
     EXPECT_EQ(sequence.FindExportOption()->m_kind, 103);
     EXPECT_EQ(sequence.GetPlayOrder(), 2);
@@ -123,23 +121,23 @@ TEST_F(CaptureGroupFileTest, OlderExportPathTagsBecomeXmlExports) {
 TEST_F(CaptureGroupFileTest, ValuesFromOutsideAreBroughtIntoRange) {
     CCaptureGroupGroupData groups;
     ASSERT_TRUE(groups.LoadFile(Write("a.cgg", StoredFile("RUVO2CGG", [](CFileOperatorChunk& w) {
-        w.BeginChunk(2002);
-        for (int k = 0; k < 2; ++k) {
-            w.BeginChunk(2001);
-            const int32_t dest[2] = {1 << 30, -(1 << 30)};
-            w.WriteChunk8Bytes(1000, dest);
-            w.WriteChunkByte(1001, 9);
-            w.WriteChunkByte(1003, 1);  // grouped: dropped on the first part only
-            w.WriteChunkByte(1006, 200);
-            w.WriteChunkByte(1007, 13);
-            w.WriteChunkByte(1008, 7);
-            w.WriteChunkByte(1009, 250);
-            w.WriteChunkDword(1010, 0xFFFFFFF0u);
-            w.WriteChunkDword(1011, 0xFFFFFFF0u);
-            w.EndChunk();
-        }
-        w.EndChunk();
-    }))));
+                                          w.BeginChunk(2002);
+                                          for (int k = 0; k < 2; ++k) {
+                                              w.BeginChunk(2001);
+                                              const int32_t dest[2] = {1 << 30, -(1 << 30)};
+                                              w.WriteChunk8Bytes(1000, dest);
+                                              w.WriteChunkByte(1001, 9);
+                                              w.WriteChunkByte(1003, 1);  // grouped: dropped on the first part only
+                                              w.WriteChunkByte(1006, 200);
+                                              w.WriteChunkByte(1007, 13);
+                                              w.WriteChunkByte(1008, 7);
+                                              w.WriteChunkByte(1009, 250);
+                                              w.WriteChunkDword(1010, 0xFFFFFFF0u);
+                                              w.WriteChunkDword(1011, 0xFFFFFFF0u);
+                                              w.EndChunk();
+                                          }
+                                          w.EndChunk();
+                                      }))));
     const CCaptureGroupGroup& group = *groups.GetGroup(0);
     ASSERT_EQ(group.GetPartCount(), 2);
     const CCaptureGroupPart& part = *group.GetPart(0);
@@ -157,16 +155,16 @@ TEST_F(CaptureGroupFileTest, ValuesFromOutsideAreBroughtIntoRange) {
 
     CCaptureGroupSequenceData sequence;
     ASSERT_TRUE(sequence.LoadFile(Write("a.cgs", StoredFile("RUVO2CGS", [](CFileOperatorChunk& w) {
-        w.WriteChunkByte(1000, 200);
-        w.BeginChunk(2001);
-        w.WriteChunkDword(1000, 0x80000000u);
-        const uint8_t x[5] = {0x00, 0x00, 0x00, 0x40, 5};
-        w.WriteChunk(1001, 5, x);
-        w.WriteChunkDword(1003, 0xFFFFFFFFu);
-        w.WriteChunkByte(1004, 9);
-        w.WriteChunkByte(1005, 3);
-        w.EndChunk();
-    }))));
+                                            w.WriteChunkByte(1000, 200);
+                                            w.BeginChunk(2001);
+                                            w.WriteChunkDword(1000, 0x80000000u);
+                                            const uint8_t x[5] = {0x00, 0x00, 0x00, 0x40, 5};
+                                            w.WriteChunk(1001, 5, x);
+                                            w.WriteChunkDword(1003, 0xFFFFFFFFu);
+                                            w.WriteChunkByte(1004, 9);
+                                            w.WriteChunkByte(1005, 3);
+                                            w.EndChunk();
+                                        }))));
     EXPECT_EQ(sequence.GetDelayUnit(), 7);
     const CCaptureGroupFrame& frame = *sequence.GetFrame(0);
     EXPECT_EQ(frame.m_groupIndex, 0);
@@ -239,7 +237,8 @@ TEST_F(CaptureGroupFileTest, XmlFormsRoundTripAndResolveRelativeFrames) {
     EXPECT_EQ(readSequence.GetPlayOrder(), 2);  // not part of the XML form
 
     CXMLParser_ wrong;
-    ASSERT_TRUE(wrong.LoadText("<?xml version=\"1.0\"?><CaptureGroupGroupData><Alpha>1</Alpha></CaptureGroupGroupData>"));
+    ASSERT_TRUE(
+        wrong.LoadText("<?xml version=\"1.0\"?><CaptureGroupGroupData><Alpha>1</Alpha></CaptureGroupGroupData>"));
     CCaptureGroupSequenceData none;
     EXPECT_FALSE(none.ReadXml("x.xml", wrong));
 }

@@ -173,7 +173,7 @@ TEST_F(CaptureGroupSourceTest, CollapsedPartGroupHeadShowsTheWholePartGroup) {
     CCaptureGroupGroupData doc;
     doc.SetSource(&v.view, {});
     CCaptureGroupGroup& group = *doc.GetGroup(doc.AddGroup());
-    CCaptureGroupPart& head = Cut(group, CPoint(0, 0), CRect(0, 0, 2, 2));   // red
+    CCaptureGroupPart& head = Cut(group, CPoint(0, 0), CRect(0, 0, 2, 2));    // red
     Cut(group, CPoint(2, 0), CRect(2, 0, 4, 2)).SetGrouped(true);             // green
     CCaptureGroupPart& unused = Cut(group, CPoint(4, 0), CRect(4, 0, 6, 2));  // blue, not used
     unused.SetGrouped(true);

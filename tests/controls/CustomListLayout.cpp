@@ -14,8 +14,7 @@ struct Element : CBaseData {};
 // Rows: 0 A, 1 G (head), 2 g1, 3 g2, 4 B, 5 H (head), 6 h1.
 class TestList : public CCustomListLayout {
 public:
-    TestList()
-    {
+    TestList() {
         for (int i = 0; i < 7; ++i) m_items.InsertElement(i, new Element, false, false);
         for (int i : {2, 3, 6}) m_items.GetAt(i)->SetGrouped(true);
         AddColumn(1, 50, "a", 0, kCellInt);
@@ -25,14 +24,12 @@ public:
     }
     const CBaseDataPtrArray* GetItemArray() const override { return &m_items; }
     bool HasGroups() const override { return m_items.HasGroups(); }
-    bool GetIniLocation(std::string& file, std::string& section) const override
-    {
+    bool GetIniLocation(std::string& file, std::string& section) const override {
         file = "FloatWnd\\Test.ini";
         section = "ListWnd";
         return true;
     }
-    bool ExchangeCellInt(bool write, int& value) override
-    {
+    bool ExchangeCellInt(bool write, int& value) override {
         if (!write) {
             if (!readable) return false;
             value = cell;
@@ -42,8 +39,7 @@ public:
         }
         return true;
     }
-    std::vector<int> Order() const
-    {
+    std::vector<int> Order() const {
         std::vector<int> order;
         for (int r = 0; r < GetRowCount(); ++r) order.push_back(ItemOfRow(r));
         return order;
@@ -55,8 +51,7 @@ public:
     int cell = 7, writes = 0;
 };
 
-TEST(CustomListLayout, RowMapSkipsClosedGroupsAndGroupMovesFollowTheirRules)
-{
+TEST(CustomListLayout, RowMapSkipsClosedGroupsAndGroupMovesFollowTheirRules) {
     TestList list;
     list.m_items.GetAt(5)->SetGroupOpen(false);
     list.RebuildRowMap();
@@ -64,19 +59,36 @@ TEST(CustomListLayout, RowMapSkipsClosedGroupsAndGroupMovesFollowTheirRules)
     list.m_items.GetAt(5)->SetGroupOpen(true);
     list.RebuildRowMap();
 
-    struct Offset { int from, to, expected; };
-    for (Offset c : std::initializer_list<Offset>{{0, 1, 0}, {0, 3, 1}, {0, 4, 2}, {4, 0, -2}, {4, 1, -1}, {4, 2, 0},
-                                                  {2, 3, 1}, {2, 6, 1}, {3, 0, -1}, {1, 4, 2}, {1, 5, 2}, {6, 0, 0}})
+    struct Offset {
+        int from, to, expected;
+    };
+    for (Offset c : std::initializer_list<Offset>{{0, 1, 0},
+                                                  {0, 3, 1},
+                                                  {0, 4, 2},
+                                                  {4, 0, -2},
+                                                  {4, 1, -1},
+                                                  {4, 2, 0},
+                                                  {2, 3, 1},
+                                                  {2, 6, 1},
+                                                  {3, 0, -1},
+                                                  {1, 4, 2},
+                                                  {1, 5, 2},
+                                                  {6, 0, 0}})
         EXPECT_EQ(list.RowMap().GetMoveOffset(c.from, c.to), c.expected) << c.from << " -> " << c.to;
 
-    struct Move { std::vector<unsigned> rows; int steps; bool up; int moved; std::vector<int> order; };
-    for (const Move& c : std::vector<Move>{
-             {{4}, 1, false, 1, {0, 1, 2, 3, 5, 6, 4}},
-             {{2}, 0, true, 0, {0, 1, 2, 3, 4, 5, 6}},
-             {{3}, 0, true, 1, {0, 1, 3, 2, 4, 5, 6}},
-             {{0, 4}, 1, true, 1, {0, 4, 1, 2, 3, 5, 6}},
-             {{0, 1}, 1, false, 1, {4, 0, 1, 2, 3, 5, 6}},
-             {{6}, 0, false, 0, {0, 1, 2, 3, 4, 5, 6}}}) {
+    struct Move {
+        std::vector<unsigned> rows;
+        int steps;
+        bool up;
+        int moved;
+        std::vector<int> order;
+    };
+    for (const Move& c : std::vector<Move>{{{4}, 1, false, 1, {0, 1, 2, 3, 5, 6, 4}},
+                                           {{2}, 0, true, 0, {0, 1, 2, 3, 4, 5, 6}},
+                                           {{3}, 0, true, 1, {0, 1, 3, 2, 4, 5, 6}},
+                                           {{0, 4}, 1, true, 1, {0, 4, 1, 2, 3, 5, 6}},
+                                           {{0, 1}, 1, false, 1, {4, 0, 1, 2, 3, 5, 6}},
+                                           {{6}, 0, false, 0, {0, 1, 2, 3, 4, 5, 6}}}) {
         list.RebuildRowMap();
         auto rows = c.rows;
         auto& map = const_cast<CCustomListViewToItemArray&>(list.RowMap());
@@ -85,8 +97,7 @@ TEST(CustomListLayout, RowMapSkipsClosedGroupsAndGroupMovesFollowTheirRules)
     }
 }
 
-TEST(CustomListLayout, DragPreviewKeepsAGroupChildInsideItsGroup)
-{
+TEST(CustomListLayout, DragPreviewKeepsAGroupChildInsideItsGroup) {
     TestList list;
     list.m_currentItem = 3;
     list.BeginDrag(3, 3);
@@ -106,14 +117,24 @@ TEST(CustomListLayout, DragPreviewKeepsAGroupChildInsideItsGroup)
     EXPECT_EQ(list.Order(), (std::vector<int>{1, 2, 3, 0, 5, 6, 4}));
 }
 
-TEST(CustomListLayout, HitTestsAndCellRectangles)
-{
+TEST(CustomListLayout, HitTestsAndCellRectangles) {
     TestList list;
     list.SetClientSize(300, 16 + 34 * 7);
     ASSERT_TRUE(list.UpdateScrollStates());
-    struct Hit { int x, row, column; };
-    for (Hit c : std::initializer_list<Hit>{{5, 1, -2}, {15, 1, -2}, {5, 0, -1}, {20, 0, 0}, {70, 0, 1}, {100, 0, 2},
-                                            {165, 0, -1}, {20, 2, -1}, {40, 2, 0}, {5, 5, -2}, {5, 6, -1}})
+    struct Hit {
+        int x, row, column;
+    };
+    for (Hit c : std::initializer_list<Hit>{{5, 1, -2},
+                                            {15, 1, -2},
+                                            {5, 0, -1},
+                                            {20, 0, 0},
+                                            {70, 0, 1},
+                                            {100, 0, 2},
+                                            {165, 0, -1},
+                                            {20, 2, -1},
+                                            {40, 2, 0},
+                                            {5, 5, -2},
+                                            {5, 6, -1}})
         EXPECT_EQ(list.ColumnFromPoint({c.x, list.RowY(c.row)}), c.column) << c.x << "," << c.row;
     EXPECT_EQ(list.ColumnFromPoint({20, 16 + 34 * 7 + 3}), -1);
     EXPECT_EQ(list.RowFromPoint({20, 16 + 34 * 2}), 2);
@@ -133,8 +154,7 @@ TEST(CustomListLayout, HitTestsAndCellRectangles)
     EXPECT_EQ(list.ColumnFromPoint({70, 5}), 2);
 }
 
-TEST(CustomListLayout, ScrollStatesColumnsAndVisibility)
-{
+TEST(CustomListLayout, ScrollStatesColumnsAndVisibility) {
     TestList list;
     list.m_items.GetAt(1)->SetGroupOpen(false);
     list.RebuildRowMap();
@@ -163,14 +183,16 @@ TEST(CustomListLayout, ScrollStatesColumnsAndVisibility)
     EXPECT_EQ(list.GetHScrollState().pos, 1);
 }
 
-TEST(CustomListLayout, SettingsAreCheckedBeforeUse)
-{
+TEST(CustomListLayout, SettingsAreCheckedBeforeUse) {
     TempDir dir;
     std::filesystem::create_directories(dir.Path() / "FloatWnd");
     CIniFile::SetRootFolder(dir.Path().string());
     TestList list;
     CIniFile ini("FloatWnd\\Test.ini");
-    struct Height { const char* stored; int expected; };
+    struct Height {
+        const char* stored;
+        int expected;
+    };
     for (Height c : std::initializer_list<Height>{{"8", 16}, {"200", 100}, {"50", 50}, {"", 50}}) {
         ini.WriteString("ListWnd", "ItemHeight", c.stored);
         list.LoadItemHeight();
@@ -191,8 +213,7 @@ TEST(CustomListLayout, SettingsAreCheckedBeforeUse)
     CIniFile::SetRootFolder({});
 }
 
-TEST(CustomListLayout, KeypadStepsOnlyAReadableIntegerCell)
-{
+TEST(CustomListLayout, KeypadStepsOnlyAReadableIntegerCell) {
     EXPECT_EQ(CCustomListLayout::KeypadStep(true, true, true), 1);
     EXPECT_EQ(CCustomListLayout::KeypadStep(false, true, true), 5);
     EXPECT_EQ(CCustomListLayout::KeypadStep(false, false, true), 10);

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(MultiItemStates, AgreeingValuesShowAndOnlyChangesApply)
-{
+TEST(MultiItemStates, AgreeingValuesShowAndOnlyChangesApply) {
     CMultiIntState same;
     for (int v : {3, 3, 3}) same.Add(v);
     EXPECT_EQ(same.GetText(), "3");

@@ -1,5 +1,5 @@
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <functional>
 #include <stdexcept>
@@ -72,11 +72,11 @@ Item* Flagged(char name, bool selected, bool grouped) {
 
 TEST(BaseDataPtrArray, CountersStayExactThroughEveryOperation) {
     const Step steps[] = {
-        {"first element with both flags becomes current", [](auto& a) { a.InsertElement(0, new Item('A'), true, true); },
-         "A", 0, 1, 0, 0},
+        {"first element with both flags becomes current",
+         [](auto& a) { a.InsertElement(0, new Item('A'), true, true); }, "A", 0, 1, 0, 0},
         {"append keeps current", [](auto& a) { a.InsertElement(1, new Item('B'), true, true); }, "A B", 0, 1, 0, 0},
-        {"insert before current shifts it", [](auto& a) { a.InsertElement(0, new Item('C'), true, true); }, "C A B",
-         1, 1, 0, 0},
+        {"insert before current shifts it", [](auto& a) { a.InsertElement(0, new Item('C'), true, true); }, "C A B", 1,
+         1, 0, 0},
         {"insert without keep leaves none current", [](auto& a) { a.InsertElement(1, new Item('D'), false, true); },
          "C D A B", -1, 0, 0, 0},
         {"set current", [](auto& a) { a.SetCurrentIndex(2); }, "C D A B", 2, 1, 0, 0},
@@ -90,17 +90,17 @@ TEST(BaseDataPtrArray, CountersStayExactThroughEveryOperation) {
         {"deselect all but the current", [](auto& a) { a.DeselectAll(); }, "C D +A +B", 2, 1, 2, 1},
         {"deselect all with only the current is a no-op", [](auto& a) { a.DeselectAll(); }, "C D +A +B", 2, 1, 2, 1},
         {"remove before current", [](auto& a) { a.RemoveElement(0, true); }, "D +A +B", 1, 1, 2, 1},
-        {"removing the head makes its grouped successor top level",
-         [](auto& a) { a.RemoveElement(0, true); }, "A +B", 0, 1, 1, 0},
+        {"removing the head makes its grouped successor top level", [](auto& a) { a.RemoveElement(0, true); }, "A +B",
+         0, 1, 1, 0},
         {"insert at the front drops the grouped flag, counts selected",
          [](auto& a) { a.InsertElement(0, Flagged('E', true, true), true, true); }, "E* A +B", 1, 2, 1, 0},
-        {"insert a grouped selected element",
-         [](auto& a) { a.InsertElement(3, Flagged('F', true, true), true, true); }, "E* A +B +F*", 1, 3, 2, 1},
-        {"remove the current element: its successor becomes current",
-         [](auto& a) { a.RemoveElement(1, true); }, "E* +B +F*", 1, 3, 2, 2},
+        {"insert a grouped selected element", [](auto& a) { a.InsertElement(3, Flagged('F', true, true), true, true); },
+         "E* A +B +F*", 1, 3, 2, 1},
+        {"remove the current element: its successor becomes current", [](auto& a) { a.RemoveElement(1, true); },
+         "E* +B +F*", 1, 3, 2, 2},
         {"remove a selected grouped element", [](auto& a) { delete a.RemoveElement(2, false); }, "E* +B", 1, 2, 1, 1},
-        {"remove the current last element: the new last becomes current",
-         [](auto& a) { a.RemoveElement(1, true); }, "E*", 0, 2, 0, 0},
+        {"remove the current last element: the new last becomes current", [](auto& a) { a.RemoveElement(1, true); },
+         "E*", 0, 2, 0, 0},
         {"clear current", [](auto& a) { a.ClearCurrent(); }, "E*", -1, 1, 0, 0},
         {"set current by identity", [](auto& a) { a.SetCurrentElement(a.GetAt(0)); }, "E*", 0, 2, 0, 0},
         {"remove the only element", [](auto& a) { a.RemoveElement(0, true); }, "", -1, 0, 0, 0},
@@ -108,8 +108,8 @@ TEST(BaseDataPtrArray, CountersStayExactThroughEveryOperation) {
          [](auto& a) { a.InsertElement(0, Flagged('G', true, false), false, true); }, "G", -1, 0, 0, 0},
         {"second element with flags", [](auto& a) { a.InsertElement(1, Flagged('H', true, true), true, false); },
          "G +H*", -1, 1, 1, 1},
-        {"plain move of a member to the front drops its grouped flag",
-         [](auto& a) { a.MoveItem(1, 0, false); }, "H* G", -1, 1, 0, 0},
+        {"plain move of a member to the front drops its grouped flag", [](auto& a) { a.MoveItem(1, 0, false); }, "H* G",
+         -1, 1, 0, 0},
         {"delete all", [](auto& a) { a.DeleteAll(); }, "", -1, 0, 0, 0},
     };
     CBaseDataPtrArray a;
@@ -275,8 +275,10 @@ TEST_P(GroupMoveTest, MovesBySiblingPositions) {
     const MoveCase& c = GetParam();
     Build(c.before);
     std::vector<unsigned> indices = c.indices;
-    if (c.steps < 0) a.MoveItemsUp(indices, -c.steps, true);
-    else a.MoveItemsDown(indices, c.steps, true);
+    if (c.steps < 0)
+        a.MoveItemsUp(indices, -c.steps, true);
+    else
+        a.MoveItemsDown(indices, c.steps, true);
     EXPECT_EQ(Order(a), c.after);
     EXPECT_EQ(indices, c.newIndices);
     ExpectCountsMatchFlags(a);

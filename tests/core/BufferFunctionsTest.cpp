@@ -10,16 +10,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void ExpectRect(const RECT& r, int l, int t, int rr, int b)
-{
+void ExpectRect(const RECT& r, int l, int t, int rr, int b) {
     EXPECT_EQ(r.left, l);
     EXPECT_EQ(r.top, t);
     EXPECT_EQ(r.right, rr);
     EXPECT_EQ(r.bottom, b);
 }
 
-TEST(CopyBlock, CopiesARectangleBetweenPitches)
-{
+TEST(CopyBlock, CopiesARectangleBetweenPitches) {
     Bytes src(6 * 4);
     for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i);
     Bytes dst(5 * 3, 0xAA);
@@ -30,8 +28,7 @@ TEST(CopyBlock, CopiesARectangleBetweenPitches)
     EXPECT_EQ(dst, expected);
 }
 
-TEST(CopyBlock, NegativePitchWalksBottomUpRows)
-{
+TEST(CopyBlock, NegativePitchWalksBottomUpRows) {
     // A bottom-up buffer: the top row is stored last.
     const Bytes src = {20, 21, 22, 10, 11, 12};
     Bytes dst(6, 0);
@@ -39,8 +36,7 @@ TEST(CopyBlock, NegativePitchWalksBottomUpRows)
     EXPECT_EQ(dst, (Bytes{10, 11, 12, 20, 21, 22}));
 }
 
-TEST(CopyBlock, ToEmptyWritesOnlyZeroBytes)
-{
+TEST(CopyBlock, ToEmptyWritesOnlyZeroBytes) {
     const Bytes src = {1, 2, 3, 4};
     Bytes dst = {9, 0, 0, 0,  //
                  0, 0, 0, 7};
@@ -52,8 +48,7 @@ TEST(CopyBlock, ToEmptyWritesOnlyZeroBytes)
     EXPECT_EQ(zero, (Bytes{0, 0, 5}));
 }
 
-TEST(Resample, NearestRoundsHalfUpAndKeepsTheCorners)
-{
+TEST(Resample, NearestRoundsHalfUpAndKeepsTheCorners) {
     // Source 3 x 2 with a padded pitch of 4.
     const Bytes src = {1, 2, 3, 99,  //
                        4, 5, 6, 99};
@@ -72,8 +67,7 @@ TEST(Resample, NearestRoundsHalfUpAndKeepsTheCorners)
 }
 
 // Builds a 24-bit image whose three channels hold v, v + 1 and 255 - v.
-Bytes Image24(const std::vector<int>& values, int width, int pitch)
-{
+Bytes Image24(const std::vector<int>& values, int width, int pitch) {
     const int height = static_cast<int>(values.size()) / width;
     Bytes image(static_cast<size_t>(pitch) * height, 0xEE);
     for (int y = 0; y < height; ++y) {
@@ -88,8 +82,7 @@ Bytes Image24(const std::vector<int>& values, int width, int pitch)
     return image;
 }
 
-TEST(Resample, AreaAverageOfWholeBlocks)
-{
+TEST(Resample, AreaAverageOfWholeBlocks) {
     const Bytes src = Image24({10, 20, 30, 40,  //
                                50, 60, 70, 80},
                               4, 12);
@@ -99,8 +92,7 @@ TEST(Resample, AreaAverageOfWholeBlocks)
     EXPECT_EQ(dst, (Bytes{35, 36, 220, 55, 56, 200, 0xEE, 0xEE}));
 }
 
-TEST(Resample, AreaAverageWeighsPartlyCoveredColumns)
-{
+TEST(Resample, AreaAverageWeighsPartlyCoveredColumns) {
     // Three columns into two: spans [0, 1.5) and [1.5, 3).
     const Bytes src = Image24({30, 60, 90}, 3, 9);
     Bytes dst(6, 0xEE);
@@ -112,8 +104,7 @@ TEST(Resample, AreaAverageWeighsPartlyCoveredColumns)
     EXPECT_EQ(dst[5], 255 - 80);
 }
 
-TEST(Resample, AreaAverageKeepsAnEnlargedPixel)
-{
+TEST(Resample, AreaAverageKeepsAnEnlargedPixel) {
     const Bytes src = Image24({200}, 1, 3);
     Bytes dst(2 * 6, 0);
     ResampleAreaAverage24(dst.data(), 2, 2, 6, src.data(), 1, 1, 3);
@@ -124,8 +115,7 @@ TEST(Resample, AreaAverageKeepsAnEnlargedPixel)
     }
 }
 
-TEST(Resample, AreaAverageOfAUniformImageIsUniform)
-{
+TEST(Resample, AreaAverageOfAUniformImageIsUniform) {
     // Any reduction of a flat image gives its colour back, less at most the one
     // level that truncating the float sums may cost.
     const Bytes src = Image24(std::vector<int>(37 * 23, 255), 37, 37 * 3);
@@ -141,8 +131,7 @@ TEST(Resample, AreaAverageOfAUniformImageIsUniform)
     }
 }
 
-TEST(MaskShapes, ShrinkMaskToBoundsCropsAndMoves)
-{
+TEST(MaskShapes, ShrinkMaskToBoundsCropsAndMoves) {
     auto* mask = new uint8_t[5 * 4]{0, 0, 0, 0, 0,  //
                                     0, 1, 0, 2, 0,  //
                                     0, 0, 0, 1, 0,  //
@@ -155,8 +144,7 @@ TEST(MaskShapes, ShrinkMaskToBoundsCropsAndMoves)
     delete[] mask;
 }
 
-TEST(MaskShapes, ShrinkMaskToBoundsKeepingTheBuffer)
-{
+TEST(MaskShapes, ShrinkMaskToBoundsKeepingTheBuffer) {
     auto* mask = new uint8_t[3 * 3]{0, 0, 0, 0, 1, 0, 0, 0, 0};
     uint8_t* const original = mask;
     RECT rect{0, 0, 3, 3};
@@ -167,8 +155,7 @@ TEST(MaskShapes, ShrinkMaskToBoundsKeepingTheBuffer)
     delete[] mask;
 }
 
-TEST(MaskShapes, ShrinkMaskToBoundsWithNothingSetOrAlreadyTight)
-{
+TEST(MaskShapes, ShrinkMaskToBoundsWithNothingSetOrAlreadyTight) {
     auto* mask = new uint8_t[4]{0, 2, 0, 0};
     RECT rect{3, 3, 5, 5};
     ShrinkMaskToBounds(&mask, &rect, false);
@@ -191,8 +178,7 @@ TEST(MaskShapes, ShrinkMaskToBoundsWithNothingSetOrAlreadyTight)
     delete[] tight;
 }
 
-TEST(MaskShapes, KeepMaskOutlineLeavesTheRing)
-{
+TEST(MaskShapes, KeepMaskOutlineLeavesTheRing) {
     Bytes mask(5 * 5, 3);
     KeepMaskOutline(mask.data(), RECT{0, 0, 5, 5});
     // Every interior byte goes: marks are made before anything is cleared.
@@ -214,8 +200,7 @@ TEST(MaskShapes, KeepMaskOutlineLeavesTheRing)
     EXPECT_EQ(plus, centreGone);
 }
 
-TEST(MaskShapes, OuterOutlineIsTheRingOutside)
-{
+TEST(MaskShapes, OuterOutlineIsTheRingOutside) {
     Bytes mask = {0, 0, 0, 0,  //
                   0, 1, 0, 0,  //
                   0, 0, 0, 0,  //
@@ -228,8 +213,7 @@ TEST(MaskShapes, OuterOutlineIsTheRingOutside)
     EXPECT_EQ(mask, expected);
 }
 
-TEST(Blur, SinglePixelGivesAPatchOfOneNinth)
-{
+TEST(Blur, SinglePixelGivesAPatchOfOneNinth) {
     RecordingHost host;
     Bytes mask(5 * 5, 0);
     mask[2 * 5 + 2] = 1;
@@ -255,8 +239,7 @@ TEST(Blur, SinglePixelGivesAPatchOfOneNinth)
     EXPECT_EQ(host.progressEnds, 1);
 }
 
-TEST(Blur, FullMaskAndEdges)
-{
+TEST(Blur, FullMaskAndEdges) {
     RecordingHost host;
     const Bytes mask(2 * 2, 9);
     uint8_t* out = nullptr;
@@ -271,8 +254,7 @@ TEST(Blur, FullMaskAndEdges)
     delete[] out;
 }
 
-TEST(Blur, StepOfOneDoesNothing)
-{
+TEST(Blur, StepOfOneDoesNothing) {
     RecordingHost host;
     const Bytes mask(4, 1);
     uint8_t* out = nullptr;

@@ -8,29 +8,32 @@
 #include "platform/CFileException.h"
 
 namespace {
-CFrameCoordinateSystem WithMode(int mode)
-{
+CFrameCoordinateSystem WithMode(int mode) {
     CFrameCoordinateSystem system;
     system.SetMode(mode);
     return system;
 }
-} // namespace
+}  // namespace
 
-TEST(CFrameCoordinateSystem, ModeStartsTopLeftAndIsClamped)
-{
+TEST(CFrameCoordinateSystem, ModeStartsTopLeftAndIsClamped) {
     EXPECT_EQ(CFrameCoordinateSystem().GetMode(), 0);
     EXPECT_EQ(WithMode(5).GetMode(), 1);
     EXPECT_EQ(WithMode(-2).GetMode(), 0);
 }
 
-TEST(CFrameCoordinateSystem, GetRectAndBackToPosition)
-{
-    struct Case { int mode; CPoint pos; CSize size; CRect rect; CPoint back; };
+TEST(CFrameCoordinateSystem, GetRectAndBackToPosition) {
+    struct Case {
+        int mode;
+        CPoint pos;
+        CSize size;
+        CRect rect;
+        CPoint back;
+    };
     const Case cases[] = {
         {0, {10, 10}, {5, 3}, {10, 10, 15, 13}, {10, 10}},
         {1, {10, 10}, {5, 3}, {8, 9, 13, 12}, {10, 10}},
         {1, {0, 0}, {4, 4}, {-2, -2, 2, 2}, {0, 0}},
-        {1, {-5, -5}, {3, 1}, {-6, -5, -3, -4}, {-4, -4}},   // halves truncate toward zero
+        {1, {-5, -5}, {3, 1}, {-6, -5, -3, -4}, {-4, -4}},  // halves truncate toward zero
     };
     for (const Case& c : cases) {
         const CFrameCoordinateSystem system = WithMode(c.mode);
@@ -39,9 +42,8 @@ TEST(CFrameCoordinateSystem, GetRectAndBackToPosition)
     }
 }
 
-TEST(CFrameCoordinateSystem, TransposeKeepsTopLeftOrCentre)
-{
-    const CRect rect(10, 20, 16, 22);   // 6 x 2
+TEST(CFrameCoordinateSystem, TransposeKeepsTopLeftOrCentre) {
+    const CRect rect(10, 20, 16, 22);  // 6 x 2
     EXPECT_EQ(WithMode(0).TransposeRect(rect), CRect(10, 20, 12, 26));
     EXPECT_EQ(WithMode(1).TransposeRect(rect), CRect(12, 18, 14, 24));
     EXPECT_EQ(WithMode(1).TransposeRect(rect).CenterPoint(), rect.CenterPoint());
@@ -50,8 +52,7 @@ TEST(CFrameCoordinateSystem, TransposeKeepsTopLeftOrCentre)
     EXPECT_EQ(WithMode(1).TransposePosition({7, 8}, {6, 2}), CPoint(9, 6));
 }
 
-TEST(CFrameCoordinateSystem, ChunksRoundTripAndIgnoreOtherTags)
-{
+TEST(CFrameCoordinateSystem, ChunksRoundTripAndIgnoreOtherTags) {
     CMemFile file;
     CFileOperatorChunk writer(&file);
     writer.WriteChunkDword(7, 0xDEADBEEF);
@@ -69,8 +70,7 @@ TEST(CFrameCoordinateSystem, ChunksRoundTripAndIgnoreOtherTags)
     EXPECT_EQ(file.GetPosition(), file.GetLength());
 }
 
-TEST(CFrameCoordinateSystem, ReadClampsAndSurvivesDamage)
-{
+TEST(CFrameCoordinateSystem, ReadClampsAndSurvivesDamage) {
     // An out-of-range mode is clamped; an empty mode chunk changes nothing.
     std::vector<uint8_t> bytes = {0xE8, 0x03, 1, 0, 0, 0, 9};
     CMemFile clampFile(bytes);

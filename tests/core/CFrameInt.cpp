@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-CFrameInt Relative(int32_t value, int32_t resolved = 0)
-{
+CFrameInt Relative(int32_t value, int32_t resolved = 0) {
     CFrameInt v(value);
     v.SetRelative(true);
     v.SetResolved(resolved);
     return v;
 }
-} // namespace
+}  // namespace
 
-TEST(CFrameInt, ConstructorsStartAbsoluteAndUnresolved)
-{
+TEST(CFrameInt, ConstructorsStartAbsoluteAndUnresolved) {
     const CFrameInt def;
     const CFrameInt seven(7);
     EXPECT_EQ(def.GetValue(), 0);
@@ -24,23 +22,19 @@ TEST(CFrameInt, ConstructorsStartAbsoluteAndUnresolved)
     }
 }
 
-TEST(CFrameInt, FormatShowsRelativeValuesInBrackets)
-{
-    struct Case { CFrameInt value; const char* text; };
-    const Case cases[] = {
-        {CFrameInt(-3), "-3"},
-        {CFrameInt(12), "12"},
-        {Relative(0), "(0)"},
-        {Relative(-4), "(-4)"},
-        {Relative(1), "(+1)"},
-        {Relative(5), "(+5)"},
+TEST(CFrameInt, FormatShowsRelativeValuesInBrackets) {
+    struct Case {
+        CFrameInt value;
+        const char* text;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.value.Format(), c.text);
+    const Case cases[] = {
+        {CFrameInt(-3), "-3"},  {CFrameInt(12), "12"}, {Relative(0), "(0)"},
+        {Relative(-4), "(-4)"}, {Relative(1), "(+1)"}, {Relative(5), "(+5)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value.Format(), c.text);
 }
 
-TEST(CFrameInt, ResolveAddsPreviousOnlyWhenRelative)
-{
+TEST(CFrameInt, ResolveAddsPreviousOnlyWhenRelative) {
     CFrameInt absolute(10);
     EXPECT_EQ(absolute.Resolve(100), 10);
     EXPECT_EQ(absolute.GetResolved(), 0);
@@ -51,8 +45,7 @@ TEST(CFrameInt, ResolveAddsPreviousOnlyWhenRelative)
     EXPECT_EQ(relative.GetValue(), -5);
 }
 
-TEST(CFrameInt, MoveToChangesTheOffsetOfARelativeValue)
-{
+TEST(CFrameInt, MoveToChangesTheOffsetOfARelativeValue) {
     CFrameInt relative = Relative(5, 15);
     relative.MoveTo(20);
     EXPECT_EQ(relative.GetValue(), 10);
@@ -65,16 +58,14 @@ TEST(CFrameInt, MoveToChangesTheOffsetOfARelativeValue)
     EXPECT_FALSE(absolute.IsRelative());
 }
 
-TEST(CFrameInt, ResolveAndMoveToWrapInsteadOfOverflowing)
-{
+TEST(CFrameInt, ResolveAndMoveToWrapInsteadOfOverflowing) {
     CFrameInt relative = Relative(INT32_MAX);
     EXPECT_EQ(relative.Resolve(1), INT32_MIN);
     relative.MoveTo(INT32_MAX);
     EXPECT_EQ(relative.GetResolved(), INT32_MAX);
 }
 
-TEST(CFrameInt, EqualityComparesValueResolvedAndFlag)
-{
+TEST(CFrameInt, EqualityComparesValueResolvedAndFlag) {
     const CFrameInt base = Relative(3, 9);
     CFrameInt copy;
     copy.CopyFrom(base);

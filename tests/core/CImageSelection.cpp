@@ -14,12 +14,8 @@
 namespace {
 // A 5 x 3 selection reaching two columns left of a 4 x 4 layer, with two
 // unselected cells.
-CImageSelection MakeSelection(int bytesPerPixel)
-{
-    const std::vector<uint8_t> mask = {
-        1, 1, 1, 0, 1,
-        1, 1, 1, 1, 1,
-        0, 1, 1, 1, 1};
+CImageSelection MakeSelection(int bytesPerPixel) {
+    const std::vector<uint8_t> mask = {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1};
     CImageSelection selection;
     selection.Create(CRect(-2, 1, 3, 4), mask.data(), bytesPerPixel);
     const size_t size = mask.size() * size_t(bytesPerPixel);
@@ -28,23 +24,20 @@ CImageSelection MakeSelection(int bytesPerPixel)
     return selection;
 }
 
-bool InsideLayer(const CRect& rect, size_t cell, int layerWidth, int layerHeight)
-{
+bool InsideLayer(const CRect& rect, size_t cell, int layerWidth, int layerHeight) {
     const int x = rect.left + int(cell % size_t(rect.Width()));
     const int y = rect.top + int(cell / size_t(rect.Width()));
     return x >= 0 && y >= 0 && x < layerWidth && y < layerHeight;
 }
 
-std::vector<uint8_t> Record(const CImageSelection& selection, int bytesPerPixel)
-{
+std::vector<uint8_t> Record(const CImageSelection& selection, int bytesPerPixel) {
     CMemFile file;
     CFileOperatorChunk writer(&file);
     selection.WriteChunks(writer, bytesPerPixel, 4, 4);
     return file.Data();
 }
 
-void ReadRecord(CImageSelection& selection, const std::vector<uint8_t>& bytes, int bytesPerPixel)
-{
+void ReadRecord(CImageSelection& selection, const std::vector<uint8_t>& bytes, int bytesPerPixel) {
     CMemFile file(bytes);
     CFileOperator reader(&file);
     selection.ReadChunks(reader, uint32_t(bytes.size()), bytesPerPixel, 4, 4);
@@ -53,9 +46,11 @@ void ReadRecord(CImageSelection& selection, const std::vector<uint8_t>& bytes, i
 // A record written chunk by chunk, for damaged and unusual ones.
 class RecordBuilder {
 public:
-    RecordBuilder& Rect(const CRect& rect) { m_writer.WriteChunkRect(1000, rect); return *this; }
-    RecordBuilder& Chunk(uint16_t tag, const std::vector<uint8_t>& payload)
-    {
+    RecordBuilder& Rect(const CRect& rect) {
+        m_writer.WriteChunkRect(1000, rect);
+        return *this;
+    }
+    RecordBuilder& Chunk(uint16_t tag, const std::vector<uint8_t>& payload) {
         m_writer.WriteChunk(tag, uint32_t(payload.size()), payload.data());
         return *this;
     }
@@ -66,8 +61,7 @@ private:
     CFileOperatorChunk m_writer{&m_file};
 };
 
-void ExpectCorrupt(const std::vector<uint8_t>& bytes)
-{
+void ExpectCorrupt(const std::vector<uint8_t>& bytes) {
     CImageSelection selection = MakeSelection(1);
     const std::vector<uint8_t> maskBefore(selection.GetMask(), selection.GetMask() + selection.GetCellCount());
     try {
@@ -81,10 +75,9 @@ void ExpectCorrupt(const std::vector<uint8_t>& bytes)
     EXPECT_EQ(std::vector<uint8_t>(selection.GetMask(), selection.GetMask() + selection.GetCellCount()), maskBefore);
     EXPECT_EQ(selection.GetFloatingPixels()[0], 1);
 }
-} // namespace
+}  // namespace
 
-TEST(CImageSelection, CreateCopiesAdoptsOrMakesTheMask)
-{
+TEST(CImageSelection, CreateCopiesAdoptsOrMakesTheMask) {
     const std::vector<uint8_t> mask = {1, 0, 1, 1, 0, 1};
     CImageSelection selection;
     EXPECT_FALSE(selection.HasMask());
@@ -119,8 +112,7 @@ TEST(CImageSelection, CreateCopiesAdoptsOrMakesTheMask)
     EXPECT_TRUE(selection.GetOutline().IsEmpty());
 }
 
-TEST(CImageSelection, BuildOutlineFollowsForce)
-{
+TEST(CImageSelection, BuildOutlineFollowsForce) {
     CImageSelection selection;
     selection.BuildOutline(true);
     EXPECT_TRUE(selection.GetOutline().IsEmpty());
@@ -135,8 +127,7 @@ TEST(CImageSelection, BuildOutlineFollowsForce)
     EXPECT_TRUE(selection.GetOutline().IsEmpty());
 }
 
-TEST(CImageSelection, MoveToMovesTheRectangleAndKeepsMaskPixelsAndOutline)
-{
+TEST(CImageSelection, MoveToMovesTheRectangleAndKeepsMaskPixelsAndOutline) {
     CImageSelection selection = MakeSelection(3);
     selection.BuildOutline(true);
     const CImageSelection before = selection;
@@ -149,8 +140,8 @@ TEST(CImageSelection, MoveToMovesTheRectangleAndKeepsMaskPixelsAndOutline)
     EXPECT_TRUE(std::equal(selection.GetMask(), selection.GetMask() + selection.GetCellCount(), before.GetMask()));
     EXPECT_TRUE(std::equal(selection.GetFloatingPixels(), selection.GetFloatingPixels() + pixelBytes,
                            before.GetFloatingPixels()));
-    EXPECT_TRUE(std::equal(selection.GetUnderPixels(), selection.GetUnderPixels() + pixelBytes,
-                           before.GetUnderPixels()));
+    EXPECT_TRUE(
+        std::equal(selection.GetUnderPixels(), selection.GetUnderPixels() + pixelBytes, before.GetUnderPixels()));
     EXPECT_EQ(selection.GetOutline().GetCount(), before.GetOutline().GetCount());
 
     // Clipping now follows the new place: (8, -3) is the rectangle's second
@@ -166,16 +157,19 @@ TEST(CImageSelection, MoveToMovesTheRectangleAndKeepsMaskPixelsAndOutline)
     EXPECT_EQ(selection.GetRect().Width(), 5);
 }
 
-TEST(CImageSelection, ClipRectCutsAndAdvancesTheSource)
-{
+TEST(CImageSelection, ClipRectCutsAndAdvancesTheSource) {
     CImageSelection selection;
     selection.Create(CRect(10, 20, 30, 40), nullptr, 1);
-    struct Case { int x, y, w, h; bool result; int cx, cy, cw, ch, sx, sy; };
+    struct Case {
+        int x, y, w, h;
+        bool result;
+        int cx, cy, cw, ch, sx, sy;
+    };
     const Case cases[] = {
-        {7, 25, 8, 4, true, 10, 25, 5, 4, 3, 0},        // 3 cells left of it
-        {12, 18, 4, 5, true, 12, 20, 4, 3, 0, 2},       // above
-        {25, 35, 10, 10, true, 25, 35, 5, 5, 0, 0},     // beyond right and bottom
-        {0, 0, 5, 5, false, 10, 20, -5, -15, 10, 20},   // entirely outside
+        {7, 25, 8, 4, true, 10, 25, 5, 4, 3, 0},       // 3 cells left of it
+        {12, 18, 4, 5, true, 12, 20, 4, 3, 0, 2},      // above
+        {25, 35, 10, 10, true, 25, 35, 5, 5, 0, 0},    // beyond right and bottom
+        {0, 0, 5, 5, false, 10, 20, -5, -15, 10, 20},  // entirely outside
         {10, 20, 20, 20, true, 10, 20, 20, 20, 0, 0},
     };
     for (const Case& c : cases) {
@@ -194,8 +188,7 @@ TEST(CImageSelection, ClipRectCutsAndAdvancesTheSource)
     EXPECT_FALSE(selection.IntersectRect(outside));
 }
 
-TEST(CImageSelection, ChangeBitDepthReallocatesOnlyWithAMask)
-{
+TEST(CImageSelection, ChangeBitDepthReallocatesOnlyWithAMask) {
     CImageSelection selection;
     selection.ChangeBitDepth(24);
     EXPECT_FALSE(selection.HasMask());
@@ -203,13 +196,12 @@ TEST(CImageSelection, ChangeBitDepthReallocatesOnlyWithAMask)
     selection.Create(CRect(0, 0, 2, 2), nullptr, 1);
     selection.ChangeBitDepth(16);
     EXPECT_EQ(selection.GetBytesPerPixel(), 3);
-    selection.GetFloatingPixels()[11] = 7;   // 2 x 2 x 3 bytes
+    selection.GetFloatingPixels()[11] = 7;  // 2 x 2 x 3 bytes
     selection.ChangeBitDepth(4);
     EXPECT_EQ(selection.GetBytesPerPixel(), 1);
 }
 
-TEST(CImageSelection, RecordStoresUnderPixelsInsideAndFloatingPixelsOutside)
-{
+TEST(CImageSelection, RecordStoresUnderPixelsInsideAndFloatingPixelsOutside) {
     for (int bpp : {1, 2, 3}) {
         const CImageSelection written = MakeSelection(bpp);
         const std::vector<uint8_t> bytes = Record(written, bpp);
@@ -219,8 +211,7 @@ TEST(CImageSelection, RecordStoresUnderPixelsInsideAndFloatingPixelsOutside)
         const uint8_t* pixels = bytes.data() + 22 + 21 + 6;
         size_t k = 0;
         for (size_t cell = 0; cell < written.GetCellCount(); ++cell) {
-            if (!written.GetMask()[cell])
-                continue;
+            if (!written.GetMask()[cell]) continue;
             const bool inside = InsideLayer(written.GetRect(), cell, 4, 4);
             const uint8_t* source = (inside ? written.GetUnderPixels() : written.GetFloatingPixels());
             for (int b = 0; b < bpp; ++b)
@@ -235,8 +226,7 @@ TEST(CImageSelection, RecordStoresUnderPixelsInsideAndFloatingPixelsOutside)
         EXPECT_EQ(read.GetOutlineShown(), 0);
         for (size_t cell = 0; cell < written.GetCellCount(); ++cell) {
             EXPECT_EQ(read.GetMask()[cell], written.GetMask()[cell]);
-            if (!written.GetMask()[cell])
-                continue;
+            if (!written.GetMask()[cell]) continue;
             const bool inside = InsideLayer(written.GetRect(), cell, 4, 4);
             const uint8_t* expected = (inside ? written.GetUnderPixels() : written.GetFloatingPixels());
             const uint8_t* got = (inside ? read.GetUnderPixels() : read.GetFloatingPixels());
@@ -246,8 +236,7 @@ TEST(CImageSelection, RecordStoresUnderPixelsInsideAndFloatingPixelsOutside)
     }
 }
 
-TEST(CImageSelection, NoMaskMeansAnEmptyRecordAndAnEmptyRecordChangesNothing)
-{
+TEST(CImageSelection, NoMaskMeansAnEmptyRecordAndAnEmptyRecordChangesNothing) {
     EXPECT_TRUE(Record(CImageSelection(), 1).empty());
 
     CImageSelection selection = MakeSelection(1);
@@ -256,16 +245,15 @@ TEST(CImageSelection, NoMaskMeansAnEmptyRecordAndAnEmptyRecordChangesNothing)
     EXPECT_EQ(selection.GetRect(), CRect(-2, 1, 3, 4));
 }
 
-TEST(CImageSelection, MaskAndPixelsBeforeTheRectangleAreIgnored)
-{
+TEST(CImageSelection, MaskAndPixelsBeforeTheRectangleAreIgnored) {
     const std::vector<uint8_t> bytes = RecordBuilder()
-        .Chunk(1001, {1, 1})
-        .Chunk(1002, {9, 9})
-        .Chunk(77, {1, 2, 3})
-        .Rect(CRect(0, 0, 2, 1))
-        .Chunk(1001, {0, 1})
-        .Chunk(1002, {42})
-        .Bytes();
+                                           .Chunk(1001, {1, 1})
+                                           .Chunk(1002, {9, 9})
+                                           .Chunk(77, {1, 2, 3})
+                                           .Rect(CRect(0, 0, 2, 1))
+                                           .Chunk(1001, {0, 1})
+                                           .Chunk(1002, {42})
+                                           .Bytes();
     CImageSelection selection;
     ReadRecord(selection, bytes, 1);
     ASSERT_TRUE(selection.HasMask());
@@ -274,8 +262,7 @@ TEST(CImageSelection, MaskAndPixelsBeforeTheRectangleAreIgnored)
     EXPECT_EQ(selection.GetUnderPixels()[1], 42);
 }
 
-TEST(CImageSelection, ShortMaskChunkFillsWhatItHas)
-{
+TEST(CImageSelection, ShortMaskChunkFillsWhatItHas) {
     const std::vector<uint8_t> bytes = RecordBuilder().Rect(CRect(0, 0, 3, 1)).Chunk(1001, {1}).Bytes();
     CImageSelection selection;
     ReadRecord(selection, bytes, 1);
@@ -283,8 +270,7 @@ TEST(CImageSelection, ShortMaskChunkFillsWhatItHas)
     EXPECT_EQ(std::vector<uint8_t>(selection.GetMask(), selection.GetMask() + 3), (std::vector<uint8_t>{1, 0, 0}));
 }
 
-TEST(CImageSelection, PixelChunkMustMatchTheSelectedCells)
-{
+TEST(CImageSelection, PixelChunkMustMatchTheSelectedCells) {
     // Two selected cells of one byte each: one byte short, one byte over.
     ExpectCorrupt(RecordBuilder().Rect(CRect(0, 0, 3, 1)).Chunk(1001, {1, 0, 1}).Chunk(1002, {5}).Bytes());
     ExpectCorrupt(RecordBuilder().Rect(CRect(0, 0, 3, 1)).Chunk(1001, {1, 0, 1}).Chunk(1002, {5, 6, 7}).Bytes());
@@ -292,8 +278,7 @@ TEST(CImageSelection, PixelChunkMustMatchTheSelectedCells)
     ExpectCorrupt(RecordBuilder().Rect(CRect(0, 0, 3, 1)).Chunk(1002, {5}).Bytes());
 }
 
-TEST(CImageSelection, ImpossibleRectanglesAreDamage)
-{
+TEST(CImageSelection, ImpossibleRectanglesAreDamage) {
     ExpectCorrupt(RecordBuilder().Rect(CRect(0, 0, 0, 5)).Bytes());
     ExpectCorrupt(RecordBuilder().Rect(CRect(5, 5, 2, 9)).Bytes());
     // Far more cells than the block could hold a mask for.
@@ -302,8 +287,7 @@ TEST(CImageSelection, ImpossibleRectanglesAreDamage)
     ExpectCorrupt(RecordBuilder().Chunk(1000, {1, 2, 3, 4}).Bytes());
 }
 
-TEST(CImageSelection, CutOffRecordThrowsAndKeepsTheSelection)
-{
+TEST(CImageSelection, CutOffRecordThrowsAndKeepsTheSelection) {
     std::vector<uint8_t> bytes = Record(MakeSelection(3), 3);
     bytes.resize(bytes.size() - 4);
     CImageSelection selection = MakeSelection(1);
@@ -314,11 +298,10 @@ TEST(CImageSelection, CutOffRecordThrowsAndKeepsTheSelection)
     EXPECT_EQ(selection.GetFloatingPixels()[0], 1);
 }
 
-TEST(CImageSelection, UnknownBytesPerPixelWritesNoPixels)
-{
+TEST(CImageSelection, UnknownBytesPerPixelWritesNoPixels) {
     RecordingHost host;
     const std::vector<uint8_t> bytes = Record(MakeSelection(3), 4);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "error : 2105458");
-    EXPECT_EQ(bytes.size(), 22u + 21u);   // rectangle and mask only
+    EXPECT_EQ(bytes.size(), 22u + 21u);  // rectangle and mask only
 }

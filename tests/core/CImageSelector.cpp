@@ -16,14 +16,11 @@ using Art = std::vector<std::string>;
 class ArtShape : public CShape {
 public:
     explicit ArtShape(Art art) : m_art(std::move(art)) {}
-    void Draw(CShapePen& pen, int x1, int y1, int, int, CRect* rect) override
-    {
+    void Draw(CShapePen& pen, int x1, int y1, int, int, CRect* rect) override {
         for (size_t y = 0; y < m_art.size(); ++y)
             for (size_t x = 0; x < m_art[y].size(); ++x)
-                if (m_art[y][x] == '#')
-                    pen.Plot(x1 + int(x), y1 + int(y));
-        if (rect)
-            rect->SetRect(x1, y1, x1 + int(m_art[0].size()), y1 + int(m_art.size()));
+                if (m_art[y][x] == '#') pen.Plot(x1 + int(x), y1 + int(y));
+        if (rect) rect->SetRect(x1, y1, x1 + int(m_art[0].size()), y1 + int(m_art.size()));
     }
 
 private:
@@ -33,8 +30,7 @@ private:
 // Rectangle outline from start to end, both corners included.
 class FrameShape : public CShape {
 public:
-    void Draw(CShapePen& pen, int x1, int y1, int x2, int y2, CRect* rect) override
-    {
+    void Draw(CShapePen& pen, int x1, int y1, int x2, int y2, CRect* rect) override {
         for (int x = x1; x <= x2; ++x) {
             pen.Plot(x, y1);
             pen.Plot(x, y2);
@@ -43,18 +39,15 @@ public:
             pen.Plot(x1, y);
             pen.Plot(x2, y);
         }
-        if (rect)
-            rect->SetRect(x1, y1, x2 + 1, y2 + 1);
+        if (rect) rect->SetRect(x1, y1, x2 + 1, y2 + 1);
     }
 };
 
-Art ToArt(const std::vector<uint8_t>& mask, int width)
-{
+Art ToArt(const std::vector<uint8_t>& mask, int width) {
     Art art;
     for (size_t i = 0; i < mask.size(); i += size_t(width)) {
         std::string row;
-        for (int x = 0; x < width; ++x)
-            row += mask[i + size_t(x)] == 1 ? '#' : mask[i + size_t(x)] == 0 ? '.' : '?';
+        for (int x = 0; x < width; ++x) row += mask[i + size_t(x)] == 1 ? '#' : mask[i + size_t(x)] == 0 ? '.' : '?';
         art.push_back(row);
     }
     return art;
@@ -64,15 +57,13 @@ class FakeView : public ISelectorView {
 public:
     void RedrawImageRect(const CRect& rect) override { redrawn.push_back(rect); }
     int GetSelectFilter() const override { return selectFilter; }
-    void FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) override
-    {
+    void FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) override {
         ++filterCalls;
         EXPECT_EQ(width, selector.GetBounds().Width());
         EXPECT_EQ(height, selector.GetBounds().Height());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (clearAll || x == 0 || y == 0)
-                    mask[y * width + x] = 0;
+                if (clearAll || x == 0 || y == 0) mask[y * width + x] = 0;
     }
 
     std::vector<CRect> redrawn;
@@ -80,7 +71,7 @@ public:
     bool clearAll = false;
     int filterCalls = 0;
 };
-} // namespace
+}  // namespace
 
 struct MaskCase {
     const char* name;
@@ -90,8 +81,7 @@ struct MaskCase {
 
 class CImageSelectorBuildMask : public testing::TestWithParam<MaskCase> {};
 
-TEST_P(CImageSelectorBuildMask, SelectsOutlineAndEnclosedAreas)
-{
+TEST_P(CImageSelectorBuildMask, SelectsOutlineAndEnclosedAreas) {
     const MaskCase& c = GetParam();
     CImageSelector selector;
     ArtShape shape(c.outline);
@@ -102,41 +92,36 @@ TEST_P(CImageSelectorBuildMask, SelectsOutlineAndEnclosedAreas)
     EXPECT_EQ(selector.GetPointCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CImageSelectorBuildMask, testing::Values(
-    MaskCase{"Rectangle5x4",
-        {"#####", "#...#", "#...#", "#####"},
-        {"#####", "#####", "#####", "#####"}},
-    MaskCase{"OpenLine",
-        {"#....", "#....", "#....", "#####"},
-        {"#....", "#....", "#....", "#####"}},
-    MaskCase{"RingWithHole",
-        {"..........", ".########.", ".#......#.", ".#.####.#.", ".#.#..#.#.", ".#.####.#.", ".#......#.", ".########.", ".........."},
-        {"..........", ".########.", ".########.", ".########.", ".########.", ".########.", ".########.", ".########.", ".........."}},
-    MaskCase{"GapToTheBorderIsNotEnclosed",
-        {"#####", "#....", "#...#", "#####"},
-        {"#####", "#....", "#...#", "#####"}},
-    MaskCase{"DiagonalStepsEnclose",
-        {"..#..", ".#.#.", "#...#", ".#.#.", "..#.."},
-        {"..#..", ".###.", "#####", ".###.", "..#.."}},
-    MaskCase{"SeveralAreas",
-        {"#######", "#.#.#..", "#######"},
-        {"#######", "#####..", "#######"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CImageSelectorBuildMask,
+    testing::Values(
+        MaskCase{"Rectangle5x4", {"#####", "#...#", "#...#", "#####"}, {"#####", "#####", "#####", "#####"}},
+        MaskCase{"OpenLine", {"#....", "#....", "#....", "#####"}, {"#....", "#....", "#....", "#####"}},
+        MaskCase{"RingWithHole",
+                 {"..........", ".########.", ".#......#.", ".#.####.#.", ".#.#..#.#.", ".#.####.#.", ".#......#.",
+                  ".########.", ".........."},
+                 {"..........", ".########.", ".########.", ".########.", ".########.", ".########.", ".########.",
+                  ".########.", ".........."}},
+        MaskCase{
+            "GapToTheBorderIsNotEnclosed", {"#####", "#....", "#...#", "#####"}, {"#####", "#....", "#...#", "#####"}},
+        MaskCase{"DiagonalStepsEnclose",
+                 {"..#..", ".#.#.", "#...#", ".#.#.", "..#.."},
+                 {"..#..", ".###.", "#####", ".###.", "..#.."}},
+        MaskCase{"SeveralAreas", {"#######", "#.#.#..", "#######"}, {"#######", "#####..", "#######"}}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
-TEST(CImageSelector, RectangleOutlineSelectsEveryCellAndIgnoresStrayPoints)
-{
+TEST(CImageSelector, RectangleOutlineSelectsEveryCellAndIgnoresStrayPoints) {
     CImageSelector selector;
     FrameShape frame;
     selector.AddShape(frame, {3, 4}, {7, 7}, 1, 1, false, nullptr);
-    selector.AddPoint(100, 100);   // outside the bounds
+    selector.AddPoint(100, 100);  // outside the bounds
     selector.AddPoint(-1, 4);
     const std::vector<uint8_t> mask = selector.BuildMask(false);
     ASSERT_EQ(mask.size(), 20u);
     EXPECT_EQ(std::count(mask.begin(), mask.end(), 1), 20);
 }
 
-TEST(CImageSelector, LargeEnclosedAreaIsFilledWithoutComplaint)
-{
+TEST(CImageSelector, LargeEnclosedAreaIsFilledWithoutComplaint) {
     RecordingHost host;
     CImageSelector selector;
     FrameShape frame;
@@ -147,8 +132,7 @@ TEST(CImageSelector, LargeEnclosedAreaIsFilledWithoutComplaint)
     EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST(CImageSelector, SpiralWithManyHolesSelectsWallAndHolesButNotTheCorridor)
-{
+TEST(CImageSelector, SpiralWithManyHolesSelectsWallAndHolesButNotTheCorridor) {
     const SpiralOutline spiral = MakeSpiralOutline(97);
     ASSERT_GT(spiral.holeCount, 200u);
     CImageSelector selector;
@@ -165,16 +149,14 @@ TEST(CImageSelector, SpiralWithManyHolesSelectsWallAndHolesButNotTheCorridor)
     EXPECT_GT(free, mask.size() / 4);
 }
 
-TEST(CImageSelector, EmptyBoundsGiveNoMaskAndKeepTheCells)
-{
+TEST(CImageSelector, EmptyBoundsGiveNoMaskAndKeepTheCells) {
     CImageSelector selector;
     selector.AddPoint(1, 1);
     EXPECT_TRUE(selector.BuildMask(true).empty());
     EXPECT_EQ(selector.GetPointCount(), 1u);
 }
 
-TEST(CImageSelector, AddShapeUnitesBoundsChangedRectAndRedraws)
-{
+TEST(CImageSelector, AddShapeUnitesBoundsChangedRectAndRedraws) {
     FakeView view;
     CImageSelector selector(&view);
     FrameShape frame;
@@ -188,14 +170,13 @@ TEST(CImageSelector, AddShapeUnitesBoundsChangedRectAndRedraws)
     EXPECT_EQ(selector.GetPointCount(), 8u + 4u);
 }
 
-TEST(CImageSelector, FilterRunsOnlyWhenAskedAndSetAndShrinksTheMask)
-{
+TEST(CImageSelector, FilterRunsOnlyWhenAskedAndSetAndShrinksTheMask) {
     FakeView view;
     CImageSelector selector(&view);
     FrameShape frame;
 
     selector.AddShape(frame, {10, 20}, {14, 23}, 1, 1, false, nullptr);
-    EXPECT_EQ(selector.BuildMask(true).size(), 20u);   // "SelectFilter" 0
+    EXPECT_EQ(selector.BuildMask(true).size(), 20u);  // "SelectFilter" 0
     selector.AddShape(frame, {10, 20}, {14, 23}, 1, 1, false, nullptr);
     view.selectFilter = 2;
     EXPECT_EQ(selector.BuildMask(false).size(), 20u);
@@ -214,22 +195,20 @@ TEST(CImageSelector, FilterRunsOnlyWhenAskedAndSetAndShrinksTheMask)
     EXPECT_TRUE(selector.GetBounds().IsRectNull());
 }
 
-TEST(CImageSelector, SetFromMaskKeepsOnlyEdgeCells)
-{
+TEST(CImageSelector, SetFromMaskKeepsOnlyEdgeCells) {
     const std::vector<uint8_t> full3(9, 1), full2(4, 1);
     CImageSelector selector;
     selector.AddPoint(50, 50);
     selector.SetFromMask(full3.data(), CRect(4, 5, 7, 8));
     EXPECT_EQ(selector.GetPointCount(), 8u);
     EXPECT_EQ(selector.GetBounds(), CRect(4, 5, 7, 8));
-    for (const CPoint& p : selector.GetPoints())
-        EXPECT_FALSE(p == CPoint(5, 6));
+    for (const CPoint& p : selector.GetPoints()) EXPECT_FALSE(p == CPoint(5, 6));
 
     selector.SetFromMask(full2.data(), CRect(0, 0, 2, 2));
     EXPECT_EQ(selector.GetPointCount(), 4u);
 
     // A cell next to a hole is an edge cell too.
-    const std::vector<uint8_t> ring = {1, 1, 1, 1, 1,  1, 1, 1, 1, 1,  1, 1, 0, 1, 1,  1, 1, 1, 1, 1,  1, 1, 1, 1, 1};
+    const std::vector<uint8_t> ring = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     selector.SetFromMask(ring.data(), CRect(0, 0, 5, 5));
     EXPECT_EQ(selector.GetPointCount(), 16u + 4u);
 
@@ -238,17 +217,15 @@ TEST(CImageSelector, SetFromMaskKeepsOnlyEdgeCells)
     EXPECT_EQ(selector.GetBounds(), CRect(1, 1, 3, 3));
 }
 
-TEST(CImageSelector, SetFromMaskOutlineBuildsTheSameMask)
-{
-    const std::vector<uint8_t> original = {0, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 0,  0, 1, 1, 0};
+TEST(CImageSelector, SetFromMaskOutlineBuildsTheSameMask) {
+    const std::vector<uint8_t> original = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0};
     const CRect rect(-2, 3, 2, 7);
     CImageSelector selector;
     selector.SetFromMask(original.data(), rect);
     EXPECT_EQ(selector.BuildMask(false), original);
 }
 
-TEST(CImageSelector, MoveToShiftsCellsAndBounds)
-{
+TEST(CImageSelector, MoveToShiftsCellsAndBounds) {
     CImageSelector selector;
     FrameShape frame;
     selector.AddShape(frame, {2, 3}, {3, 4}, 1, 1, false, nullptr);
@@ -260,11 +237,9 @@ TEST(CImageSelector, MoveToShiftsCellsAndBounds)
     EXPECT_EQ(selector.GetPoints()[0], CPoint(-1, 10));
 }
 
-TEST(CImageSelector, RemoveLastPointsCopyFromResetAndRemoveAll)
-{
+TEST(CImageSelector, RemoveLastPointsCopyFromResetAndRemoveAll) {
     CImageSelector selector;
-    for (int i = 0; i < 5; ++i)
-        selector.AddPoint(i, i);
+    for (int i = 0; i < 5; ++i) selector.AddPoint(i, i);
     selector.RemoveLastPoints(2, CRect(0, 0, 3, 3));
     ASSERT_EQ(selector.GetPointCount(), 3u);
     EXPECT_EQ(selector.GetPoints().back(), CPoint(2, 2));

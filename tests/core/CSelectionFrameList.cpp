@@ -8,53 +8,42 @@ namespace {
 constexpr uint8_t L = CSelectionFrame::kLeft, R = CSelectionFrame::kRight, B = CSelectionFrame::kBottom,
                   T = CSelectionFrame::kTop;
 
-std::vector<CSelectionFrame> Outline(const std::vector<uint8_t>& mask, int width, int height)
-{
+std::vector<CSelectionFrame> Outline(const std::vector<uint8_t>& mask, int width, int height) {
     CSelectionFrameList list;
     list.Build(mask.data(), width, height, true);
     return list.GetSegments();
 }
-} // namespace
+}  // namespace
 
-TEST(CSelectionFrameList, SingleCellIsWalkedClockwiseFromTheTop)
-{
+TEST(CSelectionFrameList, SingleCellIsWalkedClockwiseFromTheTop) {
     const std::vector<CSelectionFrame> expected = {{0, 0, T}, {0, 0, R}, {0, 0, B}, {0, 0, L}};
     EXPECT_EQ(Outline({1}, 1, 1), expected);
 }
 
-TEST(CSelectionFrameList, Block2x2)
-{
-    const std::vector<CSelectionFrame> expected = {
-        {0, 0, T}, {1, 0, T}, {1, 0, R}, {1, 1, R}, {1, 1, B}, {0, 1, B}, {0, 1, L}, {0, 0, L}};
+TEST(CSelectionFrameList, Block2x2) {
+    const std::vector<CSelectionFrame> expected = {{0, 0, T}, {1, 0, T}, {1, 0, R}, {1, 1, R},
+                                                   {1, 1, B}, {0, 1, B}, {0, 1, L}, {0, 0, L}};
     EXPECT_EQ(Outline({1, 1, 1, 1}, 2, 2), expected);
 }
 
-TEST(CSelectionFrameList, RingGivesOuterContourThenTheHole)
-{
-    const std::vector<CSelectionFrame> expected = {
-        {0, 0, T}, {1, 0, T}, {2, 0, T}, {2, 0, R}, {2, 1, R}, {2, 2, R},
-        {2, 2, B}, {1, 2, B}, {0, 2, B}, {0, 2, L}, {0, 1, L}, {0, 0, L},
-        {1, 2, T}, {2, 1, L}, {1, 0, B}, {0, 1, R}};
+TEST(CSelectionFrameList, RingGivesOuterContourThenTheHole) {
+    const std::vector<CSelectionFrame> expected = {{0, 0, T}, {1, 0, T}, {2, 0, T}, {2, 0, R}, {2, 1, R}, {2, 2, R},
+                                                   {2, 2, B}, {1, 2, B}, {0, 2, B}, {0, 2, L}, {0, 1, L}, {0, 0, L},
+                                                   {1, 2, T}, {2, 1, L}, {1, 0, B}, {0, 1, R}};
     EXPECT_EQ(Outline({1, 1, 1, 1, 0, 1, 1, 1, 1}, 3, 3), expected);
 }
 
-TEST(CSelectionFrameList, CellsTouchingAtACornerFormTwoContours)
-{
-    const std::vector<CSelectionFrame> expected = {
-        {0, 0, T}, {0, 0, R}, {0, 0, B}, {0, 0, L}, {1, 1, T}, {1, 1, R}, {1, 1, B}, {1, 1, L}};
+TEST(CSelectionFrameList, CellsTouchingAtACornerFormTwoContours) {
+    const std::vector<CSelectionFrame> expected = {{0, 0, T}, {0, 0, R}, {0, 0, B}, {0, 0, L},
+                                                   {1, 1, T}, {1, 1, R}, {1, 1, B}, {1, 1, L}};
     EXPECT_EQ(Outline({1, 0, 0, 1}, 2, 2), expected);
 }
 
-TEST(CSelectionFrameList, EveryExposedEdgeExactlyOnce)
-{
+TEST(CSelectionFrameList, EveryExposedEdgeExactlyOnce) {
     // An irregular shape with a notch, a hole and a lone cell.
     const int w = 6, h = 5;
-    const std::vector<uint8_t> mask = {
-        1, 1, 1, 0, 1, 1,
-        1, 0, 1, 1, 1, 0,
-        1, 1, 1, 0, 1, 1,
-        0, 1, 0, 0, 1, 1,
-        1, 0, 0, 1, 0, 0};
+    const std::vector<uint8_t> mask = {1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1,
+                                       0, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 0};
     auto selected = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[y * w + x]; };
     std::vector<CSelectionFrame> expected;
     for (int y = 0; y < h; ++y)
@@ -82,8 +71,7 @@ TEST(CSelectionFrameList, EveryExposedEdgeExactlyOnce)
     EXPECT_EQ(got, expected);
 }
 
-TEST(CSelectionFrameList, BuildWithoutForceKeepsTheList)
-{
+TEST(CSelectionFrameList, BuildWithoutForceKeepsTheList) {
     CSelectionFrameList list;
     const std::vector<uint8_t> one = {1};
     const std::vector<uint8_t> two = {1, 1, 1, 1};

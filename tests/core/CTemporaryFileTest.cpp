@@ -41,7 +41,8 @@ TEST(CTemporaryPath, NamesNeverCollide) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kEach; ++i) made[size_t(t)].push_back(std::make_unique<CTemporaryPath>(dir.Path().string()));
+            for (int i = 0; i < kEach; ++i)
+                made[size_t(t)].push_back(std::make_unique<CTemporaryPath>(dir.Path().string()));
         });
     for (auto& thread : threads) thread.join();
 

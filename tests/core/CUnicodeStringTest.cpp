@@ -51,7 +51,9 @@ TEST(CUnicodeString, BufferFilledByTheCaller) {
     s.ReleaseBuffer();
     EXPECT_TRUE(s.IsEmpty());
     char16_t* full = s.GetBuffer(3);
-    full[0] = u'a'; full[1] = u'b'; full[2] = u'c';
+    full[0] = u'a';
+    full[1] = u'b';
+    full[2] = u'c';
     s.ReleaseBuffer();
     EXPECT_EQ(s.Str(), u"abc");
 }
@@ -121,8 +123,11 @@ TEST(CUnicodeString, Utf8Conversion) {
     EXPECT_EQ(s.ToUtf8(), text);
 
     // Broken input never throws and never loses the characters around it.
-    EXPECT_EQ(CUnicodeString::FromUtf8("a\xFF" "b\xE3\x81").Str(), u"a\uFFFDb\uFFFD\uFFFD");
-    EXPECT_EQ(CUnicodeString::FromUtf8("\xC0\xAF").Str(), u"\uFFFD\uFFFD");  // overlong '/'
+    EXPECT_EQ(CUnicodeString::FromUtf8("a\xFF"
+                                       "b\xE3\x81")
+                  .Str(),
+              u"a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(CUnicodeString::FromUtf8("\xC0\xAF").Str(), u"\uFFFD\uFFFD");            // overlong '/'
     EXPECT_EQ(CUnicodeString::FromUtf8("\xED\xA0\x80").Str(), u"\uFFFD\uFFFD\uFFFD");  // surrogate
     CUnicodeString lone;
     const char16_t units[] = {u'x', 0xD800, u'y'};

@@ -13,16 +13,13 @@ struct Recorder : IChangeSubscriber {
     std::vector<std::string>* log;
     std::function<void()> action;
     Recorder(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-    void OnChange(const ChangeEvent& event) override
-    {
+    void OnChange(const ChangeEvent& event) override {
         log->push_back(name + ":" + std::to_string(int(event.kind)));
-        if (action)
-            action();
+        if (action) action();
     }
 };
 
-ChangeEvent Kind(ChangeKind kind)
-{
+ChangeEvent Kind(ChangeKind kind) {
     ChangeEvent event;
     event.kind = kind;
     return event;
@@ -30,8 +27,7 @@ ChangeEvent Kind(ChangeKind kind)
 
 }  // namespace
 
-TEST(ChangeNotifier, CallsInSubscriptionOrderOnce)
-{
+TEST(ChangeNotifier, CallsInSubscriptionOrderOnce) {
     CChangeNotifier notifier;
     std::vector<std::string> log;
     Recorder a("a", &log), b("b", &log);
@@ -42,12 +38,14 @@ TEST(ChangeNotifier, CallsInSubscriptionOrderOnce)
     EXPECT_EQ(log, (std::vector<std::string>{"a:3", "b:3"}));
 }
 
-TEST(ChangeNotifier, UnsubscribeDuringPublishSkipsTheRemovedOne)
-{
+TEST(ChangeNotifier, UnsubscribeDuringPublishSkipsTheRemovedOne) {
     CChangeNotifier notifier;
     std::vector<std::string> log;
     Recorder a("a", &log), b("b", &log), c("c", &log);
-    a.action = [&] { notifier.Unsubscribe(&b); notifier.Unsubscribe(&a); };
+    a.action = [&] {
+        notifier.Unsubscribe(&b);
+        notifier.Unsubscribe(&a);
+    };
     notifier.Subscribe(&a);
     notifier.Subscribe(&b);
     notifier.Subscribe(&c);
@@ -59,8 +57,7 @@ TEST(ChangeNotifier, UnsubscribeDuringPublishSkipsTheRemovedOne)
     EXPECT_FALSE(notifier.IsSubscribed(&a));
 }
 
-TEST(ChangeNotifier, SubscribeDuringPublishHearsTheNextChange)
-{
+TEST(ChangeNotifier, SubscribeDuringPublishHearsTheNextChange) {
     CChangeNotifier notifier;
     std::vector<std::string> log;
     Recorder a("a", &log), late("late", &log);
@@ -74,8 +71,7 @@ TEST(ChangeNotifier, SubscribeDuringPublishHearsTheNextChange)
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "late:1"}));
 }
 
-TEST(ChangeNotifier, SubscriptionEndsWithItsObject)
-{
+TEST(ChangeNotifier, SubscriptionEndsWithItsObject) {
     CChangeNotifier notifier;
     std::vector<std::string> log;
     Recorder a("a", &log);
@@ -87,12 +83,14 @@ TEST(ChangeNotifier, SubscriptionEndsWithItsObject)
     EXPECT_TRUE(log.empty());
 }
 
-TEST(ChangeNotifier, AThrowingSubscriberLeavesTheNotifierUsable)
-{
+TEST(ChangeNotifier, AThrowingSubscriberLeavesTheNotifierUsable) {
     CChangeNotifier notifier;
     std::vector<std::string> log;
     Recorder a("a", &log), b("b", &log);
-    a.action = [&] { notifier.Unsubscribe(&b); throw 1; };
+    a.action = [&] {
+        notifier.Unsubscribe(&b);
+        throw 1;
+    };
     notifier.Subscribe(&a);
     notifier.Subscribe(&b);
     EXPECT_ANY_THROW(notifier.Publish(Kind(ChangeKind::palettes)));

@@ -77,16 +77,20 @@ TEST(ChunkStream, FieldAndChunkEncodings) {
         {"chunk byte", [](auto& op) { op.WriteChunkByte(1000, 7); }, {0xE8, 0x03, 1, 0, 0, 0, 7}},
         {"chunk word", [](auto& op) { op.WriteChunkWord(1, 0xBEEF); }, {1, 0, 2, 0, 0, 0, 0xEF, 0xBE}},
         {"chunk dword", [](auto& op) { op.WriteChunkDword(2, 5); }, {2, 0, 4, 0, 0, 0, 5, 0, 0, 0}},
-        {"chunk qword", [](auto& op) { op.WriteChunkQword(3, 0x0807060504030201ull); },
+        {"chunk qword",
+         [](auto& op) { op.WriteChunkQword(3, 0x0807060504030201ull); },
          {3, 0, 8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {"chunk 8 bytes", [&](auto& op) { op.WriteChunk8Bytes(3, eight); }, {3, 0, 8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {"chunk rgb", [&](auto& op) { op.WriteChunkRgb(4, bgr); }, {4, 0, 3, 0, 0, 0, 0x10, 0x20, 0x30}},
-        {"chunk frame int", [](auto& op) {
+        {"chunk frame int",
+         [](auto& op) {
              CFrameInt v(-2);
              v.SetRelative(true);
              op.WriteChunkFrameInt(5, v);
-         }, {5, 0, 5, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1}},
-        {"chunk string", [](auto& op) { op.WriteChunkString(6, std::string("a\0あ", 5)); },
+         },
+         {5, 0, 5, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1}},
+        {"chunk string",
+         [](auto& op) { op.WriteChunkString(6, std::string("a\0あ", 5)); },
          {6, 0, 4, 0, 0, 0, 'a', 0, 0x82, 0xA0}},
         {"chunk string empty", [](auto& op) { op.WriteChunkString(6, ""); }, {6, 0, 0, 0, 0, 0}},
         {"raw chunk", [](auto& op) { op.WriteChunk(7, 2, "xy"); }, {7, 0, 2, 0, 0, 0, 'x', 'y'}},
@@ -144,8 +148,16 @@ TEST(ChunkStream, ShortReadsThrowCorrupt) {
         {"rect", [](auto& op) { op.ReadRect(); }},
         {"rgb", [](auto& op) { op.ReadRgb(); }},
         {"frame int", [](auto& op) { op.ReadFrameInt(); }},
-        {"prefixed string", [](auto& op) { std::string s; op.ReadString(s); }},
-        {"string of length", [](auto& op) { std::string s; op.ReadString(s, 3); }},
+        {"prefixed string",
+         [](auto& op) {
+             std::string s;
+             op.ReadString(s);
+         }},
+        {"string of length",
+         [](auto& op) {
+             std::string s;
+             op.ReadString(s, 3);
+         }},
     };
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);

@@ -35,18 +35,38 @@ class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitializeStartupGlobals();
-        PutRaw(kCfImageLayer, {});   // start from a clipboard with nothing of ours
+        PutRaw(kCfImageLayer, {});  // start from a clipboard with nothing of ours
     }
     RecordingHost ui;
 };
 
 TEST_F(ClipboardTest, FormatsRegisterInOrderWithTheirTags) {
-    const char* names[] = {"Ruvo2ImageLayer", "Ruvo2LayerInfo", "Ruvo2ImageSelectionMask", "Ruvo2PaletteColor",
-                           "Ruvo2CapturePattern", "Ruvo2CaptureFrame", "Ruvo2CapturePart", "Ruvo2CaptureGroupGroup",
-                           "Ruvo2CaptureGroupPart", "Ruvo2CaptureGroupFrame", "Ruvo2Layer", "Ruvo2Page", "Ruvo2Grid"};
-    const char* tags[] = {"CB_IMAGE_LAYER", nullptr, "CB_IMAGE_SELECTION_MASK", "CB_PALETTE_COLOR",
-                          "CB_CAPTURE_PATTERN", "CB_CAPTURE_FRAME", "CB_CAPTURE_PART", "CB_CAPTURE_GROUP_GROUP",
-                          "CB_CAPTURE_GROUP_PART", "CB_CAPTURE_GROUP_FRAME", nullptr, nullptr, "CB_GRID"};
+    const char* names[] = {"Ruvo2ImageLayer",
+                           "Ruvo2LayerInfo",
+                           "Ruvo2ImageSelectionMask",
+                           "Ruvo2PaletteColor",
+                           "Ruvo2CapturePattern",
+                           "Ruvo2CaptureFrame",
+                           "Ruvo2CapturePart",
+                           "Ruvo2CaptureGroupGroup",
+                           "Ruvo2CaptureGroupPart",
+                           "Ruvo2CaptureGroupFrame",
+                           "Ruvo2Layer",
+                           "Ruvo2Page",
+                           "Ruvo2Grid"};
+    const char* tags[] = {"CB_IMAGE_LAYER",
+                          nullptr,
+                          "CB_IMAGE_SELECTION_MASK",
+                          "CB_PALETTE_COLOR",
+                          "CB_CAPTURE_PATTERN",
+                          "CB_CAPTURE_FRAME",
+                          "CB_CAPTURE_PART",
+                          "CB_CAPTURE_GROUP_GROUP",
+                          "CB_CAPTURE_GROUP_PART",
+                          "CB_CAPTURE_GROUP_FRAME",
+                          nullptr,
+                          nullptr,
+                          "CB_GRID"};
     for (int i = 0; i < kClipboardFormatCount; ++i) {
         const unsigned format = GetClipboardFormat(ClipboardFormatId(i));
         EXPECT_EQ(GetClipboardFormatName(format), names[i]);
@@ -63,7 +83,7 @@ TEST_F(ClipboardTest, FormatsRegisterInOrderWithTheirTags) {
     EXPECT_EQ(ClipboardFormatTag(0), nullptr);
     EXPECT_EQ(ClipboardFormatTag(12345), nullptr);
     const unsigned grid = GetClipboardFormat(kCfGrid);
-    InitializeStartupGlobals();   // a second start-up keeps the numbers
+    InitializeStartupGlobals();  // a second start-up keeps the numbers
     EXPECT_EQ(GetClipboardFormat(kCfGrid), grid);
 }
 
@@ -92,7 +112,7 @@ TEST_F(ClipboardTest, OpeningTwiceThroughOneObjectIsHarmless) {
     EXPECT_TRUE(first.Open());
     EXPECT_TRUE(first.Open());
     CClipboard second;
-    EXPECT_FALSE(second.Open());   // another opening waits for the first to close
+    EXPECT_FALSE(second.Open());  // another opening waits for the first to close
     EXPECT_EQ(second.SetData(GetClipboardFormat(kCfGrid), GlobalAlloc(0, 1)), nullptr);
     first.Close();
     EXPECT_TRUE(second.Open());
@@ -124,7 +144,7 @@ TEST_F(ClipboardTest, SelectionMaskRoundTrip) {
     EXPECT_EQ(read, mask);
     EXPECT_EQ(readRect.left, -3);
     EXPECT_EQ(readRect.bottom, 7);
-    EXPECT_TRUE(selection.HasMask());   // the selection keeps its mask
+    EXPECT_TRUE(selection.HasMask());  // the selection keeps its mask
 }
 
 TEST_F(ClipboardTest, SelectionWithoutMaskWritesNothing) {
@@ -152,7 +172,10 @@ TEST_F(ClipboardTest, DamagedSelectionMaskBlocksAreRefused) {
     const Bytes body(good.GetData(), good.GetData() + good.GetCompressedSize());
     const uint32_t size = uint32_t(body.size());
     const char* tag = "CB_IMAGE_SELECTION_MASK";
-    const struct { const char* what; Bytes block; } cases[] = {
+    const struct {
+        const char* what;
+        Bytes block;
+    } cases[] = {
         {"wrong tag", MaskBlock("CB_IMAGE_SELECTION_MASX", {0, 0, 4, 3}, size, 12, body)},
         {"short tag", Text("CB_IMAGE")},
         {"no rectangle", Text(tag)},
@@ -195,9 +218,9 @@ TEST_F(ClipboardTest, GridPresetsCopyAndPaste) {
     }));
     EXPECT_EQ(spacing, 16u);
     EXPECT_EQ(name, "格子");
-    EXPECT_EQ(length, 6u + 4 + 6 + 4);   // two chunk headers, a dword and "格子" in code page 932
+    EXPECT_EQ(length, 6u + 4 + 6 + 4);  // two chunk headers, a dword and "格子" in code page 932
 
-    EXPECT_FALSE(CopyGridToClipboard([](CFileOperatorChunk&) {}));   // nothing to copy
+    EXPECT_FALSE(CopyGridToClipboard([](CFileOperatorChunk&) {}));  // nothing to copy
 }
 
 TEST_F(ClipboardTest, GridPasteRefusesForeignAndDamagedBlocks) {
@@ -208,8 +231,12 @@ TEST_F(ClipboardTest, GridPasteRefusesForeignAndDamagedBlocks) {
     overlong.resize(overlong.size() + 99);
     Bytes badChunk = Text("CB_GRID");
     AppendDword(badChunk, 6);
-    badChunk.insert(badChunk.end(), {0xE8, 0x03, 0xFF, 0xFF, 0xFF, 0x7F});   // a chunk claiming 2 GB
-    const struct { const char* what; Bytes block; bool readerRuns; } cases[] = {
+    badChunk.insert(badChunk.end(), {0xE8, 0x03, 0xFF, 0xFF, 0xFF, 0x7F});  // a chunk claiming 2 GB
+    const struct {
+        const char* what;
+        Bytes block;
+        bool readerRuns;
+    } cases[] = {
         {"other program's data", foreign, false},
         {"no length", Text("CB_GRID"), false},
         {"length beyond the block", overlong, false},
@@ -230,7 +257,7 @@ TEST_F(ClipboardTest, GridPasteRefusesForeignAndDamagedBlocks) {
     }
     EXPECT_TRUE(ui.boxes.empty());
 
-    PutRaw(kCfImageLayer, {});   // no grid data at all
+    PutRaw(kCfImageLayer, {});  // no grid data at all
     EXPECT_FALSE(PasteGridFromClipboard([](CFileOperator&, uint32_t) { FAIL(); }));
 }
 

@@ -19,40 +19,37 @@ struct QuantizeCase {
 
 class QuantizeTable : public testing::TestWithParam<QuantizeCase> {};
 
-TEST_P(QuantizeTable, ReducesEachChannel)
-{
+TEST_P(QuantizeTable, ReducesEachChannel) {
     const QuantizeCase& c = GetParam();
     uint8_t bgr[3] = {c.value, c.value, c.value};
     CColorPrecision(c.mode).QuantizeRgb(bgr);
     EXPECT_EQ((std::array<int, 3>{bgr[0], bgr[1], bgr[2]}), c.bgr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SixModes, QuantizeTable,
-    testing::Values(
-        // 8:8:8 and unknown modes change nothing.
-        QuantizeCase{0, 0x80, {0x80, 0x80, 0x80}}, QuantizeCase{0, 0x07, {0x07, 0x07, 0x07}},
-        QuantizeCase{9, 0x87, {0x87, 0x87, 0x87}},
-        // 5:6:5: red and blue (v & F8) | v >> 5, green (v & FC) | v >> 6.
-        QuantizeCase{1, 0x80, {0x84, 0x82, 0x84}}, QuantizeCase{1, 0xFF, {0xFF, 0xFF, 0xFF}},
-        QuantizeCase{1, 0x07, {0x00, 0x04, 0x00}}, QuantizeCase{1, 0x43, {0x42, 0x41, 0x42}},
-        // 5:5:5 with fill.
-        QuantizeCase{2, 0x80, {0x84, 0x84, 0x84}}, QuantizeCase{2, 0xFF, {0xFF, 0xFF, 0xFF}},
-        QuantizeCase{2, 0x00, {0x00, 0x00, 0x00}}, QuantizeCase{2, 0x07, {0x00, 0x00, 0x00}},
-        QuantizeCase{2, 0x08, {0x08, 0x08, 0x08}}, QuantizeCase{2, 0xF7, {0xF7, 0xF7, 0xF7}},
-        // 4:4:4: (v >> 4) * 17.
-        QuantizeCase{3, 0x7F, {0x77, 0x77, 0x77}}, QuantizeCase{3, 0xFF, {0xFF, 0xFF, 0xFF}},
-        QuantizeCase{3, 0x1F, {0x11, 0x11, 0x11}},
-        // 5:5:5 without fill: v & F8.
-        QuantizeCase{4, 0x87, {0x80, 0x80, 0x80}}, QuantizeCase{4, 0xFF, {0xF8, 0xF8, 0xF8}},
-        QuantizeCase{4, 0x80, {0x80, 0x80, 0x80}},
-        // 3:3:3: t = v >> 5, (t << 5) | (t << 2) | (t >> 1).
-        QuantizeCase{5, 0xFF, {0xFF, 0xFF, 0xFF}}, QuantizeCase{5, 0x20, {0x24, 0x24, 0x24}},
-        QuantizeCase{5, 0x80, {0x92, 0x92, 0x92}}, QuantizeCase{5, 0x1F, {0x00, 0x00, 0x00}},
-        QuantizeCase{5, 0x60, {0x6D, 0x6D, 0x6D}}));
+INSTANTIATE_TEST_SUITE_P(SixModes, QuantizeTable,
+                         testing::Values(
+                             // 8:8:8 and unknown modes change nothing.
+                             QuantizeCase{0, 0x80, {0x80, 0x80, 0x80}}, QuantizeCase{0, 0x07, {0x07, 0x07, 0x07}},
+                             QuantizeCase{9, 0x87, {0x87, 0x87, 0x87}},
+                             // 5:6:5: red and blue (v & F8) | v >> 5, green (v & FC) | v >> 6.
+                             QuantizeCase{1, 0x80, {0x84, 0x82, 0x84}}, QuantizeCase{1, 0xFF, {0xFF, 0xFF, 0xFF}},
+                             QuantizeCase{1, 0x07, {0x00, 0x04, 0x00}}, QuantizeCase{1, 0x43, {0x42, 0x41, 0x42}},
+                             // 5:5:5 with fill.
+                             QuantizeCase{2, 0x80, {0x84, 0x84, 0x84}}, QuantizeCase{2, 0xFF, {0xFF, 0xFF, 0xFF}},
+                             QuantizeCase{2, 0x00, {0x00, 0x00, 0x00}}, QuantizeCase{2, 0x07, {0x00, 0x00, 0x00}},
+                             QuantizeCase{2, 0x08, {0x08, 0x08, 0x08}}, QuantizeCase{2, 0xF7, {0xF7, 0xF7, 0xF7}},
+                             // 4:4:4: (v >> 4) * 17.
+                             QuantizeCase{3, 0x7F, {0x77, 0x77, 0x77}}, QuantizeCase{3, 0xFF, {0xFF, 0xFF, 0xFF}},
+                             QuantizeCase{3, 0x1F, {0x11, 0x11, 0x11}},
+                             // 5:5:5 without fill: v & F8.
+                             QuantizeCase{4, 0x87, {0x80, 0x80, 0x80}}, QuantizeCase{4, 0xFF, {0xF8, 0xF8, 0xF8}},
+                             QuantizeCase{4, 0x80, {0x80, 0x80, 0x80}},
+                             // 3:3:3: t = v >> 5, (t << 5) | (t << 2) | (t >> 1).
+                             QuantizeCase{5, 0xFF, {0xFF, 0xFF, 0xFF}}, QuantizeCase{5, 0x20, {0x24, 0x24, 0x24}},
+                             QuantizeCase{5, 0x80, {0x92, 0x92, 0x92}}, QuantizeCase{5, 0x1F, {0x00, 0x00, 0x00}},
+                             QuantizeCase{5, 0x60, {0x6D, 0x6D, 0x6D}}));
 
-TEST(ColorPrecision, Mode1ReducesAColour)
-{
+TEST(ColorPrecision, Mode1ReducesAColour) {
     uint8_t bgr[3] = {0x12, 0x34, 0x56};
     CColorPrecision(1).QuantizeRgb(bgr);
     EXPECT_EQ(bgr[0], 0x10);
@@ -62,8 +59,7 @@ TEST(ColorPrecision, Mode1ReducesAColour)
 
 // Every mode maps 0..255 onto exactly 2^bits values, each of which is kept
 // by a second reduction and equals the expansion of its own level.
-TEST(ColorPrecision, ReductionIsIdempotentAndMatchesLevels)
-{
+TEST(ColorPrecision, ReductionIsIdempotentAndMatchesLevels) {
     for (uint8_t mode = 0; mode < CColorPrecision::kModeCount; ++mode) {
         const CColorPrecision precision(mode);
         int bits[3];
@@ -90,8 +86,7 @@ TEST(ColorPrecision, ReductionIsIdempotentAndMatchesLevels)
     }
 }
 
-TEST(ColorPrecision, TextsBitsAndMaxLevels)
-{
+TEST(ColorPrecision, TextsBitsAndMaxLevels) {
     const char* texts[] = {"8:8:8", "5:6:5", "5:5:5", "4:4:4", "5:5:5", "3:3:3"};
     const std::array<uint16_t, 3> levels[] = {{255, 255, 255}, {31, 63, 31}, {31, 31, 31},
                                               {15, 15, 15},    {31, 31, 31}, {7, 7, 7}};
@@ -110,8 +105,7 @@ TEST(ColorPrecision, TextsBitsAndMaxLevels)
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{5, 6, 5}));
 }
 
-TEST(ColorPrecision, ExpandChannelRules)
-{
+TEST(ColorPrecision, ExpandChannelRules) {
     EXPECT_EQ(ExpandChannel(31, 5), 255);
     EXPECT_EQ(ExpandChannel(16, 5), 132);
     EXPECT_EQ(ExpandChannel(16, kChannelBits5NoFill), 132);
@@ -126,8 +120,7 @@ TEST(ColorPrecision, ExpandChannelRules)
     EXPECT_EQ(ExpandChannel16(300, 8), 255);
 }
 
-TEST(ColorPrecision, LevelsOfSixteenBitChannels)
-{
+TEST(ColorPrecision, LevelsOfSixteenBitChannels) {
     const CColorPrecision precision(1);
     uint16_t rgb[3] = {255, 255, 128};
     precision.ToLevels16(rgb);
@@ -146,8 +139,7 @@ TEST(ColorPrecision, LevelsOfSixteenBitChannels)
     EXPECT_EQ(same[2], 7);
 }
 
-TEST(ColorPrecision, ArraysAndRectangles)
-{
+TEST(ColorPrecision, ArraysAndRectangles) {
     const CColorPrecision precision(2);
     uint8_t colors[6] = {0x80, 0x07, 0xFF, 0x47, 0x00, 0x81};
     precision.QuantizeRgbArray(colors, 2);
@@ -180,8 +172,7 @@ TEST(ColorPrecision, ArraysAndRectangles)
     EXPECT_EQ(untouched[0], 0x81);
 }
 
-TEST(ColorPrecision, FormatColorText)
-{
+TEST(ColorPrecision, FormatColorText) {
     const CColorPrecision precision(2);
     uint8_t white[3] = {255, 255, 255};
     EXPECT_EQ(FormatColorText(precision, "R: %r G: %g B: %b", white, false), "R: 31 G: 31 B: 31");

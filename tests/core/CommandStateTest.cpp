@@ -28,7 +28,12 @@ TEST(CommandState, EnabledAndCheckedFollowTheRule) {
         {"disabled", [](CCmdUI* ui) { ui->Enable(false); }, false, false},
         {"checked", [](CCmdUI* ui) { ui->SetCheck(1); }, true, true},
         {"indeterminate counts as checked", [](CCmdUI* ui) { ui->SetCheck(2); }, true, true},
-        {"disabled and checked", [](CCmdUI* ui) { ui->Enable(false); ui->SetCheck(1); }, false, false},
+        {"disabled and checked",
+         [](CCmdUI* ui) {
+             ui->Enable(false);
+             ui->SetCheck(1);
+         },
+         false, false},
         {"only command 7", [](CCmdUI* ui) { ui->Enable(ui->m_nID == 7); }, false, false},
     };
     for (const Case& c : cases) {

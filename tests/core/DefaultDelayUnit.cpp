@@ -6,8 +6,7 @@
 #include "core/CIniFile.h"
 #include "core/DelayUnit.h"
 
-TEST(DefaultDelayUnit, ReadOnceClampedThenWrittenBack)
-{
+TEST(DefaultDelayUnit, ReadOnceClampedThenWrittenBack) {
     TempDir dir;
     CIniFile::SetRootFolder(dir.Path().string());
     const CIniFile ini("Frame.ini");
@@ -15,7 +14,7 @@ TEST(DefaultDelayUnit, ReadOnceClampedThenWrittenBack)
 
     EXPECT_EQ(GetDefaultDelayUnit(), 7);
     ASSERT_TRUE(ini.WriteInt("General", "DelayUnitDef", 2));
-    EXPECT_EQ(GetDefaultDelayUnit(), 7);   // cached
+    EXPECT_EQ(GetDefaultDelayUnit(), 7);  // cached
 
     SetDefaultDelayUnit(4);
     EXPECT_EQ(GetDefaultDelayUnit(), 4);

@@ -141,13 +141,13 @@ TEST_F(DocumentTest, CommandsAndUndosCountSteps) {
     const std::string name = doc.GetDisplayName();
     EXPECT_EQ(doc.GetTitle(), name + " [ x1 ]");
 
-    doc.SetModifiedStep(true, +1);   // command
+    doc.SetModifiedStep(true, +1);  // command
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetTitle(), name + " * [ x1 ]");
-    doc.SetModifiedStep(true, +1);   // command
-    doc.SetModifiedStep(true, -1);   // undo
+    doc.SetModifiedStep(true, +1);  // command
+    doc.SetModifiedStep(true, -1);  // undo
     EXPECT_TRUE(doc.IsModified());
-    doc.SetModifiedStep(true, -1);   // undo
+    doc.SetModifiedStep(true, -1);  // undo
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetStepCount(), 0);
     EXPECT_EQ(doc.GetTitle(), name + " [ x1 ]");
@@ -155,9 +155,9 @@ TEST_F(DocumentTest, CommandsAndUndosCountSteps) {
     EXPECT_EQ(view.titles.size(), 3u);
 
     doc.SetModifiedStep(true, +1);
-    doc.SetModifiedStep(false, 0);   // saved
+    doc.SetModifiedStep(false, 0);  // saved
     EXPECT_FALSE(doc.IsModified());
-    doc.SetModifiedStep(true, -1);   // undo past the save
+    doc.SetModifiedStep(true, -1);  // undo past the save
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetStepCount(), -1);
 }
@@ -169,8 +169,10 @@ TEST_F(DocumentTest, TitleShowsZoomOfFirstViewAndChipMode) {
     second.zoom = 8;
     doc.AddView(second);
     const std::string name = doc.GetDisplayName();
-    const struct { int zoom; std::string suffix; } cases[] = {
-        {4, " [ x4 ]"}, {-2, " [ x1/2 ]"}, {1, " [ x1 ]"}, {-32, " [ x1/32 ]"}};
+    const struct {
+        int zoom;
+        std::string suffix;
+    } cases[] = {{4, " [ x4 ]"}, {-2, " [ x1/2 ]"}, {1, " [ x1 ]"}, {-32, " [ x1/32 ]"}};
     for (const auto& c : cases) {
         view.zoom = c.zoom;
         doc.UpdateDocumentTitle();
@@ -230,7 +232,7 @@ TEST_F(DocumentTest, SavesNativeFileAndOpensItAgain) {
     view.pending = true;
     const std::string path = dir.File("picture.ruv");
     ASSERT_TRUE(doc.OnSaveDocument(path));
-    EXPECT_EQ(view.finished, 1);   // the pending stroke went in first
+    EXPECT_EQ(view.finished, 1);  // the pending stroke went in first
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"picture.ruv"});
     EXPECT_EQ(ui.statusTexts.front(), "保存中...");
     EXPECT_EQ(ui.statusTexts.back(), "保存しました - " + path);
@@ -320,14 +322,14 @@ TEST_F(DocumentTest, SavingGoesThroughTheRegistrysDocumentExport) {
 
     static std::vector<std::string> exported;
     exported.clear();
-    host.formats.SetDocumentExport([](const CSerializerList&, CRuvo2Data& data, const std::string& path,
-                                      std::string& errorText) {
-        exported.push_back(path);
-        if (data.GetPageCount() != 1) return false;
-        std::ofstream(path, std::ios::binary) << "exported";
-        errorText.clear();
-        return true;
-    });
+    host.formats.SetDocumentExport(
+        [](const CSerializerList&, CRuvo2Data& data, const std::string& path, std::string& errorText) {
+            exported.push_back(path);
+            if (data.GetPageCount() != 1) return false;
+            std::ofstream(path, std::ios::binary) << "exported";
+            errorText.clear();
+            return true;
+        });
     ASSERT_TRUE(doc.OnSaveDocument(target));
     EXPECT_EQ(exported, std::vector<std::string>{dir.File("a_temporary_000.png")});
     EXPECT_EQ(ReadAllBytes(target), Text("exported"));
@@ -350,7 +352,7 @@ TEST_F(DocumentTest, OpeningRefusesUnknownFormatsAndDamagedFiles) {
     EXPECT_EQ(ui.boxes[0].text, "この形式には対応していません。\n\n" + unknown);
 
     const std::string damaged = dir.File("damaged.ruv");
-    Bytes broken = {'R', 'U', 'V', 'O', '2', 0, 0, 1, 100, 0, 0, 0};   // version 0, zlib, 100 bytes
+    Bytes broken = {'R', 'U', 'V', 'O', '2', 0, 0, 1, 100, 0, 0, 0};  // version 0, zlib, 100 bytes
     broken.resize(broken.size() + 20, 0x5A);
     WriteAllBytes(damaged, broken);
     EXPECT_FALSE(doc.OnOpenDocument(damaged));
@@ -392,7 +394,7 @@ TEST_F(DocumentTest, SaveAsOffersTheDisplayNameAndKeepsItWhenAsked) {
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_EQ(doc.GetDisplayName(), name);
 
-    host.savePath.reset();   // cancelled
+    host.savePath.reset();  // cancelled
     EXPECT_FALSE(doc.SaveAs());
 }
 

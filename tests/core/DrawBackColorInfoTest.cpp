@@ -14,8 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-CDrawBackColorInfo Sample()
-{
+CDrawBackColorInfo Sample() {
     CDrawBackColorInfo info;
     info.m_index = 7;
     info.m_color = {0x11, 0x22, 0x33};
@@ -28,16 +27,14 @@ CDrawBackColorInfo Sample()
 }
 
 // A block of chunks written by hand: tag, size, payload.
-void AddChunk(Bytes& out, uint16_t tag, const Bytes& payload)
-{
+void AddChunk(Bytes& out, uint16_t tag, const Bytes& payload) {
     const uint32_t size = static_cast<uint32_t>(payload.size());
     out.insert(out.end(), {uint8_t(tag), uint8_t(tag >> 8), uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16),
                            uint8_t(size >> 24)});
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
-CDrawBackColorInfo ReadBlock(const Bytes& block, CDrawBackColorInfo start = {})
-{
+CDrawBackColorInfo ReadBlock(const Bytes& block, CDrawBackColorInfo start = {}) {
     CMemFile file(block);
     CFileOperator reader(&file);
     start.ReadChunks(reader, static_cast<uint32_t>(block.size()));
@@ -45,8 +42,7 @@ CDrawBackColorInfo ReadBlock(const Bytes& block, CDrawBackColorInfo start = {})
     return start;
 }
 
-TEST(DrawBackColorInfo, DefaultsAndComparison)
-{
+TEST(DrawBackColorInfo, DefaultsAndComparison) {
     const CDrawBackColorInfo info;
     EXPECT_EQ(info.m_index, 0);
     EXPECT_EQ(info.m_color, (RGBTRIPLE{0, 0, 0}));
@@ -61,8 +57,7 @@ TEST(DrawBackColorInfo, DefaultsAndComparison)
     EXPECT_TRUE(copy.IsDifferent(Sample()));
 }
 
-TEST(DrawBackColorInfo, ColorByBitDepth)
-{
+TEST(DrawBackColorInfo, ColorByBitDepth) {
     CDrawBackColorInfo info = Sample();
     EXPECT_EQ(info.GetColor(8), 7u);
     EXPECT_EQ(info.GetColor(1), 7u);
@@ -77,8 +72,7 @@ TEST(DrawBackColorInfo, ColorByBitDepth)
     EXPECT_EQ(info.m_index, 0xFF);
 }
 
-TEST(DrawBackColorInfo, RgbFromThePaletteOrTheColor)
-{
+TEST(DrawBackColorInfo, RgbFromThePaletteOrTheColor) {
     CRuvo2Palette palette;
     ASSERT_TRUE(palette.Init(16, 0, false));
     uint8_t* entry = palette.GetColor(7);
@@ -94,8 +88,7 @@ TEST(DrawBackColorInfo, RgbFromThePaletteOrTheColor)
     EXPECT_EQ(info.GetRgb(8, nullptr), (RGBTRIPLE{0, 0, 0}));
 }
 
-TEST(DrawBackColorInfo, WritesTheFiveChunksInTagOrder)
-{
+TEST(DrawBackColorInfo, WritesTheFiveChunksInTagOrder) {
     CMemFile file;
     CFileOperatorChunk writer(&file);
     Sample().WriteChunks(writer);
@@ -111,13 +104,12 @@ TEST(DrawBackColorInfo, WritesTheFiveChunksInTagOrder)
     EXPECT_FALSE(back.IsDifferent(Sample()));
 }
 
-TEST(DrawBackColorInfo, MissingLongShortAndUnknownChunks)
-{
+TEST(DrawBackColorInfo, MissingLongShortAndUnknownChunks) {
     Bytes block;
     AddChunk(block, 1000, {9});
     AddChunk(block, 4242, {1, 2, 3, 4});                          // unknown: skipped
     AddChunk(block, 1003, {1, 0, 2, 0, 3, 0, 0xEE, 0xEE, 0xEE});  // longer than 6 bytes
-    AddChunk(block, 1002, {});                                     // too short: keeps its value
+    AddChunk(block, 1002, {});                                    // too short: keeps its value
     AddChunk(block, 1004, {5});
     const CDrawBackColorInfo info = ReadBlock(block, Sample());
     EXPECT_EQ(info.m_index, 9);
@@ -133,8 +125,7 @@ TEST(DrawBackColorInfo, MissingLongShortAndUnknownChunks)
     EXPECT_EQ(ReadBlock(badModel, Sample()).m_colorModel, CDrawBackColorInfo::kModelRgb);
 }
 
-TEST(DrawBackColorInfo, TruncatedBlockThrowsCorrupt)
-{
+TEST(DrawBackColorInfo, TruncatedBlockThrowsCorrupt) {
     Bytes block;
     AddChunk(block, 1000, {9});
     AddChunk(block, 1001, {1, 2, 3});
@@ -150,8 +141,7 @@ TEST(DrawBackColorInfo, TruncatedBlockThrowsCorrupt)
     }
 }
 
-TEST(InitBGColorInfo, ChoicesMapBothWays)
-{
+TEST(InitBGColorInfo, ChoicesMapBothWays) {
     const CInitBGColorInfo def;
     EXPECT_EQ(def.m_kind, CInitBGColorInfo::kFillColor);
     EXPECT_EQ(def.m_color, (RGBTRIPLE{255, 255, 255}));

@@ -11,34 +11,31 @@ namespace {
 // Puts the process-wide remembered defaults back as the program starts them.
 class FrameTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         CFrame frame;
         frame.SetDelayRaw(500, true);
         frame.SetTransparent(1, true);
         frame.SetAfterMode(2, true);
     }
 };
-} // namespace
+}  // namespace
 
-TEST_F(FrameTest, NewFrameTakesTheInitialDefaults)
-{
+TEST_F(FrameTest, NewFrameTakesTheInitialDefaults) {
     const CFrame frame;
     EXPECT_EQ(frame.GetDelayRaw(), 500);
     EXPECT_EQ(frame.GetTransparent(), 1);
     EXPECT_EQ(frame.GetAfterMode(), 2);
 }
 
-TEST_F(FrameTest, SetDelayMultipliesByTheUnitAndClamps)
-{
-    struct Case { int value; int unit; int expected; };
+TEST_F(FrameTest, SetDelayMultipliesByTheUnitAndClamps) {
+    struct Case {
+        int value;
+        int unit;
+        int expected;
+    };
     const Case cases[] = {
-        {65535, 1, 3932100},
-        {65536, 1, 3932100},
-        {INT32_MAX, 3, 3932100},   // no overflow on the way
-        {-1, 0, 0},
-        {5, 0, 500},
-        {7, 2, 42},
+        {65535, 1, 3932100}, {65536, 1, 3932100}, {INT32_MAX, 3, 3932100},  // no overflow on the way
+        {-1, 0, 0},          {5, 0, 500},         {7, 2, 42},
         {3, 7, 600},
     };
     for (const Case& c : cases) {
@@ -48,8 +45,7 @@ TEST_F(FrameTest, SetDelayMultipliesByTheUnitAndClamps)
     }
 }
 
-TEST_F(FrameTest, SetDelayWithUnknownUnitKeepsButClampsTheDelay)
-{
+TEST_F(FrameTest, SetDelayWithUnknownUnitKeepsButClampsTheDelay) {
     CFrame frame;
     frame.SetDelay(10, 8);
     EXPECT_EQ(frame.GetDelayRaw(), 500);
@@ -58,8 +54,7 @@ TEST_F(FrameTest, SetDelayWithUnknownUnitKeepsButClampsTheDelay)
     EXPECT_EQ(frame.GetDelayRaw(), kMaxDelayRaw);
 }
 
-TEST_F(FrameTest, SetDelayRawStoresUnclamped)
-{
+TEST_F(FrameTest, SetDelayRawStoresUnclamped) {
     CFrame frame;
     frame.SetDelayRaw(-7);
     EXPECT_EQ(frame.GetDelayRaw(), -7);
@@ -67,8 +62,7 @@ TEST_F(FrameTest, SetDelayRawStoresUnclamped)
     EXPECT_EQ(frame.GetDelayRaw(), 4000000);
 }
 
-TEST_F(FrameTest, SetAfterModeClamps)
-{
+TEST_F(FrameTest, SetAfterModeClamps) {
     CFrame frame;
     frame.SetAfterMode(7);
     EXPECT_EQ(frame.GetAfterMode(), 3);
@@ -78,8 +72,7 @@ TEST_F(FrameTest, SetAfterModeClamps)
     EXPECT_EQ(frame.GetAfterMode(), 1);
 }
 
-TEST_F(FrameTest, OnlySettersWithRememberChangeTheDefaults)
-{
+TEST_F(FrameTest, OnlySettersWithRememberChangeTheDefaults) {
     CFrame frame;
     frame.SetDelay(10, 1);
     frame.SetTransparent(0);
@@ -89,7 +82,7 @@ TEST_F(FrameTest, OnlySettersWithRememberChangeTheDefaults)
     EXPECT_EQ(unchanged.GetTransparent(), 1);
     EXPECT_EQ(unchanged.GetAfterMode(), 2);
 
-    frame.SetDelay(70000, 1, true);   // the clamped result is remembered
+    frame.SetDelay(70000, 1, true);  // the clamped result is remembered
     frame.SetTransparent(0, true);
     frame.SetAfterMode(9, true);
     const CFrame remembered;
@@ -99,47 +92,45 @@ TEST_F(FrameTest, OnlySettersWithRememberChangeTheDefaults)
 
     frame.SetDelayRaw(1234, true);
     EXPECT_EQ(CFrame().GetDelayRaw(), 1234);
-    EXPECT_EQ(GetDefaultDelay(0), 5);   // independent of the remembered delay
+    EXPECT_EQ(GetDefaultDelay(0), 5);  // independent of the remembered delay
 }
 
-TEST(DelayUnit, ConversionsPerUnit)
-{
-    struct Case { int unit; int of500; int max; };
+TEST(DelayUnit, ConversionsPerUnit) {
+    struct Case {
+        int unit;
+        int of500;
+        int max;
+    };
     const Case cases[] = {
-        {0, 5, 39321}, {1, 8, 65535}, {2, 83, 655350}, {3, 0, 6553},
-        {4, 1, 9830}, {5, 1, 13107}, {6, 2, 15728}, {7, 2, 19660},
-        {8, 0, 0}, {-1, 0, 0},
+        {0, 5, 39321}, {1, 8, 65535}, {2, 83, 655350}, {3, 0, 6553}, {4, 1, 9830},
+        {5, 1, 13107}, {6, 2, 15728}, {7, 2, 19660},   {8, 0, 0},    {-1, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ConvertDelayToUnit(500, c.unit), c.of500) << c.unit;
         EXPECT_EQ(GetDefaultDelay(c.unit), c.of500) << c.unit;
         EXPECT_EQ(GetMaxDelay(c.unit), c.max) << c.unit;
     }
-    EXPECT_EQ(ConvertDelayToUnit(-250, 0), -2);   // truncated toward zero
+    EXPECT_EQ(ConvertDelayToUnit(-250, 0), -2);  // truncated toward zero
     EXPECT_EQ(GetInitialDelayRaw(), 500);
     EXPECT_EQ(CFrame().GetDelay(2), 83);
 }
 
-TEST(DelayUnit, ClampInUnit)
-{
+TEST(DelayUnit, ClampInUnit) {
     EXPECT_EQ(ClampDelayInUnit(70000, 1), 65535);
     EXPECT_EQ(ClampDelayInUnit(-3, 1), 0);
     EXPECT_EQ(ClampDelayInUnit(100, 3), 100);
     EXPECT_EQ(ClampDelayInUnit(5, 9), 0);
 }
 
-TEST(DelayUnit, CommandsSelectUnits)
-{
+TEST(DelayUnit, CommandsSelectUnits) {
     const std::pair<int, int> cases[] = {
         {33068, 0}, {33069, 1}, {33070, 2}, {34027, 3}, {34028, 4},
         {34029, 5}, {34030, 6}, {34031, 7}, {34032, 0}, {0, 0},
     };
-    for (const auto& [command, unit] : cases)
-        EXPECT_EQ(DelayUnitFromCommand(command), unit) << command;
+    for (const auto& [command, unit] : cases) EXPECT_EQ(DelayUnitFromCommand(command), unit) << command;
 }
 
-TEST(DelayUnit, ComboItemsListEveryUnitOnceWithItsFactor)
-{
+TEST(DelayUnit, ComboItemsListEveryUnitOnceWithItsFactor) {
     const DelayUnitItem* items = GetDelayUnitItems();
     const int expectedOrder[kDelayUnitCount] = {3, 4, 5, 6, 7, 0, 1, 2};
     for (int i = 0; i < kDelayUnitCount; ++i) {
@@ -150,8 +141,7 @@ TEST(DelayUnit, ComboItemsListEveryUnitOnceWithItsFactor)
     }
 }
 
-TEST(AfterMode, NamesInModeOrder)
-{
+TEST(AfterMode, NamesInModeOrder) {
     EXPECT_STREQ(GetAfterModeName(0), "未定義");
     EXPECT_STREQ(GetAfterModeName(1), "現在の状態を残す");
     EXPECT_STREQ(GetAfterModeName(2), "背景色で消去");
@@ -160,8 +150,7 @@ TEST(AfterMode, NamesInModeOrder)
     EXPECT_EQ(GetAfterModeName(-1), nullptr);
 }
 
-TEST_F(FrameTest, LayerFramesCompareEveryAttributeAndTheUseFlag)
-{
+TEST_F(FrameTest, LayerFramesCompareEveryAttributeAndTheUseFlag) {
     const CLayerFrame base;
     EXPECT_EQ(base.GetUse(), 1);
     CLayerFrame delay, transparent, mode, use;
@@ -176,8 +165,7 @@ TEST_F(FrameTest, LayerFramesCompareEveryAttributeAndTheUseFlag)
     }
 }
 
-TEST_F(FrameTest, PaletteFramesCompareOnlyTheDelay)
-{
+TEST_F(FrameTest, PaletteFramesCompareOnlyTheDelay) {
     const CPaletteFrame base;
     CPaletteFrame other;
     other.SetTransparent(0);
@@ -187,8 +175,7 @@ TEST_F(FrameTest, PaletteFramesCompareOnlyTheDelay)
     EXPECT_TRUE(other != base);
 }
 
-TEST_F(FrameTest, PageFramesCompareDestinationsAndUse)
-{
+TEST_F(FrameTest, PageFramesCompareDestinationsAndUse) {
     const CPageFrame base;
     EXPECT_EQ(base.GetUse(), 1);
     EXPECT_EQ(base.GetDestX().GetValue(), 0);
@@ -201,23 +188,20 @@ TEST_F(FrameTest, PageFramesCompareDestinationsAndUse)
     use.SetUse(0);
     mode.SetAfterMode(3);
     EXPECT_TRUE(CPageFrame() == base);
-    for (const CPageFrame* f : {&x, &yFlag, &resolved, &use, &mode})
-        EXPECT_TRUE(*f != base);
+    for (const CPageFrame* f : {&x, &yFlag, &resolved, &use, &mode}) EXPECT_TRUE(*f != base);
 }
 
-TEST_F(FrameTest, PageDestPointUsesResolvedValueOfRelativeCoordinates)
-{
+TEST_F(FrameTest, PageDestPointUsesResolvedValueOfRelativeCoordinates) {
     CPageFrame frame;
     frame.GetDestX() = CFrameInt(30);
-    frame.GetDestX().SetResolved(99);          // ignored: absolute
+    frame.GetDestX().SetResolved(99);  // ignored: absolute
     frame.GetDestY().SetValue(5);
     frame.GetDestY().SetRelative(true);
     frame.GetDestY().Resolve(40);
     EXPECT_EQ(frame.GetDestPoint(), CPoint(30, 45));
 }
 
-TEST_F(FrameTest, AssignFromLayerFrameResetsDestinationsButKeepsResolved)
-{
+TEST_F(FrameTest, AssignFromLayerFrameResetsDestinationsButKeepsResolved) {
     CLayerFrame layer;
     layer.SetDelayRaw(1200);
     layer.SetTransparent(0);

@@ -30,8 +30,8 @@ TEST(HalfWidth, ToHalfWidth) {
 
 TEST(HalfWidth, AtolHalfWidthReadsFullWidthNumbers) {
     const std::pair<const char*, long> cases[] = {
-        {"１２３", 123}, {"－４５", -45}, {"−７", -7}, {"　８ab", 8}, {"12px", 12}, {"", 0},
-        {"abc", 0}, {"９９９９９９９９９９９９９９９９９９９９９９", LONG_MAX},
+        {"１２３", 123}, {"－４５", -45}, {"−７", -7}, {"　８ab", 8},
+        {"12px", 12},    {"", 0},         {"abc", 0},  {"９９９９９９９９９９９９９９９９９９９９９９", LONG_MAX},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(AtolHalfWidth(text), value) << text;
 }

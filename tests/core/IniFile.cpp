@@ -77,7 +77,11 @@ TEST_F(IniFileTest, EmptySectionMeansGeneral) {
     EXPECT_EQ(value, 1);
 }
 
-struct BoolCase { const char* stored; bool def; bool expected; };
+struct BoolCase {
+    const char* stored;
+    bool def;
+    bool expected;
+};
 
 class IniBoolTest : public IniFileTest, public ::testing::WithParamInterface<BoolCase> {};
 
@@ -258,7 +262,7 @@ TEST_F(IniFileTest, StructRoundTripsAndRejectsDamage) {
     EXPECT_FALSE(ini.GetStruct("", "Small", untouched, 2));  // other size
     ini.WriteString("", "Small", "0102FF03");                // bad checksum
     EXPECT_FALSE(ini.GetStruct("", "Small", untouched, 3));
-    ini.WriteString("", "Small", "01G2FF02");                // not hexadecimal
+    ini.WriteString("", "Small", "01G2FF02");  // not hexadecimal
     EXPECT_FALSE(ini.GetStruct("", "Small", untouched, 3));
     EXPECT_FALSE(ini.GetStruct("", "Missing", untouched, 3));
     EXPECT_EQ(untouched[0], 9);
@@ -268,8 +272,8 @@ TEST_F(IniFileTest, StructRoundTripsAndRejectsDamage) {
 TEST_F(IniFileTest, ItemIdListIsStoredAsReadablePathAndItsByteLength) {
     const CItemIDList folder("/home/user/画像");
     EXPECT_TRUE(ini.WriteItemIDList("Dlg", "PIDLSize", "PIDL", folder));
-    EXPECT_EQ(Text(ini.GetPath()), "[Dlg]\nPIDLSize=" + std::to_string(folder.GetPath().size()) +
-                                       "\nPIDL=/home/user/画像\n");
+    EXPECT_EQ(Text(ini.GetPath()),
+              "[Dlg]\nPIDLSize=" + std::to_string(folder.GetPath().size()) + "\nPIDL=/home/user/画像\n");
     EXPECT_EQ(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").GetPath(), "/home/user/画像");
 
     // Outer blanks come back exactly.
@@ -279,7 +283,7 @@ TEST_F(IniFileTest, ItemIdListIsStoredAsReadablePathAndItsByteLength) {
     EXPECT_TRUE(ini.GetItemIDList("Other", "PIDLSize", "PIDL").IsEmpty());
     ini.WriteInt("Dlg", "PIDLSize", 2000000000);  // absurd size: nothing allocated, empty list
     EXPECT_TRUE(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").IsEmpty());
-    ini.WriteInt("Dlg", "PIDLSize", 3);           // a size the text does not have
+    ini.WriteInt("Dlg", "PIDLSize", 3);  // a size the text does not have
     EXPECT_TRUE(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").IsEmpty());
 }
 
@@ -288,7 +292,7 @@ TEST_F(IniFileTest, ItemIdListOfTheHexadecimalFormIsStillRead) {
     // 0x180 & 0xFF.
     WriteText(ini.GetPath(), "[Dlg]\nPIDLSize=4\nPIDL=2F746D7080\n");
     EXPECT_EQ(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").GetPath(), "/tmp");
-    WriteText(ini.GetPath(), "[Dlg]\nPIDLSize=4\nPIDL=2F746D7081\n");   // bad checksum
+    WriteText(ini.GetPath(), "[Dlg]\nPIDLSize=4\nPIDL=2F746D7081\n");  // bad checksum
     EXPECT_TRUE(ini.GetItemIDList("Dlg", "PIDLSize", "PIDL").IsEmpty());
 
     // A folder name with a line break cannot stand as a value: it is kept in
@@ -359,7 +363,7 @@ TEST_F(IniFileTest, DeleteSectionRemovesTheSectionAndItsSubSectionsOnly) {
     WriteText(ini.GetPath(), kPresets);
     EXPECT_TRUE(ini.DeleteSection("Preset"));
     EXPECT_EQ(Text(ini.GetPath()), "[General]\nCount=2\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);   // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
 }
 
 TEST_F(IniFileTest, DeleteSectionOfAMissingFileDoesNothing) {

@@ -215,9 +215,7 @@ struct InconsistentCase {
 
 class NativeFileInconsistent : public NativeFileTest, public ::testing::WithParamInterface<InconsistentCase> {};
 
-TEST_P(NativeFileInconsistent, IsRefusedAsCorrupt) {
-    EXPECT_EQ(LoadError(SampleWith(GetParam().change)), kCorrupt);
-}
+TEST_P(NativeFileInconsistent, IsRefusedAsCorrupt) { EXPECT_EQ(LoadError(SampleWith(GetParam().change)), kCorrupt); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NativeFileInconsistent,
@@ -273,8 +271,10 @@ TEST_F(NativeFileTest, DepthOrColorCountChangedAfterTheRecordsIsRefused) {
     for (uint16_t tag : {1000, 3001}) {
         Bytes changed = stream;
         const Bytes late = Chunks([tag](CFileOperatorChunk& w) {
-            if (tag == 1000) w.WriteChunkByte(1000, 24);
-            else w.WriteChunkWord(3001, 32);
+            if (tag == 1000)
+                w.WriteChunkByte(1000, 24);
+            else
+                w.WriteChunkWord(3001, 32);
         });
         changed.insert(changed.end(), late.begin(), late.end());
         EXPECT_EQ(LoadError(NativeFile(changed)), kCorrupt) << tag;

@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(Clamp, ClampsInPlaceAndReturnsThePreviousValue)
-{
+TEST(Clamp, ClampsInPlaceAndReturnsThePreviousValue) {
     int v = 300;
     EXPECT_EQ(ClampInt(&v, 0, 255), 300);
     EXPECT_EQ(v, 255);
@@ -27,8 +26,7 @@ TEST(Clamp, ClampsInPlaceAndReturnsThePreviousValue)
     EXPECT_EQ(d, 1.0);
 }
 
-TEST(Order, OrderPairAndSwapByte)
-{
+TEST(Order, OrderPairAndSwapByte) {
     int a = 9, b = 3;
     OrderPair(a, b);
     EXPECT_EQ(a, 3);
@@ -43,8 +41,7 @@ TEST(Order, OrderPairAndSwapByte)
     EXPECT_EQ(y, 1);
 }
 
-TEST(FloorToInt, RoundsTowardsMinusInfinity)
-{
+TEST(FloorToInt, RoundsTowardsMinusInfinity) {
     EXPECT_EQ(FloorToInt(2.7), 2);
     EXPECT_EQ(FloorToInt(-1.5), -2);
     EXPECT_EQ(FloorToInt(-2.0), -2);
@@ -54,12 +51,15 @@ TEST(FloorToInt, RoundsTowardsMinusInfinity)
     EXPECT_EQ(FloorToInt(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
-struct WrapCase { int value; int count; int expected; };
+struct WrapCase {
+    int value;
+    int count;
+    int expected;
+};
 
 class WrapIndexTest : public testing::TestWithParam<WrapCase> {};
 
-TEST_P(WrapIndexTest, WrapsIntoRange)
-{
+TEST_P(WrapIndexTest, WrapsIntoRange) {
     const WrapCase& c = GetParam();
     EXPECT_EQ(WrapIndex(c.value, c.count), c.expected);
     int v = c.value;
@@ -68,15 +68,14 @@ TEST_P(WrapIndexTest, WrapsIntoRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrapIndexTest,
-                         testing::Values(WrapCase{-1, 5, 4}, WrapCase{-5, 5, 0}, WrapCase{7, 5, 2},
-                                         WrapCase{0, 5, 0}, WrapCase{4, 5, 4}, WrapCase{5, 5, 0},
-                                         WrapCase{-6, 5, 4}, WrapCase{-11, 5, 4}, WrapCase{INT_MIN, 7, 5},
-                                         WrapCase{INT_MAX, 10, 7}, WrapCase{3, 0, 0}, WrapCase{3, -2, 0}));
+                         testing::Values(WrapCase{-1, 5, 4}, WrapCase{-5, 5, 0}, WrapCase{7, 5, 2}, WrapCase{0, 5, 0},
+                                         WrapCase{4, 5, 4}, WrapCase{5, 5, 0}, WrapCase{-6, 5, 4}, WrapCase{-11, 5, 4},
+                                         WrapCase{INT_MIN, 7, 5}, WrapCase{INT_MAX, 10, 7}, WrapCase{3, 0, 0},
+                                         WrapCase{3, -2, 0}));
 
 class WrapInclusiveTest : public testing::TestWithParam<WrapCase> {};
 
-TEST_P(WrapInclusiveTest, WrapsIntoZeroToMaximum)
-{
+TEST_P(WrapInclusiveTest, WrapsIntoZeroToMaximum) {
     const WrapCase& c = GetParam();
     EXPECT_EQ(WrapInclusive(c.value, c.count), c.expected);
 }
@@ -87,11 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Table, WrapInclusiveTest,
                                          WrapCase{359, 359, 359}, WrapCase{0, 0, 0}, WrapCase{5, 0, 0},
                                          WrapCase{-1, INT_MAX, INT_MAX}, WrapCase{12, -1, 0}));
 
-TEST(SnapPointDown, RoundsEachCoordinateDownToItsUnit)
-{
-    struct Case { POINT in; SIZE unit; POINT out; };
+TEST(SnapPointDown, RoundsEachCoordinateDownToItsUnit) {
+    struct Case {
+        POINT in;
+        SIZE unit;
+        POINT out;
+    };
     const std::vector<Case> cases = {
-        {{-5, 7}, {4, 4}, {-8, 4}},  {{-8, 8}, {4, 4}, {-8, 8}}, {{0, -1}, {3, 5}, {0, -5}},
+        {{-5, 7}, {4, 4}, {-8, 4}},   {{-8, 8}, {4, 4}, {-8, 8}},        {{0, -1}, {3, 5}, {0, -5}},
         {{13, 13}, {1, 16}, {13, 0}}, {{-1, -16}, {16, 16}, {-16, -16}}, {{7, -7}, {0, -2}, {7, -7}},
     };
     for (const Case& c : cases) {
@@ -102,8 +104,7 @@ TEST(SnapPointDown, RoundsEachCoordinateDownToItsUnit)
     }
 }
 
-TEST(PowerAndBinomial, SmallValuesAndLimits)
-{
+TEST(PowerAndBinomial, SmallValuesAndLimits) {
     EXPECT_EQ(PowerInt(2.0, 10), 1024.0);
     EXPECT_EQ(PowerInt(0.5, 3), 0.125);
     EXPECT_EQ(PowerInt(7.0, 0), 1.0);
@@ -122,12 +123,11 @@ TEST(PowerAndBinomial, SmallValuesAndLimits)
     EXPECT_EQ(BinomialCoefficient(34, 17), INT_MAX);
 }
 
-TEST(Angles, PiAndDirections)
-{
+TEST(Angles, PiAndDirections) {
     EXPECT_DOUBLE_EQ(GetPi(), 3.14159265358979323846);
     const POINT o{10, 10};
     EXPECT_FLOAT_EQ(GetAngleDegrees(o, {20, 10}), 0.0f);
-    EXPECT_FLOAT_EQ(GetAngleDegrees(o, {10, 0}), 90.0f);   // up on the screen
+    EXPECT_FLOAT_EQ(GetAngleDegrees(o, {10, 0}), 90.0f);  // up on the screen
     EXPECT_FLOAT_EQ(GetAngleDegrees(o, {0, 10}), 180.0f);
     EXPECT_FLOAT_EQ(GetAngleDegrees(o, {10, 20}), 270.0f);
     EXPECT_FLOAT_EQ(GetAngleDegrees(o, {11, 11}), 315.0f);
@@ -139,12 +139,14 @@ TEST(Angles, PiAndDirections)
     EXPECT_FLOAT_EQ(GetPointDistance({-100000, 0}, {100000, 0}), 200000.0f);
 }
 
-TEST(Angles, NormalizeDegreesIntoOneTurn)
-{
-    struct Case { double in; double out; };
+TEST(Angles, NormalizeDegreesIntoOneTurn) {
+    struct Case {
+        double in;
+        double out;
+    };
     const std::vector<Case> cases = {
-        {-30, 330}, {-400, 320}, {-360, 0}, {-720, 0}, {0, 0}, {359.5, 359.5},
-        {360, 0}, {720.5, 0.5}, {1000, 280}, {-0.5, 359.5},
+        {-30, 330},     {-400, 320}, {-360, 0},    {-720, 0},   {0, 0},
+        {359.5, 359.5}, {360, 0},    {720.5, 0.5}, {1000, 280}, {-0.5, 359.5},
     };
     for (const Case& c : cases) {
         double a = c.in;
@@ -160,16 +162,14 @@ TEST(Angles, NormalizeDegreesIntoOneTurn)
     EXPECT_LT(tiny, 360.0);
 }
 
-void ExpectRect(const RECT& r, int l, int t, int rr, int b)
-{
+void ExpectRect(const RECT& r, int l, int t, int rr, int b) {
     EXPECT_EQ(r.left, l);
     EXPECT_EQ(r.top, t);
     EXPECT_EQ(r.right, rr);
     EXPECT_EQ(r.bottom, b);
 }
 
-TEST(Rects, MakeAndCenter)
-{
+TEST(Rects, MakeAndCenter) {
     RECT r;
     MakeRect(&r, -3, 4, 10, 20);
     ExpectRect(r, -3, 4, 7, 24);
@@ -179,8 +179,7 @@ TEST(Rects, MakeAndCenter)
     ExpectRect(r, 0, 0, 30, 30);
 }
 
-TEST(Rects, FitSizeInRect)
-{
+TEST(Rects, FitSizeInRect) {
     RECT r;
     FitSizeInRect(&r, CRect(0, 0, 100, 100), SIZE{200, 100}, false);
     ExpectRect(r, 0, 25, 100, 75);
@@ -199,8 +198,7 @@ TEST(Rects, FitSizeInRect)
     EXPECT_GE(r.bottom - r.top, 1);
 }
 
-TEST(Rects, DifferenceRect)
-{
+TEST(Rects, DifferenceRect) {
     std::vector<uint8_t> a(8 * 4, 7), b = a;
     RECT r{1, 2, 3, 4};
     GetDifferenceRect(&r, a.data(), b.data(), 8, 4);

@@ -27,8 +27,8 @@ TEST(PathFunctions, GetFileNameFromPath) {
 
 TEST(PathFunctions, UserNameForFolderRefusesNamesThatLeaveTheFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"user1", "user1"}, {"", "Noname"}, {".", "Noname"}, {"..", "Noname"}, {"a/b", "Noname"},
-        {"/", "Noname"}, {"...", "..."}, {".hidden", ".hidden"}, {"名前", "名前"},
+        {"user1", "user1"}, {"", "Noname"}, {".", "Noname"},        {"..", "Noname"}, {"a/b", "Noname"},
+        {"/", "Noname"},    {"...", "..."}, {".hidden", ".hidden"}, {"名前", "名前"},
     };
     for (const auto& [name, folder] : cases) EXPECT_EQ(UserNameForFolder(name), folder) << name;
 }
@@ -51,9 +51,12 @@ TEST(PathFunctions, IniFolderIsBuiltOnceFromProgramFolderAndUser) {
     EXPECT_EQ(&GetIniFolder(), &first);
 }
 
-
 TEST(PathFunctions, SamePathComparesNormalisedAbsolutePathsExactly) {
-    struct Case { const char* a; const char* b; bool same; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
     const Case cases[] = {
         {"/tmp/a/../b.png", "/tmp/b.png", true},
         {"/tmp//x/./y/", "/tmp/x/y", true},

@@ -77,7 +77,9 @@ TEST(Ruvo2Data, TheLastPageAndPaletteStay) {
 }
 
 TEST(Ruvo2Data, EffectiveBitDepth) {
-    const struct { int depth, colors, expected; } cases[] = {{8, 16, 4}, {8, 2, 1}, {8, 17, 8}, {4, 256, 8}, {24, 2, 24}};
+    const struct {
+        int depth, colors, expected;
+    } cases[] = {{8, 16, 4}, {8, 2, 1}, {8, 17, 8}, {4, 256, 8}, {24, 2, 24}};
     for (const auto& c : cases) {
         CRuvo2Data data;
         ASSERT_TRUE(data.Create(1, 1, c.depth, c.colors, 0, false));

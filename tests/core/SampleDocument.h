@@ -21,7 +21,8 @@ namespace sample {
 constexpr int kWidth = 20, kHeight = 12, kColors = 16;
 
 inline void FillLayer(CLayer& layer, int seed) {
-    for (size_t i = 0; i < layer.GetPixelBytes(); ++i) layer.GetPixels()[i] = uint8_t((i * 7 + size_t(seed) * 13) % kColors);
+    for (size_t i = 0; i < layer.GetPixelBytes(); ++i)
+        layer.GetPixels()[i] = uint8_t((i * 7 + size_t(seed) * 13) % kColors);
 }
 
 // A selection from x = -3 to 5: its left cells lie outside the layer, so
@@ -204,7 +205,8 @@ inline void ExpectSamePage(const CPage& a, const CPage& b) {
         EXPECT_EQ(0, std::memcmp(a.GetChipMap(), b.GetChipMap(), size_t(a.GetChipColumns() * a.GetChipRows())));
     }
     ExpectSameArray(a.GetLayers(), b.GetLayers());
-    for (int i = 0; i < std::min(a.GetLayerCount(), b.GetLayerCount()); ++i) ExpectSameLayer(*a.GetLayer(i), *b.GetLayer(i));
+    for (int i = 0; i < std::min(a.GetLayerCount(), b.GetLayerCount()); ++i)
+        ExpectSameLayer(*a.GetLayer(i), *b.GetLayer(i));
 }
 
 inline void ExpectSameColors(const CRuvo2Palette& a, const CRuvo2Palette& b) {
@@ -227,7 +229,8 @@ inline void ExpectSamePalette(const CRuvo2Palette& a, const CRuvo2Palette& b) {
     EXPECT_EQ(a.GetFrame().GetTransparent(), b.GetFrame().GetTransparent());
     EXPECT_EQ(a.GetFrame().GetAfterMode(), b.GetFrame().GetAfterMode());
     ExpectSameColors(a, b);
-    for (int i = 0; i < std::min(a.GetColorCount(), b.GetColorCount()); ++i) EXPECT_EQ(a.GetComment(i), b.GetComment(i));
+    for (int i = 0; i < std::min(a.GetColorCount(), b.GetColorCount()); ++i)
+        EXPECT_EQ(a.GetComment(i), b.GetComment(i));
     const CColorSelection* sa = a.GetColorSelection();
     const CColorSelection* sb = b.GetColorSelection();
     ASSERT_EQ(sa != nullptr, sb != nullptr);

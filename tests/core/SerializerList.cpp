@@ -31,11 +31,14 @@ TEST(SerializerList, FindsTheFirstFormatThatFits) {
     CSerializer& native = list.Add(std::make_unique<CSerializerImageRuvo2>());
     CSerializer& readOnly = list.Add(std::make_unique<Format>(CSerializer::kCapsRead, "jpg,jpeg"));
     CSerializer& both = list.Add(std::make_unique<Format>(3, "jpg,png"));
-    const struct { const char* path; int caps; CSerializer* found; } cases[] = {
-        {"/a/b.ruv", 1, &native},         {"/a/B.RUV", 2, &native},      {"/a/b.jpg", 1, &readOnly},
-        {"/a/b.jpg", 2, &both},           {"/a/b.JPEG", 1, &readOnly},   {"/a/b.jpeg", 2, nullptr},
-        {"/a/b.zz", 1, &readOnly},        {"/a/b.tar.png", 3, &both},    {"/a/b", 1, nullptr},
-        {"/a.d/b", 1, nullptr},           {"/a/b.", 1, nullptr},         {"/a/b.pn", 1, nullptr},
+    const struct {
+        const char* path;
+        int caps;
+        CSerializer* found;
+    } cases[] = {
+        {"/a/b.ruv", 1, &native},    {"/a/B.RUV", 2, &native},  {"/a/b.jpg", 1, &readOnly}, {"/a/b.jpg", 2, &both},
+        {"/a/b.JPEG", 1, &readOnly}, {"/a/b.jpeg", 2, nullptr}, {"/a/b.zz", 1, &readOnly},  {"/a/b.tar.png", 3, &both},
+        {"/a/b", 1, nullptr},        {"/a.d/b", 1, nullptr},    {"/a/b.", 1, nullptr},      {"/a/b.pn", 1, nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(list.FindByPath(c.path, c.caps), c.found) << c.path << " " << c.caps;
 }

@@ -114,9 +114,9 @@ TEST(CRuvo2Rect, RotateBounds) {
     // 10 x 10 gives a 25 x 25 square turned about the origin.
     const Case cases[] = {
         {0, {0, 0, 26, 26}},
-        {90, {0, -25, 26, 1}},     // cos 90 is not exactly 0: truncation keeps 0
+        {90, {0, -25, 26, 1}},  // cos 90 is not exactly 0: truncation keeps 0
         {180, {-25, -25, 1, 1}},
-        {45, {0, -17, 36, 18}},    // 25 cos 45 = 17.67..., sum 35.35...
+        {45, {0, -17, 36, 18}},  // 25 cos 45 = 17.67..., sum 35.35...
     };
     for (const auto& c : cases) {
         CRuvo2Rect r(0, 0, 10, 10);
@@ -126,7 +126,9 @@ TEST(CRuvo2Rect, RotateBounds) {
 }
 
 TEST(CMultiByteCharIterator, YieldsWholeCharacters) {
-    CMultiByteCharIterator it("漢a\xFF" "😀");
+    CMultiByteCharIterator it(
+        "漢a\xFF"
+        "😀");
     std::vector<std::string> chars;
     while (it.HasNext()) chars.push_back(it.NextChar());
     EXPECT_EQ(chars, (std::vector<std::string>{"漢", "a", "\xFF", "😀"}));

@@ -126,7 +126,7 @@ TEST_P(SnapshotRecordsTest, AreaSnapshotKeepsOnlyItsPartAndPreparesTheFloatingPi
     // Floating pixels of the area inside the layer became the background.
     const CImageSelection& s = Layer().GetSelection();
     const size_t bpp = view.bpp;
-    EXPECT_EQ(s.GetFloatingPixels()[(1 * 6 + 1) * bpp], 0xEE);   // (0, 1)
+    EXPECT_EQ(s.GetFloatingPixels()[(1 * 6 + 1) * bpp], 0xEE);                                // (0, 1)
     EXPECT_EQ(s.GetFloatingPixels()[(1 * 6 + 0) * bpp], before.floating[(1 * 6 + 0) * bpp]);  // (-1, 1) outside
     const SelectionBytes prepared = Bytes(Layer());
 

@@ -11,22 +11,20 @@ struct SpiralOutline {
     enum : uint8_t { kFree = 0, kWall = 1, kHole = 2 };
 
     int size = 0;
-    std::vector<uint8_t> cells;   // size x size, rows from the top
+    std::vector<uint8_t> cells;  // size x size, rows from the top
     size_t holeCount = 0;
 
     uint8_t At(int x, int y) const { return cells[size_t(y) * size + x]; }
 };
 
-inline SpiralOutline MakeSpiralOutline(int size, int pitch = 6)
-{
+inline SpiralOutline MakeSpiralOutline(int size, int pitch = 6) {
     SpiralOutline s;
     s.size = size;
     s.cells.assign(size_t(size) * size, SpiralOutline::kFree);
     auto band = [&](int cx, int cy) {
         for (int y = cy - 1; y <= cy + 1; ++y)
             for (int x = cx - 1; x <= cx + 1; ++x)
-                if (x >= 0 && y >= 0 && x < size && y < size)
-                    s.cells[size_t(y) * size + x] = SpiralOutline::kWall;
+                if (x >= 0 && y >= 0 && x < size && y < size) s.cells[size_t(y) * size + x] = SpiralOutline::kWall;
     };
     int minX = 2, maxX = size - 3, minY = 2, maxY = size - 3;
     int x = minX, y = minY;
@@ -49,8 +47,7 @@ inline SpiralOutline MakeSpiralOutline(int size, int pitch = 6)
     const std::vector<uint8_t> wall = s.cells;
     for (int cy = 1; cy + 1 < size; ++cy)
         for (int cx = 1; cx + 1 < size; ++cx) {
-            if ((cx + cy) % 2)
-                continue;
+            if ((cx + cy) % 2) continue;
             bool enclosed = true;
             for (int dy = -1; dy <= 1 && enclosed; ++dy)
                 for (int dx = -1; dx <= 1 && enclosed; ++dx)
@@ -67,14 +64,11 @@ inline SpiralOutline MakeSpiralOutline(int size, int pitch = 6)
 class SpiralShape : public CShape {
 public:
     explicit SpiralShape(const SpiralOutline& spiral) : m_spiral(spiral) {}
-    void Draw(CShapePen& pen, int, int, int, int, CRect* rect) override
-    {
+    void Draw(CShapePen& pen, int, int, int, int, CRect* rect) override {
         for (int y = 0; y < m_spiral.size; ++y)
             for (int x = 0; x < m_spiral.size; ++x)
-                if (m_spiral.At(x, y) == SpiralOutline::kWall)
-                    pen.Plot(x, y);
-        if (rect)
-            rect->SetRect(0, 0, m_spiral.size, m_spiral.size);
+                if (m_spiral.At(x, y) == SpiralOutline::kWall) pen.Plot(x, y);
+        if (rect) rect->SetRect(0, 0, m_spiral.size, m_spiral.size);
     }
 
 private:

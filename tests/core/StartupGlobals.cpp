@@ -8,7 +8,7 @@
 namespace {
 
 TEST(StartupGlobals, RegistersTheFormatsInOrderAndResetsTheRememberedDelay) {
-    EXPECT_EQ(GetClipboardFormat(kCfImageLayer), 0u);   // nothing before start-up
+    EXPECT_EQ(GetClipboardFormat(kCfImageLayer), 0u);  // nothing before start-up
     CFrame().SetDelayRaw(1234, true);
     InitializeStartupGlobals();
 

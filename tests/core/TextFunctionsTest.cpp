@@ -15,8 +15,14 @@ TEST(TextFunctions, NumbersToText) {
 
 TEST(TextFunctions, IntToStringWithCommas) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"},
-        {2147483647, "2,147,483,647"}, {-1234, "-1,234"}, {-123, "-123"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {123456, "123,456"},
+        {1234567, "1,234,567"},
+        {2147483647, "2,147,483,647"},
+        {-1234, "-1,234"},
+        {-123, "-123"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(IntToStringWithCommas(value), text) << value;
 }
@@ -37,18 +43,13 @@ struct TruncateCase {
 // half-width katakana one, a character code page 932 lacks one ("?").
 TEST(TextFunctions, TruncateMbcsKeepsWholeCharacters) {
     const TruncateCase cases[] = {
-        {"abc", 3, "abc"},
-        {"abcd", 3, "abc"},
-        {"", 0, ""},
-        {"abc", 0, ""},
-        {"あいう", 6, "あいう"},     // exactly the limit: whole
-        {"あいう", 5, "あい"},       // limit in the middle of the third character
-        {"あいう", 1, ""},
-        {"aあb", 2, "a"},
-        {"aあb", 3, "aあ"},
-        {"ｱｲｳｴ", 3, "ｱｲｳ"},         // half-width katakana: one byte each
-        {"😀😀x", 2, "😀😀"},        // not in code page 932: "?" each
-        {"é漢", 2, "é"},             // é is not in code page 932 either: one byte
+        {"abc", 3, "abc"},     {"abcd", 3, "abc"},      {"", 0, ""},
+        {"abc", 0, ""},        {"あいう", 6, "あいう"},  // exactly the limit: whole
+        {"あいう", 5, "あい"},                           // limit in the middle of the third character
+        {"あいう", 1, ""},     {"aあb", 2, "a"},        {"aあb", 3, "aあ"},
+        {"ｱｲｳｴ", 3, "ｱｲｳ"},  // half-width katakana: one byte each
+        {"😀😀x", 2, "😀😀"},    // not in code page 932: "?" each
+        {"é漢", 2, "é"},     // é is not in code page 932 either: one byte
         {"é漢", 3, "é漢"},
     };
     for (const auto& c : cases) {
@@ -73,7 +74,7 @@ TEST(TextFunctions, TruncateCp932NeverSplitsALeadByte) {
         {"a\x82\xA0", 2, "a"},
         {"\xB1\xB2\xB3", 2, "\xB1\xB2"},  // half-width katakana bytes are not lead bytes
         {"ab\x82", 2, "ab"},
-        {"ab\x82", 3, "ab\x82"},          // stays whole when it fits
+        {"ab\x82", 3, "ab\x82"},              // stays whole when it fits
         {"\x95\x5C\x8E\xA6", 3, "\x95\x5C"},  // a trail byte that looks like '\'
         {"a\x82", 1, "a"},
     };

@@ -96,9 +96,9 @@ TEST_F(WorkThreadTest, ResultsArriveInOrderAndStopRemovesWhatIsLeft) {
     EXPECT_EQ(Drain(), (std::vector<int>{1000, 1, 2, 3}));
 
     int other = 0;
-    queue.Post(&other, WM_APP, 7);        // another window's event stays
-    queue.Post(&view, WM_APP + 1, 8);     // so does another message of this window
-    queue.Post(&view, WM_APP, 9);         // a result still waiting goes
+    queue.Post(&other, WM_APP, 7);     // another window's event stays
+    queue.Post(&view, WM_APP + 1, 8);  // so does another message of this window
+    queue.Post(&view, WM_APP, 9);      // a result still waiting goes
     worker->Stop();
     EXPECT_EQ(worker->stopped, 1);
     EXPECT_FALSE(worker->IsRunning());

@@ -142,7 +142,8 @@ TEST(XML, JapaneseTextAndEveryEscapedCharacterRoundTrip) {
 TEST(XMLParser, BlanksOfOlderFilesAreStillRead) {
     TempDir dir;
     const std::string path = dir.File("old.xml");
-    WriteAllBytes(path, Bytes("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<Root><Name>a&nbsp;b&#32;c</Name></Root>\r\n"));
+    WriteAllBytes(
+        path, Bytes("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<Root><Name>a&nbsp;b&#32;c</Name></Root>\r\n"));
     CXMLParser_ root;
     ASSERT_TRUE(root.Load(path)) << g_strXMLErrorText;
     ASSERT_NE(root.FindChild("Root"), nullptr);
@@ -152,17 +153,18 @@ TEST(XMLParser, BlanksOfOlderFilesAreStillRead) {
 TEST(XMLParser, ReadsValuesAndFallsBackToDefaults) {
     CXMLParser_ root;
     ASSERT_TRUE(ParseBytes(root,
-        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
-        "<Root>\r\n"
-        "\t<!-- a comment with <Tags> inside -->\r\n"
-        "\t<?another instruction?>\r\n"
-        "\t<Blank> 12</Blank><Letters>abc</Letters><Empty></Empty><Closed/>\r\n"
-        "\t<Big>99999999999</Big>\r\n"
-        "\t<DestPos>1,2,3</DestPos><SrcRect>1,2,3</SrcRect>\r\n"
-        "\t<Group><Inner>deep</Inner></Group>\r\n"
-        "\t<Item>first</Item><Item>second</Item><item>lower</item>\r\n"
-        "\t<Tagged Kind=\"&lt;x&gt;\" kind=\"later\" Other=\"\x95\x60\"/>\r\n"
-        "</Root>\r\n")) << g_strXMLErrorText;
+                           "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
+                           "<Root>\r\n"
+                           "\t<!-- a comment with <Tags> inside -->\r\n"
+                           "\t<?another instruction?>\r\n"
+                           "\t<Blank> 12</Blank><Letters>abc</Letters><Empty></Empty><Closed/>\r\n"
+                           "\t<Big>99999999999</Big>\r\n"
+                           "\t<DestPos>1,2,3</DestPos><SrcRect>1,2,3</SrcRect>\r\n"
+                           "\t<Group><Inner>deep</Inner></Group>\r\n"
+                           "\t<Item>first</Item><Item>second</Item><item>lower</item>\r\n"
+                           "\t<Tagged Kind=\"&lt;x&gt;\" kind=\"later\" Other=\"\x95\x60\"/>\r\n"
+                           "</Root>\r\n"))
+        << g_strXMLErrorText;
     const CXMLParser_* r = root.FindChild("Root");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetInt("Blank", 5), 12);
@@ -207,24 +209,26 @@ TEST_P(XMLParserRefuses, WithAClearMessage) {
     EXPECT_EQ(g_strXMLErrorText, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XMLParserRefuses, ::testing::Values(
-    BadXml{"MissingEndTag", "<Root>\r\n\t<Child>\r\n</Root>",
-           "閉じるタグが見つかりません。\n\nタグ : Child\n行数 : 2"},
-    BadXml{"OpenAtTheEnd", "<Root>\r\n\t<Child>x</Child>\r\n",
-           "閉じるタグが見つかりません。\n\nタグ : Root\n行数 : 1"},
-    BadXml{"EndTagAtTopLevel", "\r\n</Root>", "閉じるタグが見つかりません。\n\nタグ : \n行数 : 1"},
-    BadXml{"UnterminatedComment", "<Root>\r\n<!-- open > ->\r\n</Root>",
-           "コメントの閉じタグが見つかりません。\n\n行数 : 2"},
-    BadXml{"BlankBeforeEquals", "<Root>\r\n<A x =\"1\"/></Root>",
-           "属性の解析に失敗しました。\n\nタグ : A\n行数 : 2"},
-    BadXml{"UnquotedValue", "<A x=1></A>", "属性の解析に失敗しました。\n\nタグ : A\n行数 : 1"},
-    BadXml{"UnclosedQuote", "<A x=\"1></A>", "属性の解析に失敗しました。\n\nタグ : A\n行数 : 1"},
-    BadXml{"TooDeep", [] {
-               std::string s;
-               for (int i = 0; i < 100000; ++i) s += "<a>";
-               return s;
-           }(),
-           "要素の階層が深すぎます。\n\nタグ : a\n行数 : 1"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XMLParserRefuses,
+    ::testing::Values(BadXml{"MissingEndTag", "<Root>\r\n\t<Child>\r\n</Root>",
+                             "閉じるタグが見つかりません。\n\nタグ : Child\n行数 : 2"},
+                      BadXml{"OpenAtTheEnd", "<Root>\r\n\t<Child>x</Child>\r\n",
+                             "閉じるタグが見つかりません。\n\nタグ : Root\n行数 : 1"},
+                      BadXml{"EndTagAtTopLevel", "\r\n</Root>", "閉じるタグが見つかりません。\n\nタグ : \n行数 : 1"},
+                      BadXml{"UnterminatedComment", "<Root>\r\n<!-- open > ->\r\n</Root>",
+                             "コメントの閉じタグが見つかりません。\n\n行数 : 2"},
+                      BadXml{"BlankBeforeEquals", "<Root>\r\n<A x =\"1\"/></Root>",
+                             "属性の解析に失敗しました。\n\nタグ : A\n行数 : 2"},
+                      BadXml{"UnquotedValue", "<A x=1></A>", "属性の解析に失敗しました。\n\nタグ : A\n行数 : 1"},
+                      BadXml{"UnclosedQuote", "<A x=\"1></A>", "属性の解析に失敗しました。\n\nタグ : A\n行数 : 1"},
+                      BadXml{"TooDeep",
+                             [] {
+                                 std::string s;
+                                 for (int i = 0; i < 100000; ++i) s += "<a>";
+                                 return s;
+                             }(),
+                             "要素の階層が深すぎます。\n\nタグ : a\n行数 : 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XMLParser, NestingUpToTheLimitIsRead) {

@@ -13,8 +13,16 @@
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
-uint16_t U16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+uint32_t U32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+uint16_t U16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 
 constexpr RGBTRIPLE kRed{0, 0, 255};
 constexpr RGBTRIPLE kColor{0x12, 0x34, 0x56};
@@ -41,7 +49,10 @@ std::vector<std::string> Picture(const CDibSection& dib, uint32_t on) {
     return rows;
 }
 
-struct Blit { const CDibSection* section; int x, y; };
+struct Blit {
+    const CDibSection* section;
+    int x, y;
+};
 class RecordingTarget : public IDibTarget {
 public:
     void BlitDib(const CDibSection& section, int x, int y) override { blits.push_back({&section, x, y}); }
@@ -51,9 +62,18 @@ public:
 }  // namespace
 
 TEST(DibSectionCreate, PadsRowsByDepthAndDescribesThemInTheHeader) {
-    struct Case { int bits, colors, rowWidth, imageSize; uint16_t bitCount; uint32_t compression, clrUsed; size_t header; };
-    for (const Case c : {Case{24, 256, 8, 72, 24, 0, 0, 40}, {8, 256, 8, 24, 8, 0, 0, 1064}, {8, 16, 8, 24, 8, 0, 16, 104},
-                         {16, 256, 6, 36, 16, 3, 0, 52}, {15, 256, 6, 36, 16, 0, 0, 40}, {32, 256, 5, 60, 32, 0, 0, 40}}) {
+    struct Case {
+        int bits, colors, rowWidth, imageSize;
+        uint16_t bitCount;
+        uint32_t compression, clrUsed;
+        size_t header;
+    };
+    for (const Case c : {Case{24, 256, 8, 72, 24, 0, 0, 40},
+                         {8, 256, 8, 24, 8, 0, 0, 1064},
+                         {8, 16, 8, 24, 8, 0, 16, 104},
+                         {16, 256, 6, 36, 16, 3, 0, 52},
+                         {15, 256, 6, 36, 16, 0, 0, 40},
+                         {32, 256, 5, 60, 32, 0, 0, 40}}) {
         SCOPED_TRACE(c.bits);
         CDibSection dib;
         ASSERT_TRUE(dib.CreateEx(5, 3, c.bits, c.colors));
@@ -110,7 +130,10 @@ TEST(DibSectionPixels, ImageRowZeroIsTheLastRowInMemoryInEveryDepth) {
     CDibSection16Bit d16;
     CDibSection24Bit d24;
     CDibSection32Bit d32;
-    struct Case { CDibSection* dib; uint32_t red; };
+    struct Case {
+        CDibSection* dib;
+        uint32_t red;
+    };
     for (const Case c : {Case{&d16, 0xF800}, {&d24, 0xFF0000}, {&d32, 0x00FF0000}}) {
         SCOPED_TRACE(c.dib->GetBits());
         ASSERT_TRUE(c.dib->Create(5, 3));
@@ -135,9 +158,9 @@ TEST(DibSectionDraw, FillsAndLinesStayInsideTheSectionAndItsRows) {
     CDibSection24Bit dib;
     ASSERT_TRUE(dib.Create(5, 4));  // row width 8: three padding pixels a row
     dib.FillRect(1, 1, 3, 2, kRed);
-    dib.DrawHLine(3, 3, 5, kRed);    // runs past the right edge
-    dib.DrawVLine(0, -2, 3, kRed);   // starts above the top
-    dib.SetPixel(7, 0, kRed);        // in the padding: outside the image
+    dib.DrawHLine(3, 3, 5, kRed);   // runs past the right edge
+    dib.DrawVLine(0, -2, 3, kRed);  // starts above the top
+    dib.SetPixel(7, 0, kRed);       // in the padding: outside the image
     EXPECT_EQ(Picture(dib, 0xFF0000), (std::vector<std::string>{"#....", ".###.", ".###.", "...##"}));
     for (int y = 0; y < 4; ++y)
         for (int i = 15; i < dib.GetStride(); ++i) ASSERT_EQ(dib.GetRow(y)[i], 0) << "padding of row " << y;
@@ -168,7 +191,7 @@ TEST(DibSectionDraw, FramesAndMarkersFollowTheirRuns) {
     EXPECT_EQ(Picture(dib, 0xFF0000), (std::vector<std::string>{"......", "......", "......", "###...", "..#..."}));
 
     dib.FillRect(0, 0, 6, 5, {});
-    dib.DrawVLineClipped(6, 0, 5, kRed);   // its column is outside: nothing
+    dib.DrawVLineClipped(6, 0, 5, kRed);  // its column is outside: nothing
     dib.DrawHLineClipped(-1, 2, 3, kRed);
     EXPECT_EQ(Picture(dib, 0xFF0000)[2], "##....");
 

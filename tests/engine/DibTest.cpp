@@ -19,7 +19,9 @@ uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 std::vector<uint8_t> Packed(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
                             uint32_t clrUsed, const std::vector<uint8_t>& between, const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> b(headerSize, 0);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i)); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
     put32(0, headerSize);
     put32(4, uint32_t(width));
     put32(8, uint32_t(height));
@@ -51,9 +53,18 @@ public:
 }  // namespace
 
 TEST(DibStride, RowsArePaddedTo32Bits) {
-    struct Case { int width, bits, stride; };
-    for (const Case c : {Case{5, 24, 16}, {3, 1, 4}, {1, 15, 4}, {9, 16, 20}, {33, 1, 8}, {7, 4, 4}, {9, 4, 8},
-                         {5, 8, 8}, {3, 32, 12}})
+    struct Case {
+        int width, bits, stride;
+    };
+    for (const Case c : {Case{5, 24, 16},
+                         {3, 1, 4},
+                         {1, 15, 4},
+                         {9, 16, 20},
+                         {33, 1, 8},
+                         {7, 4, 4},
+                         {9, 4, 8},
+                         {5, 8, 8},
+                         {3, 32, 12}})
         EXPECT_EQ(CDib::GetDibStride(c.width, c.bits), c.stride) << c.width << " x " << c.bits;
     EXPECT_EQ(CDib::GetBytesPerPixel(15), 2);
     EXPECT_EQ(CDib::GetBytesPerPixel(4), 1);
@@ -61,10 +72,21 @@ TEST(DibStride, RowsArePaddedTo32Bits) {
 }
 
 TEST(DibCreate, WritesTheHeaderAndPlacesTableMasksAndPixels) {
-    struct Case { int bits, colors; uint16_t bitCount; uint32_t compression, clrUsed; size_t pixelOffset; };
-    for (const Case c : {Case{1, 2, 1, 0, 0, 48}, {4, 16, 4, 0, 0, 104}, {4, 5, 4, 0, 5, 60}, {8, 256, 8, 0, 0, 1064},
-                         {8, 16, 8, 0, 16, 104}, {15, 256, 16, 0, 0, 40}, {16, 256, 16, 3, 0, 52},
-                         {24, 256, 24, 0, 0, 40}, {32, 256, 32, 0, 0, 40}}) {
+    struct Case {
+        int bits, colors;
+        uint16_t bitCount;
+        uint32_t compression, clrUsed;
+        size_t pixelOffset;
+    };
+    for (const Case c : {Case{1, 2, 1, 0, 0, 48},
+                         {4, 16, 4, 0, 0, 104},
+                         {4, 5, 4, 0, 5, 60},
+                         {8, 256, 8, 0, 0, 1064},
+                         {8, 16, 8, 0, 16, 104},
+                         {15, 256, 16, 0, 0, 40},
+                         {16, 256, 16, 3, 0, 52},
+                         {24, 256, 24, 0, 0, 40},
+                         {32, 256, 32, 0, 0, 40}}) {
         SCOPED_TRACE(c.bits);
         CDib dib;
         ASSERT_TRUE(dib.Create(5, 3, c.bits, c.colors));
@@ -107,8 +129,8 @@ TEST(DibPackRows, StoresTopDownRowsBottomUpInEachFormat) {
     CDib one;
     ASSERT_TRUE(one.Create(3, 2, 1, 2));
     one.PackRows(indices, 3);
-    EXPECT_EQ(one.GetPixels()[0], 0x60);                 // bottom row 0 1 1
-    EXPECT_EQ(one.GetPixels()[one.GetStride()], 0xA0);   // top row 1 0 1
+    EXPECT_EQ(one.GetPixels()[0], 0x60);                // bottom row 0 1 1
+    EXPECT_EQ(one.GetPixels()[one.GetStride()], 0xA0);  // top row 1 0 1
 
     const uint8_t nibbles[] = {0xA, 0x3, 0xF, /**/ 0x1, 0x2, 0x4};
     CDib four;
@@ -233,7 +255,10 @@ TEST(DibReadFromGlobal, TurnsTopDownAndLongHeadersIntoTheOwnLayout) {
 TEST(DibReadFromGlobal, RefusesDamagedHeadersAndLeavesTheDibEmpty) {
     const std::vector<uint8_t> row8 = {5, 0, 0, 0};
     const std::vector<uint8_t> table2(8, 0);
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     std::vector<Case> cases = {
         {"shorter than a header", std::vector<uint8_t>(39, 0)},
         {"header size below 40", Packed(40, 1, 1, 8, 0, 2, table2, row8)},

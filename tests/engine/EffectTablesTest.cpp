@@ -39,7 +39,7 @@ TEST_F(EffectTables, TrueColourEntriesByKind) {
     EXPECT_EQ(at(200, 100), 150);
     EXPECT_EQ(at(0, 255), 127);
 
-    engine.m_effectAmount = 30;   // 76 levels
+    engine.m_effectAmount = 30;  // 76 levels
     Build(engine, 2);
     ASSERT_EQ(Table(engine).size(), 256u);
     EXPECT_EQ(Table(engine)[200], 255);
@@ -48,7 +48,7 @@ TEST_F(EffectTables, TrueColourEntriesByKind) {
     Build(engine, 3);
     EXPECT_TRUE(std::all_of(Table(engine).begin(), Table(engine).end(), [](uint8_t v) { return v == 0; }));
 
-    Build(engine, 8);   // the pen's value minus the existing one
+    Build(engine, 8);  // the pen's value minus the existing one
     EXPECT_EQ(at(200, 50), 150);
     EXPECT_EQ(at(50, 200), 0);
     Build(engine, 7);
@@ -67,10 +67,10 @@ TEST_F(EffectTables, TrueColourEntriesByKind) {
 }
 
 TEST_F(EffectTables, IndexedEntriesAreThePalettesNearestColours) {
-    EngineTestView view(2, 2, 8);   // grey ramp: colour i is (i, i, i)
+    EngineTestView view(2, 2, 8);  // grey ramp: colour i is (i, i, i)
     CImageEditor& engine = view.Start();
     auto at = [&](int p, int e) { return int(Table(engine)[size_t(p) * 256 + size_t(e)]); };
-    Build(engine, 8);   // the existing colour minus the pen colour
+    Build(engine, 8);  // the existing colour minus the pen colour
     EXPECT_EQ(at(50, 200), 150);
     EXPECT_EQ(at(200, 50), 0);
     Build(engine, 7);
@@ -103,7 +103,7 @@ TEST_F(EffectTables, IndexStepsWrapWithinTheDocumentsColours) {
     Build(engine, 4);
     EXPECT_EQ(Table(engine)[3], 7);
     Build(engine, 5);
-    EXPECT_EQ(Table(engine)[3], 15);   // 3 - 20 + 32
+    EXPECT_EQ(Table(engine)[3], 15);  // 3 - 20 + 32
 }
 
 TEST_F(EffectTables, SixteenColoursNeverMapPastTheDocumentsCount) {

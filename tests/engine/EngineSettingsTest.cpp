@@ -50,7 +50,10 @@ protected:
 }  // namespace
 
 TEST(PenMask, ShapesAndRoundSizes) {
-    struct Case { int size, shape; const char* picture; };
+    struct Case {
+        int size, shape;
+        const char* picture;
+    };
     const Case cases[] = {
         {1, 0, "#\n"},
         {2, 0, "##\n##\n"},
@@ -95,7 +98,7 @@ TEST_F(SettingsFolder, MarginTileHasTheGrilleOnBothDiagonals) {
     EXPECT_EQ(grille, 16);
 
     s.marginGrilleEnable = false;
-    CImageEditor::BuildMarginPattern(false);   // kept until rebuilt
+    CImageEditor::BuildMarginPattern(false);  // kept until rebuilt
     EXPECT_EQ(s.marginPattern[0], 7);
     CImageEditor::BuildMarginPattern(true);
     for (size_t i = 0; i < s.marginPattern.size(); i += 3) EXPECT_EQ(s.marginPattern[i], 1);
@@ -109,8 +112,7 @@ TEST_F(SettingsFolder, LoadReadsTheFilesAndSaveWritesOnlyItsKeys) {
     std::filesystem::create_directories(dir.Path() / "ImageTool");
     std::ofstream(dir.File("Config/Grid.ini")) << "[General]\nMaster=0\n[Medium]\nCXInt=8\nDevide=1\nColor0=ff0000\n";
     std::ofstream(dir.File("Config/Design.ini")) << "[General]\nMarginBGColor=102030\nMarginGrilleEnable=0\n";
-    std::ofstream(dir.File("ImageTool/DrawFill.ini"))
-        << "[Gradation]\nKind=4\nRelativeGradation=1\n";
+    std::ofstream(dir.File("ImageTool/DrawFill.ini")) << "[Gradation]\nKind=4\nRelativeGradation=1\n";
     std::ofstream(dir.File("ImageTool/ImageTool.ini")) << "[General]\nFillClipping=3\nSprayProbability=700\n";
 
     LoadSaveEditorSettings(false);
@@ -127,14 +129,14 @@ TEST_F(SettingsFolder, LoadReadsTheFilesAndSaveWritesOnlyItsKeys) {
     EXPECT_EQ(s.gradationKind, 4);
     EXPECT_EQ(s.fillClipping, 3);
     EXPECT_EQ(s.sprayProbability, 700);
-    EXPECT_EQ(s.paleUDLayerAlpha, 50);   // absent keys keep their defaults
+    EXPECT_EQ(s.paleUDLayerAlpha, 50);  // absent keys keep their defaults
 
     GetEngineSettings().gradationKind = 2;
     LoadSaveEditorSettings(true);
     const std::string fill = ReadText(dir.File("ImageTool/DrawFill.ini"));
     EXPECT_NE(fill.find("Kind=2"), std::string::npos);
     EXPECT_NE(fill.find("RelativeGradation=1"), std::string::npos);
-    EXPECT_EQ(CIniFile("Config\\Grid.ini").GetString("Medium", "CXInt"), "8");   // grids are not written
+    EXPECT_EQ(CIniFile("Config\\Grid.ini").GetString("Medium", "CXInt"), "8");  // grids are not written
     EXPECT_EQ(CIniFile("ImageTool\\ImageTool.ini").GetInt("", "BlurStrength", -1), 100);
 }
 
@@ -152,7 +154,7 @@ TEST_F(SettingsFolder, GridSwitchesRefreshEveryViewAndAreWrittenAtOnce) {
 TEST(GridInfo, DividedSpacingNeedsAnExactDivision) {
     CGridInfo grid(4, 0, true, 8, true, CImageLine({}, {}, 0));
     EXPECT_EQ(grid.GetSpacing(30, 30), CSize(0, 0));
-    EXPECT_EQ(grid.GetSpacing(32, 32), CSize(8, 0));   // a count of 0 has no lines
+    EXPECT_EQ(grid.GetSpacing(32, 32), CSize(8, 0));  // a count of 0 has no lines
     grid.Devide = false;
     EXPECT_EQ(grid.GetSpacing(30, 30), CSize(4, 0));
 }
@@ -167,7 +169,7 @@ TEST(ImageLine, PatternFollowsTheStyleAndKeepsItForUnknownStyles) {
     EXPECT_EQ(line.GetPackedPattern()[4], 0x00FFFFFFu);
     line.SetColors(white, black, 7);
     EXPECT_EQ(line.GetStyle(), 7);
-    EXPECT_EQ(line.GetPattern()[0], black);   // still the style 3 pattern
+    EXPECT_EQ(line.GetPattern()[0], black);  // still the style 3 pattern
     EXPECT_EQ(CImageLine::GetColorCount(0), 1);
     EXPECT_EQ(CImageLine::GetColorCount(3), 2);
     EXPECT_EQ(CImageLine::GetColorCount(4), 0);

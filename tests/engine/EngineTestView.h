@@ -38,7 +38,9 @@ struct RecordingScrollBars : IScrollBarWindow {
     int GetHScrollBarHeight() const override { return 17; }
     void RecalcFrame() override { ++recalcs; }
 
-    struct Info { int minimum, maximum, page, position; };
+    struct Info {
+        int minimum, maximum, page, position;
+    };
     bool styleBars[2] = {false, false};
     std::vector<std::pair<int, bool>> shows;
     std::map<int, Info> info;
@@ -144,7 +146,10 @@ public:
     FrameBorders GetFrameBorders() override { return borders; }
     CRect GetFrameRect() override { return frameRect; }
     CRect GetMdiClientRect() override { return mdiClient; }
-    void SetFrameRect(const CRect& rect, bool) override { frameRect = rect; ++frameMoves; }
+    void SetFrameRect(const CRect& rect, bool) override {
+        frameRect = rect;
+        ++frameMoves;
+    }
 
     // IToolOverlay
     bool IsMovingSelection() override { return false; }

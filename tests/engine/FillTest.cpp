@@ -38,8 +38,7 @@ struct RampGradation : IGradationRenderer {
         sizes.push_back(size);
         if (!dib.CreateEx(size.cx, size.cy, bits)) return false;
         for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x)
-                std::memset(dib.GetRow(y) + x * (bits / 8), 10 * x, size_t(bits / 8));
+            for (int x = 0; x < size.cx; ++x) std::memset(dib.GetRow(y) + x * (bits / 8), 10 * x, size_t(bits / 8));
         return true;
     }
 };
@@ -74,12 +73,7 @@ protected:
 };
 
 const Art kShapes = {
-    "........",
-    ".111....",
-    ".111.1..",
-    ".111....",
-    "......1.",
-    "1.......",
+    "........", ".111....", ".111.1..", ".111....", "......1.", "1.......",
 };
 }  // namespace
 
@@ -92,24 +86,50 @@ TEST_F(Fill, StylesAndClipping) {
         CRect changed;
     };
     const Case cases[] = {
-        {"plain", 0, 0, {2, 2},
-         {"........", ".555....", ".555.1..", ".555....", "......1.", "1......."}, {1, 1, 4, 4}},
-        {"plain on the background", 0, 0, {0, 0},
-         {"55555555", "51115555", "51115155", "51115555", "55555515", "15555555"}, {0, 0, 8, 6}},
-        {"inner edge", 1, 0, {2, 2},
-         {"........", ".555....", ".515.1..", ".555....", "......1.", "1......."}, {1, 1, 4, 4}},
-        {"outer edge", 2, 0, {2, 2},
-         {".555....", "51115...", "511151..", "51115...", ".555..1.", "1......."}, {0, 0, 5, 5}},
-        {"outer edge of one pixel", 2, 0, {5, 2},
-         {"........", ".111.5..", ".111515.", ".111.5..", "......1.", "1......."}, {4, 1, 7, 4}},
-        {"row", 3, 0, {2, 2},
-         {"........", ".111....", ".555.1..", ".111....", "......1.", "1......."}, {1, 2, 4, 3}},
-        {"column", 4, 0, {2, 2},
-         {"........", ".151....", ".151.1..", ".151....", "......1.", "1......."}, {2, 1, 3, 4}},
-        {"edit unit 2 x 2", 0, 1, {2, 2},
-         {"........", ".111....", ".155.1..", ".155....", "......1.", "1......."}, {2, 2, 4, 4}},
-        {"diagonal neighbours stay out", 0, 0, {6, 4},
-         {"........", ".111....", ".111.1..", ".111....", "......5.", "1......."}, {6, 4, 7, 5}},
+        {"plain", 0, 0, {2, 2}, {"........", ".555....", ".555.1..", ".555....", "......1.", "1......."}, {1, 1, 4, 4}},
+        {"plain on the background",
+         0,
+         0,
+         {0, 0},
+         {"55555555", "51115555", "51115155", "51115555", "55555515", "15555555"},
+         {0, 0, 8, 6}},
+        {"inner edge",
+         1,
+         0,
+         {2, 2},
+         {"........", ".555....", ".515.1..", ".555....", "......1.", "1......."},
+         {1, 1, 4, 4}},
+        {"outer edge",
+         2,
+         0,
+         {2, 2},
+         {".555....", "51115...", "511151..", "51115...", ".555..1.", "1......."},
+         {0, 0, 5, 5}},
+        {"outer edge of one pixel",
+         2,
+         0,
+         {5, 2},
+         {"........", ".111.5..", ".111515.", ".111.5..", "......1.", "1......."},
+         {4, 1, 7, 4}},
+        {"row", 3, 0, {2, 2}, {"........", ".111....", ".555.1..", ".111....", "......1.", "1......."}, {1, 2, 4, 3}},
+        {"column",
+         4,
+         0,
+         {2, 2},
+         {"........", ".151....", ".151.1..", ".151....", "......1.", "1......."},
+         {2, 1, 3, 4}},
+        {"edit unit 2 x 2",
+         0,
+         1,
+         {2, 2},
+         {"........", ".111....", ".155.1..", ".155....", "......1.", "1......."},
+         {2, 2, 4, 4}},
+        {"diagonal neighbours stay out",
+         0,
+         0,
+         {6, 4},
+         {"........", ".111....", ".111.1..", ".111....", "......5.", "1......."},
+         {6, 4, 7, 5}},
     };
     for (int depth : {8, 24}) {
         for (const Case& c : cases) {
@@ -243,8 +263,9 @@ TEST_F(Fill, ScanMatchesAPlainRegionSearch) {
             CRect bounds;
             engine.ScanFillRegion(seed, mask.data(), clip, layer.GetPixels(), bounds, true);
 
-            auto pixel = [&](CPoint p) { return Bytes(layer.GetPixels() + (p.y * w + p.x) * bpp,
-                                                      layer.GetPixels() + (p.y * w + p.x + 1) * bpp); };
+            auto pixel = [&](CPoint p) {
+                return Bytes(layer.GetPixels() + (p.y * w + p.x) * bpp, layer.GetPixels() + (p.y * w + p.x + 1) * bpp);
+            };
             const CImageSelection& s = layer.GetSelection();
             auto selected = [&](CPoint p) {
                 if (!s.HasMask()) return true;
@@ -345,8 +366,7 @@ TEST_F(Fill, AntialiasedLineCoverages) {
     DrawColor(steep, 255);
     indexed.DrawAntialiasedLine(2, 4, 0, 0, false);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(steep.Layer(0).GetPixels()[x * 4 + y], expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(steep.Layer(0).GetPixels()[x * 4 + y], expected[y][x]) << x << "," << y;
 }
 
 TEST_F(Fill, AntialiasedLineEndsAndEdges) {

@@ -121,8 +121,8 @@ TEST_F(Floating, ResizeSelectionKeepsWhatOverlaps) {
 
     GetEngineSettings().selRearInitByFront = true;
     engine.ResizeSelection(view.Layer(0), CRect(4, 4, 9, 7), true);
-    EXPECT_EQ(s.GetUnderPixels()[3], view.Layer(0).GetPixels()[4 * 8 + 7]);   // grown inside: from the layer
-    EXPECT_EQ(s.GetUnderPixels()[4], 9);                                        // outside the layer
+    EXPECT_EQ(s.GetUnderPixels()[3], view.Layer(0).GetPixels()[4 * 8 + 7]);  // grown inside: from the layer
+    EXPECT_EQ(s.GetUnderPixels()[4], 9);                                     // outside the layer
 
     // Rectangles that do not meet: a fresh selection, and no developer message.
     engine.ResizeSelection(view.Layer(0), CRect(0, 0, 2, 2), false);
@@ -144,7 +144,7 @@ TEST_F(Floating, MovingARingKeepsTheLayerAndTheSelectedPixels) {
     const Bytes layer = LayerBytes(view.Layer(0));
     const SelectionState before = Snapshot(view.Layer(0).GetSelection());
     view.engine->MoveFloatingSelection(CPoint(5, 5));
-    EXPECT_EQ(view.Layer(0).GetPixels()[3 * 8 + 3], layer[3 * 8 + 3]);   // the hole's cell is not stamped
+    EXPECT_EQ(view.Layer(0).GetPixels()[3 * 8 + 3], layer[3 * 8 + 3]);  // the hole's cell is not stamped
     view.engine->MoveFloatingSelection(CPoint(2, 2));
     EXPECT_EQ(LayerBytes(view.Layer(0)), layer);
     const SelectionState after = Snapshot(view.Layer(0).GetSelection());
@@ -166,7 +166,7 @@ TEST_F(Floating, CanvasResizeStampsEveryLayerOfThePage) {
         const SelectionState s = Snapshot(view.Layer(i).GetSelection());
         EXPECT_EQ(view.Layer(i).GetPixels()[2 * 8 + 2], s.floating[0]) << i;
         EXPECT_EQ(view.Layer(i).GetPixels()[4 * 8 + 4], s.floating[2 * 4 + 2]) << i;
-        EXPECT_EQ(view.Layer(i).GetPixels()[3 * 8 + 3], 0) << i;   // the ring's hole
+        EXPECT_EQ(view.Layer(i).GetPixels()[3 * 8 + 3], 0) << i;  // the ring's hole
         EXPECT_EQ(view.Layer(i).GetPixels()[5 * 8 + 5], 0) << i;
     }
 }
@@ -202,22 +202,22 @@ TEST_F(Floating, OtherTimersGoToTheirOwners) {
     engine.HandleTimer(777, 5);
     EXPECT_EQ(view.toolTimers, std::vector<unsigned>{777});
 
-    view.cursor = CPoint(-8, 20);   // left of the client area
+    view.cursor = CPoint(-8, 20);  // left of the client area
     view.values.scrollWithoutCapture = false;
     engine.HandleTimer(CImageEditor::kTimerScrollWithoutCapture, 0);
     EXPECT_EQ(engine.GetHScroll().position, 100);
     view.values.scrollWithoutCapture = true;
     engine.HandleTimer(CImageEditor::kTimerScrollWithoutCapture, 0);
-    EXPECT_EQ(engine.GetHScroll().position, 97);   // 100 - trunc(1 + 8 x 0.25)
+    EXPECT_EQ(engine.GetHScroll().position, 97);  // 100 - trunc(1 + 8 x 0.25)
     view.capture = MouseCapture::OtherWindow;
     engine.HandleTimer(CImageEditor::kTimerScrollWithoutCapture, 0);
     EXPECT_EQ(engine.GetHScroll().position, 97);
 
     engine.StartAutoScrollTimer();
-    engine.UpdateCursorPosition(CPoint(210, 20), true);   // right of the 200-wide client
+    engine.UpdateCursorPosition(CPoint(210, 20), true);  // right of the 200-wide client
     view.capture = MouseCapture::View;
     engine.HandleTimer(CImageEditor::kTimerAutoScroll, 0);
-    EXPECT_EQ(engine.GetHScroll().position, 100);   // 97 + trunc(11 x 0.25 + 1)
+    EXPECT_EQ(engine.GetHScroll().position, 100);  // 97 + trunc(11 x 0.25 + 1)
     EXPECT_TRUE(engine.IsAutoScrollTimerRunning());
     view.capture = MouseCapture::None;
     engine.HandleTimer(CImageEditor::kTimerAutoScroll, 0);
@@ -266,7 +266,7 @@ TEST_F(Floating, PagesWhoseLinkedPaletteIsGoneCountAsUsingTheCurrentOne) {
     const int current = view.data.GetPalette(0)->GetNumber();
     view.Page(0).GetPaletteLink().Set(current, 0);
     view.Page(1).GetPaletteLink().Set(view.data.GetPalette(1)->GetNumber(), 1);
-    view.Page(2).GetPaletteLink().Set(9999, 5);   // deleted palette
+    view.Page(2).GetPaletteLink().Set(9999, 5);  // deleted palette
     view.data.GetPalettes().SetCurrentIndex(0);
     CImageEditor& engine = view.Start();
     std::vector<CPage*> pages;

@@ -33,9 +33,19 @@ void Fill(CLayer& layer, uint8_t value) { std::memset(layer.GetPixels(), value, 
 }  // namespace
 
 TEST_F(EngineFrame, FactoryChoosesTheFamilyByDepthAndScreenDepth) {
-    struct Case { int depth; bool view32; int screenBits, imageBits; };
-    for (const Case c : {Case{1, false, 24, 8}, {4, true, 32, 8}, {8, false, 24, 8}, {8, true, 32, 8},
-                         {15, false, 24, 24}, {16, true, 32, 24}, {24, false, 24, 24}, {24, true, 32, 24}}) {
+    struct Case {
+        int depth;
+        bool view32;
+        int screenBits, imageBits;
+    };
+    for (const Case c : {Case{1, false, 24, 8},
+                         {4, true, 32, 8},
+                         {8, false, 24, 8},
+                         {8, true, 32, 8},
+                         {15, false, 24, 24},
+                         {16, true, 32, 24},
+                         {24, false, 24, 24},
+                         {24, true, 32, 24}}) {
         GetEngineSettings().view32Bit = c.view32;
         EngineTestView view(4, 4, c.depth, c.depth == 1 ? 2 : 16);
         std::unique_ptr<CImageEditor> engine = CImageEditor::CreateImageEditor(view.data, &view);
@@ -50,12 +60,14 @@ TEST_F(EngineFrame, FactoryChoosesTheFamilyByDepthAndScreenDepth) {
     EXPECT_TRUE(dynamic_cast<CImageEditor8BitTo32Bit*>(CImageEditor::CreateImageEditor(eight.data, &eight).get()));
 
     EngineTestView unsupported(4, 4, 8);
-    CRuvo2Data empty;   // no supported depth
+    CRuvo2Data empty;  // no supported depth
     EXPECT_FALSE(CImageEditor::CreateImageEditor(empty, &unsupported));
 }
 
 TEST_F(EngineFrame, InitialZoomComesFromTheZoomSettingsAndMustBeInTheTable) {
-    struct Case { int mode, fixed, last, expected; };
+    struct Case {
+        int mode, fixed, last, expected;
+    };
     for (const Case c : {Case{0, 4, 8, 4}, {1, 4, 8, 8}, {2, 4, 8, 1}, {0, 5, 8, 1}, {1, 4, -1, 1}}) {
         ZoomSettings& z = GetEngineSettings().zoom;
         z.initZoomMode = c.mode;
@@ -150,7 +162,7 @@ TEST_F(EngineFrame, FillsKeepToTheSelectionWhenTheSettingSaysSo) {
     GetEngineSettings().enableSelMaskAtDrawTool = false;
     const CRect maskRect(6, 4, 8, 6);
     const uint8_t shape[] = {0, 1, 1, 0};
-    engine.PutBuffer(shape, maskRect, 0, nullptr, 1);   // extra 1: the back colour
+    engine.PutBuffer(shape, maskRect, 0, nullptr, 1);  // extra 1: the back colour
     EXPECT_EQ(view.Layer(0).GetPixels()[4 * 8 + 7], 2);
     EXPECT_EQ(view.Layer(0).GetPixels()[5 * 8 + 6], 2);
     EXPECT_EQ(view.Layer(0).GetPixels()[4 * 8 + 6], 0);
@@ -197,7 +209,7 @@ TEST_F(EngineFrame, TakeOverFromMovesSettingsZoomScrollAndOnionSkin) {
     EXPECT_EQ(replacement->GetVScroll().position, 30);
     EXPECT_EQ(replacement->GetOnionskin(), onion);
     EXPECT_EQ(old.GetOnionskin(), nullptr);
-    EXPECT_TRUE(replacement->GetGridDisplay());   // not taken over
+    EXPECT_TRUE(replacement->GetGridDisplay());  // not taken over
     EXPECT_EQ(replacement->GetImageBitsPerPixel(), 24);
     EXPECT_EQ(replacement->GetBackupSize(), CSize(300, 300));
 }
@@ -206,7 +218,7 @@ TEST_F(EngineFrame, InitBackColorPicksTheNearestEntryOrBlack) {
     EngineTestView indexed(3, 2, 8);
     indexed.Start();
     CInitBGColorInfo colour;
-    colour.m_color = RGBTRIPLE{12, 10, 10};   // nearest grey is 11
+    colour.m_color = RGBTRIPLE{12, 10, 10};  // nearest grey is 11
     indexed.engine->InitBackColor(colour);
     EXPECT_EQ(indexed.data.GetBackColor().m_index, 11);
     EXPECT_EQ(std::count(indexed.Layer(0).GetPixels(), indexed.Layer(0).GetPixels() + 6, 11), 6);
@@ -246,7 +258,7 @@ TEST_F(EngineFrame, BufferToDibUsesThePagesOwnPaletteAndTopDownRows) {
     RGBQUAD table[6];
     dib.GetColorTable(0, 6, table);
     EXPECT_EQ(table[3].rgbRed, 103);
-    EXPECT_EQ(table[4].rgbRed, 0);   // the current palette's grey 4 is not copied
+    EXPECT_EQ(table[4].rgbRed, 0);  // the current palette's grey 4 is not copied
     EXPECT_EQ(dib.GetRow(0)[0], 1);
     EXPECT_EQ(dib.GetRow(1)[2], 6);
 
@@ -262,7 +274,7 @@ TEST_F(EngineFrame, ClearSelectionSlackZeroesOnlyWhatLiesOutsideTheLayer) {
     EngineTestView view(4, 4, 8);
     CImageEditor& engine = view.Start();
     CImageSelection& s = view.Layer(0).GetSelection();
-    const CRect rect(-1, 2, 3, 6);   // 4 x 4, reaching left and below
+    const CRect rect(-1, 2, 3, 6);  // 4 x 4, reaching left and below
     s.Create(rect, nullptr, 1);
     std::fill(s.GetUnderPixels(), s.GetUnderPixels() + 16, uint8_t(9));
     std::fill(s.GetFloatingPixels(), s.GetFloatingPixels() + 16, uint8_t(9));
@@ -274,9 +286,9 @@ TEST_F(EngineFrame, ClearSelectionSlackZeroesOnlyWhatLiesOutsideTheLayer) {
             EXPECT_EQ(s.GetFloatingPixels()[y * 4 + x], 9);
         }
     engine.ClearSelectionSlack(s, view.Layer(0), true);
-    EXPECT_EQ(s.GetFloatingPixels()[1], 0);    // inside the layer
-    EXPECT_EQ(s.GetFloatingPixels()[0], 9);    // left of it
-    EXPECT_EQ(s.GetFloatingPixels()[13], 9);   // below it
+    EXPECT_EQ(s.GetFloatingPixels()[1], 0);   // inside the layer
+    EXPECT_EQ(s.GetFloatingPixels()[0], 9);   // left of it
+    EXPECT_EQ(s.GetFloatingPixels()[13], 9);  // below it
 }
 
 TEST_F(EngineFrame, KeyedCopiesSkipTheBackgroundAndChipModeIndices) {

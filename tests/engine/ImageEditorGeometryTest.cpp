@@ -41,24 +41,24 @@ TEST_F(Geometry, ReducedRedrawStartsAtTheBlockCorner) {
 
 TEST_F(Geometry, RedrawOutsideTheImageOrTheViewDrawsNothing) {
     EngineTestView view(400, 400, 8);
-    Engine& engine = Start(view, 4);   // shows about 50 x 38 pixels from the top-left
+    Engine& engine = Start(view, 4);  // shows about 50 x 38 pixels from the top-left
     engine.RedrawImageRect(-10, -10, 5, 5, true, true, true, false, false);
     EXPECT_TRUE(engine.calls.empty());
     engine.RedrawImageRect(300, 300, 4, 4, true, true, true, false, false);
     EXPECT_TRUE(engine.calls.empty());
-    EXPECT_EQ(view.navigatorRects, std::vector<CRect>{CRect(300, 300, 304, 304)});   // the navigator still follows
+    EXPECT_EQ(view.navigatorRects, std::vector<CRect>{CRect(300, 300, 304, 304)});  // the navigator still follows
 }
 
 TEST_F(Geometry, GridsFollowTheMasterSwitchAndTheMainGridRule) {
     EngineTestView view(64, 64, 8);
-    Engine& engine = Start(view, 8);   // the main grid's limit is 8
+    Engine& engine = Start(view, 8);  // the main grid's limit is 8
     ASSERT_TRUE(engine.IsMainGridShown());
     engine.RedrawImageRect(0, 0, 2, 2, false, false, true, false, false);
     EXPECT_EQ(engine.Named("main grid").size(), 1u);
     EXPECT_EQ(engine.Named("grid").size(), 2u);
     EXPECT_EQ(engine.Named("quarter").size(), 1u);
     engine.calls.clear();
-    engine.RedrawImageRect(0, 0, 2, 2, false, false, false, false, false);   // main grid shown, grids off
+    engine.RedrawImageRect(0, 0, 2, 2, false, false, false, false, false);  // main grid shown, grids off
     EXPECT_TRUE(engine.Named("grid").empty());
 
     Engine& small = Start(view, 2);
@@ -74,7 +74,7 @@ TEST_F(Geometry, GridsFollowTheMasterSwitchAndTheMainGridRule) {
 
 TEST_F(Geometry, WholeRedrawFillsTheMarginAndRespectsTheRedrawStack) {
     EngineTestView view(50, 40, 8);
-    Engine& engine = Start(view, 2);   // 100 x 80 centred in 200 x 150
+    Engine& engine = Start(view, 2);  // 100 x 80 centred in 200 x 150
     engine.PushRedraw(false);
     engine.RedrawImage();
     EXPECT_TRUE(engine.calls.empty());
@@ -109,9 +109,16 @@ TEST_F(Geometry, ConversionsAtReducedAndEnlargedZooms) {
 
 TEST_F(Geometry, ScrollingSnapsToReducedBlocksAndStaysInRange) {
     EngineTestView view(2000, 2000, 8);
-    struct Case { int zoom, from, to, expected; bool moved; };
-    for (const Case c : {Case{-4, 0, 7, 4, true}, {-4, 8, -3, 0, true}, {-4, 4, 5, 4, false},
-                         {2, 0, 7, 7, true}, {2, 0, 5000, 1900, true}, {1, 0, -20, 0, false}}) {
+    struct Case {
+        int zoom, from, to, expected;
+        bool moved;
+    };
+    for (const Case c : {Case{-4, 0, 7, 4, true},
+                         {-4, 8, -3, 0, true},
+                         {-4, 4, 5, 4, false},
+                         {2, 0, 7, 7, true},
+                         {2, 0, 5000, 1900, true},
+                         {1, 0, -20, 0, false}}) {
         Engine& engine = Start(view, c.zoom);
         engine.ScrollTo(c.from, 0, false, false);
         view.blits.clear();
@@ -145,7 +152,7 @@ TEST_F(Geometry, ZoomChangesRefitAndRedrawUnlessSkipped) {
 
     GetEngineSettings().zoom.autoWindowSize = false;
     engine.SetZoom(8, nullptr, false, false, false, false);
-    EXPECT_EQ(view.frameMoves, moves + 2);   // not refitted
+    EXPECT_EQ(view.frameMoves, moves + 2);  // not refitted
 }
 
 TEST_F(Geometry, FittedFrameKeepsToTheWorkAreaAndGrowsForScrollBars) {
@@ -162,7 +169,7 @@ TEST_F(Geometry, FittedFrameKeepsToTheWorkAreaAndGrowsForScrollBars) {
     view.panels = {CRect(300, 0, 400, 200), CRect(50, 0, 60, 10)};
     engine.FitWindowToImage(false, false, nullptr);
     EXPECT_EQ(view.frameRect.right, 300);
-    engine.FitWindowToImage(true, false, nullptr);   // forced: panels do not count
+    engine.FitWindowToImage(true, false, nullptr);  // forced: panels do not count
     EXPECT_EQ(view.frameRect.right, 612);
 
     const CRect anchor(40, 50, 300, 400);
@@ -209,17 +216,23 @@ TEST_F(Geometry, FillClipRectByClippingMode) {
     EngineTestView view(100, 60, 8);
     Engine& engine = Start(view, 1);
     EngineSettings& s = GetEngineSettings();
-    struct Case { int mode; CPoint point; CRect expected; };
+    struct Case {
+        int mode;
+        CPoint point;
+        CRect expected;
+    };
     s.grids[EngineSettings::kGridLarge].CXInt = 7;
     s.grids[EngineSettings::kGridLarge].CYInt = 7;
-    s.grids[EngineSettings::kGridLarge].Devide = true;   // 100 / 7 and 60 / 7 do not divide: no cells
-    for (const Case c : {Case{0, {20, 35}, {0, 0, 100, 60}}, {1, {20, 35}, {16, 32, 32, 48}},
-                         {2, {20, 35}, {16, 32, 24, 40}}, {3, {99, 59}, {96, 48, 100, 60}},
+    s.grids[EngineSettings::kGridLarge].Devide = true;  // 100 / 7 and 60 / 7 do not divide: no cells
+    for (const Case c : {Case{0, {20, 35}, {0, 0, 100, 60}},
+                         {1, {20, 35}, {16, 32, 32, 48}},
+                         {2, {20, 35}, {16, 32, 24, 40}},
+                         {3, {99, 59}, {96, 48, 100, 60}},
                          {4, {20, 35}, {0, 0, 100, 60}}}) {
         s.fillClipping = uint8_t(c.mode);
         EXPECT_EQ(engine.GetFillClipRect(c.point), c.expected) << c.mode;
     }
-    view.values.editUnit = {0, 16};   // a unit without cells keeps the base rectangle
+    view.values.editUnit = {0, 16};  // a unit without cells keeps the base rectangle
     s.fillClipping = 1;
     EXPECT_EQ(engine.GetFillClipRect({20, 35}), CRect(0, 0, 100, 60));
 

@@ -36,14 +36,10 @@ TEST_F(Composites, ShownLayersAndDisplayImageByVisibleMode) {
     };
     // Layer 2 is hidden; layer 2 is grouped under layer 1.
     const Case cases[] = {
-        {0, 1, {0}, {3}, {1, 2, 4, 4}, false, false},
-        {1, 1, {}, {}, {2, 2, 0, 0}, false, false},
-        {2, 1, {0}, {}, {1, 2, 0, 0}, false, false},
-        {2, 0, {}, {}, {1, 0, 0, 0}, false, false},
-        {3, 1, {}, {2}, {2, 2, 3, 0}, false, false},
-        {4, 2, {0, 1}, {}, {1, 2, 3, 0}, true, false},
-        {5, 1, {}, {2, 3}, {2, 2, 3, 4}, false, true},
-        {6, 1, {}, {2}, {2, 2, 3, 0}, false, false},
+        {0, 1, {0}, {3}, {1, 2, 4, 4}, false, false},  {1, 1, {}, {}, {2, 2, 0, 0}, false, false},
+        {2, 1, {0}, {}, {1, 2, 0, 0}, false, false},   {2, 0, {}, {}, {1, 0, 0, 0}, false, false},
+        {3, 1, {}, {2}, {2, 2, 3, 0}, false, false},   {4, 2, {0, 1}, {}, {1, 2, 3, 0}, true, false},
+        {5, 1, {}, {2, 3}, {2, 2, 3, 4}, false, true}, {6, 1, {}, {2}, {2, 2, 3, 0}, false, false},
         {9, 1, {}, {}, {2, 2, 0, 0}, false, false},
     };
     for (const Case& c : cases) {
@@ -85,7 +81,7 @@ TEST_F(Composites, HiddenGroupHeadHidesItsGroupAndAnEmptyViewIsZero) {
     EngineTestView view(4, 1, 8);
     AddLayers(view, kLayers);
     view.Layer(1).SetVisible(false);
-    view.Layer(2).SetGrouped(true);   // visible, but its head is hidden
+    view.Layer(2).SetGrouped(true);  // visible, but its head is hidden
     view.Page().GetLayers().SetCurrentIndex(3);
     CImageEditor& engine = view.Start();
     EXPECT_EQ(engine.GetAboveLayers(), std::vector<int>{0});
@@ -126,10 +122,10 @@ TEST_F(Composites, DrawingRecomposesOnlyTheChangedRectangle) {
     ASSERT_TRUE(engine.HasAboveBuffer());
     EXPECT_EQ(Row(engine.GetDisplayImage()), (Pixels{1, 2, 3, 4}));
 
-    view.Layer(3).GetPixels()[3] = 8;   // the edit layer
-    view.Layer(2).GetPixels()[3] = 5;   // a layer above, not a target
+    view.Layer(3).GetPixels()[3] = 8;  // the edit layer
+    view.Layer(2).GetPixels()[3] = 5;  // a layer above, not a target
     engine.RedrawImageRect(3, 0, 1, 1, false, true, false, true, false);
-    EXPECT_EQ(Row(engine.GetDisplayImage()), (Pixels{1, 2, 3, 8}));   // one target: the above buffer is kept
+    EXPECT_EQ(Row(engine.GetDisplayImage()), (Pixels{1, 2, 3, 8}));  // one target: the above buffer is kept
     engine.RedrawImageRect(3, 0, 1, 1, false, true, false, true, true);
     EXPECT_EQ(Row(engine.GetDisplayImage()), (Pixels{1, 2, 3, 5}));
 }

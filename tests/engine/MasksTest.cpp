@@ -139,12 +139,10 @@ TEST_F(Masks, BackColourLayerDifferenceAndHoles) {
         CImageEditor& engine = view.Start();
         view.data.GetDrawColor().m_index = 1;
         view.data.GetDrawColor().m_color = RGBTRIPLE{1, 1, 1};
-        EXPECT_EQ(ToArt(engine.MaskNonBackColor(), 7),
-                  (Art{".......", ".1.111.", ".......", "......1", "1......"}));
+        EXPECT_EQ(ToArt(engine.MaskNonBackColor(), 7), (Art{".......", ".1.111.", ".......", "......1", "1......"}));
         // A lone dot and both ends of a line; not its middle, and not the
         // dots whose outside neighbours count as drawn.
-        EXPECT_EQ(ToArt(engine.MaskHoles(), 7), (Art{".......", ".1.1.1.", ".......", ".......", "......."}))
-            << depth;
+        EXPECT_EQ(ToArt(engine.MaskHoles(), 7), (Art{".......", ".1.1.1.", ".......", ".......", "......."})) << depth;
         EXPECT_TRUE(engine.MaskLayerDifference(false, 0, 1).empty()) << "a layer index out of range";
     }
 }

@@ -153,7 +153,7 @@ TEST_F(Onionskin, LayerModesPickANeighbourNotAlreadyShown) {
     view.Start();
     COnionskin& onion = *view.engine->GetOnionskin();
     onion.SelectMode(COnionskin::kModeLayerAbove);
-    EXPECT_FALSE(onion.IsActive());   // the top layer has none above it
+    EXPECT_FALSE(onion.IsActive());  // the top layer has none above it
     onion.SetLoop(true);
     onion.Rebuild(false);
     EXPECT_EQ(onion.GetShownLayer(&view.Page()), &view.Layer(2));
@@ -228,7 +228,7 @@ TEST_F(Onionskin, RestoredStateLoadsOnlyExistingPictures) {
     onion.RestoreState(true, COnionskin::kModeImage, path, true, true);
     EXPECT_TRUE(onion.IsActive());
     EXPECT_TRUE(onion.GetLoop());
-    EXPECT_EQ(onion.GetOverlay({4, 4})[1 * 12 + 3 + 2], 127);   // red 255 at 50 % over black
+    EXPECT_EQ(onion.GetOverlay({4, 4})[1 * 12 + 3 + 2], 127);  // red 255 at 50 % over black
     // Another mode discards the picture.
     onion.SelectMode(COnionskin::kModePageBefore);
     EXPECT_EQ(onion.GetImagePath(), "");
@@ -282,7 +282,7 @@ TEST(OnionskinPageList, ListsWithoutEntriesDiffer) {
     b.before = 0;
     b.entries[1].destination = CPoint(1, 0);
     EXPECT_TRUE(a.Differs(b));
-    a.SetCount(2);   // same count: the entries stay
+    a.SetCount(2);  // same count: the entries stay
     EXPECT_TRUE(a.Contains(&page));
     a.SetCount(3);
     EXPECT_FALSE(a.Contains(&page));

@@ -64,8 +64,8 @@ TEST_P(Marks, OneOutlinedPixelAtZoomOneIsOneDash) {
     const CImageLine style(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 1);
     engine.DrawDashedOutline(0, 0, 4, 4, false, outline, style, CPoint(1, 2));
     // The run counts once: phase 0 + 1.
-    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"", "", "..x"}, {{'x', Color(style.GetPattern()[1])}},
-                              kSentinel));
+    EXPECT_TRUE(
+        ScreenMatches(engine.GetScreenDib(), {"", "", "..x"}, {{'x', Color(style.GetPattern()[1])}}, kSentinel));
 }
 
 TEST_P(Marks, EdgesOfAnEnlargedCellRunOnRoundItsCorners) {
@@ -87,17 +87,15 @@ TEST_P(Marks, EdgesOfAnEnlargedCellRunOnRoundItsCorners) {
 
 TEST_P(Marks, PartialRedrawsOfTheOutlineAndQuarterGridEqualTheFullOne) {
     const uint8_t mask[6 * 5] = {
-        0, 1, 1, 0, 0, 0,
-        1, 1, 1, 1, 0, 0,
-        0, 1, 0, 1, 1, 0,
-        0, 1, 1, 1, 0, 0,
-        0, 0, 0, 1, 0, 0,
+        0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0,
     };
     CSelectionFrameList outline;
     outline.Build(mask, 6, 5, true);
     ASSERT_FALSE(outline.IsEmpty());
     const CImageLine style(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 3);
-    struct Case { int zoom, cx, cy; };
+    struct Case {
+        int zoom, cx, cy;
+    };
     for (const Case c : {Case{1, 4, 4}, Case{3, 3, 3}, Case{4, 5, 2}, Case{-2, 4, 4}, Case{2, 1, 3}}) {
         CGridInfo& quarter = GetEngineSettings().grids[EngineSettings::kGridQuarter];
         quarter.Visible = true;
@@ -121,8 +119,8 @@ TEST_P(Marks, PartialRedrawsOfTheOutlineAndQuarterGridEqualTheFullOne) {
         const int width = engine.GetScreenDib().GetWidth();
         for (size_t i = 0; i < full.size(); ++i) {
             if (parts[i] == full[i]) continue;
-            ADD_FAILURE() << "zoom " << c.zoom << " quarter " << c.cx << "x" << c.cy << ": pixel (" << i % width
-                          << ", " << i / width << ") differs: " << parts[i] << " vs " << full[i];
+            ADD_FAILURE() << "zoom " << c.zoom << " quarter " << c.cx << "x" << c.cy << ": pixel (" << i % width << ", "
+                          << i / width << ") differs: " << parts[i] << " vs " << full[i];
             break;
         }
     }
@@ -139,15 +137,9 @@ TEST_P(Marks, QuarterGridStepsAlongTheCellEdges) {
     // Three screen pixels down, six to the side, from the corners at image
     // columns 4 (both families), -4 and 12 of the top row.
     const std::vector<std::string> picture = {
-        "............x...........",
-        "............x...........",
-        "............x...........",
-        "......xxxxxxxxxxxxx.....",
-        "......x...........x.....",
-        "......x...........x.....",
-        "xxxxxxx...........xxxxxx",
-        "x.......................",
-        "x.......................",
+        "............x...........", "............x...........", "............x...........",
+        "......xxxxxxxxxxxxx.....", "......x...........x.....", "......x...........x.....",
+        "xxxxxxx...........xxxxxx", "x.......................", "x.......................",
     };
     EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), picture, {{'x', Color(quarter.Line.GetColor0())}}, kSentinel));
     // Below its limit, or hidden, nothing.
@@ -163,8 +155,9 @@ TEST_P(Marks, MainGridRunsAlongTheTopAndLeftOfEveryCell) {
     CImageEditor& engine = Start(view, 4, {16, 16});
     engine.DrawMainGrid(1, 1, 2, 1);
     const uint32_t black = Color(GetEngineSettings().grids[EngineSettings::kGridSmall].Line.GetColor0());
-    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"", "", "", "", "....xxxxxxxx", "....x...x", "....x...x", "....x...x"},
-                              {{'x', black}}, kSentinel));
+    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(),
+                              {"", "", "", "", "....xxxxxxxx", "....x...x", "....x...x", "....x...x"}, {{'x', black}},
+                              kSentinel));
 }
 
 TEST_P(Marks, SpacingGridDashesStayOnTheImage) {
@@ -179,8 +172,8 @@ TEST_P(Marks, SpacingGridDashesStayOnTheImage) {
     // Image column 5 at zoom 4 starts with pattern step 20 mod 8 = 4.
     for (int row : {0, 64})
         for (int k = 0; k < 12; ++k) EXPECT_EQ(ScreenPixel(dib, 20 + k, row), Color(pattern[size_t((4 + k) % 8)])) << k;
-    EXPECT_EQ(ScreenPixel(dib, 20, 4), kSentinel);    // no line on row 1
-    EXPECT_EQ(ScreenPixel(dib, 19, 0), kSentinel);    // nothing left of the rectangle
+    EXPECT_EQ(ScreenPixel(dib, 20, 4), kSentinel);  // no line on row 1
+    EXPECT_EQ(ScreenPixel(dib, 19, 0), kSentinel);  // nothing left of the rectangle
     // A divided grid whose count does not divide the image draws nothing.
     FillScreen(engine.GetScreenDib(), kSentinel);
     grid.Devide = true;
@@ -210,10 +203,11 @@ TEST_P(Marks, SelectorPointsShowTheImageInverted) {
     p[2] = 250;
     CImageEditor& engine = Start(view, 4, {16, 16});
     engine.GetShapeSelector().AddPoint(2, 1);
-    engine.GetShapeSelector().AddPoint(9, 9);   // outside: ignored
+    engine.GetShapeSelector().AddPoint(9, 9);  // outside: ignored
     view.captureRefreshes.clear();
     engine.DrawSelectorOutlines(0, 0, 4, 4, true);
-    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"", "", "", "", "", ".........xxx", ".........xxx", ".........xxx"},
+    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(),
+                              {"", "", "", "", "", ".........xxx", ".........xxx", ".........xxx"},
                               {{'x', Bgr(122, 148, 138)}}, kSentinel));
     EXPECT_EQ(view.captureRefreshes, std::vector<bool>{false});
 }
@@ -232,12 +226,14 @@ TEST_P(Marks, MarginTileScrollsWithTheImage) {
     };
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)
-            EXPECT_EQ(ScreenPixel(engine.GetScreenDib(), column, row), grille(column, row, 0) ? Bgr(2, 2, 2) : Bgr(1, 1, 1));
+            EXPECT_EQ(ScreenPixel(engine.GetScreenDib(), column, row),
+                      grille(column, row, 0) ? Bgr(2, 2, 2) : Bgr(1, 1, 1));
     ASSERT_TRUE(engine.ScrollTo(1, 0, false, false));
     engine.FillMargin(0, 0, 8, 8);
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)
-            EXPECT_EQ(ScreenPixel(engine.GetScreenDib(), column, row), grille(column, row, 4) ? Bgr(2, 2, 2) : Bgr(1, 1, 1));
+            EXPECT_EQ(ScreenPixel(engine.GetScreenDib(), column, row),
+                      grille(column, row, 4) ? Bgr(2, 2, 2) : Bgr(1, 1, 1));
     EXPECT_EQ(ScreenPixel(engine.GetScreenDib(), 8, 0), kSentinel);
     s.marginGrilleEnable = false;
     CImageEditor::BuildMarginPattern(true);

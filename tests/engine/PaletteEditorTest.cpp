@@ -72,9 +72,7 @@ struct RecordingPanel : IPalettePanel {
     void NotifyPaletteChanged() override {}
     void UpdateToolBars() override {}
 
-    int Repaints() const {
-        return wholeCopies + int(cellCopies.size() + runCopies.size() + blockCopies.size());
-    }
+    int Repaints() const { return wholeCopies + int(cellCopies.size() + runCopies.size() + blockCopies.size()); }
 
     CPaletteEditor* editor;
     CDibSection24Bit grid;
@@ -132,7 +130,7 @@ TEST_F(PaletteEditor, ColoursOfIndexedAndTrueColourDocuments) {
     EXPECT_EQ(bgr[1], 40);
     EXPECT_EQ(indexed.paletteEditor->GetDrawPixel(), 40u);
     indexed.paletteEditor->GetEraseColor(bgr);
-    EXPECT_EQ(Bytes(bgr, bgr + 3), (Bytes{0, 0, 0}));   // not the white background
+    EXPECT_EQ(Bytes(bgr, bgr + 3), (Bytes{0, 0, 0}));  // not the white background
     GetPaletteEditorSettings().useBackColorOnDelete = true;
     indexed.paletteEditor->GetEraseColor(bgr);
     EXPECT_EQ(Bytes(bgr, bgr + 3), (Bytes{255, 255, 255}));
@@ -202,7 +200,7 @@ TEST_F(PaletteEditor, SetColorIndexIgnoresEntriesPastTheColourCount) {
     other.data.GetDrawColor().m_index = 200;
     other.data.GetBackColor().m_index = 3;
     view.paletteEditor->AdoptIndicesFrom(other);
-    EXPECT_EQ(view.data.GetDrawColor().m_index, 0);   // 200 does not fit 16 colours
+    EXPECT_EQ(view.data.GetDrawColor().m_index, 0);  // 200 does not fit 16 colours
     EXPECT_EQ(view.data.GetBackColor().m_index, 3);
 }
 
@@ -237,7 +235,7 @@ TEST_F(PaletteEditor, EntriesAreWrittenInTheColourPrecision) {
     EngineTestView view(2, 2, 8);
     view.data.GetColorPrecision().SetMode(CColorPrecision::k565);
     const uint8_t colours[] = {0x13, 0x17, 0x1B, 0xFF, 0xFF, 0xFF};
-    view.paletteEditor->SetEntries(254, 3, colours);   // the third lies past the palette
+    view.paletteEditor->SetEntries(254, 3, colours);  // the third lies past the palette
     uint8_t expected[3] = {0x13, 0x17, 0x1B};
     view.data.GetColorPrecision().QuantizeRgb(expected);
     uint8_t read[6];
@@ -268,7 +266,10 @@ TEST_F(PaletteEditor, PaletteFilesFillPaletteZeroAndAddTheRest) {
 }
 
 TEST_F(PaletteEditor, BatchRepaintsItsBlockOrTheWholeGrid) {
-    struct Case { int colours; bool whole; };
+    struct Case {
+        int colours;
+        bool whole;
+    };
     for (const Case c : {Case{256, false}, {24, false}, {23, true}}) {
         EngineTestView view(2, 2, 8, c.colours);
         RecordingPanel panel(view.paletteEditor.get());
@@ -311,7 +312,7 @@ TEST_F(PaletteEditor, ColourControlsFollowTheEditedColour) {
     panel.gradients.clear();
     view.paletteEditor->ApplyColorControls(0);
     EXPECT_EQ(view.data.GetBackColor().m_color, (RGBTRIPLE{50, 100, 200}));
-    EXPECT_EQ(panel.gradients.count(0), 0u);   // the moved bar keeps its gradient
+    EXPECT_EQ(panel.gradients.count(0), 0u);  // the moved bar keeps its gradient
     ASSERT_EQ(panel.gradients[1].size(), 2u);
     EXPECT_EQ(panel.gradients[1][1], (RGBTRIPLE{50, 255, 200}));
 }

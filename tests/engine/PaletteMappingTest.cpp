@@ -35,7 +35,7 @@ void FillVaried(CDibSection24Bit& dib, const std::vector<uint32_t>& palette) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const uint32_t v = (x + y) % 3 == 0 ? palette[size_t(x + y) % palette.size()]
-                                                 : Value(uint8_t(x * 16), uint8_t(y * 16), uint8_t((x ^ y) * 16));
+                                                : Value(uint8_t(x * 16), uint8_t(y * 16), uint8_t((x ^ y) * 16));
             dib.SetPixel(x, y, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)});
         }
 }
@@ -54,7 +54,7 @@ TEST(NearestColor, SmallestSquaredDistanceWithTheLowestIndexOnTies) {
     EXPECT_EQ(FindNearestIndex(table, 5, 10, 10, 10), 1);  // duplicate colours: the first
     EXPECT_EQ(FindNearestIndex(table, 5, 25, 10, 10), 2);  // 2 and 4 equally near
     EXPECT_EQ(FindNearestIndex(table, 5, 21, 10, 10), 4);
-    EXPECT_EQ(FindNearestIndex(table, 5, 5, 5, 5), 0);      // 0 and 1 equally near (75 each)
+    EXPECT_EQ(FindNearestIndex(table, 5, 5, 5, 5), 0);  // 0 and 1 equally near (75 each)
     // Squares, not absolute differences: from black, (5, 5, 0) is nearer than (9, 0, 0).
     const RGBQUAD pair[] = {{9, 0, 0, 0}, {5, 5, 0, 0}};
     EXPECT_EQ(FindNearestIndex(pair, 2, 0, 0, 0), 1);

@@ -109,11 +109,7 @@ TEST_F(Picking, EditLayerUnderTheCursor) {
     // Layer 0 hidden with colour everywhere; layer 1 colour at 1; the edit
     // layer 2 colour at 2; nothing at 3.
     const Case cases[] = {
-        {1, true, {}, {1}},
-        {2, true, {2}, {}},
-        {3, true, {}, {}},
-        {0, true, {}, {}},
-        {1, false, {}, {}},
+        {1, true, {}, {1}}, {2, true, {2}, {}}, {3, true, {}, {}}, {0, true, {}, {}}, {1, false, {}, {}},
     };
     for (int depth : {8, 24}) {
         for (const Case& c : cases) {

@@ -22,11 +22,11 @@ struct ClipCase {
 TEST(PixelClipTest, ClipsToBothViewsAndMovesTheSourcePoint) {
     const ClipCase cases[] = {
         {CRect(2, 1, 5, 4), CPoint(0, 0), true, CRect(2, 1, 5, 4), CPoint(0, 0)},
-        {CRect(-2, -1, 3, 2), CPoint(0, 0), true, CRect(0, 0, 3, 2), CPoint(2, 1)},   // off the target
-        {CRect(0, 0, 10, 8), CPoint(1, 1), true, CRect(0, 0, 5, 4), CPoint(1, 1)},    // source ends first
-        {CRect(3, 3, 9, 9), CPoint(-2, 0), true, CRect(5, 3, 9, 8), CPoint(0, 0)},     // off source and target
-        {CRect(0, 0, 4, 4), CPoint(6, 0), false, CRect(), CPoint()},                    // beyond the source
-        {CRect(10, 0, 12, 2), CPoint(0, 0), false, CRect(), CPoint()},                  // beyond the target
+        {CRect(-2, -1, 3, 2), CPoint(0, 0), true, CRect(0, 0, 3, 2), CPoint(2, 1)},  // off the target
+        {CRect(0, 0, 10, 8), CPoint(1, 1), true, CRect(0, 0, 5, 4), CPoint(1, 1)},   // source ends first
+        {CRect(3, 3, 9, 9), CPoint(-2, 0), true, CRect(5, 3, 9, 8), CPoint(0, 0)},   // off source and target
+        {CRect(0, 0, 4, 4), CPoint(6, 0), false, CRect(), CPoint()},                 // beyond the source
+        {CRect(10, 0, 12, 2), CPoint(0, 0), false, CRect(), CPoint()},               // beyond the target
     };
     for (const ClipCase& c : cases) {
         PixelClip clip{c.target, c.source, c.source};
@@ -49,10 +49,10 @@ TEST(PixelCopyTest, CopyIntoABottomUpViewWalksRowsUpward) {
     // Row 0 of the view is the last row in memory.
     const PixelView upward(dib.data() + 2 * 12, -12, CSize(4, 3), 3);
     CopyPixels(upward, ConstPixelView::Packed(source.data(), 4, 3, 3), {CRect(1, 0, 3, 2), CPoint(1, 0), {}});
-    EXPECT_EQ(dib[2 * 12 + 3], source[3]);    // view row 0, pixel 1
+    EXPECT_EQ(dib[2 * 12 + 3], source[3]);       // view row 0, pixel 1
     EXPECT_EQ(dib[1 * 12 + 8], source[12 + 8]);  // view row 1, pixel 2, red
-    EXPECT_EQ(dib[2 * 12 + 0], 0);            // pixel 0 untouched
-    EXPECT_EQ(dib[0], 0);                     // view row 2 untouched
+    EXPECT_EQ(dib[2 * 12 + 0], 0);               // pixel 0 untouched
+    EXPECT_EQ(dib[0], 0);                        // view row 2 untouched
 }
 
 TEST(PixelCopyTest, MaskedAndKeyedCopiesOfIndices) {
@@ -70,10 +70,14 @@ TEST(PixelCopyTest, MaskedAndKeyedCopiesOfIndices) {
               (std::vector<uint8_t>{0x10, 0x22, 0xEE, 0x30}));
     EXPECT_EQ(run([&](PixelView t) { CopyPixelsMasked(t, src, m, all, true); }),
               (std::vector<uint8_t>{0xEE, 0xEE, 0x05, 0xEE}));
-    EXPECT_EQ(run([&](PixelView t) { CopyPixelsKeyed(t, src, {}, all, {0x22, false}); }),
+    EXPECT_EQ(run([&](PixelView t) {
+                  CopyPixelsKeyed(t, src, {}, all, {0x22, false});
+              }),
               (std::vector<uint8_t>{0x10, 0xEE, 0x05, 0x30}));
     // Chip mode: every index with low bits 0 is the key.
-    EXPECT_EQ(run([&](PixelView t) { CopyPixelsKeyed(t, src, m, all, {0x22, true}); }),
+    EXPECT_EQ(run([&](PixelView t) {
+                  CopyPixelsKeyed(t, src, m, all, {0x22, true});
+              }),
               (std::vector<uint8_t>{0xEE, 0x22, 0xEE, 0xEE}));
 }
 

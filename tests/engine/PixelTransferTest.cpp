@@ -40,9 +40,7 @@ protected:
         }
         return text;
     }
-    static void Fill(CLayer& layer, uint8_t value) {
-        std::memset(layer.GetPixels(), value, layer.GetPixelBytes());
-    }
+    static void Fill(CLayer& layer, uint8_t value) { std::memset(layer.GetPixels(), value, layer.GetPixelBytes()); }
     static uint32_t Pixel24(const CLayer& layer, int x, int y) {
         const uint8_t* p = layer.GetPixels() + (size_t(y) * size_t(layer.GetWidth()) + size_t(x)) * 3;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
@@ -68,15 +66,15 @@ TEST_F(PixelTransfer, NothingLeftAfterAClipWritesQuantisesAndRedrawsNothing) {
     EngineTestView view(4, 2, 16);
     view.data.GetColorPrecision().SetMode(CColorPrecision::k565);
     CImageEditor& engine = view.Start();
-    Set24(view.Layer(0), 0, 0, 0x070707);   // not a 5:6:5 colour
+    Set24(view.Layer(0), 0, 0, 0x070707);  // not a 5:6:5 colour
     view.blits.clear();
     CRect outside(10, 10, 12, 12);
     Put(engine, outside, 0x0001);
     EXPECT_TRUE(outside.IsRectEmpty());
-    engine.GetEditSelection()->Create(CRect(3, 1, 4, 2), nullptr, 3);   // a mask of zeros, away from the rectangle
+    engine.GetEditSelection()->Create(CRect(3, 1, 4, 2), nullptr, 3);  // a mask of zeros, away from the rectangle
     CRect rect(-1, 0, 2, 1);
     Put(engine, rect, 0x0021);
-    EXPECT_EQ(rect, CRect(0, 0, 2, 1));   // the image clip is handed back
+    EXPECT_EQ(rect, CRect(0, 0, 2, 1));  // the image clip is handed back
     EXPECT_EQ(Pixel24(view.Layer(0), 0, 0), 0x070707u);
     EXPECT_TRUE(view.blits.empty());
 }
@@ -140,7 +138,7 @@ TEST_F(PixelTransfer, PatternsThatPassEveryCellOrNone) {
     Set24(layer, 1, 0, 0x070707);
     view.navigatorRects.clear();
     Put(engine, CRect(1, 0, 2, 1), 0x0003);
-    EXPECT_EQ(Pixel24(layer, 1, 0), 0x000400u);   // 7 in five bits is 0, in six bits 4
+    EXPECT_EQ(Pixel24(layer, 1, 0), 0x000400u);  // 7 in five bits is 0, in six bits 4
     EXPECT_EQ(view.navigatorRects, std::vector<CRect>{CRect(1, 0, 2, 1)});
 }
 
@@ -153,7 +151,7 @@ TEST_F(PixelTransfer, SelectionMaskAndByteMaskLeaveCellsOut) {
     engine.GetEditSelection()->Create(CRect(0, 0, 4, 1), selected, 1);
     Put(engine, CRect(0, 0, 4, 2), 0x0020);
     EXPECT_EQ(Row(layer, 0), "5505");
-    EXPECT_EQ(Row(layer, 1), "0000");   // outside the selection rectangle
+    EXPECT_EQ(Row(layer, 1), "0000");  // outside the selection rectangle
     // 0x0040 follows "EnableSelMaskAtDrawTool", even with 0x0020.
     GetEngineSettings().enableSelMaskAtDrawTool = false;
     Fill(layer, 0);
@@ -204,12 +202,12 @@ TEST_F(PixelTransfer, TrueColourReplaceRuleAndOneDimensionalEffectsWithASource) 
     engine.m_penEffect = 6;
     engine.m_effectTableDirty = true;
     reset();
-    Put(engine, CRect(0, 0, 4, 1), 0x0008);   // only white turns black
+    Put(engine, CRect(0, 0, 4, 1), 0x0008);  // only white turns black
     EXPECT_EQ(Pixel24(layer, 0, 0), 0u);
     EXPECT_EQ(Pixel24(layer, 2, 0), 0x808080u);
     EXPECT_EQ(Pixel24(layer, 3, 0), 0u);
     reset();
-    Put(engine, CRect(0, 0, 4, 1), 0x0108);   // swapped: only black turns white
+    Put(engine, CRect(0, 0, 4, 1), 0x0108);  // swapped: only black turns white
     EXPECT_EQ(Pixel24(layer, 0, 0), 0xFFFFFFu);
     EXPECT_EQ(Pixel24(layer, 1, 0), 0xFFFFFFu);
     EXPECT_EQ(Pixel24(layer, 2, 0), 0x808080u);
@@ -222,7 +220,7 @@ TEST_F(PixelTransfer, TrueColourReplaceRuleAndOneDimensionalEffectsWithASource) 
     const uint8_t source[12] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
     const uint8_t shape[4] = {0, 0, 1, 0};
     Put(engine, CRect(0, 0, 4, 1), 0x0008, source, 4, shape, CRect(0, 0, 4, 1));
-    EXPECT_EQ(Pixel24(layer, 2, 0), 0xCCCCCCu);   // 128 + 76
+    EXPECT_EQ(Pixel24(layer, 2, 0), 0xCCCCCCu);  // 128 + 76
     EXPECT_EQ(Pixel24(layer, 1, 0), 0u);
     // The range effect wins over the pen effect.
     engine.m_rangeEffect = 3;
@@ -230,7 +228,7 @@ TEST_F(PixelTransfer, TrueColourReplaceRuleAndOneDimensionalEffectsWithASource) 
     engine.m_effectTableDirty = true;
     reset();
     Put(engine, CRect(2, 0, 3, 1), 0x0018);
-    EXPECT_EQ(Pixel24(layer, 2, 0), 0x343434u);   // 128 - 76
+    EXPECT_EQ(Pixel24(layer, 2, 0), 0x343434u);  // 128 - 76
 }
 
 TEST_F(PixelTransfer, IndexedEffectsThroughTheTable) {

@@ -157,8 +157,8 @@ TEST_P(Rendering, OnionSkinPagesShowInBackColourPixelsOnly) {
     FillScreen(engine.GetScreenDib(), kSentinel);
     engine.RenderRectComposited(0, 0, 2, 1, false);
     // alpha[50][255] + alpha[50][c]: 127 + (50, 25, 100).
-    EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"ab"}, {{'a', Bgr(177, 152, 227)}, {'b', Bgr(255, 255, 254)}},
-                              kSentinel))
+    EXPECT_TRUE(
+        ScreenMatches(engine.GetScreenDib(), {"ab"}, {{'a', Bgr(177, 152, 227)}, {'b', Bgr(255, 255, 254)}}, kSentinel))
         << GetParam().name;
 }
 
@@ -209,8 +209,8 @@ TEST_P(Rendering, PaleLayersAroundTheEditLayer) {
     ASSERT_TRUE(engine.UsesPaleLayers());
     engine.RenderRectOverlays(0, 0, 4, 1, false);
     // Above over white at 50: 127 + (50, 25, 100); white below gives 254.
-    const std::map<char, uint32_t> colors = {{'a', Bgr(177, 152, 227)}, {'e', Bgr(1, 2, 3)},
-                                             {'w', Bgr(254, 254, 254)}, {'k', Bgr(127, 127, 127)}};
+    const std::map<char, uint32_t> colors = {
+        {'a', Bgr(177, 152, 227)}, {'e', Bgr(1, 2, 3)}, {'w', Bgr(254, 254, 254)}, {'k', Bgr(127, 127, 127)}};
     EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"aewk"}, colors, kSentinel)) << GetParam().name;
 
     // Without the edit layer shown, the layers below show through it.
@@ -243,7 +243,7 @@ TEST(RenderPageToDib, IndexedWindowsGetIndicesOrColoursOfTheChosenSource) {
     EngineTestView view(2, 1, 8);
     SetPaletteColor(view, 3, Bgr(9, 8, 7));
     SetPaletteColor(view, 4, Bgr(6, 5, 4));
-    view.Page().AddLayer(0);   // layer 0 above the edit layer 1
+    view.Page().AddLayer(0);  // layer 0 above the edit layer 1
     view.Page().GetLayers().SetCurrentIndex(1);
     SetPixel(view.Layer(0), 0, 0, 4);
     SetPixel(view.Layer(1), 0, 0, 3);
@@ -257,16 +257,16 @@ TEST(RenderPageToDib, IndexedWindowsGetIndicesOrColoursOfTheChosenSource) {
     window.buffer = &indices;
     window.h.position = -5;  // a centred small image: no scroll
     FillScreen(indices, 0x77);
-    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, false, true);   // the edit layer, whole cells
+    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, false, true);  // the edit layer, whole cells
     EXPECT_TRUE(ScreenMatches(indices, {"3333", "3333"}, {{'3', 3}}, 0x77));
-    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, true, true);    // the flattened page
+    engine.RenderPageToDib(window, 0, 0, 2, 1, -1, -1, true, true);  // the flattened page
     EXPECT_TRUE(ScreenMatches(indices, {"4433", "4433"}, {{'3', 3}, {'4', 4}}, 0x77));
 
     CDibSection24Bit colors;
     ASSERT_TRUE(colors.Create(4, 2));
     window.buffer = &colors;
     FillScreen(colors, kSentinel);
-    engine.RenderPageToDib(window, 0, 0, 2, 1, 0, 0, false, true);   // layer 0, with cell gaps
+    engine.RenderPageToDib(window, 0, 0, 2, 1, 0, 0, false, true);  // layer 0, with cell gaps
     EXPECT_TRUE(ScreenMatches(colors, {"....", ".a.b"}, {{'a', Bgr(6, 5, 4)}, {'b', Bgr(0, 0, 0)}}, kSentinel));
 
     // Indices that do not exist draw nothing; neither does a 32-bit buffer here.
@@ -326,7 +326,7 @@ TEST(BlendTables, PercentagesAreCutAfterDividingByAHundred) {
             differences += at(i, j) != i * j / 100;
         }
     }
-    EXPECT_EQ(differences, 12);   // where the integer formula rounds the other way
+    EXPECT_EQ(differences, 12);  // where the integer formula rounds the other way
     EXPECT_EQ(GetAddTable()[200 * 256 + 100], 255);
     EXPECT_EQ(GetAddTable()[20 * 256 + 30], 50);
     EXPECT_EQ(GetSubtractTable()[10 * 256 + 20], 0);
@@ -343,7 +343,7 @@ TEST(CopyNearest, SectionsOfOtherSizesShareOnlyTheOverlapConverted) {
     ASSERT_TRUE(small.CreateEx(2, 2, 8, 2));
     const RGBQUAD table[2] = {{0, 0, 0, 0}, {0, 0, 255, 0}};
     small.SetColorTable(0, 2, table);
-    small.CopyNearest(wide);   // not the same size: the overlap, by nearest colour
+    small.CopyNearest(wide);  // not the same size: the overlap, by nearest colour
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(ScreenPixel(small, x, y), 1u);
 

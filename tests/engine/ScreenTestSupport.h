@@ -40,7 +40,8 @@ inline ::testing::AssertionResult ScreenMatches(const CDibSection& dib, const st
     for (int row = 0; row < dib.GetHeight(); ++row) {
         for (int column = 0; column < dib.GetWidth(); ++column) {
             char name = '.';
-            if (row < int(rows.size()) && column < int(rows[size_t(row)].size())) name = rows[size_t(row)][size_t(column)];
+            if (row < int(rows.size()) && column < int(rows[size_t(row)].size()))
+                name = rows[size_t(row)][size_t(column)];
             uint32_t expected = sentinel;
             if (name != '.') {
                 auto it = colors.find(name);

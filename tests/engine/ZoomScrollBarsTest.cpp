@@ -14,7 +14,9 @@ TEST(ZoomSteps, ScalingTruncatesAndAlignmentRoundsDown) {
     EXPECT_EQ(x, 18);
     EXPECT_EQ(y, 30);
 
-    struct Case { int zoom, position, aligned; };
+    struct Case {
+        int zoom, position, aligned;
+    };
     for (const Case c : {Case{-4, 7, 4}, {-4, -3, -4}, {-4, -4, -4}, {-4, 8, 8}, {-3, -1, -3}, {2, 7, 7}, {1, -3, -3}})
         EXPECT_EQ(AlignToZoomStep(c.zoom, c.position), c.aligned) << c.zoom << " " << c.position;
 
@@ -25,13 +27,20 @@ TEST(ZoomSteps, ScalingTruncatesAndAlignmentRoundsDown) {
 }
 
 TEST(HandleScroll, SnapsToTheReductionAndReportsOnlyChanges) {
-    struct Case { int code, thumb, from, expected; bool changed; };
+    struct Case {
+        int code, thumb, from, expected;
+        bool changed;
+    };
     const Case cases[] = {
-        {SB_LINERIGHT, 0, 8, 12, true}, {SB_LINELEFT, 0, 8, 4, true}, {SB_THUMBPOSITION, 10, 4, 8, true},
-        {SB_THUMBTRACK, -6, 8, -4, true},   // towards zero, then clamped to the minimum
-        {SB_PAGERIGHT, 0, 8, 32, true},     // page 40 from 8 is past the maximum 32
-        {SB_RIGHT, 0, 32, 32, false},       {SB_LEFT, 0, 8, -4, true},
-        {SB_ENDSCROLL, 0, 8, 8, false},     {99, 0, 8, 8, false},
+        {SB_LINERIGHT, 0, 8, 12, true},
+        {SB_LINELEFT, 0, 8, 4, true},
+        {SB_THUMBPOSITION, 10, 4, 8, true},
+        {SB_THUMBTRACK, -6, 8, -4, true},  // towards zero, then clamped to the minimum
+        {SB_PAGERIGHT, 0, 8, 32, true},    // page 40 from 8 is past the maximum 32
+        {SB_RIGHT, 0, 32, 32, false},
+        {SB_LEFT, 0, 8, -4, true},
+        {SB_ENDSCROLL, 0, 8, 8, false},
+        {99, 0, 8, 8, false},
     };
     for (const Case& c : cases) {
         RecordingScrollBars bars;
@@ -44,7 +53,7 @@ TEST(HandleScroll, SnapsToTheReductionAndReportsOnlyChanges) {
 
 TEST(HandleScroll, ThumbUsesTheWindowsTrackPositionWhenItHasOne) {
     RecordingScrollBars bars;
-    bars.trackPosition = 70000;   // beyond what a 16-bit message carries
+    bars.trackPosition = 70000;  // beyond what a 16-bit message carries
     ScrollBarState s{100000, 0, 0, 1};
     EXPECT_TRUE(HandleVScroll(bars, SB_THUMBTRACK, 1234, s, 10, 1, &bars));
     EXPECT_EQ(s.position, 70000);
@@ -72,7 +81,7 @@ TEST(UpdateZoomScrollBars, FittingModeCentresSmallImagesAndShowsBarsWhenTheyGrow
     UpdateZoomScrollBars(bars, 8, 0, h, v, {50, 40}, {25, 18}, {200, 150});
     EXPECT_EQ(h.maximum, 25);
     EXPECT_EQ(v.maximum, 22);
-    EXPECT_EQ(h.position, 0);   // the centring offset is clamped into the bar
+    EXPECT_EQ(h.position, 0);  // the centring offset is clamped into the bar
     EXPECT_EQ(bars.info[SB_HORZ].maximum, 49);
 }
 

@@ -205,7 +205,7 @@ TEST(AsepriteFormat, ReadsAHandMadeSprite) {
     for (int p = 0; p < 3; ++p) {
         const CPage& page = *data.GetPage(p);
         EXPECT_EQ(page.GetFrame().GetDelay(kMilliseconds), delays[p]) << p;
-        ASSERT_EQ(page.GetLayerCount(), 3) << p;   // the group itself is dropped
+        ASSERT_EQ(page.GetLayerCount(), 3) << p;  // the group itself is dropped
         EXPECT_EQ(page.GetLayer(0)->GetName(), "hand");
         EXPECT_EQ(page.GetLayer(1)->GetName(), "腕");
         EXPECT_EQ(page.GetLayer(2)->GetName(), "background");
@@ -218,7 +218,7 @@ TEST(AsepriteFormat, ReadsAHandMadeSprite) {
     EXPECT_EQ(Pixels(*data.GetPage(0)->GetLayer(1)),
               (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 4, 2, 0, 0, 0, 0}));
     EXPECT_EQ(Pixels(*data.GetPage(0)->GetLayer(0)), empty);
-    EXPECT_EQ(Pixels(*data.GetPage(1)->GetLayer(2)), Fill(24, 1));   // the linked cel
+    EXPECT_EQ(Pixels(*data.GetPage(1)->GetLayer(2)), Fill(24, 1));  // the linked cel
     EXPECT_EQ(Pixels(*data.GetPage(1)->GetLayer(1)), empty);
     EXPECT_EQ(Pixels(*data.GetPage(1)->GetLayer(0)),
               (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0}));
@@ -228,7 +228,7 @@ TEST(AsepriteFormat, ReadsAHandMadeSprite) {
 TEST(AsepriteFormat, BothPaletteChunksGiveTheirColours) {
     // As Aseprite writes a 32-colour sprite: the new form, then the old one.
     std::vector<uint8_t> alphas(32, 255);
-    alphas[0] = 0;   // the transparent index may be clear
+    alphas[0] = 0;  // the transparent index may be clear
     std::vector<std::array<uint8_t, 3>> colors;
     for (uint32_t i = 0; i < 32; ++i) colors.push_back({uint8_t(i * 7), uint8_t(i * 3), uint8_t(255 - i)});
     auto sprite = [&](const Bytes& palette) {
@@ -255,7 +255,7 @@ TEST(AsepriteFormat, BothPaletteChunksGiveTheirColours) {
     EXPECT_EQ(refused.GetPageCount(), 0);
     alphas[4] = 255;
     alphas[0] = 0;
-    CRuvo2Data otherClear;   // alpha 0 away from the transparent index is see-through too
+    CRuvo2Data otherClear;  // alpha 0 away from the transparent index is see-through too
     EXPECT_EQ(ReadAse(dir, Sprite(2, 2, {{100, {NewPalette(32, 0, 31, alphas), Layer("a")}}}, 3), otherClear),
               "半透明を含むパレットには対応していません。");
 }
@@ -419,7 +419,7 @@ TEST(AsepriteFormat, PagesRoundTripAndAPythonReaderAgrees) {
         "sprite 3 10 6 8 2 16\n"
         "frame 0 40 6\n"
         "chunk 0x2007\n"
-        "palette 1 0 16 f00ff0\n"   // the last colour: red 240, green 15, blue 240
+        "palette 1 0 16 f00ff0\n"  // the last colour: red 240, green 15, blue 240
         "layer 3 0 0 下\n"
         "layer 3 0 0 top\n"
         "cel 0 0 0 4 8 1 255 2 090a090a090a090a\n"
@@ -473,7 +473,7 @@ TEST(AsepriteFormat, WritingRefusesTrueColourAndAsksForPagePalettes) {
     ASSERT_TRUE(doc.data.InsertNewPalette(1));
     doc.data.SetPerPagePalettes(true);
     EXPECT_EQ(ListSaveLosses(doc.data, format.GetSaveFeatures()), "　　・パレットは編集パレットのみ保存されます。\n");
-    EXPECT_EQ(ListSaveLosses(doc.data, 0x3FF), "");   // the native format keeps them
+    EXPECT_EQ(ListSaveLosses(doc.data, 0x3FF), "");  // the native format keeps them
 
     CSerializerList formats;
     formats.Add(std::make_unique<CSerializerImageAseprite>());
@@ -494,16 +494,17 @@ TEST(AsepriteFormat, SpriteLevelLinksShareTheirPicture) {
     // A later cel for the same slot replaces the one a link points to; the
     // link keeps its picture.
     const Bytes pal = OldPalette({{0, {{{1, 2, 3}}, {{4, 5, 6}}, {{7, 8, 9}}}}});
-    const Bytes file = Sprite(2, 1, {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 2, 1, {1, 1})}},
-                                     {100, {LinkedCel(0, 0)}},
-                                     {100, {LinkedCel(0, 1)}}});
+    const Bytes file = Sprite(2, 1,
+                              {{100, {pal, Layer("a"), ImageCel(0, 0, 0, 2, 1, {1, 1})}},
+                               {100, {LinkedCel(0, 0)}},
+                               {100, {LinkedCel(0, 1)}}});
     CMemFile stream(file.data(), file.size());
     CAsepriteSprite sprite;
     CAsepriteReader reader;
     ASSERT_TRUE(reader.ReadSprite(sprite, stream)) << reader.GetErrorText();
     const CAsepriteLayer& layer = *sprite.m_layers[0];
     ASSERT_NE(layer.GetCel(2), nullptr);
-    EXPECT_EQ(&layer.GetCel(2)->GetImageCel(), layer.GetCel(0));   // straight to the image cel
+    EXPECT_EQ(&layer.GetCel(2)->GetImageCel(), layer.GetCel(0));  // straight to the image cel
     EXPECT_EQ(sprite.m_frames.size(), 3u);
 
     // Written again, every frame holds the picture itself.
@@ -521,7 +522,7 @@ TEST(AsepriteFormat, SpriteLevelLinksShareTheirPicture) {
         EXPECT_EQ(Bytes(cel->GetPixels(), cel->GetPixels() + cel->GetPixelCount()), (Bytes{1, 1}));
     }
     EXPECT_EQ(again.GetColorCount(), 3);
-    EXPECT_FALSE(writer.WriteSprite(sprite, dir.Path().string()));   // a folder cannot be created
+    EXPECT_FALSE(writer.WriteSprite(sprite, dir.Path().string()));  // a folder cannot be created
     EXPECT_EQ(writer.GetErrorText(), "ファイルのオープンに失敗しました。");
 }
 

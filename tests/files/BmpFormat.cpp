@@ -55,8 +55,7 @@ std::string ReadBmp(const std::string& path, CRuvo2Data& data) {
 
 void ExpectNear(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        ASSERT_LE(std::abs(int(a[i]) - int(b[i])), tolerance) << "byte " << i;
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_LE(std::abs(int(a[i]) - int(b[i])), tolerance) << "byte " << i;
 }
 
 TEST(BmpFormat, OtherToolsBitmapsOpenWithPillowsPixels) {
@@ -79,9 +78,9 @@ TEST(BmpFormat, OtherToolsBitmapsOpenWithPillowsPixels) {
         int depth, colors, tolerance;
     };
     const Case cases[] = {
-        {"mono.bmp", 1, 2, 0},   {"p16.bmp", 8, 16, 0},   {"c4.bmp", 4, 16, 0},
-        {"rgb24.bmp", 24, 256, 0}, {"s565.bmp", 16, 256, 1}, {"s555.bmp", 15, 256, 1},
-        {"plain16.bmp", 15, 256, 1}, {"os2.bmp", 24, 256, 0}, {"v5.bmp", 24, 256, 0},
+        {"mono.bmp", 1, 2, 0},       {"p16.bmp", 8, 16, 0},    {"c4.bmp", 4, 16, 0},
+        {"rgb24.bmp", 24, 256, 0},   {"s565.bmp", 16, 256, 1}, {"s555.bmp", 15, 256, 1},
+        {"plain16.bmp", 15, 256, 1}, {"os2.bmp", 24, 256, 0},  {"v5.bmp", 24, 256, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +161,7 @@ void ExpectOthersReadIt(const TempDir& dir, const std::string& path, const CRuvo
     const std::string ppm = dir.File("netpbm.ppm");
     ASSERT_EQ(tools::Run(std::string(kBmptopnm) + " -quiet " + tools::Quote(path) + " > " + tools::Quote(ppm)), 0);
     tools::RawImage netpbm = tools::ReadPnm(ppm);
-    if (netpbm.channels == 1) {   // a grey palette comes out as P5
+    if (netpbm.channels == 1) {  // a grey palette comes out as P5
         Bytes rgb;
         for (uint8_t v : netpbm.bytes) rgb.insert(rgb.end(), {v, v, v});
         netpbm.bytes = rgb;
@@ -216,13 +215,15 @@ TEST(BmpFormat, WritesTrueColourBitmapsOthersRead) {
         const uint32_t offset = depth == 16 ? 66 : 54;
         EXPECT_EQ(Read32(file.data() + 10), offset);
         EXPECT_EQ(Read32(file.data() + 30), depth == 16 ? 3u : 0u);
-        EXPECT_EQ(file.size(), offset + 3 * size_t(depth == 24 ? 32 : 20));   // 10 pixels: 30 or 20 bytes, padded
+        EXPECT_EQ(file.size(), offset + 3 * size_t(depth == 24 ? 32 : 20));  // 10 pixels: 30 or 20 bytes, padded
         CRuvo2Data back;
         ASSERT_EQ(ReadBmp(path, back), "");
         EXPECT_EQ(back.GetBitDepth(), depth);
         EXPECT_EQ(tools::DocumentRgb(back), tools::DocumentRgb(data));
-        if (depth == 24) ExpectOthersReadIt(dir, path, data);
-        else ExpectNear(tools::PillowPixels(dir, path, "RGB").bytes, tools::DocumentRgb(data), 1);
+        if (depth == 24)
+            ExpectOthersReadIt(dir, path, data);
+        else
+            ExpectNear(tools::PillowPixels(dir, path, "RGB").bytes, tools::DocumentRgb(data), 1);
     }
 }
 

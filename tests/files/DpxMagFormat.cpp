@@ -23,10 +23,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using bitmap_le::Read32;
 
-constexpr size_t kFirstLayer = 160 + 1024;   // file header and palette
+constexpr size_t kFirstLayer = 160 + 1024;  // file header and palette
 constexpr size_t kLayerHeader = 384;
 constexpr int kMilliseconds = 2;
-const char kCorrupt[] = "壊れている";   // part of the corrupt-file text
+const char kCorrupt[] = "壊れている";  // part of the corrupt-file text
 
 void Put32(Bytes& bytes, size_t at, uint32_t value) {
     if (bytes.size() < at + 4) bytes.resize(at + 4);
@@ -50,7 +50,7 @@ Bytes DpxFile(uint32_t width, uint32_t height, const std::vector<DpxLayer>& laye
     Put32(file, 136, width);
     Put32(file, 140, height);
     Put32(file, 144, layerCount == ~0u ? uint32_t(layers.size()) : layerCount);
-    for (int i = 0; i < 256; ++i) file[160 + size_t(i) * 4] = uint8_t(i);   // blue = index
+    for (int i = 0; i < 256; ++i) file[160 + size_t(i) * 4] = uint8_t(i);  // blue = index
     for (const DpxLayer& layer : layers) {
         Bytes h(kLayerHeader, 0);
         Put32(h, 0, layer.headerSize);
@@ -165,7 +165,7 @@ TEST(DpxFormat, RunCoding) {
     EXPECT_EQ(DpxCompress(run300.data(), run300.size()), (Bytes{9, 9, 255, 9, 9, 45}));
     const Bytes mixed = {4, 4, 5, 6, 6, 6, 6, 7, 7, 7};
     EXPECT_EQ(DpxCompress(mixed.data(), mixed.size()), (Bytes{4, 4, 2, 5, 6, 6, 4, 7, 7, 3}));
-    const Bytes run256(256, 3);   // a run of 255 and a lone byte, which is not a run's start
+    const Bytes run256(256, 3);  // a run of 255 and a lone byte, which is not a run's start
     const Bytes packed256 = DpxCompress(run256.data(), run256.size());
     EXPECT_EQ(packed256, (Bytes{3, 3, 255, 3}));
     for (const Bytes* source : {&run300, &mixed, &run256}) {
@@ -180,10 +180,10 @@ TEST(DpxFormat, RunCoding) {
         size_t outSize;
     };
     const Bad bad[] = {
-        {{1, 1, 5}, 4},    // the run passes the output's end
-        {{1, 2}, 4},       // the input ends early
-        {{1, 1}, 2},       // the run's length is missing
-        {{1, 1, 1}, 3},    // a run length below 2
+        {{1, 1, 5}, 4},  // the run passes the output's end
+        {{1, 2}, 4},     // the input ends early
+        {{1, 1}, 2},     // the run's length is missing
+        {{1, 1, 1}, 3},  // a run length below 2
     };
     for (const Bad& b : bad) {
         Bytes out(b.outSize);
@@ -326,12 +326,12 @@ MagParts HandWorked256() {
     m.xEnd = 15;
     m.yEnd = 3;
     m.palette.assign(256 * 3, 0);
-    m.palette[0] = 255;   // entry 0: green, red, blue = green
-    m.palette[4] = 255;   // entry 1: red
-    m.palette[8] = 255;   // entry 2: blue
+    m.palette[0] = 255;  // entry 0: green, red, blue = green
+    m.palette[4] = 255;  // entry 1: red
+    m.palette[8] = 255;  // entry 2: blue
     // Flag rows: [00 01 00 00], [44 01 05 00], the same, [00 01 05 00]; flag
     // A marks the flag bytes that change (XORed with the next flag B byte).
-    m.flagA = {0x4A, 0x08};   // 0100 1010 0000 1000
+    m.flagA = {0x4A, 0x08};  // 0100 1010 0000 1000
     m.flagB = {0x01, 0x44, 0x05, 0x44};
     for (int i = 10; i <= 51; ++i) m.pixels.push_back(uint8_t(i));
     return m;
@@ -348,10 +348,9 @@ TEST(MagFormat, DecodesFlagsAndCopyPositions) {
     // Worked by hand: a flag nibble of 1 repeats the cell to the left, 4 the
     // cell above, 5 the cell above and to the left; 0 takes two new bytes.
     const Bytes expected = {
-        10, 11, 12, 13, 14, 15, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-        10, 11, 12, 13, 24, 25, 24, 25, 26, 27, 16, 17, 28, 29, 30, 31,
-        10, 11, 12, 13, 32, 33, 32, 33, 34, 35, 26, 27, 36, 37, 38, 39,
-        40, 41, 42, 43, 44, 45, 44, 45, 46, 47, 34, 35, 48, 49, 50, 51,
+        10, 11, 12, 13, 14, 15, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 10, 11, 12, 13, 24, 25,
+        24, 25, 26, 27, 16, 17, 28, 29, 30, 31, 10, 11, 12, 13, 32, 33, 32, 33, 34, 35, 26, 27,
+        36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 44, 45, 46, 47, 34, 35, 48, 49, 50, 51,
     };
     EXPECT_EQ(Bytes(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes()), expected);
     const CRuvo2Palette& palette = *data.GetCurrentPalette();
@@ -365,16 +364,16 @@ TEST(MagFormat, SixteenColoursTakeUnitsOfEightPixels) {
     m.xEnd = 100;
     m.yEnd = 0;
     m.palette.assign(16 * 3, 0);
-    m.palette[3 * 3 + 1] = 200;   // entry 3: red
-    m.flagA = {0, 0};             // 13 flag bytes, none changed
+    m.palette[3 * 3 + 1] = 200;  // entry 3: red
+    m.flagA = {0, 0};            // 13 flag bytes, none changed
     for (int i = 0; i < 52; ++i) m.pixels.push_back(uint8_t(0x30 | (i % 16)));
     CRuvo2Data data;
     ASSERT_EQ(ReadMag(dir, MagFile(m), data), "");
     const CLayer& layer = *data.GetPage(0)->GetLayer(0);
-    EXPECT_EQ(layer.GetWidth(), 104);   // (100 / 8 - 3 / 8 + 1) x 8
+    EXPECT_EQ(layer.GetWidth(), 104);  // (100 / 8 - 3 / 8 + 1) x 8
     EXPECT_EQ(data.GetColorCount(), 16);
     EXPECT_EQ(data.GetBitDepth(), 4);
-    EXPECT_EQ(Bytes(layer.GetPixels(), layer.GetPixels() + 6), (Bytes{3, 0, 3, 1, 3, 2}));   // high nibble first
+    EXPECT_EQ(Bytes(layer.GetPixels(), layer.GetPixels() + 6), (Bytes{3, 0, 3, 1, 3, 2}));  // high nibble first
     EXPECT_EQ(data.GetCurrentPalette()->GetColor(3)[2], 200);
 }
 
@@ -389,7 +388,7 @@ TEST(MagFormat, RefusesDamagedFiles) {
     const std::string readError = "MAGファイル読み込み中にエラーが発生しました。";
     Bytes truncatedPixels = MagFile(good);
     truncatedPixels.resize(truncatedPixels.size() - 1);
-    MagParts noPixels = good;   // its pixels hold the byte 0x1A
+    MagParts noPixels = good;  // its pixels hold the byte 0x1A
     noPixels.pixels.clear();
     const Bytes whole = MagFile(good);
     const Bytes paletteCut(whole.begin(), whole.begin() + 8 + 18 + 32 + 100);
@@ -403,14 +402,26 @@ TEST(MagFormat, RefusesDamagedFiles) {
     const Case cases[] = {
         {"no 0x1A", MagFile(noPixels, false), "MAGファイルではありません。"},
         {"other magic", Bytes{'M', 'A', 'K', 'I', '0', '1', 'A', ' ', 0x1A}, "MAGファイルではありません。"},
-        {"x end below x start", with([](MagParts& m) { m.xStart = 40; m.xEnd = 20; }), "キャンバスサイズが異常です。"},
+        {"x end below x start", with([](MagParts& m) {
+             m.xStart = 40;
+             m.xEnd = 20;
+         }),
+         "キャンバスサイズが異常です。"},
         {"y end below y start", with([](MagParts& m) { m.yStart = 5; }), "キャンバスサイズが異常です。"},
         {"too wide", with([](MagParts& m) { m.xEnd = 9000; }), "キャンバスサイズが上限を超えています。"},
         {"pixel area runs out", truncatedPixels, readError},
         {"flag area A outside the file", flagAOutside, readError},
-        {"flag area B runs out", with([](MagParts& m) { m.flagB.resize(3); m.pixels.clear(); }), readError},
+        {"flag area B runs out", with([](MagParts& m) {
+             m.flagB.resize(3);
+             m.pixels.clear();
+         }),
+         readError},
         {"copy from above the first row", with([](MagParts& m) { m.flagB[0] = 0x40; }), readError},
-        {"copy left of the first cell", with([](MagParts& m) { m.flagA = {0x80, 0}; m.flagB = {0x10}; }), readError},
+        {"copy left of the first cell", with([](MagParts& m) {
+             m.flagA = {0x80, 0};
+             m.flagB = {0x10};
+         }),
+         readError},
         {"palette runs out", paletteCut, readError},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ TEST(RepeatExport, ItemNamesTheLastExportedFile) {
     EXPECT_EQ(ui.text, "前回の書き出しを再実行(&R)...");
 
     CRuvo2DataExportOption option;
-    UpdateRepeatExportCmdUI(&option, ui, true);   // kind 0: nothing exported
+    UpdateRepeatExportCmdUI(&option, ui, true);  // kind 0: nothing exported
     EXPECT_FALSE(ui.enabled);
 
     option.m_kind = 200;
@@ -89,7 +89,7 @@ TEST(OptionRecords, ALonePageInformationTagCreatesTheRecordWithDefaults) {
     CMemFile file;
     CFileOperatorChunk writer(&file);
     writer.WriteChunkWord(1000, 301);
-    writer.WriteChunkByte(4242, 9);   // unknown: skipped
+    writer.WriteChunkByte(4242, 9);  // unknown: skipped
     writer.WriteChunkByte(2004, 24);
     const uint32_t size = uint32_t(file.GetLength());
     file.SeekToBegin();

@@ -70,9 +70,7 @@ void MakeDocument(CRuvo2Data& data, int pages, int width, int height, int layers
     }
 }
 
-Bytes LayerBytes(const CLayer& layer) {
-    return Bytes(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
-}
+Bytes LayerBytes(const CLayer& layer) { return Bytes(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes()); }
 
 // A PNG read back through the PNG format.
 bool ReadPng(const std::string& path, CRuvo2Data& data) {
@@ -229,9 +227,9 @@ TEST(Exporter, PageSheetAndItsXmlIndex) {
         "print(pages[4].find('Transparent').text, pages[4].find('AfterMode').text)\n"
         "print(pages[0].find('Name').text)\n";
     int status = 0;
-    const std::string output = giftools::Run(std::string(giftools::kPython) + " -c " + giftools::Quote(script) + " " +
-                                                 dir.File("sheet.xml") + " 2>&1",
-                                             &status);
+    const std::string output = giftools::Run(
+        std::string(giftools::kPython) + " -c " + giftools::Quote(script) + " " + dir.File("sheet.xml") + " 2>&1",
+        &status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output, "ExportedPages 0 1 10\n0,48,16,16 0,0 10\n1 2\n歩き<1> & \"走り\"\n");
 }
@@ -303,7 +301,7 @@ TEST(Exporter, PageInformationStripBelowEveryPage) {
     info.m_draw = 1;
     info.m_textKind = CExportPageDrawInfo::kTextNumber;
     info.m_firstNumber = 5;
-    info.m_fontSize = 12;   // a strip of 4 rows
+    info.m_fontSize = 12;  // a strip of 4 rows
     StubRenderer renderer;
     const auto labelled = DrawPageInfo(data, renderer);
     ASSERT_TRUE(labelled);
@@ -314,8 +312,7 @@ TEST(Exporter, PageInformationStripBelowEveryPage) {
         ASSERT_EQ(page.GetLayerCount(), 3);
         const Bytes label = LayerBytes(*page.GetLayer(0));
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 5; ++x)
-                EXPECT_EQ(label[size_t(y * 5 + x)], y >= 4 && x == 4 ? 15 : 0) << x << "," << y;
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(label[size_t(y * 5 + x)], y >= 4 && x == 4 ? 15 : 0) << x << "," << y;
         const Bytes before = LayerBytes(*data.GetPage(i)->GetLayer(1));
         const Bytes after = LayerBytes(*page.GetLayer(2));
         EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
@@ -374,7 +371,7 @@ TEST(Exporter, SelectionClippedToThePage) {
     CLayer& layer = *data.GetPage(0)->GetLayer(0);
     const CRect rect(-2, 1, 4, 5);
     Bytes mask(24, 1);
-    mask[size_t(1 * 6 + 3)] = 0;   // (1, 2) not selected
+    mask[size_t(1 * 6 + 3)] = 0;  // (1, 2) not selected
     layer.GetSelection().Create(rect, mask.data(), 1);
     Option(data, dir.File("sel.png"));
     CRuvo2DataExporter exporter(formats.list);

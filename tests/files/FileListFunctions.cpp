@@ -38,7 +38,10 @@ TEST(FileListSort, FoldersFirstThenTheKeyAndDescendingSwaps) {
     const CFileObject folder = Entry(CFileObject::kFolder, "/d/zz", 0, 0, "フォルダー");
     const CFileObject small = Entry(CFileObject::kFile, "/d/b.png", 1, 20, "PNG ファイル");
     const CFileObject big = Entry(CFileObject::kFile, "/d/a.bmp", 5, 10, "BMP ファイル");
-    struct Case { FileSortKey key; int smallVsBig; };
+    struct Case {
+        FileSortKey key;
+        int smallVsBig;
+    };
     for (const Case c : {Case{FileSortKey::name, 1}, Case{FileSortKey::type, 1}, Case{FileSortKey::size, -1},
                          Case{FileSortKey::date, 1}}) {
         EXPECT_EQ(CompareFileObjects(small, big, c.key, false), c.smallVsBig) << int(c.key);
@@ -102,8 +105,10 @@ TEST(FileListOperations, MoveAndCopyAskBeforeReplacingAndRefuseAFolderIntoItself
     WriteAllBytes(dir.File("dst/a.png"), {3});
     std::string error;
     std::vector<std::string> asked;
-    TransferRequest copy{{dir.File("a.png"), dir.File("src")}, dir.File("dst"), false,
-                         [&](const std::string& path) { asked.push_back(path); return false; }};
+    TransferRequest copy{{dir.File("a.png"), dir.File("src")}, dir.File("dst"), false, [&](const std::string& path) {
+                             asked.push_back(path);
+                             return false;
+                         }};
     ASSERT_TRUE(TransferItems(copy, error)) << error;
     EXPECT_EQ(asked, std::vector<std::string>{dir.File("dst/a.png")});
     EXPECT_EQ(ReadAllBytes(dir.File("dst/a.png")), (std::vector<uint8_t>{3}));

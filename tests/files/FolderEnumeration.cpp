@@ -140,11 +140,16 @@ TEST_F(FolderEnumerationTest, ADirectEntryDescribesOneNewItem) {
 }
 
 TEST(NaturalOrder, DigitRunsByValueThenCaseThenBytes) {
-    struct Case { const char* a; const char* b; int expected; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
     const Case cases[] = {
-        {"img2", "img10", -1}, {"img10", "img2", 1}, {"a", "B", -1}, {"File", "file", -1},
-        {"x1", "x01", -1}, {"pic9.png", "pic10.png", -1}, {"abc", "abcd", -1}, {"same", "same", 0},
-        {"/d/a.png", "/d/linksub", -1}, {"2", "a", -1},
+        {"img2", "img10", -1}, {"img10", "img2", 1}, {"a", "B", -1},
+        {"File", "file", -1},  {"x1", "x01", -1},    {"pic9.png", "pic10.png", -1},
+        {"abc", "abcd", -1},   {"same", "same", 0},  {"/d/a.png", "/d/linksub", -1},
+        {"2", "a", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(CompareNatural(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }

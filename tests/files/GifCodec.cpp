@@ -29,11 +29,16 @@ Bytes MakePixels(const std::string& kind, size_t count) {
     Bytes pixels(count);
     uint32_t seed = 7;
     for (size_t i = 0; i < count; ++i) {
-        if (kind == "zeros") pixels[i] = 0;
-        else if (kind == "two") pixels[i] = uint8_t((i / 3 + i / 17) & 1);
-        else if (kind == "ramp") pixels[i] = uint8_t(i);
-        else if (kind == "runs") pixels[i] = uint8_t((i / 40) % 7 + 3);
-        else pixels[i] = uint8_t(NextRandom(seed));   // noise: fills the table again and again
+        if (kind == "zeros")
+            pixels[i] = 0;
+        else if (kind == "two")
+            pixels[i] = uint8_t((i / 3 + i / 17) & 1);
+        else if (kind == "ramp")
+            pixels[i] = uint8_t(i);
+        else if (kind == "runs")
+            pixels[i] = uint8_t((i / 40) % 7 + 3);
+        else
+            pixels[i] = uint8_t(NextRandom(seed));  // noise: fills the table again and again
     }
     return pixels;
 }
@@ -72,8 +77,8 @@ TEST(GifLzw, MinimumCodeSizeFollowsThePixels) {
         int given;
         int expected;
     } cases[] = {
-        {{0, 1, 1, 0}, 0, 2}, {{0, 0}, 0, 2}, {{3, 2}, 0, 2}, {{4}, 0, 3}, {{16, 0}, 0, 5},
-        {{254}, 0, 8}, {{255, 0}, 0, 8}, {{1, 0}, 6, 6}, {{200}, 3, 8},   // too small a size is raised
+        {{0, 1, 1, 0}, 0, 2}, {{0, 0}, 0, 2},   {{3, 2}, 0, 2}, {{4}, 0, 3},   {{16, 0}, 0, 5},
+        {{254}, 0, 8},        {{255, 0}, 0, 8}, {{1, 0}, 6, 6}, {{200}, 3, 8},  // too small a size is raised
     };
     for (const Case& c : cases) {
         CGifLZW encoder;
@@ -299,7 +304,8 @@ TEST(GifFile, MagnificationEnlargesPositionsSizesAndPixels) {
     ASSERT_TRUE(ReadBytes(bytes, back, gif));
     EXPECT_EQ(back.m_screenWidth, 6);
     EXPECT_EQ(back.m_screenHeight, 4);
-    EXPECT_EQ(PixelsOf(back.GetImage(0)), (Bytes{0, 0, 1, 1, 2, 2, 0, 0, 1, 1, 2, 2, 3, 3, 2, 2, 1, 1, 3, 3, 2, 2, 1, 1}));
+    EXPECT_EQ(PixelsOf(back.GetImage(0)),
+              (Bytes{0, 0, 1, 1, 2, 2, 0, 0, 1, 1, 2, 2, 3, 3, 2, 2, 1, 1, 3, 3, 2, 2, 1, 1}));
     EXPECT_EQ(back.GetImage(1).m_rect, CRect(2, 2, 4, 4));
     EXPECT_EQ(PixelsOf(back.GetImage(1)), Bytes(4, 3));
 }
@@ -393,13 +399,13 @@ TEST(GifFile, ReadsAFileWithoutTrailer) {
 TEST(GifFile, GraphicControlWithoutImageAddsNoFrame) {
     GifBytes file;
     file.Header(2, 1)
-        .Control(0x04, 10, 0)   // replaced by the next one
+        .Control(0x04, 10, 0)  // replaced by the next one
         .Control(0x09, 20, 1)
         .Image(0, 0, 2, 1, {1, 0})
-        .Control(0x08, 30, 0)   // belongs to the text block
+        .Control(0x08, 30, 0)  // belongs to the text block
         .Add({0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 1, 2, 'a', 'b', 0})
         .Image(0, 0, 2, 1, {0, 0})
-        .Control(0x04, 40, 0);   // nothing follows
+        .Control(0x04, 40, 0);  // nothing follows
     file.Add({0x3B});
     CGifInfo set;
     CGifFile gif;
@@ -419,7 +425,7 @@ TEST(GifFile, GraphicControlWithoutImageAddsNoFrame) {
 TEST(GifFile, OtherApplicationBlocksAreSkipped) {
     GifBytes file;
     file.Header(1, 1).Add({0x21, 0xFF, 11}).Text("XMP DataXMP").Add({2, 'x', 'y', 0});
-    file.Add({0x21, 0xFF, 11}).Text("NETSCAPE2.0").Add({5, 2, 0, 0, 0, 0, 0});   // buffering sub-block
+    file.Add({0x21, 0xFF, 11}).Text("NETSCAPE2.0").Add({5, 2, 0, 0, 0, 0, 0});  // buffering sub-block
     file.Image(0, 0, 1, 1, {1}).Add({0x3B});
     for (bool interactive : {false, true}) {
         RecordingHost host;
@@ -439,7 +445,7 @@ TEST(GifFile, DamagedFilesFailWithTheirMessage) {
         b[at] = value;
         return b;
     };
-    const size_t imageStart = 13 + 6;   // header, screen, 2-colour table
+    const size_t imageStart = 13 + 6;  // header, screen, 2-colour table
     struct Case {
         const char* name;
         Bytes bytes;
@@ -480,12 +486,13 @@ TEST(GifFile, ManyLargeImagesAreRefusedBeforeAllocating) {
     gif.SetPixelBudget(10000000);
     EXPECT_FALSE(ReadBytes(file.b, set, gif));
     EXPECT_EQ(gif.GetErrorText(), "キャンバスサイズが上限を超えています。");
-    file.b.resize(file.b.size() - 14);   // ten images
+    file.b.resize(file.b.size() - 14);  // ten images
     ASSERT_TRUE(ReadBytes(file.b, set, gif)) << gif.GetErrorText();
     EXPECT_EQ(set.GetImageCount(), 10);
     // The pixels no code reached are 0.
     const CGifImageInfo& last = set.GetImage(9);
-    EXPECT_TRUE(std::all_of(last.GetPixels(), last.GetPixels() + last.GetPixelCount(), [](uint8_t p) { return p == 0; }));
+    EXPECT_TRUE(
+        std::all_of(last.GetPixels(), last.GetPixels() + last.GetPixelCount(), [](uint8_t p) { return p == 0; }));
     EXPECT_EQ(CGifFile::kMaxTotalPixels, uint64_t(1) << 30);
 }
 
@@ -497,8 +504,7 @@ TEST(GifFile, WriterRefusesBadSets) {
         std::string message;
     } cases[] = {
         {"no images", [](CGifInfo&) {}, 1, "画像情報が存在しません。"},
-        {"no colours",
-         [](CGifInfo& s) { AddImage(s, CRect(0, 0, 1, 1), {0}); }, 1,
+        {"no colours", [](CGifInfo& s) { AddImage(s, CRect(0, 0, 1, 1), {0}); }, 1,
          "1ピクセル辺りのビット数計算に失敗しました。\nパレットの色数が異常です : 0\n書き出しを中止します。"},
         {"global too big",
          [](CGifInfo& s) {

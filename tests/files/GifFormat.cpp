@@ -22,9 +22,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-RGBQUAD Color(int i) {
-    return RGBQUAD{uint8_t(i * 15), uint8_t(255 - i * 9), uint8_t(i * 37), 0};
-}
+RGBQUAD Color(int i) { return RGBQUAD{uint8_t(i * 15), uint8_t(255 - i * 9), uint8_t(i * 37), 0}; }
 
 std::vector<RGBQUAD> Table(int count, int shift = 0) {
     std::vector<RGBQUAD> table;
@@ -38,13 +36,14 @@ struct Frame {
     int disposal = 0;
     bool transparent = false;
     int transparentIndex = 0;
-    int localShift = -1;   // >= 0: a local table of Table(16, shift)
+    int localShift = -1;  // >= 0: a local table of Table(16, shift)
     int seed = 0;
 };
 
 Bytes FramePixels(const Frame& f, int colors = 16) {
     Bytes pixels(size_t(f.rect.Width() * f.rect.Height()));
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 5 + size_t(f.seed) * 3 + i / 7) % size_t(colors));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t((i * 5 + size_t(f.seed) * 3 + i / 7) % size_t(colors));
     return pixels;
 }
 
@@ -129,7 +128,8 @@ TEST(GifFormat, SingleTransparentImage) {
 // Opening and saving an animation keeps the same colour transparent.
 TEST(GifFormat, OpenAndSaveKeepsTheTransparentColour) {
     TempDir dir;
-    const std::vector<Frame> frames = {{CRect(0, 0, 6, 6), 5, 1, true, 7, -1, 1}, {CRect(1, 1, 4, 4), 5, 1, true, 7, -1, 2}};
+    const std::vector<Frame> frames = {{CRect(0, 0, 6, 6), 5, 1, true, 7, -1, 1},
+                                       {CRect(1, 1, 4, 4), 5, 1, true, 7, -1, 2}};
     WriteSet(dir.File("in.gif"), CSize(6, 6), frames, 0);
     CRuvo2Data data;
     CSerializerImageGif format;
@@ -164,7 +164,8 @@ void MakeDocument(CRuvo2Data& data, int pages, int w, int h, int colors = 16) {
         page.GetFrame().SetAfterMode(1);
         page.GetFrame().SetTransparent(0);
         CLayer& layer = *page.GetLayer(0);
-        for (size_t p = 0; p < layer.GetPixelBytes(); ++p) layer.GetPixels()[p] = uint8_t((p * 3 + size_t(i) * 5) % size_t(colors));
+        for (size_t p = 0; p < layer.GetPixelBytes(); ++p)
+            layer.GetPixels()[p] = uint8_t((p * 3 + size_t(i) * 5) % size_t(colors));
     }
 }
 
@@ -255,7 +256,8 @@ TEST(GifFormat, AnimationAgreesWithGifsicleAndPillow) {
         const Bytes pixels = LayerPixels(page);
         for (int y = 0; y < page.GetHeight(); ++y)
             for (int x = 0; x < page.GetWidth(); ++x)
-                screen[size_t((y + positions[i].y) * 20 + x + positions[i].x)] = pixels[size_t(y * page.GetWidth() + x)];
+                screen[size_t((y + positions[i].y) * 20 + x + positions[i].x)] =
+                    pixels[size_t(y * page.GetWidth() + x)];
         EXPECT_EQ(frames[size_t(i)].duration, delays[i] * 10);
         ASSERT_EQ(frames[size_t(i)].rgb.size(), 600u);
         for (size_t p = 0; p < 200; ++p) {
@@ -308,7 +310,8 @@ TEST(GifRestore, DisposalOneKeepsThePicture) {
     ASSERT_EQ(second.size(), 600u);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x)
-            ASSERT_EQ(second[size_t(y * 30 + x)], x < 10 && y < 10 ? corner[size_t(y * 10 + x)] : first[size_t(y * 30 + x)]);
+            ASSERT_EQ(second[size_t(y * 30 + x)],
+                      x < 10 && y < 10 ? corner[size_t(y * 10 + x)] : first[size_t(y * 30 + x)]);
     ExpectSameAsPillow(dir.File("d1.gif"));
 }
 
@@ -316,11 +319,11 @@ TEST(GifRestore, DisposalOneKeepsThePicture) {
 TEST(GifRestore, DisposalsFollowTheStandard) {
     TempDir dir;
     const std::vector<Frame> frames = {
-        {CRect(0, 0, 24, 16), 10, 0, false, 0, -1, 1},   // 0: keep
-        {CRect(2, 2, 12, 9), 20, 2, false, 0, -1, 2},    // cleared to the background afterwards
-        {CRect(8, 6, 20, 14), 30, 3, false, 0, -1, 3},   // put back afterwards
+        {CRect(0, 0, 24, 16), 10, 0, false, 0, -1, 1},  // 0: keep
+        {CRect(2, 2, 12, 9), 20, 2, false, 0, -1, 2},   // cleared to the background afterwards
+        {CRect(8, 6, 20, 14), 30, 3, false, 0, -1, 3},  // put back afterwards
         {CRect(1, 10, 6, 15), 40, 1, false, 0, -1, 4},
-        {CRect(14, 1, 22, 5), 50, 5, false, 0, -1, 5},   // undefined values act as 3
+        {CRect(14, 1, 22, 5), 50, 5, false, 0, -1, 5},  // undefined values act as 3
         {CRect(0, 0, 3, 3), 60, 0, false, 0, -1, 6},
     };
     WriteSet(dir.File("d.gif"), CSize(24, 16), frames, 11);
@@ -381,7 +384,9 @@ TEST(GifRestore, GifsicleOptimisedAnimation) {
     for (int i = 0; i < 5; ++i) {
         const Bytes ours = LayerPixels(*restored.GetPage(i)), original = LayerPixels(*data.GetPage(i));
         for (size_t p = 0; p < ours.size(); ++p)
-            ASSERT_EQ(std::memcmp(restored.GetCurrentPalette()->GetColor(ours[p]), data.GetCurrentPalette()->GetColor(original[p]), 3), 0)
+            ASSERT_EQ(std::memcmp(restored.GetCurrentPalette()->GetColor(ours[p]),
+                                  data.GetCurrentPalette()->GetColor(original[p]), 3),
+                      0)
                 << i << " " << p;
     }
 }
@@ -417,8 +422,11 @@ TEST(GifRestore, RefusesWhatItCannotRestore) {
         std::vector<Frame> frames;
         std::string message;
     } cases[] = {
-        {"local table", {{CRect(0, 0, 4, 4), 0, 0, false, 0, 5, 0}}, "ローカルパレットが使われているGIFは復元できません。"},
-        {"outside", {{CRect(0, 0, 4, 4), 0, 0, false, 0, -1, 0}, {CRect(2, 2, 6, 4), 0, 0, false, 0, -1, 0}},
+        {"local table",
+         {{CRect(0, 0, 4, 4), 0, 0, false, 0, 5, 0}},
+         "ローカルパレットが使われているGIFは復元できません。"},
+        {"outside",
+         {{CRect(0, 0, 4, 4), 0, 0, false, 0, -1, 0}, {CRect(2, 2, 6, 4), 0, 0, false, 0, -1, 0}},
          "画像の描画範囲が異常です。"},
     };
     for (const Case& c : cases) {
@@ -453,7 +461,8 @@ std::vector<Bytes> PillowAlphas(const std::string& path) {
     std::vector<Bytes> frames;
     for (std::string hex; lines >> hex;) {
         Bytes alpha;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2) alpha.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            alpha.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
         frames.push_back(alpha);
     }
     return frames;

@@ -53,7 +53,7 @@ inline ::testing::AssertionResult PillowPresent() {
 // One frame as Pillow shows it: composed on the logical screen, as RGB.
 struct PillowFrame {
     int width = 0, height = 0;
-    int duration = 0;   // milliseconds
+    int duration = 0;  // milliseconds
     std::vector<uint8_t> rgb;
 };
 
@@ -66,15 +66,15 @@ inline std::vector<PillowFrame> PillowFrames(const std::string& path) {
         "for f in ImageSequence.Iterator(im):\n"
         "    rgb = f.convert('RGB')\n"
         "    print(rgb.width, rgb.height, f.info.get('duration', 0), rgb.tobytes().hex())\n";
-    const std::string output =
-        Run(std::string(kPython) + " -c " + Quote(script) + " " + Quote(path) + " 2>/dev/null");
+    const std::string output = Run(std::string(kPython) + " -c " + Quote(script) + " " + Quote(path) + " 2>/dev/null");
     std::vector<PillowFrame> frames;
     std::istringstream lines(output);
     std::string hex;
     PillowFrame frame;
     while (lines >> frame.width >> frame.height >> frame.duration >> hex) {
         frame.rgb.clear();
-        for (size_t i = 0; i + 1 < hex.size(); i += 2) frame.rgb.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            frame.rgb.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
         frames.push_back(frame);
     }
     return frames;

@@ -70,7 +70,7 @@ struct RawImage {
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::vector<uint8_t> bytes;   // rows top-down, channels in file order
+    std::vector<uint8_t> bytes;  // rows top-down, channels in file order
 };
 
 // A binary PNM file: P5 (grey), P6 (RGB) or P7 (PAM, RGB_ALPHA).
@@ -93,18 +93,22 @@ inline RawImage ReadPnm(const std::string& path) {
     const std::string magic = token();
     if (magic == "P7") {
         for (std::string t = token(); t != "ENDHDR" && !t.empty(); t = token()) {
-            if (t == "WIDTH") image.width = std::stoi(token());
-            else if (t == "HEIGHT") image.height = std::stoi(token());
-            else if (t == "DEPTH") image.channels = std::stoi(token());
-            else if (t == "MAXVAL" || t == "TUPLTYPE") token();
+            if (t == "WIDTH")
+                image.width = std::stoi(token());
+            else if (t == "HEIGHT")
+                image.height = std::stoi(token());
+            else if (t == "DEPTH")
+                image.channels = std::stoi(token());
+            else if (t == "MAXVAL" || t == "TUPLTYPE")
+                token();
         }
     } else {
         image.channels = magic == "P5" ? 1 : 3;
         image.width = std::stoi(token());
         image.height = std::stoi(token());
-        token();   // maximum value
+        token();  // maximum value
     }
-    ++pos;   // the one white-space byte after the header
+    ++pos;  // the one white-space byte after the header
     image.bytes.assign(file.begin() + std::ptrdiff_t(pos), file.end());
     return image;
 }
@@ -147,8 +151,8 @@ inline std::vector<uint8_t> DocumentRgb(const CRuvo2Data& data) {
     std::vector<uint8_t> rgb(count * 3);
     const CRuvo2Palette* palette = data.GetPagePalette(data.GetCurrentPageIndex());
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* bgr = layer.GetBytesPerPixel() == 1 ? palette->GetColor(layer.GetPixels()[i])
-                                                          : layer.GetPixels() + i * 3;
+        const uint8_t* bgr =
+            layer.GetBytesPerPixel() == 1 ? palette->GetColor(layer.GetPixels()[i]) : layer.GetPixels() + i * 3;
         rgb[i * 3] = bgr[2];
         rgb[i * 3 + 1] = bgr[1];
         rgb[i * 3 + 2] = bgr[0];

@@ -95,7 +95,7 @@ TEST_F(JpegWebp, LosslessWebpPixelsEqualDwebps) {
     Tool(tools::kCwebp, "-quiet -lossless " + tools::Quote(ppm) + " -o " + tools::Quote(webp));
     Tool(tools::kDwebp, "-quiet " + tools::Quote(webp) + " -ppm -o " + tools::Quote(out));
     const tools::RawImage reference = tools::ReadPnm(out);
-    ASSERT_EQ(reference.bytes, TestPicture(w, h, 3));   // lossless indeed
+    ASSERT_EQ(reference.bytes, TestPicture(w, h, 3));  // lossless indeed
     CSerializerImageWebp reader;
     CRuvo2Data data;
     // No transparency: opened without a question.

@@ -86,10 +86,10 @@ TEST(LossySave, DocumentSaveListsBothLossesAndWritesNothingOnNo) {
     SaveThroughDocument test;
     const std::string path = test.dir.File("saved.png");
     EXPECT_FALSE(test.Save(path, IDNO));
-    ASSERT_EQ(test.ui.boxes.size(), 1u);   // the question, and no error after it
+    ASSERT_EQ(test.ui.boxes.size(), 1u);  // the question, and no error after it
     EXPECT_EQ(test.ui.boxes[0].text, kBothLosses);
     EXPECT_EQ(test.ui.boxes[0].type, unsigned(MB_YESNO | MB_ICONWARNING));
-    EXPECT_TRUE(std::filesystem::is_empty(test.dir.Path()));   // no temporary file left either
+    EXPECT_TRUE(std::filesystem::is_empty(test.dir.Path()));  // no temporary file left either
     EXPECT_TRUE(test.doc.IsModified());
     EXPECT_TRUE(test.host.saved.empty());
 
@@ -167,10 +167,10 @@ TEST(LossySave, WhatIsListedDependsOnTheFeaturesAndTheDocument) {
     const std::string pages = "　　・ページは編集ページのみ保存されます。\n";
     const std::string layers = "　　・レイヤは全て重なった状態で保存されます。\n";
     EXPECT_EQ(ListSaveLosses(doc.data, 0x1047), pages + layers);
-    EXPECT_EQ(ListSaveLosses(doc.data, 0x80), pages);           // keeps layers
-    EXPECT_EQ(ListSaveLosses(doc.data, 0x100), layers);          // keeps pages: any page with layers
+    EXPECT_EQ(ListSaveLosses(doc.data, 0x80), pages);    // keeps layers
+    EXPECT_EQ(ListSaveLosses(doc.data, 0x100), layers);  // keeps pages: any page with layers
     EXPECT_EQ(ListSaveLosses(doc.data, 0x180), "");
-    doc.data.GetPages().SetCurrentIndex(0);                      // a one-layer edit page
+    doc.data.GetPages().SetCurrentIndex(0);  // a one-layer edit page
     EXPECT_EQ(ListSaveLosses(doc.data, 0x1047), pages);
     EXPECT_EQ(ListSaveLosses(doc.data, 0x100), layers);
 

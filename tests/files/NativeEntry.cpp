@@ -17,7 +17,7 @@
 namespace {
 
 struct Layer1 {
-    std::string name;   // code page 932 bytes
+    std::string name;  // code page 932 bytes
     bool visible;
     std::vector<uint8_t> pixels;
 };
@@ -156,7 +156,7 @@ TEST_F(NativeEntry, DamagedFirstGenerationFilesAreRefusedCleanly) {
     struct Case {
         const char* name;
         const std::vector<uint8_t>& bytes;
-        const char* message;   // null: the corrupt-file text
+        const char* message;  // null: the corrupt-file text
     };
     const Case cases[] = {
         {"short", shortFile, nullptr},

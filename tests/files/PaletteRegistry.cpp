@@ -25,10 +25,8 @@ TEST(PaletteRegistry, RegistersTheFiveFormatsInOrder) {
         int caps;
         unsigned saveFeatures;
     } expected[] = {
-        {"PAL - RUVO2パレット形式", 3, 1},
-        {"TXT - テキスト形式（タブ区切り）", 3, 0},
-        {"CSV - CSV形式（カンマ区切り）", 3, 0},
-        {"CPP - RGBQUAD初期化形式（C++向け）", 2, 0},
+        {"PAL - RUVO2パレット形式", 3, 1},       {"TXT - テキスト形式（タブ区切り）", 3, 0},
+        {"CSV - CSV形式（カンマ区切り）", 3, 0}, {"CPP - RGBQUAD初期化形式（C++向け）", 2, 0},
         {"ACT - Adobe Color Table", 3, 2},
     };
     ASSERT_EQ(list.GetCount(), int(std::size(expected)));

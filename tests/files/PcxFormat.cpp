@@ -62,7 +62,7 @@ TEST(PcxFormat, RunLengthCodingSplitsLongRunsAndEscapesHighBytes) {
     PcxEncodeRow(mixed.data(), mixed.size(), coded);
     EXPECT_EQ(coded, (Bytes{0xC1, 0xC5, 1, 0xC2, 2}));
     Bytes decoded(6);
-    EXPECT_TRUE(PcxDecode(coded.data(), coded.size(), decoded, nullptr) == false);   // ends early
+    EXPECT_TRUE(PcxDecode(coded.data(), coded.size(), decoded, nullptr) == false);  // ends early
     decoded.resize(4);
     EXPECT_TRUE(PcxDecode(coded.data(), coded.size(), decoded, nullptr));
     EXPECT_EQ(decoded, mixed);

@@ -64,7 +64,7 @@ for path in glob.glob(sys.argv[1] + '/*.png'):
 
 struct MatrixCase {
     const char* file;
-    int fileBitDepth;   // what the file's IHDR holds
+    int fileBitDepth;  // what the file's IHDR holds
     int fileColorType;
     int interlace;
     int documentDepth;  // 0: refused
@@ -219,8 +219,7 @@ TEST_F(PngMatrix, AlphaQuestionDecidesTheFlatteningAndIsRemembered) {
     question.answer = CAlphaChannelSettings{kAlphaBlendBlack, false};
     ASSERT_TRUE(png.Read(path, data, true)) << png.GetErrorText();
     const std::vector<uint8_t> got = tools::DocumentRgb(data);
-    for (size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(got[i], rgba[i / 3 * 4 + i % 3] * rgba[i / 3 * 4 + 3] / 255) << i;
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], rgba[i / 3 * 4 + i % 3] * rgba[i / 3 * 4 + 3] / 255) << i;
 
     // Remembered: no question now.
     ASSERT_TRUE(png.Read(path, data, true));
@@ -256,7 +255,7 @@ TEST(PngRead, DamagedFilesGiveAnErrorNotACrash) {
     };
     std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
     std::vector<uint8_t> badCrc = bytes;
-    badCrc[29] ^= 0xFF;   // the IHDR's CRC
+    badCrc[29] ^= 0xFF;  // the IHDR's CRC
     std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a'};
     // An ancillary chunk that claims 1.3 GB right after the header.
     std::vector<uint8_t> hugeChunk(bytes.begin(), bytes.begin() + 33);
@@ -298,8 +297,8 @@ TEST(PngRead, IndicesPastThePaletteWidenItToAllColours) {
     PutChunk(png, "IHDR", {0, 0, 0, 5, 0, 0, 0, 3, 8, 3, 0, 0, 0});
     PutChunk(png, "PLTE", {0, 0, 0, 10, 10, 10, 20, 20, 20, 200, 0, 0});
     std::vector<uint8_t> rows(3 * 6, 0);
-    rows[6 + 1 + 2] = 9;               // row 1 (after its filter byte), pixel 2
-    rows[6 + 1 + 3] = 3;               // row 1, pixel 3
+    rows[6 + 1 + 2] = 9;  // row 1 (after its filter byte), pixel 2
+    rows[6 + 1 + 3] = 3;  // row 1, pixel 3
     uLongf packedSize = compressBound(uLong(rows.size()));
     std::vector<uint8_t> packed(packedSize);
     ASSERT_EQ(compress(packed.data(), &packedSize, rows.data(), uLong(rows.size())), Z_OK);
@@ -485,7 +484,7 @@ TEST(PngWrite, AFailedWriteLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.File("keep.png");
     WriteAllBytes(path, {1, 2, 3});
-    CRuvo2Data empty;   // no page: nothing to write
+    CRuvo2Data empty;  // no page: nothing to write
     CSerializerImagePng png;
     EXPECT_FALSE(png.Write(path, empty));
     EXPECT_EQ(png.GetErrorText(), "保存する画像がありません。");
@@ -504,7 +503,7 @@ TEST(PngInterface, LoadPngToDibTakesPaletteAndRgbImagesOnly) {
     const tools::RawImage rgb = tools::PillowPixels(dir, dir.File("palette16.png"), "RGB");
     RGBQUAD table[256];
     dib.GetColorTable(0, 256, table);
-    EXPECT_EQ(table[16], (RGBQUAD{0, 0, 0, 0}));   // past the palette
+    EXPECT_EQ(table[16], (RGBQUAD{0, 0, 0, 0}));  // past the palette
     for (int y = 0; y < dib.GetHeight(); ++y)
         for (int x = 0; x < dib.GetWidth(); ++x) {
             const RGBQUAD c = table[dib.GetRow(y)[x]];
@@ -515,7 +514,7 @@ TEST(PngInterface, LoadPngToDibTakesPaletteAndRgbImagesOnly) {
     ASSERT_TRUE(LoadPngToDib(dir.File("rgb.png"), dib));
     EXPECT_EQ(dib.GetBits(), 24);
     const tools::RawImage pillow = tools::PillowPixels(dir, dir.File("rgb.png"), "RGB");
-    EXPECT_EQ(dib.GetRow(3)[5 * 3], pillow.bytes[(3 * 37 + 5) * 3 + 2]);   // blue first
+    EXPECT_EQ(dib.GetRow(3)[5 * 3], pillow.bytes[(3 * 37 + 5) * 3 + 2]);  // blue first
     EXPECT_FALSE(LoadPngToDib(dir.File("grey8.png"), dib));
     EXPECT_FALSE(LoadPngToDib(dir.File("rgba.png"), dib));
     EXPECT_TRUE(IsPngFile(dir.File("rgb.png")));

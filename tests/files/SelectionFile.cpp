@@ -50,22 +50,22 @@ TEST(SelectionFile, RefusesDamageWithoutAllocating) {
     Bytes ninth = file;
     ninth[8] = 'X';
     Bytes tenth = file;
-    tenth[9] = 'X';   // not examined
+    tenth[9] = 'X';  // not examined
     Bytes shortBlock = file;
     shortBlock.resize(file.size() - 1);
     struct Case {
         const char* name;
         Bytes bytes;
-        const char* message;   // empty: read
+        const char* message;  // empty: read
     };
     const Case cases[] = {
         {"tenth byte", tenth, ""},
         {"ninth byte", ninth, "選択範囲ファイルではありません"},
         {"absurd rectangle", WithAt(WithAt(file, 18, 0x7FFFFFF0), 22, 0x7FFFFFF0), "壊れている"},
         {"right below left", WithAt(file, 18, uint32_t(-5)), "壊れている"},
-        {"block for another size", WithAt(file, 18, 2), "壊れている"},   // 5 x 4 cells, block of 12
+        {"block for another size", WithAt(file, 18, 2), "壊れている"},  // 5 x 4 cells, block of 12
         {"block cut short", shortBlock, "壊れている"},
-        {"block longer than the mask", WithAt(file, 18, 0), "壊れている"},   // 3 x 3 cells, block of 12
+        {"block longer than the mask", WithAt(file, 18, 0), "壊れている"},  // 3 x 3 cells, block of 12
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +107,7 @@ TEST(SelectionFile, ThumbnailIsBlackOnWhite) {
         }
     CDibSection big;
     ASSERT_TRUE(format.MakeThumbnail(path, big, CSize(20, 10)));
-    EXPECT_EQ(big.GetHeight(), 10);   // enlarged to fill the box
+    EXPECT_EQ(big.GetHeight(), 10);  // enlarged to fill the box
 }
 
 }  // namespace

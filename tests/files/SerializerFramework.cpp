@@ -26,9 +26,17 @@ namespace {
 
 // The registration order; formats join it as they are built.
 const char* const kImageFormatOrder[] = {
-    "RUV - RUVO2独自形式", "PNG - Portable Network Graphics", "GIF - Graphic Interchange Format", "BMP - ビットマップ",
-    "ASEPRITE - Aseprite", "MAG - MAkichan Graphic loader", "DPX - D-Pixed", "PCX - Zsoft Paintbrush",
-    "JPG - Joint Photographic Experts Group", "WEBP - WebP", "ICO - Icon",
+    "RUV - RUVO2独自形式",
+    "PNG - Portable Network Graphics",
+    "GIF - Graphic Interchange Format",
+    "BMP - ビットマップ",
+    "ASEPRITE - Aseprite",
+    "MAG - MAkichan Graphic loader",
+    "DPX - D-Pixed",
+    "PCX - Zsoft Paintbrush",
+    "JPG - Joint Photographic Experts Group",
+    "WEBP - WebP",
+    "ICO - Icon",
 };
 
 std::string Description(const CSerializer* format) {
@@ -47,10 +55,10 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
         while (next < std::size(kImageFormatOrder) && description != kImageFormatOrder[next]) ++next;
         ASSERT_LT(next, std::size(kImageFormatOrder)) << description << " is out of the registration order";
     }
-    for (const char* mine : {"RUV - RUVO2独自形式", "PNG - Portable Network Graphics",
-                             "JPG - Joint Photographic Experts Group", "WEBP - WebP", "ASEPRITE - Aseprite",
-                             "MAG - MAkichan Graphic loader", "DPX - D-Pixed", "BMP - ビットマップ",
-                             "PCX - Zsoft Paintbrush"})
+    for (const char* mine :
+         {"RUV - RUVO2独自形式", "PNG - Portable Network Graphics", "JPG - Joint Photographic Experts Group",
+          "WEBP - WebP", "ASEPRITE - Aseprite", "MAG - MAkichan Graphic loader", "DPX - D-Pixed", "BMP - ビットマップ",
+          "PCX - Zsoft Paintbrush"})
         EXPECT_NE(std::find(registered.begin(), registered.end(), mine), registered.end()) << mine;
 
     struct Case {
@@ -63,11 +71,11 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
         {"/a/b/IMAGE.PNG", 2, "PNG - Portable Network Graphics"},
         {"x.ruv", 3, "RUV - RUVO2独自形式"},
         {"x.jpg", 1, "JPG - Joint Photographic Experts Group"},
-        {"x.jpg", 2, "(none)"},   // JPEG is read only
+        {"x.jpg", 2, "(none)"},  // JPEG is read only
         {"x.webp", 1, "WEBP - WebP"},
         {"walk.aseprite", 2, "ASEPRITE - Aseprite"},
         {"old.MAG", 1, "MAG - MAkichan Graphic loader"},
-        {"old.mag", 2, "(none)"},   // MAG is read only
+        {"old.mag", 2, "(none)"},  // MAG is read only
         {"layers.dpx", 3, "DPX - D-Pixed"},
         {"scan.BMP", 3, "BMP - ビットマップ"},
         {"old.pcx", 2, "PCX - Zsoft Paintbrush"},
@@ -125,7 +133,7 @@ TEST(CanvasSize, LimitsAndAbnormalSizes) {
         {1, 1, nullptr},
         {8001, 10, "キャンバスサイズが上限を超えています。"},
         {10, 8001, "キャンバスサイズが上限を超えています。"},
-        {8001, 0, "キャンバスサイズが上限を超えています。"},   // the limit is tested first
+        {8001, 0, "キャンバスサイズが上限を超えています。"},  // the limit is tested first
         {0, 10, "キャンバスサイズが異常です。"},
         {10, -3, "キャンバスサイズが異常です。"},
     };
@@ -196,7 +204,7 @@ TEST(Flatten, TrueColourLayersLetTheBackgroundColourThrough) {
             p[1] = clear ? 2 : 0;
             p[2] = clear ? 3 : 0;
         }
-    f.Pixels(0)[3 * 3 + 1] = 99;   // not all three bytes of the background
+    f.Pixels(0)[3 * 3 + 1] = 99;  // not all three bytes of the background
     uint8_t* middle4 = f.Pixels(1) + 4 * 3;
     middle4[0] = 1, middle4[1] = 2, middle4[2] = 3;
     uint8_t* bottom4 = f.Pixels(2) + 4 * 3;
@@ -259,11 +267,11 @@ TEST(Thumbnail, PaletteSwatchIsSixteenBySixteenSharpCells) {
     ASSERT_TRUE(MakeThumbnail(format, "x.pal", bitmap, CSize(64, 32)));
     ASSERT_EQ(CSize(bitmap.GetWidth(), bitmap.GetHeight()), CSize(32, 32));
     // Cell (x, y) shows index y * 16 + x: row 0 holds colours 0-3, then black.
-    EXPECT_EQ(bitmap.GetRow(0)[2], 50);      // cell 0, red 50
-    EXPECT_EQ(bitmap.GetRow(1)[3 * 3 + 2], 100);   // cell 1
-    EXPECT_EQ(bitmap.GetRow(0)[7 * 3 + 2], 200);   // cell 3
-    EXPECT_EQ(bitmap.GetRow(0)[8 * 3 + 2], 0);     // cell 4: black
-    EXPECT_EQ(bitmap.GetRow(2)[2], 0);             // row 1 of the swatch: black
+    EXPECT_EQ(bitmap.GetRow(0)[2], 50);           // cell 0, red 50
+    EXPECT_EQ(bitmap.GetRow(1)[3 * 3 + 2], 100);  // cell 1
+    EXPECT_EQ(bitmap.GetRow(0)[7 * 3 + 2], 200);  // cell 3
+    EXPECT_EQ(bitmap.GetRow(0)[8 * 3 + 2], 0);    // cell 4: black
+    EXPECT_EQ(bitmap.GetRow(2)[2], 0);            // row 1 of the swatch: black
     CDibSection own;
     ASSERT_TRUE(MakeThumbnail(format, "x.pal", own, CSize(0, 0)));
     EXPECT_EQ(CSize(own.GetWidth(), own.GetHeight()), CSize(16, 16));
@@ -276,8 +284,8 @@ TEST(AlphaFlattening, ModesBlendAsSpecified) {
         uint8_t r, g, b;
     };
     const Case cases[] = {
-        {kAlphaBlendWhite, 227, 177, 152}, {kAlphaBlendBlack, 100, 50, 25},  {kAlphaBlendRed, 227, 50, 25},
-        {kAlphaBlendGreen, 100, 177, 25},  {kAlphaBlendBlue, 100, 50, 152},  {kAlphaOpaqueOrWhite, 255, 255, 255},
+        {kAlphaBlendWhite, 227, 177, 152}, {kAlphaBlendBlack, 100, 50, 25}, {kAlphaBlendRed, 227, 50, 25},
+        {kAlphaBlendGreen, 100, 177, 25},  {kAlphaBlendBlue, 100, 50, 152}, {kAlphaOpaqueOrWhite, 255, 255, 255},
         {kAlphaBlendPurple, 227, 50, 152}, {kAlphaDrop, 200, 100, 50},
     };
     for (const Case& c : cases) {

@@ -54,38 +54,69 @@ public:
 
 // The tables, written out independently of the script that makes the resources.
 std::vector<Rgb> DefaultPalette() {
-    std::vector<Rgb> c = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-                          {128, 0, 128},   {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240}};
+    std::vector<Rgb> c = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+                          {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240}};
     for (int v = 10; v <= 15; ++v) c.push_back({v, 0, 0});
     const Rgb hues[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
     for (const Rgb& hue : hues) {
         for (int v : {32, 64, 96, 127, 160, 192, 224, 254}) c.push_back({hue[0] * v, hue[1] * v, hue[2] * v});
-        for (int k = 1; k <= 8; ++k)
-            c.push_back({hue[0] ? 255 : 28 * k, hue[1] ? 255 : 28 * k, hue[2] ? 255 : 28 * k});
+        for (int k = 1; k <= 8; ++k) c.push_back({hue[0] ? 255 : 28 * k, hue[1] ? 255 : 28 * k, hue[2] ? 255 : 28 * k});
     }
-    for (Rgb v : std::vector<Rgb>{{207, 143, 79},  {223, 159, 95},  {239, 175, 111}, {255, 191, 127},
-                                  {255, 201, 143}, {255, 211, 159}, {255, 221, 175}, {255, 231, 191}})
+    for (Rgb v : std::vector<Rgb>{{207, 143, 79},
+                                  {223, 159, 95},
+                                  {239, 175, 111},
+                                  {255, 191, 127},
+                                  {255, 201, 143},
+                                  {255, 211, 159},
+                                  {255, 221, 175},
+                                  {255, 231, 191}})
         c.push_back(v);
     const auto ramp = [&c](Rgb b) {
         for (int k = 0; k < 8; ++k)
             c.push_back({b[0] + (255 - b[0]) * k / 8, b[1] + (255 - b[1]) * k / 8, b[2] + (255 - b[2]) * k / 8});
     };
-    for (Rgb b : std::vector<Rgb>{{128, 64, 0}, {0, 128, 255}, {0, 64, 128}, {128, 0, 255}, {64, 0, 128},
-                                  {128, 255, 0}, {64, 128, 0}})
+    for (Rgb b : std::vector<Rgb>{
+             {128, 64, 0}, {0, 128, 255}, {0, 64, 128}, {128, 0, 255}, {64, 0, 128}, {128, 255, 0}, {64, 128, 0}})
         ramp(b);
-    for (Rgb v : std::vector<Rgb>{{255, 102, 43},  {255, 118, 60},  {255, 134, 77},  {255, 150, 95},
-                                  {255, 167, 112}, {255, 183, 130}, {255, 199, 147}, {255, 216, 165}})
+    for (Rgb v : std::vector<Rgb>{{255, 102, 43},
+                                  {255, 118, 60},
+                                  {255, 134, 77},
+                                  {255, 150, 95},
+                                  {255, 167, 112},
+                                  {255, 183, 130},
+                                  {255, 199, 147},
+                                  {255, 216, 165}})
         c.push_back(v);
     for (Rgb b : std::vector<Rgb>{{128, 64, 128}, {0, 255, 128}, {0, 128, 64}}) ramp(b);
-    for (Rgb v : std::vector<Rgb>{{0, 82, 0},   {36, 75, 0},  {72, 69, 0},  {109, 63, 0},  {145, 56, 0},
-                                  {182, 50, 0}, {218, 44, 0}, {255, 38, 0}, {255, 80, 0},  {255, 122, 0},
-                                  {255, 164, 0}, {255, 206, 16}, {255, 248, 64}, {255, 255, 111},
-                                  {255, 255, 160}, {255, 255, 208}})
+    for (Rgb v : std::vector<Rgb>{{0, 82, 0},
+                                  {36, 75, 0},
+                                  {72, 69, 0},
+                                  {109, 63, 0},
+                                  {145, 56, 0},
+                                  {182, 50, 0},
+                                  {218, 44, 0},
+                                  {255, 38, 0},
+                                  {255, 80, 0},
+                                  {255, 122, 0},
+                                  {255, 164, 0},
+                                  {255, 206, 16},
+                                  {255, 248, 64},
+                                  {255, 255, 111},
+                                  {255, 255, 160},
+                                  {255, 255, 208}})
         c.push_back(v);
     for (int g : {16, 32, 48, 64, 80, 96, 112, 127, 144, 160, 176, 192, 208, 224, 240, 254}) c.push_back({g, g, g});
     for (int r : {248, 253, 252, 251, 250, 249}) c.push_back({r, 0, 0});
-    for (Rgb v : std::vector<Rgb>{{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},
-                                  {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}})
+    for (Rgb v : std::vector<Rgb>{{255, 251, 240},
+                                  {160, 160, 164},
+                                  {128, 128, 128},
+                                  {255, 0, 0},
+                                  {0, 255, 0},
+                                  {255, 255, 0},
+                                  {0, 0, 255},
+                                  {255, 0, 255},
+                                  {0, 255, 255},
+                                  {255, 255, 255}})
         c.push_back(v);
     return c;
 }
@@ -107,9 +138,10 @@ std::vector<Rgb> ExpectedColors(int resourceId) {
         for (int i = 0; i < 256; ++i) c[size_t(i)] = {(i >> 5) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 255 / 3};
         return c;
     case 406: {
-        const Rgb sys[16] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-                             {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                             {0, 0, 255},   {255, 0, 255}, {0, 255, 255},   {255, 255, 255}};
+        const Rgb sys[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                             {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                             {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                             {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
         for (int i = 0; i < 16; ++i) c[size_t(i)] = sys[i];
         return c;
     }
@@ -125,8 +157,8 @@ const CRuvo2Palette& PaletteAt(const CBaseDataPtrArray& palettes, int index) {
 // Own-format files built by hand.
 void PutChunk(Bytes& out, uint16_t tag, const Bytes& payload, int64_t declaredLength = -1) {
     const uint32_t n = declaredLength < 0 ? uint32_t(payload.size()) : uint32_t(declaredLength);
-    out.insert(out.end(), {uint8_t(tag), uint8_t(tag >> 8), uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16),
-                           uint8_t(n >> 24)});
+    out.insert(out.end(),
+               {uint8_t(tag), uint8_t(tag >> 8), uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)});
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
@@ -148,11 +180,11 @@ Bytes TwoPaletteStream() {
     PutChunk(s, 1002, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     PutChunk(s, 1003, {255, 0, 128, 255});
     PutChunk(s, 1005, {2, 'o', 'k'});
-    PutChunk(s, 1005, {9, 'x'});   // past the colour count: ignored
+    PutChunk(s, 1005, {9, 'x'});  // past the colour count: ignored
     PutChunk(s, 1001, {'s', 'e', 'a'});
-    PutChunk(s, 1002, Bytes(40, 7));   // longer than 4 colours: the rest is not read
+    PutChunk(s, 1002, Bytes(40, 7));  // longer than 4 colours: the rest is not read
     PutChunk(s, 1004, {1});
-    PutChunk(s, 2000, {1, 2, 3});      // unknown: skipped
+    PutChunk(s, 2000, {1, 2, 3});  // unknown: skipped
     return s;
 }
 
@@ -326,8 +358,10 @@ TEST_F(PaletteFiles, DamagedFilesChangeNothing) {
         palettes.InsertElement(0, kept, true, true);
         EXPECT_FALSE(LoadPaletteFile(path, palettes, formats));
         ASSERT_EQ(host.boxes.size(), 1u);
-        if (!c.message.empty()) EXPECT_EQ(host.boxes[0].text, c.message + "\n\n" + path);
-        else EXPECT_NE(host.boxes[0].text.find(path), std::string::npos);
+        if (!c.message.empty())
+            EXPECT_EQ(host.boxes[0].text, c.message + "\n\n" + path);
+        else
+            EXPECT_NE(host.boxes[0].text.find(path), std::string::npos);
         ASSERT_EQ(palettes.GetSize(), 1);
         EXPECT_EQ(palettes.GetAt(0), kept);
         EXPECT_EQ(kept->GetColorCount(), 2);

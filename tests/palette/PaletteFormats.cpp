@@ -130,9 +130,10 @@ print(' '.join(tags))
 )";
     std::string out;
     ASSERT_EQ(RunPython(dir, script, path, &out), 0) << out;
-    const std::string sjisLength = std::to_string(1 + 6);   // index byte and three double-byte characters
-    EXPECT_EQ(out, "1000:2 1001:2 1002:48 1003:16 1005:3 1005:" + sjisLength + " 1001:1 1002:48 1003:16 1001:1 1002:48 "
-                   "1003:16 1004:1\n");
+    const std::string sjisLength = std::to_string(1 + 6);  // index byte and three double-byte characters
+    EXPECT_EQ(out, "1000:2 1001:2 1002:48 1003:16 1005:3 1005:" + sjisLength +
+                       " 1001:1 1002:48 1003:16 1001:1 1002:48 "
+                       "1003:16 1004:1\n");
 }
 
 TEST_F(PaletteFormats, PythonBuiltOwnAndJascFilesAndBuiltinsInflateAsLaidOut) {
@@ -149,7 +150,8 @@ for path in sys.argv[2:]:
     print(len(zlib.decompress(raw[16:])), struct.unpack('<I', raw[12:16])[0])
 )";
     std::string builtins;
-    for (int id = 402; id <= 408; ++id) builtins += std::string(" ") + RUVO2_RESOURCES_DIR + "/PAL/" + std::to_string(id);
+    for (int id = 402; id <= 408; ++id)
+        builtins += std::string(" ") + RUVO2_RESOURCES_DIR + "/PAL/" + std::to_string(id);
     std::string out;
     ASSERT_EQ(RunPython(dir, build, dir.File("py.pal") + builtins, &out), 0) << out;
     std::string expected;
@@ -195,11 +197,14 @@ for path in sys.argv[1:]:
     print(len(raw), rgb[1], rgb[15], rgb[16], rgb[255], trailer)
 )";
     std::string out;
-    ASSERT_EQ(RunPython(dir, script, dir.File("plain.act") + " " + dir.File("clear.act") + " " + dir.File("full.act"),
-                        &out), 0) << out;
-    EXPECT_EQ(out, "772 (1, 3, 254) (15, 45, 240) (0, 0, 0) (0, 0, 0) (16, 65535)\n"
-                   "772 (1, 3, 254) (15, 45, 240) (0, 0, 0) (0, 0, 0) (16, 5)\n"
-                   "768 (1, 3, 254) (15, 45, 240) (16, 48, 239) (255, 253, 0) ()\n");
+    ASSERT_EQ(
+        RunPython(dir, script, dir.File("plain.act") + " " + dir.File("clear.act") + " " + dir.File("full.act"), &out),
+        0)
+        << out;
+    EXPECT_EQ(out,
+              "772 (1, 3, 254) (15, 45, 240) (0, 0, 0) (0, 0, 0) (16, 65535)\n"
+              "772 (1, 3, 254) (15, 45, 240) (0, 0, 0) (0, 0, 0) (16, 5)\n"
+              "768 (1, 3, 254) (15, 45, 240) (16, 48, 239) (255, 253, 0) ()\n");
 
     // A table Python writes with a 16-colour trailer reads as 256 colours.
     const char* build = R"(
@@ -250,8 +255,9 @@ TEST_F(PaletteFormats, RgbquadSourceCompilesAndPrintsTheColours) {
     CSerializerPaletteRgbquad rgbquad;
     EXPECT_EQ(rgbquad.GetCaps(), int(CSerializer::kCapsWrite));
     ASSERT_TRUE(rgbquad.Write(path, data)) << rgbquad.GetErrorText();
-    EXPECT_EQ(TextOf(ReadAllBytes(path)), "RGBQUAD arqPalette[3] = {\r\n\t255, 0  , 0  , 0  ,\r\n"
-                                          "\t254, 3  , 1  , 0  ,\r\n\t253, 6  , 2  , 0  ,\r\n};\r\n");
+    EXPECT_EQ(TextOf(ReadAllBytes(path)),
+              "RGBQUAD arqPalette[3] = {\r\n\t255, 0  , 0  , 0  ,\r\n"
+              "\t254, 3  , 1  , 0  ,\r\n\t253, 6  , 2  , 0  ,\r\n};\r\n");
     const std::string main = R"(
 #include <cstdio>
 struct RGBQUAD { unsigned char rgbBlue, rgbGreen, rgbRed, rgbReserved; };
@@ -281,8 +287,8 @@ TEST_F(PaletteFormats, OddAndDamagedFiles) {
         const char* name;
         const char* file;
         Bytes bytes;
-        int colors;            // -1: an error
-        Bytes firstColors;     // blue, green, red of the first colours, or the error text
+        int colors;         // -1: an error
+        Bytes firstColors;  // blue, green, red of the first colours, or the error text
         std::string message;
     } cases[] = {
         {"csv lines", "a.csv", BytesOf("1,2,3\r\n4,5,6\r\n"), 2, {3, 2, 1, 6, 5, 4}, ""},
@@ -295,9 +301,18 @@ TEST_F(PaletteFormats, OddAndDamagedFiles) {
         {"act with trailer", "h.act", act16, 256, {1, 1, 1}, ""},
         {"act cut", "i.act", Bytes(767, 1), -1, {}, "ファイルサイズが少ないため、読み込みを中止します。"},
         {"jasc count 300", "j.pal", BytesOf(jasc300), 256, {3, 2, 1}, ""},
-        {"jasc count 0", "k.pal", BytesOf("JASC-PAL\r\n0100\r\n0\r\n"), -1, {}, "１色も読み込むことが出来ませんでした。"},
+        {"jasc count 0",
+         "k.pal",
+         BytesOf("JASC-PAL\r\n0100\r\n0\r\n"),
+         -1,
+         {},
+         "１色も読み込むことが出来ませんでした。"},
         {"jasc two spaces", "l.pal", BytesOf("JASC-PAL\r\n0100\r\n1\r\n7  9\r\n"), 1, {9, 0, 7}, ""},
-        {"jasc other version", "m.pal", BytesOf("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n"), -1, {},
+        {"jasc other version",
+         "m.pal",
+         BytesOf("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n"),
+         -1,
+         {},
          "このファイルはJASC-PAL形式ではありません。"},
         {"4 GiB stream length", "n.pal", hugeLength, -1, {}, "パレットファイルが壊れています。"},
         {"a megabyte of CR LF", "p.txt", crLf, 256, {0, 0, 0}, ""},
@@ -338,7 +353,7 @@ TEST_F(PaletteFormats, FailedSavesKeepTheTarget) {
         const char* file;
         std::string openMessage;
     } cases[] = {
-        {"keep.pal", "ファイルを開けませんでした。"}, {"keep.txt", "ファイルのオープンに失敗しました。"},
+        {"keep.pal", "ファイルを開けませんでした。"},       {"keep.txt", "ファイルのオープンに失敗しました。"},
         {"keep.csv", "ファイルのオープンに失敗しました。"}, {"keep.cpp", "ファイルのオープンに失敗しました。"},
         {"keep.act", "ファイルを開けませんでした。"},
     };

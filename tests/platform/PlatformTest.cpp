@@ -10,9 +10,13 @@ TEST(CodePage, RoundTripsJapaneseAndMarksWhatCannotBeHeld) {
     EXPECT_EQ(sjis.substr(0, 4), std::string("\x95\x60\x89\xe6", 4));  // 描画
     EXPECT_EQ(Cp932ToUtf8(sjis), text);
     EXPECT_EQ(Cp932Length("ｱ"), 1u);
-    EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji is not in code page 932
-    EXPECT_EQ(Cp932ToUtf8(std::string("x\x81", 2)), "x?");   // a lead byte cut off at the end
-    EXPECT_EQ(Utf8ToCp932("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80"
+                          "b"),
+              "a?b");                                       // an emoji is not in code page 932
+    EXPECT_EQ(Cp932ToUtf8(std::string("x\x81", 2)), "x?");  // a lead byte cut off at the end
+    EXPECT_EQ(Utf8ToCp932("a\xFF"
+                          "b"),
+              "a?b");
 }
 
 TEST(Geometry, RectanglesKeepTheExclusiveEdges) {

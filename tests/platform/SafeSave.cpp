@@ -59,10 +59,15 @@ TEST(SafeSave, FailedWriteLeavesTheTargetByteIdentical) {
     WriteAllBytes(target, original);
 
     std::string error;
-    EXPECT_EQ(SaveFileSafely(target, [](CFile& file) { return WriteText(file, "half") && false; }, &error),
+    EXPECT_EQ(SaveFileSafely(
+                  target, [](CFile& file) { return WriteText(file, "half") && false; }, &error),
               SafeSaveResult::writeFailed);
     EXPECT_EQ(SaveFileSafely(
-                  target, [](CFile& file) -> bool { WriteText(file, "half"); throw std::runtime_error("disk full"); },
+                  target,
+                  [](CFile& file) -> bool {
+                      WriteText(file, "half");
+                      throw std::runtime_error("disk full");
+                  },
                   &error),
               SafeSaveResult::writeFailed);
     EXPECT_EQ(error, "disk full");
@@ -124,7 +129,10 @@ TEST(SafeSave, PermissionsAreKeptAndSymbolicLinksSavedThrough) {
 // find it; a name without one gets none.
 TEST(SafeSave, TemporaryNamesKeepTheExtension) {
     TempDir dir;
-    const struct { const char* target; const char* temporary; } cases[] = {
+    const struct {
+        const char* target;
+        const char* temporary;
+    } cases[] = {
         {"a.tar.png", "a.tar_temporary_000.png"},
         {".png", "_temporary_000.png"},
         {"plain", "plain_temporary_000"},

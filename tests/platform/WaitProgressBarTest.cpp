@@ -24,8 +24,7 @@ private:
     IHost* m_previous = nullptr;
 };
 
-TEST(WaitProgressBar, MovesOnlyWhenThePercentageChanges)
-{
+TEST(WaitProgressBar, MovesOnlyWhenThePercentageChanges) {
     ProgressLog log;
     {
         CWaitProgressBar bar("処理中", 300);
@@ -43,8 +42,7 @@ TEST(WaitProgressBar, MovesOnlyWhenThePercentageChanges)
     EXPECT_EQ(log.events[103], "text:");
 }
 
-TEST(WaitProgressBar, LargeCountsAndAnEmptyTotal)
-{
+TEST(WaitProgressBar, LargeCountsAndAnEmptyTotal) {
     ProgressLog log;
     CWaitProgressBar big("", 2000000000);
     big.m_current = 1000000000;  // current x 100 would overflow 32 bits
@@ -60,8 +58,7 @@ TEST(WaitProgressBar, LargeCountsAndAnEmptyTotal)
 
 namespace {
 
-TEST(WaitProgressBar, SevenStepsAndTheDefaultText)
-{
+TEST(WaitProgressBar, SevenStepsAndTheDefaultText) {
     ProgressLog log;
     std::vector<int> shown;
     {

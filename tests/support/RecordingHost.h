@@ -9,7 +9,11 @@
 
 class RecordingHost : public IHost {
 public:
-    struct Box { std::string text; unsigned type; std::string caption; };
+    struct Box {
+        std::string text;
+        unsigned type;
+        std::string caption;
+    };
 
     RecordingHost() { m_previous = SetHost(this); }
     ~RecordingHost() override { SetHost(m_previous); }

@@ -40,7 +40,9 @@ void PutClipboardBytes(unsigned format, const std::vector<uint8_t>& bytes) {
     ASSERT_NE(clipboard.SetData(format, block), nullptr);
 }
 
-uint32_t Dword(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Dword(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // The delete that a cut runs: fills the edit layer with the background
 // colour; undo and redo swap the kept pixels.

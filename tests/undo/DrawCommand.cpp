@@ -141,7 +141,7 @@ TEST_P(DrawCommandTest, PixelsCoveredByUpperLayersComeBackWithNoDrawToCL) {
     const std::vector<uint8_t> after = view.Pixels(1);
     for (int c = 0; c < bpp; ++c) {
         EXPECT_EQ(after[size_t((1 * 10 + 1) * bpp + c)], before[size_t((1 * 10 + 1) * bpp + c)]);  // covered
-        EXPECT_EQ(after[size_t(c)], 0x60 + c);                                                       // not covered
+        EXPECT_EQ(after[size_t(c)], 0x60 + c);                                                     // not covered
     }
     EXPECT_EQ(view.Backup(), after);
 }
@@ -159,7 +159,8 @@ protected:
             c[0] = c[1] = c[2] = uint8_t(i);
         }
         // 0x23 is grey 0x23; in sub-palette 4 the nearest is 0x4A.
-        for (int i = 0x40; i < 0x50; ++i) palette.GetColor(i)[0] = palette.GetColor(i)[1] = palette.GetColor(i)[2] = 200;
+        for (int i = 0x40; i < 0x50; ++i)
+            palette.GetColor(i)[0] = palette.GetColor(i)[1] = palette.GetColor(i)[2] = 200;
         palette.GetColor(0x4A)[0] = palette.GetColor(0x4A)[1] = palette.GetColor(0x4A)[2] = 0x25;
         palette.GetColor(0x4B)[0] = palette.GetColor(0x4B)[1] = palette.GetColor(0x4B)[2] = 0x21;  // as near
         palette.RebuildColorTable();

@@ -124,10 +124,10 @@ TEST_P(ImageSnapshotTest, SelectionSnapshotThroughTheEngine) {
     // The engine cleared the slack: the under pixels outside the layer and
     // the floating pixels inside it.
     const int bpp = layer.GetBytesPerPixel();
-    EXPECT_EQ(selection.GetUnderPixels()[0], 0);                       // (-2, 1)
-    EXPECT_EQ(selection.GetFloatingPixels()[size_t(2 * bpp)], 0);      // (0, 1)
-    EXPECT_EQ(selection.GetFloatingPixels()[0], 0x33);                 // (-2, 1)
-    EXPECT_EQ(selection.GetUnderPixels()[size_t(2 * bpp)], 0x44);      // (0, 1)
+    EXPECT_EQ(selection.GetUnderPixels()[0], 0);                   // (-2, 1)
+    EXPECT_EQ(selection.GetFloatingPixels()[size_t(2 * bpp)], 0);  // (0, 1)
+    EXPECT_EQ(selection.GetFloatingPixels()[0], 0x33);             // (-2, 1)
+    EXPECT_EQ(selection.GetUnderPixels()[size_t(2 * bpp)], 0x44);  // (0, 1)
     const std::vector<uint8_t> under(selection.GetUnderPixels(), selection.GetUnderPixels() + bytes);
 
     selection.Clear();

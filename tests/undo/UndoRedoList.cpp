@@ -294,7 +294,8 @@ TEST_F(UndoRedoListTest, ExceptionInFirstRunIsReportedAndNothingIsRecorded) {
     EXPECT_FALSE(Run(std::move(command)));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
-              "コマンド「塗りつぶし」を実行中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。");
+              "コマンド「塗りつぶし」を実行中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと"
+              "幸いです。");
     EXPECT_EQ(script.deleted, 1);
     EXPECT_EQ(list.GetUndoCount(), 0);
     EXPECT_TRUE(view.history.calls.empty());
@@ -322,14 +323,15 @@ TEST_F(UndoRedoListTest, ExceptionInUndoDeletesTheCommandAndClearsTheRedoList) {
     failing->throwIn = "undo";
     ASSERT_TRUE(Run(std::move(failing)));
     ASSERT_TRUE(Run(Make("D")));
-    list.Undo();   // D waits to be redone, 描画 is next to undo
+    list.Undo();  // D waits to be redone, 描画 is next to undo
     ASSERT_EQ(list.GetRedoCount(), 1);
     const int deletedBefore = script.deleted;
 
     EXPECT_FALSE(list.Undo());
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
-              "コマンド「描画」をアンドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。");
+              "コマンド「描画」をアンドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸"
+              "いです。");
     EXPECT_EQ(script.deleted - deletedBefore, 2) << "the command and the redo list's D";
     EXPECT_EQ(list.GetRedoCount(), 0);
     ASSERT_EQ(list.GetUndoCount(), 2);
@@ -354,7 +356,8 @@ TEST_F(UndoRedoListTest, ExceptionInRedoDeletesTheCommandAndClearsTheUndoList) {
     EXPECT_FALSE(list.Redo());
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
-              "コマンド「切り取り」をリドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと幸いです。");
+              "コマンド「切り取り」をリドゥ中に例外が発生しました。\n\nお手数ですが、再現手順などをご報告いただけますと"
+              "幸いです。");
     EXPECT_EQ(script.deleted - deletedBefore, 2) << "the command and the undo list's A";
     EXPECT_EQ(list.GetUndoCount(), 0);
     ASSERT_EQ(list.GetRedoCount(), 1);

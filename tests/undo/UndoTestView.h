@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/CPage.h"
-#include "core/ChangeNotifications.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/ChangeNotifications.h"
 #include "engine/CImageEditor.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"

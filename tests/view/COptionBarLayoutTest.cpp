@@ -13,10 +13,9 @@ OptionBarMetrics Metrics(bool singleRow) { return {6, 12, 26, singleRow}; }
 
 struct Fixture {
     std::map<int, OptionBarControl> controls = {
-        {139, {K::Label, 30, 12}}, {141, {K::Edit, 45, 20}}, {140, {K::UpDown, 14, 22}},
-        {145, {K::Label, 60, 12}}, {146, {K::List, 40, 20}}, {152, {K::Check, 80, 14}},
-        {220, {K::Check, 60, 14}}, {156, {K::Check, 90, 14}}, {193, {K::Button, 50, 20}},
-        {202, {K::Label, 20, 12}}, {201, {K::Text, 70, 20}},
+        {139, {K::Label, 30, 12}},  {141, {K::Edit, 45, 20}},  {140, {K::UpDown, 14, 22}}, {145, {K::Label, 60, 12}},
+        {146, {K::List, 40, 20}},   {152, {K::Check, 80, 14}}, {220, {K::Check, 60, 14}},  {156, {K::Check, 90, 14}},
+        {193, {K::Button, 50, 20}}, {202, {K::Label, 20, 12}}, {201, {K::Text, 70, 20}},
     };
     COptionBarLayout::Lookup Lookup() const {
         return [this](int id) {
@@ -92,8 +91,8 @@ TEST(COptionBarLayout, LineToolOrderFromTemplate) {
             lastX = placed.rect.x;
         }
     }
-    EXPECT_EQ(ids, (std::vector<int>{139, 141, 145, 146, 142, 143, 150, 151, 212, 213, 214, 215, 152, 220, 216, 219,
-                                     33089}));
+    EXPECT_EQ(
+        ids, (std::vector<int>{139, 141, 145, 146, 142, 143, 150, 151, 212, 213, 214, 215, 152, 220, 216, 219, 33089}));
 }
 
 TEST(COptionBarLayout, DefaultSize) {

@@ -25,7 +25,8 @@ public:
         return std::make_unique<FakeCursor>(planes);
     }
     void ShowCursor(CRuvo2View&, const CCursorHandle* cursor) override { shown.push_back(cursor); }
-    bool LoadCursorImage(const std::string& path, bool builtInOnly, CursorImage& image, std::string& usedPath) override {
+    bool LoadCursorImage(const std::string& path, bool builtInOnly, CursorImage& image,
+                         std::string& usedPath) override {
         usedPath.clear();
         if (!builtInOnly && !path.empty() && files.count(path)) {
             image = files[path];
@@ -75,8 +76,24 @@ protected:
 };
 
 TEST(CursorPlanesTest, CodesBecomeAndXorBits) {
-    const uint8_t codes[] = {kCursorTransparent, kCursorBlack, kCursorWhite, kCursorInverted, 0xFF,
-                             kCursorBlack + kCursorHotSpot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t codes[] = {kCursorTransparent,
+                             kCursorBlack,
+                             kCursorWhite,
+                             kCursorInverted,
+                             0xFF,
+                             kCursorBlack + kCursorHotSpot,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0};
     const CursorPlanes planes = BuildCursorPlanes(codes, 18, 18, 1);
     EXPECT_EQ(planes.rowBytes, 4);  // 18 pixels take two 16-bit words
     EXPECT_EQ(planes.GetCode(0, 0), kCursorTransparent);
@@ -170,14 +187,14 @@ TEST_F(CursorTest, PenShapedCursorOutlinesThePenCells) {
             EXPECT_TRUE(code == kCursorInverted || code == kCursorTransparent);
             inverted += code == kCursorInverted;
         }
-    EXPECT_EQ(p.GetCode(8, 0), kCursorInverted);    // top of the upper cell
-    EXPECT_EQ(p.GetCode(15, 7), kCursorInverted);   // its right edge
+    EXPECT_EQ(p.GetCode(8, 0), kCursorInverted);      // top of the upper cell
+    EXPECT_EQ(p.GetCode(15, 7), kCursorInverted);     // its right edge
     EXPECT_EQ(p.GetCode(12, 7), kCursorTransparent);  // inside: the cell below is set
     EXPECT_EQ(p.GetCode(0, 0), kCursorTransparent);   // the corner cell is not in the pen
     EXPECT_EQ(p.GetCode(0, 8), kCursorInverted);
     EXPECT_EQ(p.GetCode(12, 12), kCursorTransparent);
     EXPECT_EQ(p.GetCode(24, 24), kCursorTransparent);  // outside the 24 x 24 drawn
-    EXPECT_EQ(inverted, 4 * (3 * 8 - 2));  // each arm cell outlines three sides
+    EXPECT_EQ(inverted, 4 * (3 * 8 - 2));              // each arm cell outlines three sides
     // Unchanged pen and zoom: the same cursor.
     const int made = platform.created;
     pen.Update(v.Engine());
@@ -193,14 +210,14 @@ TEST_F(CursorTest, PenShapedCursorSizes) {
         pen.Update(v.Engine());
         return pen.GetCursor() ? pen.GetCursor()->GetSize().cx : 0;
     };
-    EXPECT_EQ(sizeAt(1, 1), 0);      // too small: the tool's cursor
+    EXPECT_EQ(sizeAt(1, 1), 0);  // too small: the tool's cursor
     EXPECT_EQ(sizeAt(2, 1), 32);
     EXPECT_EQ(sizeAt(1, 40), 40);
     EXPECT_EQ(sizeAt(12, 20), 240);
-    EXPECT_EQ(sizeAt(24, 50), 0);    // 1200 pixels
-    EXPECT_EQ(sizeAt(-2, 50), 0);    // reductions
+    EXPECT_EQ(sizeAt(24, 50), 0);  // 1200 pixels
+    EXPECT_EQ(sizeAt(-2, 50), 0);  // reductions
     platform.maxSize = 100;
-    EXPECT_EQ(sizeAt(4, 30), 0);     // a size the system refuses
+    EXPECT_EQ(sizeAt(4, 30), 0);  // a size the system refuses
 }
 
 TEST_F(CursorTest, DrawingToolsShowThePenShapeOrTheirOwnCursor) {

@@ -83,24 +83,23 @@ TEST_P(ConstraintTest, MovesThePoint) {
     EXPECT_EQ(point, c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConstraintTest,
-    ::testing::Values(PointCase{"axis tie keeps x", ConstrainToAxis, {0, 0}, {5, -5}, {0, -5}},
-                      PointCase{"axis horizontal", ConstrainToAxis, {3, 3}, {10, 5}, {10, 3}},
-                      PointCase{"45 sector 1", ConstrainTo45Degrees, {10, 10}, {14, 7}, {14, 6}},
-                      PointCase{"45 sector 0", ConstrainTo45Degrees, {10, 10}, {20, 12}, {20, 10}},
-                      PointCase{"45 sector 2", ConstrainTo45Degrees, {10, 10}, {11, 0}, {10, 0}},
-                      PointCase{"45 sector 5", ConstrainTo45Degrees, {10, 10}, {6, 13}, {6, 14}},
-                      PointCase{"45 sector 7", ConstrainTo45Degrees, {10, 10}, {13, 14}, {14, 14}},
-                      PointCase{"square zero side", ConstrainToSquare, {5, 5}, {5, 9}, {1, 9}},
-                      PointCase{"square grows y", ConstrainToSquare, {5, 5}, {12, 7}, {12, 12}},
-                      PointCase{"square upward", ConstrainToSquare, {5, 5}, {1, 3}, {1, 1}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ') c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ConstraintTest,
+                         ::testing::Values(PointCase{"axis tie keeps x", ConstrainToAxis, {0, 0}, {5, -5}, {0, -5}},
+                                           PointCase{"axis horizontal", ConstrainToAxis, {3, 3}, {10, 5}, {10, 3}},
+                                           PointCase{"45 sector 1", ConstrainTo45Degrees, {10, 10}, {14, 7}, {14, 6}},
+                                           PointCase{"45 sector 0", ConstrainTo45Degrees, {10, 10}, {20, 12}, {20, 10}},
+                                           PointCase{"45 sector 2", ConstrainTo45Degrees, {10, 10}, {11, 0}, {10, 0}},
+                                           PointCase{"45 sector 5", ConstrainTo45Degrees, {10, 10}, {6, 13}, {6, 14}},
+                                           PointCase{"45 sector 7", ConstrainTo45Degrees, {10, 10}, {13, 14}, {14, 14}},
+                                           PointCase{"square zero side", ConstrainToSquare, {5, 5}, {5, 9}, {1, 9}},
+                                           PointCase{"square grows y", ConstrainToSquare, {5, 5}, {12, 7}, {12, 12}},
+                                           PointCase{"square upward", ConstrainToSquare, {5, 5}, {1, 3}, {1, 1}}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
 
 TEST_F(DragGeometryTest, SnapsDownTowardsMinusInfinity) {
     CPoint p(-1, -17);

@@ -13,16 +13,16 @@
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDraw.h"
-#include "view/DragGeometry.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/DragGeometry.h"
 #include "view/IToolHost.h"
 #include "view/SharedShapes.h"
 
 namespace {
 
-constexpr uint8_t kInk = 200;   // drawing index
-constexpr uint8_t kPaper = 7;   // background index
+constexpr uint8_t kInk = 200;  // drawing index
+constexpr uint8_t kPaper = 7;  // background index
 
 class RecordingToolHost : public IToolHost {
 public:

@@ -152,7 +152,7 @@ TEST(ShapeRectangle, RoundCornersStayInsideAndCloseTheOutline) {
         EXPECT_TRUE(x >= 0 && x <= 11 && y >= 0 && y <= 9);
         EXPECT_TRUE(x == 0 || x == 11 || y == 0 || y == 9 || ((x < 3 || x > 8) && (y < 3 || y > 6))) << x << "," << y;
     }
-    EXPECT_FALSE(dots.count({0, 0}));   // the corners are cut
+    EXPECT_FALSE(dots.count({0, 0}));  // the corners are cut
     EXPECT_TRUE(dots.count({5, 0}) && dots.count({11, 5}) && dots.count({5, 9}) && dots.count({0, 5}));
     // Closed: every dot has at least two others around it.
     for (const auto& d : dots) {
@@ -171,8 +171,8 @@ TEST(ShapeCircle, OutlineIsSymmetricClosedAndReachesEachSide) {
         const std::set<std::pair<int, int>> dots(p.begin(), p.end());
         int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
         for (const auto& [x, y] : dots) {
-            EXPECT_TRUE(dots.count({2 * 3 + w - 1 - x, y})) << w << "x" << h;          // left-right
-            EXPECT_TRUE(dots.count({x, 2 * 4 + h - 1 - y})) << w << "x" << h;          // top-bottom
+            EXPECT_TRUE(dots.count({2 * 3 + w - 1 - x, y})) << w << "x" << h;  // left-right
+            EXPECT_TRUE(dots.count({x, 2 * 4 + h - 1 - y})) << w << "x" << h;  // top-bottom
             minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
             int around = 0;
             for (const auto& e : dots) around += e != std::make_pair(x, y) && Touching({x, y}, e);

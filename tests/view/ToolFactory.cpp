@@ -21,15 +21,16 @@ TEST_P(ToolCommandTest, MapsBothWays) {
     EXPECT_EQ(CommandFromToolIndex(GetParam().index), GetParam().command);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ToolCommandTest,
-    ::testing::Values(CommandCase{32883, 0}, CommandCase{32884, 1}, CommandCase{32889, 2}, CommandCase{32886, 3},
-                      CommandCase{32890, 4}, CommandCase{32891, 5}, CommandCase{32892, 6}, CommandCase{32893, 7},
-                      CommandCase{32887, 8}, CommandCase{32888, 9}, CommandCase{32894, 10}, CommandCase{32895, 11},
-                      CommandCase{32896, 12}, CommandCase{32897, 13}, CommandCase{32898, 14}, CommandCase{32899, 15},
-                      CommandCase{32900, 16}, CommandCase{32901, 17}, CommandCase{32902, 18}, CommandCase{32903, 19},
-                      CommandCase{32904, 20}, CommandCase{32905, 21}, CommandCase{32949, 22}, CommandCase{33231, 23},
-                      CommandCase{33800, 24}, CommandCase{33925, 25}, CommandCase{34116, 27}));
+INSTANTIATE_TEST_SUITE_P(Table, ToolCommandTest,
+                         ::testing::Values(CommandCase{32883, 0}, CommandCase{32884, 1}, CommandCase{32889, 2},
+                                           CommandCase{32886, 3}, CommandCase{32890, 4}, CommandCase{32891, 5},
+                                           CommandCase{32892, 6}, CommandCase{32893, 7}, CommandCase{32887, 8},
+                                           CommandCase{32888, 9}, CommandCase{32894, 10}, CommandCase{32895, 11},
+                                           CommandCase{32896, 12}, CommandCase{32897, 13}, CommandCase{32898, 14},
+                                           CommandCase{32899, 15}, CommandCase{32900, 16}, CommandCase{32901, 17},
+                                           CommandCase{32902, 18}, CommandCase{32903, 19}, CommandCase{32904, 20},
+                                           CommandCase{32905, 21}, CommandCase{32949, 22}, CommandCase{33231, 23},
+                                           CommandCase{33800, 24}, CommandCase{33925, 25}, CommandCase{34116, 27}));
 
 TEST(ToolFactory, OtherCommandsAreNoTool) {
     for (int command : {0, 32885, 32882, 33232, -1, 34117}) EXPECT_EQ(ToolIndexFromCommand(command), kToolNone);

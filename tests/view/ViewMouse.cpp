@@ -40,8 +40,8 @@ TEST_F(ViewMouseTest, EachMessageConvertsTheCursorBeforeTheTool) {
     v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 12));
     v.view.OnMouse(MouseAction::doubleClick, MouseButton::left, At(30, 30));  // not converted again
     v.view.OnMouse(MouseAction::down, MouseButton::right, At(40, 41));
-    EXPECT_EQ(shared->calls, (std::vector<std::string>{"move @5,6", "move @7,6", "ldown @10,12", "ldbl @10,12",
-                                                        "rdown @40,41"}));
+    EXPECT_EQ(shared->calls,
+              (std::vector<std::string>{"move @5,6", "move @7,6", "ldown @10,12", "ldbl @10,12", "rdown @40,41"}));
     EXPECT_EQ(v.window.leaveRequests, 1);
     v.view.OnMouse(MouseAction::leave, MouseButton::none, {});
     v.view.OnMouse(MouseAction::move, MouseButton::none, At(1, 1));
@@ -374,11 +374,16 @@ TEST_F(ViewMouseTest, OneEventPerMessageWithBothPointsAndTheKeys) {
         const char* handler;
     };
     const Case cases[] = {
-        {MouseAction::down, MouseButton::left, "ldown"},       {MouseAction::up, MouseButton::left, "lup"},
-        {MouseAction::doubleClick, MouseButton::left, "ldbl"}, {MouseAction::down, MouseButton::right, "rdown"},
-        {MouseAction::up, MouseButton::right, "rup"},          {MouseAction::doubleClick, MouseButton::right, "rdbl"},
-        {MouseAction::down, MouseButton::middle, "mdown"},     {MouseAction::up, MouseButton::middle, "mup"},
-        {MouseAction::doubleClick, MouseButton::middle, "mdbl"}, {MouseAction::move, MouseButton::none, "move"},
+        {MouseAction::down, MouseButton::left, "ldown"},
+        {MouseAction::up, MouseButton::left, "lup"},
+        {MouseAction::doubleClick, MouseButton::left, "ldbl"},
+        {MouseAction::down, MouseButton::right, "rdown"},
+        {MouseAction::up, MouseButton::right, "rup"},
+        {MouseAction::doubleClick, MouseButton::right, "rdbl"},
+        {MouseAction::down, MouseButton::middle, "mdown"},
+        {MouseAction::up, MouseButton::middle, "mup"},
+        {MouseAction::doubleClick, MouseButton::middle, "mdbl"},
+        {MouseAction::move, MouseButton::none, "move"},
     };
     for (const Case& c : cases) {
         log.clear();

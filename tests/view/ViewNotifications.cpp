@@ -69,8 +69,8 @@ TEST_F(ViewNotificationsTest, OpenActivateAndCloseInOrder) {
     // The view is unregistered when its closing is heard, and says nothing after.
     struct CloseProbe : IChangeSubscriber {
         void OnChange(const ChangeEvent& event) override {
-            if (event.kind == ChangeKind::viewClosed) registered = GetViewManager()->IndexOfView(
-                static_cast<const CRuvo2View*>(event.view));
+            if (event.kind == ChangeKind::viewClosed)
+                registered = GetViewManager()->IndexOfView(static_cast<const CRuvo2View*>(event.view));
         }
         int registered = -2;
         CChangeSubscription subscription{this};

@@ -33,7 +33,7 @@ TEST_F(ViewUndoCommands, ModifiedStateFollowsUndoAndRedoAcrossASave) {
     CUndoRedoList& list = v.view.GetUndoRedoList();
     ASSERT_TRUE(list.Execute(std::make_unique<StepCommand>(&v.view, false), true));
     ASSERT_TRUE(v.document.IsModified());
-    v.document.SetModifiedStep(false, 0);   // saved here
+    v.document.SetModifiedStep(false, 0);  // saved here
 
     EXPECT_TRUE(v.view.OnCommand(CRuvo2View::ID_EDIT_UNDO));
     EXPECT_TRUE(v.document.IsModified()) << "undone past the save";

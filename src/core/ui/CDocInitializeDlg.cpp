@@ -59,8 +59,8 @@ void CDocInitializeDlg::BuildControls() {
     m_height = MakeSpin(this, "height", 1, std::max(m_options.m_heightLimit, 1));
     m_colorMode = MakeCombo(this, "colorMode");
     for (const auto& mode : CDocInitializeOptions::kColorModes) m_colorMode->addItem(ToQ(mode.text));
-    m_colorCount = MakeSpin(this, "colorCount", CDocInitializeOptions::kMinColorCount,
-                            CDocInitializeOptions::kMaxColorCount);
+    m_colorCount =
+        MakeSpin(this, "colorCount", CDocInitializeOptions::kMinColorCount, CDocInitializeOptions::kMaxColorCount);
     m_colorUnit = new QLabel(QStringLiteral("色"), this);
     m_colorUnit->setObjectName("colorUnit");
     m_sampleLabel = new QLabel(QStringLiteral("色登録数(&R) :"), this);

@@ -85,11 +85,16 @@ bool SetDlgItemString(const QWidget* dialog, int id, const std::string& text) {
     QWidget* control = GetDlgItem(dialog, id);
     if (!control) return false;
     const QString value = QString::fromStdString(text);
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
-    else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(control)) group->setTitle(value);
-    else control->setWindowTitle(value);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(value);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(value);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(value);
+    else
+        control->setWindowTitle(value);
     return true;
 }
 
@@ -163,7 +168,9 @@ int AddComboItemWithData(QComboBox* combo, const QString& text, int data) {
 
 QSize DialogUnitsToPixels(const QWidget* window, int cx, int cy) {
     const QFontMetrics metrics(window->font());
-    const int baseX = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+        2;
     const int baseY = metrics.height();
     return QSize((cx * baseX + 2) / 4, (cy * baseY + 4) / 8);
 }

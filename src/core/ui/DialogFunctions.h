@@ -17,7 +17,7 @@ class QWidget;
 enum : unsigned { kMoveNoSize = 0x1, kMoveNoMove = 0x2, kMoveShow = 0x40, kMoveHide = 0x80 };
 
 void SetDlgItemId(QWidget* control, int id);
-int GetDlgItemId(const QWidget* control);   // 0 when it has none
+int GetDlgItemId(const QWidget* control);  // 0 when it has none
 // The first descendant of the dialog with the id; null when none.
 QWidget* GetDlgItem(const QWidget* dialog, int id);
 

@@ -78,8 +78,8 @@ void PlaceBesideParent(QWidget* window) {
     if (!parent) return;
     parent = parent->window();
     const QScreen* screen = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    const CRect placed = PlaceBesideParentRect(GetWindowRectOf(window), GetWindowRectOf(parent),
-                                               ToCRect(screen->availableGeometry()));
+    const CRect placed =
+        PlaceBesideParentRect(GetWindowRectOf(window), GetWindowRectOf(parent), ToCRect(screen->availableGeometry()));
     // move() places the frame's top-left corner.
     window->move(placed.left, placed.top);
 }
@@ -110,8 +110,7 @@ QImage DibSectionToImage(const CDibSection& section) {
     if (!rgb.Create(section.GetWidth(), section.GetHeight())) return QImage();
     rgb.CopyFrom(section);
     QImage image(rgb.GetWidth(), rgb.GetHeight(), QImage::Format_RGB32);
-    for (int y = 0; y < rgb.GetHeight(); ++y)
-        std::memcpy(image.scanLine(y), rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
+    for (int y = 0; y < rgb.GetHeight(); ++y) std::memcpy(image.scanLine(y), rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
     return image;
 }
 

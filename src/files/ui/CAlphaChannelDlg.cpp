@@ -10,19 +10,13 @@
 namespace {
 // In the order of the modes.
 const char* const kModeTexts[kAlphaModeCount] = {
-    "白色と合成する",
-    "黒色と合成する",
-    "赤色と合成する",
-    "緑色と合成する",
-    "青色と合成する",
-    "アルファ値が255未満なら、白にする",
-    "紫色と合成する",
-    "アルファ値を削除する",
+    "白色と合成する", "黒色と合成する",       "赤色と合成する",
+    "緑色と合成する", "青色と合成する",       "アルファ値が255未満なら、白にする",
+    "紫色と合成する", "アルファ値を削除する",
 };
 }  // namespace
 
-CAlphaChannelDlg::CAlphaChannelDlg(const std::string& message, const CAlphaChannelSettings& settings,
-                                   QWidget* parent)
+CAlphaChannelDlg::CAlphaChannelDlg(const std::string& message, const CAlphaChannelSettings& settings, QWidget* parent)
     : QDialog(parent),
       m_message(new QLabel(QString::fromStdString(message), this)),
       m_mode(new QComboBox(this)),

@@ -67,7 +67,8 @@ void CFileHistoryDlg::OnThumbnail(UiEvent& event) {
     if (event.target != this || event.message != WM_APP || m_thumbnailRow < 0) return;
     m_thread->Stop();  // joins the finished worker
     if (const CDibSection* bitmap = m_thread->GetBitmap())
-        m_list->item(m_thumbnailRow)->setIcon(QIcon(QPixmap::fromImage(ComposeThumbnailPicture(kPictureSize, *bitmap))));
+        m_list->item(m_thumbnailRow)
+            ->setIcon(QIcon(QPixmap::fromImage(ComposeThumbnailPicture(kPictureSize, *bitmap))));
     RequestThumbnail(m_thumbnailRow + 1);
 }
 

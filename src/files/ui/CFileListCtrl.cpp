@@ -44,7 +44,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         const CFileObject* object = m_list.GetObject(index.row());
         if (!object) return {};
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(Text(*object, index.column()));
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromStdString(Text(*object, index.column()));
         if (role == Qt::TextAlignmentRole && index.column() == CFileListCtrl::kColumnSize)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::DecorationRole && index.column() == CFileListCtrl::kColumnName) {
@@ -103,7 +104,8 @@ private:
     static std::string Text(const CFileObject& object, int column) {
         switch (column) {
         case CFileListCtrl::kColumnName: return object.m_displayName;
-        case CFileListCtrl::kColumnSize: return object.m_kind == CFileObject::kFile ? FormatSizeKB(object.m_sizeKB) : "";
+        case CFileListCtrl::kColumnSize:
+            return object.m_kind == CFileObject::kFile ? FormatSizeKB(object.m_sizeKB) : "";
         case CFileListCtrl::kColumnType: return object.m_typeName;
         case CFileListCtrl::kColumnDate: return FormatFileTime(object.m_time);
         default: return {};
@@ -143,13 +145,15 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
     static constexpr int kWidths[] = {200, 80, 120, 120};
     for (int column = 0; column < 4; ++column) m_details->setColumnWidth(column, kWidths[column]);
     connect(m_details->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView), static_cast<QAbstractItemView*>(m_details)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_listView), static_cast<QAbstractItemView*>(m_details)}) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         view->setDragEnabled(false);
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
-        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { ActivateRow(index.row()); });
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& index) { ActivateRow(index.row()); });
         m_stack->addWidget(view);
     }
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -191,16 +195,21 @@ void CFileListCtrl::GoUp() {
 }
 
 void CFileListCtrl::SetWaitCursor(bool on) {
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView), static_cast<QAbstractItemView*>(m_details)}) {
-        if (on) view->viewport()->setCursor(Qt::WaitCursor);
-        else view->viewport()->unsetCursor();
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_listView), static_cast<QAbstractItemView*>(m_details)}) {
+        if (on)
+            view->viewport()->setCursor(Qt::WaitCursor);
+        else
+            view->viewport()->unsetCursor();
     }
 }
 
 void CFileListCtrl::OnPosted(UiEvent& event) {
     if (event.target != this) return;
-    if (event.message == kReadingMessage && m_state == kReading) OnReadingEnded();
-    else if (event.message == kThumbnailMessage && m_state == kLoadingThumbnails) OnThumbnailMade();
+    if (event.message == kReadingMessage && m_state == kReading)
+        OnReadingEnded();
+    else if (event.message == kThumbnailMessage && m_state == kLoadingThumbnails)
+        OnThumbnailMade();
 }
 
 void CFileListCtrl::OnReadingEnded() {
@@ -228,7 +237,9 @@ QImage CFileListCtrl::PlaceholderPicture(const CFileObject& object) const {
     return ComposeIconPicture(GetThumbnailSize(), kLargeIcon, QFileInfo(QString::fromStdString(object.m_path)));
 }
 
-int CFileListCtrl::GetThumbnailSize() const { return m_viewMode == kSmallThumbnails ? kSmallThumbnail : kLargeThumbnail; }
+int CFileListCtrl::GetThumbnailSize() const {
+    return m_viewMode == kSmallThumbnails ? kSmallThumbnail : kLargeThumbnail;
+}
 
 void CFileListCtrl::StartThumbnails() {
     StopThreads();
@@ -469,19 +480,24 @@ bool CFileListCtrl::OpenSelectedFolder() {
     const std::vector<int> rows = GetSelectedRows();
     if (rows.size() != 1) return false;
     const CFileObject* object = GetObject(rows.front());
-    if (object->IsFolder()) Visit(m_folder.Concat(object->m_item), true);
-    else if (object->IsLink() && object->m_targetIsFolder) Visit(object->m_target, true);
-    else return false;
+    if (object->IsFolder())
+        Visit(m_folder.Concat(object->m_item), true);
+    else if (object->IsLink() && object->m_targetIsFolder)
+        Visit(object->m_target, true);
+    else
+        return false;
     return true;
 }
 
 void CFileListCtrl::ActivateRow(int row) {
     const CFileObject* object = GetObject(row);
     if (!object) return;
-    if (object->IsFolder()) Visit(m_folder.Concat(object->m_item), true);
+    if (object->IsFolder())
+        Visit(m_folder.Concat(object->m_item), true);
     else if (object->IsLink()) {
         if (object->m_targetIsFolder) Visit(object->m_target, true);
-    } else if (m_sink) m_sink->OnItemActivated();
+    } else if (m_sink)
+        m_sink->OnItemActivated();
 }
 
 bool CFileListCtrl::CanRename() const {
@@ -576,7 +592,7 @@ bool CFileListCtrl::IsValidDropTarget(int row) const {
 
 void CFileListCtrl::UpdateDragCursor(bool ctrl) {
     const bool valid = IsValidDropTarget(m_dropTarget);
-    GetView()->viewport()->setCursor(!valid  ? SharedCursor(kDragCursorRefused, Qt::ForbiddenCursor)
+    GetView()->viewport()->setCursor(!valid ? SharedCursor(kDragCursorRefused, Qt::ForbiddenCursor)
                                      : ctrl ? SharedCursor(kDragCursorCopy, Qt::DragCopyCursor)
                                             : SharedCursor(kDragCursorMove, Qt::DragMoveCursor));
 }
@@ -634,8 +650,8 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
         m_pressPoint = mouse->position().toPoint();
         // A press on a selected row keeps the selection, so it can be dragged.
         const int row = view->indexAt(m_pressPoint).row();
-        m_pressedSelected = row >= 0 && IsRowSelected(row) &&
-                            !(mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+        m_pressedSelected =
+            row >= 0 && IsRowSelected(row) && !(mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
         if (m_pressedSelected) return true;
         break;
     }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kItemRole = Qt::UserRole;       // the node's own name ("/" for the root)
-constexpr int kReadRole = Qt::UserRole + 1;   // its children have been read
+constexpr int kItemRole = Qt::UserRole;      // the node's own name ("/" for the root)
+constexpr int kReadRole = Qt::UserRole + 1;  // its children have been read
 
 bool HasData(const QTreeWidgetItem* node) { return node && node->data(0, kItemRole).isValid(); }
 
@@ -143,6 +143,8 @@ CItemIDList CFolderTreeCtrl::FolderOf(const QTreeWidgetItem* node) const {
 CItemIDList CFolderTreeCtrl::GetSelectedFolder() const { return FolderOf(currentItem()); }
 
 void CFolderTreeCtrl::SetWaitCursor(bool on) {
-    if (on) viewport()->setCursor(Qt::WaitCursor);
-    else viewport()->unsetCursor();
+    if (on)
+        viewport()->setCursor(Qt::WaitCursor);
+    else
+        viewport()->unsetCursor();
 }

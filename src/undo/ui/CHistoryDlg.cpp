@@ -146,8 +146,8 @@ bool CHistoryDlg::CanSetComment() const {
 void CHistoryDlg::EditCurrentComment() {
     if (!CanSetComment()) return;
     const std::string* current = m_rows.GetRow(m_rows.GetSelected()).command->GetComment();
-    CInputOneTextDlg dialog("コメント設定", "コメントを入力してください。", "コメント(&C) : ",
-                            current ? *current : std::string(), -1, this);
+    CInputOneTextDlg dialog("コメント設定", "コメントを入力してください。",
+                            "コメント(&C) : ", current ? *current : std::string(), -1, this);
     if (dialog.DoModal() == IDOK) SetCurrentComment(dialog.GetText());
 }
 
@@ -158,7 +158,8 @@ void CHistoryDlg::SetCurrentComment(const std::string& text) {
 }
 
 void CHistoryDlg::DeleteAllComments() {
-    if (AfxMessageBox("全てのコメントを削除します。\n\nよろしいですか？", MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+    if (AfxMessageBox("全てのコメントを削除します。\n\nよろしいですか？", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
     for (int i = 0; i < m_rows.GetCount(); ++i)
         if (CUndoRedoCommand* command = m_rows.GetRow(i).command) command->SetComment({});
     RedrawAllRows();

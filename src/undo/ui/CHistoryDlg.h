@@ -18,8 +18,12 @@ class CHistoryDlg : public CFloatingWnd, public IUndoHistoryWindow {
     Q_OBJECT
 public:
     // Commands of the window's menu.
-    enum : int { ID_HISTORY_SET_COMMENT = 33975, ID_HISTORY_DELETE_COMMENTS = 33976, ID_CANCEL_MENU = 33265,
-                 ID_VIEW_HISTORY = 32879 };
+    enum : int {
+        ID_HISTORY_SET_COMMENT = 33975,
+        ID_HISTORY_DELETE_COMMENTS = 33976,
+        ID_CANCEL_MENU = 33265,
+        ID_VIEW_HISTORY = 32879
+    };
 
     explicit CHistoryDlg(QWidget* parent = nullptr);
     ~CHistoryDlg() override;

@@ -1,11 +1,11 @@
 #include "undo/ui/CHistoryListCtrl.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "core/DpiInfo.h"
 #include "undo/CHistoryRows.h"
@@ -42,7 +42,8 @@ private:
 // pixels, on one line, ended by an ellipsis; sizes to the right.
 class CHistoryListCtrl::Delegate : public QStyledItemDelegate {
 public:
-    Delegate(const CHistoryRows& rows, CHistoryListCtrl& list) : QStyledItemDelegate(&list), m_rows(rows), m_list(list) {}
+    Delegate(const CHistoryRows& rows, CHistoryListCtrl& list)
+        : QStyledItemDelegate(&list), m_rows(rows), m_list(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int row = index.row();
@@ -63,8 +64,8 @@ public:
         const QRect span = option.rect.adjusted(5, 0, -5, 0);
         const QString value = index.data().toString();
         const QString shown = option.fontMetrics.elidedText(value, Qt::ElideRight, span.width());
-        const Qt::Alignment align = (index.column() == CHistoryRows::kSize ? Qt::AlignRight : Qt::AlignLeft) |
-                                    Qt::AlignVCenter;
+        const Qt::Alignment align =
+            (index.column() == CHistoryRows::kSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter->drawText(span, int(align | Qt::TextSingleLine), shown);
         if (m_list.hasFocus() && index.column() == 0 && m_list.currentIndex().row() == row) {
             QStyleOptionFocusRect focus;
@@ -96,16 +97,16 @@ CHistoryListCtrl::CHistoryListCtrl(const CHistoryRows& rows, QWidget* parent)
     // The widths were chosen for a smaller font: the time and a size must
     // still show whole (5 pixels inset on both sides).
     const QFontMetrics metrics = fontMetrics();
-    setColumnWidth(CHistoryRows::kTime,
-                   std::max(columnWidth(CHistoryRows::kTime), metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 12));
-    setColumnWidth(CHistoryRows::kSize,
-                   std::max(columnWidth(CHistoryRows::kSize), metrics.horizontalAdvance(QStringLiteral("99999KB")) + 12));
+    setColumnWidth(CHistoryRows::kTime, std::max(columnWidth(CHistoryRows::kTime),
+                                                 metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 12));
+    setColumnWidth(CHistoryRows::kSize, std::max(columnWidth(CHistoryRows::kSize),
+                                                 metrics.horizontalAdvance(QStringLiteral("99999KB")) + 12));
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QColor text = palette().color(QPalette::Text), window = palette().color(QPalette::Base);
     auto mix = [](int a, int b) { return int(0.3 * a + 0.7 * b); };
-    m_undoneColor = QColor(mix(text.red(), window.red()), mix(text.green(), window.green()),
-                           mix(text.blue(), window.blue()));
+    m_undoneColor =
+        QColor(mix(text.red(), window.red()), mix(text.green(), window.green()), mix(text.blue(), window.blue()));
 }
 
 int CHistoryListCtrl::GetRowHeight() const { return int(std::abs(fontMetrics().height()) * 1.5); }

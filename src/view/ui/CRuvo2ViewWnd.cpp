@@ -145,9 +145,7 @@ MouseCapture CRuvo2ViewWnd::GetMouseCapture() {
     return grabber && grabber != viewport() && grabber != this ? MouseCapture::OtherWindow : MouseCapture::None;
 }
 
-bool CRuvo2ViewWnd::IsCursorInView() {
-    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
-}
+bool CRuvo2ViewWnd::IsCursorInView() { return isVisible() && rect().contains(mapFromGlobal(QCursor::pos())); }
 
 CPoint CRuvo2ViewWnd::GetCursorClientPos() {
     const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
@@ -156,9 +154,13 @@ CPoint CRuvo2ViewWnd::GetCursorClientPos() {
 
 // Only where the platform lets a program move the pointer (X11); elsewhere
 // the move is skipped rather than faked.
-void CRuvo2ViewWnd::SetCursorClientPos(CPoint point) { CQtCursorPlatform::MovePointer(viewport(), QPoint(point.x, point.y)); }
+void CRuvo2ViewWnd::SetCursorClientPos(CPoint point) {
+    CQtCursorPlatform::MovePointer(viewport(), QPoint(point.x, point.y));
+}
 
-QWidget* CRuvo2ViewWnd::Frame() const { return window() == this ? const_cast<CRuvo2ViewWnd*>(this) : parentWidget() ? parentWidget() : window(); }
+QWidget* CRuvo2ViewWnd::Frame() const {
+    return window() == this ? const_cast<CRuvo2ViewWnd*>(this) : parentWidget() ? parentWidget() : window();
+}
 
 bool CRuvo2ViewWnd::IsFrameNormal() {
     const QWidget* frame = Frame();

@@ -123,7 +123,7 @@ TEST_F(Accelerator, FileThatIsNoKeyFileShowsItsPathAndKeepsTheDefaults) {
 TEST_F(Accelerator, CutShortFileIsRefusedWhole) {
     struct Case {
         const char* name;
-        size_t keep;   // bytes of a two-binding file
+        size_t keep;  // bytes of a two-binding file
     };
     const Case cases[] = {{"inside the magic", 7}, {"inside the count", 17}, {"inside the second row", 25}};
     for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(Accelerator, AbsurdCountIsRefusedBeforeReading) {
 
 TEST_F(Accelerator, OtherVersionsReadLikeVersionZero) {
     Bytes bytes = Header(1, 7);
-    AddRow(bytes, 57600, 'Q', 0xFF);   // bits other than Shift, Ctrl and Alt are dropped
+    AddRow(bytes, 57600, 'Q', 0xFF);  // bits other than Shift, Ctrl and Alt are dropped
     WriteAllBytes(KeyFile(), bytes);
     const CAccelerator table = Loaded();
     EXPECT_TRUE(host.boxes.empty());
@@ -171,7 +171,7 @@ TEST_F(Accelerator, ModifiersMustMatchExactly) {
 
 TEST_F(Accelerator, OnlyKeyDownsOfOrdinaryKeysTranslate) {
     CAccelerator table = Loaded();
-    table.AddBinding(57600, 0x11, kAccelCtrl);   // Ctrl itself
+    table.AddBinding(57600, 0x11, kAccelCtrl);  // Ctrl itself
     EXPECT_EQ(table.CommandFromKeyMessage(Key(0x11, kAccelCtrl)), 0);
     EXPECT_EQ(table.CommandFromKeyMessage(Key('Z', 0, KeyMessage::KeyUp)), 0);
     EXPECT_EQ(table.CommandFromKeyMessage(Key('Z', 0, KeyMessage::SysKeyUp)), 0);
@@ -209,7 +209,7 @@ TEST_F(Accelerator, RemovingOneBindingKeepsTheOthers) {
     table.RemoveBinding(32771, 'Z', kAccelShift);
     EXPECT_EQ(table.FindCommand('Z', 0), 32771);
     EXPECT_EQ(table.FindCommand('Z', kAccelShift), -1);
-    table.RemoveBinding(32771, 'Q', 0);   // no such binding
+    table.RemoveBinding(32771, 'Q', 0);  // no such binding
     EXPECT_EQ(table.GetBindingCount(), 44);
 
     table.AddBinding(32771, 'Y', kAccelAlt);
@@ -254,11 +254,28 @@ TEST_F(Accelerator, KeyNames) {
         const char* text;
     };
     const Case cases[] = {
-        {0x53, 0x0C, "Ctrl+Shift+S"}, {0, kAccelShift, "Shift+[0]"}, {0x41, 0x1C, "Ctrl+Alt+Shift+A"},
-        {0x30, 0, "0"}, {0x60, 0, "Num0"}, {0x69, 0, "Num9"}, {0x70, 0, "F1"}, {0x7E, 0, "F15"},
-        {0x7F, 0, "[127]"}, {0x87, 0, "[135]"}, {0x08, 0, "BS"}, {0x1B, 0, "Esc"}, {0x19, 0, "Xfer"},
-        {0x1D, 0, "Nfer"}, {0x27, 0, "→"}, {0x2E, 0, "Del"}, {0x5D, 0, "PopMenu"}, {0x92, 0, "Num'='"},
-        {0xBA, 0, "':'"}, {0xDC, 0, "'\\'"}, {0xDF, 0, "'_'"}, {0xFF, 0, "[255]"},
+        {0x53, 0x0C, "Ctrl+Shift+S"},
+        {0, kAccelShift, "Shift+[0]"},
+        {0x41, 0x1C, "Ctrl+Alt+Shift+A"},
+        {0x30, 0, "0"},
+        {0x60, 0, "Num0"},
+        {0x69, 0, "Num9"},
+        {0x70, 0, "F1"},
+        {0x7E, 0, "F15"},
+        {0x7F, 0, "[127]"},
+        {0x87, 0, "[135]"},
+        {0x08, 0, "BS"},
+        {0x1B, 0, "Esc"},
+        {0x19, 0, "Xfer"},
+        {0x1D, 0, "Nfer"},
+        {0x27, 0, "→"},
+        {0x2E, 0, "Del"},
+        {0x5D, 0, "PopMenu"},
+        {0x92, 0, "Num'='"},
+        {0xBA, 0, "':'"},
+        {0xDC, 0, "'\\'"},
+        {0xDF, 0, "'_'"},
+        {0xFF, 0, "[255]"},
     };
     for (const Case& c : cases) EXPECT_EQ(CAccelerator::FormatKey(c.key, c.modifiers), c.text);
 }
@@ -296,7 +313,7 @@ TEST_F(Accelerator, UnwritableFileIsReportedAndChangesNothing) {
     ASSERT_TRUE(saved.SaveKeyFile());
     saved.DeleteKeyFile();
     EXPECT_FALSE(std::filesystem::exists(KeyFile()));
-    saved.DeleteKeyFile();   // a missing file is no error
+    saved.DeleteKeyFile();  // a missing file is no error
 }
 
 }  // namespace

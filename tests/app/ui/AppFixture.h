@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
-#include <sys/stat.h>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
@@ -32,9 +32,7 @@
 
 namespace apptest {
 
-inline std::filesystem::path SourceResources() {
-    return std::filesystem::path(RUVO2_RESOURCES_DIR);
-}
+inline std::filesystem::path SourceResources() { return std::filesystem::path(RUVO2_RESOURCES_DIR); }
 
 // A width x height 16-colour document whose pixels follow the seed.
 inline void WriteSampleDocument(const std::string& path, int width = 24, int height = 16, int seed = 1) {

@@ -40,11 +40,14 @@ TEST_F(Routing, CommandWithoutHandlerIsDisabledAndDoesNotRun) {
 
 TEST_F(Routing, FirstRuleDecidesAndADisabledCommandNeverRuns) {
     bool enabled = false;
-    frame.Add(5, [&](int) { ran.push_back("frame"); }, [&](CCmdUI& ui) {
-        ui.Enable(enabled);
-        ui.SetCheck(1);
-    });
-    app.Add(5, [&](int) { ran.push_back("app"); }, [](CCmdUI& ui) { ui.Enable(true); });
+    frame.Add(
+        5, [&](int) { ran.push_back("frame"); },
+        [&](CCmdUI& ui) {
+            ui.Enable(enabled);
+            ui.SetCheck(1);
+        });
+    app.Add(
+        5, [&](int) { ran.push_back("app"); }, [](CCmdUI& ui) { ui.Enable(true); });
     EXPECT_FALSE(router.Execute(5));
     EXPECT_TRUE(ran.empty());
     enabled = true;
@@ -58,7 +61,8 @@ TEST_F(Routing, FirstRuleDecidesAndADisabledCommandNeverRuns) {
 TEST_F(Routing, RuleOnOneTargetHandlerOnAnother) {
     // The view decides the state, the frame runs it.
     view.Add(6, {}, [](CCmdUI& ui) { ui.Enable(true); });
-    frame.Add(6, [&](int) { ran.push_back("frame"); }, [](CCmdUI& ui) { ui.Enable(false); });
+    frame.Add(
+        6, [&](int) { ran.push_back("frame"); }, [](CCmdUI& ui) { ui.Enable(false); });
     EXPECT_TRUE(router.Execute(6));
     EXPECT_EQ(ran, std::vector<std::string>{"frame"});
 }

@@ -93,8 +93,9 @@ TEST_F(FileHistoryMenu, TheCatalogueSkipsMissingFilesAndOpensTheChosenOne) {
     Start();
     const std::string a = Document("a.ruv", 1), b = Document("b.ruv", 2);
     std::string opened;
-    CFileHistoryDlg dialog({dir.File("missing.ruv"), b, a}, frame->GetImageSerializers(),
-                           [&](const std::string& path) { opened = path; }, frame);
+    CFileHistoryDlg dialog(
+        {dir.File("missing.ruv"), b, a}, frame->GetImageSerializers(), [&](const std::string& path) { opened = path; },
+        frame);
     QListWidget* list = dialog.GetList();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("b.ruv"));

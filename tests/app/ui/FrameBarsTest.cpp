@@ -22,10 +22,10 @@
 #include "app/CViewComboBox.h"
 #include "app/CWindowBar.h"
 #include "app/CWindowListDlg.h"
-#include "core/DpiInfo.h"
 #include "core/CPage.h"
-#include "core/ChangeNotifications.h"
 #include "core/CRuvo2Doc.h"
+#include "core/ChangeNotifications.h"
+#include "core/DpiInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -124,8 +124,9 @@ protected:
     }
     void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint point) {
         QWidget* tabs = Bar().GetTabCtrl();
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(
-                                          button == Qt::NoButton ? Qt::LeftButton : button);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease
+                                          ? Qt::NoButton
+                                          : Qt::MouseButtons(button == Qt::NoButton ? Qt::LeftButton : button);
         QMouseEvent event(type, point, tabs->mapToGlobal(point), button, held, Qt::NoModifier);
         QApplication::sendEvent(tabs, &event);
     }

@@ -125,7 +125,8 @@ TEST_F(SingleInstance, DamagedMessageIsDroppedAndTheServerGoesOn) {
     ASSERT_TRUE(first.Acquire());
     int calls = 0;
     ASSERT_TRUE(first.Listen([&](const std::vector<std::string>&) { ++calls; }));
-    for (const QByteArray& garbage : {QByteArray("not a hand-over message"), QByteArray("RUVO2ARG\xff\xff\xff\x7f", 12)}) {
+    for (const QByteArray& garbage :
+         {QByteArray("not a hand-over message"), QByteArray("RUVO2ARG\xff\xff\xff\x7f", 12)}) {
         QLocalSocket socket;
         socket.connectToServer(first.SocketPath());
         ASSERT_TRUE(socket.waitForConnected(2000));

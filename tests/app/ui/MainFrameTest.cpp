@@ -59,7 +59,8 @@ protected:
 };
 
 const QStringList kMenuWithoutDocument{"ファイル(&F)", "表示(&V)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
-const QStringList kMenuWithDocument{"ファイル(&F)", "編集(&E)", "表示(&V)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
+const QStringList kMenuWithDocument{"ファイル(&F)", "編集(&E)",       "表示(&V)",
+                                    "ツール(&T)",   "ウィンドウ(&W)", "ヘルプ(&H)"};
 
 TEST_F(MainFrame, StartsWithItsMenusAndOpensTheNamedDocument) {
     Start({Document("sample.ruv")});
@@ -85,9 +86,9 @@ TEST_F(MainFrame, StartsWithItsMenusAndOpensTheNamedDocument) {
 TEST_F(MainFrame, KeysRunTheirCommandsThroughTheShortcutTable) {
     Start({Document("a.ruv", 1), Document("b.ruv", 2)});
     ASSERT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("b.ruv"));
-    Press(Qt::Key_F3);   // 32873 next window, in the order they were opened
+    Press(Qt::Key_F3);  // 32873 next window, in the order they were opened
     EXPECT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("a.ruv"));
-    Press(Qt::Key_F2);   // 32874 previous window
+    Press(Qt::Key_F2);  // 32874 previous window
     EXPECT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("b.ruv"));
 
     std::vector<int> ran;
@@ -99,7 +100,8 @@ TEST_F(MainFrame, KeysRunTheirCommandsThroughTheShortcutTable) {
 
     // A disabled command does not run from its key either.
     bool enabled = false;
-    frame->GetCommands().Add(57600, [&](int id) { ran.push_back(id); }, [&](CCmdUI& ui) { ui.Enable(enabled); });
+    frame->GetCommands().Add(
+        57600, [&](int id) { ran.push_back(id); }, [&](CCmdUI& ui) { ui.Enable(enabled); });
     Press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(ran.size(), 1u);
     enabled = true;

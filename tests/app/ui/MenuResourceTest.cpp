@@ -13,18 +13,19 @@ namespace {
 
 TEST(MenuResource, PopupsItemsAndSeparators) {
     std::vector<MenuItem> menus;
-    ASSERT_TRUE(ParseMenuResource("// comment\n"
-                                  "POPUP \"ファイル(&F)\"\r\n"
-                                  "    MENUITEM \"開く(&O)...\\tCtrl+O\", 57601\n"
-                                  "    MENUITEM SEPARATOR\n"
-                                  "    POPUP \"\"\"引用\"\"\"\n"
-                                  "        MENUITEM \"a\",  7\n"
-                                  "    END\n"
-                                  "END\n"
-                                  "\n"
-                                  "POPUP \"表示(&V)\"\n"
-                                  "END",
-                                  menus));
+    ASSERT_TRUE(
+        ParseMenuResource("// comment\n"
+                          "POPUP \"ファイル(&F)\"\r\n"
+                          "    MENUITEM \"開く(&O)...\\tCtrl+O\", 57601\n"
+                          "    MENUITEM SEPARATOR\n"
+                          "    POPUP \"\"\"引用\"\"\"\n"
+                          "        MENUITEM \"a\",  7\n"
+                          "    END\n"
+                          "END\n"
+                          "\n"
+                          "POPUP \"表示(&V)\"\n"
+                          "END",
+                          menus));
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0].text, "ファイル(&F)");
     ASSERT_EQ(menus[0].items.size(), 3u);

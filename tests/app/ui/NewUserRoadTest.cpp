@@ -89,7 +89,7 @@ TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTh
     OnModal<CDocInitializeDlg>([&listed](CDocInitializeDlg& dialog) {
         dialog.findChild<QSpinBox*>("width")->setValue(64);
         dialog.findChild<QSpinBox*>("height")->setValue(64);
-        dialog.findChild<QComboBox*>("colorMode")->setCurrentIndex(2);   // 8 bits
+        dialog.findChild<QComboBox*>("colorMode")->setCurrentIndex(2);  // 8 bits
         auto* palette = dialog.findChild<QComboBox*>("palette");
         listed = palette->count();
         palette->setCurrentIndex(0);
@@ -171,7 +171,7 @@ TEST_F(NewUserRoad, RgbaPngAsksAndKeepsItsClearPixelsThroughASave) {
     bool asked = false;
     OnModal<CAlphaChannelDlg>([&asked](CAlphaChannelDlg& dialog) {
         asked = true;
-        dialog.findChild<QComboBox*>()->setCurrentIndex(6);   // blended with purple
+        dialog.findChild<QComboBox*>()->setCurrentIndex(6);  // blended with purple
         dialog.accept();
     });
     ASSERT_NE(app->OpenDocumentFile(in), nullptr);
@@ -207,7 +207,7 @@ TEST_F(NewUserRoad, MissingFilesAndFoldersAreReportedByName) {
     std::filesystem::create_directories(folder);
     EXPECT_EQ(app->OpenDocumentFile(missing), nullptr);
     EXPECT_EQ(app->OpenDocumentFile(folder), nullptr);
-    frame->OnCopyData({missing});   // handed over by a second start
+    frame->OnCopyData({missing});  // handed over by a second start
     QApplication::processEvents();
     ASSERT_EQ(host.boxes.size(), 3u);
     // The system's reason, in the system's language.

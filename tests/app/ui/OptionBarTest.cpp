@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <algorithm>
-#include <set>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <set>
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
@@ -72,8 +72,8 @@ TEST_F(OptionBarTest, LineToolControlsAndPenWidth) {
     ChooseLineTool();
     // Two rows: labels stand above their fields, check boxes in columns of two.
     const std::vector<int> ids = ShownIds();
-    const std::vector<int> expected = {139, 141, 145, 146, 142, 143, 150, 151, 212, 213, 214, 215, 152, 220, 216,
-                                       219, 33089};
+    const std::vector<int> expected = {139, 141, 145, 146, 142, 143, 150, 151,  212,
+                                       213, 214, 215, 152, 220, 216, 219, 33089};
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), std::set<int>(expected.begin(), expected.end()));
     EXPECT_LT(bar->GetControl(139)->y(), bar->GetControl(141)->y());
     EXPECT_LT(bar->GetControl(141)->x(), bar->GetControl(146)->x());
@@ -143,7 +143,8 @@ TEST_F(OptionBarTest, SingleRowViewToggleAndScreenshots) {
     QApplication::processEvents();
     const int height = bar->GetControl(141)->height();
     EXPECT_NEAR(bar->GetControl(139)->y() + bar->GetControl(139)->height() / 2.0,
-                bar->GetControl(141)->y() + height / 2.0, 1.0) << "one row: label and field share the middle";
+                bar->GetControl(141)->y() + height / 2.0, 1.0)
+        << "one row: label and field share the middle";
     EXPECT_EQ(bar->GetControl(139)->x() + bar->GetControl(139)->width(), bar->GetControl(141)->x());
     EXPECT_TRUE(bar->grab().save(shots + "/option-bar-one-row.png"));
     bar->SetOldLayout(false);

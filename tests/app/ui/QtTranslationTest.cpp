@@ -26,6 +26,6 @@ TEST(QtTranslation, StandardButtonsAndTheFileDialogReadJapanese) {
     QFileDialog save(nullptr, QStringLiteral("名前を付けて保存"));
     save.setOption(QFileDialog::DontUseNativeDialog);
     save.setAcceptMode(QFileDialog::AcceptSave);
-    EXPECT_TRUE(save.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text().startsWith(
-        QStringLiteral("保存")));
+    EXPECT_TRUE(
+        save.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text().startsWith(QStringLiteral("保存")));
 }

@@ -136,8 +136,10 @@ TEST_F(Shell, MessageBoxesAnswerWithTheButtonPressed) {
             if (checkDefault) {
                 EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
             }
-            if (which == QMessageBox::NoButton) box->reject();
-            else box->button(which)->click();
+            if (which == QMessageBox::NoButton)
+                box->reject();
+            else
+                box->button(which)->click();
         });
     };
     press(QMessageBox::No, true);
@@ -154,7 +156,8 @@ TEST_F(Shell, MessageBoxesAnswerWithTheButtonPressed) {
 }
 
 TEST_F(Shell, AboutBoxShowsVersionDateAndNotices) {
-    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{2}/\\d{2}$").match(QString::fromStdString(GetBuildDateText())).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}/\\d{2}/\\d{2}$").match(QString::fromStdString(GetBuildDateText())).hasMatch());
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("RUVO2のバージョン情報"));
     auto* version = qobject_cast<QLabel*>(GetDlgItem(&about, 1344));

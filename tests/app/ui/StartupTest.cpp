@@ -43,9 +43,10 @@ TEST_F(Startup, SettingsTreeIsMadeBelowTheProgramFolder) {
     ASSERT_EQ(app.InitInstance(), CRuvo2App::StartResult::Running);
     EXPECT_EQ(UserFolder(), ProgramFolder() + "IniFiles/" + GetWindowsUserName() + "/");
     EXPECT_EQ(CIniFile::GetSettingsFolder(), UserFolder());
-    for (const char* folder : {"Dialog", "Dialog/File", "Dialog/Image", "Dialog/Image/Effect", "Dialog/Image/Effect/Color",
-                               "Dialog/Palette", "Dialog/Palette/ColorEffect", "Dialog/Capture", "FloatWnd",
-                               "FloatWnd/Palette", "ImageTool", "CustomToolBar", "CustomPopupMenu", "Config"})
+    for (const char* folder :
+         {"Dialog", "Dialog/File", "Dialog/Image", "Dialog/Image/Effect", "Dialog/Image/Effect/Color", "Dialog/Palette",
+          "Dialog/Palette/ColorEffect", "Dialog/Capture", "FloatWnd", "FloatWnd/Palette", "ImageTool", "CustomToolBar",
+          "CustomPopupMenu", "Config"})
         EXPECT_TRUE(std::filesystem::is_directory(UserFolder() + folder)) << folder;
     EXPECT_FALSE(std::filesystem::exists(UserFolder() + "Test.dat")) << "the write test removes its file";
     EXPECT_TRUE(host.boxes.empty());

@@ -48,7 +48,8 @@ protected:
     QToolButton* Button(int bar, int id) const { return frame->GetToolBar(bar)->GetButton(id); }
     // A command of the frame that counts its runs, enabled as told.
     void Count(int id, bool enabled = true) {
-        frame->GetCommands().Add(id, [this](int) { ++runs; }, [enabled](CCmdUI& ui) { ui.Enable(enabled); });
+        frame->GetCommands().Add(
+            id, [this](int) { ++runs; }, [enabled](CCmdUI& ui) { ui.Enable(enabled); });
         frame->UpdateToolBars();
     }
 
@@ -109,9 +110,9 @@ TEST_F(ToolBarFrame, ALayoutFileWithNoButtonsGivesAHiddenBarWithItsItemDisabled)
 TEST_F(ToolBarFrame, ButtonsShowTheStatesOfTheirCommandsAndTipsNameTheKey) {
     Start();
     frame->UpdateToolBars();
-    EXPECT_TRUE(Button(kMainBar, 57600)->isEnabled());    // new
-    EXPECT_FALSE(Button(kMainBar, 57643)->isEnabled());   // undo without a document
-    EXPECT_FALSE(Button(kEditBar, 32883)->isEnabled());   // a tool without a view
+    EXPECT_TRUE(Button(kMainBar, 57600)->isEnabled());   // new
+    EXPECT_FALSE(Button(kMainBar, 57643)->isEnabled());  // undo without a document
+    EXPECT_FALSE(Button(kEditBar, 32883)->isEnabled());  // a tool without a view
     EXPECT_EQ(frame->GetToolTipText(57601), "開く (Ctrl+O)");
     EXPECT_EQ(frame->GetToolTipText(32915), "キャプチャフレームウィンドウ");
     EXPECT_EQ(frame->GetToolTipText(1), "");

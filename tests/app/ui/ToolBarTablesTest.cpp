@@ -2,10 +2,10 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QToolButton>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,12 +14,12 @@
 #include "app/CRuvo2ReBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
-#include "core/DpiInfo.h"
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
 #include "app/ToolBarLayoutFile.h"
 #include "app/ToolBarWrap.h"
 #include "controls/CCommandImageList.h"
+#include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 
 namespace {
@@ -31,9 +31,7 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(ToolBarCommandTable, RowsIdsAndImages) {
     const auto table = GetToolBarCommandTable();
@@ -120,7 +118,8 @@ TEST_F(DropDownMenus, EachDropDownOpensItsPositionOfMenu149) {
     const auto bytes = resources.GetResource(kDropDownMenuResource, "MENU");
     ASSERT_TRUE(bytes);
     std::vector<MenuItem> popups;
-    ASSERT_TRUE(ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), popups));
+    ASSERT_TRUE(
+        ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), popups));
     for (const ToolBarCommand& row : GetToolBarCommandTable()) {
         QMenu menu;
         const bool shown = CToolBarManager::Get().ShowDropDownMenu(&menu, row.id);
@@ -141,8 +140,8 @@ protected:
 
 TEST_F(LayoutFile, Cp932CaptionRoundTripsByteForByte) {
     // "ツール" in code page 932, three ids, one separator.
-    const std::string bytes = std::string("\x06\x00", 2) + "\x83\x63\x81\x5B\x83\x8B" + std::string("\x03\x00\x00\x00", 4) +
-                              std::string("\x40\xE1\x00\x00\x41\xE1", 6);
+    const std::string bytes = std::string("\x06\x00", 2) + "\x83\x63\x81\x5B\x83\x8B" +
+                              std::string("\x03\x00\x00\x00", 4) + std::string("\x40\xE1\x00\x00\x41\xE1", 6);
     WriteBytes(path, bytes);
     ToolBarLayout layout;
     ASSERT_EQ(ReadToolBarLayout(path, layout), ToolBarLayoutRead::ok);
@@ -155,7 +154,8 @@ TEST_F(LayoutFile, Cp932CaptionRoundTripsByteForByte) {
 }
 
 TEST_F(LayoutFile, ACountBeyondTheIdsIsReportedAndChangesNothing) {
-    WriteBytes(path, std::string("\x00\x00", 2) + std::string("\x05\x00\x00\x00", 4) + std::string("\x40\xE1\x41\xE1", 4));
+    WriteBytes(path,
+               std::string("\x00\x00", 2) + std::string("\x05\x00\x00\x00", 4) + std::string("\x40\xE1\x41\xE1", 4));
     ToolBarLayout layout{"既定", {1, 2}};
     EXPECT_EQ(ReadToolBarLayout(path, layout), ToolBarLayoutRead::damaged);
     EXPECT_EQ(layout.caption, "既定");

@@ -29,13 +29,19 @@ TEST(VirtualKeys, KeypadKeysHaveTheirOwnCodes) {
         unsigned vk;
     };
     const Case cases[] = {
-        {Qt::Key_Slash, Qt::KeypadModifier, 0x6F}, {Qt::Key_Slash, Qt::NoModifier, 0xBF},
-        {Qt::Key_7, Qt::KeypadModifier, 0x67}, {Qt::Key_7, Qt::NoModifier, 0x37},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A}, {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},
-        {Qt::Key_Minus, Qt::KeypadModifier, 0x6D}, {Qt::Key_Period, Qt::KeypadModifier, 0x6E},
-        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D}, {Qt::Key_Return, Qt::NoModifier, 0x0D},
+        {Qt::Key_Slash, Qt::KeypadModifier, 0x6F},
+        {Qt::Key_Slash, Qt::NoModifier, 0xBF},
+        {Qt::Key_7, Qt::KeypadModifier, 0x67},
+        {Qt::Key_7, Qt::NoModifier, 0x37},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A},
+        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},
+        {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
+        {Qt::Key_Period, Qt::KeypadModifier, 0x6E},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
+        {Qt::Key_Return, Qt::NoModifier, 0x0D},
         // Without Num Lock the keypad gives the keys it is labelled with.
-        {Qt::Key_Home, Qt::KeypadModifier, 0x24}, {Qt::Key_Left, Qt::KeypadModifier, 0x25},
+        {Qt::Key_Home, Qt::KeypadModifier, 0x24},
+        {Qt::Key_Left, Qt::KeypadModifier, 0x25},
         {Qt::Key_Delete, Qt::KeypadModifier, 0x2E},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromQtKey(c.qt, c.modifiers), c.vk) << c.qt;
@@ -47,9 +53,9 @@ TEST(VirtualKeys, ShiftedSymbolsGiveTheKeyThatCarriesThem) {
         unsigned vk;
     };
     const Case cases[] = {
-        {Qt::Key_Exclam, 0x31}, {Qt::Key_ParenRight, 0x39}, {Qt::Key_Equal, 0xBD}, {Qt::Key_Plus, 0xBB},
-        {Qt::Key_Asterisk, 0xBA}, {Qt::Key_Question, 0xBF}, {Qt::Key_AsciiTilde, 0xDE}, {Qt::Key_Bar, 0xDC},
-        {Qt::Key_QuoteLeft, 0xC0}, {Qt::Key_BraceLeft, 0xDB}, {Qt::Key_Less, 0xBC}, {Qt::Key_Backtab, 0x09},
+        {Qt::Key_Exclam, 0x31},    {Qt::Key_ParenRight, 0x39}, {Qt::Key_Equal, 0xBD},      {Qt::Key_Plus, 0xBB},
+        {Qt::Key_Asterisk, 0xBA},  {Qt::Key_Question, 0xBF},   {Qt::Key_AsciiTilde, 0xDE}, {Qt::Key_Bar, 0xDC},
+        {Qt::Key_QuoteLeft, 0xC0}, {Qt::Key_BraceLeft, 0xDB},  {Qt::Key_Less, 0xBC},       {Qt::Key_Backtab, 0x09},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromQtKey(c.qt, Qt::ShiftModifier), c.vk) << c.qt;
     EXPECT_EQ(VirtualKeyFromQtKey(Qt::Key_A, Qt::ShiftModifier), 0x41u);

@@ -19,8 +19,7 @@ struct Counter : CAngleWndEvent {
     int changes = 0;
 };
 
-TEST(AngleWnd, TakesThePlaceholderAndFollowsTheMouse)
-{
+TEST(AngleWnd, TakesThePlaceholderAndFollowsTheMouse) {
     QWidget dialog;
     auto* placeholder = new QWidget(&dialog);
     placeholder->setGeometry(10, 10, 200, 100);
@@ -51,8 +50,7 @@ TEST(AngleWnd, TakesThePlaceholderAndFollowsTheMouse)
     EXPECT_EQ(dial.Bitmap().pixelColor(135, 50), SysColor(COLOR_WINDOW));
 }
 
-TEST(AnyValueDlg, TwoRowsAtMostAndTheStoredValues)
-{
+TEST(AnyValueDlg, TwoRowsAtMostAndTheStoredValues) {
     TempDir dir;
     std::filesystem::create_directories(dir.Path() / "Config");
     CIniFile::SetRootFolder(dir.Path().string());

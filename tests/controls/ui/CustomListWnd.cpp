@@ -4,12 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
-#include <QTimer>
-#include <filesystem>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <filesystem>
 
 #include "TestFiles.h"
 #include "controls/CAnyValueDlg.h"
@@ -26,8 +26,7 @@ struct Element : CBaseData {};
 // integer cell, a toggle that never drags, a text cell.
 class TestList : public CCustomListWnd {
 public:
-    TestList()
-    {
+    TestList() {
         for (int i = 0; i < 7; ++i) m_items.InsertElement(i, new Element, false, false);
         for (int i : {2, 3, 6}) m_items.GetAt(i)->SetGrouped(true);
         m_items.SetCurrentIndex(0);
@@ -38,14 +37,14 @@ public:
     }
     const CBaseDataPtrArray* GetItemArray() const override { return &m_items; }
     bool HasGroups() const override { return m_items.HasGroups(); }
-    bool ExchangeCellInt(bool write, int& value) override
-    {
-        if (write) cell = value;
-        else value = cell;
+    bool ExchangeCellInt(bool write, int& value) override {
+        if (write)
+            cell = value;
+        else
+            value = cell;
         return true;
     }
-    bool ExchangeCellText(bool write, QString& value, int& limit) override
-    {
+    bool ExchangeCellText(bool write, QString& value, int& limit) override {
         if (write) {
             text = value;
             ++textWrites;
@@ -55,30 +54,25 @@ public:
         }
         return true;
     }
-    bool GetIniLocation(std::string& file, std::string& section) const override
-    {
+    bool GetIniLocation(std::string& file, std::string& section) const override {
         file = "FloatWnd\\List.ini";
         section = "ListWnd";
         return withSettings;
     }
-    bool SelectPrevItem() override
-    {
+    bool SelectPrevItem() override {
         ++ups;
         return true;
     }
-    void Select(int item)
-    {
+    void Select(int item) {
         m_items.SetCurrentIndex(item);
         m_currentItem = item;
     }
-    std::vector<int> Order() const
-    {
+    std::vector<int> Order() const {
         std::vector<int> order;
         for (int r = 0; r < GetRowCount(); ++r) order.push_back(ItemOfRow(r));
         return order;
     }
-    QPoint RowPoint(int row, int x = 40)
-    {
+    QPoint RowPoint(int row, int x = 40) {
         return {x, GetHeaderOffset() + (row - GetVScrollState().pos) * m_rowHeight + 10};
     }
 
@@ -89,22 +83,19 @@ public:
     QString text = "abc";
 
 protected:
-    void InitColumns() override
-    {
+    void InitColumns() override {
         AddColumn(1, 50, "a", 0, kCellInt);
         AddColumn(2, 24, "b", 2, kCellToggle | kNoDrag);
         AddColumn(3, 70, "c", 0, kCellText);
         AddColumn(4, 40, "d", 0, kCellCombo);
         RebuildHeader();
     }
-    bool OnClickItem(int item, int column) override
-    {
+    bool OnClickItem(int item, int column) override {
         clicks.push_back({item, column});
         if (item >= 0) Select(item);
         return CCustomListWnd::OnClickItem(item, column);
     }
-    bool OnComboCell(bool apply, int item, int column) override
-    {
+    bool OnComboCell(bool apply, int item, int column) override {
         if (apply) {
             combos.push_back({item, PopupCombo()->GetComboBox()->currentIndex()});
             return true;
@@ -114,14 +105,12 @@ protected:
         return true;
     }
     void OnDragItems(int offset, int item) override { drags.push_back({offset, item}); }
-    void DrawCell(QPainter& dc, int, int, const QRect& rect, int state) override
-    {
+    void DrawCell(QPainter& dc, int, int, const QRect& rect, int state) override {
         dc.fillRect(rect, state ? Qt::blue : Qt::green);
     }
 };
 
-TEST(CustomListWnd, PressClicksAtOnceOnAnUnselectedRowAndAtButtonUpOnASelectedOne)
-{
+TEST(CustomListWnd, PressClicksAtOnceOnAnUnselectedRowAndAtButtonUpOnASelectedOne) {
     TestList list;
     QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(4));
     EXPECT_EQ(list.clicks, (std::vector<std::pair<int, int>>{{4, 0}}));
@@ -148,8 +137,7 @@ TEST(CustomListWnd, PressClicksAtOnceOnAnUnselectedRowAndAtButtonUpOnASelectedOn
     EXPECT_EQ(list.clicks, (std::vector<std::pair<int, int>>{{1, -2}, {0, -1}}));
 }
 
-TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt)
-{
+TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt) {
     TestList list;
     QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(0));
     QTest::mouseMove(&list, list.RowPoint(0) + QPoint(0, 9));
@@ -170,8 +158,7 @@ TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt)
     EXPECT_EQ(list.drags, (std::vector<std::pair<int, int>>{{-1, 3}}));
 }
 
-TEST(CustomListWnd, DraggingOverTheHeaderScrollsOneRowPerTick)
-{
+TEST(CustomListWnd, DraggingOverTheHeaderScrollsOneRowPerTick) {
     TestList list;
     list.resize(300, 16 + 34 * 3 + 30);
     QApplication::processEvents();
@@ -191,8 +178,7 @@ TEST(CustomListWnd, DraggingOverTheHeaderScrollsOneRowPerTick)
     QTest::mouseRelease(&list, Qt::LeftButton, {}, {40, 5});
 }
 
-TEST(CustomListWnd, KeysWheelAndDisabledLook)
-{
+TEST(CustomListWnd, KeysWheelAndDisabledLook) {
     TestList list;
     list.setFocus();
     QTest::keyClick(&list, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier);
@@ -236,8 +222,7 @@ TEST(CustomListWnd, KeysWheelAndDisabledLook)
         EXPECT_EQ(disabled.pixelColor(p), SysColor(COLOR_BTNFACE));
 }
 
-TEST(CustomListWnd, ComboCellReportsTheChoiceOnce)
-{
+TEST(CustomListWnd, ComboCellReportsTheChoiceOnce) {
     TestList list;
     list.setFocus();
     list.m_currentColumn = 3;
@@ -260,8 +245,7 @@ TEST(CustomListWnd, ComboCellReportsTheChoiceOnce)
     EXPECT_EQ(list.PopupCombo(), nullptr);
 }
 
-TEST(CustomListWnd, RowHeightIsEditedInTheValueDialog)
-{
+TEST(CustomListWnd, RowHeightIsEditedInTheValueDialog) {
     TempDir dir;
     std::filesystem::create_directories(dir.Path() / "FloatWnd");
     CIniFile::SetRootFolder(dir.Path().string());
@@ -290,8 +274,7 @@ struct RecordingSink : CChildEditDlgEvent {
     int accepted = 0, cancelled = 0;
 };
 
-TEST(CustomListWnd, TypingOpensTheEditorAndItsEndIsReportedOnce)
-{
+TEST(CustomListWnd, TypingOpensTheEditorAndItsEndIsReportedOnce) {
     TestList list;
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
@@ -321,7 +304,7 @@ TEST(CustomListWnd, TypingOpensTheEditorAndItsEndIsReportedOnce)
     edit = list.PopupEdit()->Edit();
     EXPECT_EQ(edit->selectedText(), "3");
     edit->insert(QString::fromUtf8("１２"));  // typed in full width
-    QTest::keyClick(edit, Qt::Key_Up);  // stores, then moves up
+    QTest::keyClick(edit, Qt::Key_Up);        // stores, then moves up
     EXPECT_EQ(list.cell, 12);
     EXPECT_EQ(list.ups, 1);
 

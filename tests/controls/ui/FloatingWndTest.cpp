@@ -24,7 +24,10 @@ public:
     std::string GetKeyName() const override { return m_key; }
     bool IsVisibleByDefault() const override { return m_visibleByDefault; }
     void AttachView(CRuvo2View* view) override { attached = view; }
-    void DetachView() override { attached = nullptr; ++detaches; }
+    void DetachView() override {
+        attached = nullptr;
+        ++detaches;
+    }
     void OnShowChanged(bool shown) override { showChanges.push_back(shown); }
     void OnDocumentEdited() override { ++edits; }
 

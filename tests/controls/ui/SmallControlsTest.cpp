@@ -86,7 +86,7 @@ TEST(HistoryComboBox, MostRecentFirstWithoutCaseDuplicates) {
 
 TEST(HistoryComboBox, SavesAfterAChangeAndLoadsAtMostTheMaximum) {
     TempDir dir;
-    CIniFile::SetRootFolder(dir.File("") );
+    CIniFile::SetRootFolder(dir.File(""));
     const CIniFile file("History.ini");
     {
         CHistroyComboBox box;
@@ -132,7 +132,8 @@ TEST(SplitterBar, AHorizontalSplitterKeepsItsTop) {
     EXPECT_EQ(sink.moves[0], QRect(110, 20, 4, 150));
     EXPECT_EQ(sink.moves.size(), 1u);
 
-    auto* free = new CSplitterBar(&parent, &sink, QRect(10, 10, 6, 6), CSplitterBar::kHorizontal | CSplitterBar::kVertical);
+    auto* free =
+        new CSplitterBar(&parent, &sink, QRect(10, 10, 6, 6), CSplitterBar::kHorizontal | CSplitterBar::kVertical);
     free->show();
     QTest::mousePress(free, Qt::LeftButton, {}, QPoint(2, 2));
     QMouseEvent drag(QEvent::MouseMove, QPointF(5, 7), free->mapToGlobal(QPointF(5, 7)), Qt::NoButton, Qt::LeftButton,
@@ -140,7 +141,7 @@ TEST(SplitterBar, AHorizontalSplitterKeepsItsTop) {
     QApplication::sendEvent(free, &drag);
     ASSERT_EQ(sink.moves.size(), 2u);
     EXPECT_EQ(sink.moves[1], QRect(13, 15, 6, 6));
-    QApplication::sendEvent(free, &drag);   // at the previous point: nothing
+    QApplication::sendEvent(free, &drag);  // at the previous point: nothing
     EXPECT_EQ(sink.moves.size(), 2u);
 }
 

@@ -22,15 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program's own built-in files, from the source tree.
-QString SourceResources() {
-    return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/"));
-}
+QString SourceResources() { return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/")); }
 
 class FakePalettes : public IRegisteredPaletteList {
 public:
     int GetCount() const override { return int(names.size()); }
     std::string GetName(int i) const override { return names.at(size_t(i)); }
-    std::string GetPath(int i) const override { return i >= 0 && i < GetCount() ? "/pal/" + names[size_t(i)] + ".pal" : ""; }
+    std::string GetPath(int i) const override {
+        return i >= 0 && i < GetCount() ? "/pal/" + names[size_t(i)] + ".pal" : "";
+    }
     bool EditEntries() override {
         ++edits;
         if (editOk) names.insert(names.begin(), "新規");
@@ -83,7 +83,7 @@ protected:
     CQtResourceProvider resources{SourceResources()};
     IResourceProvider* previous = nullptr;
     CDocInitializeOptions defaults;
-    CIniFile ini{""};   // set up once the settings folder is the test's
+    CIniFile ini{""};  // set up once the settings folder is the test's
 };
 
 TEST_F(DocInitializeDlgTest, FirstStartWritesBuiltInPresetsAndShowsDefaults) {
@@ -137,9 +137,14 @@ TEST_F(DocInitializeDlgTest, ModesWithoutPrecisionDisableThePrecisionList) {
     CDocInitializeDlg dlg(defaults);
     Show(dlg);
     QComboBox* precision = Child<QComboBox>(dlg, "precision");
-    Choose(precision, 3);   // 4:4:4, remembered for the indexed modes
+    Choose(precision, 3);  // 4:4:4, remembered for the indexed modes
     QComboBox* mode = Child<QComboBox>(dlg, "colorMode");
-    const struct { int mode; const char* shown; int precisionMode; int bits; } cases[] = {
+    const struct {
+        int mode;
+        const char* shown;
+        int precisionMode;
+        int bits;
+    } cases[] = {
         {5, "5:6:5 - 65536 色 (16bit)", 1, 16},
         {4, "5:5:5 - 32768 色 (15bit)", 2, 15},
         {6, "8:8:8 - 1677 万色 (24bit)", 0, 24},
@@ -155,9 +160,9 @@ TEST_F(DocInitializeDlgTest, ModesWithoutPrecisionDisableThePrecisionList) {
         EXPECT_EQ(dlg.GetOptions().GetPrecisionMode(), c.precisionMode) << c.mode;
         EXPECT_EQ(dlg.GetOptions().GetBitDepth(), c.bits) << c.mode;
     }
-    Choose(precision, 5);   // the separator line
+    Choose(precision, 5);  // the separator line
     EXPECT_EQ(dlg.GetOptions().GetPrecisionMode(), 0);
-    Choose(precision, 4);   // 3:3:3 has data 6 and mode 5
+    Choose(precision, 4);  // 3:3:3 has data 6 and mode 5
     EXPECT_EQ(dlg.GetOptions().GetPrecisionMode(), 5);
     EXPECT_EQ(dlg.GetOptions().m_precisionChoice, 6);
 }
@@ -177,7 +182,7 @@ TEST_F(DocInitializeDlgTest, EachModeKeepsItsOwnColourCount) {
     EXPECT_EQ(count->value(), 20);
 
     TypeInto(count, "1");
-    QTest::keyClick(count, Qt::Key_Tab);   // leaving the field
+    QTest::keyClick(count, Qt::Key_Tab);  // leaving the field
     EXPECT_EQ(count->value(), 2);
     TypeInto(count, "20");
     PressOk(dlg);
@@ -186,7 +191,7 @@ TEST_F(DocInitializeDlgTest, EachModeKeepsItsOwnColourCount) {
     EXPECT_EQ(ini.GetInt("Default", "ColorCount", 0), 20);
     EXPECT_EQ(ini.GetInt("Default", "SampleColorCount", 0), 64);
 
-    CDocInitializeDlg again(defaults);   // the last choice comes back
+    CDocInitializeDlg again(defaults);  // the last choice comes back
     EXPECT_EQ(Child<QComboBox>(again, "colorMode")->currentIndex(), 3);
     EXPECT_EQ(Child<QSpinBox>(again, "colorCount")->value(), 20);
 }
@@ -198,7 +203,7 @@ TEST_F(DocInitializeDlgTest, PresetsAreChosenSavedAndDeleted) {
     presets->setFocus();
     QTest::keyClick(presets, Qt::Key_Down);
     QTest::keyClick(presets, Qt::Key_Down);
-    QTest::keyClick(presets, Qt::Key_Down);   // "[SYS]  64 x  64  256色"
+    QTest::keyClick(presets, Qt::Key_Down);  // "[SYS]  64 x  64  256色"
     EXPECT_EQ(Child<QSpinBox>(dlg, "width")->value(), 64);
     EXPECT_EQ(Child<QSpinBox>(dlg, "height")->value(), 64);
     EXPECT_EQ(Child<QComboBox>(dlg, "background")->currentText(), QString("白"));
@@ -243,7 +248,7 @@ TEST_F(DocInitializeDlgTest, DamagedSettingsAreClampedAndOddBackgroundsShowIndex
     EXPECT_EQ(Child<QSpinBox>(dlg, "colorCount")->value(), 256);
     EXPECT_EQ(dlg.GetOptions().m_precisionChoice, 0);
     EXPECT_EQ(Child<QComboBox>(dlg, "background")->currentText(), QString("0 番"));
-    EXPECT_EQ(ini.GetInt("PresetList", "Count", 0), 0);   // an existing file is not replaced
+    EXPECT_EQ(ini.GetInt("PresetList", "Count", 0), 0);  // an existing file is not replaced
 }
 
 TEST_F(DocInitializeDlgTest, PaletteListOffersCustomizing) {
@@ -256,14 +261,14 @@ TEST_F(DocInitializeDlgTest, PaletteListOffersCustomizing) {
     QComboBox* list = Child<QComboBox>(dlg, "palette");
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->itemText(3), QString("カスタマイズ..."));
-    EXPECT_EQ(list->currentIndex(), 1);   // found by its path, whatever the case
+    EXPECT_EQ(list->currentIndex(), 1);  // found by its path, whatever the case
 
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_End);   // customising, cancelled
+    QTest::keyClick(list, Qt::Key_End);  // customising, cancelled
     EXPECT_EQ(palettes.edits, 1);
     EXPECT_EQ(list->currentIndex(), 1);
 
-    palettes.editOk = true;   // a palette registered in front of the chosen one
+    palettes.editOk = true;  // a palette registered in front of the chosen one
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(list->count(), 5);
     EXPECT_EQ(list->currentText(), QString("ゲーム"));

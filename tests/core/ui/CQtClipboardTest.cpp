@@ -62,9 +62,9 @@ ReadBack ReadNamedChunks(CClipboard& clipboard, ClipboardFormatId id, bool& ok) 
     return back;
 }
 
-const ClipboardFormatId kChunkFormats[] = {kCfLayerInfo,          kCfCapturePattern,    kCfCaptureFrame,
-                                           kCfCapturePart,        kCfCaptureGroupGroup, kCfCaptureGroupPart,
-                                           kCfCaptureGroupFrame,  kCfGrid};
+const ClipboardFormatId kChunkFormats[] = {
+    kCfLayerInfo,         kCfCapturePattern,   kCfCaptureFrame,      kCfCapturePart,
+    kCfCaptureGroupGroup, kCfCaptureGroupPart, kCfCaptureGroupFrame, kCfGrid};
 
 bool Published(const char* type) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -125,7 +125,8 @@ TEST_F(QtClipboardTest, AllThirteenFormatsRoundTrip) {
     const QMimeData* published = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(published, nullptr);
     for (int i = 0; i < kClipboardFormatCount; ++i)
-        EXPECT_TRUE(published->hasFormat(QString("application/x-ruvo2-") + GetClipboardFormatRegisteredName(ClipboardFormatId(i))))
+        EXPECT_TRUE(published->hasFormat(QString("application/x-ruvo2-") +
+                                         GetClipboardFormatRegisteredName(ClipboardFormatId(i))))
             << GetClipboardFormatRegisteredName(ClipboardFormatId(i));
     const QByteArray layerBlock = published->data("application/x-ruvo2-Ruvo2ImageLayer");
     EXPECT_EQ(layerBlock, QByteArray("CB_IMAGE_LAYER") + QByteArray("\1\2\3\0\377\7", 6));
@@ -192,7 +193,11 @@ Bytes ChunkBlock(const char* tag, uint32_t declared, size_t actual) {
 }
 
 TEST_F(QtClipboardTest, BlocksWithAWrongTagOrLengthAreRefused) {
-    const struct { const char* what; ClipboardFormatId id; Bytes block; } cases[] = {
+    const struct {
+        const char* what;
+        ClipboardFormatId id;
+        Bytes block;
+    } cases[] = {
         {"image layer, other tag", kCfImageLayer, Text("CB_IMAGE_LAYEZ payload")},
         {"image layer, cut tag", kCfImageLayer, Text("CB_IMAGE")},
         {"palette colour, other tag", kCfPaletteColor, Text("CB_IMAGE_LAYER....")},
@@ -247,7 +252,7 @@ TEST_F(QtClipboardTest, WhatIsPutWhileOpenIsPublishedAtClose) {
     ASSERT_TRUE(WriteClipboardBlock(clipboard, Format(kCfImageLayer), payload.data(), payload.size()));
     EXPECT_FALSE(Published("application/x-ruvo2-Ruvo2ImageLayer"));
     Bytes content;
-    EXPECT_TRUE(ReadClipboardBlock(clipboard, Format(kCfImageLayer), content));   // visible to its writer
+    EXPECT_TRUE(ReadClipboardBlock(clipboard, Format(kCfImageLayer), content));  // visible to its writer
     clipboard.Close();
     EXPECT_TRUE(Published("application/x-ruvo2-Ruvo2ImageLayer"));
     EXPECT_TRUE(clipboard.IsFormatAvailable(Format(kCfImageLayer)));

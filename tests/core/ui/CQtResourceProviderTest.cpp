@@ -17,11 +17,10 @@ protected:
         std::filesystem::create_directories(dir.Path() / "TXT");
         WriteAllBytes(dir.File("INI/401"), Bytes("[PresetList]\nCount=1\n"));
         WriteAllBytes(dir.File("TXT/391"), Bytes("zlib\n"));
-        WriteAllBytes(dir.File("strings.tsv"),
-                      Bytes("33426\t画像を拡大表示します。\\nズームイン\r\n"
-                            "33427\ta\\\\b\\tc\n"
-                            "broken line\n"
-                            "\tno id\n"));
+        WriteAllBytes(dir.File("strings.tsv"), Bytes("33426\t画像を拡大表示します。\\nズームイン\r\n"
+                                                     "33427\ta\\\\b\\tc\n"
+                                                     "broken line\n"
+                                                     "\tno id\n"));
     }
     TempDir dir;
 };

@@ -100,8 +100,9 @@ TEST_F(Dialog, CheckBoxNeedsItsTextAndTheBox) {
     EXPECT_GT(box.width(), 0);
     EXPECT_EQ(size.width(), text.width() + box.width());
     EXPECT_EQ(size.height(), std::max(text.height(), box.height()));
-    EXPECT_EQ(MeasureStaticTextSize(&dialog, 1002).width(),
-              QFontMetrics(dialog.font()).horizontalAdvance(label->text()) + DialogUnitsToPixels(&dialog, 1, 1).width());
+    EXPECT_EQ(
+        MeasureStaticTextSize(&dialog, 1002).width(),
+        QFontMetrics(dialog.font()).horizontalAdvance(label->text()) + DialogUnitsToPixels(&dialog, 1, 1).width());
 }
 
 TEST_F(Dialog, PlaceholderMakesRoomForAWindow) {
@@ -149,7 +150,7 @@ TEST(DialogFunctions, ToolBarButtonsTakeTheRuleStateButSeparatorsNever) {
     EXPECT_EQ(rule.seen, std::vector<int>{20});
     rule.seen.clear();
     UpdateToolBarButtons(rule, &bar, 99, false);
-    UpdateToolBarButtons(rule, &bar, -1, true);   // the bar is hidden
+    UpdateToolBarButtons(rule, &bar, -1, true);  // the bar is hidden
     EXPECT_TRUE(rule.seen.empty());
 }
 

@@ -4,8 +4,7 @@
 
 #include <QComboBox>
 
-TEST(FrameCombos, AfterModesAreAppended)
-{
+TEST(FrameCombos, AfterModesAreAppended) {
     QComboBox combo;
     combo.addItem("existing");
     FillAfterModeCombo(&combo);
@@ -15,8 +14,7 @@ TEST(FrameCombos, AfterModesAreAppended)
     EXPECT_EQ(combo.itemText(4), QString::fromUtf8("前の状態に戻す"));
 }
 
-TEST(FrameCombos, DelayUnitsReplaceTheItemsWithUnitCodesAsData)
-{
+TEST(FrameCombos, DelayUnitsReplaceTheItemsWithUnitCodesAsData) {
     QComboBox combo;
     combo.addItem("old");
     FillDelayUnitCombo(&combo);

@@ -55,17 +55,17 @@ TEST(COnionskinPageCustomDlg, OkTakesTheValuesWithinTheirRanges) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     TypeInto(Field(dlg, "before"), "7");
-    TypeInto(Field(dlg, "after"), "25");   // at most 10
-    TypeInto(Field(dlg, "edge"), "0");     // at least 1
+    TypeInto(Field(dlg, "after"), "25");  // at most 10
+    TypeInto(Field(dlg, "edge"), "0");    // at least 1
     QTest::mouseClick(dlg.findChild<QCheckBox*>("fade"), Qt::LeftButton);
     QTest::mouseClick(Button(dlg, QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     const OnionskinSettings& s = dlg.GetSettings();
     EXPECT_EQ(s.pageCustomBefore, 7);
-    EXPECT_EQ(s.pageCustomAfter, 2);       // the 5 did not fit
-    EXPECT_EQ(s.pageCustomAlphaMin, 20);   // 0 was refused
+    EXPECT_EQ(s.pageCustomAfter, 2);      // the 5 did not fit
+    EXPECT_EQ(s.pageCustomAlphaMin, 20);  // 0 was refused
     EXPECT_FALSE(s.pageCustomAlphaFade);
-    EXPECT_EQ(s.alpha, 70);   // not the dialog's
+    EXPECT_EQ(s.alpha, 70);  // not the dialog's
 }
 
 TEST(COnionskinPageCustomDlg, CancelKeepsTheSettings) {

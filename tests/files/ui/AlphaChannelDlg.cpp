@@ -35,7 +35,7 @@ TEST(CAlphaChannelDlg, ShowsTheSettingsAndReturnsTheChoice) {
 
     QTest::keyClick(mode, Qt::Key_Down);
     QTest::keyClick(mode, Qt::Key_Down);
-    QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(6, confirm->height() / 2));   // on the box
+    QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(6, confirm->height() / 2));  // on the box
     QTest::mouseClick(Button(dlg, QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.GetSettings().mode, kAlphaOpaqueOrWhite);

@@ -65,8 +65,8 @@ protected:
         const QPointF point = list.GetRowRect(row).center();
         // A move during the drag has the left button held.
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                         : type == QEvent::MouseMove      ? Qt::LeftButton
-                                                                          : Qt::MouseButtons(button);
+                                         : type == QEvent::MouseMove        ? Qt::LeftButton
+                                                                            : Qt::MouseButtons(button);
         QMouseEvent event(type, point, list.GetView()->viewport()->mapToGlobal(point), button, buttons, modifiers);
         QApplication::sendEvent(list.GetView()->viewport(), &event);
     }

@@ -62,9 +62,7 @@ protected:
         QTest::mouseClick(list.viewport(), button, Qt::NoModifier, rect.center());
     }
     int Rows() const { return history.GetList().model()->rowCount(); }
-    QString Cell(int row, int column) const {
-        return history.GetList().model()->index(row, column).data().toString();
-    }
+    QString Cell(int row, int column) const { return history.GetList().model()->index(row, column).data().toString(); }
     CUndoRedoList& List() { return view->view.GetUndoRedoList(); }
     std::vector<uint8_t> Pixels() { return {view->Layer().GetPixels(), view->Layer().GetPixels() + 256 * 256}; }
 

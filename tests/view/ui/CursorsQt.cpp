@@ -30,9 +30,7 @@
 namespace {
 
 // The program's resources as they lie in the source tree.
-QString ResourceFolder() {
-    return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/"));
-}
+QString ResourceFolder() { return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/")); }
 
 class DocHost : public IRuvo2DocHost {
 public:
@@ -115,11 +113,11 @@ TEST_F(QtCursorTest, BuiltInImageGivesEveryCursorItsHotSpot) {
     EXPECT_TRUE(host.boxes.empty());
     for (int i = 0; i < CCursorManager::kCursorCount; ++i) ASSERT_NE(cursors.GetCursor(i), nullptr) << i;
     auto hot = [&](int i) { return static_cast<const CQtCursor*>(cursors.GetCursor(i))->GetCursor().hotSpot(); };
-    EXPECT_EQ(hot(0), QPoint(9, 9));     // the loupe's lens
-    EXPECT_EQ(hot(3), QPoint(0, 31));    // the pen's tip
-    EXPECT_EQ(hot(4), QPoint(7, 7));     // crosses at their centre
+    EXPECT_EQ(hot(0), QPoint(9, 9));   // the loupe's lens
+    EXPECT_EQ(hot(3), QPoint(0, 31));  // the pen's tip
+    EXPECT_EQ(hot(4), QPoint(7, 7));   // crosses at their centre
     EXPECT_EQ(hot(23), QPoint(7, 7));
-    EXPECT_EQ(hot(16), QPoint(0, 0));    // arrows at their tip
+    EXPECT_EQ(hot(16), QPoint(0, 0));  // arrows at their tip
     EXPECT_EQ(hot(60), QPoint(0, 0));
     // An image that is no indexed image falls back to the built-in one.
     const std::string photo = dir.File("photo.png");
