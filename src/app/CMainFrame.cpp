@@ -141,6 +141,7 @@ bool CMainFrame::OnCreate() {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
+    RegisterViewComboFactory();
     if (!CreateToolBars() || !CreateWindowBar()) return false;
     DockToolBars();
     // Below the tool bars, on a row of its own.

@@ -186,6 +186,7 @@ private:
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
+    void RegisterViewComboFactory();
     void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);

@@ -159,6 +159,11 @@ bool CMainFrame::CreateWindowBar() {
         return false;
     }
     addToolBar(Qt::BottomToolBarArea, m_windowBar);
+    return true;
+}
+
+// Before the tool bars are made, so the window tool bar's box is one.
+void CMainFrame::RegisterViewComboFactory() {
     CToolBarManager::Get().RegisterComboFactory(CViewComboBox::kControlId, [](QWidget* parent) {
         auto* box = new CViewComboBox(parent);
         box->CreateBox();
@@ -166,7 +171,6 @@ bool CMainFrame::CreateWindowBar() {
         box->SelectView(GetViewManager() ? GetViewManager()->GetActiveView() : nullptr);
         return box;
     });
-    return true;
 }
 
 CChildFrame* CMainFrame::FindFrameOfView(const CRuvo2View& view) const {

@@ -246,7 +246,9 @@ void COwnerDrawMenu::RunUpdateHandlers(QMenu* menu) {
         QAction* action = actions[position];
         if (action->isSeparator()) continue;
         const int id = CommandOf(action);
-        if (id == 0) continue;
+        // An item that opens a sub-menu is no command: its own items are
+        // updated when it opens, and it stays enabled.
+        if (id <= 0) continue;
         CRuvo2MenuCmdUI ui(action, id, position, this);
         m_target->UpdateCommandUI(&ui);
     }

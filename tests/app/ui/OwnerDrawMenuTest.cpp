@@ -60,6 +60,27 @@ TEST_F(OwnerDrawMenus, TheFileMenuShowsIconAndKeyOfTheProgramsTable) {
     EXPECT_EQ(open->text(), QStringLiteral("開く(&O)...\tCtrl+Shift+K"));
 }
 
+// An item that opens a sub-menu is no command: opening its menu leaves it
+// enabled, so the tool bars' View toggles can be reached.
+TEST_F(OwnerDrawMenus, SubMenuItemsStayEnabledWhenTheirMenuOpens) {
+    Start();
+    QMenu* view = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->text().startsWith(QStringLiteral("表示"))) view = top->menu();
+    ASSERT_NE(view, nullptr);
+    emit view->aboutToShow();
+    QAction* toolBars = nullptr;
+    for (QAction* action : view->actions())
+        if (action->menu() && action->text().startsWith(QStringLiteral("ツールバー"))) toolBars = action;
+    ASSERT_NE(toolBars, nullptr);
+    EXPECT_TRUE(toolBars->isEnabled());
+    emit toolBars->menu()->aboutToShow();
+    QAction* mainBar = Find(toolBars->menu(), 59392);
+    ASSERT_NE(mainBar, nullptr);
+    EXPECT_TRUE(mainBar->isEnabled());
+    EXPECT_TRUE(mainBar->isChecked());
+}
+
 TEST_F(OwnerDrawMenus, ATrackedPopupHasNoKeyColumn) {
     Start();
     QMenu popup;
