@@ -52,7 +52,8 @@ void UnpackRows(CLayer& layer, int bits, const uint8_t* src, int stride) {
     }
 }
 
-// Checks, creates and fills the document once the header is understood.
+// Creates and fills the document once the header is understood and the
+// canvas size checked.
 struct BitmapLayout {
     int64_t width = 0, height = 0;
     int depth = 0;       // 1, 4, 8, 15, 16, 24
@@ -64,10 +65,6 @@ struct BitmapLayout {
 bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const uint8_t* bits, size_t bitsSize,
                 std::string* errorText) {
     std::string message;
-    if (!CheckCanvasSize(layout.width, layout.height, &message)) {
-        if (errorText) *errorText = message;
-        return false;
-    }
     const int stride = CDib::GetDibStride(int(layout.width), layout.depth == 15 ? 16 : layout.depth);
     if (uint64_t(stride) * uint64_t(layout.height) > bitsSize) return Fail(errorText, kDamaged);
     if (!CreateImageData(data, int(layout.width), int(layout.height), layout.depth, layout.colorCount, message)) {
@@ -174,20 +171,6 @@ bool ReadBitmapCoreImage(const std::string&, CRuvo2Data& data, const uint8_t* in
         return Fail(errorText, kUnsupported);
     }
     return BuildImage(data, layout, bits, bitsSize, errorText);
-}
-
-bool CSerializerImageBmp::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "BMP - ビットマップ";
-    extensions = "bmp";
-    return true;
-}
-
-bool CSerializerImageBmp::Read(const std::string& path, CRuvo2Data& data, bool) {
-    m_errorText.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, m_errorText)) return false;
-    return ReadFromBytes(bytes.data(), bytes.size(), data);
 }
 
 bool CSerializerImageBmp::ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) {

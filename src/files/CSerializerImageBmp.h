@@ -6,20 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 
-class CSerializerImageBmp : public CSerializerImage {
+class CSerializerImageBmp : public CSerializerImageWholeFile {
 public:
+    CSerializerImageBmp() : CSerializerImageWholeFile("BMP - ビットマップ", "bmp") {}
+
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
     unsigned GetSaveFeatures() const override { return 0x7F; }
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
     bool Write(const std::string& path, CRuvo2Data& data) override;
 
     // A whole file in memory.
-    bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data);
+    bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) override;
     bool WriteTo(CFile& file, const CRuvo2Data& data);
 };
 

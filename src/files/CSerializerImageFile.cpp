@@ -1,5 +1,7 @@
 #include "files/CSerializerImageFile.h"
 
+#include <vector>
+
 #include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
 
@@ -22,4 +24,9 @@ bool CSerializerImageFile::Read(const std::string& path, CRuvo2Data& data, bool 
 
 std::string CSerializerImageFile::GetOpenFailedText(const std::string&) const {
     return "ファイルのオープンに失敗しました。";
+}
+
+bool CSerializerImageWholeFile::ReadOpened(CFile& file, CRuvo2Data& data, bool) {
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(file, bytes, m_errorText) && ReadFromBytes(bytes.data(), bytes.size(), data);
 }

@@ -4,6 +4,8 @@
 // constructor and implements ReadOpened (usually by calling its ReadFrom on
 // the open stream); formats with several filters or a reader of their own
 // derive from CSerializerImage directly.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/CSerializerImage.h"
@@ -31,4 +33,15 @@ protected:
 private:
     const char* m_description;
     const char* m_extension;
+};
+
+// The same for a format that parses the whole file from memory.
+class CSerializerImageWholeFile : public CSerializerImageFile {
+public:
+    using CSerializerImageFile::CSerializerImageFile;
+
+    virtual bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) = 0;
+
+protected:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool interactive) final;
 };

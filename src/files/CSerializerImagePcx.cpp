@@ -84,20 +84,6 @@ bool PcxDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out, size
     return true;
 }
 
-bool CSerializerImagePcx::GetFilter(int index, std::string& description, std::string& extensions) const {
-    if (index != 0) return false;
-    description = "PCX - Zsoft Paintbrush";
-    extensions = "pcx";
-    return true;
-}
-
-bool CSerializerImagePcx::Read(const std::string& path, CRuvo2Data& data, bool) {
-    m_errorText.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, m_errorText)) return false;
-    return ReadFromBytes(bytes.data(), bytes.size(), data);
-}
-
 bool CSerializerImagePcx::ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) {
     m_errorText.clear();
     if (size < kHeaderSize) {

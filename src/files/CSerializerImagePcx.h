@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "core/CSerializerImage.h"
+#include "files/CSerializerImageFile.h"
 
 class CFile;
 
-class CSerializerImagePcx : public CSerializerImage {
+class CSerializerImagePcx : public CSerializerImageWholeFile {
 public:
+    CSerializerImagePcx() : CSerializerImageWholeFile("PCX - Zsoft Paintbrush", "pcx") {}
+
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override;
     unsigned GetSaveFeatures() const override { return 0x47; }
-    bool Read(const std::string& path, CRuvo2Data& data, bool interactive) override;
     bool Write(const std::string& path, CRuvo2Data& data) override;
 
     // A whole file in memory.
-    bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data);
+    bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) override;
     bool WriteTo(CFile& file, const CRuvo2Data& data);
 };
 

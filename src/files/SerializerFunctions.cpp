@@ -15,17 +15,14 @@
 #include "core/CSerializerImage.h"
 #include "core/NumericFunctions.h"
 #include "engine/CDibSection.h"
+#include "palette/PaletteFileHelpers.h"
 #include "platform/CFile.h"
-#include "platform/SafeSave.h"
 
 namespace {
 CanvasLimits g_canvasLimits;
 
 const char kCanvasTooLarge[] = "キャンバスサイズが上限を超えています。";
 const char kCanvasAbnormal[] = "キャンバスサイズが異常です。";
-const char kOpenForWriteFailed[] = "ファイルを開けませんでした。";
-const char kReplaceFailed[] = "ファイルの移動に失敗しました。";
-const char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
 
 std::vector<int> CollectLayers(const CPage& page, int layerChoice) {
     std::vector<int> indices;
@@ -223,26 +220,11 @@ bool MakeImageThumbnail(CSerializerImage& format, const std::string& path, CDibS
 }
 
 bool WriteImageFileSafely(CSerializer& format, const std::string& path, const std::function<bool(CFile&)>& writer) {
-    format.SetErrorText({});
-    std::string fileError;
-    switch (SaveFileSafely(path, writer, &fileError)) {
-    case SafeSaveResult::ok: return true;
-    case SafeSaveResult::openFailed: format.SetErrorText(kOpenForWriteFailed); break;
-    case SafeSaveResult::replaceFailed: format.SetErrorText(kReplaceFailed); break;
-    case SafeSaveResult::writeFailed:
-        if (format.GetErrorText().empty()) format.SetErrorText(fileError.empty() ? kWriteFailed : fileError);
-        break;
-    }
-    return false;
+    return palettefile::WriteSafely(format, path, palettefile::kCreateFailed, writer);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& errorText) {
+bool ReadWholeFile(CFile& file, std::vector<uint8_t>& bytes, std::string& errorText) {
     bytes.clear();
-    CFile file;
-    if (!OpenFileForReading(file, path)) {
-        errorText = "ファイルのオープンに失敗しました。";
-        return false;
-    }
     try {
         const uint64_t length = file.GetLength();
         if (length > UINT32_MAX) {

@@ -93,9 +93,9 @@ bool MakeImageThumbnail(CSerializerImage& format, const std::string& path, CDibS
 // the writer's own text when it set one, else the file layer's.
 bool WriteImageFileSafely(CSerializer& format, const std::string& path, const std::function<bool(CFile&)>& writer);
 
-// Reads a whole regular file into memory (at most 0xFFFFFFFF bytes); false
-// with the reader's message in errorText.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& errorText);
+// Reads a whole open file into memory (at most 0xFFFFFFFF bytes); false with
+// the reader's message in errorText.
+bool ReadWholeFile(CFile& file, std::vector<uint8_t>& bytes, std::string& errorText);
 // Widens the current palette to 256 colours when a pixel of the indexed layer
 // names an entry past the colour count, so no pixel points outside it.
 void CoverPaletteIndices(CRuvo2Data& data, const CLayer& layer);

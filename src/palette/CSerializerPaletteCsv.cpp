@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CRuvo2Palette.h"
+#include "core/TextFunctions.h"
 #include "palette/PaletteFileHelpers.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
@@ -43,7 +44,8 @@ bool CSerializerPaletteCsv::Read(const std::string& path, CBaseDataPtrArray& pal
     // A lone LF separates nothing, as in the files these lists come from.
     text = ReplaceCrLf(text, ',');
     std::replace(text.begin(), text.end(), '\t', ',');
-    const std::vector<std::string> pieces = Split(text, ',');
+    std::vector<std::string> pieces;
+    SplitString(pieces, text, ",");
     const int count = int(std::min<size_t>(pieces.size() / 3, CRuvo2Palette::kMaxColorCount));
     if (count == 0) {
         m_errorText = kNoColor;

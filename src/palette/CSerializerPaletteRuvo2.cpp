@@ -12,6 +12,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/IResourceProvider.h"
+#include "core/TextFunctions.h"
 #include "palette/CPaletteEntryManager.h"
 #include "palette/PaletteFileHelpers.h"
 #include "platform/CFile.h"
@@ -203,7 +204,8 @@ bool CSerializerPaletteRuvo2::ReadCompressed(CFile& file, CBaseDataPtrArray& pal
 
 bool CSerializerPaletteRuvo2::ReadJascPal(CFile& file, CBaseDataPtrArray& palettes) {
     const std::string text = ReplaceCrLf(ReadText(file), '\n');
-    const std::vector<std::string> lines = Split(text, '\n');
+    std::vector<std::string> lines;
+    SplitString(lines, text, "\n");
     if (lines.size() < 3 || lines[0] != kJascMagic || lines[1] != "0100") {
         m_errorText = kNotJasc;
         return false;
@@ -215,7 +217,8 @@ bool CSerializerPaletteRuvo2::ReadJascPal(CFile& file, CBaseDataPtrArray& palett
     }
     auto palette = NewPalette(int(count), palettes.GetSize(), false);
     for (size_t i = 0; i < size_t(count) && i + 3 < lines.size(); ++i) {
-        const std::vector<std::string> pieces = Split(lines[i + 3], ' ');
+        std::vector<std::string> pieces;
+        SplitString(pieces, lines[i + 3], " ");
         if (pieces.size() < 3) continue;
         uint8_t* bgr = palette->GetColor(int(i));
         bgr[0] = ColorByte(pieces[2]);

@@ -14,17 +14,6 @@ namespace palettefile {
 
 uint8_t ColorByte(const std::string& piece) { return uint8_t(std::strtol(piece.c_str(), nullptr, 10)); }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces(1);
-    for (const char c : text) {
-        if (c == separator)
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
-}
-
 std::string ReplaceCrLf(const std::string& text, char with) {
     std::string out;
     out.reserve(text.size());

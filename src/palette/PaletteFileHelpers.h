@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the palette formats share: the text readers' number and line
-// splitting, the edit palette to save, and the safe save with its messages.
+// Pieces the palette formats share: the text readers' number reading and
+// line ends, the edit palette to save, and the safe save with its messages.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +21,6 @@ constexpr char kNoColor[] = "１色も読み込むことが出来ませんでし
 
 // The C library's reading of a long, kept to its low byte (300 gives 44, -1 255).
 uint8_t ColorByte(const std::string& piece);
-// Every piece between separators, the one after the last included.
-std::vector<std::string> Split(const std::string& text, char separator);
 // Every CR LF pair of the text as the one character.
 std::string ReplaceCrLf(const std::string& text, char with);
 // At most kMaxTextBytes from the file's current position.
