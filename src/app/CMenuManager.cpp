@@ -4,7 +4,6 @@
 
 #include "app/MenuResource.h"
 #include "core/CommandState.h"
-#include "core/IResourceProvider.h"
 
 namespace {
 
@@ -32,12 +31,8 @@ CMenuManager& CMenuManager::Get() {
 
 bool CMenuManager::LoadMenu(std::vector<QMenu*>& menus, int resourceId, QWidget* parent) {
     menus.clear();
-    IResourceProvider* resources = ResourceProvider();
-    const auto bytes = resources ? resources->GetResource(resourceId, "MENU") : std::nullopt;
-    if (!bytes) return false;
     std::vector<MenuItem> items;
-    if (!ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), items))
-        return false;
+    if (!LoadMenuResource(resourceId, items)) return false;
     for (const MenuItem& item : items) {
         if (item.kind != MenuItem::Popup) continue;
         auto* menu = new QMenu(QString::fromStdString(item.text), parent);
@@ -48,12 +43,9 @@ bool CMenuManager::LoadMenu(std::vector<QMenu*>& menus, int resourceId, QWidget*
 }
 
 bool CMenuManager::LoadPopup(QMenu* menu, int resourceId, int position) {
-    IResourceProvider* resources = ResourceProvider();
-    const auto bytes = resources ? resources->GetResource(resourceId, "MENU") : std::nullopt;
     std::vector<MenuItem> items;
-    if (!bytes || position < 0 ||
-        !ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), items) ||
-        position >= int(items.size()) || items[size_t(position)].kind != MenuItem::Popup)
+    if (position < 0 || !LoadMenuResource(resourceId, items) || position >= int(items.size()) ||
+        items[size_t(position)].kind != MenuItem::Popup)
         return false;
     menu->setTitle(QString::fromStdString(items[size_t(position)].text));
     AddItems(menu, items[size_t(position)].items);

@@ -2,12 +2,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/CAccelerator.h"
 #include "core/MessageFunctions.h"
 #include "core/PathFunctions.h"
+#include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
 #include "platform/SafeSave.h"
@@ -179,13 +178,9 @@ bool CMouseKey::Parse(const std::vector<uint8_t>& bytes) {
 }
 
 bool CMouseKey::ReadFile() {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-        ShowErrorWithPath(kReadFailed, m_path);
-        return false;
-    }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::vector<uint8_t> bytes;
+    std::string errorText;
+    if (!ReadWholeFile(m_path, bytes, errorText)) {
         ShowErrorWithPath(kReadFailed, m_path);
         return false;
     }

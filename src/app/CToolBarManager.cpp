@@ -12,7 +12,6 @@
 #include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
 #include "core/DpiInfo.h"
-#include "core/IResourceProvider.h"
 #include "core/PathFunctions.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection.h"
@@ -25,8 +24,6 @@ constexpr const char* kLoadFailed = "ツールバー画像の読み込みに失�
 constexpr const char* kListFailed = "ツールバーのイメージリスト作成に失敗しました";
 constexpr const char* kComboFailed = "コンボボックスの作成に失敗";
 constexpr int kComboDropHeight = 360;
-
-int Scaled(int value) { return value * GetDpiInfo().screenDpi / 96; }
 
 }  // namespace
 
@@ -192,10 +189,10 @@ void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
         return;
     }
     box->setObjectName(QString::fromStdString(kind->name));
-    box->setFixedWidth(Scaled(kind->width));
-    box->setMaxVisibleItems(std::max(1, Scaled(kComboDropHeight) / std::max(1, box->fontMetrics().height() + 2)));
+    box->setFixedWidth(ScaleByDpi(kind->width));
+    box->setMaxVisibleItems(std::max(1, ScaleByDpi(kComboDropHeight) / std::max(1, box->fontMetrics().height() + 2)));
     box->setFont(m_comboFont);
-    if (kind->listWidth > 0) box->view()->setMinimumWidth(Scaled(kind->listWidth));
+    if (kind->listWidth > 0) box->view()->setMinimumWidth(ScaleByDpi(kind->listWidth));
     QAction* action = bar.addWidget(box);
     action->setData(id);
     QObject::connect(box, &QComboBox::activated, &bar, [&bar, id] { bar.RunCommand(id); });
@@ -242,13 +239,8 @@ void CToolBarManager::SetComboSelection(int kind, int index) {
 
 bool CToolBarManager::ShowDropDownMenu(QMenu* menu, int id) const {
     const int position = GetDropDownMenuPosition(id);
-    IResourceProvider* resources = ResourceProvider();
-    const auto bytes =
-        position < 0 || !resources ? std::nullopt : resources->GetResource(kDropDownMenuResource, "MENU");
     std::vector<MenuItem> popups;
-    if (!bytes ||
-        !ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), popups) ||
-        position >= int(popups.size()))
+    if (position < 0 || !LoadMenuResource(kDropDownMenuResource, popups) || position >= int(popups.size()))
         return false;
     const MenuItem& popup = popups[size_t(position)];
     menu->setTitle(QString::fromStdString(popup.text));

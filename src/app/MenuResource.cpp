@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/IResourceProvider.h"
+
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -91,4 +93,11 @@ bool ParseMenuResource(std::string_view text, std::vector<MenuItem>& menus, std:
     }
     if (!open.empty()) return fail("ENDが足りません。");
     return true;
+}
+
+bool LoadMenuResource(int resourceId, std::vector<MenuItem>& menus) {
+    IResourceProvider* resources = ResourceProvider();
+    const auto bytes = resources ? resources->GetResource(resourceId, "MENU") : std::nullopt;
+    return bytes &&
+           ParseMenuResource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), menus);
 }

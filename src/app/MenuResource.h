@@ -31,3 +31,6 @@ struct MenuItem {
 // The top-level popups; false with a message naming the line when the text
 // is not a menu.
 bool ParseMenuResource(std::string_view text, std::vector<MenuItem>& menus, std::string* error = nullptr);
+// The top-level popups of the program's "MENU" resource; false when it is
+// missing or not a menu.
+bool LoadMenuResource(int resourceId, std::vector<MenuItem>& menus);

@@ -28,18 +28,17 @@ bool ParseWidth(const std::string& piece, int& width) {
 
 CCustomListLayout::CCustomListLayout() {
     SetMetrics();
-    m_rowHeight = 34 * GetDpiInfo().screenDpi / 96;
+    m_rowHeight = ScaleByDpi(34);
 }
 
 void CCustomListLayout::SetMetrics() {
-    const int dpi = GetDpiInfo().screenDpi;
-    m_expanderWidth = 16 * dpi / 96;
-    m_childExpanderWidth = 32 * dpi / 96;
-    m_headerHeight = 16 * dpi / 96;
+    m_expanderWidth = ScaleByDpi(16);
+    m_childExpanderWidth = ScaleByDpi(32);
+    m_headerHeight = ScaleByDpi(16);
 }
 
 void CCustomListLayout::AddColumn(int id, int width96, const std::string& title, int format, uint8_t flags) {
-    m_columns.push_back({format, width96 * GetDpiInfo().screenDpi / 96, title, id, flags, true});
+    m_columns.push_back({format, ScaleByDpi(width96), title, id, flags, true});
 }
 
 bool CCustomListLayout::IsColumnShown(int index) {
@@ -299,8 +298,7 @@ void CCustomListLayout::SaveColumnWidths() {
 }
 
 int CCustomListLayout::ClampItemHeight(int height) const {
-    const int dpi = GetDpiInfo().screenDpi;
-    return Clamp(height, 16 * dpi / 96, 100 * dpi / 96);
+    return Clamp(height, ScaleByDpi(16), ScaleByDpi(100));
 }
 
 void CCustomListLayout::LoadItemHeight() {

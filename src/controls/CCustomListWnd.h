@@ -33,7 +33,6 @@ public:
     bool UpdateScrollBars(bool takeBarState) override;
     void ShowHeader(bool show);
     void EnableList(bool enable);
-    void ReleaseDisplayDib() { m_dib = QImage(); }
     void OnParentActivate(bool active);
     // The refresh a panel runs after its elements changed.
     void Refresh();
