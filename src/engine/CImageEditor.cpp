@@ -146,12 +146,6 @@ void CImageEditor::CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w
                     ClipAt(x, y, w, h, srcX, srcY, maskX, maskY), GetPixelKey(nullptr));
 }
 
-void CImageEditor::CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
-                            int srcX, int srcY) {
-    const int bpp = GetBytesPerPixel();
-    CopyPixels(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp), ClipAt(x, y, w, h, srcX, srcY));
-}
-
 void CImageEditor::ResetAll(bool placeWindow) {
     BindCurrentLayer();
     PrepareBackup(true);
@@ -172,7 +166,6 @@ void CImageEditor::ResetAll(bool placeWindow) {
             FitWindowToImage(true, false, nullptr);
     }
     UpdateViewLayout();
-    UpdateZoomCombo();
 }
 
 void CImageEditor::TakeOverFrom(CImageEditor& other) {
@@ -209,11 +202,6 @@ int CImageEditor::GetShownLayerCount() const {
 void CImageEditor::FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h) {
     FillPixels(Rows(buffer, width, GetBytesPerPixel()), CRect(CPoint(x, y), CSize(w, h)),
                m_view->GetPaletteEditor()->GetBackPixel(), nullptr, false);
-}
-
-void CImageEditor::FillRectWithDrawColor(uint8_t* buffer, int width, int x, int y, int w, int h) {
-    FillPixels(Rows(buffer, width, GetBytesPerPixel()), CRect(CPoint(x, y), CSize(w, h)),
-               m_view->GetPaletteEditor()->GetDrawPixel(), nullptr, false);
 }
 
 uint32_t CImageEditor::GetPenValue(bool swapped) const {
@@ -324,18 +312,6 @@ bool CImageEditor::NeedsMaskPass() {
     const IScreenTone* tone = m_view->GetScreenTone();
     if (tone && tone->UseInRange() && !tone->LetsEveryPixelThrough()) return true;
     return s.enableColorMask || m_rangeEffect != 0 || s.filterOutSelectionBGColor;
-}
-
-void CImageEditor::CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, CSize dstSize, CSize size,
-                                   const uint8_t* src, int srcWidth, CPoint srcPoint, CSize srcSize) {
-    CRect source(srcPoint, size);
-    if (!source.IntersectRect(source, CRect(0, 0, srcSize.cx, srcSize.cy))) return;
-    CRect destination = source;
-    destination.OffsetRect(dstPoint.x - srcPoint.x, dstPoint.y - srcPoint.y);
-    if (!destination.IntersectRect(destination, CRect(0, 0, dstSize.cx, dstSize.cy))) return;
-    const int bpp = GetBytesPerPixel();
-    CopyPixels(Rows(dst, dstWidth, bpp), Rows(src, srcWidth, bpp),
-               {destination, destination.TopLeft() - (dstPoint - srcPoint), {}});
 }
 
 namespace {

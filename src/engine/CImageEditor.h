@@ -121,8 +121,6 @@ public:
                               int srcX, int srcY, const uint32_t* key);
     void CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth,
                        int srcX, int srcY, const uint8_t* mask, int maskWidth, int maskX, int maskY);
-    void CopyRect(uint8_t* dst, int dstWidth, int x, int y, int w, int h, const uint8_t* src, int srcWidth, int srcX,
-                  int srcY);
     virtual void SaveToBackup(int x, int y, int w, int h);
     virtual void RestoreFromBackup(int x, int y, int w, int h);
     // Corners inclusive, in any order; extra is the high byte of the flags.
@@ -307,9 +305,6 @@ public:
     bool UsesPaleLayers() const;
     int GetShownLayerCount() const;
     void FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h);
-    void FillRectWithDrawColor(uint8_t* buffer, int width, int x, int y, int w, int h);
-    void CopyRectClipped(uint8_t* dst, int dstWidth, CPoint dstPoint, CSize dstSize, CSize size, const uint8_t* src,
-                         int srcWidth, CPoint srcPoint, CSize srcSize);
     // The buffer covers rect (row length its width); the DIB, of the
     // engine's depth, is laid as tiles from the image origin.
     void TileDibIntoBuffer(uint8_t* buffer, const CRect& rect, const CDibSection& dib);

@@ -198,7 +198,7 @@ void CImageEditor::UpdateViewLayout() {
     PopRedraw();
     CreateScreenDib();
     RedrawImage();
-    m_view->NavigatorSetViewRect(true);
+    m_view->NavigatorTrackViewRect();
 }
 
 void CImageEditor::OnHScroll(int code, int thumbPosition) {
@@ -288,14 +288,13 @@ void CImageEditor::SetZoom(int zoom, const CPoint* anchor, bool centre, bool ski
     m_view->PopNavigatorRedraw();
     PopRedraw();
     if (redraw) RedrawImage();
-    UpdateZoomCombo();
     UpdateCursorPosition(m_cursorClientPos, true);
     if (hasAnchor && centre && settings.moveCursor) {
         const CPoint target = ImageRectToClient(anchorPoint.x, anchorPoint.y, 1, 1).CenterPoint();
         if (CRect(CPoint(), m_clientSize).PtInRect(target)) m_view->SetCursorClientPos(target);
     }
     m_view->NudgeCursor();
-    m_view->NavigatorSetViewRect(true);
+    m_view->NavigatorTrackViewRect();
 }
 
 int CImageEditor::StepZoom(int steps, const CPoint* anchor, bool centre, bool followCursor) {
@@ -399,7 +398,8 @@ void CImageEditor::UpdateCursorPosition(CPoint clientPoint, bool force) {
     m_cursorImagePos = image;
 }
 
-void CImageEditor::UpdateZoomCombo() { m_view->SelectZoomIndex(FindZoomLevelIndex(m_zoom)); }
+// The zoom combo boxes follow the view rectangle's notification.
+void CImageEditor::UpdateZoomCombo() { m_view->NavigatorTrackViewRect(); }
 
 void CImageEditor::RedrawVisible(const CRect& rect, bool mainGridShown) {
     const int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height();

@@ -53,9 +53,6 @@ void IImageEditorHost::BackupDocument() {
     if (IEditorDocument* document = GetContext().document) document->BackupDocument();
 }
 
-// The zoom combo boxes follow the view rectangle's notification.
-void IImageEditorHost::SelectZoomIndex(int) { NavigatorTrackViewRect(); }
-
 void IImageEditorHost::RefreshLayerThumbnails(int scope) { Publish(ChangeKind::layers, ScopeFromNumber(scope)); }
 
 void IImageEditorHost::RefreshPageThumbnails(int scope) { Publish(ChangeKind::pages, ScopeFromNumber(scope)); }
@@ -77,8 +74,6 @@ void IImageEditorHost::NavigatorTrackViewRect() {
     const CPoint origin(engine->GetHScroll().position, engine->GetVScroll().position);
     Publish(ChangeKind::viewRect, ChangeScope::edit, CRect(origin, engine->GetVisibleSizeRoundedUp()));
 }
-
-void IImageEditorHost::NavigatorSetViewRect(bool) { NavigatorTrackViewRect(); }
 
 IPalettePanel* IImageEditorHost::GetPalettePanel() { return Find(&EditorServices::palettePanel); }
 

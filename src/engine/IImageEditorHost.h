@@ -136,7 +136,6 @@ public:
     // the zoom combo boxes follow it), pixels in an image rectangle, layers
     // and pages with a scope (0 the edit element, 1 the edit and selected
     // ones, 2 all).
-    void SelectZoomIndex(int index);
     void RefreshLayerThumbnails(int scope);
     void RefreshPageThumbnails(int scope);
     // While held (the last push said false), pixel and view-rectangle
@@ -145,7 +144,6 @@ public:
     void PopNavigatorRedraw();
     void NavigatorRedrawImageRect(const CRect& rect);
     void NavigatorTrackViewRect();
-    void NavigatorSetViewRect(bool redraw);
 
     IPalettePanel* GetPalettePanel();
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes);

@@ -41,8 +41,6 @@ std::string SafeName(const CUndoRedoCommand& command) {
     }
 }
 
-// A command that cannot say what it changed is taken to have changed
-// everything on the edit page.
 // What a step changed when the command cannot say: everything on the edit page.
 CommandChanges EverythingOnEditPage(IUndoRedoView* view) {
     const CPage* page = view ? view->GetData().GetCurrentPage() : nullptr;
