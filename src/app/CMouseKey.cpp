@@ -180,7 +180,8 @@ bool CMouseKey::Parse(const std::vector<uint8_t>& bytes) {
 bool CMouseKey::ReadFile() {
     std::vector<uint8_t> bytes;
     std::string errorText;
-    if (!ReadWholeFile(m_path, bytes, errorText)) {
+    CFile file;
+    if (!OpenFileForReading(file, m_path) || !ReadWholeFile(file, bytes, errorText)) {
         ShowErrorWithPath(kReadFailed, m_path);
         return false;
     }
