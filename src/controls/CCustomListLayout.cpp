@@ -297,9 +297,7 @@ void CCustomListLayout::SaveColumnWidths() {
     if (GetIniLocation(file, section)) CIniFile(file).WriteString(section, GetColumnWidthKey(), FormatColumnWidths());
 }
 
-int CCustomListLayout::ClampItemHeight(int height) const {
-    return Clamp(height, ScaleByDpi(16), ScaleByDpi(100));
-}
+int CCustomListLayout::ClampItemHeight(int height) const { return Clamp(height, ScaleByDpi(16), ScaleByDpi(100)); }
 
 void CCustomListLayout::LoadItemHeight() {
     std::string file, section;
