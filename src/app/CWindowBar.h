@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/CRuvo2TabCtrl.h"
+#include "controls/CRuvo2TabCtrl.h"
 #include "core/ChangeNotifications.h"
 
 class CRuvo2View;

@@ -5,10 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 
 namespace {
@@ -25,13 +24,15 @@ CAnyValueDlg::~CAnyValueDlg() = default;
 
 bool CAnyValueDlg::AddValue(const QString& label, const QString& unit, int minimum, int maximum, int value) {
     if (GetValueCount() >= kMaxValues) return false;
-    m_data.push_back({new QSpinBox(this), label, unit, minimum, maximum, value});
-    m_data.back().edit->setRange(minimum, maximum);
-    m_data.back().edit->setValue(value);
+    auto* edit = new CEditInt(this);
+    auto* upDown = new CUpDown(this);
+    m_data.push_back({edit, upDown, label, unit, minimum, maximum, value});
+    edit->Init(m_section, ValueKey(GetValueCount() - 1), m_ini, value, minimum, maximum, upDown);
+    upDown->SetPos(edit->m_value);
     return true;
 }
 
-QSpinBox* CAnyValueDlg::Field(int index) const { return m_data.at(size_t(index)).edit; }
+CEditInt* CAnyValueDlg::Field(int index) const { return m_data.at(size_t(index)).edit; }
 
 int CAnyValueDlg::GetValue(int index) const {
     if (index < 0 || index >= GetValueCount()) return 0;
@@ -45,14 +46,13 @@ void CAnyValueDlg::BuildRows() {
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < GetValueCount(); ++i) {
         CDataInfo& d = m_data[size_t(i)];
-        int value = d.value;
-        if (m_ini) value = m_ini->GetInt(m_section, ValueKey(i), value);
-        d.edit->setValue(std::clamp(value, d.minimum, d.maximum));
         auto* label = new QLabel(d.label);
         label->setBuddy(d.edit);
         grid->addWidget(label, i, 0);
         grid->addWidget(d.edit, i, 1);
-        grid->addWidget(new QLabel(d.unit), i, 2);
+        d.upDown->setFixedWidth(d.edit->sizeHint().height());
+        grid->addWidget(d.upDown, i, 2);
+        grid->addWidget(new QLabel(d.unit), i, 3);
     }
     m_note = new QLabel(m_noteText);
     auto* buttons = new QDialogButtonBox;
@@ -75,9 +75,8 @@ void CAnyValueDlg::showEvent(QShowEvent* event) {
 void CAnyValueDlg::accept() {
     for (int i = 0; i < GetValueCount(); ++i) {
         CDataInfo& d = m_data[size_t(i)];
-        d.edit->interpretText();
-        d.value = d.edit->value();
-        if (m_ini) m_ini->WriteInt(m_section, ValueKey(i), d.value);
+        d.value = d.edit->m_value;
+        d.edit->SaveSetting();
     }
     QDialog::accept();
 }

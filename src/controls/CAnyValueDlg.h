@@ -10,7 +10,8 @@
 
 class CIniFile;
 class QLabel;
-class QSpinBox;
+class CEditInt;
+class CUpDown;
 
 class CAnyValueDlg : public QDialog {
 public:
@@ -24,7 +25,7 @@ public:
     bool AddValue(const QString& label, const QString& unit, int minimum, int maximum, int value);
     int GetValue(int index) const;
     int GetValueCount() const { return int(m_data.size()); }
-    QSpinBox* Field(int index) const;
+    CEditInt* Field(int index) const;
     QLabel* NoteLabel() const { return m_note; }
 
     void accept() override;
@@ -34,7 +35,8 @@ protected:
 
 private:
     struct CDataInfo {
-        QSpinBox* edit;
+        CEditInt* edit;
+        CUpDown* upDown;
         QString label, unit;
         int minimum, maximum, value;
     };

@@ -1,7 +1,10 @@
 #include "controls/CCustomListWnd.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -45,6 +48,8 @@ CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent) {
     });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A composition started on the list goes on in the popup editor.
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 CCustomListWnd::~CCustomListWnd() {
@@ -454,6 +459,11 @@ void CCustomListWnd::mouseDoubleClickEvent(QMouseEvent* event) {
     if (item != -1) OnDblClickItem(item, ColumnFromPoint(ToCPoint(point)));
 }
 
+void CCustomListWnd::OnDblClickItem(int item, int column) {
+    if (item == m_currentItem && BeginCellEdit(true, {})) return;
+    OnClickItem(item, column);
+}
+
 void CCustomListWnd::wheelEvent(QWheelEvent* event) {
     event->accept();
     if (ScrollByWheel(event->angleDelta().y())) {
@@ -573,6 +583,19 @@ bool CCustomListWnd::OnEditKey(int key) {
 
 void CCustomListWnd::keyPressEvent(QKeyEvent* event) {
     if (!HandleKeyEvent(event)) QWidget::keyPressEvent(event);
+}
+
+bool CCustomListWnd::HandleInputMethod(QInputMethodEvent* event) {
+    if (GetItemCount() == 0 || !isActiveWindow()) return false;
+    if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount()) return false;
+    if (!(Column(m_currentColumn).flags & (kCellInt | kCellText))) return false;
+    if (!m_popupEdit && !BeginCellEdit(false, {})) return true;
+    QCoreApplication::sendEvent(m_popupEdit->Edit(), event);
+    return true;
+}
+
+void CCustomListWnd::inputMethodEvent(QInputMethodEvent* event) {
+    if (!HandleInputMethod(event)) QWidget::inputMethodEvent(event);
 }
 
 void CCustomListWnd::EditItemHeight() {

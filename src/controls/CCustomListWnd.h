@@ -12,6 +12,7 @@
 #include "controls/CCustomListLayout.h"
 
 class QHeaderView;
+class QInputMethodEvent;
 class QScrollBar;
 class QStandardItemModel;
 class QTimer;
@@ -45,6 +46,8 @@ public:
     // Asks for a new row height in the value dialog and stores it.
     void EditItemHeight();
     bool HandleKeyEvent(QKeyEvent* event);
+    // A composition starting on the list opens the editor and goes on there.
+    bool HandleInputMethod(QInputMethodEvent* event);
     // Opens the popup editor on the current cell; typed is the key that
     // started it (it replaces the text), selectAll shows the value selected.
     bool BeginCellEdit(bool selectAll, const QString& typed);
@@ -80,7 +83,9 @@ protected:
     virtual void DrawCell(QPainter& /*dc*/, int /*item*/, int /*column*/, const QRect& /*rect*/, int /*state*/) {}
     virtual void InitColumns() {}
     virtual bool OnClickItem(int item, int column);
-    virtual void OnDblClickItem(int item, int column) { OnClickItem(item, column); }
+    // On the current item the cell's editor opens with its text selected;
+    // elsewhere, or where no editor opens, it is a click.
+    virtual void OnDblClickItem(int item, int column);
     virtual void OnRClickItem(int /*item*/, int /*column*/) {}
     virtual void DrawEmptyArea(QPainter& dc, const QRect& rect);
     virtual void OnRClickEmpty() {}
@@ -102,6 +107,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     int ClientWidth() const;

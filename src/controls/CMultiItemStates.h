@@ -4,6 +4,8 @@
 // Values that disagree show as a blank field.
 #include <string>
 
+class CEditInt;
+
 class CMultiComboState {
 public:
     virtual ~CMultiComboState() = default;
@@ -25,6 +27,10 @@ public:
     std::string GetText() const { return m_allEqual ? std::to_string(m_value) : std::string(); }
     // Whether an edited field (blank or holding value) is to be applied.
     bool IsChanged(bool blank, int value) const { return !blank && (!m_allEqual || value != m_value); }
+    bool IsChangedIn(const CEditInt& edit) const;
+    // Lets the field be blank; shows the common value as its default, or a
+    // blank while the values differ.
+    void ShowIn(CEditInt& edit) const;
     int GetValueOr(int def) const { return m_allEqual ? m_value : def; }
 
     int m_value = 0;

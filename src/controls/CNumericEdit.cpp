@@ -136,6 +136,10 @@ void CEditInt::MoveSlider(int value) {
 
 bool CEditInt::UpdateFromText() {
     if (!IsUserChange()) return false;
+    // A value typed into a blank field is an edit even when it equals the
+    // value the field held before it was blanked.
+    const bool wasBlank = m_blank;
+    m_blank = IsBlank();
     const int oldValue = m_value;
     const NF::IntOutcome out = NF::EvaluateInt(text().toStdU16String(), cursorPosition(), oldValue,
                                                {m_minimum, m_maximum, m_hexadecimal, m_allowBlank});
@@ -145,14 +149,15 @@ bool CEditInt::UpdateFromText() {
         SetEditTextQuietly(*this, ToQString(out.text));
         ApplySelection(*this, out.selection, out.caret);
     }
-    if (m_value == oldValue) return false;
+    if (m_value == oldValue && !wasBlank) return false;
     MoveSlider(m_value);
     return true;
 }
 
 void CEditInt::SetValue(int value, bool onlyIfChanged) {
-    if (onlyIfChanged && value == m_value) return;
+    if (onlyIfChanged && value == m_value && !m_blank) return;
     m_value = value;
+    m_blank = false;
     MoveSlider(value);
     SetEditTextQuietly(*this, FormatValue(value));
 }
@@ -169,7 +174,9 @@ void CEditInt::SaveSetting() const {
 bool CEditInt::IsBlank() const { return m_allowBlank && text().isEmpty(); }
 
 void CEditInt::SetBlank() {
-    if (m_allowBlank) SetEditTextQuietly(*this, QString());
+    if (!m_allowBlank) return;
+    SetEditTextQuietly(*this, QString());
+    m_blank = true;
 }
 
 QString CEditInt::FormatValue(int value) const { return ToQString(NF::FormatInt(value, m_hexadecimal)); }

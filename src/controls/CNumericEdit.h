@@ -104,6 +104,7 @@ private:
     int m_dragValue = 0;
     bool m_dragging = false;
     bool m_hexadecimal = false;
+    bool m_blank = false;
     QSlider* m_slider = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "TestFiles.h"
 #include "controls/CAngleWnd.h"
 #include "controls/CAnyValueDlg.h"
+#include "controls/CNumericEdit.h"
 #include "controls/SystemColors.h"
 #include "core/CIniFile.h"
 
@@ -61,21 +61,28 @@ TEST(AnyValueDlg, TwoRowsAtMostAndTheStoredValues) {
         EXPECT_TRUE(dlg.AddValue("Y", "", 1, 10, 3));
         EXPECT_FALSE(dlg.AddValue("Z", "", 1, 10, 4));
         QTimer::singleShot(0, &dlg, [&] {
-            dlg.Field(0)->setValue(7);
+            dlg.Field(0)->selectAll();
+            QTest::keyClicks(dlg.Field(0), "17");  // clamped to the maximum while typed
+            EXPECT_EQ(dlg.Field(0)->text(), "10");
+            dlg.Field(1)->selectAll();
+            QTest::keyClick(dlg.Field(1), Qt::Key_Up);  // the up-down arrows step the value
+            dlg.Field(0)->selectAll();
+            QTest::keyClicks(dlg.Field(0), "7");
             dlg.accept();
         });
         ASSERT_EQ(dlg.exec(), QDialog::Accepted);
         EXPECT_EQ(dlg.GetValue(0), 7);
+        EXPECT_EQ(dlg.GetValue(1), 4);
         EXPECT_EQ(dlg.GetValueCount(), 2);
         EXPECT_TRUE(dlg.NoteLabel()->isHidden());
     }
     EXPECT_EQ(ini.GetInt("TileCount", "Value0", 0), 7);
-    EXPECT_EQ(ini.GetInt("TileCount", "Value1", 0), 3);
+    EXPECT_EQ(ini.GetInt("TileCount", "Value1", 0), 4);
     {
         CAnyValueDlg dlg("Tiles", "TileCount", &ini, "note");
         dlg.AddValue("X", "", 1, 10, 2);
         QTimer::singleShot(0, &dlg, [&] {
-            EXPECT_EQ(dlg.Field(0)->value(), 7);
+            EXPECT_EQ(dlg.Field(0)->text(), "7");
             EXPECT_FALSE(dlg.NoteLabel()->isHidden());
             EXPECT_EQ(dlg.NoteLabel()->text(), "note");
             dlg.reject();

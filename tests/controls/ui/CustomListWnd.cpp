@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -14,6 +14,7 @@
 #include "TestFiles.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCustomListWnd.h"
+#include "controls/CNumericEdit.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
@@ -256,8 +257,9 @@ TEST(CustomListWnd, RowHeightIsEditedInTheValueDialog) {
         auto* dlg = dynamic_cast<CAnyValueDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->NoteLabel()->text(), QString::fromUtf8("※初期値は 34 です。"));
-        EXPECT_EQ(dlg->Field(0)->value(), 34);
-        dlg->Field(0)->setValue(8);
+        EXPECT_EQ(dlg->Field(0)->text(), "34");
+        dlg->Field(0)->selectAll();
+        QTest::keyClick(dlg->Field(0), Qt::Key_8);
         dlg->accept();
     });
     list.EditItemHeight();
@@ -265,6 +267,45 @@ TEST(CustomListWnd, RowHeightIsEditedInTheValueDialog) {
     EXPECT_EQ(CIniFile("FloatWnd\\List.ini").GetInt("ListWnd", "ItemHeight", 0), 16);
     EXPECT_EQ(list.RowFromPoint({40, 16 + 16 * 5 + 2}), 5);
     CIniFile::SetRootFolder({});
+}
+
+// What a user's double click delivers: press, release, double click, release.
+void DoubleClick(QWidget* widget, QPoint point) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+}
+
+TEST(CustomListWnd, DoubleClickAndCompositionOpenTheEditor) {
+    TestList list;
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
+    DoubleClick(&list, list.RowPoint(0, 100));  // the current row's text cell
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    EXPECT_EQ(list.PopupEdit()->Edit()->selectedText(), "abc");
+    QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Escape);
+    ASSERT_EQ(list.PopupEdit(), nullptr);
+
+    list.clicks.clear();  // no editor on the toggle cell: the double click is a click
+    DoubleClick(&list, list.RowPoint(0, 70));
+    EXPECT_EQ(list.PopupEdit(), nullptr);
+    ASSERT_FALSE(list.clicks.empty());
+    EXPECT_EQ(list.clicks.back(), std::make_pair(0, 1));
+
+    list.m_currentColumn = 2;  // a composition committed on the list lands in the editor
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("あい"));
+    QCoreApplication::sendEvent(&list, &commit);
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    EXPECT_EQ(list.PopupEdit()->Edit()->text(), QString::fromUtf8("あい"));
+    QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(list.text, QString::fromUtf8("あい"));
+
+    list.m_currentColumn = 1;  // a toggle cell takes no composition
+    QInputMethodEvent preedit(QString::fromUtf8("か"), {});
+    QCoreApplication::sendEvent(&list, &preedit);
+    EXPECT_EQ(list.PopupEdit(), nullptr);
 }
 
 struct RecordingSink : CChildEditDlgEvent {

@@ -1,4 +1,4 @@
-#include "app/CRuvo2TabCtrl.h"
+#include "controls/CRuvo2TabCtrl.h"
 
 #include "controls/CThemeManager.h"
 

@@ -1,0 +1,41 @@
+#pragma once
+// A tab control whose selected tab can be dragged onto another tab. While
+// dragging, the tab under the pointer is selected (its page shows); the drop
+// tells the owner through tabDropped with the message the owner chose. The
+// right button cancels the drag and selects the pressed tab again.
+#include <QPoint>
+
+#include "controls/CRuvo2TabCtrl.h"
+
+class CDragTabCtrl : public CRuvo2TabCtrl {
+    Q_OBJECT
+public:
+    static constexpr double kDragDistance = 10.0;
+
+    explicit CDragTabCtrl(QWidget* parent = nullptr);
+
+    // -1: a drop is not reported.
+    void SetDropMessage(int message) { m_dropMessage = message; }
+    int HitTestTab(QPoint point) const { return tabAt(point); }
+    void SelectTabAndNotify(int tab);
+    bool IsDragging() const { return m_captured && m_dragging; }
+
+signals:
+    // pressedTab was dropped on the tab now selected.
+    void tabDropped(int message, int pressedTab);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ReleaseCapture();
+
+    QPoint m_pressPoint;
+    bool m_dragging = false;
+    int m_pressedTab = -1;
+    int m_dropMessage = -1;
+    bool m_passRightButtonUp = true;
+    bool m_captured = false;
+};
