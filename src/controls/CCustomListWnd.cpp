@@ -518,7 +518,12 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
     if (key == Qt::Key_Space && (flags & kCellToggle)) return OnToggleCell(m_currentItem, m_currentColumn);
     if (key == Qt::Key_Space && (flags & kCellCombo)) return OnComboCell(false, m_currentItem, m_currentColumn);
     if (!(flags & (kCellInt | kCellText))) return false;
-    if (!m_popupEdit) BeginCellEdit(key == Qt::Key_Space, event->text());
+    // A key reaching the list while its editor is open (the panel passes on
+    // keys typed in its other controls) belongs in the editor.
+    if (m_popupEdit)
+        QCoreApplication::sendEvent(m_popupEdit->Edit(), event);
+    else
+        BeginCellEdit(key == Qt::Key_Space, event->text());
     return true;
 }
 

@@ -351,8 +351,9 @@ TEST(CustomListWnd, TypingOpensTheEditorAndItsEndIsReportedOnce) {
 
     QTest::keyClick(&list, Qt::Key_4);
     ASSERT_NE(list.PopupEdit(), nullptr);
-    list.setFocus();  // a click elsewhere accepts
-    EXPECT_EQ(list.cell, 4);
+    QTest::keyClick(&list, Qt::Key_5);  // a key reaching the list while the editor is open goes there
+    list.setFocus();                    // a click elsewhere accepts
+    EXPECT_EQ(list.cell, 45);
     EXPECT_EQ(list.PopupEdit(), nullptr);
 
     QWidget host;
