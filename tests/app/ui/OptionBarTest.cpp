@@ -245,6 +245,8 @@ TEST_F(OptionBarTest, DashAndStepHistoriesApplyTheirPatterns) {
     type(step, "3");
     EXPECT_TRUE(GetSharedShapes().lineCustom.HasPattern());
     EXPECT_EQ(GetDrawToolSettings().lineHistory, (std::vector<std::string>{"3"}));
+    GetSharedShapes().broken.ParsePattern("");
+    GetSharedShapes().lineCustom.ParsePattern("");
 }
 
 TEST_F(OptionBarTest, SettingChecksAndRefreshFromSettings) {
@@ -283,6 +285,8 @@ TEST_F(OptionBarTest, SettingChecksAndRefreshFromSettings) {
     EXPECT_TRUE(CImageToolDrawLine::CombineWithVisibleLayers());
     antialias->click();
     CImageToolDrawLine::CombineWithVisibleLayers() = false;
+    engine.zoom.moveCursor = false;
+    CImageToolPalm::CenterOnDblClick() = false;
 }
 
 TEST_F(OptionBarTest, TextureListFollowsTheOpenViews) {
