@@ -6,7 +6,13 @@
 CMDIClientWnd::CMDIClientWnd(std::function<void(int)> command, QWidget* parent)
     : QMdiArea(parent), m_command(std::move(command)) {}
 
+void CMDIClientWnd::SetMouseMoveHandler(std::function<void()> handler) {
+    m_mouseMove = std::move(handler);
+    viewport()->setMouseTracking(true);
+}
+
 bool CMDIClientWnd::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseMove && m_mouseMove) m_mouseMove();
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

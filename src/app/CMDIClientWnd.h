@@ -15,11 +15,14 @@ public:
     // command: how the frame is sent a command; it is posted, not run inside
     // the press.
     explicit CMDIClientWnd(std::function<void(int)> command, QWidget* parent = nullptr);
+    // Called on every mouse move over the empty client area.
+    void SetMouseMoveHandler(std::function<void()> handler);
 
 protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
     std::function<void(int)> m_command;
+    std::function<void()> m_mouseMove;
     std::optional<unsigned long> m_lastPress;
 };

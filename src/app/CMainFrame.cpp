@@ -185,6 +185,7 @@ void CMainFrame::RestoreState() {
     LoadBarState();
     LoadFramePlacement();
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
+    if (m_optionBar) m_optionBar->RefreshFromSettings();
 }
 
 void CMainFrame::ExchangeFileHistories(bool save) {

@@ -1,15 +1,23 @@
 #include "app/COptionBar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/CToolBarManager.h"
+#include "app/CViewComboBox.h"
 #include "controls/CColorWnd.h"
+#include "controls/CFontComboBox.h"
+#include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CUnicodeWnd.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "engine/ZoomScrollBars.h"
@@ -141,6 +149,27 @@ constexpr NumberField kNumberFields[] = {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The font list (199), the dash and step histories (213, 215), the texture
+// list of open views (164) and the plain zoom list (138).
+QComboBox* MakeSpecialCombo(int id, QWidget* parent) {
+    if (id == 199) {
+        auto* fonts = new CFontComboBox(parent);
+        fonts->setEditable(true);
+        return fonts;
+    }
+    if (id == 213 || id == 215) {
+        auto* history = new CHistroyComboBox(parent);
+        history->lineEdit()->setMaxLength(128);
+        return history;
+    }
+    if (id == 164) {
+        auto* views = new CViewComboBox(parent);
+        views->m_hasNoneEntry = true;
+        return views;
+    }
+    return new QComboBox(parent);
+}
+
 }  // namespace
 
 bool ReadOptionBarOldLayout() {
@@ -172,6 +201,7 @@ COptionBar::COptionBar(Owner owner, QWidget* parent)
     setObjectName("OptionBar");
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     setFloatable(false);
+    CToolBarManager::Get().FollowBarLock(*this);
     addWidget(new COptionBarClip(m_page, this));
     const QFontMetrics metrics(m_page->font());
     m_metrics.baseX =
@@ -180,9 +210,12 @@ COptionBar::COptionBar(Owner owner, QWidget* parent)
     m_metrics.singleRow = ReadOptionBarOldLayout();
     InitControls();
     Connect();
+    ConnectSettings();
     ApplySize();
     LayoutOptionBar({});
 }
+
+COptionBar::~COptionBar() = default;
 
 void COptionBar::InitControls() {
     for (const auto& [id, caption] : Captions()) {
@@ -206,11 +239,16 @@ void COptionBar::InitControls() {
     for (int id : {138, 146, 151, 154, 33086, 33173, 162, 33191, 170, 222, 164, 199, 213, 215}) {
         const auto found = ListItems().find(id);
         const bool icons = found != ListItems().end() && id != 164;
-        QComboBox* box = icons ? new CComboBoxIL(m_page) : new QComboBox(m_page);
-        box->setEditable(id == 199 || id == 213 || id == 215);
-        if (id == 138)
-            for (int zoom : kZoomTable) box->addItem(QString::number(zoom), zoom);
-        if (auto* list = qobject_cast<CComboBoxIL*>(box)) {
+        QComboBox* box = icons ? new CComboBoxIL(m_page) : MakeSpecialCombo(id, m_page);
+        if (id == 138) FillZoomComboBox(*box, -100);
+        if (auto* views = qobject_cast<CViewComboBox*>(box)) {
+            views->view()->setMinimumWidth(m_metrics.DuX(97));
+            views->SyncItemCount();
+            views->SelectView(nullptr);
+            // Kept by pointer: a closing view has left the registry when the bar hears of it.
+            connect(views, &QComboBox::activated, this,
+                    [this, views](int entry) { m_textureView = views->ViewOfEntry(entry); });
+        } else if (auto* list = qobject_cast<CComboBoxIL*>(box)) {
             for (const ListItem& item : found->second) list->AddItem(Text(item.text), item.image, item.data);
             if (id == kEffectCombo || id == 33086) list->SetRemembered(1);
         } else if (found != ListItems().end()) {
@@ -218,7 +256,9 @@ void COptionBar::InitControls() {
         }
         m_controls[id] = box;
     }
-    m_controls[201] = new CEditText(m_page);
+    m_controls[201] = new QLineEdit(m_page);
+    m_textField = std::make_unique<CUnicodeEditWnd>();
+    m_textField->Attach(m_controls[201]);
     for (auto& [id, control] : m_controls) {
         control->setObjectName(QString::number(id));
         control->setStatusTip(QString::fromStdString(GetCommandPrompt(id)));
@@ -304,6 +344,9 @@ void COptionBar::SetOldLayout(bool singleRow) {
 
 void COptionBar::LayoutOptionBar(const std::vector<int>& controls) {
     m_lastLayout = controls;
+    if (std::find(controls.begin(), controls.end(), kDashCombo) != controls.end() ||
+        std::find(controls.begin(), controls.end(), kStepCombo) != controls.end())
+        LoadPatternHistories();
     m_page->setUpdatesEnabled(false);
     for (auto& [id, control] : m_controls) control->hide();
     COptionBarLayout layout(m_metrics, [this](int id) { return PixelControl(id); });
@@ -374,11 +417,9 @@ void COptionBar::SetPenSize(int change, bool relative) {
 }
 
 void COptionBar::TakeFocusFromOptionBar(CRuvo2View&) {
-    if (isAncestorOf(QApplication::focusWidget()) && m_owner.focusActiveView) m_owner.focusActiveView();
-}
-
-void COptionBar::ReleaseFocusTo(QWidget* window) {
-    if (window && isAncestorOf(QApplication::focusWidget())) window->setFocus();
+    if (!isAncestorOf(QApplication::focusWidget()) || !m_owner.focusActiveView) return;
+    QGuiApplication::inputMethod()->reset();
+    m_owner.focusActiveView();
 }
 
 bool COptionBar::eventFilter(QObject* watched, QEvent* event) {

@@ -5,15 +5,19 @@
 #include <QToolBar>
 #include <functional>
 #include <map>
+#include <memory>
 
+#include "core/ChangeNotifications.h"
 #include "view/COptionBarLayout.h"
 #include "view/CViewShell.h"
 
 class CEditInt;
 class CRuvo2View;
+class CUnicodeEditWnd;
+class QComboBox;
 class CImageTool;
 
-class COptionBar : public QToolBar, public IOptionBar {
+class COptionBar : public QToolBar, public IOptionBar, private IChangeSubscriber {
     Q_OBJECT
 public:
     enum : int { kControlId = 137, ID_VIEW_OPTIONBAR = 32961 };
@@ -22,6 +26,7 @@ public:
         std::function<void()> focusActiveView;  // empty when no view is open
     };
     COptionBar(Owner owner, QWidget* parent);
+    ~COptionBar() override;
 
     // "OptBarOld": one row instead of two.
     void SetOldLayout(bool singleRow);
@@ -41,6 +46,17 @@ public:
     // The focus leaves the bar for window when a control of the bar has it.
     void ReleaseFocusTo(QWidget* window);
 
+    // Every setting-backed control from its setting, without change signals.
+    void RefreshFromSettings();
+    // The texture list (164) follows the open views; a closed texture view
+    // leaves "無し", reported as a choice of it.
+    void SyncTextureViews();
+    void OnViewRemoved(const void* view);
+    const CRuvo2View* GetTextureView() const { return m_textureView; }
+    // 207 is enabled exactly while "AutoWindowSize" is on.
+    void UpdateClipFloatWndCheck();
+    CUnicodeEditWnd& GetTextField() { return *m_textField; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -51,13 +67,29 @@ private:
     OptionBarControl PixelControl(int id) const;
     void ApplySize();
     CImageTool* ActiveTool() const;
+    // COptionBarSettings.cpp: the handlers of zoom, degree, the plain setting
+    // checks, the dash and step histories and the texture views.
+    void ConnectSettings();
+    void ConnectPatterns();
+    void CommitPattern(int id, bool fromSelection);
+    void LoadPatternHistories();
+    void ShowActiveZoom();
+    void OnChange(const ChangeEvent& event) override;
+    QComboBox* Combo(int id) const;
 
     Owner m_owner;
     QWidget* m_page;
     std::map<int, QWidget*> m_controls;
     OptionBarMetrics m_metrics;
     std::vector<int> m_lastLayout;
+    std::unique_ptr<CUnicodeEditWnd> m_textField;
+    const CRuvo2View* m_textureView = nullptr;
+    CChangeSubscription m_subscription{this};
 };
+
+// The zoom levels from lowest up to 100 as " 等倍", " 1/n 倍" and " n 倍",
+// each item's data its level.
+void FillZoomComboBox(QComboBox& box, int lowest);
 
 // "OptBarOld" of "Config\Design.ini".
 bool ReadOptionBarOldLayout();

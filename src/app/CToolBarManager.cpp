@@ -259,6 +259,13 @@ void CToolBarManager::SetBarLock(bool locked) {
     m_barLock = locked;
     m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), nullptr), m_bars.end());
     for (const QPointer<CRuvo2ToolBar>& bar : m_bars) bar->setMovable(!locked);
+    m_lockFollowers.erase(std::remove(m_lockFollowers.begin(), m_lockFollowers.end(), nullptr), m_lockFollowers.end());
+    for (const QPointer<QToolBar>& bar : m_lockFollowers) bar->setMovable(!locked);
+}
+
+void CToolBarManager::FollowBarLock(QToolBar& bar) {
+    m_lockFollowers.push_back(&bar);
+    bar.setMovable(!m_barLock);
 }
 
 void CToolBarManager::ExchangeBarLock(bool save) {

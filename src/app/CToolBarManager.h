@@ -14,6 +14,7 @@
 
 class CRuvo2ToolBar;
 class QMenu;
+class QToolBar;
 class QWidget;
 
 class CToolBarManager {
@@ -68,6 +69,8 @@ public:
     bool IsBarLocked() const { return m_barLock; }
     void SetBarLock(bool locked);
     void ExchangeBarLock(bool save);
+    // Another bar (the option bar) that the lock keeps in place too.
+    void FollowBarLock(QToolBar& bar);
 
 private:
     bool LoadImagesFrom(const std::string& path, bool resourceOnly);
@@ -82,4 +85,5 @@ private:
     std::string m_loadedImagePath;
     bool m_barLock = false;
     std::vector<QPointer<CRuvo2ToolBar>> m_bars;
+    std::vector<QPointer<QToolBar>> m_lockFollowers;
 };

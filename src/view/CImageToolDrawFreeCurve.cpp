@@ -58,6 +58,8 @@ void CImageToolDrawFreeCurve::BuildOptionBar() {
 
 void CImageToolDrawFreeCurve::RefreshOptionBar() { ApplyCornerDeleteState(Settings().enableDelCorner); }
 
+bool CImageToolDrawFreeCurve::IsCornerDelete() { return Settings().enableDelCorner; }
+
 void CImageToolDrawFreeCurve::SetCornerDelete(bool on) {
     Settings().enableDelCorner = on;
     ApplyCornerDeleteState(on);

@@ -43,6 +43,8 @@ public:
 
     // Option-bar check 228 "角の削除".
     void SetCornerDelete(bool on);
+    // "EnableDelCorner".
+    static bool IsCornerDelete();
     bool IsChainPending() const { return m_leftChain || m_rightChain; }
 
 private:

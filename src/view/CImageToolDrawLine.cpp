@@ -23,6 +23,7 @@ struct LineSettings {
     bool enableEditUnit = false;   // "EnableEditUnit"
     bool enableEditUnit2 = false;  // "EnableEditUnit2"
     bool antialias = false;        // not stored
+    bool combine = false;          // not stored
 };
 
 LineSettings& Settings() {
@@ -43,6 +44,8 @@ void CImageToolDrawLine::ExchangeSettings(bool save) {
 }
 
 bool CImageToolDrawLine::IsAntialias() { return Settings().antialias; }
+
+bool& CImageToolDrawLine::CombineWithVisibleLayers() { return Settings().combine; }
 
 std::unique_ptr<CImageTool> CImageToolDrawLine::CloneForView(CRuvo2View& view) const {
     return std::make_unique<CImageToolDrawLine>(&view);

@@ -26,6 +26,9 @@ public:
     static void ExchangeSettings(bool save);
     // Option bar "アンチエイリアス": not stored, off at every start.
     static bool IsAntialias();
+    // Option bar "可視レイヤと合成": anti-aliased pixels take the colours of
+    // the visible layers; not stored.
+    static bool& CombineWithVisibleLayers();
 
     int GetToolIndex() const override { return kToolDrawLine; }
     bool ShowsPenPoint() override { return true; }

@@ -34,6 +34,8 @@ void CImageToolRoupe::ExchangeSettings(bool save) {
 
 bool& CImageToolRoupe::ClickToCenter() { return Settings().clickToCenter; }
 
+bool& CImageToolRoupe::ZoomByRect() { return Settings().zoomByRect; }
+
 void CImageToolRoupe::StepZoomAtCursor(int steps, CPoint anchor) {
     GetImageEditor()->StepZoom(steps, &anchor, Settings().clickToCenter, false);
 }

@@ -19,6 +19,7 @@ public:
     // "ImageTool\Roupe.ini": "ClickToCenter", "ZoomByRect".
     static void ExchangeSettings(bool save);
     static bool& ClickToCenter();
+    static bool& ZoomByRect();
 
 private:
     void StepZoomAtCursor(int steps, CPoint anchor);

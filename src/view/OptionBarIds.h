@@ -30,8 +30,8 @@ enum : int {
     kAntialiasCheck = 216,      // "アンチエイリアス"
     kCombineCheck = 219,        // "可視レイヤと合成"
     kEditUnit2Check = 220,      // "編集単位2使用"
-    kLoupeCenterCheck = 226,    // "ダブルクリックで中央へ" of the loupe
-    kHandCenterCheck = 227,     // and of the hand tool
+    kLoupeCenterCheck = 226,    // "マウスカーソルを移動" of the loupe ("MoveCursor")
+    kHandCenterCheck = 227,     // "ダブルクリックで中央へ" of the hand tool
     kCornerDeleteCheck = 228,   // "角の削除"
     kRangeEffectLabel = 33084,  // "範囲効果"
     kLineAlignCheck = 33089,    // "ドット数を揃える"

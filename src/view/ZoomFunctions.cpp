@@ -22,6 +22,12 @@ int ZoomFromCommand(int command) {
     return 1;
 }
 
+std::string ZoomLevelText(int level) {
+    if (level == 1) return " 等倍";
+    if (level < 0) return " 1/" + std::to_string(-level) + " 倍";
+    return " " + std::to_string(level) + " 倍";
+}
+
 void ExchangeZoomSettings(bool save) {
     ZoomSettings& z = GetEngineSettings().zoom;
     const CIniFile ini("Config\\Zoom.ini");

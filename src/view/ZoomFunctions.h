@@ -1,12 +1,16 @@
 #pragma once
 // The zoom levels as commands and settings use them (the table itself and
 // its arithmetic live with the engine, engine/ZoomScrollBars.h).
+#include <string>
+
 int GetZoomLevelCount();
 bool IsZoomLevel(int level);
 int GetMinZoomLevel();
 int GetMaxZoomLevel();
 // The level of a fixed-zoom command (32774 ... 32794); 1 for any other id.
 int ZoomFromCommand(int command);
+// A zoom list's text of a level: " 等倍" for 1, " 1/n 倍" for -n, " n 倍".
+std::string ZoomLevelText(int level);
 // "Config\Zoom.ini": "AutoWindowSize", "ClipFloatWndOnAutoWndSize" and
 // "MoveCursor" both ways, the modes and "InitZoomFixed" on load only, then
 // "InitZoomLast" both ways.

@@ -6,19 +6,32 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <set>
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
+#include "app/CToolBarManager.h"
+#include "app/CViewComboBox.h"
+#include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
+#include "engine/EngineSettings.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawLine.h"
+#include "view/CImageToolPalm.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
+#include "view/ImageToolSettings.h"
+#include "view/SharedShapes.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -27,11 +40,13 @@ using apptest::AppTest;
 
 class OptionBarTest : public AppTest {
 protected:
-    void Start() {
+    void Start(int documents = 1) {
         CRuvo2App::Options options;
         options.programFolder = ProgramFolder();
         options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::vector<std::string>{Document("a.ruv")}, options);
+        std::vector<std::string> paths = {Document("a.ruv")};
+        if (documents > 1) paths.push_back(Document("b.ruv", 2));
+        app = std::make_unique<CRuvo2App>(paths, options);
         ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
         frame = app->GetMainFrame();
         bar = frame->GetOptionBar();
@@ -154,6 +169,168 @@ TEST_F(OptionBarTest, SingleRowViewToggleAndScreenshots) {
     EXPECT_FALSE(bar->isVisible());
     ASSERT_TRUE(frame->SendCommand(COptionBar::ID_VIEW_OPTIONBAR));
     EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(OptionBarTest, ZoomListShowsAndSetsTheActiveViewsZoom) {
+    Start();
+    ChooseLineTool();
+    auto* zoom = static_cast<QComboBox*>(bar->GetControl(138));
+    ASSERT_EQ(zoom->count(), 21);
+    EXPECT_EQ(zoom->itemText(zoom->findData(1)), QString::fromUtf8(" 等倍"));
+    EXPECT_EQ(zoom->itemText(zoom->findData(-32)), QString::fromUtf8(" 1/32 倍"));
+    EXPECT_EQ(zoom->itemText(zoom->findData(4)), QString::fromUtf8(" 4 倍"));
+    CImageEditor* engine = Window()->GetView().GetImageEditor();
+    EXPECT_EQ(zoom->currentData().toInt(), engine->GetZoom());
+
+    const int four = zoom->findData(4);
+    zoom->setCurrentIndex(four);
+    emit zoom->activated(four);
+    EXPECT_EQ(engine->GetZoom(), 4);
+    // A zoom changed elsewhere (keys, menu, loupe) shows in the list.
+    ASSERT_TRUE(frame->SendCommand(CRuvo2View::ID_VIEW_ZOOMIN));
+    EXPECT_EQ(engine->GetZoom(), 6);
+    EXPECT_EQ(zoom->currentText(), QString::fromUtf8(" 6 倍"));
+}
+
+TEST_F(OptionBarTest, DegreeFieldStoresTheEffectValue) {
+    Start();
+    ChooseLineTool();
+    CImageEditor* engine = Window()->GetView().GetImageEditor();
+    auto* effect = static_cast<QComboBox*>(bar->GetControl(151));
+    CEditInt* degree = bar->GetEditInt(143);
+    struct Case {
+        int effect;
+        const char* typed;
+        uint8_t CImageEditor::*value;
+        int expected;
+    };
+    const Case cases[] = {{1, "45", &CImageEditor::m_effectOpacity, 45},
+                          {2, "70", &CImageEditor::m_effectAmount, 70},
+                          {4, "200", &CImageEditor::m_indexStep, 200}};
+    for (const Case& c : cases) {
+        effect->setCurrentIndex(c.effect);
+        emit effect->activated(c.effect);
+        degree->setFocus();
+        degree->selectAll();
+        QTest::keyClicks(degree, c.typed);
+        EXPECT_EQ(int(engine->*c.value), c.expected) << c.effect;
+        EXPECT_TRUE(engine->m_effectTableDirty);
+    }
+}
+
+TEST_F(OptionBarTest, DashAndStepHistoriesApplyTheirPatterns) {
+    Start();
+    ChooseLineTool();
+    auto* dash = static_cast<CHistroyComboBox*>(bar->GetControl(213));
+    auto* step = static_cast<CHistroyComboBox*>(bar->GetControl(215));
+    const auto type = [&](CHistroyComboBox* box, const char* text) {
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        // Enter leaves the bar for the view; losing the focus commits.
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isAncestorOf(QApplication::focusWidget()); }));
+    };
+    type(dash, "2 2");
+    EXPECT_TRUE(GetSharedShapes().broken.HasDashes());
+    type(dash, "5 1");
+    EXPECT_EQ(GetSharedShapes().broken.GetPattern().runs, (std::vector<unsigned>{5, 1}));
+    EXPECT_EQ(GetDrawToolSettings().brokenHistory, (std::vector<std::string>{"5 1", "2 2"}));
+    // Choosing the older entry applies it at once.
+    dash->setCurrentIndex(1);
+    emit dash->activated(1);
+    EXPECT_EQ(GetSharedShapes().broken.GetPattern().runs, (std::vector<unsigned>{2, 2}));
+    EXPECT_EQ(GetDrawToolSettings().brokenHistory.front(), "2 2");
+
+    type(step, "3");
+    EXPECT_TRUE(GetSharedShapes().lineCustom.HasPattern());
+    EXPECT_EQ(GetDrawToolSettings().lineHistory, (std::vector<std::string>{"3"}));
+    GetSharedShapes().broken.ParsePattern("");
+    GetSharedShapes().lineCustom.ParsePattern("");
+}
+
+TEST_F(OptionBarTest, SettingChecksAndRefreshFromSettings) {
+    Start();
+    ChooseLineTool();
+    EngineSettings& engine = GetEngineSettings();
+    engine.zoom.autoWindowSize = false;
+    engine.zoom.moveCursor = true;
+    CImageToolPalm::CenterOnDblClick() = true;
+    GetImageToolSettings().lineAlign = false;
+    bar->RefreshFromSettings();
+    auto* autoSize = static_cast<QCheckBox*>(bar->GetControl(196));
+    EXPECT_FALSE(autoSize->isChecked());
+    EXPECT_FALSE(bar->GetControl(207)->isEnabled());
+    EXPECT_TRUE(static_cast<QCheckBox*>(bar->GetControl(226))->isChecked());
+    EXPECT_TRUE(static_cast<QCheckBox*>(bar->GetControl(227))->isChecked());
+
+    autoSize->click();
+    EXPECT_TRUE(engine.zoom.autoWindowSize);
+    EXPECT_TRUE(bar->GetControl(207)->isEnabled());
+
+    // "ドット数を揃える" is stored and the line tool disables its step list.
+    auto* align = static_cast<QCheckBox*>(bar->GetControl(33089));
+    QTest::mouseClick(align, Qt::LeftButton, {}, QPoint(4, align->height() / 2));
+    EXPECT_TRUE(GetImageToolSettings().lineAlign);
+    EXPECT_FALSE(bar->GetControl(215)->isEnabled());
+    QTest::mouseClick(align, Qt::LeftButton, {}, QPoint(4, align->height() / 2));
+    EXPECT_TRUE(bar->GetControl(215)->isEnabled());
+
+    // "アンチエイリアス" reaches the line tool, which enables "可視レイヤと合成".
+    auto* antialias = static_cast<QCheckBox*>(bar->GetControl(216));
+    QTest::mouseClick(antialias, Qt::LeftButton, {}, QPoint(4, antialias->height() / 2));
+    EXPECT_TRUE(CImageToolDrawLine::IsAntialias());
+    EXPECT_TRUE(bar->GetControl(219)->isEnabled());
+    static_cast<QCheckBox*>(bar->GetControl(219))->click();
+    EXPECT_TRUE(CImageToolDrawLine::CombineWithVisibleLayers());
+    antialias->click();
+    CImageToolDrawLine::CombineWithVisibleLayers() = false;
+    engine.zoom.moveCursor = false;
+    CImageToolPalm::CenterOnDblClick() = false;
+}
+
+TEST_F(OptionBarTest, TextureListFollowsTheOpenViews) {
+    Start(2);
+    auto* textures = static_cast<CViewComboBox*>(bar->GetControl(164));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textures->count() == 3; }));
+    EXPECT_EQ(textures->currentIndex(), 0);
+    CRuvo2View* first = GetViewManager()->GetView(0);
+    textures->setCurrentIndex(1);
+    emit textures->activated(1);
+    EXPECT_EQ(bar->GetTextureView(), first);
+
+    // Closing another view keeps the texture; closing the texture view leaves "無し".
+    QSignalSpy chosen(textures, &QComboBox::activated);
+    for (QMdiSubWindow* window : frame->GetClient()->subWindowList())
+        if (&qobject_cast<CRuvo2ViewWnd*>(window->widget())->GetView() != first) window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textures->count() == 2; }));
+    EXPECT_EQ(bar->GetTextureView(), first);
+    EXPECT_EQ(textures->currentIndex(), 1);
+    EXPECT_EQ(chosen.count(), 0);
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textures->count() == 1; }));
+    EXPECT_EQ(bar->GetTextureView(), nullptr);
+    EXPECT_EQ(textures->currentIndex(), 0);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.front().front().toInt(), 0);
+}
+
+TEST_F(OptionBarTest, BarLockAndFocusReleasedToTheClientArea) {
+    Start();
+    ChooseLineTool();
+    CToolBarManager::Get().SetBarLock(true);
+    EXPECT_FALSE(bar->isMovable());
+    CToolBarManager::Get().SetBarLock(false);
+    EXPECT_TRUE(bar->isMovable());
+
+    CEditInt* penWidth = bar->GetEditInt(141);
+    penWidth->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return penWidth->hasFocus(); }));
+    QWidget* viewport = frame->GetClient()->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), viewport->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget()));
 }
 
 }  // namespace
