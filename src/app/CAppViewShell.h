@@ -15,6 +15,7 @@ class CAppViewShell : public CViewShell,
                       public IStatusBar,
                       public IHistoryWindows,
                       public IPaletteFiles,
+                      public IFloatingPanels,
                       public IChangeSubscriber {
 public:
     explicit CAppViewShell(CMainFrame& frame);
@@ -28,6 +29,9 @@ public:
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
     std::string GetRegisteredPalettePath(int number) override;
     void OnChange(const ChangeEvent& event) override;
+    // The floating panels around the views.
+    std::vector<CRect> GetShownFloatingPanelRects() override;
+    void OnViewMouseMove() override;
 
 private:
     void RepaintMdiClient();

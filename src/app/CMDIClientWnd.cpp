@@ -3,10 +3,18 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "controls/CFloatingWnd.h"
+
 CMDIClientWnd::CMDIClientWnd(std::function<void(int)> command, QWidget* parent)
-    : QMdiArea(parent), m_command(std::move(command)) {}
+    : QMdiArea(parent), m_command(std::move(command)) {
+    viewport()->setMouseTracking(true);
+}
 
 bool CMDIClientWnd::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        OnWorkAreaMouseMove();
+        if (m_mouseMove) m_mouseMove();
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -1,7 +1,8 @@
 #pragma once
 // The main frame's client area that holds the document windows. Two left
 // presses on its empty part less than 300 ms apart open a file, as a double
-// click there would.
+// click there would. A move over its empty part is a move over the working
+// area for the floating panels, and takes the keyboard from the option bar.
 #include <QMdiArea>
 #include <functional>
 #include <optional>
@@ -15,11 +16,14 @@ public:
     // command: how the frame is sent a command; it is posted, not run inside
     // the press.
     explicit CMDIClientWnd(std::function<void(int)> command, QWidget* parent = nullptr);
+    // Called on every move over the empty area, after the panels had theirs.
+    void SetMouseMoveHandler(std::function<void()> handler) { m_mouseMove = std::move(handler); }
 
 protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
     std::function<void(int)> m_command;
+    std::function<void()> m_mouseMove;
     std::optional<unsigned long> m_lastPress;
 };
