@@ -1,8 +1,9 @@
 #pragma once
 // What the editing views need of the main frame, as far as this frame has
 // it: the wait cursor, the status bar's cursor position and panes, the history window
-// and palette files with the registered palettes as services; the client
-// area's repaint on each activation as a subscriber. The panels and bars the
+// and palette files with the registered palettes, the floating panels'
+// rectangles and their rule on every mouse move over a view as services;
+// the client area's repaint on each activation as a subscriber. The panels and bars the
 // other services name are not part of the frame yet; the views go without
 // them.
 #include "core/ChangeNotifications.h"

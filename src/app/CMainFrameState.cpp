@@ -15,10 +15,10 @@
 #include "core/CIniFile.h"
 #include "core/FloatingSnap.h"
 #include "engine/EngineSettings.h"
-#include "view/ImageToolSettings.h"
-#include "view/ZoomFunctions.h"
 #include "platform/CFile.h"
 #include "platform/SafeSave.h"
+#include "view/ImageToolSettings.h"
+#include "view/ZoomFunctions.h"
 
 namespace {
 

@@ -182,7 +182,8 @@ void CFloatingWnd::UpdateCommandUI(CCmdUI& ui) {
     case ID_CHANGE_ROW_HEIGHT: ui.Enable(true); break;
     default:
         if (IsDelayUnitCommand(ui.m_nID)) {
-            if (g_host) g_host->UpdateDelayUnitCommand(ui);
+            if (g_host)
+                g_host->UpdateDelayUnitCommand(ui);
             else
                 ui.Enable(false);
         } else {
@@ -401,6 +402,8 @@ bool CFloatingWnd::eventFilter(QObject* watched, QEvent* event) {
 // menu bar, a text field or MouseActive let the panel keep it.
 void CFloatingWnd::OnChildPressed(QObject* pressed) {
     if (m_mouseActive || IsTextField(pressed) || IsInMenuBar(pressed) || !g_host) return;
+    // Popups of the panel (menus, drop-down lists) are windows of their own.
+    if (const auto* widget = qobject_cast<const QWidget*>(pressed); widget && widget->window() != this) return;
     // After the press is delivered, so the clicked control still gets it whole.
     QMetaObject::invokeMethod(
         this,

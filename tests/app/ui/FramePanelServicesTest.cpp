@@ -5,11 +5,13 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include "AppFixture.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "app/CRuvo2ToolBar.h"
 #include "core/CRuvo2Doc.h"
 #include "platform/CCmdUI.h"
 
@@ -27,6 +29,12 @@ struct RecordedState : CCmdUI {
 
 class FramePanelServices : public AppFrameTest {};
 
+class BarPanel : public CFloatingWnd {
+public:
+    explicit BarPanel(QWidget* parent) : CFloatingWnd(900, parent) {}
+    std::string GetKeyName() const override { return "BarPanel"; }
+};
+
 TEST_F(FramePanelServices, TheDelayUnitCommandsSetAndCheckTheActiveDocumentsUnit) {
     Start();
     RecordedState none(33069);
@@ -41,7 +49,8 @@ TEST_F(FramePanelServices, TheDelayUnitCommandsSetAndCheckTheActiveDocumentsUnit
     struct Counter : IChangeSubscriber {
         explicit Counter(int& count) : count(count) {}
         void OnChange(const ChangeEvent& event) override {
-            if (event.kind == ChangeKind::layers || event.kind == ChangeKind::pages || event.kind == ChangeKind::palettes)
+            if (event.kind == ChangeKind::layers || event.kind == ChangeKind::pages ||
+                event.kind == ChangeKind::palettes)
                 ++count;
         }
         int& count;
@@ -72,11 +81,29 @@ TEST_F(FramePanelServices, AMoveOverTheDocumentAreaGivesTheActivationBackToTheFr
     map->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(map));
     QWidget* area = frame->GetClient()->viewport();
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), area->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), area->mapToGlobal(QPointF(20, 20)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(area, &move);
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
     EXPECT_EQ(CFloatingWnd::GetActivePanel(), nullptr);
+}
+
+TEST_F(FramePanelServices, APanelsToolBarButtonRunsThePanelsCommandAndShowsItsState) {
+    Start();
+    BarPanel panel(frame);
+    auto* bar = new CRuvo2ToolBar(&panel);
+    ASSERT_TRUE(panel.AddCustomToolBar(bar, {CFloatingWnd::ID_TOPMOST}, "bar", "PanelBar", 'B'));
+    EXPECT_EQ(bar->GetButtonCommands(), std::vector<int>{CFloatingWnd::ID_TOPMOST});
+    panel.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    int top = 0;
+    panel.LayoutToolBar(bar, top, true);
+    EXPECT_GT(top, 0);
+    QToolButton* button = bar->GetButton(CFloatingWnd::ID_TOPMOST);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(panel.IsTopMost()) << "the button's command went to the panel";
+    EXPECT_TRUE(button->isChecked()) << "and the panel refreshed its bars";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -311,6 +312,15 @@ TEST_F(FloatingWndTest, AClickOutsideATextFieldGivesTheActivationBackUnlessMouse
     QTest::mouseClick(later, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(panelHost.activations, 2);
+
+    QMenu popup(&panel);  // a popup of the panel is a window of its own
+    popup.addAction("item");
+    popup.popup(panel.mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::mousePress(&popup, Qt::LeftButton, {}, popup.actionGeometry(popup.actions()[0]).center());
+    QApplication::processEvents();
+    EXPECT_EQ(panelHost.activations, 2);
+    popup.close();
 
     panel.OnPanelCommand(CFloatingWnd::ID_MOUSE_ACTIVE);
     QTest::mouseClick(panel.button, Qt::LeftButton);
