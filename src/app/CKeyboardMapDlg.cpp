@@ -34,6 +34,8 @@ CKeyboardMapDlg::CKeyboardMapDlg(const CAccelerator& accelerator, QWidget* paren
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
     m_list->verticalHeader()->hide();
+    // One line of text a row, as a report list has.
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + ScaleByDpi(4));
     m_list->horizontalHeader()->setHighlightSections(false);
     for (int column = 0; column < kColumnCount; ++column) {
         m_list->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(kColumns[column].title)));

@@ -128,7 +128,7 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
         return;
     }
     // Shown without taking the keyboard from the document.
-    setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive);
+    setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive || m_autoHide);
     show();
     raise();
 }
