@@ -2,6 +2,7 @@
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
 #include "palette/LoadPaletteFile.h"
@@ -12,7 +13,12 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.statusBar = this;
     services.historyWindows = this;
     editor.paletteFiles = this;
+    editor.floatingPanels = this;
 }
+
+std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() { return ::GetShownFloatingPanelRects(); }
+
+void CAppViewShell::OnViewMouseMove() { OnWorkAreaMouseMove(); }
 
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
 

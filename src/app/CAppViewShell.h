@@ -1,8 +1,9 @@
 #pragma once
 // What the editing views need of the main frame, as far as this frame has
 // it: the wait cursor, the status bar's cursor position and panes, the history window
-// and palette files with the registered palettes as services; the client
-// area's repaint on each activation as a subscriber. The panels and bars the
+// and palette files with the registered palettes, the floating panels'
+// rectangles and their rule on every mouse move over a view as services;
+// the client area's repaint on each activation as a subscriber. The panels and bars the
 // other services name are not part of the frame yet; the views go without
 // them.
 #include "core/ChangeNotifications.h"
@@ -15,6 +16,7 @@ class CAppViewShell : public CViewShell,
                       public IStatusBar,
                       public IHistoryWindows,
                       public IPaletteFiles,
+                      public IFloatingPanels,
                       public IChangeSubscriber {
 public:
     explicit CAppViewShell(CMainFrame& frame);
@@ -28,6 +30,9 @@ public:
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
     std::string GetRegisteredPalettePath(int number) override;
     void OnChange(const ChangeEvent& event) override;
+    // The floating panels around the views.
+    std::vector<CRect> GetShownFloatingPanelRects() override;
+    void OnViewMouseMove() override;
 
 private:
     void RepaintMdiClient();

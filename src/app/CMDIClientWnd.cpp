@@ -3,8 +3,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "controls/CFloatingWnd.h"
+
 CMDIClientWnd::CMDIClientWnd(std::function<void(int)> command, QWidget* parent)
-    : QMdiArea(parent), m_command(std::move(command)) {}
+    : QMdiArea(parent), m_command(std::move(command)) {
+    viewport()->setMouseTracking(true);
+}
 
 void CMDIClientWnd::SetMouseMoveHandler(std::function<void()> handler) {
     m_mouseMove = std::move(handler);
@@ -12,7 +16,10 @@ void CMDIClientWnd::SetMouseMoveHandler(std::function<void()> handler) {
 }
 
 bool CMDIClientWnd::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::MouseMove && m_mouseMove) m_mouseMove();
+    if (event->type() == QEvent::MouseMove) {
+        OnWorkAreaMouseMove();
+        if (m_mouseMove) m_mouseMove();
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -30,12 +30,15 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
+#include "engine/COnionskin.h"
+#include "engine/EngineSettings.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
+#include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CCursorManager.h"
 #include "view/CImageTool.h"
@@ -107,11 +110,13 @@ CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     m_template.CloseAllDocuments();
-    if (m_views) {
+    // A frame that never closed (its start failed) keeps what the tools set.
+    if (m_views && !m_stateSaved) {
         ExchangeImageToolSettings(true);
         ExchangeZoomSettings(true);
     }
     if (m_cursors) m_cursors->ExchangePenShapeCursor(true);
+    DestroyPanels();
     m_views.reset();
     m_viewShell.reset();
     // Uninstalls itself; no view is left to show its cursors.
@@ -166,25 +171,36 @@ bool CMainFrame::OnCreate() {
     setWindowTitle(QString::fromUtf8(kFullTitle));
     setAcceptDrops(true);
     m_history = new CHistoryDlg(this);
+    CreatePanels();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CMainFrame::OnCommitData);
     RegisterSerializers();
     RegisterCommands();
     return true;
 }
 
+// The zoom and tool settings (the loaders' first and fifth rows) are read by
+// the creation, before the views' registry makes its first tool from them.
 void CMainFrame::RestoreState() {
-    CChildFrame::ExchangeMDIMinWidth(false);
-    CRuvo2Doc::LoadDocumentSettings();
-    m_paletteEntries.Load();
-    CToolBarManager::Get().ExchangeBarLock(false);
     CRuvo2ToolBar::ExchangeExecuteOnPress(false);
-    ExchangeFileHistories(false);
     const CIniFile window("Config\\Window.ini");
     window.ExchangeBool(false, {}, "RestoreEveryScreenSize", m_restoreEveryScreenSize);
     CFloatingWnd::SetPlacementFileName(GetWindowIniName());
     LoadBarState();
     LoadFramePlacement();
+    update();
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
+
+    LoadSaveEditorSettings(false);
+    // The plug-in folder's row loads nothing: no code is taken from a settings folder.
+    ExchangeUndoSettings(false);
+    CRuvo2Doc::LoadDocumentSettings();
+    m_paletteEntries.Load();
+    COnionskin::LoadSaveSettings(false);
+    CToolBarManager::Get().ExchangeBarLock(false);
+    CChildFrame::ExchangeMDIMinWidth(false);
+    ExchangeAutoMainFrmFocus(false);
+
+    ExchangeFileHistories(false);
     if (m_optionBar) m_optionBar->RefreshFromSettings();
 }
 
@@ -226,6 +242,7 @@ void CMainFrame::RegisterCommands() {
     RegisterToolBarCommands();
     RegisterWindowCommands();
     RegisterHistoryCommands();
+    RegisterFloatingPanelCommands();
 }
 
 // The recent files of the File menu and their catalogue.

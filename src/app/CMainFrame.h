@@ -16,6 +16,7 @@
 #include "app/CCommandRegistry.h"
 #include "app/CCommandRouter.h"
 #include "app/CKeyboardState.h"
+#include "controls/CFloatingWnd.h"
 #include "core/CSerializerList.h"
 #include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
@@ -28,6 +29,9 @@ class CChildFrame;
 class CCursorManager;
 class CDocTemplate;
 class CHistoryDlg;
+class CKeyboardMapDlg;
+class CCmdUI;
+class CRuvo2Doc;
 class CQtCursorPlatform;
 class CRuvo2StatusBar;
 class CRuvo2ToolBar;
@@ -91,6 +95,14 @@ public:
     const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
     // The history window; the frame's child, hidden until its command shows it.
     CHistoryDlg* GetHistoryDlg() const { return m_history; }
+    CKeyboardMapDlg* GetKeyboardMapDlg() const { return m_keyboardMap; }
+    // The hide-all command of the View menu: every panel off screen, or back.
+    static constexpr int ID_HIDE_ALL_PANELS = 32955;
+    bool ArePanelsHidden() const { return m_panelsHidden; }
+    // The document of the active editing view; none without one.
+    CRuvo2Doc* GetActiveDocument() const;
+    // The delay-unit commands: disabled without a view, checked for the document's unit.
+    void UpdateDelayUnitCommand(CCmdUI& ui);
     // The twelve tool bars in their table's order (main, edit, layer, page,
     // pen, window, selection, five user bars).
     CRuvo2ToolBar* GetToolBar(int index) const;
@@ -157,6 +169,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    class CPanelHost;
+    void CreatePanels();
+    void DestroyPanels();
+    void RegisterFloatingPanelCommands();
     void LoadFramePlacement();
     // What the exit keeps for the next run: histories, placements, bars.
     void SaveStateOnExit();
@@ -234,9 +250,17 @@ private:
     // A window being destroyed is no CChildFrame any more: kept by its base.
     QPointer<QMdiSubWindow> m_lastActive;
     bool m_restoreEveryScreenSize = true;
+    CKeyboardMapDlg* m_keyboardMap = nullptr;
+    std::unique_ptr<IFloatingWndHost> m_panelHost;
+    bool m_panelsHidden = false;
+    // The exit saving ran; the destructor leaves the tool settings alone.
+    bool m_stateSaved = false;
 };
 
 // The one main frame; null before it is made and after it is gone.
 CMainFrame* GetMainFrame();
 // Writes into a pane of the main frame's status bar (0: the message pane).
 void SetStatusText(const std::string& text, int pane = 0);
+// The unit in which the active document's frame delays are shown; the lists
+// that show delays repaint.
+void SetDelayUnit(int unit);

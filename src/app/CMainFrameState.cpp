@@ -14,8 +14,11 @@
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/FloatingSnap.h"
+#include "engine/EngineSettings.h"
 #include "platform/CFile.h"
 #include "platform/SafeSave.h"
+#include "view/ImageToolSettings.h"
+#include "view/ZoomFunctions.h"
 
 namespace {
 
@@ -84,7 +87,6 @@ void CMainFrame::LoadFramePlacement() {
 }
 
 void CMainFrame::SaveStateOnExit() {
-    ExchangeFileHistories(true);
     WindowPlacement placement;
     placement.showCmd = isMaximized() ? kShowMaximized : isMinimized() ? kShowMinimized : kShowNormal;
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
@@ -94,7 +96,18 @@ void CMainFrame::SaveStateOnExit() {
     placement.normal[3] = normal.top() + normal.height();
     CIniFile(GetWindowIniName()).WriteStruct("MainFrm", "WindowPlacement", &placement, sizeof(placement));
     SaveBarState();
-    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SaveWindowSettings();
+    ExchangeFileHistories(true);
+    if (m_views) {
+        ExchangeImageToolSettings(true);
+        LoadSaveEditorSettings(true);
+        ExchangeZoomSettings(true);
+        m_stateSaved = true;
+    }
+    for (CFloatingWndIterator panels; panels.HasNext();) {
+        CFloatingWnd* panel = panels.Next();
+        panel->SaveWindowSettings();
+        panel->ExchangeSettings(true);
+    }
 }
 
 bool CMainFrame::CommitSessionData(bool mayAsk) {

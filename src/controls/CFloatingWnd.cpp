@@ -1,15 +1,27 @@
 #include "controls/CFloatingWnd.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
+#include <QToolBar>
 #include <algorithm>
 #include <cstdint>
 
 #include "core/CIniFile.h"
+#include "core/CommandState.h"
+#include "core/DelayUnit.h"
 #include "core/FloatingSnap.h"
+#include "core/ui/CRuvo2ToolBarCmdUI.h"
 #include "platform/CCmdUI.h"
+#include "platform/Host.h"
 
 namespace {
 
@@ -24,6 +36,31 @@ std::string& PlacementFileName() {
 }
 
 CRect (*g_documentArea)() = nullptr;
+IFloatingWndHost* g_host = nullptr;
+CFloatingWnd* g_activePanel = nullptr;
+bool g_mouseOverPanel = false;
+bool g_autoMainFrmFocus = true;
+
+bool IsTextField(const QObject* object) {
+    return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
+           qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object);
+}
+
+bool IsInMenuBar(const QObject* object) {
+    for (; object; object = object->parent())
+        if (qobject_cast<const QMenuBar*>(object)) return true;
+    return false;
+}
+
+// The panel's rules as the tool bars' update target.
+class PanelCommandTarget : public CUpdateCommandUI {
+public:
+    explicit PanelCommandTarget(CFloatingWnd& panel) : m_panel(panel) {}
+    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
+
+private:
+    CFloatingWnd& m_panel;
+};
 
 constexpr uint32_t kShowNormal = 1, kShowMinimized = 2;
 
@@ -44,17 +81,23 @@ std::string Section(const CFloatingWnd& panel) { return "Dialog\\" + panel.GetKe
 CFloatingWnd::CFloatingWnd(unsigned templateId, QWidget* parent) : QDialog(parent, Qt::Tool), m_templateId(templateId) {
     setModal(false);
     Panels().push_back(this);
+    WatchClicks(this);
 }
 
 CFloatingWnd::~CFloatingWnd() {
     auto& panels = Panels();
     panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+    if (g_activePanel == this) g_activePanel = nullptr;
 }
 
 const std::vector<CFloatingWnd*>& CFloatingWnd::GetPanels() { return Panels(); }
 void CFloatingWnd::SetPlacementFileName(const std::string& name) { PlacementFileName() = name; }
 const std::string& CFloatingWnd::GetPlacementFileName() { return PlacementFileName(); }
 void CFloatingWnd::SetDocumentAreaLookup(CRect (*lookup)()) { g_documentArea = lookup; }
+void CFloatingWnd::SetHost(IFloatingWndHost* host) { g_host = host; }
+IFloatingWndHost* CFloatingWnd::GetHost() { return g_host; }
+CFloatingWnd* CFloatingWnd::GetActivePanel() { return g_activePanel; }
+bool CFloatingWnd::IsMouseOverPanel() { return g_mouseOverPanel; }
 
 // ---- Showing ----
 
@@ -63,6 +106,9 @@ void CFloatingWnd::ShowFloatingWindow(bool show, bool toggle) {
     if (show == m_visibleWindow) return;
     m_visibleWindow = show;
     ApplyOnScreen(IsOnScreen());
+    // An auto-hide panel comes up collapsed where it stands.
+    if (IsOnScreen() && m_autoHide) MinimiseInPlace();
+    if (IsOnScreen()) UpdateToolBars(-1, true);
     OnShowChanged(show);
 }
 
@@ -72,6 +118,7 @@ void CFloatingWnd::SetShown(bool shown) {
     m_shown = shown;
     if (IsOnScreen() == before) return;
     ApplyOnScreen(IsOnScreen());
+    if (IsOnScreen()) UpdateToolBars(-1, true);
     OnShowChanged(IsOnScreen());
 }
 
@@ -81,7 +128,7 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
         return;
     }
     // Shown without taking the keyboard from the document.
-    setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive);
+    setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive || m_autoHide);
     show();
     raise();
 }
@@ -106,7 +153,10 @@ void CFloatingWnd::closeEvent(QCloseEvent* event) {
 
 bool CFloatingWnd::OnPanelCommand(int id) {
     switch (id) {
-    case ID_TOPMOST: SetTopMost(!m_topMost); return true;
+    case ID_TOPMOST:
+        SetTopMost(!m_topMost);
+        UpdateToolBars(-1, true);
+        return true;
     case ID_AUTO_HIDE: m_autoHide = !m_autoHide; return true;
     case ID_MOUSE_ACTIVE: m_mouseActive = !m_mouseActive; return true;
     case ID_HIDE_WINDOW: reject(); return true;
@@ -128,8 +178,18 @@ void CFloatingWnd::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_mouseActive ? 1 : 0);
         break;
-    case ID_HIDE_WINDOW: ui.Enable(true); break;
-    default: ui.Enable(false); break;
+    case ID_HIDE_WINDOW:
+    case ID_CHANGE_ROW_HEIGHT: ui.Enable(true); break;
+    default:
+        if (IsDelayUnitCommand(ui.m_nID)) {
+            if (g_host)
+                g_host->UpdateDelayUnitCommand(ui);
+            else
+                ui.Enable(false);
+        } else {
+            ui.Enable(false);
+        }
+        break;
     }
 }
 
@@ -162,7 +222,7 @@ void CFloatingWnd::OnChange(const ChangeEvent& event) {
 
 void CFloatingWnd::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (m_initialised) LayoutChildren(true);
+    if (m_initialised && !m_minimised) LayoutChildren(true);
     m_lastGeometry = QRect(pos(), size());
 }
 
@@ -196,8 +256,8 @@ void CFloatingWnd::SaveWindowSettings() {
     const CIniFile ini(PlacementFileName());
     const std::string section = Section(*this);
     WindowPlacement placement;
-    placement.showCmd = isMinimized() ? kShowMinimized : kShowNormal;
-    const QRect normal(pos(), size());
+    placement.showCmd = isMinimized() || m_minimised ? kShowMinimized : kShowNormal;
+    const QRect normal(pos(), m_minimised ? m_normalSize : size());
     placement.normal[0] = normal.left();
     placement.normal[1] = normal.top();
     placement.normal[2] = normal.left() + normal.width();
@@ -222,6 +282,7 @@ void CFloatingWnd::LoadWindowSettings() {
         m_autoHide = ini.GetBool(section, "AutoHide", false);
         m_mouseActive = ini.GetBool(section, "MouseActive", m_mouseActive);
         CRect normal(placement.normal[0], placement.normal[1], placement.normal[2], placement.normal[3]);
+        if (m_minimised) RestoreFromMinimised();
         if (!RestoresWindowSize()) normal = CRect(normal.TopLeft(), CSize(width(), height()));
         if (normal.Width() <= 0 || normal.Height() <= 0) normal = CRect(normal.TopLeft(), CSize(width(), height()));
         // A panel last seen on a screen that is gone comes back where it can be reached.
@@ -232,6 +293,164 @@ void CFloatingWnd::LoadWindowSettings() {
         m_snapping = false;
     }
     if (visible) ShowFloatingWindow(true, false);
+}
+
+// ---- Tool bars ----
+
+bool CFloatingWnd::AddToolBar(QToolBar* bar, const std::vector<int>& ids) {
+    return AddCustomToolBar(bar, ids, {}, {}, 0);
+}
+
+bool CFloatingWnd::AddCustomToolBar(QToolBar* bar, const std::vector<int>& ids, const std::string& caption,
+                                    const std::string& key, char mnemonic) {
+    if (!bar || !g_host || !g_host->SetupToolBar(*this, *bar, ids, caption, key, mnemonic)) {
+        AfxMessageBox("ツールバーの作成に失敗しました。", MB_OK);
+        return false;
+    }
+    m_toolBars.push_back(bar);
+    return true;
+}
+
+void CFloatingWnd::LayoutToolBar(QWidget* bar, int& top, bool show, int left) {
+    if (!show) {
+        bar->hide();
+        return;
+    }
+    auto* toolBar = qobject_cast<QToolBar*>(bar);
+    if (toolBar && g_host) g_host->PrepareToolBarRow(*toolBar);
+    const int height = bar->sizeHint().height();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect target(left, top, screen ? screen->geometry().width() : width(), height);
+    if (bar->isHidden() || bar->geometry() != target) {
+        bar->setGeometry(target);
+        bar->show();
+    }
+    top += height;
+}
+
+void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
+    PanelCommandTarget target(*this);
+    for (QToolBar* bar : m_toolBars) UpdateToolBarButtons(target, bar, commandId, onlyIfVisible);
+}
+
+void CFloatingWnd::TrackContextMenu(int subMenu) {
+    if (!g_host) return;
+    if (const int chosen = g_host->TrackContextMenu(*this, subMenu); chosen != 0) OnCommand(chosen);
+}
+
+// ---- Auto-hide ----
+
+void CFloatingWnd::MinimiseInPlace() {
+    if (m_minimised) return;
+    m_normalSize = size();
+    m_minimised = true;
+    if (layout()) layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
+    resize(width(), kTitleStripHeight);
+}
+
+void CFloatingWnd::RestoreFromMinimised() {
+    if (!m_minimised) return;
+    m_minimised = false;
+    resize(m_normalSize);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    if (m_initialised) LayoutChildren(true);
+}
+
+void CFloatingWnd::OnNcMouseMove() {
+    if (!m_autoHide) return;
+    if (m_minimised) {
+        // An active collapsed panel is the user's own doing: left alone.
+        if (isActiveWindow()) return;
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        RestoreFromMinimised();
+    }
+    g_mouseOverPanel = true;
+}
+
+// ---- Activation ----
+
+bool CFloatingWnd::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate: g_activePanel = this; break;
+    case QEvent::WindowDeactivate:
+        if (g_activePanel == this) g_activePanel = nullptr;
+        break;
+    case QEvent::Enter:
+    case QEvent::NonClientAreaMouseMove: OnNcMouseMove(); break;
+    default: break;
+    }
+    return QDialog::event(event);
+}
+
+void CFloatingWnd::WatchClicks(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->findChildren<QObject*>()) child->installEventFilter(this);
+}
+
+bool CFloatingWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+            WatchClicks(child);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        OnChildPressed(watched);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Clicks use the panel while the document keeps the activation: only the
+// menu bar, a text field or MouseActive let the panel keep it.
+void CFloatingWnd::OnChildPressed(QObject* pressed) {
+    if (m_mouseActive || IsTextField(pressed) || IsInMenuBar(pressed) || !g_host) return;
+    // Popups of the panel (menus, drop-down lists) are windows of their own.
+    if (const auto* widget = qobject_cast<const QWidget*>(pressed); widget && widget->window() != this) return;
+    // After the press is delivered, so the clicked control still gets it whole.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            if (g_host) g_host->ActivateMainFrame();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CFloatingWnd::IsTypingInValueField() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return GetKeyName() == "Palette" && focus && isAncestorOf(focus) && IsTextField(focus);
+}
+
+void OnWorkAreaMouseMove() {
+    if (g_autoMainFrmFocus && g_activePanel && g_activePanel->isActiveWindow()) {
+        if (g_activePanel->IsTypingInValueField()) return;
+        g_activePanel = nullptr;
+        if (g_host) g_host->ActivateMainFrame();
+        if (QInputMethod* ime = QGuiApplication::inputMethod()) ime->reset();
+    }
+    if (!g_mouseOverPanel) return;
+    g_mouseOverPanel = false;
+    for (CFloatingWnd* panel : Panels())
+        if (panel->IsAutoHide() && panel->IsOnScreen() && !panel->IsMinimisedInPlace()) panel->MinimiseInPlace();
+}
+
+void ExchangeAutoMainFrmFocus(bool save) {
+    CIniFile("Config\\Window.ini").ExchangeBool(save, {}, "AutoMainFrmFocus", g_autoMainFrmFocus);
+}
+
+bool GetAutoMainFrmFocus() { return g_autoMainFrmFocus; }
+void SetAutoMainFrmFocus(bool on) { g_autoMainFrmFocus = on; }
+
+std::vector<CRect> GetShownFloatingPanelRects() {
+    std::vector<CRect> rects;
+    for (CFloatingWnd* panel : Panels())
+        if (panel->IsOnScreen() && panel->isVisible()) rects.push_back(ToRect(panel->frameGeometry()));
+    return rects;
+}
+
+void ReattachFloatingWindows(CRuvo2View* view) {
+    for (CFloatingWnd* panel : Panels()) panel->AttachView(view);
+}
+
+void HideChildWindows(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
 }
 
 // ---- Iterator ----

@@ -9,6 +9,12 @@
 // hides all panels) and VisibleWindow (the user's View-menu choice) are on.
 // Every panel registers itself in the process-wide list on construction;
 // CFloatingWndIterator walks it in construction order.
+//
+// Auto-hide keeps a panel collapsed to its title strip (its client area cut
+// to a thin strip, so the pointer can still reach it where the window system
+// reports no moves over the title) until the pointer comes over it; the next
+// move over the working area collapses it again. Without MouseActive a click
+// outside a text field gives the activation back to the main frame.
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -18,13 +24,36 @@
 #include "platform/Geometry.h"
 
 class CCmdUI;
+class CFloatingWnd;
 class CRuvo2View;
+class QToolBar;
+
+// What a panel asks of the program around it; the main frame installs it.
+class IFloatingWndHost {
+public:
+    virtual ~IFloatingWndHost() = default;
+    // Builds the bar's buttons for the panel (its commands go to the panel's
+    // OnCommand); a key names the layout file of a customisable bar.
+    virtual bool SetupToolBar(CFloatingWnd& panel, QToolBar& bar, const std::vector<int>& ids,
+                              const std::string& caption, const std::string& key, char mnemonic) = 0;
+    // Brings the bar's overflow button up to date before its row is placed.
+    virtual void PrepareToolBarRow(QToolBar& bar) = 0;
+    // Shows the sub-menu at that position of the panels' menu resource at the
+    // pointer; the chosen command, 0 for none.
+    virtual int TrackContextMenu(CFloatingWnd& panel, int subMenu) = 0;
+    // The main frame's rule for the delay-unit commands.
+    virtual void UpdateDelayUnitCommand(CCmdUI& ui) = 0;
+    virtual void ActivateMainFrame() = 0;
+};
 
 class CFloatingWnd : public QDialog, public IChangeSubscriber {
     Q_OBJECT
 public:
     // The panel's own menu commands.
     enum : int { ID_TOPMOST = 33572, ID_AUTO_HIDE = 32972, ID_MOUSE_ACTIVE = 33745, ID_HIDE_WINDOW = 61536 };
+    enum : int { ID_CHANGE_ROW_HEIGHT = 33879, ID_CONTEXT_MENU_RESOURCE = 149 };
+    // The client height left to a panel collapsed to its title strip.
+    static constexpr int kTitleStripHeight = 4;
 
     explicit CFloatingWnd(unsigned templateId, QWidget* parent = nullptr);
     ~CFloatingWnd() override;
@@ -59,6 +88,34 @@ public:
     bool IsOnScreen() const { return m_shown && m_visibleWindow; }
     // Runs one of the panel's own commands; false when it is not one.
     bool OnPanelCommand(int id);
+    // A command of the panel's menu or tool bars; panels add theirs.
+    virtual bool OnCommand(int id) { return OnPanelCommand(id); }
+
+    // ---- Tool bars of the panel ----
+    // Sets the bar up with the panel as parent; false after "ツールバーの作成に失敗しました。".
+    bool AddToolBar(QToolBar* bar, const std::vector<int>& ids);
+    // The same for a bar the user customises, its layout kept under the key.
+    bool AddCustomToolBar(QToolBar* bar, const std::vector<int>& ids, const std::string& caption,
+                          const std::string& key, char mnemonic);
+    // One row of the layout: hidden when show is false, else placed at
+    // (left, top) as wide as the screen, and top grows by its height.
+    void LayoutToolBar(QWidget* bar, int& top, bool show, int left = 0);
+    // The buttons of the panel's bars with the id (-1: all) take the panel's rules.
+    void UpdateToolBars(int commandId, bool onlyIfVisible);
+    const std::vector<QToolBar*>& GetToolBars() const { return m_toolBars; }
+    // Shows a sub-menu of the panels' menu at the pointer and runs the chosen command.
+    void TrackContextMenu(int subMenu);
+
+    // ---- Auto-hide ----
+    bool IsMinimisedInPlace() const { return m_minimised; }
+    // Collapses the panel to its title strip where it stands.
+    void MinimiseInPlace();
+    void RestoreFromMinimised();
+    // The pointer over the panel (or its title): an auto-hide panel opens
+    // without taking the activation and notes that the pointer is over a panel.
+    void OnNcMouseMove();
+    // The palette panel keeps the keyboard while a value field is typed in.
+    bool IsTypingInValueField() const;
 
     // The placement and flags in the placement file.
     void SaveWindowSettings();
@@ -73,6 +130,11 @@ public:
     static void SetDocumentAreaLookup(CRect (*lookup)());
 
     static const std::vector<CFloatingWnd*>& GetPanels();
+    static void SetHost(IFloatingWndHost* host);
+    static IFloatingWndHost* GetHost();
+    // The panel that is the active window, as last activated.
+    static CFloatingWnd* GetActivePanel();
+    static bool IsMouseOverPanel();
 
 protected:
     void accept() override {}
@@ -80,6 +142,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Derived panels call this at the end of their set-up; layout waits for it.
     void SetInitialised() { m_initialised = true; }
 
@@ -88,6 +152,8 @@ protected:
 
 private:
     void ApplyOnScreen(bool onScreen);
+    void WatchClicks(QObject* object);
+    void OnChildPressed(QObject* pressed);
 
     unsigned m_templateId;
     bool m_shown = true;
@@ -97,10 +163,29 @@ private:
     bool m_mouseActive = false;
     bool m_initialised = false;
     bool m_snapping = false;
+    bool m_minimised = false;
+    QSize m_normalSize;
+    std::vector<QToolBar*> m_toolBars;
     const void* m_attachedView = nullptr;
     QRect m_lastGeometry;
     CChangeSubscription m_subscription{this};
 };
+
+// Every move of the pointer over a view or the document area: focus back to
+// the main frame after a panel was used (AutoMainFrmFocus), and the open
+// auto-hide panels collapse again.
+void OnWorkAreaMouseMove();
+// "AutoMainFrmFocus" in "Config\Window.ini" (default on).
+void ExchangeAutoMainFrmFocus(bool save);
+bool GetAutoMainFrmFocus();
+void SetAutoMainFrmFocus(bool on);
+// The window rectangles of the panels now on screen (global coordinates).
+std::vector<CRect> GetShownFloatingPanelRects();
+// Every panel attaches the view again and so rebuilds its contents (after a
+// document's colour depth or colour count changed).
+void ReattachFloatingWindows(CRuvo2View* view);
+// Hides every child window of the window.
+void HideChildWindows(QWidget* window);
 
 class CFloatingWndIterator : public CIterator<CFloatingWnd> {
 public:

@@ -42,4 +42,8 @@ int DelayUnitFromCommand(int commandId) {
     }
 }
 
+bool IsDelayUnitCommand(int commandId) {
+    return (commandId >= 33068 && commandId <= 33070) || (commandId >= 34027 && commandId <= 34031);
+}
+
 const DelayUnitItem* GetDelayUnitItems() { return kUnitItems; }

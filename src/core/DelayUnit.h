@@ -13,6 +13,8 @@ int GetInitialDelayRaw();
 // The initial delay in the unit, whatever delay is remembered.
 int GetDefaultDelay(int unit);
 int DelayUnitFromCommand(int commandId);
+// The eight delay-unit commands: 33068-33070 and 34027-34031.
+bool IsDelayUnitCommand(int commandId);
 
 // The delay unit combo box items in their shown order.
 struct DelayUnitItem {

@@ -6,11 +6,16 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
+#include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
+#include "engine/EngineSettings.h"
+#include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
 
 namespace {
@@ -95,6 +100,26 @@ TEST_F(FrameState, TheSessionsEndKeepsTheRunsState) {
     const CIniFile ini(name);
     EXPECT_EQ(ini.GetString("Dialog\\History", "VisibleWindow"), "1");
     Quit();
+}
+
+TEST_F(FrameState, TheStartReadsTheSubsystemsSettingsAndTheExitWritesTheEditorsBack) {
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    Quit();
+    std::filesystem::create_directories(folder + "Config");
+    std::ofstream(folder + "Config/General.ini") << "[General]\nUndoRedoBuffer=37\n";
+    std::ofstream(folder + "Config/Window.ini") << "[General]\nAutoMainFrmFocus=0\n";
+
+    Start();
+    EXPECT_EQ(GetUndoSettings().undoRedoBuffer, 37);
+    EXPECT_FALSE(GetAutoMainFrmFocus());
+    GetEngineSettings().bezierPrecision = 23;
+    Quit();
+    std::ifstream tool(folder + "ImageTool/ImageTool.ini");
+    const std::string text{std::istreambuf_iterator<char>(tool), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("BezierPrecision=23"), std::string::npos) << text;
+    SetAutoMainFrmFocus(true);
+    GetUndoSettings().undoRedoBuffer = 10;
 }
 
 }  // namespace

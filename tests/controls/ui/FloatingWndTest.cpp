@@ -3,13 +3,23 @@
 // and following the active view.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
 
+#include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
+#include "core/FloatingSnap.h"
 #include "platform/CCmdUI.h"
 
 namespace {
@@ -48,11 +58,54 @@ struct ViewState : CCmdUI {
     int checked = -1;
 };
 
+// The program around the panels: records what the panels ask of it.
+class PanelHost : public IFloatingWndHost {
+public:
+    bool SetupToolBar(CFloatingWnd& panel, QToolBar& bar, const std::vector<int>& ids, const std::string& caption,
+                      const std::string& key, char) override {
+        if (!setupSucceeds) return false;
+        bar.setParent(&panel);
+        for (int id : ids) bar.addAction(QString::number(id))->setData(id);
+        setups.push_back(caption + "/" + key);
+        return true;
+    }
+    void PrepareToolBarRow(QToolBar&) override { ++preparedRows; }
+    int TrackContextMenu(CFloatingWnd&, int subMenu) override {
+        trackedMenus.push_back(subMenu);
+        return chosenCommand;
+    }
+    void UpdateDelayUnitCommand(CCmdUI& ui) override {
+        ui.Enable(true);
+        ui.SetCheck(ui.m_nID == 33069 ? 1 : 0);
+    }
+    void ActivateMainFrame() override {
+        ++activations;
+        if (mainFrame) mainFrame->activateWindow();
+    }
+
+    bool setupSucceeds = true;
+    int preparedRows = 0;
+    int chosenCommand = 0;
+    int activations = 0;
+    QWidget* mainFrame = nullptr;
+    std::vector<int> trackedMenus;
+    std::vector<std::string> setups;
+};
+
 class FloatingWndTest : public ::testing::Test {
 protected:
-    void SetUp() override { CIniFile::SetRootFolder(dir.Path().string() + "/"); }
-    void TearDown() override { CIniFile::SetRootFolder({}); }
+    void SetUp() override {
+        CIniFile::SetRootFolder(dir.Path().string() + "/");
+        CFloatingWnd::SetHost(&panelHost);
+        SetAutoMainFrmFocus(true);
+    }
+    void TearDown() override {
+        CFloatingWnd::SetHost(nullptr);
+        CIniFile::SetRootFolder({});
+    }
     TempDir dir;
+    PanelHost panelHost;
+    RecordingHost host;
 };
 
 TEST_F(FloatingWndTest, EscAndTheCloseBoxHideEnterDoesNothing) {
@@ -163,6 +216,225 @@ TEST_F(FloatingWndTest, FollowsTheActiveViewAndHearsEdits) {
     std::vector<CFloatingWnd*> walked;
     for (CFloatingWndIterator panels; panels.HasNext();) walked.push_back(panels.Next());
     EXPECT_EQ(walked, (std::vector<CFloatingWnd*>{&first, &second}));
+}
+
+// A panel with a button, a text field and a list that comes later.
+class ClickPanel : public TestPanel {
+public:
+    explicit ClickPanel(std::string key) : TestPanel(std::move(key)) {
+        auto* layout = new QVBoxLayout(this);
+        button = new QPushButton("button", this);
+        field = new QLineEdit(this);
+        layout->addWidget(button);
+        layout->addWidget(field);
+    }
+    QPushButton* button;
+    QLineEdit* field;
+};
+
+TEST_F(FloatingWndTest, AutoHideCollapsesToTheTitleStripAndOpensUnderThePointer) {
+    ClickPanel panel("Auto");
+    panel.resize(150, 120);
+    EXPECT_TRUE(panel.OnPanelCommand(CFloatingWnd::ID_AUTO_HIDE));
+    panel.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(panel.IsMinimisedInPlace()) << "shown with AutoHide, it comes up collapsed";
+    EXPECT_EQ(panel.size(), QSize(150, CFloatingWnd::kTitleStripHeight));
+    const QPoint where = panel.pos();
+
+    panel.SaveWindowSettings();
+    WindowPlacement stored;
+    ASSERT_TRUE(CIniFile("Window.ini").GetStruct("Dialog\\Auto", "WindowPlacement", &stored, sizeof(stored)));
+    EXPECT_EQ(stored.normal[3] - stored.normal[1], 120) << "the placement keeps the open size";
+
+    QWidget mainFrame;
+    mainFrame.show();
+    mainFrame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainFrame));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&panel, &enter);
+    EXPECT_FALSE(panel.IsMinimisedInPlace());
+    EXPECT_EQ(panel.size(), QSize(150, 120));
+    EXPECT_EQ(panel.pos(), where) << "it opens where it stands";
+    EXPECT_TRUE(CFloatingWnd::IsMouseOverPanel());
+
+    OnWorkAreaMouseMove();
+    EXPECT_TRUE(panel.IsMinimisedInPlace()) << "back over the working area it collapses";
+    EXPECT_FALSE(CFloatingWnd::IsMouseOverPanel());
+    OnWorkAreaMouseMove();
+    EXPECT_TRUE(panel.IsMinimisedInPlace());
+
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QApplication::sendEvent(&panel, &enter);
+    EXPECT_TRUE(panel.IsMinimisedInPlace()) << "the active panel, collapsed, is left alone";
+    mainFrame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainFrame));
+    panel.OnPanelCommand(CFloatingWnd::ID_AUTO_HIDE);
+    QApplication::sendEvent(&panel, &enter);
+    EXPECT_TRUE(panel.IsMinimisedInPlace()) << "without AutoHide the pointer opens nothing";
+    panel.RestoreFromMinimised();
+    EXPECT_EQ(panel.size(), QSize(150, 120));
+}
+
+TEST_F(FloatingWndTest, HideAllDoesNotCollapseAnAutoHidePanel) {
+    TestPanel panel("AutoShown");
+    panel.OnPanelCommand(CFloatingWnd::ID_AUTO_HIDE);
+    panel.ShowFloatingWindow(true, false);
+    panel.RestoreFromMinimised();
+    panel.SetShown(false);
+    panel.SetShown(true);
+    EXPECT_FALSE(panel.IsMinimisedInPlace());
+}
+
+TEST_F(FloatingWndTest, AClickOutsideATextFieldGivesTheActivationBackUnlessMouseActive) {
+    QWidget mainFrame;
+    mainFrame.resize(200, 200);
+    mainFrame.show();
+    panelHost.mainFrame = &mainFrame;
+    ClickPanel panel("Click");
+    panel.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+
+    QTest::mouseClick(panel.field, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(panelHost.activations, 0) << "a text field keeps the panel active for typing";
+
+    QTest::mouseClick(panel.button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(panelHost.activations, 1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&mainFrame));
+
+    auto* later = new QPushButton("later", panel.button);  // a grandchild made after the panel
+    later->show();
+    QTest::mouseClick(later, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(panelHost.activations, 2);
+
+    QMenu popup(&panel);  // a popup of the panel is a window of its own
+    popup.addAction("item");
+    popup.popup(panel.mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::mousePress(&popup, Qt::LeftButton, {}, popup.actionGeometry(popup.actions()[0]).center());
+    QApplication::processEvents();
+    EXPECT_EQ(panelHost.activations, 2);
+    popup.close();
+
+    panel.OnPanelCommand(CFloatingWnd::ID_MOUSE_ACTIVE);
+    QTest::mouseClick(panel.button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(panelHost.activations, 2) << "MouseActive: a click activates the panel";
+}
+
+TEST_F(FloatingWndTest, MovingOverTheWorkAreaReturnsTheFocusToTheMainFrame) {
+    QWidget mainFrame;
+    mainFrame.show();
+    panelHost.mainFrame = &mainFrame;
+    ClickPanel palette("Palette"), layer("Layer");
+    for (ClickPanel* panel : {&palette, &layer}) panel->ShowFloatingWindow(true, false);
+
+    layer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&layer));
+    EXPECT_EQ(CFloatingWnd::GetActivePanel(), &layer);
+    SetAutoMainFrmFocus(false);
+    OnWorkAreaMouseMove();
+    EXPECT_EQ(panelHost.activations, 0) << "AutoMainFrmFocus off";
+    SetAutoMainFrmFocus(true);
+    OnWorkAreaMouseMove();
+    EXPECT_EQ(panelHost.activations, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainFrame));
+    OnWorkAreaMouseMove();
+    EXPECT_EQ(panelHost.activations, 1) << "the active panel was forgotten";
+
+    palette.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette));
+    palette.field->setFocus();
+    OnWorkAreaMouseMove();
+    EXPECT_EQ(panelHost.activations, 1) << "typing in the palette's value field";
+    palette.button->setFocus();
+    OnWorkAreaMouseMove();
+    EXPECT_EQ(panelHost.activations, 2);
+}
+
+TEST_F(FloatingWndTest, AutoMainFrmFocusIsKeptInTheWindowSettings) {
+    std::filesystem::create_directories(dir.Path() / "Config");
+    SetAutoMainFrmFocus(false);
+    ExchangeAutoMainFrmFocus(true);
+    EXPECT_EQ(CIniFile("Config\\Window.ini").GetString({}, "AutoMainFrmFocus"), "0");
+    SetAutoMainFrmFocus(true);
+    ExchangeAutoMainFrmFocus(false);
+    EXPECT_FALSE(GetAutoMainFrmFocus());
+}
+
+TEST_F(FloatingWndTest, ToolBarsAreLaidOutInRowsAndFollowThePanelsRules) {
+    TestPanel panel("Bars");
+    auto* first = new QToolBar(&panel);
+    auto* second = new QToolBar(&panel);
+    ASSERT_TRUE(panel.AddToolBar(first, {CFloatingWnd::ID_TOPMOST, CFloatingWnd::ID_AUTO_HIDE}));
+    ASSERT_TRUE(panel.AddCustomToolBar(second, {33069, 33070, 40000}, "caption", "PanelBar", 'P'));
+    EXPECT_EQ(panelHost.setups, (std::vector<std::string>{"/", "caption/PanelBar"}));
+    EXPECT_EQ(panel.GetToolBars(), (std::vector<QToolBar*>{first, second}));
+
+    panelHost.setupSucceeds = false;
+    auto* failing = new QToolBar(&panel);
+    EXPECT_FALSE(panel.AddToolBar(failing, {CFloatingWnd::ID_TOPMOST}));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "ツールバーの作成に失敗しました。");
+    EXPECT_EQ(panel.GetToolBars().size(), 2u);
+
+    panel.ShowFloatingWindow(true, false);
+    int top = 0;
+    panel.LayoutToolBar(first, top, true);
+    panel.LayoutToolBar(failing, top, false);
+    panel.LayoutToolBar(second, top, true, 3);
+    EXPECT_EQ(first->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(second->geometry().topLeft(), QPoint(3, first->sizeHint().height()));
+    EXPECT_EQ(top, first->sizeHint().height() + second->sizeHint().height());
+    EXPECT_EQ(first->width(), QGuiApplication::primaryScreen()->geometry().width());
+    EXPECT_TRUE(failing->isHidden());
+    EXPECT_EQ(panelHost.preparedRows, 2);
+
+    panel.OnPanelCommand(CFloatingWnd::ID_TOPMOST);
+    const auto action = [](QToolBar* bar, int id) {
+        for (QAction* a : bar->actions())
+            if (a->data().toInt() == id) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_TRUE(action(first, CFloatingWnd::ID_TOPMOST)->isChecked()) << "the top-most command refreshes its button";
+    EXPECT_FALSE(action(first, CFloatingWnd::ID_AUTO_HIDE)->isChecked());
+    panel.UpdateToolBars(-1, false);
+    EXPECT_TRUE(action(second, 33069)->isChecked()) << "delay units follow the main frame's rule";
+    EXPECT_TRUE(action(second, 33070)->isEnabled());
+    EXPECT_FALSE(action(second, 40000)->isEnabled()) << "an unknown command is disabled";
+}
+
+TEST_F(FloatingWndTest, TheContextMenuRunsTheChosenCommand) {
+    TestPanel panel("Menu");
+    panelHost.chosenCommand = CFloatingWnd::ID_MOUSE_ACTIVE;
+    panel.TrackContextMenu(5);
+    EXPECT_EQ(panelHost.trackedMenus, std::vector<int>{5});
+    EXPECT_TRUE(panel.IsMouseActive());
+    panelHost.chosenCommand = 0;
+    panel.TrackContextMenu(5);
+    EXPECT_TRUE(panel.IsMouseActive()) << "nothing chosen, nothing run";
+}
+
+TEST_F(FloatingWndTest, ShownPanelRectsAndReattaching) {
+    TestPanel shown("RectShown"), hidden("RectHidden"), allHidden("RectAllHidden");
+    shown.ShowFloatingWindow(true, false);
+    allHidden.ShowFloatingWindow(true, false);
+    allHidden.SetShown(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    const QRect frame = shown.frameGeometry();
+    EXPECT_EQ(GetShownFloatingPanelRects(),
+              std::vector<CRect>{CRect(frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height())});
+
+    int identity = 0;
+    auto* view = reinterpret_cast<CRuvo2View*>(&identity);
+    ReattachFloatingWindows(view);
+    for (TestPanel* panel : {&shown, &hidden, &allHidden}) EXPECT_EQ(panel->attached, view);
 }
 
 }  // namespace

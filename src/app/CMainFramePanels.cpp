@@ -1,0 +1,135 @@
+// The floating panels' side of the frame: the keyboard map, the View-menu
+// commands of the panels and the hide-all command, what the panels ask of
+// the frame (tool bars, their context menus, the delay-unit rule, the
+// activation back) and the delay unit of the active document.
+#include <QCursor>
+#include <QMenu>
+
+#include "app/CKeyboardMapDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarManager.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CommandState.h"
+#include "core/DelayUnit.h"
+#include "platform/CCmdUI.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+class PanelRules : public CUpdateCommandUI {
+public:
+    explicit PanelRules(CFloatingWnd& panel) : m_panel(panel) {}
+    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
+
+private:
+    CFloatingWnd& m_panel;
+};
+
+}  // namespace
+
+class CMainFrame::CPanelHost : public IFloatingWndHost {
+public:
+    explicit CPanelHost(CMainFrame& frame) : m_frame(frame) {}
+
+    bool SetupToolBar(CFloatingWnd& panel, QToolBar& bar, const std::vector<int>& ids, const std::string& caption,
+                      const std::string& key, char mnemonic) override {
+        auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(&bar);
+        if (!toolBar) return false;
+        toolBar->setParent(&panel);
+        toolBar->SetCommandSink([&panel](int id) { panel.OnCommand(id); });
+        toolBar->SetTipProvider([this](int id) { return m_frame.GetToolTipText(id); });
+        toolBar->SetDropDownHandler([this](QMenu* menu, int id) {
+            if (!CToolBarManager::Get().ShowDropDownMenu(menu, id)) return false;
+            m_frame.m_ownerDrawMenu->PreparePopup(menu);
+            return true;
+        });
+        CToolBarManager& manager = CToolBarManager::Get();
+        if (key.empty()) return manager.SetupToolBar(*toolBar, ids, caption, true);
+        return manager.SetupToolBarFromFile(*toolBar, ids, caption, "CustomToolBar/" + key + ".dat", true, mnemonic);
+    }
+
+    void PrepareToolBarRow(QToolBar& bar) override {
+        if (auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(&bar)) toolBar->UpdateMoreButton();
+    }
+
+    int TrackContextMenu(CFloatingWnd& panel, int subMenu) override {
+        QMenu menu(&panel);
+        if (!CMenuManager::Get().LoadPopup(&menu, CFloatingWnd::ID_CONTEXT_MENU_RESOURCE, subMenu)) return 0;
+        PanelRules rules(panel);
+        const QAction* chosen =
+            CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules)->TrackPopup(&menu, QCursor::pos());
+        return chosen ? chosen->data().toInt() : 0;
+    }
+
+    void UpdateDelayUnitCommand(CCmdUI& ui) override { m_frame.UpdateDelayUnitCommand(ui); }
+
+    void ActivateMainFrame() override {
+        m_frame.raise();
+        m_frame.activateWindow();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void CMainFrame::CreatePanels() {
+    m_panelHost = std::make_unique<CPanelHost>(*this);
+    CFloatingWnd::SetHost(m_panelHost.get());
+    m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
+    // What a window reads when it is created: each panel's own settings.
+    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
+}
+
+void CMainFrame::DestroyPanels() {
+    if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
+}
+
+void CMainFrame::RegisterFloatingPanelCommands() {
+    m_commands.Add(
+        CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, [this](int) { m_keyboardMap->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_keyboardMap->UpdateViewCommand(ui); });
+    m_commands.Add(
+        ID_HIDE_ALL_PANELS,
+        [this](int) {
+            m_panelsHidden = !m_panelsHidden;
+            for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SetShown(!m_panelsHidden);
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(m_panelsHidden ? 1 : 0); });
+    for (int id : {33068, 33069, 33070, 34027, 34028, 34029, 34030, 34031})
+        m_commands.Add(
+            id,
+            [this](int command) {
+                if (GetActiveDocument()) SetDelayUnit(DelayUnitFromCommand(command));
+            },
+            [this](CCmdUI& ui) { UpdateDelayUnitCommand(ui); });
+}
+
+CRuvo2Doc* CMainFrame::GetActiveDocument() const {
+    const CRuvo2ViewWnd* window = ActiveViewWindow();
+    return window ? &window->GetView().GetDocument() : nullptr;
+}
+
+void CMainFrame::UpdateDelayUnitCommand(CCmdUI& ui) {
+    const CRuvo2Doc* document = GetActiveDocument();
+    ui.Enable(document != nullptr);
+    if (document) ui.SetCheck(document->GetData().GetDelayUnit() == DelayUnitFromCommand(ui.m_nID) ? 1 : 0);
+}
+
+void SetDelayUnit(int unit) {
+    CMainFrame* frame = GetMainFrame();
+    CRuvo2Doc* document = frame ? frame->GetActiveDocument() : nullptr;
+    if (!document || document->GetData().GetDelayUnit() == unit) return;
+    document->GetData().SetDelayUnit(uint8_t(unit));
+    // The layer, page and palette-frame lists show their delays in the new unit.
+    for (ChangeKind kind : {ChangeKind::layers, ChangeKind::pages, ChangeKind::palettes}) {
+        ChangeEvent event;
+        event.kind = kind;
+        event.data = &document->GetData();
+        event.scope = ChangeScope::all;
+        PublishChange(event);
+    }
+}

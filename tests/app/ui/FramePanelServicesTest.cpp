@@ -1,0 +1,109 @@
+// What the frame does for the panels in the running program: the delay unit
+// of the active document from the View commands, and a move over the
+// document area taking the activation back from a panel.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppFixture.h"
+#include "app/CKeyboardMapDlg.h"
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2ToolBar.h"
+#include "core/CRuvo2Doc.h"
+#include "platform/CCmdUI.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+struct RecordedState : CCmdUI {
+    explicit RecordedState(int id) : CCmdUI(id) {}
+    void Enable(bool on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+    bool enabled = true;
+    int checked = -1;
+};
+
+class FramePanelServices : public AppFrameTest {};
+
+class BarPanel : public CFloatingWnd {
+public:
+    explicit BarPanel(QWidget* parent) : CFloatingWnd(900, parent) {}
+    std::string GetKeyName() const override { return "BarPanel"; }
+};
+
+TEST_F(FramePanelServices, TheDelayUnitCommandsSetAndCheckTheActiveDocumentsUnit) {
+    Start();
+    RecordedState none(33069);
+    frame->UpdateDelayUnitCommand(none);
+    EXPECT_FALSE(none.enabled) << "no document";
+    EXPECT_FALSE(frame->SendCommand(33069));
+
+    app->OpenDocumentFile(Document("a.ruv"));
+    CRuvo2Doc* document = frame->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    int published = 0;
+    struct Counter : IChangeSubscriber {
+        explicit Counter(int& count) : count(count) {}
+        void OnChange(const ChangeEvent& event) override {
+            if (event.kind == ChangeKind::layers || event.kind == ChangeKind::pages ||
+                event.kind == ChangeKind::palettes)
+                ++count;
+        }
+        int& count;
+    } counter(published);
+    CChangeSubscription subscription(&counter);
+
+    const std::pair<int, int> commands[] = {{33068, 0}, {33069, 1}, {33070, 2}, {34027, 3}, {34031, 7}};
+    for (const auto& [command, unit] : commands) {
+        ASSERT_TRUE(frame->SendCommand(command)) << command;
+        EXPECT_EQ(document->GetData().GetDelayUnit(), unit) << command;
+        for (const auto& [other, otherUnit] : commands) {
+            RecordedState state(other);
+            frame->UpdateDelayUnitCommand(state);
+            EXPECT_TRUE(state.enabled);
+            EXPECT_EQ(state.checked, other == command ? 1 : 0) << command << " " << other;
+        }
+    }
+    const int afterChanges = published;
+    EXPECT_GT(afterChanges, 0) << "the delay lists repaint";
+    ASSERT_TRUE(frame->SendCommand(34031));
+    EXPECT_EQ(published, afterChanges) << "the same unit again changes nothing";
+}
+
+TEST_F(FramePanelServices, AMoveOverTheDocumentAreaGivesTheActivationBackToTheFrame) {
+    Start();
+    CKeyboardMapDlg* map = frame->GetKeyboardMapDlg();
+    ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
+    map->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map));
+    QWidget* area = frame->GetClient()->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), area->mapToGlobal(QPointF(20, 20)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_EQ(CFloatingWnd::GetActivePanel(), nullptr);
+}
+
+TEST_F(FramePanelServices, APanelsToolBarButtonRunsThePanelsCommandAndShowsItsState) {
+    Start();
+    BarPanel panel(frame);
+    auto* bar = new CRuvo2ToolBar(&panel);
+    ASSERT_TRUE(panel.AddCustomToolBar(bar, {CFloatingWnd::ID_TOPMOST}, "bar", "PanelBar", 'B'));
+    EXPECT_EQ(bar->GetButtonCommands(), std::vector<int>{CFloatingWnd::ID_TOPMOST});
+    panel.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    int top = 0;
+    panel.LayoutToolBar(bar, top, true);
+    EXPECT_GT(top, 0);
+    QToolButton* button = bar->GetButton(CFloatingWnd::ID_TOPMOST);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(panel.IsTopMost()) << "the button's command went to the panel";
+    EXPECT_TRUE(button->isChecked()) << "and the panel refreshed its bars";
+}
+
+}  // namespace
