@@ -3,7 +3,6 @@
 // opened again at the next start with the stroke in it.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
@@ -105,12 +105,12 @@ TEST_F(EditorEndToEnd, DrawUndoSaveAndReopen) {
     ASSERT_EQ(Pixels(document), drawn);
 
     const std::string path = dir.File("stroke.ruv");
-    OnModal<QFileDialog>([path](QFileDialog& dialog) {
-        for (const QString& filter : dialog.nameFilters())
-            if (filter.contains(QStringLiteral("*.ruv"))) dialog.selectNameFilter(filter);
-        dialog.selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(&dialog, "accept");
-    });
+    OnModal<CImageSaveFileDlg>([path](CImageSaveFileDlg& dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
+            dialog.SelectType(dialog.FindTypeOfExtension(path));
+            dialog.GetNameEdit()->setText(QString::fromStdString(path));
+            dialog.OnOK();
+        });
     ASSERT_TRUE(TriggerMenu(kFileSaveAs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.GetPathName() == path; }));
     ASSERT_TRUE(std::filesystem::exists(path));

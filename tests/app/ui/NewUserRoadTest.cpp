@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include <sstream>
 
 #include "AppFixture.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
@@ -65,11 +65,11 @@ std::string RunPython(const std::string& script, const std::string& argument, bo
 class NewUserRoad : public AppFrameTest {
 protected:
     void SaveAsWhenAsked(const std::string& path) {
-        OnModal<QFileDialog>([path](QFileDialog& dialog) {
-            for (const QString& filter : dialog.nameFilters())
-                if (filter.contains(QStringLiteral("*.ruv"))) dialog.selectNameFilter(filter);
-            dialog.selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(&dialog, "accept");
+        OnModal<CImageSaveFileDlg>([path](CImageSaveFileDlg& dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
+            dialog.SelectType(dialog.FindTypeOfExtension(path));
+            dialog.GetNameEdit()->setText(QString::fromStdString(path));
+            dialog.OnOK();
         });
     }
     void Key(int key) {
