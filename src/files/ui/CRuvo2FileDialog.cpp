@@ -279,6 +279,7 @@ void CRuvo2FileDialog::OnInitDialog() {
     connect(m_typeCombo, qOverload<int>(&QComboBox::activated), this, &CRuvo2FileDialog::OnTypeChanged);
     Layout();
     UpdateCommandStates();
+    m_nameEdit->setFocus();
     QTimer::singleShot(0, this, &CRuvo2FileDialog::GoToStartFolder);
 }
 
@@ -593,14 +594,14 @@ void CRuvo2FileDialog::RunCommand(int id) {
 }
 
 void CRuvo2FileDialog::NewFolder() {
-    if (m_list->GetState() != CFileListCtrl::kFinished) return;
+    if (m_list->GetState() < CFileListCtrl::kLoadingThumbnails) return;
     std::string error;
     const std::string path = CreateNewFolder(m_list->GetCurrentFolder().GetPath(), error);
     if (path.empty()) {
         if (!error.empty()) AfxMessageBox(error, MB_ICONINFORMATION);
         return;
     }
-    const int row = m_list->AddItem(CItemIDList(path));
+    const int row = m_list->AddItem(CItemIDList::FromItemName(fs::path(path).filename().string()));
     if (row >= 0) m_list->StartRename(row);
 }
 
@@ -777,7 +778,7 @@ void CRuvo2FileDialog::resizeEvent(QResizeEvent* event) {
 }
 
 bool CRuvo2FileDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
+    if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)) && HandleKey(static_cast<QKeyEvent*>(event), watched))
             return true;
