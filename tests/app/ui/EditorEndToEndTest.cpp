@@ -3,6 +3,7 @@
 // opened again at the next start with the stroke in it.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
