@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-
-
 CLinkButton::CLinkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
     setText(text);
     QFont underlined = font();

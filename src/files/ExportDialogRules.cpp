@@ -8,7 +8,9 @@ ExportDialogValues InitialExportValues(const CRuvo2DataExportOption* stored, con
     ExportDialogValues values;
     values.newKind = !stored || stored->m_kind != start.kind;
     const bool documentPath = values.newKind || !start.useLastPath;
-    values.path = !documentPath ? stored->m_path : !start.documentPath.empty() ? start.documentPath : start.documentName;
+    values.path = !documentPath                 ? stored->m_path
+                  : !start.documentPath.empty() ? start.documentPath
+                                                : start.documentName;
     if (!values.newKind) {
         values.transparent = stored->m_transparent != 0;
         values.mergeLayers = stored->m_mergeLayers != 0;

@@ -154,9 +154,7 @@ FileNameCheckResult CheckFileNames(const FileNameCheckRequest& request, IFileNam
                 result.action = FileNameCheckResult::Action::visit;
                 result.folder = path;
                 return result;
-            case IFileNameChecksHost::ItemKind::file:
-                result.paths.push_back(path);
-                continue;
+            case IFileNameChecksHost::ItemKind::file: result.paths.push_back(path); continue;
             }
         }
         std::string path = absolute && !IsDirectory(name) ? name : (fs::path(request.folder) / name).string();

@@ -12,7 +12,7 @@ class CSerializerList;
 // One entry of the type combo box.
 struct FileTypeEntry {
     std::string description;
-    std::string extensions;  // lower case, no dots, comma separated
+    std::string extensions;         // lower case, no dots, comma separated
     CSerializer* format = nullptr;  // null for the all-formats entry
 };
 

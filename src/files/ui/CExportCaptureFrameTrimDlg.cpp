@@ -51,7 +51,7 @@ int CExportCaptureFrameTrimDlg::DoModal() { return exec() == QDialog::Accepted ?
 
 void CExportCaptureFrameTrimDlg::accept() {
     for (CEditInt* edit : {m_left, m_top, m_width, m_height}) edit->UpdateFromText();
-    m_rect = CRect(m_left->m_value, m_top->m_value, m_left->m_value + m_width->m_value,
-                   m_top->m_value + m_height->m_value);
+    m_rect =
+        CRect(m_left->m_value, m_top->m_value, m_left->m_value + m_width->m_value, m_top->m_value + m_height->m_value);
     QDialog::accept();
 }

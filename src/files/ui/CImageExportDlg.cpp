@@ -67,8 +67,7 @@ CUpDown* UpDownOf(CEditInt* edit) { return qobject_cast<CUpDown*>(edit->property
 
 CImageExportDlg::CImageExportDlg(CRuvo2Data& data, int kind, const std::string& documentPath,
                                  const std::string& documentName, QWidget* parent)
-    : CRuvo2FileDialog(parent), m_data(data), m_kind(kind), m_documentPath(documentPath),
-      m_documentName(documentName) {
+    : CRuvo2FileDialog(parent), m_data(data), m_kind(kind), m_documentPath(documentPath), m_documentName(documentName) {
     SetOpenMode(false);
     SetTitle(std::string("エクスポート - ") + TemplateOf(kind).caption);
     BuildControls();
@@ -110,9 +109,8 @@ void CImageExportDlg::BuildControls() {
         m_mergeKind = list(kMergeKind, {QStringLiteral("編集レイヤのみ"), QStringLiteral("可視レイヤを結合"),
                                         QStringLiteral("全レイヤを結合")});
     if (Has(kNameFormat))
-        m_nameFormat =
-            list(kNameFormat, {QStringLiteral("ファイル名_連番"), QStringLiteral("ファイル名_連番_レイヤ名"),
-                               QStringLiteral("ファイル名_レイヤ名")});
+        m_nameFormat = list(kNameFormat, {QStringLiteral("ファイル名_連番"), QStringLiteral("ファイル名_連番_レイヤ名"),
+                                          QStringLiteral("ファイル名_レイヤ名")});
     if (Has(kColumns)) {
         m_columns = AddIntField(layout, row++, QStringLiteral("列数(&C) :"), kColumns);
         connect(m_columns, &CEditInt::valueEdited, this, [this] { UpdateOutputSize(); });
@@ -121,8 +119,8 @@ void CImageExportDlg::BuildControls() {
         layout->addWidget(m_outputSize, row++, 1);
     }
     if (Has(kLoopCount))
-        m_loopCount = AddIntField(layout, row++, QStringLiteral("ループ回数(&L) :"), kLoopCount,
-                                  QStringLiteral("(0で無限)"));
+        m_loopCount =
+            AddIntField(layout, row++, QStringLiteral("ループ回数(&L) :"), kLoopCount, QStringLiteral("(0で無限)"));
     if (Has(kZoom)) m_zoom = AddIntField(layout, row++, QStringLiteral("倍率(&Z) :"), kZoom);
     if (Has(kDrawPageInfo)) {
         m_drawPageInfo = new QCheckBox(QStringLiteral("ページ情報を描画する(&P) :  "));
@@ -155,8 +153,8 @@ void CImageExportDlg::OnInitDialog() {
     if (m_mergeLayers) m_mergeLayers->setChecked(m_values.mergeLayers);
     if (m_writeXml) m_writeXml->setChecked(m_values.writeXml);
     if (m_columns) {
-        m_columns->Init({}, {}, nullptr, m_values.columns, 1, ExportColumnLimit(m_frames, m_cellWidth, start.widthLimit),
-                        UpDownOf(m_columns));
+        m_columns->Init({}, {}, nullptr, m_values.columns, 1,
+                        ExportColumnLimit(m_frames, m_cellWidth, start.widthLimit), UpDownOf(m_columns));
         UpdateOutputSize();
     }
     if (m_loopCount) m_loopCount->Init({}, {}, nullptr, m_values.loopCount, 0, 65535, UpDownOf(m_loopCount));
@@ -177,9 +175,9 @@ void CImageExportDlg::UpdateOutputSize() {
 
 void CImageExportDlg::UpdateOptionControls() {
     const FileTypeEntry* type = GetSelectedType();
-    const ExportOptionEnables enables =
-        GetExportOptionEnables(type ? type->format : nullptr, m_mergeLayers != nullptr,
-                               m_mergeLayers && m_mergeLayers->isChecked(), m_drawPageInfo && m_drawPageInfo->isChecked());
+    const ExportOptionEnables enables = GetExportOptionEnables(type ? type->format : nullptr, m_mergeLayers != nullptr,
+                                                               m_mergeLayers && m_mergeLayers->isChecked(),
+                                                               m_drawPageInfo && m_drawPageInfo->isChecked());
     if (m_transparent) m_transparent->setEnabled(enables.transparent);
     if (m_mergeLayers) m_mergeLayers->setEnabled(enables.mergeLayers && !IsGifKind(m_kind));
     if (m_mergeKind) m_mergeKind->setEnabled(enables.mergeKind);

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,8 +57,7 @@ public:
         const CFileObject* object = row >= 0 ? m_dialog.m_list->GetObject(row) : nullptr;
         if (!object) return ItemKind::none;
         path = object->IsLink() && object->m_targetIsFolder ? object->m_target.GetPath() : object->m_path;
-        return object->IsFolder() || (object->IsLink() && object->m_targetIsFolder) ? ItemKind::folder
-                                                                                   : ItemKind::file;
+        return object->IsFolder() || (object->IsLink() && object->m_targetIsFolder) ? ItemKind::folder : ItemKind::file;
     }
     bool ConfirmOverwrite(const std::string& path) override { return m_dialog.ConfirmOverwrite(path); }
 
@@ -257,8 +257,7 @@ void CRuvo2FileDialog::BuildOptionsArea() {
 void CRuvo2FileDialog::OnInitDialog() {
     m_list->setAttribute(Qt::WA_NoSystemBackground, false);
     if (QAbstractItemView* view = m_list->GetView())
-        view->setSelectionMode(m_multiple ? QAbstractItemView::ExtendedSelection
-                                          : QAbstractItemView::SingleSelection);
+        view->setSelectionMode(m_multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (QAbstractItemView* details = m_list->GetDetailsView())
         details->setSelectionMode(m_multiple ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
@@ -275,6 +274,10 @@ void CRuvo2FileDialog::OnInitDialog() {
     setWindowTitle(!m_title.empty() ? Q(m_title)
                    : m_openMode     ? QStringLiteral("ファイルを開く")
                                     : QStringLiteral("ファイルに名前を付けて保存"));
+    int left, top, right, bottom;
+    if (std::sscanf(m_settings.thumbPopupRect.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) == 4 &&
+        right > left && bottom > top)
+        m_thumbnail->setGeometry(left, top, right - left, bottom - top);
     if (m_settings.visibleThumbnailPopup) m_thumbnail->show();
     connect(m_typeCombo, qOverload<int>(&QComboBox::activated), this, &CRuvo2FileDialog::OnTypeChanged);
     Layout();
@@ -316,7 +319,7 @@ void CRuvo2FileDialog::Visit(const CItemIDList& folder, bool record, bool refres
 void CRuvo2FileDialog::OnFolderChanged(bool record) {
     const CItemIDList& folder = m_list->GetCurrentFolder();
     m_pathCombo->setEditText(folder.IsDesktop() || folder.GetPath().empty() ? Q(folder.GetDisplayName())
-                                                                             : Q(folder.GetPath()));
+                                                                            : Q(folder.GetPath()));
     if (m_settings.expBarKind == 1) m_tree->SelectFolder(folder);
     if (record) m_history.Record(folder);
     UpdateCommandStates();
@@ -436,26 +439,17 @@ bool CRuvo2FileDialog::IsCommandEnabled(int id) const {
     const bool editing = IsListEditing();
     switch (id) {
     case kNewFolder:
-    case kOpenInFileManager:
-        return !folder.IsEmpty();
-    case kDuplicate:
-        return listFocused && !editing && m_list->CanDuplicate();
-    case kDelete:
-        return listFocused && !editing && m_list->CanDelete();
-    case kRename:
-        return listFocused && !editing && m_list->CanRename();
-    case kProperties:
-        return listFocused && !editing && m_list->HasSelection();
-    case kBack:
-        return m_history.CanGoBack();
-    case kForward:
-        return m_history.CanGoForward();
+    case kOpenInFileManager: return !folder.IsEmpty();
+    case kDuplicate: return listFocused && !editing && m_list->CanDuplicate();
+    case kDelete: return listFocused && !editing && m_list->CanDelete();
+    case kRename: return listFocused && !editing && m_list->CanRename();
+    case kProperties: return listFocused && !editing && m_list->HasSelection();
+    case kBack: return m_history.CanGoBack();
+    case kForward: return m_history.CanGoForward();
     case kUp:
-    case kDesktop:
-        return !folder.IsEmpty() && !folder.IsDesktop();
+    case kDesktop: return !folder.IsEmpty() && !folder.IsDesktop();
     case kRenameFavorite:
-    case kDeleteFavorite:
-        return m_favorites->currentRow() >= 0;
+    case kDeleteFavorite: return m_favorites->currentRow() >= 0;
     default:
         if (id >= kFavoriteFirst && id <= kFavoriteLast) return id - kFavoriteFirst < m_favorites->count();
         return true;
@@ -464,18 +458,12 @@ bool CRuvo2FileDialog::IsCommandEnabled(int id) const {
 
 bool CRuvo2FileDialog::IsCommandChecked(int id) const {
     switch (id) {
-    case kToolBar:
-        return m_settings.visibleToolBar;
-    case kPathBar:
-        return m_settings.visiblePathBar;
-    case kFolderBar:
-        return m_settings.expBarKind == 1;
-    case kFavorites:
-        return m_settings.expBarKind == 2;
-    case kThumbnailPopup:
-        return m_thumbnail->isVisible();
-    case kButtonNames:
-        return m_settings.visibleButtonNames;
+    case kToolBar: return m_settings.visibleToolBar;
+    case kPathBar: return m_settings.visiblePathBar;
+    case kFolderBar: return m_settings.expBarKind == 1;
+    case kFavorites: return m_settings.expBarKind == 2;
+    case kThumbnailPopup: return m_thumbnail->isVisible();
+    case kButtonNames: return m_settings.visibleButtonNames;
     case kLargeThumbnails:
     case kSmallThumbnails:
     case kListView:
@@ -493,42 +481,22 @@ void CRuvo2FileDialog::RunCommand(int id) {
     if (!IsCommandEnabled(id)) return;
     const CItemIDList folder = m_list->GetCurrentFolder();
     switch (id) {
-    case kBack:
-        Visit(m_history.Back(), false);
-        break;
-    case kForward:
-        Visit(m_history.Forward(), false);
-        break;
-    case kUp:
-        Visit(folder.GetParent(), true);
-        break;
+    case kBack: Visit(m_history.Back(), false); break;
+    case kForward: Visit(m_history.Forward(), false); break;
+    case kUp: Visit(folder.GetParent(), true); break;
     case kDesktop: {
         CItemIDList desktop;
         desktop.SetDesktop();
         Visit(desktop, true);
         break;
     }
-    case kRefresh:
-        Visit(folder, false, true);
-        break;
-    case kNewFolder:
-        NewFolder();
-        break;
-    case kDuplicate:
-        m_list->Duplicate();
-        break;
-    case kDelete:
-        m_list->Delete();
-        break;
-    case kRename:
-        m_list->StartRename();
-        break;
-    case kProperties:
-        m_list->ShowProperties();
-        break;
-    case kOpenInFileManager:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder.GetPath())));
-        break;
+    case kRefresh: Visit(folder, false, true); break;
+    case kNewFolder: NewFolder(); break;
+    case kDuplicate: m_list->Duplicate(); break;
+    case kDelete: m_list->Delete(); break;
+    case kRename: m_list->StartRename(); break;
+    case kProperties: m_list->ShowProperties(); break;
+    case kOpenInFileManager: QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder.GetPath()))); break;
     case kToolBar:
         m_settings.visibleToolBar = !m_settings.visibleToolBar;
         Layout();
@@ -542,12 +510,8 @@ void CRuvo2FileDialog::RunCommand(int id) {
         BuildToolBar();
         Layout();
         break;
-    case kFolderBar:
-        SetExplorerBar(m_settings.expBarKind == 1 ? 0 : 1);
-        break;
-    case kFavorites:
-        SetExplorerBar(m_settings.expBarKind == 2 ? 0 : 2);
-        break;
+    case kFolderBar: SetExplorerBar(m_settings.expBarKind == 1 ? 0 : 1); break;
+    case kFavorites: SetExplorerBar(m_settings.expBarKind == 2 ? 0 : 2); break;
     case kThumbnailPopup:
         m_settings.visibleThumbnailPopup = !m_thumbnail->isVisible();
         m_thumbnail->setVisible(m_settings.visibleThumbnailPopup);
@@ -572,15 +536,9 @@ void CRuvo2FileDialog::RunCommand(int id) {
         menu.exec(button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
         break;
     }
-    case kAddFavorite:
-        AddFavorite();
-        break;
-    case kRenameFavorite:
-        RenameFavorite();
-        break;
-    case kDeleteFavorite:
-        m_favorites->Delete(m_favorites->currentRow());
-        break;
+    case kAddFavorite: AddFavorite(); break;
+    case kRenameFavorite: RenameFavorite(); break;
+    case kDeleteFavorite: m_favorites->Delete(m_favorites->currentRow()); break;
     default:
         if (id >= kSortName && id < kSortName + 4) {
             const auto key = FileSortKey(id - kSortName);
@@ -761,8 +719,7 @@ void CRuvo2FileDialog::Layout() {
         const int titleHeight = fontMetrics().height() + logicalDpiY() / 96;
         m_explorerTitle->setGeometry(inner.left(), inner.top(), inner.width(), titleHeight);
         m_explorerLine->setGeometry(inner.left(), inner.top() + titleHeight, inner.width(), 1);
-        const QRect pane(inner.left(), inner.top() + titleHeight + 1, inner.width(),
-                         inner.height() - titleHeight - 1);
+        const QRect pane(inner.left(), inner.top() + titleHeight + 1, inner.width(), inner.height() - titleHeight - 1);
         m_tree->setGeometry(pane);
         m_favorites->setGeometry(pane);
     }
@@ -792,31 +749,18 @@ bool CRuvo2FileDialog::HandleKey(QKeyEvent* event, QObject* watched) {
     const auto modifiers = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     int command = 0;
     switch (event->key()) {
-    case Qt::Key_F5:
-        command = modifiers ? 0 : kRefresh;
-        break;
-    case Qt::Key_Delete:
-        command = modifiers ? 0 : kDelete;
-        break;
-    case Qt::Key_F2:
-        command = modifiers ? 0 : kRename;
-        break;
-    case Qt::Key_D:
-        command = modifiers == Qt::ControlModifier ? kAddFavorite : 0;
-        break;
-    case Qt::Key_Left:
-        command = modifiers == Qt::AltModifier ? kBack : 0;
-        break;
-    case Qt::Key_Right:
-        command = modifiers == Qt::AltModifier ? kForward : 0;
-        break;
+    case Qt::Key_F5: command = modifiers ? 0 : kRefresh; break;
+    case Qt::Key_Delete: command = modifiers ? 0 : kDelete; break;
+    case Qt::Key_F2: command = modifiers ? 0 : kRename; break;
+    case Qt::Key_D: command = modifiers == Qt::ControlModifier ? kAddFavorite : 0; break;
+    case Qt::Key_Left: command = modifiers == Qt::AltModifier ? kBack : 0; break;
+    case Qt::Key_Right: command = modifiers == Qt::AltModifier ? kForward : 0; break;
     case Qt::Key_Backspace: {
         auto* widget = qobject_cast<QWidget*>(watched);
         command = !modifiers && widget && (widget == m_list || m_list->isAncestorOf(widget)) ? kUp : 0;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (!command || !IsCommandEnabled(command)) return false;
     RunCommand(command);

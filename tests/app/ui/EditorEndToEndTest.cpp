@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "AppFixture.h"
-#include "files/ui/CImageSaveFileDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
@@ -23,6 +22,7 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -107,11 +107,11 @@ TEST_F(EditorEndToEnd, DrawUndoSaveAndReopen) {
 
     const std::string path = dir.File("stroke.ruv");
     OnModal<CImageSaveFileDlg>([path](CImageSaveFileDlg& dialog) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
-            dialog.SelectType(dialog.FindTypeOfExtension(path));
-            dialog.GetNameEdit()->setText(QString::fromStdString(path));
-            dialog.OnOK();
-        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
+        dialog.SelectType(dialog.FindTypeOfExtension(path));
+        dialog.GetNameEdit()->setText(QString::fromStdString(path));
+        dialog.OnOK();
+    });
     ASSERT_TRUE(TriggerMenu(kFileSaveAs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.GetPathName() == path; }));
     ASSERT_TRUE(std::filesystem::exists(path));

@@ -44,9 +44,8 @@ protected:
         return false;
     }
     static bool WaitRead(CRuvo2FileDialog& dialog) {
-        return QTest::qWaitFor([&] {
-            return dialog.IsStarted() && dialog.GetFileList()->GetState() == CFileListCtrl::kFinished;
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] { return dialog.IsStarted() && dialog.GetFileList()->GetState() == CFileListCtrl::kFinished; }, 10000);
     }
     static void ClickOk(CRuvo2FileDialog& dialog) {
         QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK)), Qt::LeftButton);

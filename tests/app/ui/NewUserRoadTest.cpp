@@ -19,7 +19,6 @@
 #include <sstream>
 
 #include "AppFixture.h"
-#include "files/ui/CImageSaveFileDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
@@ -31,6 +30,7 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "engine/CImageEditor.h"
 #include "files/ui/CAlphaChannelDlg.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "palette/CSerializerPaletteRuvo2.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"

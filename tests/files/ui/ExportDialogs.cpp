@@ -47,8 +47,10 @@ protected:
         dialog.SetFormats(&formats);
         dialog.SetInitialFolder(CItemIDList(work));
         QTimer::singleShot(0, &dialog, [&] {
-            if (QTest::qWaitFor([&] { return dialog.IsStarted(); }, 10000)) body();
-            else ADD_FAILURE() << "the dialog never started";
+            if (QTest::qWaitFor([&] { return dialog.IsStarted(); }, 10000))
+                body();
+            else
+                ADD_FAILURE() << "the dialog never started";
             if (dialog.isVisible()) dialog.reject();
         });
         return dialog.DoModal();
@@ -87,7 +89,8 @@ TEST_F(ExportDialogTest, APageSheetAfterAnotherKindStartsOnTheDefaults) {
     Run(sheet, [&] {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("エクスポート - 各ページを1枚に並べて書き出す"));
         EXPECT_EQ(Item<QLineEdit>(sheet, CImageExportDlg::kColumns)->text(), QStringLiteral("9"));
-        EXPECT_EQ(Item<QComboBox>(sheet, CImageExportDlg::kMergeKind)->currentText(), QStringLiteral("可視レイヤを結合"));
+        EXPECT_EQ(Item<QComboBox>(sheet, CImageExportDlg::kMergeKind)->currentText(),
+                  QStringLiteral("可視レイヤを結合"));
         EXPECT_TRUE(Item<QCheckBox>(sheet, CImageExportDlg::kMergeLayers)->isChecked());
         EXPECT_FALSE(Item<QCheckBox>(sheet, CImageExportDlg::kWriteXml)->isChecked());
         EXPECT_FALSE(Item<QCheckBox>(sheet, CImageExportDlg::kDrawPageInfo)->isChecked());
@@ -153,7 +156,8 @@ TEST_F(ExportDialogTest, TheDetailDialogsValuesAreStoredWithTheCheckBoxsEnableFl
         QTest::mouseClick(draw, Qt::LeftButton, {}, QPoint(5, draw->height() / 2));
         ASSERT_TRUE(detail->isEnabled());
         QTimer::singleShot(0, &dialog, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.GetDetailDialog() && dialog.GetDetailDialog()->isVisible(); }));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return dialog.GetDetailDialog() && dialog.GetDetailDialog()->isVisible(); }));
             CExportPageDrawInfoDlg& info = *dialog.GetDetailDialog();
             auto* start = Item<QLineEdit>(info, CExportPageDrawInfoDlg::kStart);
             EXPECT_FALSE(start->isEnabled()) << "the page name needs no number";

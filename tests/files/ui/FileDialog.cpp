@@ -43,8 +43,10 @@ protected:
     // dialog is cancelled afterwards unless body closed it. The result of DoModal.
     int Run(CRuvo2FileDialog& dialog, const std::function<void()>& body) {
         QTimer::singleShot(0, &dialog, [&] {
-            if (QTest::qWaitFor([&] { return dialog.IsStarted() && ReadingDone(dialog); }, 10000)) body();
-            else ADD_FAILURE() << "the start folder was never read";
+            if (QTest::qWaitFor([&] { return dialog.IsStarted() && ReadingDone(dialog); }, 10000))
+                body();
+            else
+                ADD_FAILURE() << "the start folder was never read";
             if (dialog.isVisible()) dialog.reject();
         });
         return dialog.DoModal();
