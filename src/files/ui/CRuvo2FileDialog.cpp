@@ -37,6 +37,11 @@ constexpr int kMargin = 4, kGap = 4, kDefaultBarWidth = 200;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+CRuvo2FileDialog::ToolBarFactory& ToolBarFactoryInstance() {
+    static CRuvo2FileDialog::ToolBarFactory factory;
+    return factory;
+}
+
 int Scaled(const QWidget* widget, int value) { return value * widget->logicalDpiX() / 96; }
 
 std::string ExistingFolderOf(const std::string& path) {
@@ -152,12 +157,11 @@ void CRuvo2FileDialog::BuildMenu() {
         connect(menu, &QMenu::aboutToShow, this, &CRuvo2FileDialog::UpdateCommandStates);
 }
 
+void CRuvo2FileDialog::SetToolBarFactory(ToolBarFactory factory) { ToolBarFactoryInstance() = std::move(factory); }
+
 void CRuvo2FileDialog::BuildToolBar() {
     delete m_toolBar;
-    m_toolBar = new QToolBar(this);
-    SetDlgItemId(m_toolBar, 59392);
-    m_toolBar->setToolButtonStyle(m_settings.visibleButtonNames ? Qt::ToolButtonTextBesideIcon
-                                                                : Qt::ToolButtonIconOnly);
+    m_toolBar = nullptr;
     struct Button {
         int id;
         const char* caption;
@@ -179,15 +183,30 @@ void CRuvo2FileDialog::BuildToolBar() {
         {kRefresh, "更新", QStyle::SP_BrowserReload},
         {kViewDrop, "表示", QStyle::SP_FileDialogDetailedView},
     };
-    for (const Button& button : buttons) {
-        if (!button.id) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolBar->addAction(style()->standardIcon(button.icon), QString::fromUtf8(button.caption));
-        action->setData(button.id);
-        connect(action, &QAction::triggered, this, [this, id = button.id] { RunCommand(id); });
+    if (const ToolBarFactory& factory = ToolBarFactoryInstance()) {
+        std::vector<int> ids;
+        for (const Button& button : buttons) ids.push_back(button.id);
+        m_toolBar = factory(this, ids, [this](int id) { RunCommand(id); });
+        if (!m_toolBar) AfxMessageBox("ツールバーの作成に失敗しました。");
     }
+    if (!m_toolBar) {
+        m_toolBar = new QToolBar(this);
+        for (const Button& button : buttons) {
+            if (!button.id) {
+                m_toolBar->addSeparator();
+                continue;
+            }
+            QAction* action = m_toolBar->addAction(style()->standardIcon(button.icon), QString());
+            action->setData(button.id);
+            connect(action, &QAction::triggered, this, [this, id = button.id] { RunCommand(id); });
+        }
+    }
+    SetDlgItemId(m_toolBar, 59392);
+    m_toolBar->setToolButtonStyle(m_settings.visibleButtonNames ? Qt::ToolButtonTextBesideIcon
+                                                                : Qt::ToolButtonIconOnly);
+    for (QAction* action : m_toolBar->actions())
+        for (const Button& button : buttons)
+            if (button.id && action->data().toInt() == button.id) action->setText(QString::fromUtf8(button.caption));
     m_toolBar->setVisible(m_settings.visibleToolBar);
 }
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMenuManager.h"
+#include "app/CRuvo2ToolBar.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
@@ -61,6 +63,14 @@ TEST_F(FileDialogRoad, OpenTwoFilesThenSaveAsPngAndComeBackToItsFolder) {
     OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& dialog) {
         ASSERT_TRUE(WaitRead(dialog));
         EXPECT_EQ(dialog.GetCurrentFolder().GetPath(), NormalizePath(dir.File("")));
+        // The tool bar is the program's own, its buttons run the dialog's commands.
+        auto* bar = qobject_cast<CRuvo2ToolBar*>(GetDlgItem(&dialog, 59392));
+        ASSERT_NE(bar, nullptr);
+        QTest::mouseClick(bar->GetButton(CRuvo2FileDialog::kUp), Qt::LeftButton);
+        EXPECT_EQ(dialog.GetCurrentFolder().GetPath(),
+                  std::filesystem::path(NormalizePath(dir.File(""))).parent_path());
+        QTest::mouseClick(bar->GetButton(CRuvo2FileDialog::kBack), Qt::LeftButton);
+        ASSERT_TRUE(WaitRead(dialog));
         CFileListCtrl* list = dialog.GetFileList();
         std::vector<int> rows;
         for (const char* name : {"first.ruv", "second.ruv"}) rows.push_back(list->FindItemByName(name));
