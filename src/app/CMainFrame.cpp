@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +35,7 @@
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CFileListCtrl.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -69,28 +69,6 @@ enum : int {
     ID_FILE_MRU_LAST = 32939,
     ID_FILE_CATALOGUE = 32968,
 };
-
-// The file-dialog filters of the formats that can do caps: one per format
-// and one for all of them first.
-QStringList FormatFilters(const CSerializerList& formats, int caps, std::vector<int>* formatOfFilter) {
-    QStringList filters;
-    QStringList all;
-    for (int i = 0; i < formats.GetCount(); ++i) {
-        const CSerializer* format = formats.GetAt(i);
-        if ((format->GetCaps() & caps) != caps) continue;
-        std::string description, extensions;
-        for (int f = 0; format->GetFilter(f, description, extensions); ++f) {
-            QStringList patterns;
-            for (const QString& extension : QString::fromStdString(extensions).split(',', Qt::SkipEmptyParts))
-                patterns << QStringLiteral("*.") + extension.trimmed();
-            filters << QString::fromStdString(description) + QStringLiteral(" (") + patterns.join(' ') + ')';
-            all << patterns;
-            if (formatOfFilter) formatOfFilter->push_back(i);
-        }
-    }
-    if (!formatOfFilter && !all.isEmpty()) filters.prepend(QStringLiteral("画像ファイル (") + all.join(' ') + ')');
-    return filters;
-}
 
 }  // namespace
 
@@ -139,6 +117,13 @@ bool CMainFrame::OnCreate() {
 
     m_winCtrlImage = std::make_unique<CWinCtrlImage>();
     if (!m_winCtrlImage->Load() || !CToolBarManager::Get().Init()) return false;
+    CRuvo2FileDialog::SetToolBarFactory([](QWidget* parent, const std::vector<int>& ids, std::function<void(int)> run) {
+        auto* bar = new CRuvo2ToolBar(parent);
+        bar->SetCommandSink(std::move(run));
+        if (CToolBarManager::Get().SetupToolBar(*bar, ids, "", true)) return static_cast<QToolBar*>(bar);
+        delete bar;
+        return static_cast<QToolBar*>(nullptr);
+    });
 
     if (!CreateStatusBar()) return false;
 
@@ -360,14 +345,14 @@ void CMainFrame::ActivateNeighbour(int step) {
 }
 
 void CMainFrame::OpenFileDialog() {
-    QFileDialog dialog(this, QStringLiteral("開く"));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(FormatFilters(m_imageFormats, CSerializer::kCapsRead, nullptr)
-                          << QStringLiteral("全てのファイル (*)"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    std::vector<std::string> files;
-    for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
-    m_app.OpenFiles(files);
+    const CIniFile ini("Dialog\\File\\ImageOpen.ini");
+    CRuvo2FileDialog dialog(this);
+    dialog.SetMultipleSelection(true);
+    dialog.SetFormats(&m_imageFormats);
+    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
+    if (dialog.DoModal() != IDOK) return;
+    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+    m_app.OpenFiles(dialog.GetPathNames());
 }
 
 bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }
@@ -380,21 +365,15 @@ bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
 }
 
 bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
-    std::vector<int> formatOfFilter;
-    const QStringList filters = FormatFilters(m_imageFormats, CSerializer::kCapsWrite, &formatOfFilter);
-    if (filters.isEmpty()) return false;
-    QFileDialog dialog(this, QStringLiteral("名前を付けて保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    const auto chosen = std::find(formatOfFilter.begin(), formatOfFilter.end(), request.fileType);
-    if (chosen != formatOfFilter.end()) dialog.selectNameFilter(filters[chosen - formatOfFilter.begin()]);
-    if (!request.folder.GetPath().empty()) dialog.setDirectory(QString::fromStdString(request.folder.GetPath()));
-    dialog.selectFile(QString::fromStdString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    request.path = dialog.selectedFiles().front().toStdString();
-    const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
-    if (filter >= 0) request.fileType = formatOfFilter[size_t(filter)];
-    request.folder.ParsePath(dialog.directory().absolutePath().toStdString());
+    CImageSaveFileDlg dialog(request.data, this);
+    dialog.SetFormats(&m_imageFormats);
+    dialog.SetTypeIndex(request.fileType);
+    dialog.SetInitialFile(request.fileName);
+    dialog.SetInitialFolder(request.folder);
+    if (dialog.DoModal() != IDOK) return false;
+    request.path = dialog.GetPathName();
+    request.fileType = dialog.GetTypeIndex();
+    request.folder = dialog.GetCurrentFolder();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
 #include "engine/CImageEditor.h"
+#include "files/ExportSettings.h"
 #include "files/SerializerFunctions.h"
 #include "platform/Host.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -101,6 +102,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
     LoadView32Bit();
     LoadCanvasLimits();
+    ExchangeExportSettings(false);
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file
@@ -122,6 +124,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
 }
 
 int CRuvo2App::ExitInstance(int code) {
+    ExchangeExportSettings(true);
     CImageEditor::FreeSharedTables();
     return code;
 }

@@ -65,3 +65,10 @@ std::string NormalizePath(const std::string& path) {
 }
 
 bool IsSamePath(const std::string& a, const std::string& b) { return NormalizePath(a) == NormalizePath(b); }
+
+bool IsWorkingFile(const std::string& path, const std::string& workingFile) {
+    if (path.empty() || workingFile.empty()) return false;
+    if (IsSamePath(path, workingFile)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(path, workingFile, error) && !error;
+}

@@ -25,3 +25,7 @@ std::string NormalizePath(const std::string& path);
 // Whether two paths name the same place once normalised. Names that differ
 // only by case are different files here, so the comparison is exact.
 bool IsSamePath(const std::string& a, const std::string& b);
+// Whether a path names the working file: the same path once normalised, or,
+// when both files exist, the same file reached through a link or another
+// spelling. Empty paths name no file.
+bool IsWorkingFile(const std::string& path, const std::string& workingFile);

@@ -3,7 +3,7 @@
 // opened again at the next start with the stroke in it.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -22,6 +22,7 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -105,11 +106,11 @@ TEST_F(EditorEndToEnd, DrawUndoSaveAndReopen) {
     ASSERT_EQ(Pixels(document), drawn);
 
     const std::string path = dir.File("stroke.ruv");
-    OnModal<QFileDialog>([path](QFileDialog& dialog) {
-        for (const QString& filter : dialog.nameFilters())
-            if (filter.contains(QStringLiteral("*.ruv"))) dialog.selectNameFilter(filter);
-        dialog.selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(&dialog, "accept");
+    OnModal<CImageSaveFileDlg>([path](CImageSaveFileDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
+        dialog.SelectType(dialog.FindTypeOfExtension(path));
+        dialog.GetNameEdit()->setText(QString::fromStdString(path));
+        dialog.OnOK();
     });
     ASSERT_TRUE(TriggerMenu(kFileSaveAs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.GetPathName() == path; }));

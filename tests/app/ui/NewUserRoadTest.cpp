@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,6 +30,7 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "engine/CImageEditor.h"
 #include "files/ui/CAlphaChannelDlg.h"
+#include "files/ui/CImageSaveFileDlg.h"
 #include "palette/CSerializerPaletteRuvo2.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
@@ -65,11 +66,11 @@ std::string RunPython(const std::string& script, const std::string& argument, bo
 class NewUserRoad : public AppFrameTest {
 protected:
     void SaveAsWhenAsked(const std::string& path) {
-        OnModal<QFileDialog>([path](QFileDialog& dialog) {
-            for (const QString& filter : dialog.nameFilters())
-                if (filter.contains(QStringLiteral("*.ruv"))) dialog.selectNameFilter(filter);
-            dialog.selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(&dialog, "accept");
+        OnModal<CImageSaveFileDlg>([path](CImageSaveFileDlg& dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
+            dialog.SelectType(dialog.FindTypeOfExtension(path));
+            dialog.GetNameEdit()->setText(QString::fromStdString(path));
+            dialog.OnOK();
         });
     }
     void Key(int key) {

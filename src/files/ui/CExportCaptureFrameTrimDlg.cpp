@@ -1,0 +1,57 @@
+#include "files/ui/CExportCaptureFrameTrimDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/CNumericEdit.h"
+#include "core/ui/DialogFunctions.h"
+#include "files/SerializerFunctions.h"
+#include "platform/Host.h"
+
+CExportCaptureFrameTrimDlg::CExportCaptureFrameTrimDlg(const CRect& rect, QWidget* parent)
+    : QDialog(parent), m_rect(rect) {
+    setWindowTitle(QStringLiteral("トリミング　詳細設定"));
+    auto* layout = new QGridLayout(this);
+    const CanvasLimits& limits = GetCanvasLimits();
+    struct Field {
+        CEditInt*& edit;
+        int id;
+        const char* label;
+        int value, minimum, maximum;
+    };
+    const Field fields[] = {
+        {m_left, kLeft, "左(&L) :", rect.left, -limits.width, limits.width},
+        {m_top, kTop, "上(&T) :", rect.top, -limits.height, limits.height},
+        {m_width, kWidth, "幅(&W) :", rect.right - rect.left, 1, limits.width},
+        {m_height, kHeight, "高さ(&H) :", rect.bottom - rect.top, 1, limits.height},
+    };
+    int row = 0;
+    for (const Field& field : fields) {
+        field.edit = new CEditInt;
+        SetDlgItemId(field.edit, field.id);
+        auto* upDown = new CUpDown;
+        field.edit->Init({}, {}, nullptr, field.value, field.minimum, field.maximum, upDown);
+        auto* box = new QHBoxLayout;
+        box->addWidget(field.edit);
+        box->addWidget(upDown);
+        layout->addWidget(new QLabel(QString::fromUtf8(field.label)), row, 0);
+        layout->addLayout(box, row++, 1);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    layout->addWidget(buttons, row, 0, 1, 2);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+int CExportCaptureFrameTrimDlg::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
+
+void CExportCaptureFrameTrimDlg::accept() {
+    for (CEditInt* edit : {m_left, m_top, m_width, m_height}) edit->UpdateFromText();
+    m_rect =
+        CRect(m_left->m_value, m_top->m_value, m_left->m_value + m_width->m_value, m_top->m_value + m_height->m_value);
+    QDialog::accept();
+}

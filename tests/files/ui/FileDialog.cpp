@@ -1,0 +1,264 @@
+// The program's file dialog driven on the offscreen platform: start folder,
+// history, typed paths, new folder, favourites menu, keys, the name checks
+// of OK in open and save mode.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "core/CIniFile.h"
+#include "core/CSerializerList.h"
+#include "files/ImageSerializers.h"
+#include "files/ui/CImageSaveFileDlg.h"
+#include "files/ui/CRuvo2FileDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    FileDialogTest() {
+        fs::create_directories(dir.File("ini/Dialog/File"));
+        CIniFile::SetRootFolder(dir.File("ini") + "/");
+        RegisterImageSerializers(formats, {});
+        work = dir.File("work");
+        fs::create_directories(work + "/sub");
+        std::ofstream(work + "/a.png") << "x";
+        std::ofstream(work + "/b.png") << "x";
+    }
+    ~FileDialogTest() override { CIniFile::SetRootFolder({}); }
+
+    // Runs the dialog; body runs once the start folder is read, and the
+    // dialog is cancelled afterwards unless body closed it. The result of DoModal.
+    int Run(CRuvo2FileDialog& dialog, const std::function<void()>& body) {
+        QTimer::singleShot(0, &dialog, [&] {
+            if (QTest::qWaitFor([&] { return dialog.IsStarted() && ReadingDone(dialog); }, 10000))
+                body();
+            else
+                ADD_FAILURE() << "the start folder was never read";
+            if (dialog.isVisible()) dialog.reject();
+        });
+        return dialog.DoModal();
+    }
+    static bool ReadingDone(const CRuvo2FileDialog& dialog) {
+        return dialog.GetFileList()->GetState() == CFileListCtrl::kFinished;
+    }
+    static void VisitAndWait(CRuvo2FileDialog& dialog, const std::string& folder) {
+        dialog.GetFileList()->Visit(CItemIDList(folder), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadingDone(dialog); }, 10000));
+    }
+    static std::string Folder(const CRuvo2FileDialog& dialog) { return dialog.GetCurrentFolder().GetPath(); }
+
+    TempDir dir;
+    RecordingHost host;
+    CSerializerList formats;
+    std::string work;
+};
+
+TEST_F(FileDialogTest, TheInitialFilesFolderWinsAndItsExtensionPicksTheType) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work + "/sub"));
+    dialog.SetInitialFile(work + "/a.PNG");
+    Run(dialog, [&] {
+        EXPECT_EQ(Folder(dialog), work);
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("a.PNG"));
+        EXPECT_EQ(dialog.GetTypeCombo()->currentIndex(), 0);
+        EXPECT_EQ(dialog.GetTypeCombo()->currentText(), QStringLiteral("対応した全ての形式"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ファイルを開く"));
+    });
+
+    CRuvo2FileDialog plain;
+    plain.SetFormats(&formats);
+    plain.SetInitialFolder(CItemIDList(work + "/sub"));
+    plain.SetInitialFile("a.png");
+    Run(plain, [&] { EXPECT_EQ(Folder(plain), work + "/sub") << "a name without folder: the initial folder"; });
+}
+
+TEST_F(FileDialogTest, HistoryKeepsTenBackEntriesAndRefreshRecordsNothing) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        for (int i = 0; i < 11; ++i) {
+            fs::create_directories(work + "/f" + std::to_string(i));
+            VisitAndWait(dialog, work + "/f" + std::to_string(i));
+        }
+        EXPECT_EQ(dialog.GetHistory().GetBackList().size(), 10u);
+        dialog.RunCommand(CRuvo2FileDialog::kRefresh);
+        EXPECT_EQ(dialog.GetHistory().GetBackList().size(), 10u);
+        EXPECT_EQ(dialog.GetHistory().GetBackList().front().GetPath(), work + "/f10");
+        EXPECT_FALSE(dialog.GetHistory().CanGoForward());
+
+        dialog.RunCommand(CRuvo2FileDialog::kBack);
+        EXPECT_EQ(Folder(dialog), work + "/f9");
+        EXPECT_TRUE(dialog.IsCommandEnabled(CRuvo2FileDialog::kForward));
+        dialog.RunCommand(CRuvo2FileDialog::kForward);
+        EXPECT_EQ(Folder(dialog), work + "/f10");
+    });
+}
+
+TEST_F(FileDialogTest, ATypedPathOfTheCurrentFolderChangesNothingAndCaseMatters) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        const size_t visits = dialog.GetHistory().GetBackList().size();
+        dialog.VisitTypedPath(work + "/");
+        EXPECT_EQ(dialog.GetHistory().GetBackList().size(), visits);
+        EXPECT_EQ(dialog.GetPathCombo()->count(), 0) << "nothing joined the path history";
+        EXPECT_TRUE(host.boxes.empty());
+
+        std::string upper = work;
+        upper.back() = 'K';  // ".../worK": another folder here, and it does not exist
+        dialog.VisitTypedPath(upper);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, "指定されたパスは存在しません。");
+        EXPECT_EQ(Folder(dialog), work);
+
+        dialog.VisitTypedPath(work + "/sub");
+        EXPECT_EQ(Folder(dialog), work + "/sub");
+        EXPECT_EQ(dialog.GetPathCombo()->itemText(0).toStdString(), work + "/sub");
+    });
+    CIniFile ini("Dialog\\File\\General.ini");
+    EXPECT_EQ(ini.GetInt("ComboPathHistory", "Count", 0), 1) << "written when the dialog closed";
+}
+
+TEST_F(FileDialogTest, NewFolderTakesTheNextFreeNameStartsRenamingAndEscapeKeepsTheDialog) {
+    fs::create_directories(work + "/新しいフォルダ");
+    fs::create_directories(work + "/新しいフォルダ (2)");
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.RunCommand(CRuvo2FileDialog::kNewFolder);
+        EXPECT_TRUE(fs::is_directory(work + "/新しいフォルダ (3)"));
+        ASSERT_TRUE(dialog.IsListEditing()) << "the new folder's name is being edited";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible()) << "Escape ends the editing only";
+        EXPECT_FALSE(dialog.IsListEditing());
+        EXPECT_TRUE(fs::is_directory(work + "/新しいフォルダ (3)"));
+    });
+}
+
+TEST_F(FileDialogTest, WithoutFavouritesTheMenuShowsOneDisabledEntry) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        dialog.UpdateFavoriteMenu();
+        std::vector<QAction*> entries;
+        for (QAction* action : dialog.GetFavoriteMenu()->actions())
+            if (action->data().toInt() >= CRuvo2FileDialog::kFavoriteFirst &&
+                action->data().toInt() <= CRuvo2FileDialog::kFavoriteLast)
+                entries.push_back(action);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0]->text(), QStringLiteral("指定のお気に入りを表示"));
+        EXPECT_FALSE(entries[0]->isEnabled());
+        EXPECT_FALSE(entries[0]->isChecked());
+
+        dialog.GetFavoriteList()->Add("仕事", CItemIDList(work + "/sub"));
+        dialog.UpdateFavoriteMenu();
+        QAction* first = nullptr;
+        for (QAction* action : dialog.GetFavoriteMenu()->actions())
+            if (action->data().toInt() == CRuvo2FileDialog::kFavoriteFirst) first = action;
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text(), QStringLiteral("仕事"));
+        first->trigger();
+        EXPECT_EQ(Folder(dialog), work + "/sub");
+    });
+}
+
+TEST_F(FileDialogTest, BackspaceGoesUpOnlyFromTheList) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work + "/sub"));
+    Run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.GetNameEdit()->setFocus();
+        dialog.GetNameEdit()->setText(QStringLiteral("ab"));
+        QTest::keyClick(dialog.GetNameEdit(), Qt::Key_Backspace);
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("a"));
+        EXPECT_EQ(Folder(dialog), work + "/sub");
+
+        QAbstractItemView* view = dialog.GetFileList()->GetView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Backspace);
+        EXPECT_EQ(Folder(dialog), work);
+    });
+}
+
+TEST_F(FileDialogTest, OpenWithMultipleSelectionReturnsBothNamesInTypedOrder) {
+    CRuvo2FileDialog single;
+    single.SetFormats(&formats);
+    single.SetInitialFolder(CItemIDList(work));
+    Run(single, [&] {
+        single.GetNameEdit()->setText(QStringLiteral("\"b.png\" \"a.png\""));
+        single.OnOK();
+        EXPECT_TRUE(single.isVisible());
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, "一つのみ指定してください。");
+        single.GetNameEdit()->setText(QStringLiteral("a*.png"));
+        single.OnOK();
+        EXPECT_EQ(host.boxes.back().text, "現在のバージョンではワイルドカードに対応しておりません。");
+    });
+
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetMultipleSelection(true);
+    dialog.SetInitialFolder(CItemIDList(work));
+    const int result = Run(dialog, [&] {
+        dialog.GetNameEdit()->setText(QStringLiteral("\"b.png\" \"a.png\""));
+        dialog.OnOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetPathNames(), (std::vector<std::string>{work + "/b.png", work + "/a.png"}));
+    EXPECT_EQ(dialog.GetCurrentFolder().GetPath(), work);
+}
+
+TEST_F(FileDialogTest, SaveFixesTheExtensionOnATypeChangeAndNoKeepsTheDialogOpen) {
+    CImageSaveFileDlg dialog(nullptr);
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    const int png = [&] {
+        const std::vector<FileTypeEntry> types = BuildFileTypes(&formats, false, {});
+        return FindTypeOfExtension(types, "x.png");
+    }();
+    const int bmp = FindTypeOfExtension(BuildFileTypes(&formats, false, {}), "x.bmp");
+    ASSERT_GE(png, 0);
+    ASSERT_GE(bmp, 0);
+    dialog.SetTypeIndex(bmp);
+    const int result = Run(dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ファイルに名前を付けて保存"));
+        dialog.GetNameEdit()->setText(QStringLiteral("dir/pic.bmp"));
+        dialog.SelectType(png);
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("pic.png"));
+
+        dialog.GetNameEdit()->setText(QStringLiteral("a"));
+        host.Answer(IDNO);
+        dialog.OnOK();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, work + "/a.png は既に存在します。\n上書きしますか？");
+
+        dialog.GetNameEdit()->setText(QStringLiteral("pic"));
+        dialog.OnOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetPathName(), work + "/pic.png");
+    EXPECT_EQ(dialog.GetTypeIndex(), png);
+}
+
+}  // namespace
