@@ -6,12 +6,14 @@
 #include "core/CRuvo2Palette.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CFillSources.h"
 
 CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;
     editor.paletteFiles = this;
+    editor.fillSources = &GetFillSources();
 }
 
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }

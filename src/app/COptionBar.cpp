@@ -180,6 +180,7 @@ COptionBar::COptionBar(Owner owner, QWidget* parent)
     m_metrics.singleRow = ReadOptionBarOldLayout();
     InitControls();
     Connect();
+    ConnectDrawToolOptions();
     ApplySize();
     LayoutOptionBar({});
 }
@@ -304,6 +305,7 @@ void COptionBar::SetOldLayout(bool singleRow) {
 
 void COptionBar::LayoutOptionBar(const std::vector<int>& controls) {
     m_lastLayout = controls;
+    RefreshDrawToolOptions();
     m_page->setUpdatesEnabled(false);
     for (auto& [id, control] : m_controls) control->hide();
     COptionBarLayout layout(m_metrics, [this](int id) { return PixelControl(id); });

@@ -51,12 +51,18 @@ private:
     OptionBarControl PixelControl(int id) const;
     void ApplySize();
     CImageTool* ActiveTool() const;
+    // The shape, polygon, Bezier, fill, spray and blur tools' controls
+    // (COptionBarDrawTools.cpp).
+    void ConnectDrawToolOptions();
+    void RefreshDrawToolOptions();
+    void ApplyFillSourceRules();
 
     Owner m_owner;
     QWidget* m_page;
     std::map<int, QWidget*> m_controls;
     OptionBarMetrics m_metrics;
     std::vector<int> m_lastLayout;
+    QObject* m_textureCombo = nullptr;
 };
 
 // "OptBarOld" of "Config\Design.ini".
