@@ -3,6 +3,7 @@
 // the element count also reach the active view's tool.
 #include <QCheckBox>
 #include <QComboBox>
+#include <functional>
 
 #include "app/COptionBar.h"
 #include "controls/CNumericEdit.h"
@@ -27,7 +28,8 @@ namespace {
 // they open and close.
 class CTextureCombo : public QObject, public IChangeSubscriber {
 public:
-    CTextureCombo(QComboBox* box, QObject* parent) : QObject(parent), m_box(box) {}
+    CTextureCombo(QComboBox* box, std::function<void()> rebuilt, QObject* parent)
+        : QObject(parent), m_box(box), m_rebuilt(std::move(rebuilt)) {}
 
     void Rebuild() {
         const QSignalBlocker block(m_box);
@@ -42,11 +44,16 @@ public:
         }
     }
     void OnChange(const ChangeEvent& event) override {
-        if (event.kind == ChangeKind::viewOpened || event.kind == ChangeKind::viewClosed) Rebuild();
+        if (event.kind != ChangeKind::viewOpened && event.kind != ChangeKind::viewClosed) return;
+        if (event.kind == ChangeKind::viewClosed && event.view == GetFillSources().GetTextureView())
+            GetFillSources().SetTextureView(nullptr);
+        Rebuild();
+        m_rebuilt();
     }
 
 private:
     QComboBox* m_box;
+    std::function<void()> m_rebuilt;
     CChangeSubscription m_subscription{this};
 };
 
@@ -96,7 +103,7 @@ void COptionBar::ConnectDrawToolOptions() {
         ApplyFillSourceRules();
     });
     auto* texture = static_cast<QComboBox*>(GetControl(kTextureCombo));
-    m_textureCombo = new CTextureCombo(texture, this);
+    m_textureCombo = new CTextureCombo(texture, [this] { ApplyFillSourceRules(); }, this);
     connect(texture, &QComboBox::activated, this, [this, texture](int index) {
         CRuvo2ViewManager* views = GetViewManager();
         const int view = index > 0 ? texture->itemData(index).toInt() : -1;

@@ -257,6 +257,39 @@ TEST_F(ShapeToolTest, PolygonTakingBackAVertexRestoresTheEdgeBeneath) {
     EXPECT_EQ(History(v).GetUndoCount(), 0);
 }
 
+TEST_F(ShapeToolTest, PolygonRubberEdgeSnapsWhileTheCorrectionKeyIsHeld) {
+    HarnessView& v = OpenWith(std::make_unique<CImageToolDrawPolygon>());
+    Click(v, {10, 10});
+    Move(v, {30, 13});
+    EXPECT_EQ(At8(v, 30, 13), kInk);
+    EXPECT_TRUE(v.view.OnKey(VK_SHIFT, true));
+    EXPECT_EQ(At8(v, 30, 13), kPaper);
+    EXPECT_EQ(At8(v, 30, 10), kInk);
+    EXPECT_TRUE(v.view.OnKey(VK_SHIFT, false));
+    EXPECT_EQ(At8(v, 30, 13), kInk);
+}
+
+TEST_F(ShapeToolTest, RightButtonPolygonDrawsInTheBackgroundColour) {
+    GetDrawToolSettings().rightButtonDrawsBackColor = true;
+    HarnessView& v = OpenWith(std::make_unique<CImageToolDrawPolygon>());
+    v.view.GetPaletteEditor()->SetColorIndex(false, 9);
+    auto& tool = ToolOf<CImageToolDrawPolygon>(v);
+    Click(v, {10, 10}, MouseButton::right);
+    Click(v, {30, 10}, MouseButton::right);
+    Click(v, {30, 30}, MouseButton::right);
+    EXPECT_EQ(tool.GetVertexCount(), 3);
+    Click(v, {30, 30});  // the left button takes the newest vertex back
+    EXPECT_EQ(tool.GetVertexCount(), 2);
+    Click(v, {30, 30}, MouseButton::right);
+    v.view.OnMouse(MouseAction::doubleClick, MouseButton::right, At(30, 30, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(30, 30));
+    EXPECT_FALSE(tool.IsBuilding());
+    EXPECT_EQ(At8(v, 20, 10), 9);
+    EXPECT_EQ(At8(v, 20, 20), 9);  // the closing edge
+    EXPECT_TRUE(Ink(v).empty());
+    EXPECT_EQ(History(v).GetUndoCount(), 1);
+}
+
 TEST_F(ShapeToolTest, FilledPolygonFillsEveryEnclosedArea) {
     HarnessView& v = OpenWith(std::make_unique<CImageToolDrawFullPolygon>());
     Click(v, {10, 10});
@@ -571,6 +604,32 @@ TEST_F(BlurToolTest, WorkBitmapsFollowThePenAndTheToolChange) {
     EXPECT_EQ(v.Engine().GetWorkDib(1).GetWidth(), 9);
     manager->SetTool(std::make_unique<CImageToolDrawFill>(), false);
     EXPECT_FALSE(v.Engine().GetWorkDib(1).IsCreated());
+}
+
+// ---- Settings ----
+
+TEST_F(ShapeToolTest, EachToolsFileKeepsItsKeys) {
+    CIniFile("ImageTool\\DrawPolygon.ini").WriteInt("General", "ClosePolygon", 0);
+    CIniFile("ImageTool\\DrawBlur.ini").WriteInt("General", "BlurMode", 1);
+    CIniFile("ImageTool\\DrawSpray.ini").WriteInt("General", "PenSize", 7);
+    CIniFile("ImageTool\\DrawFullCircle.ini").WriteInt("General", "EnableEditUnit2", 1);
+    ExchangeImageToolSettings(false);
+    EXPECT_FALSE(CImageToolDrawPolygon::IsClosePolygon());
+    EXPECT_EQ(CImageToolDrawBlur::GetBlurMode(), 1);
+    HarnessView& v = OpenWith(std::make_unique<CImageToolDrawSpray>());
+    EXPECT_EQ(GetEngineSettings().penSize, 7);
+
+    CImageToolDrawPolygon::SetClosePolygon(true);
+    CImageToolDrawBlur::SetBlurMode(0);
+    manager->SetTool(std::make_unique<CImageToolDrawBezier>(), false);
+    v.Tool().SetPenSize(4);
+    ExchangeImageToolSettings(true);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawPolygon.ini").GetInt("General", "ClosePolygon", -1), 1);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawBlur.ini").GetInt("General", "BlurMode", -1), 0);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawBezier.ini").GetInt("General", "PenSize", -1), 4);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawFullCircle.ini").GetInt("General", "EnableEditUnit2", -1), 1);
+    EXPECT_EQ(CIniFile("ImageTool\\DrawFullCircle.ini").GetInt("General", "PenSize", -1), -1);  // no pen
+    v.Tool().SetPenSize(1);  // the tools' pens are the program's, as the other tests expect them
 }
 
 // ---- Factory ----
