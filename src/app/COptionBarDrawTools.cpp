@@ -7,8 +7,8 @@
 
 #include "app/COptionBar.h"
 #include "controls/CNumericEdit.h"
-#include "core/ChangeNotifications.h"
 #include "core/CRuvo2Doc.h"
+#include "core/ChangeNotifications.h"
 #include "engine/EngineSettings.h"
 #include "view/CFillSources.h"
 #include "view/CImageToolDraw.h"
@@ -103,7 +103,8 @@ void COptionBar::ConnectDrawToolOptions() {
         ApplyFillSourceRules();
     });
     auto* texture = static_cast<QComboBox*>(GetControl(kTextureCombo));
-    m_textureCombo = new CTextureCombo(texture, [this] { ApplyFillSourceRules(); }, this);
+    m_textureCombo = new CTextureCombo(
+        texture, [this] { ApplyFillSourceRules(); }, this);
     connect(texture, &QComboBox::activated, this, [this, texture](int index) {
         CRuvo2ViewManager* views = GetViewManager();
         const int view = index > 0 ? texture->itemData(index).toInt() : -1;

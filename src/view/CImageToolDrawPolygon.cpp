@@ -263,8 +263,7 @@ void CImageToolDrawPolygon::RemoveLastVertex() {
     m_undo.pop_back();
     CImageEditor* engine = GetImageEditor();
     CRect area = m_rubberDrawn ? m_rubberRect : CRect();
-    LoadRect(m_snapshot.get(), record.pixels.get(), record.area, engine->GetImageSize().cx,
-             engine->GetBytesPerPixel());
+    LoadRect(m_snapshot.get(), record.pixels.get(), record.area, engine->GetImageSize().cx, engine->GetBytesPerPixel());
     area.UnionRect(area, record.area);
     SnapshotToLayer(area);
     m_lastVertex = record.vertex;

@@ -23,7 +23,9 @@ using namespace OptionBarIds;
 
 CImageToolDrawSpray::CImageToolDrawSpray(CRuvo2View* view) : CImageToolDraw(view) { CImageEditor::InitSprayTable(); }
 
-void CImageToolDrawSpray::ExchangeSettings(bool save) { SprayPen().Exchange(CIniFile("ImageTool\\DrawSpray.ini"), save); }
+void CImageToolDrawSpray::ExchangeSettings(bool save) {
+    SprayPen().Exchange(CIniFile("ImageTool\\DrawSpray.ini"), save);
+}
 
 std::unique_ptr<CImageTool> CImageToolDrawSpray::CloneForView(CRuvo2View& view) const {
     return std::make_unique<CImageToolDrawSpray>(&view);

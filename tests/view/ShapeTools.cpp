@@ -298,8 +298,8 @@ TEST_F(ShapeToolTest, FilledPolygonFillsEveryEnclosedArea) {
     EXPECT_TRUE(v.view.HasUnfinishedOperation());
     DoubleClick(v, {10, 30});
     const Dots ink = Ink(v);
-    EXPECT_TRUE(ink.contains({13, 20}));  // left of the crossing
-    EXPECT_TRUE(ink.contains({27, 20}));  // right of it
+    EXPECT_TRUE(ink.contains({13, 20}));   // left of the crossing
+    EXPECT_TRUE(ink.contains({27, 20}));   // right of it
     EXPECT_FALSE(ink.contains({20, 13}));  // open towards the top
     EXPECT_FALSE(ink.contains({20, 27}));
     EXPECT_EQ(History(v).GetUndoCount(), 1);
@@ -551,7 +551,8 @@ TEST_F(BlurToolTest, StrengthWeighsTheFourNeighbours) {
             Set(v, 20, 19, 40, 40, 40);
             Set(v, 20, 21, 50, 50, 50);
         } else {
-            for (CPoint p : {CPoint(19, 20), CPoint(21, 20), CPoint(20, 19), CPoint(20, 21)}) Set(v, p.x, p.y, 104, 104, 104);
+            for (CPoint p : {CPoint(19, 20), CPoint(21, 20), CPoint(20, 19), CPoint(20, 21)})
+                Set(v, p.x, p.y, 104, 104, 104);
         }
         v.Engine().ResetAll(false);
         ToolOf<CImageToolDrawBlur>(v).PrepareWorkBitmaps();

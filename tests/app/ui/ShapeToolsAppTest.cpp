@@ -87,4 +87,3 @@ TEST_F(ShapeToolsApp, EachToolDrawsAndCtrlZTakesItBack) {
 }
 
 }  // namespace
-
