@@ -7,6 +7,7 @@
 #include "core/CRuvo2Palette.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CFillSources.h"
 
 CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.waitCursor = this;
@@ -14,6 +15,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     services.historyWindows = this;
     editor.paletteFiles = this;
     editor.floatingPanels = this;
+    editor.fillSources = &GetFillSources();
 }
 
 std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() { return ::GetShownFloatingPanelRects(); }

@@ -21,6 +21,7 @@
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "engine/ZoomScrollBars.h"
+#include "view/CFillSources.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/OptionBarIds.h"
@@ -211,6 +212,7 @@ COptionBar::COptionBar(Owner owner, QWidget* parent)
     InitControls();
     Connect();
     ConnectSettings();
+    ConnectDrawToolOptions();
     ApplySize();
     LayoutOptionBar({});
 }
@@ -246,8 +248,11 @@ void COptionBar::InitControls() {
             views->SyncItemCount();
             views->SelectView(nullptr);
             // Kept by pointer: a closing view has left the registry when the bar hears of it.
-            connect(views, &QComboBox::activated, this,
-                    [this, views](int entry) { m_textureView = views->ViewOfEntry(entry); });
+            connect(views, &QComboBox::activated, this, [this, views](int entry) {
+                m_textureView = views->ViewOfEntry(entry);
+                GetFillSources().SetTextureView(views->ViewOfEntry(entry));
+                ApplyFillSourceRules();
+            });
         } else if (auto* list = qobject_cast<CComboBoxIL*>(box)) {
             for (const ListItem& item : found->second) list->AddItem(Text(item.text), item.image, item.data);
             if (id == kEffectCombo || id == 33086) list->SetRemembered(1);
@@ -347,6 +352,7 @@ void COptionBar::LayoutOptionBar(const std::vector<int>& controls) {
     if (std::find(controls.begin(), controls.end(), kDashCombo) != controls.end() ||
         std::find(controls.begin(), controls.end(), kStepCombo) != controls.end())
         LoadPatternHistories();
+    RefreshDrawToolOptions();
     m_page->setUpdatesEnabled(false);
     for (auto& [id, control] : m_controls) control->hide();
     COptionBarLayout layout(m_metrics, [this](int id) { return PixelControl(id); });

@@ -76,6 +76,11 @@ private:
     void ShowActiveZoom();
     void OnChange(const ChangeEvent& event) override;
     QComboBox* Combo(int id) const;
+    // The shape, polygon, Bezier, fill, spray and blur tools' controls
+    // (COptionBarDrawTools.cpp).
+    void ConnectDrawToolOptions();
+    void RefreshDrawToolOptions();
+    void ApplyFillSourceRules();
 
     Owner m_owner;
     QWidget* m_page;

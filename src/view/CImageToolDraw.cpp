@@ -146,6 +146,13 @@ void CImageToolDraw::ApplyToolPen() {
     if (const PenSettings* pen = GetPenSettings()) ApplyPenToOptionBar(pen->size, pen->shape);
 }
 
+void CImageToolDraw::ShowPenEffect() {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    UpdateEffectField(engine->m_penEffect);
+    GetShell().SelectOptionBarComboData(OptionBarIds::kEffectCombo, engine->m_penEffect);
+}
+
 void CImageToolDraw::ApplyPenToOptionBar(int size, int shape) {
     CImageEditor::SetPenShape(size, shape);
     if (!GetView()) return;

@@ -3,8 +3,14 @@
 #include <iterator>
 
 #include "view/CImageTool.h"
+#include "view/CImageToolDrawBezier.h"
+#include "view/CImageToolDrawBlur.h"
+#include "view/CImageToolDrawFill.h"
 #include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawFullPolygon.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolDrawRectangle.h"
+#include "view/CImageToolDrawSpray.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 
@@ -38,6 +44,16 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolPalm: return std::make_unique<CImageToolPalm>(nullptr);
     case kToolDrawFreeCurve: return std::make_unique<CImageToolDrawFreeCurve>();
     case kToolDrawLine: return std::make_unique<CImageToolDrawLine>();
+    case kToolDrawRectangle: return std::make_unique<CImageToolDrawRectangle>();
+    case kToolDrawFullRectangle: return std::make_unique<CImageToolDrawFullRectangle>();
+    case kToolDrawCircle: return std::make_unique<CImageToolDrawCircle>();
+    case kToolDrawFullCircle: return std::make_unique<CImageToolDrawFullCircle>();
+    case kToolDrawPolygon: return std::make_unique<CImageToolDrawPolygon>();
+    case kToolDrawFullPolygon: return std::make_unique<CImageToolDrawFullPolygon>();
+    case kToolDrawBezier: return std::make_unique<CImageToolDrawBezier>();
+    case kToolDrawBlur: return std::make_unique<CImageToolDrawBlur>();
+    case kToolDrawSpray: return std::make_unique<CImageToolDrawSpray>();
+    case kToolDrawFill: return std::make_unique<CImageToolDrawFill>();
     default: return nullptr;
     }
 }

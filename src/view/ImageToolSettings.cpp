@@ -4,8 +4,13 @@
 
 #include "core/CIniFile.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawBezier.h"
+#include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolDrawPolygon.h"
+#include "view/CImageToolDrawRectangle.h"
+#include "view/CImageToolDrawSpray.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/MouseKeys.h"
@@ -62,8 +67,16 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolPalm::ExchangeSettings(save);
     CImageToolRoupe::ExchangeSettings(save);
     CImageToolDraw::ExchangeDrawSettings(save);
+    CImageToolDrawBezier::ExchangeSettings(save);
+    CImageToolDrawBlur::ExchangeSettings(save);
+    CImageToolDrawCircle::ExchangeSettings(save);
+    CImageToolDrawFullCircle::ExchangeSettings(save);
     CImageToolDrawFreeCurve::ExchangeSettings(save);
     CImageToolDrawLine::ExchangeSettings(save);
+    CImageToolDrawPolygon::ExchangeSettings(save);
+    CImageToolDrawRectangle::ExchangeSettings(save);
+    CImageToolDrawFullRectangle::ExchangeSettings(save);
+    CImageToolDrawSpray::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {
