@@ -12,6 +12,7 @@
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
+#include "app/CViewComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/EngineSettings.h"
@@ -119,9 +120,9 @@ TEST_F(DrawToolOptions, ChecksAndListsReachTheirSettings) {
 TEST_F(DrawToolOptions, TextureListsTheViewsAndForgetsAClosedOne) {
     StartWithDocument();
     Choose(kToolDrawFill);
-    auto* texture = static_cast<QComboBox*>(bar->GetControl(kTextureCombo));
+    auto* texture = static_cast<CViewComboBox*>(bar->GetControl(kTextureCombo));
     ASSERT_EQ(texture->count(), 2);
-    EXPECT_EQ(texture->itemText(1), QString::fromStdString(window->GetView().GetDocument().GetDisplayName()));
+    EXPECT_EQ(texture->ViewOfEntry(1), &window->GetView());
     ChooseNext(kTextureCombo);
     EXPECT_EQ(GetFillSources().GetTextureView(), &window->GetView());
     EXPECT_FALSE(bar->GetControl(kGradationCombo)->isEnabled());
