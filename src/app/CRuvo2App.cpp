@@ -9,6 +9,7 @@
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/DisplayDib.h"
+#include "app/ImageCommandDialogs.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -101,6 +102,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
     LoadView32Bit();
     LoadCanvasLimits();
+    InstallImageCommandDialogs();
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file
