@@ -135,7 +135,7 @@ void UpdateColorCount(CRuvo2View& view, CCmdUI& ui) {
     case kColors16: checked = effective == 4 && count == 16; break;
     case kColors256: checked = effective == 8 && count == 256; break;
     case kColorsAsk: checked = IndexedImage(data) && count != 2 && count != 16 && count != 256; break;
-    default: checked = effective == id - kBits15 + 15; break;
+    default: checked = effective == (id == kBits15 ? 15 : id == kBits16 ? 16 : 24); break;
     }
     ui.SetCheck(checked ? 1 : 0);
     // The reductions wait for the colour reduction.

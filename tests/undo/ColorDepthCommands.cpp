@@ -136,7 +136,7 @@ TEST_F(ColorDepth, ReductionsNeedAReducerAndUndoGivesPixelsPalettesAndLinksBack)
     ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoBitDecreaseRgbToIndex>(16, &view), true));
     EXPECT_EQ(view.data.GetBitDepth(), 4);
     EXPECT_EQ(view.data.GetColorCount(), 16);
-    EXPECT_EQ(view.Layer(0).GetPixels()[1], uint8_t(37 % 16));
+    EXPECT_EQ(view.Layer(0).GetPixels()[1], uint8_t(3 * 37 % 16)) << "pixel 1 from its blue byte";
     const std::vector<uint8_t> reduced = view.Pixels(0);
     view.Page().GetPaletteLink().Set(-1, -1);
 
