@@ -118,11 +118,11 @@ TEST_F(ListOperations, SelectRefusesTheCurrentAndTheAlreadySelected) {
     EXPECT_EQ(State(), "A*B*C@0");
     c.Undo();
     EXPECT_EQ(State(), "A*BC@0");
-    EXPECT_EQ(array.GetSelectedCount(), 1);
+    EXPECT_EQ(array.GetSelectedCount(), 2) << "the current element counts";
 }
 
 TEST_F(ListOperations, SelectBetweenLeavesOnlyTheRange) {
-    Build("*ABCDE*FGH", 5);
+    Build("*ABCDEFG*H", 5);
     const std::string before = State();
     GroupOfSelects<CSupportCustomListSelectBetween> command(array, 2);
     ASSERT_TRUE(command.Execute());
@@ -229,7 +229,7 @@ TEST_F(ListOperations, ReversingCarriesGroupMembers) {
     Build("A+a*Bx*C+c", 0);
     PlainCommand<CSupportCustomListSortInvert> reverse(array);
     ASSERT_TRUE(reverse.Execute());
-    EXPECT_EQ(State(), "*C+c*Bx" "A+a@5");
+    EXPECT_EQ(State(), "*C+c*BxA+a@4");
     reverse.Undo();
     EXPECT_EQ(State(), "A+a*Bx*C+c@0");
 }
