@@ -231,3 +231,63 @@ TEST_F(PageGeometry, ChipModeOnGivesUnassignedMapsAndOffUndoRestoresThemExactly)
 }
 
 }  // namespace
+
+#include "core/CRuvo2Palette.h"
+#include "undo/CPageCompData.h"
+#include "undo/CPaletteCompData.h"
+
+namespace {
+
+TEST_F(PageGeometry, PageSnapshotGivesLayersEditLayerAndChipMapBack) {
+    view.AddLayer(7);
+    view.Page().GetLayers().SetCurrentIndex(1);
+    ChipsOn();
+    view.Layer(2).GetSelection().Create(CRect(1, 1, 4, 3), nullptr, 1);
+    std::memset(view.Layer(2).GetSelection().GetMask(), 1, 6);
+    const PageState before = State();
+    view.data.InsertNewPage(1, 4, 4);
+    std::unique_ptr<CPage> page(view.data.RemovePage(0, false));
+    ASSERT_NE(page, nullptr);
+    view.data.GetPages().SetCurrentIndex(0);
+    view.engine->ResetAll(false);
+    CPageCompData snapshot;
+    snapshot.Capture(std::move(page), view.engine.get());
+    EXPECT_GT(snapshot.GetSize(), 64u);
+    std::unique_ptr<CPage> back = snapshot.Restore(view.engine.get(), true);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(snapshot.IsHolding());
+    view.data.GetPages().InsertElement(0, back.release(), false, false);
+    view.data.GetPages().SetCurrentIndex(0);
+    delete view.data.RemovePage(1, false);
+    EXPECT_EQ(view.Page().GetEditLayerIndex(), 1);
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(PageGeometry, PalettesFromAnEmptyListChangeNothingAndLinksFollowOnlyTheSamePageCount) {
+    CPaletteCompDataPtrList empty;
+    const int count = view.data.GetPaletteCount();
+    CRuvo2Palette* first = view.data.GetPalette(0);
+    empty.RestoreAll(view.data);
+    EXPECT_EQ(view.data.GetPaletteCount(), count);
+    EXPECT_EQ(view.data.GetPalette(0), first);
+
+    CPaletteCompDataPtrList all;
+    all.CaptureAll(view.data);
+    first->GetColor(3)[0] = 200;
+    all.RestoreAll(view.data);
+    EXPECT_EQ(view.data.GetPalette(0)->GetColor(3)[0], 3);
+    EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
+
+    view.data.SetPerPagePalettes(true);
+    view.Page().GetPaletteLink().Set(view.data.GetPalette(0)->GetNumber(), 0);
+    CPageFixedPaletteCompData links;
+    links.Store(view.data);
+    view.data.SetPerPagePalettes(false);
+    view.data.InsertNewPage(1, 10, 10);
+    view.Page().GetPaletteLink().Set(-1, -1);
+    links.Restore(view.data);
+    EXPECT_TRUE(view.data.GetPerPagePalettes());
+    EXPECT_EQ(view.Page().GetPaletteLink().GetNumber(), -1) << "another page count: only the flag";
+}
+
+}  // namespace
