@@ -1,9 +1,11 @@
 #include "core/CColorCompData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/CColorSelection.h"
 #include "core/CRuvo2Palette.h"
 
 namespace {
@@ -19,9 +21,10 @@ std::vector<std::pair<Byte*, size_t>> Tables(Palette& palette) {
             {reinterpret_cast<Byte*>(palette.GetColors()), 3 * n}};
 }
 
-std::vector<uint8_t> Pack(const CRuvo2Palette& palette) {
-    std::vector<uint8_t> block;
-    if (!palette.HasTables()) return block;
+}  // namespace
+
+void PackColorTables(const CRuvo2Palette& palette, std::vector<uint8_t>& block) {
+    if (!palette.HasTables()) return;
     for (auto [data, size] : Tables<const CRuvo2Palette, const uint8_t>(palette))
         block.insert(block.end(), data, data + size);
     for (int i = 0; i < palette.GetColorCount(); ++i) {
@@ -30,15 +33,13 @@ std::vector<uint8_t> Pack(const CRuvo2Palette& palette) {
         for (int b = 0; b < 4; ++b) block.push_back(uint8_t(length >> (8 * b)));
         block.insert(block.end(), comment.begin(), comment.end());
     }
-    return block;
 }
 
-// False, writing nothing, when the block is not exactly the palette's.
-bool Unpack(const std::vector<uint8_t>& block, CRuvo2Palette& palette) {
-    if (!palette.HasTables()) return false;
+bool UnpackColorTables(const std::vector<uint8_t>& block, size_t offset, CRuvo2Palette& palette) {
+    if (!palette.HasTables() || offset > block.size()) return false;
     const size_t n = size_t(palette.GetColorCount());
-    if (block.size() < 12 * n) return false;
-    size_t at = 12 * n;
+    if (block.size() - offset < 12 * n) return false;
+    size_t at = offset + 12 * n;
     std::vector<std::string> comments;
     for (size_t i = 0; i < n; ++i) {
         if (block.size() - at < 4) return false;
@@ -50,7 +51,7 @@ bool Unpack(const std::vector<uint8_t>& block, CRuvo2Palette& palette) {
         at += length;
     }
     if (at != block.size()) return false;
-    at = 0;
+    at = offset;
     for (auto [data, size] : Tables<CRuvo2Palette, uint8_t>(palette)) {
         std::memcpy(data, &block[at], size);
         at += size;
@@ -60,8 +61,6 @@ bool Unpack(const std::vector<uint8_t>& block, CRuvo2Palette& palette) {
     return true;
 }
 
-}  // namespace
-
 int CountMarkedEntries(const uint8_t* marks) {
     int count = 0;
     for (int i = 0; i < 256; ++i) count += marks[i] != 0;
@@ -69,7 +68,8 @@ int CountMarkedEntries(const uint8_t* marks) {
 }
 
 void CColorCompData::Store(const CRuvo2Palette& palette) {
-    const std::vector<uint8_t> block = Pack(palette);
+    std::vector<uint8_t> block;
+    PackColorTables(palette, block);
     m_block = std::make_unique<CCompData>();
     if (!m_block->Compress(block.data(), block.size())) m_block.reset();
 }
@@ -79,7 +79,7 @@ bool CColorCompData::Restore(CRuvo2Palette& palette) {
     std::vector<uint8_t> block;
     const bool inflated = m_block->Decompress(block, true);
     m_block.reset();
-    return inflated && Unpack(block, palette);
+    return inflated && UnpackColorTables(block, 0, palette);
 }
 
 void CColorCompData::StoreMarked(const CRuvo2Palette& palette, const uint8_t* marks) {
@@ -99,5 +99,36 @@ bool CColorCompData::RestoreMarked(CRuvo2Palette& palette, const uint8_t* marks)
 }
 
 size_t CColorCompData::GetMemorySize(bool withObject) const {
+    return (withObject ? 16 : 0) + (m_block ? 24 + size_t(m_block->GetCompressedSize()) : 0);
+}
+
+void CColorSelectionCompData::Store(const CColorSelection& selection) {
+    m_block.reset();
+    if (!selection.HasFlags()) return;
+    std::vector<uint8_t> block(selection.GetFlags(), selection.GetFlags() + CColorSelection::kFlagCount);
+    if (const CRuvo2Palette* beneath = selection.GetBeneathPalette()) PackColorTables(*beneath, block);
+    m_block = std::make_unique<CCompData>();
+    if (!m_block->Compress(block.data(), block.size())) m_block.reset();
+}
+
+bool CColorSelectionCompData::Restore(CColorSelection& selection) {
+    selection.Clear();
+    if (!m_block) return false;
+    std::vector<uint8_t> block;
+    const bool inflated = m_block->Decompress(block, true);
+    m_block.reset();
+    if (!inflated || block.size() < size_t(CColorSelection::kFlagCount)) return false;
+    auto flags = std::make_unique<CColorSelection::Flags>();
+    std::copy(block.begin(), block.begin() + CColorSelection::kFlagCount, flags->begin());
+    if (!selection.SetFlags(std::move(flags))) return false;
+    CRuvo2Palette* beneath = selection.GetBeneathPalette();
+    if (beneath && !UnpackColorTables(block, CColorSelection::kFlagCount, *beneath)) {
+        selection.Clear();
+        return false;
+    }
+    return true;
+}
+
+size_t CColorSelectionCompData::GetMemorySize(bool withObject) const {
     return (withObject ? 16 : 0) + (m_block ? 24 + size_t(m_block->GetCompressedSize()) : 0);
 }

@@ -7,10 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/CCompData.h"
 
+class CColorSelection;
 class CRuvo2Palette;
+
+// The per-colour tables of a palette appended to a block, and read back from
+// an offset: false, writing nothing, unless the rest of the block is exactly
+// the tables of the palette's colour count.
+void PackColorTables(const CRuvo2Palette& palette, std::vector<uint8_t>& block);
+bool UnpackColorTables(const std::vector<uint8_t>& block, size_t offset, CRuvo2Palette& palette);
 
 // The non-zero bytes among 256 marks.
 int CountMarkedEntries(const uint8_t* marks);
@@ -32,6 +40,24 @@ public:
     bool IsHolding() const { return m_block != nullptr; }
     // The uncompressed length of the held block.
     int32_t GetBlockSize() const { return m_block ? m_block->GetUncompressedSize() : 0; }
+
+private:
+    std::unique_ptr<CCompData> m_block;
+};
+
+// A compressed copy of a palette's colour selection: its 256 flags and the
+// colours beneath it. Restore clears the selection first; a block that does
+// not match leaves it empty.
+class CColorSelectionCompData {
+public:
+    CColorSelectionCompData() = default;
+    virtual ~CColorSelectionCompData() = default;
+
+    // Nothing is kept for a selection without flags.
+    void Store(const CColorSelection& selection);
+    bool Restore(CColorSelection& selection);
+    size_t GetMemorySize(bool withObject) const;
+    bool IsHolding() const { return m_block != nullptr; }
 
 private:
     std::unique_ptr<CCompData> m_block;

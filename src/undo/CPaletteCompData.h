@@ -1,15 +1,40 @@
 #pragma once
 // Snapshots of a document's palettes and of its pages' palette links, kept
 // by the commands that replace every palette (the colour-depth commands).
-// A palette snapshot holds a complete copy of the palette: colours, mask,
-// alpha, channels, models, comments, colour selection, frame, number, name
-// and list flags.
+// A palette snapshot holds the per-colour tables and the colour selection
+// compressed, with the frame, number, name, colour count and list flags; it
+// gives its palette once.
 #include <cstddef>
 #include <memory>
 #include <vector>
-#include "core/CRuvo2Palette.h"
+#include <string>
+
+#include "core/CColorCompData.h"
+#include "core/CPaletteFrame.h"
 
 class CRuvo2Data;
+class CRuvo2Palette;
+
+class CPaletteCompData {
+public:
+    CPaletteCompData() = default;
+    virtual ~CPaletteCompData() = default;
+
+    // Copies the palette into the snapshot; the palette stays the caller's.
+    void Capture(const CRuvo2Palette& palette);
+    // A new palette, outside any array, from the snapshot.
+    std::unique_ptr<CRuvo2Palette> CreatePalette();
+    size_t GetSize() const;
+
+private:
+    CColorCompData m_colors;
+    CColorSelectionCompData m_selection;
+    CPaletteFrame m_frame;
+    int m_number = 0;
+    std::string m_name;
+    int m_count = 0;
+    bool m_grouped = false, m_groupOpen = false, m_selected = false;
+};
 
 class CPaletteCompDataPtrList {
 public:
@@ -24,7 +49,7 @@ public:
     size_t GetSize(bool withList) const;
 
 private:
-    std::vector<std::unique_ptr<CRuvo2Palette>> m_palettes;
+    std::vector<std::unique_ptr<CPaletteCompData>> m_palettes;
     int m_current = -1;
 };
 

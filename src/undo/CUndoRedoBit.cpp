@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/CColorSelection.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -79,9 +80,9 @@ void CUndoRedoBit::RefreshAfterColorChange() {
 void CUndoRedoBit::StoreColorSelections() {
     m_selections.clear();
     ForEachPalette(GetData(), [this](CRuvo2Palette& palette) {
-        auto kept = std::make_unique<CColorSelection>();
+        auto kept = std::make_unique<CColorSelectionCompData>();
         if (CColorSelection* selection = palette.GetColorSelection()) {
-            kept->CopyFrom(selection);
+            kept->Store(*selection);
             selection->Clear();
         }
         m_selections.push_back(std::move(kept));
@@ -92,10 +93,16 @@ void CUndoRedoBit::RestoreColorSelections() {
     size_t next = 0;
     ForEachPalette(GetData(), [&](CRuvo2Palette& palette) {
         if (next < m_selections.size() && palette.GetColorSelection())
-            palette.GetColorSelection()->CopyFrom(m_selections[next].get());
+            m_selections[next]->Restore(*palette.GetColorSelection());
         ++next;
     });
     m_selections.clear();
+}
+
+int64_t CUndoRedoBit::SelectionsSize() const {
+    int64_t total = 0;
+    for (const auto& selection : m_selections) total += int64_t(selection->GetMemorySize(true));
+    return total;
 }
 
 void CUndoRedoBit::SwitchChipModeOff() {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/CCompDataPtrList.h"
-#include "core/CColorSelection.h"
+#include "core/CColorCompData.h"
 #include "undo/CPaletteCompData.h"
 #include "undo/CUndoRedoImageTip.h"
 
@@ -40,12 +40,12 @@ protected:
     void RestoreColorSelections();
     // Chip mode switched off by an inner command (kept only when it ran).
     void SwitchChipModeOff();
-    int64_t SelectionsSize() const { return int64_t(m_selections.size()) * 40; }
+    int64_t SelectionsSize() const;
 
     std::unique_ptr<CUndoRedoImageTipEnable> m_chipOff;
 
 private:
-    std::vector<std::unique_ptr<CColorSelection>> m_selections;
+    std::vector<std::unique_ptr<CColorSelectionCompData>> m_selections;
 };
 
 // More colour slots; pixels stay.

@@ -82,3 +82,34 @@ TEST_F(ColorSnapshot, MarkedEntriesOnly) {
 }
 
 }  // namespace
+
+#include "core/CColorSelection.h"
+
+namespace {
+
+TEST_F(ColorSnapshot, SelectionComesBackWithItsColoursAndAWrongBlockLeavesItEmpty) {
+    auto flags = std::make_unique<CColorSelection::Flags>();
+    (*flags)[2] = (*flags)[9] = 1;
+    CColorSelection& selection = *palette.GetColorSelection();
+    ASSERT_TRUE(selection.SetFlags(std::move(flags)));
+    selection.GetBeneathPalette()->GetColor(1)[2] = 66;
+    selection.GetBeneathPalette()->SetComment(0, "under");
+    CColorSelectionCompData snapshot;
+    snapshot.Store(selection);
+    selection.Clear();
+    ASSERT_TRUE(snapshot.Restore(selection));
+    ASSERT_TRUE(selection.HasFlags());
+    EXPECT_EQ(selection.GetCount(), 2);
+    EXPECT_EQ(selection.GetFlags()[9], 1);
+    EXPECT_EQ(selection.GetBeneathPalette()->GetColor(1)[2], 66);
+    EXPECT_EQ(selection.GetBeneathPalette()->GetComment(0), "under");
+
+    CColorSelection empty;
+    CColorSelectionCompData none;
+    none.Store(empty);
+    EXPECT_FALSE(none.IsHolding());
+    EXPECT_FALSE(none.Restore(selection));
+    EXPECT_FALSE(selection.HasFlags());
+}
+
+}  // namespace
