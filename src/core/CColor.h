@@ -10,9 +10,7 @@
 
 using COLORREF = uint32_t;  // 0x00BBGGRR, red in the lowest byte
 
-constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
-    return COLORREF(r) | COLORREF(g) << 8 | COLORREF(b) << 16;
-}
+constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) { return COLORREF(r) | COLORREF(g) << 8 | COLORREF(b) << 16; }
 
 struct CRgb {
     uint8_t blue = 0;

@@ -6,8 +6,8 @@
 // gives its palette once.
 #include <cstddef>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/CColorCompData.h"
 #include "core/CPaletteFrame.h"

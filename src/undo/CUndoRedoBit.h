@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/CCompDataPtrList.h"
 #include "core/CColorCompData.h"
+#include "core/CCompDataPtrList.h"
 #include "undo/CPaletteCompData.h"
 #include "undo/CUndoRedoImageTip.h"
 

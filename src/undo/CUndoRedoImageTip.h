@@ -26,9 +26,7 @@ public:
     bool Execute() override;
     void Undo() override;
     void Redo() override;
-    std::string GetName() const override {
-        return m_enable ? "チップモードを有効にする" : "チップモードを無効にする";
-    }
+    std::string GetName() const override { return m_enable ? "チップモードを有効にする" : "チップモードを無効にする"; }
     int64_t GetSize(bool recompute) override;
     CommandChanges GetChanges() const override { return {{}, ChangeScope::all, false, {}}; }
 

@@ -29,9 +29,9 @@ public:
 
 private:
     struct CLayerSave {
-        CCompData pixels;                                   // old pixels, the kept part in the background colour
+        CCompData pixels;                                    // old pixels, the kept part in the background colour
         std::unique_ptr<CImageSelectionCompData> selection;  // none without a selection
-        CCompData outside;                                  // cells outside the mask; inside set to 0
+        CCompData outside;                                   // cells outside the mask; inside set to 0
     };
     // The edit page when it still has the layer count of the first run.
     CPage* Target() const;

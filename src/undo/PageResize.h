@@ -12,8 +12,8 @@ class CLayer;
 
 // Where the kept part lies in the new and in the old buffer.
 struct KeptPart {
-    CRect target;  // in the new buffer
-    CPoint source; // top-left in the old buffer
+    CRect target;   // in the new buffer
+    CPoint source;  // top-left in the old buffer
 };
 
 // The layer gets a new buffer of newSize filled with fill, the kept part

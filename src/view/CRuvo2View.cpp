@@ -15,8 +15,8 @@
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
-#include "view/ZoomFunctions.h"
 #include "view/ViewImageCommands.h"
+#include "view/ZoomFunctions.h"
 
 // A tool may replace itself while it handles a message (a temporary hand
 // tool gives the wrapped tool back); the replaced instance lives until the
@@ -320,7 +320,8 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 // ---- Commands ----
 
 bool CRuvo2View::HasCommand(int id) const {
-    return IsImageCommand(id) || id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
+    if (IsImageCommand(id)) return true;
+    return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
            id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
 }
 

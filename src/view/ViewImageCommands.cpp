@@ -21,11 +21,11 @@ enum class EffectRule { image, oneSelectedPage, indexedImage, unlocked, chipImag
 const std::map<int, EffectRule>& EffectRules() {
     static const std::map<int, EffectRule> rules = [] {
         std::map<int, EffectRule> r;
-        for (int id : {33239, 33240, 33394, 33395, 33255, 33257, 33396, 33397, 33258, 33242, 33742, 33662, 33664,
-                       33230, 33399, 33400, 33402, 33406, 33407, 33404, 33405, 33464, 33465, 33466, 33243, 33393,
-                       33244, 33773, 33786, 32980, 33222, 33223, 33224, 33225, 33259, 33260, 33227, 33228, 33880,
-                       33881, 33882, 33453, 33454, 33455, 33456, 33391, 33814, 33815, 33816, 33817, 33458, 33459,
-                       33460, 33461, 33462, 33457, 33463})
+        for (int id :
+             {33239, 33240, 33394, 33395, 33255, 33257, 33396, 33397, 33258, 33242, 33742, 33662, 33664, 33230, 33399,
+              33400, 33402, 33406, 33407, 33404, 33405, 33464, 33465, 33466, 33243, 33393, 33244, 33773, 33786, 32980,
+              33222, 33223, 33224, 33225, 33259, 33260, 33227, 33228, 33880, 33881, 33882, 33453, 33454, 33455, 33456,
+              33391, 33814, 33815, 33816, 33817, 33458, 33459, 33460, 33461, 33462, 33457, 33463})
             r[id] = EffectRule::image;
         for (int id : {33660, 33661, 33663}) r[id] = EffectRule::oneSelectedPage;
         for (int id : {33744, 33468}) r[id] = EffectRule::indexedImage;
@@ -52,9 +52,7 @@ CSize& CanvasLimits() {
     return limits;
 }
 
-bool IsColorCountItem(int id) {
-    return id == kColors2 || (id >= kColors16 && id <= kBits24) || id == kMaximizeColors;
-}
+bool IsColorCountItem(int id) { return id == kColors2 || (id >= kColors16 && id <= kBits24) || id == kMaximizeColors; }
 
 bool EffectAllowed(CRuvo2View& view, EffectRule rule) {
     const CRuvo2Data& data = view.GetData();
@@ -168,12 +166,14 @@ CSize GetImageCommandCanvasLimits() { return CanvasLimits(); }
 DepthStep ChooseDepthStep(int depth, int count, int targetDepth, int targetCount) {
     const bool indexed = depth <= 8, toIndexed = targetDepth <= 8;
     if (indexed && toIndexed)
-        return count < targetCount ? DepthStep::increaseIndex
-                                   : count > targetCount ? DepthStep::decreaseIndex : DepthStep::none;
+        return count < targetCount   ? DepthStep::increaseIndex
+               : count > targetCount ? DepthStep::decreaseIndex
+                                     : DepthStep::none;
     if (!indexed && toIndexed) return DepthStep::rgbToIndex;
     if (indexed) return DepthStep::indexToRgb;
-    return depth < targetDepth ? DepthStep::increaseRgb
-                               : depth > targetDepth ? DepthStep::decreaseRgb : DepthStep::none;
+    return depth < targetDepth   ? DepthStep::increaseRgb
+           : depth > targetDepth ? DepthStep::decreaseRgb
+                                 : DepthStep::none;
 }
 
 int MaximizedColorCount(int count) {

@@ -75,17 +75,17 @@ TEST_P(CanvasRects, KeepTheAnchoredPart) {
     EXPECT_EQ(rects.source, c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Anchors, CanvasRects,
-    ::testing::Values(RectCase{{15, 6}, {10, 10}, 4, {2, 0, 12, 6}, {0, 2, 10, 8}},
-                      RectCase{{4, 4}, {10, 10}, 8, {0, 0, 4, 4}, {6, 6, 10, 10}},
-                      RectCase{{13, 13}, {10, 10}, 0, {0, 0, 10, 10}, {0, 0, 10, 10}},
-                      RectCase{{13, 12}, {10, 10}, 5, {3, 1, 13, 11}, {0, 0, 10, 10}},
-                      RectCase{{10, 10}, {10, 10}, 8, {0, 0, 10, 10}, {0, 0, 10, 10}}));
+INSTANTIATE_TEST_SUITE_P(Anchors, CanvasRects,
+                         ::testing::Values(RectCase{{15, 6}, {10, 10}, 4, {2, 0, 12, 6}, {0, 2, 10, 8}},
+                                           RectCase{{4, 4}, {10, 10}, 8, {0, 0, 4, 4}, {6, 6, 10, 10}},
+                                           RectCase{{13, 13}, {10, 10}, 0, {0, 0, 10, 10}, {0, 0, 10, 10}},
+                                           RectCase{{13, 12}, {10, 10}, 5, {3, 1, 13, 11}, {0, 0, 10, 10}},
+                                           RectCase{{10, 10}, {10, 10}, 8, {0, 0, 10, 10}, {0, 0, 10, 10}}));
 
 TEST_F(PageGeometry, CanvasCentredPutsOldColumnsInTheMiddleAndUndoGivesEverythingBack) {
     const PageState before = State();
-    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(15, 6), 4, CSize(8000, 8000), &view), true));
+    ASSERT_TRUE(view.undoList.Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(15, 6), 4, CSize(8000, 8000), &view), true));
     ASSERT_EQ(view.Page().GetWidth(), 15);
     ASSERT_EQ(view.Page().GetHeight(), 6);
     EXPECT_EQ(view.engine->GetImageSize(), CSize(15, 6));
@@ -109,7 +109,8 @@ TEST_F(PageGeometry, CanvasCentredPutsOldColumnsInTheMiddleAndUndoGivesEverythin
 TEST_F(PageGeometry, CanvasBottomRightKeepsTheLastCellsAndBringsTheChipMapBack) {
     ChipsOn();
     const PageState before = State();
-    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(4, 4), 8, CSize(8000, 8000), &view), true));
+    ASSERT_TRUE(view.undoList.Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(4, 4), 8, CSize(8000, 8000), &view), true));
     EXPECT_EQ(At(0, 0, 0), uint8_t(10 * 6 + 6 + 20));
     EXPECT_EQ(At(0, 3, 3), uint8_t(10 * 9 + 9 + 20));
     ASSERT_TRUE(view.Page().HasChipMap());
@@ -119,11 +120,13 @@ TEST_F(PageGeometry, CanvasBottomRightKeepsTheLastCellsAndBringsTheChipMapBack) 
 }
 
 TEST_F(PageGeometry, CanvasSizeIsClampedToTheLimitsAndTheSameSizeIsNotRecorded) {
-    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(9000, 0), 0, CSize(8000, 8000), &view), true));
+    ASSERT_TRUE(view.undoList.Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(9000, 0), 0, CSize(8000, 8000), &view), true));
     EXPECT_EQ(view.Page().GetWidth(), 8000);
     EXPECT_EQ(view.Page().GetHeight(), 1);
     view.undoList.Undo();
-    EXPECT_FALSE(view.undoList.Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(10, 10), 0, CSize(8000, 8000), &view), true));
+    EXPECT_FALSE(view.undoList.Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(10, 10), 0, CSize(8000, 8000), &view), true));
     EXPECT_EQ(view.undoList.GetUndoCount(), 0);
     EXPECT_TRUE(host.boxes.empty());
 }
@@ -131,7 +134,8 @@ TEST_F(PageGeometry, CanvasSizeIsClampedToTheLimitsAndTheSameSizeIsNotRecorded) 
 TEST_F(PageGeometry, CanvasRefusesALockedLayerOnASelectedPage) {
     view.Layer(1).SetLock(true);
     view.Page().SetSelected(true);
-    EXPECT_FALSE(view.undoList.Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(5, 5), 0, CSize(8000, 8000), &view), false));
+    EXPECT_FALSE(view.undoList.Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(5, 5), 0, CSize(8000, 8000), &view), false));
     EXPECT_EQ(CUndoRedoCommand::LastError(), "ロックされているレイヤがあります。\n処理を中止します。");
     EXPECT_EQ(view.Page().GetWidth(), 10);
 }
@@ -159,7 +163,8 @@ TEST_F(Trimming, CropsToTheSelectionWithBackgroundCornersAndUndoIsByteIdentical)
     ChipsOn();
     SelectCircle();
     const PageState before = State();
-    const std::vector<uint8_t> mask(view.Layer(0).GetSelection().GetMask(), view.Layer(0).GetSelection().GetMask() + 48);
+    const std::vector<uint8_t> mask(view.Layer(0).GetSelection().GetMask(),
+                                    view.Layer(0).GetSelection().GetMask() + 48);
     ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageTrimming>(CSize(8000, 8000), &view), true));
     ASSERT_EQ(view.Page().GetWidth(), 8);
     ASSERT_EQ(view.Page().GetHeight(), 6);

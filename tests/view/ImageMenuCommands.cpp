@@ -48,9 +48,8 @@ protected:
     }
     void RegisterEffects() {
         for (int id : {kFlipHorizontal, kIndexOffset, kPaletteToOne, kEdge})
-            RegisterImageEffectCommand(id, [this](IUndoRedoView& view) {
-                return std::make_unique<CountingCommand>(&view, &effectRuns);
-            });
+            RegisterImageEffectCommand(
+                id, [this](IUndoRedoView& view) { return std::make_unique<CountingCommand>(&view, &effectRuns); });
     }
     void AddPages(HarnessView& v, int count) {
         for (int i = 0; i < count; ++i) v.Data().InsertNewPage(v.Data().GetPageCount(), 64, 64);
