@@ -296,3 +296,43 @@ TEST_F(PageGeometry, PalettesFromAnEmptyListChangeNothingAndLinksFollowOnlyTheSa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageGeometry, ChipPaletteChangeSwapsTheChangedChipsOrEveryMapWithTheUnit) {
+    ChipsOn();  // 4 x 4 chips: 3 x 3 on a 10 x 10 page
+    const PageState before = State();
+    std::vector<uint8_t> map(before.chips);
+    map[4] = 9;
+    ASSERT_TRUE(
+        view.undoList.Execute(std::make_unique<CUndoRedoImageTipChangePalette>(&view, 0, 4, 4, map.data()), true));
+    EXPECT_EQ(view.Page().GetChipMap()[4], 9);
+    EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "チップパレットの設定");
+    view.undoList.Undo();
+    EXPECT_EQ(State(), before);
+    view.undoList.Redo();
+    EXPECT_EQ(view.Page().GetChipMap()[4], 9);
+    view.undoList.Undo();
+
+    std::vector<uint8_t> coarse(4, 2);  // 5 x 5 chips: 2 x 2
+    ASSERT_TRUE(
+        view.undoList.Execute(std::make_unique<CUndoRedoImageTipChangePalette>(&view, 0, 5, 5, coarse.data()), true));
+    EXPECT_EQ(view.data.GetChipWidth(), 5);
+    EXPECT_EQ(view.Page().GetChipColumns(), 2);
+    EXPECT_EQ(view.Page().GetChipMap()[3], 2);
+    view.undoList.Undo();
+    EXPECT_EQ(view.data.GetChipWidth(), 4);
+    EXPECT_EQ(State(), before);
+    view.undoList.Redo();
+    EXPECT_EQ(view.data.GetChipWidth(), 5);
+    EXPECT_EQ(view.Page().GetChipMap()[3], 2);
+}
+
+TEST_F(PageGeometry, ChipPaletteChangeNeedsChipMode) {
+    std::vector<uint8_t> map(9, 1);
+    EXPECT_FALSE(
+        view.undoList.Execute(std::make_unique<CUndoRedoImageTipChangePalette>(&view, 0, 4, 4, map.data()), false));
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "チップモードが使用されていません。");
+}
+
+}  // namespace
