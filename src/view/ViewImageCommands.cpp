@@ -6,6 +6,7 @@
 #include "core/CRuvo2Data.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoBit.h"
+#include "undo/CUndoRedoImageReplicate.h"
 #include "undo/CUndoRedoImageTip.h"
 #include "undo/CUndoRedoImageTrimming.h"
 #include "view/CRuvo2View.h"
@@ -189,7 +190,7 @@ void ColorCountFromValue(int value, int& depth, int& count) {
 }
 
 bool IsImageCommand(int id) {
-    return id == kTrimming || id == kChipMode || IsColorCountItem(id) || HasImageEffectCommand(id);
+    return id == kTrimming || id == kReplicate || id == kChipMode || IsColorCountItem(id) || HasImageEffectCommand(id);
 }
 
 bool RunImageCommand(CRuvo2View& view, int id) {
@@ -197,6 +198,8 @@ bool RunImageCommand(CRuvo2View& view, int id) {
     if (!view.GetImageEditor()) return true;
     if (id == kTrimming)
         Run(view, std::make_unique<CUndoRedoImageTrimming>(GetImageCommandCanvasLimits(), &view));
+    else if (id == kReplicate)
+        Run(view, std::make_unique<CUndoRedoImageReplicate>(&view));
     else if (id == kChipMode)
         Run(view, std::make_unique<CUndoRedoImageTipEnable>(!view.GetData().IsChipMode(), &view));
     else if (IsColorCountItem(id))
@@ -212,7 +215,7 @@ bool UpdateImageCommand(CRuvo2View& view, CCmdUI& ui) {
     const CRuvo2Data& data = view.GetData();
     if (!view.GetImageEditor()) {
         ui.Enable(false);
-    } else if (id == kTrimming) {
+    } else if (id == kTrimming || id == kReplicate) {
         ui.Enable(SelectionPresent(view) && TargetLayersUnlocked(view));
     } else if (id == kChipMode) {
         ui.Enable(data.GetBitDepth() == 8 && data.GetColorCount() == 256);

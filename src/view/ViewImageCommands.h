@@ -21,6 +21,7 @@ namespace ImageCommandId {
 enum : int {
     kCanvasSize = 33005,
     kTrimming = 33547,
+    kReplicate = 33226,  // the edit menu's "複製(&I)"
     kStamp = 33231,
     kColors2 = 33006,
     kColors16 = 33176,

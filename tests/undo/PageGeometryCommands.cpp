@@ -336,3 +336,39 @@ TEST_F(PageGeometry, ChipPaletteChangeNeedsChipMode) {
 }
 
 }  // namespace
+
+#include "undo/CUndoRedoImageReplicate.h"
+
+namespace {
+
+TEST_F(PageGeometry, ReplicateMakesTheFloatingPixelsAlsoTheUnderPixels) {
+    CImageSelection& s = view.Layer(0).GetSelection();
+    s.Create(CRect(-2, 6, 3, 9), nullptr, 1);
+    std::memset(s.GetMask(), 1, s.GetCellCount());
+    std::memset(s.GetUnderPixels(), 5, s.GetCellCount());
+    view.engine->ResetAll(false);
+    const std::vector<uint8_t> under(s.GetUnderPixels(), s.GetUnderPixels() + s.GetCellCount());
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageReplicate>(&view), true));
+    EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "画像の複製");
+    // Cell (0, 6) of the image is (2, 0) of the selection.
+    EXPECT_EQ(s.GetUnderPixels()[2], At(0, 0, 6));
+    EXPECT_EQ(std::vector<uint8_t>(s.GetUnderPixels(), s.GetUnderPixels() + 15),
+              std::vector<uint8_t>(s.GetFloatingPixels(), s.GetFloatingPixels() + 15));
+    view.undoList.Undo();
+    EXPECT_EQ(std::vector<uint8_t>(s.GetUnderPixels() + 2, s.GetUnderPixels() + 5),
+              std::vector<uint8_t>(under.begin() + 2, under.begin() + 5))
+        << "the part inside the image comes back";
+}
+
+TEST_F(PageGeometry, ReplicateRefusesWithoutASelectionOrOutsideTheImage) {
+    EXPECT_FALSE(view.undoList.Execute(std::make_unique<CUndoRedoImageReplicate>(&view), false));
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "選択範囲が存在しません。");
+    CImageSelection& s = view.Layer(0).GetSelection();
+    s.Create(CRect(20, 20, 24, 24), nullptr, 1);
+    std::memset(s.GetMask(), 1, s.GetCellCount());
+    view.engine->ResetAll(false);
+    EXPECT_FALSE(view.undoList.Execute(std::make_unique<CUndoRedoImageReplicate>(&view), false));
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "選択範囲が画像内に存在しません。");
+}
+
+}  // namespace

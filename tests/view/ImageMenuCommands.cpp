@@ -190,6 +190,13 @@ TEST_F(ImageMenu, TrimmingNeedsASelectionAndCropsThePage) {
     std::memset(s.GetMask(), 1, s.GetCellCount());
     v.Engine().ResetAll(false);
     EXPECT_TRUE(Update(v, kTrimming).enabled);
+    EXPECT_TRUE(Update(v, kReplicate).enabled);
+    v.Layer().SetLock(true);
+    v.Engine().CollectTargetLayers();
+    EXPECT_FALSE(Update(v, kReplicate).enabled);
+    EXPECT_FALSE(Update(v, kTrimming).enabled);
+    v.Layer().SetLock(false);
+    v.Engine().CollectTargetLayers();
     ASSERT_TRUE(v.view.OnCommand(kTrimming));
     EXPECT_EQ(v.Data().GetCurrentPage()->GetWidth(), 8);
     EXPECT_EQ(v.Engine().GetImageSize(), CSize(8, 6));
