@@ -9,6 +9,7 @@
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/DisplayDib.h"
+#include "app/ImageCommandDialogs.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -103,6 +104,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     LoadView32Bit();
     LoadCanvasLimits();
     ExchangeExportSettings(false);
+    InstallImageCommandDialogs();
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file
