@@ -7,6 +7,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectRectangle.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolPalm: return std::make_unique<CImageToolPalm>(nullptr);
     case kToolDrawFreeCurve: return std::make_unique<CImageToolDrawFreeCurve>();
     case kToolDrawLine: return std::make_unique<CImageToolDrawLine>();
+    case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
+    case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
     default: return nullptr;
     }
 }

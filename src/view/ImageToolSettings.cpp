@@ -8,6 +8,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectRectangle.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -64,6 +65,9 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolDraw::ExchangeDrawSettings(save);
     CImageToolDrawFreeCurve::ExchangeSettings(save);
     CImageToolDrawLine::ExchangeSettings(save);
+    CImageToolSelect::ExchangeSelectSettings(save);
+    CImageToolSelectRectangle::ExchangeSettings(save);
+    CImageToolSelectCircle::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {

@@ -37,4 +37,17 @@ enum : int {
     kLineAlignCheck = 33089,    // "ドット数を揃える"
 };
 
+// The selection tools' controls.
+enum : int {
+    kSelectOperationLabel = 153,     // "処理"
+    kSelectOperationCombo = 154,     // "新規", "加える", "削る", "交差", "枠移動"
+    kSelectCornerRadiusLabel = 157,  // "角の丸み"
+    kSelectCornerRadiusEdit = 158,
+    kSelectCornerRadiusSpin = 159,
+    kSelectFromCenterCheck = 165,  // "中心から"
+    kSelectSquareCheck = 168,      // "正方形"
+    kSelectFilterLabel = 33085,    // "選択時の色判定"
+    kSelectFilterCombo = 33086,
+};
+
 }  // namespace OptionBarIds

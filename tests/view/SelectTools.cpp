@@ -1,0 +1,186 @@
+// The selection tools driven through a view with the real engine and undo
+// manager: shapes, combining, moving, handles, outside clicks and the
+// operations an undo cancels first.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ViewHarness.h"
+#include "core/CImageSelection.h"
+#include "undo/CUndoRedoImageSelection.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CImageToolSelectRectangle.h"
+#include "view/ViewMessages.h"
+
+namespace {
+
+class SelectToolTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        GetSelectToolSettings() = SelectToolSettings();
+        ResetSelectEmptyErrorSetting();
+    }
+    void TearDown() override {
+        GetSelectToolSettings() = SelectToolSettings();
+        ViewTest::TearDown();
+    }
+
+    // A 256 x 256 image in a 116 x 116 window at zoom 1 and scroll 0: client
+    // and image positions agree. Pixels differ along both axes.
+    HarnessView& OpenWith(std::unique_ptr<CImageTool> tool) {
+        HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+        manager->SetTool(std::move(tool), false);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) v.Layer().GetPixels()[y * 256 + x] = uint8_t(x * 7 + y * 13);
+        v.Engine().ResetAll(false);
+        return v;
+    }
+    HarnessView& OpenRectangle() { return OpenWith(std::make_unique<CImageToolSelectRectangle>()); }
+
+    static void Drag(HarnessView& v, CPoint from, CPoint to, uint16_t flags = 0) {
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(from.x, from.y, flags));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(from.x, from.y, flags | MK_LBUTTON));
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(to.x, to.y, flags | MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(to.x, to.y, flags));
+    }
+    static CRect Rect(HarnessView& v) {
+        const CImageSelection& s = v.Layer().GetSelection();
+        return s.HasMask() ? s.GetRect() : CRect();
+    }
+    static std::vector<uint8_t> Pixels(HarnessView& v) {
+        return {v.Layer().GetPixels(), v.Layer().GetPixels() + v.Layer().GetPixelBytes()};
+    }
+    static int Zone(HarnessView& v, CPoint p) {
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(p.x, p.y));
+        return static_cast<CImageToolSelect&>(v.Tool()).HitTest();
+    }
+};
+
+TEST_F(SelectToolTest, RectangleSnapsToTheEditUnit) {
+    HarnessView& v = OpenRectangle();
+    GetImageToolSettings().useEditUnit = true;
+    Drag(v, {5, 5}, {20, 3});
+    EXPECT_EQ(Rect(v), CRect(0, 0, 32, 16));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+}
+
+TEST_F(SelectToolTest, FromCenterMirrorsThePress) {
+    HarnessView& v = OpenRectangle();
+    GetImageToolSettings().fromCenter = true;
+    Drag(v, {10, 10}, {13, 12});
+    EXPECT_EQ(Rect(v), CRect(7, 8, 14, 13));
+}
+
+TEST_F(SelectToolTest, ShiftAddsAndDragLengthDecidesBetweenRemoveAndReplace) {
+    HarnessView& v = OpenRectangle();
+    Drag(v, {10, 10}, {19, 19});
+    v.view.OnKey(VK_SHIFT, true);
+    Drag(v, {30, 10}, {34, 12}, MK_SHIFT);
+    v.view.OnKey(VK_SHIFT, false);
+    EXPECT_EQ(Rect(v), CRect(10, 10, 35, 20));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+
+    // 13 client pixels outside: a click, which releases the selection.
+    Drag(v, {40, 40}, {53, 40});
+    EXPECT_TRUE(Rect(v).IsRectEmpty());
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 3);
+    v.view.OnEditUndo();
+    ASSERT_EQ(Rect(v), CRect(10, 10, 35, 20));
+    // 14: a new selection in its place.
+    Drag(v, {40, 40}, {54, 40});
+    EXPECT_EQ(Rect(v), CRect(40, 40, 55, 41));
+}
+
+TEST_F(SelectToolTest, HandlesNeedMoreThanTwelveClientPixels) {
+    HarnessView& v = OpenRectangle();
+    Drag(v, {10, 10}, {29, 21});  // 20 x 12
+    EXPECT_EQ(Zone(v, {20, 10}), CImageToolSelect::kZoneInside);
+    EXPECT_EQ(Zone(v, {10, 15}), CImageToolSelect::kZoneLeft);
+    v.view.OnEditUndo();
+    Drag(v, {10, 10}, {29, 22});  // 20 x 13
+    EXPECT_EQ(Zone(v, {20, 10}), CImageToolSelect::kZoneTop);
+    EXPECT_EQ(Zone(v, {29, 22}), CImageToolSelect::kZoneBottomRight);
+    EXPECT_EQ(Zone(v, {40, 40}), CImageToolSelect::kZoneOutside);
+}
+
+TEST_F(SelectToolTest, LeftHandlePastTheRightEdgeMirrors) {
+    HarnessView& v = OpenRectangle();
+    Drag(v, {10, 10}, {29, 29});
+    // Take the top-left cell out of the mask.
+    v.Layer().GetSelection().GetMask()[0] = 0;
+    Drag(v, {10, 20}, {35, 20});
+    const CImageSelection& s = v.Layer().GetSelection();
+    ASSERT_EQ(s.GetRect(), CRect(29, 10, 36, 30));
+    EXPECT_EQ(s.GetMask()[6], 0);  // now the top-right cell
+    EXPECT_EQ(s.GetMask()[0], 1);
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    // A handle drag that ends in place records nothing.
+    Drag(v, {29, 20}, {29, 20});
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+}
+
+TEST_F(SelectToolTest, UndoDuringAMoveDragPutsThePixelsBackFirst) {
+    HarnessView& v = OpenRectangle();
+    const std::vector<uint8_t> original = Pixels(v);
+    Drag(v, {10, 10}, {19, 19});
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(15, 15));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(15, 15, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(30, 25, MK_LBUTTON));
+    ASSERT_NE(Pixels(v), original);
+    EXPECT_TRUE(v.view.HasUnfinishedOperation());
+    v.view.OnEditUndo();
+    EXPECT_FALSE(v.view.HasUnfinishedOperation());
+    EXPECT_EQ(Pixels(v), original);
+    EXPECT_TRUE(Rect(v).IsRectEmpty());
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 0);
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(30, 25));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetRedoCount(), 1);
+}
+
+TEST_F(SelectToolTest, MoveDragIsOneStepAndInPlaceRecordsNothing) {
+    HarnessView& v = OpenRectangle();
+    const std::vector<uint8_t> original = Pixels(v);
+    Drag(v, {10, 10}, {19, 19});
+    Drag(v, {15, 15}, {15, 15});
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+    Drag(v, {15, 15}, {25, 18});
+    EXPECT_EQ(Rect(v), CRect(20, 13, 30, 23));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    EXPECT_EQ(v.Layer().GetPixels()[13 * 256 + 20], original[10 * 256 + 10]);
+    v.view.OnEditUndo();
+    EXPECT_EQ(Pixels(v), original);
+    EXPECT_EQ(Rect(v), CRect(10, 10, 20, 20));
+}
+
+TEST_F(SelectToolTest, RightPressDuringATraceCancelsItAndRightClickAsksForThePopup) {
+    struct Popup : IImagePopupMenu {
+        void ShowImagePopupMenu(CRuvo2View&) override { ++shown; }
+        int shown = 0;
+    } popup;
+    shell.services.imagePopup = &popup;
+    HarnessView& v = OpenRectangle();
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 20, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(20, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(20, 20));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 0);
+    EXPECT_EQ(v.Engine().GetShapeSelector().GetPointCount(), 0u);
+    EXPECT_EQ(popup.shown, 0);
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(20, 20));
+    EXPECT_EQ(popup.shown, 1);
+    shell.services.imagePopup = nullptr;
+}
+
+TEST_F(SelectToolTest, EllipseSelectsTheInscribedShape) {
+    HarnessView& v = OpenWith(std::make_unique<CImageToolSelectCircle>());
+    Drag(v, {10, 10}, {20, 20});
+    const CImageSelection& s = v.Layer().GetSelection();
+    ASSERT_EQ(s.GetRect(), CRect(10, 10, 21, 21));
+    EXPECT_EQ(s.GetMask()[0], 0);           // corner outside the ellipse
+    EXPECT_EQ(s.GetMask()[5 * 11 + 5], 1);  // centre
+}
+
+}  // namespace
