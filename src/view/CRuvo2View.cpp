@@ -424,7 +424,9 @@ int CRuvo2View::GetSelectFilter() const { return GetEngineSettings().selectFilte
 
 // The selection filter comes with the selection tools; until then a mask
 // passes unfiltered.
-void CRuvo2View::FilterSelection(uint8_t*, int, int, CImageSelector&) {}
+void CRuvo2View::FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) {
+    if (m_engine) m_engine->FilterSelection(mask, width, height, selector);
+}
 
 // ---- IRuvo2DocView and IUndoRedoView ----
 

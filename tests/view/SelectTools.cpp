@@ -9,6 +9,8 @@
 #include "core/CImageSelection.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "undo/CUndoRedoList.h"
+#include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawLine.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/ViewMessages.h"
 
@@ -181,6 +183,23 @@ TEST_F(SelectToolTest, EllipseSelectsTheInscribedShape) {
     ASSERT_EQ(s.GetRect(), CRect(10, 10, 21, 21));
     EXPECT_EQ(s.GetMask()[0], 0);           // corner outside the ellipse
     EXPECT_EQ(s.GetMask()[5 * 11 + 5], 1);  // centre
+}
+
+TEST_F(SelectToolTest, DrawingToolOutlineSelectsClampedAndAutoCancelReleasesOnActivation) {
+    HarnessView& v = OpenWith(std::make_unique<CImageToolDrawFreeCurve>());
+    const std::vector<uint8_t> original = Pixels(v);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(20, 20));
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(-5, 30, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(-5, 30));
+    EXPECT_EQ(Rect(v), CRect(0, 20, 21, 31));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+
+    GetImageToolSettings().autoCancelSelection = true;
+    manager->SetTool(std::make_unique<CImageToolDrawLine>(), false);
+    EXPECT_TRUE(Rect(v).IsRectEmpty());
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    EXPECT_EQ(Pixels(v), original);
 }
 
 }  // namespace
