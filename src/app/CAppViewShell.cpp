@@ -1,6 +1,12 @@
 #include "app/CAppViewShell.h"
 
+#include <QCursor>
+#include <QMenu>
+
 #include "app/CMDIClientWnd.h"
+#include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/ToolBarCommandTable.h"
 #include "app/CMainFrame.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
@@ -12,6 +18,22 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.statusBar = this;
     services.historyWindows = this;
     editor.paletteFiles = this;
+    services.imagePopup = this;
+}
+
+namespace {
+
+// "3:画像右クリック" of menu 149.
+constexpr int kImageRightClickMenu = 3;
+
+}  // namespace
+
+void CAppViewShell::ShowImagePopupMenu(CRuvo2View&) {
+    QMenu menu(&m_frame);
+    if (!CMenuManager::Get().LoadPopup(&menu, kDropDownMenuResource, kImageRightClickMenu)) return;
+    if (QAction* chosen = m_frame.GetOwnerDrawMenu()->TrackPopup(&menu, QCursor::pos());
+        chosen && chosen->data().toInt() != 0)
+        m_frame.SendCommand(chosen->data().toInt());
 }
 
 void CAppViewShell::BeginWaitCursor() { m_frame.BeginWaitCursor(); }

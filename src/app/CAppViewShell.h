@@ -15,6 +15,7 @@ class CAppViewShell : public CViewShell,
                       public IStatusBar,
                       public IHistoryWindows,
                       public IPaletteFiles,
+                      public IImagePopupMenu,
                       public IChangeSubscriber {
 public:
     explicit CAppViewShell(CMainFrame& frame);
@@ -28,6 +29,8 @@ public:
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) override;
     std::string GetRegisteredPalettePath(int number) override;
     void OnChange(const ChangeEvent& event) override;
+    // "画像右クリック" of menu 149 at the cursor; the chosen command goes to the frame.
+    void ShowImagePopupMenu(CRuvo2View& view) override;
 
 private:
     void RepaintMdiClient();

@@ -12,8 +12,10 @@
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
+#include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolSelect.h"
 #include "view/CRuvo2View.h"
 #include "view/OptionBarIds.h"
 
@@ -254,6 +256,21 @@ void COptionBar::Connect() {
     };
     connect(unit1, &QCheckBox::clicked, this, [=] { exclusive(unit1, unit2, true); });
     connect(unit2, &QCheckBox::clicked, this, [=] { exclusive(unit2, unit1, false); });
+    ConnectSelectionControls();
+}
+
+void COptionBar::ConnectSelectionControls() {
+    auto* operation = static_cast<QComboBox*>(GetControl(kSelectOperationCombo));
+    connect(operation, &QComboBox::activated, this, [operation](int index) {
+        GetSelectToolSettings().operation = uint8_t(operation->itemData(index).toInt());
+    });
+    auto* filter = static_cast<QComboBox*>(GetControl(kSelectFilterCombo));
+    connect(filter, &QComboBox::activated, this, [filter](int index) {
+        GetEngineSettings().selectFilter = uint8_t(filter->itemData(index).toInt());
+    });
+    connect(GetEditInt(kSelectCornerRadiusEdit), &CEditInt::valueEdited, this, [this](int radius) {
+        if (auto* tool = dynamic_cast<CImageToolSelect*>(ActiveTool())) tool->SetCornerRadius(radius);
+    });
 }
 
 QWidget* COptionBar::GetControl(int id) const {
