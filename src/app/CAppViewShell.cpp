@@ -4,10 +4,10 @@
 #include <QMenu>
 
 #include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/ToolBarCommandTable.h"
-#include "app/CMainFrame.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
 #include "palette/LoadPaletteFile.h"

@@ -265,9 +265,8 @@ void COptionBar::ConnectSelectionControls() {
         GetSelectToolSettings().operation = uint8_t(operation->itemData(index).toInt());
     });
     auto* filter = static_cast<QComboBox*>(GetControl(kSelectFilterCombo));
-    connect(filter, &QComboBox::activated, this, [filter](int index) {
-        GetEngineSettings().selectFilter = uint8_t(filter->itemData(index).toInt());
-    });
+    connect(filter, &QComboBox::activated, this,
+            [filter](int index) { GetEngineSettings().selectFilter = uint8_t(filter->itemData(index).toInt()); });
     connect(GetEditInt(kSelectCornerRadiusEdit), &CEditInt::valueEdited, this, [this](int radius) {
         if (auto* tool = dynamic_cast<CImageToolSelect*>(ActiveTool())) tool->SetCornerRadius(radius);
     });

@@ -418,9 +418,10 @@ void CImageToolDraw::SelectOutlineAndStamp() {
     const CRect rect = selector.GetBounds();
     selector.Reset();
     area.UnionRect(area, rect);
-    GetView()->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageSelectionNew>(
-                                             CUndoRedoImageSelectionNew::kSelect, std::move(mask), area, rect, GetView()),
-                                         true);
+    GetView()->GetUndoRedoList().Execute(
+        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask), area, rect,
+                                                     GetView()),
+        true);
 }
 
 // ---- Picks ----

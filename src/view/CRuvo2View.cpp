@@ -15,6 +15,7 @@
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/SelectionCommands.h"
 #include "view/ZoomFunctions.h"
 
 // A tool may replace itself while it handles a message (a temporary hand
@@ -306,13 +307,17 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 
 bool CRuvo2View::HasCommand(int id) const {
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
     MessageScope scope(*this);
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
+    if (IsSelectionCommand(id)) {
+        RunSelectionCommand(*this, id);
+        return true;
+    }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
         id == ID_EDIT_UNDO ? OnEditUndo() : OnEditRedo();
         return true;
@@ -354,6 +359,10 @@ void CRuvo2View::CountStep(bool moved, int step) {
 }
 
 bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
+    if (IsSelectionCommand(ui.m_nID)) {
+        UpdateSelectionCommand(*this, ui);
+        return true;
+    }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {
         const bool undo = ui.m_nID == ID_EDIT_UNDO;
         ui.Enable(m_engine && (undo ? m_undoList.GetUndoCount() : m_undoList.GetRedoCount()) > 0);

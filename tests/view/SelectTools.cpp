@@ -7,6 +7,7 @@
 
 #include "ViewHarness.h"
 #include "core/CImageSelection.h"
+#include "core/ClipboardFormats.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDrawFreeCurve.h"
@@ -200,6 +201,24 @@ TEST_F(SelectToolTest, DrawingToolOutlineSelectsClampedAndAutoCancelReleasesOnAc
     EXPECT_TRUE(Rect(v).IsRectEmpty());
     EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
     EXPECT_EQ(Pixels(v), original);
+}
+
+TEST_F(SelectToolTest, MenuCommandsMoveCopyAndPasteInAnotherView) {
+    RegisterClipboardFormats();
+    HarnessView& v = OpenRectangle();
+    Drag(v, {10, 10}, {14, 12});
+    ASSERT_TRUE(v.view.HasCommand(33099));
+    v.view.OnCommand(33099);  // one pixel right
+    EXPECT_EQ(Rect(v), CRect(11, 10, 16, 13));
+    v.view.OnCommand(33114);  // copy: not in the history
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    HarnessView& other = Open("b", 256, 256, 8, CSize(116, 116));
+    other.view.OnCommand(33115);
+    EXPECT_EQ(Rect(other), CRect(11, 10, 16, 13));
+    EXPECT_EQ(other.view.GetUndoRedoList().GetUndoCount(), 1);
+    other.view.OnCommand(33092);  // release
+    EXPECT_TRUE(Rect(other).IsRectEmpty());
+    EXPECT_EQ(other.view.GetUndoRedoList().GetUndoCount(), 2);
 }
 
 }  // namespace
