@@ -7,6 +7,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 
 namespace {
@@ -41,6 +42,7 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolDrawLine: return std::make_unique<CImageToolDrawLine>();
     case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
     case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
+    case kToolSelectPolygon: return std::make_unique<CImageToolSelectPolygon>();
     default: return nullptr;
     }
 }

@@ -8,6 +8,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/MouseKeys.h"
 
@@ -68,6 +69,7 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelect::ExchangeSelectSettings(save);
     CImageToolSelectRectangle::ExchangeSettings(save);
     CImageToolSelectCircle::ExchangeSettings(save);
+    CImageToolSelectPolygon::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {

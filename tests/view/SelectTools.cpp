@@ -12,6 +12,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/ViewMessages.h"
 
@@ -219,6 +220,44 @@ TEST_F(SelectToolTest, MenuCommandsMoveCopyAndPasteInAnotherView) {
     other.view.OnCommand(33092);  // release
     EXPECT_TRUE(Rect(other).IsRectEmpty());
     EXPECT_EQ(other.view.GetUndoRedoList().GetUndoCount(), 2);
+}
+
+TEST_F(SelectToolTest, PolygonTakesVerticesBackAndClosesThroughTheDoubleClick) {
+    HarnessView& v = OpenWith(std::make_unique<CImageToolSelectPolygon>());
+    auto& tool = static_cast<CImageToolSelectPolygon&>(v.Tool());
+    const auto click = [&](CPoint p) {
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(p.x, p.y));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(p.x, p.y, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(p.x, p.y));
+    };
+    click({10, 10});
+    click({40, 10});
+    click({40, 40});
+    ASSERT_EQ(tool.GetVertexCount(), 3);
+    for (int i = 0; i < 2; ++i) {
+        v.view.OnMouse(MouseAction::down, MouseButton::right, At(40, 40, MK_RBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::right, At(40, 40));
+    }
+    ASSERT_EQ(tool.GetVertexCount(), 1);
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 0);
+    click({20, 10});
+    v.view.OnMouse(MouseAction::doubleClick, MouseButton::left, At(20, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(20, 10));
+    EXPECT_EQ(tool.GetVertexCount(), 0);
+    const CImageSelection& s = v.Layer().GetSelection();
+    ASSERT_EQ(s.GetRect(), CRect(10, 10, 21, 11));
+    EXPECT_EQ(std::count(s.GetMask(), s.GetMask() + 11, 1), 11);
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+
+    // An undo while vertices are placed drops the polygon, then undoes.
+    GetSelectToolSettings().outsideLeftCancel = false;  // an outside press starts at once
+    click({60, 60});
+    click({80, 60});
+    EXPECT_TRUE(v.view.HasUnfinishedOperation());
+    v.view.OnEditUndo();
+    EXPECT_EQ(tool.GetVertexCount(), 0);
+    EXPECT_EQ(v.Engine().GetShapeSelector().GetPointCount(), 0u);
+    EXPECT_TRUE(Rect(v).IsRectEmpty());
 }
 
 }  // namespace
