@@ -330,7 +330,7 @@ void CImageToolSelect::DragMoveByZone() {
 void CImageToolSelect::EndByZone(int mode) {
     if (mode >= kZoneNew && mode <= kZoneIntersect) {
         FinishShape();
-        CommitSelection(mode, true);
+        CommitShape(mode, true);
     } else if (mode == kZoneOutline) {
         EndOutlineMove();
     } else if (mode == kZoneInside) {
@@ -343,7 +343,7 @@ void CImageToolSelect::EndByZone(int mode) {
             CancelSelection(false);
         } else {
             FinishShape();
-            CommitSelection(kZoneOutside, false);
+            CommitShape(kZoneOutside, false);
         }
         m_newSelectionStarted = false;
     } else if (IsHandle(mode)) {
@@ -655,6 +655,7 @@ void CImageToolSelect::OutsideDragMove() {
         ContinueShape();
         return;
     }
+    if (!StartsShapeByDrag()) return;
     if (GetPointDistance(m_pressClient, GetCursorClientPos()) <= float(GetImageToolSettings().dragLengthForSelect))
         return;
     m_newSelectionStarted = true;

@@ -110,6 +110,11 @@ protected:
     virtual void CancelShape() { ClearOutline(); }
     // Whether a key change alters the traced shape (square, edit unit).
     virtual bool ShapeKeyStateChanged() { return false; }
+    // The release commits the shape; tools with a mask of their own pass it.
+    virtual void CommitShape(int zone, bool merge) { CommitSelection(zone, merge); }
+    // Whether a drag past "DragLenForSel" outside the selection starts a new
+    // shape (the colour-area tool has no drag).
+    virtual bool StartsShapeByDrag() const { return true; }
 
     CPoint m_pressImage;
     CPoint m_pressClient;

@@ -7,6 +7,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectColor.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 
@@ -43,6 +44,8 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
     case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
     case kToolSelectPolygon: return std::make_unique<CImageToolSelectPolygon>();
+    case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
+    case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
     default: return nullptr;
     }
 }

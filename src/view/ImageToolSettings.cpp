@@ -8,6 +8,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectColor.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/MouseKeys.h"
@@ -70,6 +71,8 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectRectangle::ExchangeSettings(save);
     CImageToolSelectCircle::ExchangeSettings(save);
     CImageToolSelectPolygon::ExchangeSettings(save);
+    CImageToolSelectAuto::ExchangeSettings(save);
+    CImageToolSelectColor::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {

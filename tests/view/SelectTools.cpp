@@ -7,11 +7,13 @@
 
 #include "ViewHarness.h"
 #include "core/CImageSelection.h"
+#include "core/CRuvo2Palette.h"
 #include "core/ClipboardFormats.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolSelectColor.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/ViewMessages.h"
@@ -258,6 +260,25 @@ TEST_F(SelectToolTest, PolygonTakesVerticesBackAndClosesThroughTheDoubleClick) {
     EXPECT_EQ(tool.GetVertexCount(), 0);
     EXPECT_EQ(v.Engine().GetShapeSelector().GetPointCount(), 0u);
     EXPECT_TRUE(Rect(v).IsRectEmpty());
+}
+
+TEST_F(SelectToolTest, ColourAreaKeepsToTheClickedIndexAndColourTakesEveryPixelOfTheStroke) {
+    HarnessView& v = OpenWith(std::make_unique<CImageToolSelectAuto>());
+    // Indices 3 and 4 share one colour; the left 30 columns hold 3, the rest 4.
+    CRuvo2Palette& palette = *v.Data().GetPalette(0);
+    std::copy_n(palette.GetColor(3), 3, palette.GetColor(4));
+    palette.RebuildColorTable();
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) v.Layer().GetPixels()[y * 256 + x] = x < 30 ? 3 : 4;
+    v.Layer().GetPixels()[5 * 256 + 100] = 3;  // a lone 3 elsewhere
+    v.Engine().ResetAll(false);
+    Drag(v, {10, 10}, {10, 10});
+    EXPECT_EQ(Rect(v), CRect(0, 0, 30, 256));
+    v.view.OnEditUndo();
+
+    manager->SetTool(std::make_unique<CImageToolSelectColor>(), false);
+    Drag(v, {10, 10}, {12, 10});
+    EXPECT_EQ(Rect(v), CRect(0, 0, 101, 256));  // every 3, the lone one too
 }
 
 }  // namespace
