@@ -8,6 +8,7 @@
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 
@@ -44,6 +45,7 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
     case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
     case kToolSelectPolygon: return std::make_unique<CImageToolSelectPolygon>();
+    case kToolSelectFreeCurve: return std::make_unique<CImageToolSelectFreeCurve>();
     case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
     case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
     default: return nullptr;

@@ -9,6 +9,7 @@
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/MouseKeys.h"
@@ -71,6 +72,7 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectRectangle::ExchangeSettings(save);
     CImageToolSelectCircle::ExchangeSettings(save);
     CImageToolSelectPolygon::ExchangeSettings(save);
+    CImageToolSelectFreeCurve::ExchangeSettings(save);
     CImageToolSelectAuto::ExchangeSettings(save);
     CImageToolSelectColor::ExchangeSettings(save);
 }

@@ -14,6 +14,7 @@
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/ViewMessages.h"
@@ -279,6 +280,19 @@ TEST_F(SelectToolTest, ColourAreaKeepsToTheClickedIndexAndColourTakesEveryPixelO
     manager->SetTool(std::make_unique<CImageToolSelectColor>(), false);
     Drag(v, {10, 10}, {12, 10});
     EXPECT_EQ(Rect(v), CRect(0, 0, 101, 256));  // every 3, the lone one too
+}
+
+TEST_F(SelectToolTest, FreeCurveClosesBackToItsStart) {
+    HarnessView& v = OpenWith(std::make_unique<CImageToolSelectFreeCurve>());
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(10, 10));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(10, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(30, 10, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(30, 30, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(30, 30));
+    const CImageSelection& s = v.Layer().GetSelection();
+    ASSERT_EQ(s.GetRect(), CRect(10, 10, 31, 31));
+    EXPECT_EQ(s.GetMask()[5 * 21 + 15], 1);  // above the closing diagonal: inside
+    EXPECT_EQ(s.GetMask()[15 * 21 + 5], 0);  // below it: outside
 }
 
 }  // namespace
