@@ -145,6 +145,19 @@ TEST_F(SelectToolTest, UndoDuringAMoveDragPutsThePixelsBackFirst) {
     EXPECT_EQ(v.view.GetUndoRedoList().GetRedoCount(), 1);
 }
 
+TEST_F(SelectToolTest, ToolChangeDuringAMoveDragPutsThePixelsBack) {
+    HarnessView& v = OpenRectangle();
+    const std::vector<uint8_t> original = Pixels(v);
+    Drag(v, {10, 10}, {19, 19});
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(15, 15));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(15, 15, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(30, 25, MK_LBUTTON));
+    manager->SetTool(std::make_unique<CImageToolSelectCircle>(), false);
+    EXPECT_EQ(Pixels(v), original);
+    EXPECT_EQ(Rect(v), CRect(10, 10, 20, 20));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+}
+
 TEST_F(SelectToolTest, MoveDragIsOneStepAndInPlaceRecordsNothing) {
     HarnessView& v = OpenRectangle();
     const std::vector<uint8_t> original = Pixels(v);
