@@ -180,6 +180,23 @@ TEST_F(SelectionCommandTest, MovedInPlaceRecordsNothing) {
     EXPECT_EQ(host.boxes.size(), boxes);
 }
 
+TEST_F(SelectionCommandTest, MoveOfTheWholeImageUndoesToTheUnselectedImage) {
+    const std::vector<uint8_t> before = Stream();
+    const CRect all(0, 0, 32, 32);
+    auto selectAll = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, Ones(all), all,
+                                                                  all, &view);
+    ASSERT_TRUE(selectAll->Execute());
+    view.engine->MoveFloatingSelection(CPoint(3, 2));
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageSelectionMovedAll>(std::move(selectAll), CPoint(0, 0), &view)));
+    EXPECT_FALSE(Selection(0).HasMask());
+    EXPECT_EQ(view.Layer(0).GetPixels()[2 * 32 + 3], 1);  // the old top-left pixel, moved
+    const std::vector<uint8_t> after = Stream();
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(Stream(), before);
+    ASSERT_TRUE(view.undoList.Redo());
+    EXPECT_EQ(Stream(), after);
+}
+
 TEST_F(SelectionCommandTest, ReleaseAndRemoveSwapExactly) {
     ASSERT_TRUE(Select(CRect(3, 3, 9, 9)));
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageSelectionMove>(3, &view)));
