@@ -183,8 +183,8 @@ TEST_F(SelectionCommandTest, MovedInPlaceRecordsNothing) {
 TEST_F(SelectionCommandTest, MoveOfTheWholeImageUndoesToTheUnselectedImage) {
     const std::vector<uint8_t> before = Stream();
     const CRect all(0, 0, 32, 32);
-    auto selectAll = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, Ones(all), all,
-                                                                  all, &view);
+    auto selectAll =
+        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, Ones(all), all, all, &view);
     ASSERT_TRUE(selectAll->Execute());
     view.engine->MoveFloatingSelection(CPoint(3, 2));
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageSelectionMovedAll>(std::move(selectAll), CPoint(0, 0), &view)));

@@ -9,6 +9,8 @@
 #include "core/CImageSelection.h"
 #include "core/CRuvo2Palette.h"
 #include "core/ClipboardFormats.h"
+#include "engine/CPaletteEditor.h"
+#include "engine/EngineSettings.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDrawFreeCurve.h"
@@ -191,6 +193,18 @@ TEST_F(SelectToolTest, RightPressDuringATraceCancelsItAndRightClickAsksForThePop
     v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
     v.view.OnMouse(MouseAction::up, MouseButton::right, At(20, 20));
     EXPECT_EQ(popup.shown, 1);
+    // "ShowPopupMenuOnUp": the menu waits for the release; a left press meanwhile cancels it.
+    GetSelectToolSettings().popupOnUp = true;
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
+    EXPECT_EQ(popup.shown, 1);
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(20, 20, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(20, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(20, 20));
+    EXPECT_EQ(popup.shown, 1);
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 0);
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(20, 20));
+    EXPECT_EQ(popup.shown, 2);
     shell.services.imagePopup = nullptr;
 }
 
@@ -306,6 +320,19 @@ TEST_F(SelectToolTest, FreeCurveClosesBackToItsStart) {
     ASSERT_EQ(s.GetRect(), CRect(10, 10, 31, 31));
     EXPECT_EQ(s.GetMask()[5 * 21 + 15], 1);  // above the closing diagonal: inside
     EXPECT_EQ(s.GetMask()[15 * 21 + 5], 0);  // below it: outside
+}
+
+TEST_F(SelectToolTest, SelectFilterLeavesTheBackgroundOut) {
+    HarnessView& v = OpenRectangle();
+    v.view.GetPaletteEditor()->SetColorIndex(false, 0);
+    std::fill_n(v.Layer().GetPixels(), 256 * 256, uint8_t(0));
+    for (int y = 5; y < 10; ++y)
+        for (int x = 6; x < 12; ++x) v.Layer().GetPixels()[y * 256 + x] = 9;
+    v.Engine().ResetAll(false);
+    GetEngineSettings().selectFilter = 1;  // "背景色は選択しない"
+    Drag(v, {0, 0}, {19, 19});
+    GetEngineSettings().selectFilter = 0;
+    EXPECT_EQ(Rect(v), CRect(6, 5, 12, 10));
 }
 
 }  // namespace
