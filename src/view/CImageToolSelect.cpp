@@ -574,7 +574,19 @@ void CImageToolSelect::ResizeDragMove() {
     if (mirrorX) std::swap(left, right);
     if (mirrorY) std::swap(top, bottom);
     CRect newRect(left, top, right + 1, bottom + 1);
-    if (newRect == r && !mirrorX && !mirrorY) return;
+    if (newRect == r && !mirrorX && !mirrorY) {
+        // Back where it began: the outline shown and the release both follow.
+        if (m_resizedMask.empty()) return;
+        m_resizedMask.clear();
+        CImageSelector& selector = GetSelector();
+        CRect area = selector.GetBounds();
+        selector.Reset();
+        selector.SetFromMask(selection.GetMask(), r);
+        area.UnionRect(area, r);
+        RedrawSelection(area);
+        ShowRectStatus(r);
+        return;
+    }
     m_resizedMask =
         ResampleMask(selection.GetMask(), r.Width(), r.Height(), newRect.Width(), newRect.Height(), mirrorX, mirrorY);
     uint8_t* mask = m_resizedMask.data();

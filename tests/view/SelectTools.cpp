@@ -124,9 +124,16 @@ TEST_F(SelectToolTest, LeftHandlePastTheRightEdgeMirrors) {
     EXPECT_EQ(s.GetMask()[6], 0);  // now the top-right cell
     EXPECT_EQ(s.GetMask()[0], 1);
     EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
-    // A handle drag that ends in place records nothing.
+    // A handle drag that ends in place records nothing, also after going out and back.
     Drag(v, {29, 20}, {29, 20});
     EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(35, 20));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(35, 20, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(45, 20, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(35, 20, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(35, 20));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    EXPECT_EQ(v.Layer().GetSelection().GetRect(), CRect(29, 10, 36, 30));
 }
 
 TEST_F(SelectToolTest, UndoDuringAMoveDragPutsThePixelsBackFirst) {
