@@ -1,7 +1,13 @@
 #include "app/CAppViewShell.h"
 
+#include <QCursor>
+#include <QMenu>
+
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/ToolBarCommandTable.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
@@ -16,6 +22,22 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.paletteFiles = this;
     editor.floatingPanels = this;
     editor.fillSources = &GetFillSources();
+    services.imagePopup = this;
+}
+
+namespace {
+
+// "3:画像右クリック" of menu 149.
+constexpr int kImageRightClickMenu = 3;
+
+}  // namespace
+
+void CAppViewShell::ShowImagePopupMenu(CRuvo2View&) {
+    QMenu menu(&m_frame);
+    if (!CMenuManager::Get().LoadPopup(&menu, kDropDownMenuResource, kImageRightClickMenu)) return;
+    if (QAction* chosen = m_frame.GetOwnerDrawMenu()->TrackPopup(&menu, QCursor::pos());
+        chosen && chosen->data().toInt() != 0)
+        m_frame.SendCommand(chosen->data().toInt());
 }
 
 std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() { return ::GetShownFloatingPanelRects(); }

@@ -20,9 +20,11 @@
 #include "controls/CUnicodeWnd.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
+#include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/CFillSources.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolSelect.h"
 #include "view/CRuvo2View.h"
 #include "view/OptionBarIds.h"
 
@@ -299,6 +301,17 @@ void COptionBar::Connect() {
     };
     connect(unit1, &QCheckBox::clicked, this, [=] { exclusive(unit1, unit2, true); });
     connect(unit2, &QCheckBox::clicked, this, [=] { exclusive(unit2, unit1, false); });
+    ConnectSelectionControls();
+}
+
+void COptionBar::ConnectSelectionControls() {
+    auto* operation = static_cast<QComboBox*>(GetControl(kSelectOperationCombo));
+    connect(operation, &QComboBox::activated, this, [operation](int index) {
+        GetSelectToolSettings().operation = uint8_t(operation->itemData(index).toInt());
+    });
+    auto* filter = static_cast<QComboBox*>(GetControl(kSelectFilterCombo));
+    connect(filter, &QComboBox::activated, this,
+            [filter](int index) { GetEngineSettings().selectFilter = uint8_t(filter->itemData(index).toInt()); });
 }
 
 QWidget* COptionBar::GetControl(int id) const {

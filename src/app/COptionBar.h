@@ -64,6 +64,8 @@ protected:
 private:
     void InitControls();
     void Connect();
+    // Combine mode, colour filter and corner radius of the selection tools.
+    void ConnectSelectionControls();
     OptionBarControl PixelControl(int id) const;
     void ApplySize();
     CImageTool* ActiveTool() const;

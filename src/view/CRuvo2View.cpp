@@ -15,6 +15,7 @@
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/SelectionCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 
@@ -322,7 +323,7 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -330,6 +331,10 @@ bool CRuvo2View::OnCommand(int id) {
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
     if (RunImageCommand(*this, id)) return true;
+    if (IsSelectionCommand(id)) {
+        RunSelectionCommand(*this, id);
+        return true;
+    }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
         id == ID_EDIT_UNDO ? OnEditUndo() : OnEditRedo();
         return true;
@@ -372,6 +377,10 @@ void CRuvo2View::CountStep(bool moved, int step) {
 
 bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     if (UpdateImageCommand(*this, ui)) return true;
+    if (IsSelectionCommand(ui.m_nID)) {
+        UpdateSelectionCommand(*this, ui);
+        return true;
+    }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {
         const bool undo = ui.m_nID == ID_EDIT_UNDO;
         ui.Enable(m_engine && (undo ? m_undoList.GetUndoCount() : m_undoList.GetRedoCount()) > 0);
@@ -442,7 +451,9 @@ int CRuvo2View::GetSelectFilter() const { return GetEngineSettings().selectFilte
 
 // The selection filter comes with the selection tools; until then a mask
 // passes unfiltered.
-void CRuvo2View::FilterSelection(uint8_t*, int, int, CImageSelector&) {}
+void CRuvo2View::FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) {
+    if (m_engine) m_engine->FilterSelection(mask, width, height, selector);
+}
 
 // ---- IRuvo2DocView and IUndoRedoView ----
 

@@ -13,6 +13,10 @@
 #include "view/CImageToolDrawSpray.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
+#include "view/CImageToolSelectPolygon.h"
+#include "view/CImageToolSelectRectangle.h"
 
 namespace {
 
@@ -54,6 +58,12 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolDrawBlur: return std::make_unique<CImageToolDrawBlur>();
     case kToolDrawSpray: return std::make_unique<CImageToolDrawSpray>();
     case kToolDrawFill: return std::make_unique<CImageToolDrawFill>();
+    case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
+    case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
+    case kToolSelectPolygon: return std::make_unique<CImageToolSelectPolygon>();
+    case kToolSelectFreeCurve: return std::make_unique<CImageToolSelectFreeCurve>();
+    case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
+    case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
     default: return nullptr;
     }
 }

@@ -13,6 +13,10 @@
 #include "view/CImageToolDrawSpray.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
+#include "view/CImageToolSelectPolygon.h"
+#include "view/CImageToolSelectRectangle.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -77,6 +81,13 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolDrawRectangle::ExchangeSettings(save);
     CImageToolDrawFullRectangle::ExchangeSettings(save);
     CImageToolDrawSpray::ExchangeSettings(save);
+    CImageToolSelect::ExchangeSelectSettings(save);
+    CImageToolSelectRectangle::ExchangeSettings(save);
+    CImageToolSelectCircle::ExchangeSettings(save);
+    CImageToolSelectPolygon::ExchangeSettings(save);
+    CImageToolSelectFreeCurve::ExchangeSettings(save);
+    CImageToolSelectAuto::ExchangeSettings(save);
+    CImageToolSelectColor::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {

@@ -71,4 +71,12 @@ enum : int {
     kGradationButton = 33192,  // "詳細..."
 };
 
+// The selection tools' controls.
+enum : int {
+    kSelectOperationLabel = 153,  // "処理"
+    kSelectOperationCombo = 154,  // "新規", "加える", "削る", "交差", "枠移動"
+    kSelectFilterLabel = 33085,   // "選択時の色判定"
+    kSelectFilterCombo = 33086,
+};
+
 }  // namespace OptionBarIds
