@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CInitBGColorInfo.h"
@@ -88,7 +89,7 @@ public:
         std::unique_ptr<CRuvo2Data> data;
         std::string title;
     };
-    std::vector<FurtherImage> TakeFurtherImages() { return std::move(m_furtherImages); }
+    std::vector<FurtherImage> TakeFurtherImages() { return std::exchange(m_furtherImages, {}); }
 
 private:
     void FinishPendingOperation();
