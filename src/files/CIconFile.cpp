@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "files/SerializerFunctions.h"
 #include "platform/Bitmap.h"
@@ -149,9 +150,10 @@ bool CIconFile::Read(const std::string& path) {
         m_errorText = kOpenFailed;
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, m_errorText)) return false;
-    return ReadFromBytes(bytes.data(), bytes.size());
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (!ReadWholeFile(file, bytes, size, m_errorText)) return false;
+    return ReadFromBytes(bytes.get(), size);
 }
 
 bool CIconFile::ReadFromBytes(const uint8_t* file, size_t size) {

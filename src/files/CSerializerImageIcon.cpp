@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <vector>
 
@@ -300,9 +301,10 @@ bool CSerializerImageIcon::ReadAll(const std::string& path, CRuvo2Data& data, co
         m_errorText = GetOpenFailedText(path);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, m_errorText)) return false;
-    return ReadAllFromBytes(bytes.data(), bytes.size(), path, data, further);
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (!ReadWholeFile(file, bytes, size, m_errorText)) return false;
+    return ReadAllFromBytes(bytes.get(), size, path, data, further);
 }
 
 bool CSerializerImageIcon::ReadAllFromBytes(const uint8_t* file, size_t size, const std::string& path,
