@@ -11,6 +11,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "engine/CDibSection.h"
 #include "files/AlphaChannel.h"
 #include "files/CIconFile.h"
 #include "files/CSerializerImageIcon.h"
@@ -133,6 +134,10 @@ TEST(IconFormat, TwoImagesReadTheLargestAndOpenAsTwoDocuments) {
     ASSERT_EQ(ReadIcon(path, largest), "");
     EXPECT_EQ(largest.GetCurrentPage()->GetWidth(), 32);
     EXPECT_EQ(tools::DocumentRgb(largest), tools::PillowPixels(dir, dir.File("b32.png"), "RGB").bytes);
+    CSerializerImageIcon format;
+    CDibSection thumbnail;
+    ASSERT_TRUE(MakeThumbnail(format, path, thumbnail, CSize(0, 0)));
+    EXPECT_EQ(thumbnail.GetWidth(), 32);
 
     CRuvo2Data first;
     Opened opened;
