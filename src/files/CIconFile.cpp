@@ -190,7 +190,8 @@ bool CIconFile::Write(const std::string& path) {
         return false;
     }
     std::string fileError;
-    const SafeSaveResult result = SaveFileSafely(path, [&](CFile& file) { return WriteTo(file); }, &fileError);
+    const SafeSaveResult result = SaveFileSafely(
+        path, [&](CFile& file) { return WriteTo(file); }, &fileError);
     if (result == SafeSaveResult::ok) return true;
     if (m_errorText.empty()) m_errorText = result == SafeSaveResult::openFailed ? std::string(kOpenFailed) : fileError;
     if (m_errorText.empty()) m_errorText = kUnknownError;

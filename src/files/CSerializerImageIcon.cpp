@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "core/CLayer.h"
@@ -123,7 +123,7 @@ bool BitmapBlockToData(const CIconImage& image, const IconImageLayout& in, CRuvo
     const int colorCount = indexed ? in.colorCount : 256;
     const bool maskColor = indexed && colorCount < 256 && image.HasMask();
     const int count = colorCount + (maskColor ? 1 : 0);
-    const int depth = indexed               ? IndexedDepth(count)
+    const int depth = indexed             ? IndexedDepth(count)
                       : in.bitCount == 16 ? (in.fields565 ? 16 : 15)
                       : in.bitCount == 32 ? 24
                                           : in.bitCount;
@@ -256,8 +256,9 @@ bool DataToIconImage(const CRuvo2Data& data, CIconImage& image, bool transparent
         std::memcpy(row.data(), in, rowBytes);
         for (int x = 0; transparent && x < width; ++x) {
             uint8_t* p = row.data() + size_t(x) * size_t(bpp);
-            const bool clear = indexed ? p[0] == back
-                                       : p[0] == backRgb.rgbtBlue && p[1] == backRgb.rgbtGreen && p[2] == backRgb.rgbtRed;
+            const bool clear = indexed
+                                   ? p[0] == back
+                                   : p[0] == backRgb.rgbtBlue && p[1] == backRgb.rgbtGreen && p[2] == backRgb.rgbtRed;
             if (!clear) continue;
             mask[x / 8] |= uint8_t(0x80 >> (x % 8));
             if (indexed && dropped >= 0) p[0] = uint8_t(black);
@@ -307,8 +308,8 @@ bool CSerializerImageIcon::ReadAll(const std::string& path, CRuvo2Data& data, co
     return ReadAllFromBytes(bytes.get(), size, path, data, further);
 }
 
-bool CSerializerImageIcon::ReadAllFromBytes(const uint8_t* file, size_t size, const std::string& path,
-                                            CRuvo2Data& data, const FurtherImage& further) {
+bool CSerializerImageIcon::ReadAllFromBytes(const uint8_t* file, size_t size, const std::string& path, CRuvo2Data& data,
+                                            const FurtherImage& further) {
     m_errorText.clear();
     CIconFile icon;
     if (!icon.ReadFromBytes(file, size)) {

@@ -59,8 +59,9 @@ TEST(FileListSort, OrderEqualsAStableSortForEveryKey) {
     const char* names[] = {"img10.png", "IMG9.png", "img09.png", "a", "img10.png", "B", "b", "img010.png", "", "z1"};
     std::vector<CFileObject> entries;
     for (int i = 0; i < 40; ++i) {
-        const uint8_t kind = i % 7 == 0 ? CFileObject::kFolder : i % 13 == 0 ? CFileObject::kFolderWithoutPath
-                                                                             : CFileObject::kFile;
+        const uint8_t kind = i % 7 == 0    ? CFileObject::kFolder
+                             : i % 13 == 0 ? CFileObject::kFolderWithoutPath
+                                           : CFileObject::kFile;
         CFileObject entry = Entry(kind, "/d" + std::to_string(i % 3) + "/" + names[i % 10], i % 4, i % 5,
                                   i % 2 ? "PNG ファイル" : "BMP ファイル");
         entry.m_displayName = names[i % 10];

@@ -284,8 +284,7 @@ TEST(IconFormat, TrueColourTransparentPixelsAreBlackAndMasked) {
             const bool back = i % 5 == 0;
             EXPECT_EQ(rgba.bytes[size_t(i) * 4 + 3], back ? 0 : 255) << i;
             for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(rgba.bytes[size_t(i) * 4 + size_t(k)], back ? 0 : rgb[size_t(i) * 3 + size_t(k)],
-                            tolerance)
+                EXPECT_NEAR(rgba.bytes[size_t(i) * 4 + size_t(k)], back ? 0 : rgb[size_t(i) * 3 + size_t(k)], tolerance)
                     << i;
         }
         CRuvo2Data back;
@@ -316,7 +315,7 @@ TEST(IconFormat, RefusesDamagedFilesWithAMessage) {
     Bytes pngHeaderOnly = file;
     pngHeaderOnly.resize(block);
     const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                           0,    0,   0,   4,   0,    0,    0,    4,   8, 6, 0, 0,  0,   0,   0,   0};
+                           0,    0,   0,   4,   0,    0,    0,    4,    8, 6, 0, 0,  0,   0,   0,   0};
     pngHeaderOnly.insert(pngHeaderOnly.end(), std::begin(png), std::end(png));
     pngHeaderOnly = Patch32(pngHeaderOnly, 14, sizeof png);
     struct Case {

@@ -102,9 +102,9 @@ void CExportIconDlg::Rebuild() {
             auto* item = new QTreeWidgetItem(tree);
             const CPage* page = row.item.data ? row.item.data->GetCurrentPage() : nullptr;
             item->setIcon(kImageColumn, PictureOf(row.item.data));
-            item->setText(kInfoColumn, QString::fromStdString(row.item.title) +
-                                           QString("\n%1 x %2").arg(page ? page->GetWidth() : 0).arg(
-                                               page ? page->GetHeight() : 0));
+            item->setText(kInfoColumn,
+                          QString::fromStdString(row.item.title) +
+                              QString("\n%1 x %2").arg(page ? page->GetWidth() : 0).arg(page ? page->GetHeight() : 0));
             if (side == CExportIconList::kRight) {
                 item->setText(kTransparentColumn, row.item.transparent ? "○" : "");
                 item->setTextAlignment(kTransparentColumn, Qt::AlignCenter);
@@ -150,9 +150,9 @@ void CExportIconDlg::ShowMark(int index) {
     }
     const QTreeWidget* tree = m_trees[CExportIconList::kRight];
     const int count = tree->topLevelItemCount();
-    const int top = index < count   ? tree->visualItemRect(tree->topLevelItem(index)).top()
-                    : count > 0 ? tree->visualItemRect(tree->topLevelItem(count - 1)).bottom() + 1
-                                : 0;
+    const int top = index < count ? tree->visualItemRect(tree->topLevelItem(index)).top()
+                    : count > 0   ? tree->visualItemRect(tree->topLevelItem(count - 1)).bottom() + 1
+                                  : 0;
     m_mark->setGeometry(0, top, tree->viewport()->width(), 2);
     m_mark->show();
 }

@@ -28,9 +28,8 @@ protected:
         std::string error;
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(CreateImageData(images[i], 16 + 16 * i, 16, 24, 256, error));
         dlg = std::make_unique<CExportIconDlg>(
-            std::vector<CExportIconList::CItemInfo>{{&images[0], "a", false},
-                                                    {&images[1], "b", false},
-                                                    {&images[2], "c", false}},
+            std::vector<CExportIconList::CItemInfo>{
+                {&images[0], "a", false}, {&images[1], "b", false}, {&images[2], "c", false}},
             [this] { return chosen; });
         dlg->resize(600, 400);
         dlg->show();
@@ -45,9 +44,7 @@ protected:
     void ClickRow(Side side, int row, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(Tree(side)->viewport(), Qt::LeftButton, modifiers, RowPoint(side, row));
     }
-    void Press(const char* button) {
-        QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
-    }
+    void Press(const char* button) { QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton); }
     std::vector<std::string> Titles(Side side) {
         std::vector<std::string> titles;
         for (int i = 0; i < Tree(side)->topLevelItemCount(); ++i)
