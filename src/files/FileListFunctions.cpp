@@ -170,7 +170,7 @@ std::vector<int> OrderFileObjects(const std::vector<const CFileObject*>& objects
         names.reserve(total);
     }
     for (size_t i = 0; i < objects.size(); ++i) {
-        const std::string& name = key == FileSortKey::name ? objects[i]->m_displayName : std::string();
+        const std::string_view name = key == FileSortKey::name ? std::string_view(objects[i]->m_displayName) : "";
         keys.push_back({objects[i]->m_kind, int(i), uint32_t(names.size()), uint32_t(name.size())});
         names += name;
     }
