@@ -718,8 +718,9 @@ void CRuvo2FileDialog::Layout() {
         m_pathCombo->setGeometry(m_pathLabel->width(), y, W - m_pathLabel->width(), h);
         y += h;
     }
-    m_settings.explorerBarWidth = ClampExplorerBarWidth(m_settings.explorerBarWidth, W, g);
-    const int B = m_settings.explorerBarWidth;
+    // Clamped for this layout only: a layout at a passing small size must not
+    // shrink the stored width.
+    const int B = ClampExplorerBarWidth(m_settings.explorerBarWidth, W, g);
     const QSize options = m_options->sizeHint();
     const int listBottom = top + H - options.height() - 2 * m;
     QRect band(0, listBottom, W, top + H - listBottom);

@@ -261,4 +261,20 @@ TEST_F(FileDialogTest, SaveFixesTheExtensionOnATypeChangeAndNoKeepsTheDialogOpen
     EXPECT_EQ(dialog.GetTypeIndex(), png);
 }
 
+TEST_F(FileDialogTest, ANarrowMomentDoesNotShrinkTheFolderBarForGood) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        dialog.RunCommand(CRuvo2FileDialog::kFolderBar);
+        dialog.resize(900, 600);
+        const int wide = dialog.GetFileList()->geometry().left();
+        ASSERT_GT(wide, 150);
+        dialog.setMinimumSize(0, 0);
+        dialog.resize(120, 600);
+        dialog.resize(900, 600);
+        EXPECT_EQ(dialog.GetFileList()->geometry().left(), wide);
+    });
+}
+
 }  // namespace
