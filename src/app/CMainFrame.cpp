@@ -31,6 +31,7 @@
 #include "core/ui/WindowFunctions.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
+#include "files/CSusiePluginManager.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
@@ -204,6 +205,8 @@ void CMainFrame::RegisterSerializers() {
     m_alphaQuestion = std::make_unique<CAlphaChannelQuestion>(this);
     CSerializerServices services;
     services.alphaChannelQuestion = m_alphaQuestion.get();
+    SusiePluginManager().LoadSettings();
+    SusiePluginManager().LoadPlugins();
     RegisterImageSerializers(m_imageFormats, services);
     RegisterPaletteSerializers(m_paletteFormats);
 }
