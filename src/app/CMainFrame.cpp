@@ -32,6 +32,7 @@
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "files/CSusiePluginManager.h"
+#include "files/ui/CRuvo2PrintDlg.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
@@ -57,6 +58,7 @@ CMainFrame* g_mainFrame = nullptr;
 
 constexpr const char* kAppTitle = "RUVO2";
 constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
+constexpr int kPrintCommand = 57607;
 
 enum : int {
     ID_FILE_NEW = 57600,
@@ -231,6 +233,17 @@ void CMainFrame::RegisterCommands() {
     RegisterWindowCommands();
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
+    // Until the view hosts its own dialogs, the frame prints the active view.
+    m_commands.Add(
+        kPrintCommand,
+        [this](int) {
+            CRuvo2ViewWnd* window = ActiveViewWindow();
+            CImageEditor* engine = window ? window->GetView().GetImageEditor() : nullptr;
+            if (!engine) return;
+            CRuvo2PrintDlg dlg(window->GetView().GetData(), *engine, this);
+            dlg.exec();
+        },
+        withView);
 }
 
 // The recent files of the File menu and their catalogue.
