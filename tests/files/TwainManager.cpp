@@ -224,4 +224,37 @@ TEST_F(TwainFixture, WithoutATargetOrAfterTheEventEveryImageIsFreed) {
     EXPECT_TRUE(dsm.images.empty());
 }
 
+TEST(TwainImage, PackedBitmapsAreCheckedAgainstTheirBlock) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> dib;
+    };
+    std::vector<Case> cases;
+    std::vector<uint8_t> colours = PackedDib(2);
+    colours[14] = 8;
+    const uint32_t huge = 0xFFFFFFFFu;
+    std::memcpy(&colours[32], &huge, 4);
+    cases.push_back({"colour table past the block", colours});
+    std::vector<uint8_t> cut = PackedDib(2);
+    cut.resize(30);
+    cases.push_back({"header cut short", cut});
+    std::vector<uint8_t> core = PackedDib(2);
+    core[0] = 12;
+    cases.push_back({"core header", core});
+    for (const Case& c : cases) {
+        CGlobalMemory block;
+        ASSERT_TRUE(block.Alloc(0, c.dib.size()));
+        std::memcpy(block.Lock(), c.dib.data(), c.dib.size());
+        block.Unlock();
+        CRuvo2Data data;
+        std::string error;
+        EXPECT_FALSE(ReadTwainImage(block, data, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    CGlobalMemory empty;
+    CRuvo2Data data;
+    std::string error;
+    EXPECT_FALSE(ReadTwainImage(empty, data, error));
+}
+
 }  // namespace
