@@ -215,8 +215,10 @@ bool ReadPackedDibImage(const uint8_t* dib, size_t size, CRuvo2Data& data, std::
     const uint32_t used = Read32(dib + 32);
     uint64_t infoSize = headerSize;
     if (headerSize == 40 && compression == 3) infoSize += 12;
-    if (used) infoSize += uint64_t(used) * 4;
-    else if (bitCount <= 8) infoSize += (uint64_t(1) << bitCount) * 4;
+    if (used)
+        infoSize += uint64_t(used) * 4;
+    else if (bitCount <= 8)
+        infoSize += (uint64_t(1) << bitCount) * 4;
     if (infoSize > size) return Fail(errorText, kDamaged);
     const auto split = size_t(infoSize);
     const bool ok = ReadBitmapInfoImage(std::string(), data, dib, split, dib + split, size - split, errorText);

@@ -139,8 +139,10 @@ bool CTwainManager::ProcessMessage(const TwainWindowMessage& message) {
     TwainWindowMessage copy = message;
     TW_EVENT event{&copy, MSG_NULL};
     const TW_UINT16 result = Call(&m_sourceIdentity, DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event);
-    if (event.TWMessage == MSG_XFERREADY) TransferImages();
-    else if (event.TWMessage == MSG_CLOSEDSREQ) Shutdown();
+    if (event.TWMessage == MSG_XFERREADY)
+        TransferImages();
+    else if (event.TWMessage == MSG_CLOSEDSREQ)
+        Shutdown();
     return result == TWRC_DSEVENT;
 }
 

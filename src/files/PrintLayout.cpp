@@ -21,8 +21,8 @@ constexpr const char* kMarginKeys[4] = {"MarginUp", "MarginDown", "MarginLeft", 
 
 void PrintSettings::Load() {
     const CIniFile ini(kSettingsFile);
-    source = std::clamp(ini.GetInt(kSection, "Source", kPrintSourcePages), int(kPrintSourceLayers),
-                        int(kPrintSourcePages));
+    source =
+        std::clamp(ini.GetInt(kSection, "Source", kPrintSourcePages), int(kPrintSourceLayers), int(kPrintSourcePages));
     columns = std::clamp(ini.GetInt(kSection, "Column", 4), kMinColumns, kMaxColumns);
     for (int i = 0; i < 4; ++i) {
         const double value = ini.GetDouble(kSection, kMarginKeys[i], 20.0);

@@ -11,8 +11,10 @@ namespace {
 void MakePages(CRuvo2Data& data, std::initializer_list<std::pair<int, int>> sizes) {
     int index = 0;
     for (const auto& [w, h] : sizes) {
-        if (index == 0) data.Create(w, h, 24, 0, 0, true);
-        else data.InsertNewPage(index, w, h);
+        if (index == 0)
+            data.Create(w, h, 24, 0, 0, true);
+        else
+            data.InsertNewPage(index, w, h);
         ++index;
     }
 }

@@ -189,8 +189,8 @@ void CRuvo2PrintDlg::UpdatePreview(bool immediate) {
     image.fill(Qt::white);
     QPainter painter(&image);
     const QRect room = image.rect().adjusted(10, 10, -10, -10);
-    const QSize fitted = QSize(std::max(1, paper.Width()), std::max(1, paper.Height())).scaled(room.size(),
-                                                                                              Qt::KeepAspectRatio);
+    const QSize fitted =
+        QSize(std::max(1, paper.Width()), std::max(1, paper.Height())).scaled(room.size(), Qt::KeepAspectRatio);
     const QRect picture(room.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
     painter.fillRect(picture.adjusted(-1, -1, 1, 1).translated(2, 2), QColor(128, 128, 128));
     painter.fillRect(picture.adjusted(-1, -1, 1, 1), Qt::black);

@@ -139,13 +139,20 @@ std::string WithoutOurs(const std::string& value, const std::string& ours) {
 
 bool RegisterOwnMimeType(const std::string& extension) {
     const std::string type = OwnMimeType(extension);
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                             "  <mime-type type=\"" + type + "\">\n"
-                             "    <comment>" + WithoutDot(extension) + "</comment>\n"
-                             "    <glob pattern=\"*." + WithoutDot(extension) + "\"/>\n"
-                             "  </mime-type>\n"
-                             "</mime-info>\n";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"" +
+        type +
+        "\">\n"
+        "    <comment>" +
+        WithoutDot(extension) +
+        "</comment>\n"
+        "    <glob pattern=\"*." +
+        WithoutDot(extension) +
+        "\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n";
     const std::string folder = DataHome() + "/mime";
     const std::string path = folder + "/packages/mk-ruvo2-" + WithoutDot(extension) + ".xml";
     std::string old;
@@ -159,20 +166,26 @@ bool RegisterOwnMimeType(const std::string& extension) {
 
 std::string MimeTypeOfExtension(const std::string& extension) {
     const QMimeDatabase database;
-    const auto types = database.mimeTypesForFileName(QStringLiteral("a.") + QString::fromStdString(WithoutDot(extension)));
+    const auto types =
+        database.mimeTypesForFileName(QStringLiteral("a.") + QString::fromStdString(WithoutDot(extension)));
     for (const QMimeType& type : types)
         if (!type.isDefault()) return type.name().toStdString();
     return OwnMimeType(extension);
 }
 
 bool RegisterDocumentType(const std::string& identifier, const std::string& programPath, const std::string& typeName) {
-    const std::string text = "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=" + typeName + "\n"
-                             "Exec=" + QuotedExec(programPath) + " %f\n"
-                             "Icon=image-x-generic\n"
-                             "Terminal=false\n"
-                             "NoDisplay=true\n";
+    const std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=" +
+        typeName +
+        "\n"
+        "Exec=" +
+        QuotedExec(programPath) +
+        " %f\n"
+        "Icon=image-x-generic\n"
+        "Terminal=false\n"
+        "NoDisplay=true\n";
     const std::string folder = DataHome() + "/applications";
     const std::string path = folder + "/" + DesktopId(identifier);
     std::string old;
@@ -191,7 +204,8 @@ bool AssociateExtension(const std::string& extension, const std::string& identif
     const std::string previous = apps.Value(mimeType);
     QDir().mkpath(QString::fromStdString(CIniFile::GetSettingsFolder() + "Config"));
     const CIniFile ini(kSettings);
-    if (!previous.empty() && FirstDesktop(previous) != ours && ini.GetString(SettingsSection(mimeType), kPreviousKey).empty())
+    if (!previous.empty() && FirstDesktop(previous) != ours &&
+        ini.GetString(SettingsSection(mimeType), kPreviousKey).empty())
         ini.WriteString(SettingsSection(mimeType), kPreviousKey, previous);
     const std::string line = mimeType + "=" + ours + ";";
     if (apps.entry >= 0) {
@@ -216,9 +230,12 @@ bool RemoveExtensionAssociation(const std::string& extension, const std::string&
     if (apps.entry >= 0) {
         std::string& line = apps.lines[size_t(apps.entry)];
         const std::string rest = WithoutOurs(apps.Value(mimeType), DesktopId(identifier));
-        if (!previous.empty()) line = mimeType + "=" + previous;
-        else if (!rest.empty()) line = mimeType + "=" + rest;
-        else apps.lines.erase(apps.lines.begin() + apps.entry);
+        if (!previous.empty())
+            line = mimeType + "=" + previous;
+        else if (!rest.empty())
+            line = mimeType + "=" + rest;
+        else
+            apps.lines.erase(apps.lines.begin() + apps.entry);
         if (!apps.Save()) return false;
     }
     if (!previous.empty()) ini.DeleteSection(SettingsSection(mimeType));

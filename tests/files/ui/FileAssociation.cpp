@@ -49,8 +49,9 @@ struct AssociationFixture : ::testing::Test {
         WriteText(dir.File("data/applications/viewer.desktop"),
                   "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=image/png;\n");
         mimeApps = dir.File("config/mimeapps.list");
-        WriteText(mimeApps, "[Added Associations]\nimage/png=viewer.desktop;\n\n[Default Applications]\n"
-                            "text/plain=editor.desktop;\nimage/png=viewer.desktop;\nimage/gif=viewer.desktop;\n");
+        WriteText(mimeApps,
+                  "[Added Associations]\nimage/png=viewer.desktop;\n\n[Default Applications]\n"
+                  "text/plain=editor.desktop;\nimage/png=viewer.desktop;\nimage/gif=viewer.desktop;\n");
         // xdg-mime names an entry only when its program exists.
         std::filesystem::create_directories(dir.Path() / "bin");
         program = dir.File("bin/ruvo2");
