@@ -31,11 +31,13 @@
 #include "core/ui/WindowFunctions.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
+#include "files/CSusiePluginManager.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
+#include "files/ui/CRuvo2PrintDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -56,6 +58,7 @@ CMainFrame* g_mainFrame = nullptr;
 
 constexpr const char* kAppTitle = "RUVO2";
 constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
+constexpr int kPrintCommand = 57607;
 
 enum : int {
     ID_FILE_NEW = 57600,
@@ -204,6 +207,8 @@ void CMainFrame::RegisterSerializers() {
     m_alphaQuestion = std::make_unique<CAlphaChannelQuestion>(this);
     CSerializerServices services;
     services.alphaChannelQuestion = m_alphaQuestion.get();
+    SusiePluginManager().LoadSettings();
+    SusiePluginManager().LoadPlugins();
     RegisterImageSerializers(m_imageFormats, services);
     RegisterPaletteSerializers(m_paletteFormats);
 }
@@ -228,6 +233,17 @@ void CMainFrame::RegisterCommands() {
     RegisterWindowCommands();
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
+    // Until the view hosts its own dialogs, the frame prints the active view.
+    m_commands.Add(
+        kPrintCommand,
+        [this](int) {
+            CRuvo2ViewWnd* window = ActiveViewWindow();
+            CImageEditor* engine = window ? window->GetView().GetImageEditor() : nullptr;
+            if (!engine) return;
+            CRuvo2PrintDlg dlg(window->GetView().GetData(), *engine, this);
+            dlg.exec();
+        },
+        withView);
 }
 
 // The recent files of the File menu and their catalogue.

@@ -11,6 +11,7 @@
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtClipboard.h"
 #include "core/ui/CQtResourceProvider.h"
+#include "files/ui/FileAssociation.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
     case CRuvo2App::StartResult::Running: break;
     }
     host.SetStatusBar(app.GetMainFrame()->statusBar());
+    RegisterDocumentType("MK_Ruvo2.Document", QCoreApplication::applicationFilePath().toStdString(),
+                         "ドット絵エディタRuvo2 ドキュメント");
     return app.ExitInstance(application.exec());
 }

@@ -206,6 +206,26 @@ bool CSerializerImageBmp::ReadFromBytes(const uint8_t* file, size_t size, CRuvo2
     return ok;
 }
 
+bool ReadPackedDibImage(const uint8_t* dib, size_t size, CRuvo2Data& data, std::string* errorText) {
+    if (!dib || size < kInfoHeaderSize) return Fail(errorText, kDamaged);
+    const uint32_t headerSize = Read32(dib);
+    if (headerSize != 40 && headerSize != 108 && headerSize != 124) return Fail(errorText, kUnsupported);
+    const unsigned bitCount = Read16(dib + 14);
+    const uint32_t compression = Read32(dib + 16);
+    const uint32_t used = Read32(dib + 32);
+    uint64_t infoSize = headerSize;
+    if (headerSize == 40 && compression == 3) infoSize += 12;
+    if (used)
+        infoSize += uint64_t(used) * 4;
+    else if (bitCount <= 8)
+        infoSize += (uint64_t(1) << bitCount) * 4;
+    if (infoSize > size) return Fail(errorText, kDamaged);
+    const auto split = size_t(infoSize);
+    const bool ok = ReadBitmapInfoImage(std::string(), data, dib, split, dib + split, size - split, errorText);
+    if (ok && data.GetBitDepth() > 8) data.SetLoadDefaultPalette(true);
+    return ok;
+}
+
 bool CSerializerImageBmp::Write(const std::string& path, CRuvo2Data& data) {
     return WriteImageFileSafely(*this, path, [&](CFile& file) { return WriteTo(file, data); });
 }

@@ -33,3 +33,7 @@ bool ReadBitmapInfoImage(const std::string& path, CRuvo2Data& data, const uint8_
 // The same for a 12-byte core header with its three-byte colour table.
 bool ReadBitmapCoreImage(const std::string& path, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
                          const uint8_t* bits, size_t bitsSize, std::string* errorText);
+// A packed bitmap (an info header, its masks and colour table, then the
+// bits) in one block of the given size, as scanners and decoders hand them
+// over; the split is checked against the block before it is read.
+bool ReadPackedDibImage(const uint8_t* dib, size_t size, CRuvo2Data& data, std::string* errorText);

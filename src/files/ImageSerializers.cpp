@@ -14,7 +14,9 @@
 #include "files/CSerializerImagePcx.h"
 #include "files/CSerializerImagePng.h"
 #include "files/CSerializerImageRuvo2Entry.h"
+#include "files/CSerializerImageSPI.h"
 #include "files/CSerializerImageWebp.h"
+#include "files/CSusiePluginManager.h"
 #include "palette/CSerializerPaletteAct.h"
 #include "palette/CSerializerPaletteCsv.h"
 #include "palette/CSerializerPaletteRgbquad.h"
@@ -32,7 +34,7 @@ void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& 
     list.Add(std::make_unique<CSerializerImageJpeg>());
     list.Add(std::make_unique<CSerializerImageWebp>(services.alphaChannelQuestion));
     list.Add(std::make_unique<CSerializerImageIcon>(services.alphaChannelQuestion));
-    // The plug-in entry follows.
+    list.Add(std::make_unique<CSerializerImageSPI>(SusiePluginManager()));
     list.SetDocumentExport(&ExportDocumentWithFormats);
 }
 

@@ -37,6 +37,7 @@ const char* const kImageFormatOrder[] = {
     "JPG - Joint Photographic Experts Group",
     "WEBP - WebP",
     "ICO - Icon",
+    "(none)",  // the plug-in entry: no filter while no plug-in is loaded
 };
 
 std::string Description(const CSerializer* format) {
