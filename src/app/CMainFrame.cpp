@@ -20,6 +20,7 @@
 #include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
+#include "app/PaletteFileCommands.h"
 #include "app/VirtualKeys.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
@@ -198,6 +199,11 @@ void CMainFrame::ExchangeFileHistories(bool save) {
         m_fileHistory.Load("FileHistory", files);
         m_groupHistory.Load("GroupHistory", groups);
     }
+    const CIniFile palettes("FloatWnd\\Palette\\Palette.ini");
+    if (save)
+        m_paletteHistory.Save("FileHistroy", palettes);
+    else
+        m_paletteHistory.Load("FileHistroy", palettes);
 }
 
 void CMainFrame::RegisterSerializers() {
@@ -228,6 +234,7 @@ void CMainFrame::RegisterCommands() {
     RegisterWindowCommands();
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
+    RegisterPaletteCommands();
 }
 
 // The recent files of the File menu and their catalogue.
@@ -406,6 +413,7 @@ void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
         menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, [this](QAction* action) {
             connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
         });
+    SyncPaletteMenuItems(menu);
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
@@ -544,5 +552,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
     event->acceptProposedAction();
+    if (!files.empty() && OpenDroppedPaletteFile(files.front())) return;
     m_app.OpenFiles(files);
 }
