@@ -39,10 +39,14 @@ constexpr int kEntryMenuItems = ID_PALETTE_ENTRY_LAST - ID_PALETTE_ENTRY_FIRST +
 
 // "&1 title" ... "&9 title", "1&0 title", "&A title" ...
 std::string EntryMenuText(int index, const std::string& title) {
-    std::string key = index < 9    ? "&" + std::to_string(index + 1)
-                      : index == 9 ? "1&0"
-                                   : "&" + std::string(1, char('A' + index - 10));
-    return key + " " + title;
+    std::string text;
+    if (index < 9)
+        text.append("&").append(std::to_string(index + 1));
+    else if (index == 9)
+        text = "1&0";
+    else
+        text.append("&").push_back(char('A' + index - 10));
+    return text.append(" ").append(title);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ void CUndoRedoPaletteColorCount::Redo() {
         palette.RebuildColorTable();
     }
     data.SetColorCount(m_count);
+    PaletteCommandHelpers::RefreshEngine(*this);
 }
 
 void CUndoRedoPaletteColorCount::Undo() {
@@ -68,6 +69,7 @@ void CUndoRedoPaletteColorCount::Undo() {
     array.SetCurrentIndex(m_editIndex);
     if (const CRuvo2Palette* edit = data.GetCurrentPalette()) data.SetColorCount(edit->GetColorCount());
     data.ResolvePagePalettes();
+    PaletteCommandHelpers::RefreshEngine(*this);
 }
 
 int64_t CUndoRedoPaletteColorCount::GetSize(bool) { return PaletteCommandHelpers::PaletteListSize(m_before) + 64; }

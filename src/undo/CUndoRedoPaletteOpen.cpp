@@ -34,6 +34,13 @@ int64_t PaletteListSize(const PaletteList& palettes) {
     return size;
 }
 
+void RefreshEngine(const CUndoRedoCommand& command) {
+    CImageEditor* engine = command.GetImageEditor();
+    if (!engine) return;
+    engine->ResetAll(false);
+    engine->RedrawImage();
+}
+
 }  // namespace PaletteCommandHelpers
 
 using namespace PaletteCommandHelpers;
@@ -108,6 +115,7 @@ void CUndoRedoPaletteOpen::ApplyPalettes(PaletteList& palettes) {
             data.GetPage(info.page)->GetPaletteLink().Set(data.GetPalette(edit)->GetNumber(), edit);
         data.ResolvePagePalettes();
     }
+    RefreshEngine(*this);
 }
 
 void CUndoRedoPaletteOpen::Undo() {
@@ -122,6 +130,7 @@ void CUndoRedoPaletteOpen::Undo() {
     m_pages.clear();
     if (m_fileCount > m_oldCount) data.SetPaletteCounter(data.GetPaletteCounter() - (m_fileCount - m_oldCount));
     m_kept = std::move(fromFile);
+    RefreshEngine(*this);
 }
 
 void CUndoRedoPaletteOpen::Redo() {
@@ -161,6 +170,7 @@ void CUndoRedoPaletteOpenAdd::AppendPalettes(PaletteList& palettes) {
         TakeFilePalette(*this, *data.GetPalette(data.GetPaletteCount() - 1), *source, true);
     }
     palettes.clear();
+    RefreshEngine(*this);
 }
 
 void CUndoRedoPaletteOpenAdd::Undo() {
@@ -170,6 +180,7 @@ void CUndoRedoPaletteOpenAdd::Undo() {
     for (int i = 0; i < m_count; ++i)
         m_kept.emplace_back(static_cast<CRuvo2Palette*>(data.GetPalettes().RemoveElement(first, false)));
     data.SetPaletteCounter(data.GetPaletteCounter() - m_count);
+    RefreshEngine(*this);
 }
 
 void CUndoRedoPaletteOpenAdd::Redo() {

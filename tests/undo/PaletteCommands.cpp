@@ -136,9 +136,12 @@ TEST_F(PaletteCommandTest, OpenFourIntoTwoDrawsTwoNumbersAndUndoGivesThemBack) {
     EXPECT_EQ(first.GetComment(15), "c15");
     EXPECT_EQ(first.GetComment(16), "");
 
+    EXPECT_EQ(view.engine->GetPalette(), view.data.GetCurrentPalette()) << "the engine draws with the new palette";
+
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(view.data.GetPaletteCount(), 2);
     EXPECT_EQ(view.data.GetPaletteCounter(), counter);
+    EXPECT_EQ(view.engine->GetPalette(), view.data.GetCurrentPalette());
 }
 
 TEST_F(PaletteCommandTest, OpenedColoursMeetTheDocumentsPrecision) {
@@ -253,6 +256,7 @@ TEST_F(TrueColourPaletteTest, ColourCountGrowsWithTheEraseColourAndUndoRestores)
     }
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(Snapshot(view.data), before);
+    EXPECT_EQ(view.engine->GetPalette(), view.data.GetCurrentPalette());
     EXPECT_EQ(view.data.GetColorCount(), 4);
     EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 1);
 }
