@@ -1,7 +1,9 @@
 // Reading a folder of 20,000 files the way the file list does (worker,
 // extension filter, one CFileObject per file, then the name sort of the
-// list) against a bare readdir + stat loop over the same folder, in the
-// same run; and the worker alone. The folder is made once in the temporary folder and removed at
+// list, as its rows are ordered) against a bare readdir + stat loop over the
+// same folder, in the same run; and the worker alone. The CPU time counts
+// every thread of the process, the worker's too: on a busy machine it varies
+// less than the real time. The folder is made once in the temporary folder and removed at
 // exit.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "files/CFileObjectEnumThread.h"
+#include "files/FileListFunctions.h"
 #include "platform/CUiEventQueue.h"
 
 namespace {
@@ -67,7 +70,7 @@ void BareReaddirAndStat(benchmark::State& state) {
         if (files != size_t(kFiles)) state.SkipWithError("wrong count");
     }
 }
-BENCHMARK(BareReaddirAndStat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareReaddirAndStat)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The worker alone: from the start of the reading to its message.
 void WorkerReading(benchmark::State& state) {
@@ -86,7 +89,7 @@ void WorkerReading(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(WorkerReading)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorkerReading)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void FileListReading(benchmark::State& state) {
     const CItemIDList folder(TheFolder().path);
@@ -101,7 +104,12 @@ void FileListReading(benchmark::State& state) {
         reader->Stop();
         std::vector<std::unique_ptr<CFileObject>> rows;
         for (int i = 0; i < reader->GetEntryCount(); ++i) rows.push_back(reader->TakeEntry(i));
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return IsBeforeByName(*a, *b); });
+        std::vector<const CFileObject*> objects;
+        for (const auto& row : rows) objects.push_back(row.get());
+        const std::vector<int> order = OrderFileObjects(objects, FileSortKey::name, false);
+        std::vector<std::unique_ptr<CFileObject>> sorted;
+        for (const int index : order) sorted.push_back(std::move(rows[size_t(index)]));
+        rows = std::move(sorted);
         if (rows.size() != size_t(kFiles)) state.SkipWithError("wrong count");
         // The rows stay until the next folder is visited: not part of listing this one.
         state.PauseTiming();
@@ -109,6 +117,6 @@ void FileListReading(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(FileListReading)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FileListReading)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,12 +1,19 @@
 #include "app/CAppViewShell.h"
 
+#include <QCursor>
+#include <QMenu>
+
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/ToolBarCommandTable.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CFillSources.h"
 
 CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.waitCursor = this;
@@ -14,6 +21,23 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     services.historyWindows = this;
     editor.paletteFiles = this;
     editor.floatingPanels = this;
+    editor.fillSources = &GetFillSources();
+    services.imagePopup = this;
+}
+
+namespace {
+
+// "3:画像右クリック" of menu 149.
+constexpr int kImageRightClickMenu = 3;
+
+}  // namespace
+
+void CAppViewShell::ShowImagePopupMenu(CRuvo2View&) {
+    QMenu menu(&m_frame);
+    if (!CMenuManager::Get().LoadPopup(&menu, kDropDownMenuResource, kImageRightClickMenu)) return;
+    if (QAction* chosen = m_frame.GetOwnerDrawMenu()->TrackPopup(&menu, QCursor::pos());
+        chosen && chosen->data().toInt() != 0)
+        m_frame.SendCommand(chosen->data().toInt());
 }
 
 std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() { return ::GetShownFloatingPanelRects(); }

@@ -17,6 +17,7 @@ class CAppViewShell : public CViewShell,
                       public IHistoryWindows,
                       public IPaletteFiles,
                       public IFloatingPanels,
+                      public IImagePopupMenu,
                       public IChangeSubscriber {
 public:
     explicit CAppViewShell(CMainFrame& frame);
@@ -33,6 +34,8 @@ public:
     // The floating panels around the views.
     std::vector<CRect> GetShownFloatingPanelRects() override;
     void OnViewMouseMove() override;
+    // "画像右クリック" of menu 149 at the cursor; the chosen command goes to the frame.
+    void ShowImagePopupMenu(CRuvo2View& view) override;
 
 private:
     void RepaintMdiClient();

@@ -20,8 +20,11 @@
 #include "controls/CUnicodeWnd.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
+#include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
+#include "view/CFillSources.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolSelect.h"
 #include "view/CRuvo2View.h"
 #include "view/OptionBarIds.h"
 
@@ -211,6 +214,7 @@ COptionBar::COptionBar(Owner owner, QWidget* parent)
     InitControls();
     Connect();
     ConnectSettings();
+    ConnectDrawToolOptions();
     ApplySize();
     LayoutOptionBar({});
 }
@@ -246,8 +250,11 @@ void COptionBar::InitControls() {
             views->SyncItemCount();
             views->SelectView(nullptr);
             // Kept by pointer: a closing view has left the registry when the bar hears of it.
-            connect(views, &QComboBox::activated, this,
-                    [this, views](int entry) { m_textureView = views->ViewOfEntry(entry); });
+            connect(views, &QComboBox::activated, this, [this, views](int entry) {
+                m_textureView = views->ViewOfEntry(entry);
+                GetFillSources().SetTextureView(views->ViewOfEntry(entry));
+                ApplyFillSourceRules();
+            });
         } else if (auto* list = qobject_cast<CComboBoxIL*>(box)) {
             for (const ListItem& item : found->second) list->AddItem(Text(item.text), item.image, item.data);
             if (id == kEffectCombo || id == 33086) list->SetRemembered(1);
@@ -294,6 +301,17 @@ void COptionBar::Connect() {
     };
     connect(unit1, &QCheckBox::clicked, this, [=] { exclusive(unit1, unit2, true); });
     connect(unit2, &QCheckBox::clicked, this, [=] { exclusive(unit2, unit1, false); });
+    ConnectSelectionControls();
+}
+
+void COptionBar::ConnectSelectionControls() {
+    auto* operation = static_cast<QComboBox*>(GetControl(kSelectOperationCombo));
+    connect(operation, &QComboBox::activated, this, [operation](int index) {
+        GetSelectToolSettings().operation = uint8_t(operation->itemData(index).toInt());
+    });
+    auto* filter = static_cast<QComboBox*>(GetControl(kSelectFilterCombo));
+    connect(filter, &QComboBox::activated, this,
+            [filter](int index) { GetEngineSettings().selectFilter = uint8_t(filter->itemData(index).toInt()); });
 }
 
 QWidget* COptionBar::GetControl(int id) const {
@@ -347,6 +365,7 @@ void COptionBar::LayoutOptionBar(const std::vector<int>& controls) {
     if (std::find(controls.begin(), controls.end(), kDashCombo) != controls.end() ||
         std::find(controls.begin(), controls.end(), kStepCombo) != controls.end())
         LoadPatternHistories();
+    RefreshDrawToolOptions();
     m_page->setUpdatesEnabled(false);
     for (auto& [id, control] : m_controls) control->hide();
     COptionBarLayout layout(m_metrics, [this](int id) { return PixelControl(id); });

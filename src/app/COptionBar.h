@@ -64,6 +64,8 @@ protected:
 private:
     void InitControls();
     void Connect();
+    // Combine mode, colour filter and corner radius of the selection tools.
+    void ConnectSelectionControls();
     OptionBarControl PixelControl(int id) const;
     void ApplySize();
     CImageTool* ActiveTool() const;
@@ -76,6 +78,11 @@ private:
     void ShowActiveZoom();
     void OnChange(const ChangeEvent& event) override;
     QComboBox* Combo(int id) const;
+    // The shape, polygon, Bezier, fill, spray and blur tools' controls
+    // (COptionBarDrawTools.cpp).
+    void ConnectDrawToolOptions();
+    void RefreshDrawToolOptions();
+    void ApplyFillSourceRules();
 
     Owner m_owner;
     QWidget* m_page;

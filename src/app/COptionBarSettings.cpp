@@ -33,10 +33,6 @@ using namespace OptionBarIds;
 
 namespace {
 
-constexpr int kTextureCombo = 164;
-constexpr int kJudgeLayerCombo = 222;
-constexpr int kScrollWithoutCaptureCheck = 180;
-
 // Checks that only mirror a setting; each click writes it.
 struct SettingCheck {
     int id;
@@ -50,7 +46,7 @@ bool& MoveCursor() { return GetEngineSettings().zoom.moveCursor; }
 bool& LineAlign() { return GetImageToolSettings().lineAlign; }
 
 constexpr SettingCheck kSettingChecks[] = {
-    {kScrollWithoutCaptureCheck, ScrollWithoutCapture},
+    {kAutoScrollCheck, ScrollWithoutCapture},
     {kClickToCenterCheck, CImageToolRoupe::ClickToCenter},
     {kZoomByRectCheck, CImageToolRoupe::ZoomByRect},
     {kAutoWindowSizeCheck, AutoWindowSize},
@@ -187,6 +183,7 @@ void COptionBar::OnViewRemoved(const void* view) {
     if (wasTexture) m_textureView = nullptr;
     SyncTextureViews();
     if (wasTexture) emit static_cast<CViewComboBox*>(GetControl(kTextureCombo))->activated(0);
+    ApplyFillSourceRules();
 }
 
 void COptionBar::UpdateClipFloatWndCheck() { GetControl(kClipAtPanelsCheck)->setEnabled(AutoWindowSize()); }
@@ -210,7 +207,7 @@ void COptionBar::RefreshFromSettings() {
         box->setCurrentIndex(std::max(0, box->findData(data)));
     };
     check(kHandCenterCheck, CImageToolPalm::CenterOnDblClick());
-    check(kScrollWithoutCaptureCheck, tools.scrollWithoutCapture);
+    check(kAutoScrollCheck, tools.scrollWithoutCapture);
     check(kCornerDeleteCheck, CImageToolDrawFreeCurve::IsCornerDelete());
     field(158, engine.cornerRadius);
     check(kEditUnitCheck, tools.useEditUnit);

@@ -9,6 +9,7 @@
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/DisplayDib.h"
+#include "app/ImageCommandDialogs.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -103,6 +104,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     LoadView32Bit();
     LoadCanvasLimits();
     ExchangeExportSettings(false);
+    InstallImageCommandDialogs();
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file
@@ -158,8 +160,16 @@ void CRuvo2App::SetDpiAwareness() {
 
 CRuvo2Doc* CRuvo2App::OpenDocumentFileEx(const std::string& path, bool forceNew) {
     if (!m_template || !m_template->HasFrame()) return nullptr;
-    if (CRuvo2Doc::GetOpenSameFile() && !forceNew && m_template->FindDocument(path)) return OpenDuplicateDocument(path);
-    return m_template->OpenDocumentFile(path);
+    CRuvo2Doc* document = CRuvo2Doc::GetOpenSameFile() && !forceNew && m_template->FindDocument(path)
+                              ? OpenDuplicateDocument(path)
+                              : m_template->OpenDocumentFile(path);
+    if (document) OpenFurtherImages(*document);
+    return document;
+}
+
+// A failure here is silent: the file itself is open.
+void CRuvo2App::OpenFurtherImages(CRuvo2Doc& document) {
+    for (CRuvo2Doc::FurtherImage& image : document.TakeFurtherImages()) OpenDocumentFromData(*image.data, image.title);
 }
 
 CRuvo2Doc* CRuvo2App::OpenInNewFrame(const std::function<bool(CRuvo2Doc&)>& fill) {

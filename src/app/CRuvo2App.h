@@ -57,6 +57,9 @@ public:
     // A new, modified document and window for data built in memory; an empty
     // name gives "Ruvo%d".
     CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name);
+    // The further images the document's file brought (an icon file's second
+    // and later images), each as a document of its own.
+    void OpenFurtherImages(CRuvo2Doc& document);
     // Opens each file in order; one that cannot be opened has reported why,
     // and the others still open.
     void OpenFilesFromCommandLine(const std::vector<std::string>& files);

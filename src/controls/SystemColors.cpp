@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <array>
 
+#include "core/CColor.h"
+
 namespace {
 
 std::array<QColor, kSystemColorCount>& Table() {
@@ -32,6 +34,9 @@ void LoadSystemColors() {
     table[COLOR_HIGHLIGHTTEXT] = palette.color(QPalette::HighlightedText);
     table[COLOR_MENUTEXT] = palette.color(QPalette::WindowText);
     table[COLOR_MENU] = palette.color(QPalette::Window);
+    for (int i = 0; i < kSystemColorCount; ++i)
+        SetSystemColor(i, RGB(uint8_t(table[size_t(i)].red()), uint8_t(table[size_t(i)].green()),
+                              uint8_t(table[size_t(i)].blue())));
 }
 
 QColor SysColor(SystemColorIndex index) { return Table()[size_t(index)]; }

@@ -167,6 +167,14 @@ void CPage::BuildChipMap(int chipWidth, int chipHeight) {
     m_chipMap.assign(size_t(m_chipColumns) * size_t(m_chipRows), kNoChip);
 }
 
+bool CPage::SetChipMap(int columns, int rows, std::vector<uint8_t> map) {
+    if (columns <= 0 || rows <= 0 || map.size() != size_t(columns) * size_t(rows)) return false;
+    m_chipColumns = columns;
+    m_chipRows = rows;
+    m_chipMap = std::move(map);
+    return true;
+}
+
 int CPage::CountAnimationLayers() const {
     int count = 0;
     for (int i = 0; i < GetLayerCount(); ++i)

@@ -49,6 +49,9 @@ public:
     // Columns and rows rounded up; every cell 255.
     void BuildChipMap(int chipWidth, int chipHeight);
     void FreeChipMap() { m_chipMap.clear(); }
+    // A map of the given size taken over as it is (a snapshot coming back);
+    // false, changing nothing, when the bytes are not columns x rows.
+    bool SetChipMap(int columns, int rows, std::vector<uint8_t> map);
     int CountAnimationLayers() const;
     // Layers filled with the colour; never every layer of the page.
     void CollectLayersFilledWithColor(std::vector<unsigned>& indices, const CDrawBackColorInfo& color) const;

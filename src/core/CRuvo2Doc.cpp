@@ -141,7 +141,12 @@ bool CRuvo2Doc::ReadWithFormat(const std::string& path) {
         AfxMessageBox(kUnsupportedFormat + path, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (format->Read(path, m_data, true)) return true;
+    m_furtherImages.clear();
+    const auto keep = [this](std::unique_ptr<CRuvo2Data> data, const std::string& title) {
+        m_furtherImages.push_back({std::move(data), title});
+    };
+    if (format->ReadAll(path, m_data, keep)) return true;
+    m_furtherImages.clear();
     format->ShowError(path);
     return false;
 }

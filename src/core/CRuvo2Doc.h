@@ -8,7 +8,9 @@
 // The views attached to it are the framework's list: the first one gives the
 // zoom the title shows and the tool whose pending operation a save commits.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CInitBGColorInfo.h"
@@ -80,6 +82,15 @@ public:
     int32_t GetBackupMark() const { return m_backupMark; }
     void SetBackupMark(int32_t mark) { m_backupMark = mark; }
 
+    // The further images of a file opened as several documents (an icon
+    // file's second and later images), each with its title; the caller opens
+    // them as documents of their own once this one is open.
+    struct FurtherImage {
+        std::unique_ptr<CRuvo2Data> data;
+        std::string title;
+    };
+    std::vector<FurtherImage> TakeFurtherImages() { return std::exchange(m_furtherImages, {}); }
+
 private:
     void FinishPendingOperation();
     bool ReadWithFormat(const std::string& path);
@@ -93,6 +104,7 @@ private:
     int32_t m_newImagePalette = 0;
     CInitBGColorInfo m_newImageBackground;
     int32_t m_backupMark = -1;
+    std::vector<FurtherImage> m_furtherImages;
 
     std::vector<IRuvo2DocView*> m_views;
     std::string m_title;

@@ -1,6 +1,8 @@
 #pragma once
 // An image format: reads a file into document data and writes document data
 // into a file.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/CSerializer.h"
@@ -23,4 +25,12 @@ public:
     virtual bool Read(const std::string& path, CRuvo2Data& data, bool interactive);
     virtual bool Write(const std::string& path, CRuvo2Data& data);
     virtual unsigned GetSaveFeatures() const { return 0; }
+
+    // A further image of a file that opens as several documents, with the
+    // title of its document.
+    using FurtherImage = std::function<void(std::unique_ptr<CRuvo2Data> data, const std::string& title)>;
+    // A user opens the file as documents: the first image goes into data and
+    // each further one to further. A format of one image reads it (Read,
+    // interactive).
+    virtual bool ReadAll(const std::string& path, CRuvo2Data& data, const FurtherImage& further);
 };

@@ -255,6 +255,15 @@ public:
     virtual void BlurDot(int /*x*/, int /*y*/) {}
     virtual void BeginScrape(int /*x*/, int /*y*/) {}
     virtual void ScrapeDot(int /*x*/, int /*y*/) {}
+    // A blur or smudge stroke: indexed engines give the work DIBs the colour
+    // lookup of the palette for it and free the lookup at its end.
+    virtual void BeginBlurStroke() {}
+    virtual void EndBlurStroke() {}
+    // The blur tool's work DIBs at size x size: 24 bits (work DIB 1) and,
+    // indexed, 8 bits (work DIB 0), with "EnableDithering" a further pair
+    // (2 and 3). Freeing all four leaves the pens drawing nothing.
+    void PrepareWorkDibs(int size);
+    void FreeWorkDibs();
     // Fills the region of the point by "FillStyle", "FillClipping" and
     // "JudgeLayer"; flags is the low byte of the PutPixels flags; changed
     // grows by the rectangle written.

@@ -53,6 +53,8 @@ public:
     void SetPixel(int x, int y) override;
     void BlurDot(int x, int y) override;
     void ScrapeDot(int x, int y) override;
+    void BeginBlurStroke() override { PrepareBlurColorTable(); }
+    void EndBlurStroke() override { FreeBlurIndexMap(); }
     void PickColor(CPoint point, bool drawColor, bool fromEditLayer) override;
     bool IsCoveredByUpperLayers(CPoint point) override;
     void RestoreCoveredPixels(const CRect& rect) override;

@@ -405,6 +405,21 @@ void CImageEditor::InitSprayTable() {
     Host().SetStatusText("");
 }
 
+void CImageEditor::PrepareWorkDibs(int size) {
+    FreeWorkDibs();
+    if (size <= 0) return;
+    m_workDibs[1].CreateEx(size, size, 24);
+    if (GetBytesPerPixel() != 1) return;
+    m_workDibs[0].CreateEx(size, size, 8);
+    if (!GetEngineSettings().enableDithering) return;
+    m_workDibs[2].CreateEx(size, size, 24);
+    m_workDibs[3].CreateEx(size, size, 8);
+}
+
+void CImageEditor::FreeWorkDibs() {
+    for (CDibSection& dib : m_workDibs) dib.Destroy();
+}
+
 template <class T>
 void CImageEditorDepth<T>::PenDot(int x, int y, bool swap) {
     Dot<T::kBytes>(*this, m_effectTable, x, y, swap, false);

@@ -65,10 +65,28 @@ std::string GetFileTypeName(const std::string& path, bool folder) {
 
 bool IsFolderWritable(const std::string& folderPath) { return access(folderPath.c_str(), W_OK) == 0; }
 
+namespace {
+
+// The type name through the folder's cache of the last extension.
+std::string TypeNameOf(const std::string& path, bool folder, FolderContext* context) {
+    if (folder || !context) return GetFileTypeName(path, folder);
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return GetFileTypeName(path, folder);
+    const std::string_view extension = std::string_view(path).substr(dot + 1);
+    if (context->typeName.empty() || extension != context->typeExtension) {
+        context->typeName = GetFileTypeName(path, folder);
+        context->typeExtension = extension;
+    }
+    return context->typeName;
+}
+
+}  // namespace
+
 bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders, CFileObject& entry,
-                        const FolderContext* context) {
+                        FolderContext* context) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-    const std::string path = JoinPath(folderPath, name);
+    std::string path = JoinPath(folderPath, name);
     struct stat own {};
     const int status = context && context->fd >= 0 ? fstatat(context->fd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW)
                                                    : lstat(path.c_str(), &own);
@@ -91,12 +109,12 @@ bool DescribeFileObject(const std::string& folderPath, const std::string& name, 
         if (withSubFolders && HoldsFolder(path)) attributes |= CFileObject::kHasSubFolders;
     }
     entry.m_item = CItemIDList::FromItemName(name);
-    entry.m_path = path;
     entry.m_kind = folder ? CFileObject::kFolder : CFileObject::kFile;
     const bool showsFolder = folder || (entry.m_target.IsEmpty() ? false : entry.m_targetIsFolder);
     entry.m_icon = showsFolder ? CFileObject::kIconFolder : CFileObject::kIconFile;
     entry.m_displayName = name;
-    entry.m_typeName = GetFileTypeName(path, showsFolder);
+    entry.m_typeName = TypeNameOf(path, showsFolder, context);
+    entry.m_path = std::move(path);
     entry.m_sizeKB = folder ? 0 : (int64_t(st.st_size) + 1023) / 1024;
     entry.m_time = folder ? 0 : int64_t(st.st_mtime);
     entry.m_attributes = attributes;

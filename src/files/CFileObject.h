@@ -74,12 +74,16 @@ std::string GetFileTypeName(const std::string& path, bool folder);
 // withSubFolders asks whether a folder holds a folder (slow; tree only).
 // A reading of many items passes what it found out once about the folder:
 // whether it is writable, and its open descriptor (-1: none).
+// It also keeps the type name of the last extension, which nearly every
+// file of a folder shares.
 struct FolderContext {
     bool writable = false;
     int fd = -1;
+    std::string typeExtension;
+    std::string typeName;
 };
 bool DescribeFileObject(const std::string& folderPath, const std::string& name, bool withSubFolders, CFileObject& entry,
-                        const FolderContext* folder = nullptr);
+                        FolderContext* folder = nullptr);
 bool IsFolderWritable(const std::string& folderPath);
 
 // The natural order of names: runs of digits by their value (then by their

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/FileListFunctions.h"
+
 namespace {
 
 std::string Lower(std::string text) {
@@ -76,6 +78,7 @@ void CFileObjectEnumThread::Run() {
 
 void CFileObjectEnumThread::ReadFolder() {
     if (!m_dir) return;
+    m_context = FolderContext();
     m_context.writable = IsFolderWritable(m_folder.GetPath());
     m_context.fd = dirfd(m_dir);
     while (!IsStopRequested()) {
@@ -83,12 +86,19 @@ void CFileObjectEnumThread::ReadFolder() {
         if (!d) break;
         if (auto entry = ReadItem(d->d_name, d->d_type)) m_entries.push_back(std::move(entry));
     }
-    if (m_flags & kSortByName)
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const auto& a, const auto& b) { return IsBeforeByName(*a, *b); });
+    if (m_flags & kSortByName) {
+        std::vector<const CFileObject*> objects;
+        objects.reserve(m_entries.size());
+        for (const auto& entry : m_entries) objects.push_back(entry.get());
+        std::vector<std::unique_ptr<CFileObject>> sorted;
+        sorted.reserve(m_entries.size());
+        for (const int index : OrderFileObjects(objects, FileSortKey::name, false))
+            sorted.push_back(std::move(m_entries[size_t(index)]));
+        m_entries = std::move(sorted);
+    }
 }
 
-std::unique_ptr<CFileObject> CFileObjectEnumThread::ReadItem(const std::string& name, unsigned char type) const {
+std::unique_ptr<CFileObject> CFileObjectEnumThread::ReadItem(const std::string& name, unsigned char type) {
     // Hidden items and ZIP archives (listed neither as folders nor as files)
     // are known by their names; a plain file by its name and its type.
     if (name.empty() || name[0] == '.' || ExtensionOf(name) == "zip") return nullptr;

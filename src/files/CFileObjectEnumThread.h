@@ -54,7 +54,7 @@ private:
     void ReadFolder();
     // Null when the item is to be left out.
     // type: the directory entry's type (DT_UNKNOWN when the file system does not say).
-    std::unique_ptr<CFileObject> ReadItem(const std::string& name, unsigned char type) const;
+    std::unique_ptr<CFileObject> ReadItem(const std::string& name, unsigned char type);
     void CloseFolder();
 
     CItemIDList m_folder;

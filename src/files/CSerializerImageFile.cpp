@@ -1,5 +1,6 @@
 #include "files/CSerializerImageFile.h"
 
+#include <memory>
 #include <vector>
 
 #include "files/SerializerFunctions.h"
@@ -27,6 +28,7 @@ std::string CSerializerImageFile::GetOpenFailedText(const std::string&) const {
 }
 
 bool CSerializerImageWholeFile::ReadOpened(CFile& file, CRuvo2Data& data, bool) {
-    std::vector<uint8_t> bytes;
-    return ReadWholeFile(file, bytes, m_errorText) && ReadFromBytes(bytes.data(), bytes.size(), data);
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    return ReadWholeFile(file, bytes, size, m_errorText) && ReadFromBytes(bytes.get(), size, data);
 }

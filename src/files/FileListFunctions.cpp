@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -152,6 +153,48 @@ int CompareFileObjects(const CFileObject& a, const CFileObject& b, FileSortKey k
         result = result < 0 ? -1 : (result > 0 ? 1 : 0);
     }
     return descending ? -result : result;
+}
+
+std::vector<int> OrderFileObjects(const std::vector<const CFileObject*>& objects, FileSortKey key, bool descending) {
+    struct Key {
+        uint8_t kind;
+        int index;
+        uint32_t offset, length;  // of the name in names
+    };
+    std::string names;
+    std::vector<Key> keys;
+    keys.reserve(objects.size());
+    if (key == FileSortKey::name) {
+        size_t total = 0;
+        for (const CFileObject* object : objects) total += object->m_displayName.size();
+        names.reserve(total);
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const std::string_view name = key == FileSortKey::name ? std::string_view(objects[i]->m_displayName) : "";
+        keys.push_back({objects[i]->m_kind, int(i), uint32_t(names.size()), uint32_t(name.size())});
+        names += name;
+    }
+    const std::string_view all(names);
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        const CFileObject& x = *objects[size_t(a.index)];
+        const CFileObject& y = *objects[size_t(b.index)];
+        int result = Compare(a.kind, b.kind);
+        if (result == 0 && a.kind != CFileObject::kFolderWithoutPath) {
+            if (key == FileSortKey::name) {
+                result = CompareNatural(all.substr(a.offset, a.length), all.substr(b.offset, b.length));
+                if (result == 0) result = CompareNatural(x.m_path, y.m_path);
+            } else {
+                result = CompareFileObjects(x, y, key, false);
+            }
+        }
+        if (descending) result = -result;
+        // The index decides the rest, as a stable sort would.
+        return result != 0 ? result < 0 : a.index < b.index;
+    });
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const Key& k : keys) order.push_back(k.index);
+    return order;
 }
 
 bool IsValidItemName(const std::string& name) {

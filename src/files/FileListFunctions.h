@@ -19,6 +19,10 @@ std::string FormatFileTime(int64_t time);
 // -1 when a comes first, 1 when b does, 0 when neither: folders first, then
 // the key; descending swaps -1 and 1 (so files come first).
 int CompareFileObjects(const CFileObject& a, const CFileObject& b, FileSortKey key, bool descending);
+// The indices of the objects (none null) in the order a stable sort by
+// CompareFileObjects gives. The names are gathered once into one block, so
+// the comparisons do not visit every object again and again.
+std::vector<int> OrderFileObjects(const std::vector<const CFileObject*>& objects, FileSortKey key, bool descending);
 
 // A name that can stand as one item of a folder: not empty, no "/", no zero
 // byte, not "." or "..".

@@ -8,6 +8,7 @@
 #include "files/CSerializerImageBmp.h"
 #include "files/CSerializerImageDpx.h"
 #include "files/CSerializerImageGif.h"
+#include "files/CSerializerImageIcon.h"
 #include "files/CSerializerImageJpeg.h"
 #include "files/CSerializerImageMag.h"
 #include "files/CSerializerImagePcx.h"
@@ -30,7 +31,8 @@ void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& 
     list.Add(std::make_unique<CSerializerImagePcx>());
     list.Add(std::make_unique<CSerializerImageJpeg>());
     list.Add(std::make_unique<CSerializerImageWebp>(services.alphaChannelQuestion));
-    // ICO and the plug-in entry follow.
+    list.Add(std::make_unique<CSerializerImageIcon>(services.alphaChannelQuestion));
+    // The plug-in entry follows.
     list.SetDocumentExport(&ExportDocumentWithFormats);
 }
 

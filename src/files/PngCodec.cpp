@@ -97,6 +97,13 @@ void CPngDecoder::SetUnpack() {
 
 void CPngDecoder::SetBgr() { png_set_bgr(m_png); }
 
+void CPngDecoder::SetRgba() {
+    png_set_expand(m_png);
+    png_set_strip_16(m_png);
+    png_set_gray_to_rgb(m_png);
+    png_set_add_alpha(m_png, 0xFF, PNG_FILLER_AFTER);
+}
+
 bool CPngDecoder::UpdateInfo() {
     if (m_infoUpdated) return true;
     if (setjmp(png_jmpbuf(m_png))) {

@@ -37,6 +37,8 @@ public:
     // become bytes (grey values scaled to 8 bits); RGB comes out blue first.
     void SetUnpack();
     void SetBgr();
+    // Every colour type comes out as 8-bit red, green, blue and alpha.
+    void SetRgba();
     // Reads every row into rows[y] (each GetRowBytes() long) and the end of
     // the file; interlaced images are put together here.
     bool ReadImage(uint8_t* const* rows);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -223,19 +225,23 @@ bool WriteImageFileSafely(CSerializer& format, const std::string& path, const st
     return palettefile::WriteSafely(format, path, palettefile::kCreateFailed, writer);
 }
 
-bool ReadWholeFile(CFile& file, std::vector<uint8_t>& bytes, std::string& errorText) {
-    bytes.clear();
+namespace {
+
+// Reads the whole file into the buffer allocate gives for its length.
+bool ReadAllInto(CFile& file, const std::function<uint8_t*(size_t)>& allocate, size_t& size, std::string& errorText) {
+    size = 0;
     try {
         const uint64_t length = file.GetLength();
         if (length > UINT32_MAX) {
             errorText = "ファイルが大きすぎるため読み込むことができません。";
             return false;
         }
-        bytes.resize(size_t(length));
-        if (file.Read(bytes.data(), uint32_t(length)) != length) {
+        uint8_t* buffer = allocate(size_t(length));
+        if (file.Read(buffer, uint32_t(length)) != length) {
             errorText = "ファイルの読み込みに失敗しました。";
             return false;
         }
+        size = size_t(length);
     } catch (const std::bad_alloc&) {
         errorText = "メモリが不足しています。";
         return false;
@@ -244,6 +250,31 @@ bool ReadWholeFile(CFile& file, std::vector<uint8_t>& bytes, std::string& errorT
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(CFile& file, std::vector<uint8_t>& bytes, std::string& errorText) {
+    bytes.clear();
+    size_t size = 0;
+    return ReadAllInto(
+        file,
+        [&](size_t length) {
+            bytes.resize(length);
+            return bytes.data();
+        },
+        size, errorText);
+}
+
+bool ReadWholeFile(CFile& file, std::unique_ptr<uint8_t[]>& bytes, size_t& size, std::string& errorText) {
+    bytes.reset();
+    return ReadAllInto(
+        file,
+        [&](size_t length) {
+            bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(length, 1));
+            return bytes.get();
+        },
+        size, errorText);
 }
 
 void CoverPaletteIndices(CRuvo2Data& data, const CLayer& layer) {

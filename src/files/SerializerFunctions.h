@@ -4,6 +4,7 @@
 // image) and small path helpers.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ bool WriteImageFileSafely(CSerializer& format, const std::string& path, const st
 // Reads a whole open file into memory (at most 0xFFFFFFFF bytes); false with
 // the reader's message in errorText.
 bool ReadWholeFile(CFile& file, std::vector<uint8_t>& bytes, std::string& errorText);
+// The same into a buffer that is not cleared first, so a large file is not
+// written twice before it is read.
+bool ReadWholeFile(CFile& file, std::unique_ptr<uint8_t[]>& bytes, size_t& size, std::string& errorText);
 // Widens the current palette to 256 colours when a pixel of the indexed layer
 // names an entry past the colour count, so no pixel points outside it.
 void CoverPaletteIndices(CRuvo2Data& data, const CLayer& layer);

@@ -32,6 +32,15 @@ IUndoRedoView* GetActiveUndoRedoView() {
     return source ? source->GetActiveUndoRedoView() : nullptr;
 }
 
+void IUndoRedoView::UpdateAfterPageChange() {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    engine->ResetAll(false);
+    engine->RedrawImage();
+}
+
+void IUndoRedoView::RecreateImageEditor() { UpdateAfterPageChange(); }
+
 CUndoRedoCommand::CUndoRedoCommand(IUndoRedoView* view) : m_view(view ? view : GetActiveUndoRedoView()) {
     LocalTimeFields(std::time(nullptr), m_hour, m_minute, m_second);
 }

@@ -53,6 +53,15 @@ public:
     // The image delete command (fill the target with the background colour,
     // "画像の削除") of the effects, built for this view; the cut runs it.
     virtual std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() = 0;
+
+    // After a page's size or its layers changed under the engine: rebinds
+    // the edit page, remakes backup and composites and redraws. The commands
+    // publish the pages change themselves.
+    virtual void UpdateAfterPageChange();
+    // After the document's bit depth changed: palettes prepared again and a
+    // new engine for the depth that takes over zoom, scroll and pen
+    // settings; the tool hears of the new colours.
+    virtual void RecreateImageEditor();
 };
 
 // The registry of open views as commands built without a view see it.

@@ -12,8 +12,11 @@
 #include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
 #include "undo/CUndoRedoImageDraw.h"
+#include "undo/CUndoRedoImageSelection.h"
+#include "undo/CUndoRedoImageSelectionMove.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CCursorManager.h"
+#include "view/CImageToolSelect.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
@@ -144,6 +147,13 @@ void CImageToolDraw::SetPenShape(int shape) {
 
 void CImageToolDraw::ApplyToolPen() {
     if (const PenSettings* pen = GetPenSettings()) ApplyPenToOptionBar(pen->size, pen->shape);
+}
+
+void CImageToolDraw::ShowPenEffect() {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    UpdateEffectField(engine->m_penEffect);
+    GetShell().SelectOptionBarComboData(OptionBarIds::kEffectCombo, engine->m_penEffect);
 }
 
 void CImageToolDraw::ApplyPenToOptionBar(int size, int shape) {
@@ -376,6 +386,10 @@ void CImageToolDraw::OutlineDragMove() {
         RestorePickedColor(true);
     }
     CPoint start = m_dragStartImage, end = GetCursorImagePos();
+    if (GetSelectToolSettings().selectClip) {
+        start = ClampToImage(start);
+        end = ClampToImage(end);
+    }
     m_outlineSquare = IsSquareMode(true);
     if (m_outlineSquare) ConstrainToSquare(start, end);
     if (GetImageToolSettings().fromCenter) MirrorStartAboutCenter(start, end);
@@ -401,10 +415,20 @@ void CImageToolDraw::OutlineDragMove() {
 
 void CImageToolDraw::SelectOutlineAndStamp() {
     if (!m_moved) return;
-    // The outline becomes a selection with the stamp tool once the
-    // selection commands and the stamp tool exist; until then the outline
-    // is only taken away.
-    ClearOutline();
+    // The outline becomes a new selection; the hand-over to the stamp tool
+    // comes with that tool.
+    CImageSelector& selector = GetSelector();
+    CRect area = selector.GetBounds();
+    if (const CImageSelection* selection = GetEditLayerSelection(); selection && selection->HasMask())
+        area.UnionRect(area, selection->GetRect());
+    std::vector<uint8_t> mask = selector.BuildMask(true);
+    const CRect rect = selector.GetBounds();
+    selector.Reset();
+    area.UnionRect(area, rect);
+    GetView()->GetUndoRedoList().Execute(
+        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask), area, rect,
+                                                     GetView()),
+        true);
 }
 
 // ---- Picks ----
@@ -508,7 +532,8 @@ void CImageToolDraw::SetCornerRadius(int radius) {
 }
 
 void CImageToolDraw::Activate(bool active) {
-    // "AutoCancelSel" runs the selection-cancel command, which the selection
-    // commands bring; without it an active selection stays.
-    (void)active;
+    if (!active || !GetImageToolSettings().autoCancelSelection) return;
+    const CImageSelection* selection = GetEditLayerSelection();
+    if (selection && selection->HasMask())
+        GetView()->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageSelectionCancel>(false, GetView()), true);
 }

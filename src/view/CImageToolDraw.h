@@ -126,6 +126,8 @@ public:
     void ApplyPenToOptionBar(int size, int shape);
     // The same with the tool's own pen.
     void ApplyToolPen();
+    // The effect-degree field and the pen-effect combo show the engine's pen effect.
+    void ShowPenEffect();
 
     const CRect& GetChangedRect() const { return m_changedRect; }
     const CRect& GetPenPointRect() const { return m_penPointRect; }

@@ -15,6 +15,8 @@
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/SelectionCommands.h"
+#include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 
 // A tool may replace itself while it handles a message (a temporary hand
@@ -94,6 +96,20 @@ bool CRuvo2View::CreateImageEditor() {
 }
 
 void CRuvo2View::DeleteImageEditor() { m_engine.reset(); }
+
+void CRuvo2View::RecreateImageEditor() {
+    if (m_paletteEditor) m_paletteEditor->RebuildColorTables();
+    std::unique_ptr<CImageEditor> engine = CImageEditor::CreateImageEditor(GetData(), this);
+    if (!engine) return;
+    if (m_engine) engine->TakeOverFrom(*m_engine);
+    m_engine = std::move(engine);
+    m_engine->ResetAll(false);
+    m_engine->RedrawImage();
+    if (m_tool) {
+        m_tool->OnViewActivated();
+        m_tool->OnColorsChanged(0, 0);
+    }
+}
 
 bool CRuvo2View::CreatePaletteEditor() {
     m_paletteEditor.reset();
@@ -305,14 +321,20 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 // ---- Commands ----
 
 bool CRuvo2View::HasCommand(int id) const {
+    if (IsImageCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST);
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
     MessageScope scope(*this);
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
+    if (RunImageCommand(*this, id)) return true;
+    if (IsSelectionCommand(id)) {
+        RunSelectionCommand(*this, id);
+        return true;
+    }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
         id == ID_EDIT_UNDO ? OnEditUndo() : OnEditRedo();
         return true;
@@ -354,6 +376,11 @@ void CRuvo2View::CountStep(bool moved, int step) {
 }
 
 bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
+    if (UpdateImageCommand(*this, ui)) return true;
+    if (IsSelectionCommand(ui.m_nID)) {
+        UpdateSelectionCommand(*this, ui);
+        return true;
+    }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {
         const bool undo = ui.m_nID == ID_EDIT_UNDO;
         ui.Enable(m_engine && (undo ? m_undoList.GetUndoCount() : m_undoList.GetRedoCount()) > 0);
@@ -424,7 +451,9 @@ int CRuvo2View::GetSelectFilter() const { return GetEngineSettings().selectFilte
 
 // The selection filter comes with the selection tools; until then a mask
 // passes unfiltered.
-void CRuvo2View::FilterSelection(uint8_t*, int, int, CImageSelector&) {}
+void CRuvo2View::FilterSelection(uint8_t* mask, int width, int height, CImageSelector& selector) {
+    if (m_engine) m_engine->FilterSelection(mask, width, height, selector);
+}
 
 // ---- IRuvo2DocView and IUndoRedoView ----
 

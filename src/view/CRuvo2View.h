@@ -160,6 +160,7 @@ public:
     // Published as the layers, pages and document-edited notifications.
     IUndoHistoryWindow* GetHistoryWindow() override;
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override;
+    void RecreateImageEditor() override;
 
 private:
     // Deletes the tools replaced while a message was handled, once it is.

@@ -69,3 +69,7 @@ std::unique_ptr<CUndoRedoCommand> CViewShell::CreateImageDeleteCommand(CRuvo2Vie
 void CViewShell::BackupDocument(CRuvo2View& view) {
     if (services.backups) services.backups->BackupDocument(view);
 }
+
+void CViewShell::ShowImagePopupMenu(CRuvo2View& view) {
+    if (services.imagePopup) services.imagePopup->ShowImagePopupMenu(view);
+}

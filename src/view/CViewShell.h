@@ -75,11 +75,19 @@ public:
     virtual void BackupDocument(CRuvo2View& view) = 0;
 };
 
+// The image's right-click menu of the selection tools, at the cursor.
+class IImagePopupMenu {
+public:
+    virtual ~IImagePopupMenu() = default;
+    virtual void ShowImagePopupMenu(CRuvo2View& view) = 0;
+};
+
 struct ViewServices {
     IOptionBar* optionBar = nullptr;
     IHistoryWindows* historyWindows = nullptr;
     IViewCommands* commands = nullptr;  // none: no image delete command yet
     IBackups* backups = nullptr;
+    IImagePopupMenu* imagePopup = nullptr;
 };
 
 struct ViewValues {
@@ -117,6 +125,7 @@ public:
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view);
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);
     void BackupDocument(CRuvo2View& view);
+    void ShowImagePopupMenu(CRuvo2View& view);
 
     bool GetMaximizeOnNewWindow() const { return values.maximizeOnNewWindow; }
     bool IsToneImageEmpty() const { return values.toneImageEmpty; }

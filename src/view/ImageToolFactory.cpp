@@ -3,10 +3,20 @@
 #include <iterator>
 
 #include "view/CImageTool.h"
+#include "view/CImageToolDrawBezier.h"
+#include "view/CImageToolDrawBlur.h"
+#include "view/CImageToolDrawFill.h"
 #include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawFullPolygon.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolDrawRectangle.h"
+#include "view/CImageToolDrawSpray.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
+#include "view/CImageToolSelectPolygon.h"
+#include "view/CImageToolSelectRectangle.h"
 
 namespace {
 
@@ -38,6 +48,22 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolPalm: return std::make_unique<CImageToolPalm>(nullptr);
     case kToolDrawFreeCurve: return std::make_unique<CImageToolDrawFreeCurve>();
     case kToolDrawLine: return std::make_unique<CImageToolDrawLine>();
+    case kToolDrawRectangle: return std::make_unique<CImageToolDrawRectangle>();
+    case kToolDrawFullRectangle: return std::make_unique<CImageToolDrawFullRectangle>();
+    case kToolDrawCircle: return std::make_unique<CImageToolDrawCircle>();
+    case kToolDrawFullCircle: return std::make_unique<CImageToolDrawFullCircle>();
+    case kToolDrawPolygon: return std::make_unique<CImageToolDrawPolygon>();
+    case kToolDrawFullPolygon: return std::make_unique<CImageToolDrawFullPolygon>();
+    case kToolDrawBezier: return std::make_unique<CImageToolDrawBezier>();
+    case kToolDrawBlur: return std::make_unique<CImageToolDrawBlur>();
+    case kToolDrawSpray: return std::make_unique<CImageToolDrawSpray>();
+    case kToolDrawFill: return std::make_unique<CImageToolDrawFill>();
+    case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
+    case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
+    case kToolSelectPolygon: return std::make_unique<CImageToolSelectPolygon>();
+    case kToolSelectFreeCurve: return std::make_unique<CImageToolSelectFreeCurve>();
+    case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
+    case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
     default: return nullptr;
     }
 }

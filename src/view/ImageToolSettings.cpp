@@ -4,10 +4,19 @@
 
 #include "core/CIniFile.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawBezier.h"
+#include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolDrawPolygon.h"
+#include "view/CImageToolDrawRectangle.h"
+#include "view/CImageToolDrawSpray.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectFreeCurve.h"
+#include "view/CImageToolSelectPolygon.h"
+#include "view/CImageToolSelectRectangle.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -62,8 +71,23 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolPalm::ExchangeSettings(save);
     CImageToolRoupe::ExchangeSettings(save);
     CImageToolDraw::ExchangeDrawSettings(save);
+    CImageToolDrawBezier::ExchangeSettings(save);
+    CImageToolDrawBlur::ExchangeSettings(save);
+    CImageToolDrawCircle::ExchangeSettings(save);
+    CImageToolDrawFullCircle::ExchangeSettings(save);
     CImageToolDrawFreeCurve::ExchangeSettings(save);
     CImageToolDrawLine::ExchangeSettings(save);
+    CImageToolDrawPolygon::ExchangeSettings(save);
+    CImageToolDrawRectangle::ExchangeSettings(save);
+    CImageToolDrawFullRectangle::ExchangeSettings(save);
+    CImageToolDrawSpray::ExchangeSettings(save);
+    CImageToolSelect::ExchangeSelectSettings(save);
+    CImageToolSelectRectangle::ExchangeSettings(save);
+    CImageToolSelectCircle::ExchangeSettings(save);
+    CImageToolSelectPolygon::ExchangeSettings(save);
+    CImageToolSelectFreeCurve::ExchangeSettings(save);
+    CImageToolSelectAuto::ExchangeSettings(save);
+    CImageToolSelectColor::ExchangeSettings(save);
 }
 
 bool IsPickFromEditLayer() {

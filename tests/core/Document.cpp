@@ -44,7 +44,24 @@ public:
         if (fail) m_errorText = "書き込みに失敗しました。";
         return !fail;
     }
+    // Opening as documents: an image of 4 x 3 and `further` more, or a
+    // failure with its message.
+    bool ReadAll(const std::string&, CRuvo2Data& data, const FurtherImage& hand) override {
+        if (fail) {
+            m_errorText = "壊れています。";
+            if (hand) hand(std::make_unique<CRuvo2Data>(), "lost");
+            return false;
+        }
+        data.Create(4, 3, 24, 256, 0, true);
+        for (int j = 1; j <= further; ++j) {
+            auto image = std::make_unique<CRuvo2Data>();
+            image->Create(j, j, 24, 256, 0, true);
+            hand(std::move(image), "image_(" + std::to_string(j) + ").png");
+        }
+        return true;
+    }
     bool fail = false;
+    int further = 0;
     unsigned features = kSaveLayers | kSavePages;
     std::vector<std::string> written;
 };
@@ -360,6 +377,27 @@ TEST_F(DocumentTest, OpeningRefusesUnknownFormatsAndDamagedFiles) {
     EXPECT_NE(ui.boxes[1].text.find(damaged), std::string::npos);
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_EQ(std::count(host.history.begin(), host.history.end(), "+" + damaged), 0);
+}
+
+TEST_F(DocumentTest, OpeningAFileOfSeveralImagesKeepsTheFurtherOnesForTheCaller) {
+    const std::string path = dir.File("image.png");
+    WriteAllBytes(path, Text("images"));
+    host.png->further = 2;
+    CRuvo2Doc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetData().GetCurrentPage()->GetWidth(), 4);
+    std::vector<CRuvo2Doc::FurtherImage> images = doc.TakeFurtherImages();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[1].title, "image_(2).png");
+    EXPECT_EQ(images[1].data->GetCurrentPage()->GetWidth(), 2);
+    EXPECT_TRUE(doc.TakeFurtherImages().empty());
+
+    host.png->fail = true;
+    CRuvo2Doc failed(host);
+    EXPECT_FALSE(failed.OnOpenDocument(path));
+    EXPECT_TRUE(failed.TakeFurtherImages().empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("壊れています。"), std::string::npos);
 }
 
 TEST_F(DocumentTest, SaveWithoutPathRunsSaveAsAndTakesTheNewName) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,33 @@ TEST(FileListSort, FoldersFirstThenTheKeyAndDescendingSwaps) {
         EXPECT_EQ(CompareFileObjects(folder, small, c.key, true), 1);
         EXPECT_EQ(CompareFileObjects(small, small, c.key, true), 0);
     }
+}
+
+TEST(FileListSort, OrderEqualsAStableSortForEveryKey) {
+    // Digit runs, case, leading zeros, equal names in other folders, equal
+    // keys (kept in their order) and entries without a path.
+    const char* names[] = {"img10.png", "IMG9.png", "img09.png", "a", "img10.png", "B", "b", "img010.png", "", "z1"};
+    std::vector<CFileObject> entries;
+    for (int i = 0; i < 40; ++i) {
+        const uint8_t kind = i % 7 == 0    ? CFileObject::kFolder
+                             : i % 13 == 0 ? CFileObject::kFolderWithoutPath
+                                           : CFileObject::kFile;
+        CFileObject entry = Entry(kind, "/d" + std::to_string(i % 3) + "/" + names[i % 10], i % 4, i % 5,
+                                  i % 2 ? "PNG ファイル" : "BMP ファイル");
+        entry.m_displayName = names[i % 10];
+        entries.push_back(entry);
+    }
+    std::vector<const CFileObject*> objects;
+    for (const CFileObject& entry : entries) objects.push_back(&entry);
+    for (const FileSortKey key : {FileSortKey::name, FileSortKey::type, FileSortKey::size, FileSortKey::date})
+        for (const bool descending : {false, true}) {
+            std::vector<int> expected(entries.size());
+            for (size_t i = 0; i < expected.size(); ++i) expected[i] = int(i);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return CompareFileObjects(entries[size_t(a)], entries[size_t(b)], key, descending) < 0;
+            });
+            EXPECT_EQ(OrderFileObjects(objects, key, descending), expected) << int(key) << descending;
+        }
 }
 
 TEST(FileListOperations, RenameNeverReplacesAndTakesCaseAsAName) {

@@ -58,7 +58,7 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
     for (const char* mine :
          {"RUV - RUVO2独自形式", "PNG - Portable Network Graphics", "JPG - Joint Photographic Experts Group",
           "WEBP - WebP", "ASEPRITE - Aseprite", "MAG - MAkichan Graphic loader", "DPX - D-Pixed", "BMP - ビットマップ",
-          "PCX - Zsoft Paintbrush"})
+          "PCX - Zsoft Paintbrush", "ICO - Icon"})
         EXPECT_NE(std::find(registered.begin(), registered.end(), mine), registered.end()) << mine;
 
     struct Case {
@@ -79,6 +79,7 @@ TEST(SerializerRegistry, RegistersTheBuiltFormatsInOrderAndFindsByExtension) {
         {"layers.dpx", 3, "DPX - D-Pixed"},
         {"scan.BMP", 3, "BMP - ビットマップ"},
         {"old.pcx", 2, "PCX - Zsoft Paintbrush"},
+        {"app.ICO", 3, "ICO - Icon"},
         {"noextension", 1, "(none)"},
         {"/dir.png/file", 1, "(none)"},
         {"x.tiff", 1, "(none)"},

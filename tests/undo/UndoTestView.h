@@ -158,6 +158,15 @@ public:
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() override {
         return makeDelete ? makeDelete() : nullptr;
     }
+    // As the view does: an engine for the document's new depth.
+    void RecreateImageEditor() override {
+        paletteEditor->RebuildColorTables();
+        std::unique_ptr<CImageEditor> made = CImageEditor::CreateImageEditor(data, this);
+        made->TakeOverFrom(*engine);
+        engine = std::move(made);
+        engine->ResetAll(false);
+        ++recreations;
+    }
 
     // ---- IImageEditorHost ----
     CSize GetClientSize() override { return {200, 150}; }
@@ -195,6 +204,7 @@ public:
     int finishes = 0;
     std::function<void()> onFinish;
     int modifiedSteps = 0;
+    int recreations = 0;
     ChangeRecorder changes{this};
     CChangeSubscription subscription{&changes};
     std::function<std::unique_ptr<CUndoRedoCommand>()> makeDelete;

@@ -306,12 +306,10 @@ void CFileListCtrl::RemoveRowsWhosePathIsGone() {
 }
 
 void CFileListCtrl::SortRows() {
-    std::vector<int> order(m_items.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return CompareFileObjects(*m_items[size_t(a)]->m_object, *m_items[size_t(b)]->m_object, m_sortKey,
-                                  m_descending) < 0;
-    });
+    std::vector<const CFileObject*> objects;
+    objects.reserve(m_items.size());
+    for (const auto& item : m_items) objects.push_back(item->m_object.get());
+    const std::vector<int> order = OrderFileObjects(objects, m_sortKey, m_descending);
     m_model->Reorder(
         [&] {
             std::vector<std::unique_ptr<CFileListCtrlItem>> sorted;

@@ -1,0 +1,78 @@
+#include "view/SelectionCommands.h"
+
+#include <iterator>
+#include <memory>
+
+#include "core/CClipboard.h"
+#include "core/CImageSelection.h"
+#include "core/ClipboardFormats.h"
+#include "engine/CImageEditor.h"
+#include "undo/CUndoRedoImageSelectionClip.h"
+#include "undo/CUndoRedoImageSelectionMove.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CRuvo2View.h"
+
+namespace {
+
+enum : int {
+    kCancel = 33092,
+    kCancelWithEffect = 33093,
+    kRemove = 33094,
+    kRead = 33110,
+    kCopy = 33114,
+    kPaste = 33115,
+};
+
+// Indexed by direction.
+constexpr int kMoveCommands[] = {33096, 33097, 33098, 33099, 33210, 33565, 33470, 33566, 33907, 33908, 33909,
+                                 33910, 33919, 33915, 33916, 33917, 33918, 33567, 33568, 33570, 33569};
+
+bool HasSelection(CRuvo2View& view) {
+    const CImageEditor* engine = view.GetImageEditor();
+    const CImageSelection* selection = engine ? engine->GetEditSelection() : nullptr;
+    return selection && selection->HasMask();
+}
+
+}  // namespace
+
+int SelectionMoveDirection(int id) {
+    for (int i = 0; i < int(std::size(kMoveCommands)); ++i)
+        if (kMoveCommands[i] == id) return i;
+    return -1;
+}
+
+bool IsSelectionCommand(int id) {
+    return id == kCancel || id == kCancelWithEffect || id == kRemove || id == kRead || id == kCopy || id == kPaste ||
+           SelectionMoveDirection(id) >= 0;
+}
+
+void RunSelectionCommand(CRuvo2View& view, int id) {
+    if (!view.GetImageEditor()) return;
+    std::unique_ptr<CUndoRedoCommand> command;
+    if (id == kCancel || id == kCancelWithEffect)
+        command = std::make_unique<CUndoRedoImageSelectionCancel>(id == kCancelWithEffect, &view);
+    else if (id == kRemove)
+        command = std::make_unique<CUndoRedoImageSelectionRemove>(&view);
+    else if (id == kCopy)
+        command = std::make_unique<CUndoRedoImageSelectionCopy>(&view);
+    else if (id == kPaste)
+        command = std::make_unique<CUndoRedoImageSelectionPaste>(&view);
+    else if (id == kRead && CUndoRedoImageSelectionRead::IsAvailable())
+        command = std::make_unique<CUndoRedoImageSelectionRead>(&view);
+    else if (const int direction = SelectionMoveDirection(id); direction >= 0)
+        command = std::make_unique<CUndoRedoImageSelectionMove>(direction, &view);
+    if (command) view.GetUndoRedoList().Execute(std::move(command), true);
+}
+
+void UpdateSelectionCommand(CRuvo2View& view, CCmdUI& ui) {
+    if (!view.GetImageEditor()) {
+        ui.Enable(false);
+    } else if (ui.m_nID == kRead) {
+        ui.Enable(CUndoRedoImageSelectionRead::IsAvailable());
+    } else if (ui.m_nID == kPaste) {
+        CClipboard clipboard;
+        ui.Enable(clipboard.IsFormatAvailable(GetClipboardFormat(kCfImageSelectionMask)));
+    } else {
+        ui.Enable(HasSelection(view));
+    }
+}

@@ -1,0 +1,136 @@
+// The option bar's controls of the shape, polygon, Bézier, fill and blur
+// tools on the real frame: typed, clicked and chosen with the keyboard, they
+// reach the settings and the active view's tool.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/COptionBar.h"
+#include "app/CRuvo2App.h"
+#include "app/CViewComboBox.h"
+#include "controls/CNumericEdit.h"
+#include "core/CRuvo2Doc.h"
+#include "engine/EngineSettings.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CFillSources.h"
+#include "view/CImageToolDrawBezier.h"
+#include "view/CImageToolDrawBlur.h"
+#include "view/CImageToolDrawPolygon.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/ImageToolFactory.h"
+#include "view/OptionBarIds.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+using namespace OptionBarIds;
+
+class DrawToolOptions : public AppFrameTest {
+protected:
+    void StartWithDocument() {
+        Start({Document("options.ruv")});
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        bar = frame->GetOptionBar();
+        ASSERT_NE(bar, nullptr);
+    }
+    void Choose(int index) {
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(index)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == index; }));
+    }
+    void Drag(QPoint from, QPoint to) {
+        QWidget* client = window->viewport();
+        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, from.x(), from.y()));
+        QTest::mouseMove(client, Cell(*window, to.x(), to.y()));
+        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, to.x(), to.y()));
+        QApplication::processEvents();
+    }
+    void Type(int id, const QString& text) {
+        QWidget* field = bar->GetControl(id);
+        ASSERT_TRUE(field->isVisibleTo(bar));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+    // The next item of a list, as the Down key chooses it.
+    void ChooseNext(int id) {
+        QWidget* box = bar->GetControl(id);
+        ASSERT_TRUE(box->isVisibleTo(bar));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    COptionBar* bar = nullptr;
+};
+
+TEST_F(DrawToolOptions, LoweringTheElementCountFinishesTheCurve) {
+    StartWithDocument();
+    Choose(kToolDrawBezier);
+    Type(kBezierElementEdit, "5");
+    EXPECT_EQ(GetEngineSettings().bezierElement, 5);
+    Drag({2, 2}, {20, 2});
+    Drag({8, 10}, {8, 12});
+    Drag({14, 10}, {14, 12});
+    auto* tool = dynamic_cast<CImageToolDrawBezier*>(window->GetView().GetTool());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetPoints().size(), 4u);
+    EXPECT_EQ(window->GetView().GetUndoRedoList().GetUndoCount(), 0);
+    Type(kBezierElementEdit, "3");
+    EXPECT_TRUE(tool->GetPoints().empty());
+    EXPECT_EQ(window->GetView().GetUndoRedoList().GetUndoCount(), 1);
+    Type(kBezierPrecisionEdit, "45");
+    EXPECT_EQ(GetEngineSettings().bezierPrecision, 45);
+}
+
+TEST_F(DrawToolOptions, ChecksAndListsReachTheirSettings) {
+    StartWithDocument();
+    Choose(kToolDrawPolygon);
+    auto* close = static_cast<QCheckBox*>(bar->GetControl(kClosePolygonCheck));
+    ASSERT_TRUE(close->isVisibleTo(bar));
+    EXPECT_EQ(close->isChecked(), CImageToolDrawPolygon::IsClosePolygon());
+    const bool before = CImageToolDrawPolygon::IsClosePolygon();
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_NE(CImageToolDrawPolygon::IsClosePolygon(), before);
+
+    Choose(kToolDrawRectangle);
+    Type(kCornerRadiusEdit, "4");
+    EXPECT_EQ(GetEngineSettings().cornerRadius, 4);
+    EXPECT_EQ(GetDrawToolSettings().cornerRadius, 4);
+
+    Choose(kToolDrawBlur);
+    CImageToolDrawBlur::SetBlurMode(0);
+    ChooseNext(kBlurModeCombo);
+    EXPECT_EQ(CImageToolDrawBlur::GetBlurMode(), 1);
+
+    Choose(kToolDrawFill);
+    const uint8_t style = GetEngineSettings().fillStyle;
+    ChooseNext(kFillStyleCombo);
+    EXPECT_EQ(GetEngineSettings().fillStyle, style + 1);
+}
+
+TEST_F(DrawToolOptions, TextureListsTheViewsAndForgetsAClosedOne) {
+    StartWithDocument();
+    Choose(kToolDrawFill);
+    auto* texture = static_cast<CViewComboBox*>(bar->GetControl(kTextureCombo));
+    ASSERT_EQ(texture->count(), 2);
+    EXPECT_EQ(texture->ViewOfEntry(1), &window->GetView());
+    ChooseNext(kTextureCombo);
+    EXPECT_EQ(GetFillSources().GetTextureView(), &window->GetView());
+    EXPECT_FALSE(bar->GetControl(kGradationCombo)->isEnabled());
+
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
+    EXPECT_EQ(GetFillSources().GetTextureView(), nullptr);
+    EXPECT_EQ(texture->count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The image menu on the real frame: the colour count, chip mode and trimming
+// chosen from the menu bar, each taken back with Ctrl+Z.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <cstring>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "engine/CImageEditor.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kColors256 = 33177, kChipMode = 33667, kTrimming = 33547;
+
+class ImageMenuTest : public AppFrameTest {
+protected:
+    QAction* FindImageAction(int id) {
+        frame->UpdateMenus();
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu() && top->text() == QStringLiteral("イメージ(&I)"))
+                for (QAction* action : CommandActions(top->menu()))
+                    if (action->data().toInt() == id) return action;
+        return nullptr;
+    }
+    bool TriggerImageMenu(int id) {
+        QAction* action = FindImageAction(id);
+        if (!action || !action->isEnabled()) return false;
+        action->trigger();
+        return true;
+    }
+    void PressCtrlZ(CRuvo2ViewWnd& window) {
+        frame->activateWindow();
+        window.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(frame), Qt::Key_Z, Qt::ControlModifier);
+    }
+};
+
+TEST_F(ImageMenuTest, ChipModeAndTrimmingFromTheMenuThenCtrlZ) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CRuvo2Data& data = frame->GetActiveFrame()->GetDocument().GetData();
+
+    ASSERT_NE(FindImageAction(kChipMode), nullptr);
+    EXPECT_FALSE(FindImageAction(kChipMode)->isEnabled()) << "16 colours: no chip mode";
+    ASSERT_TRUE(TriggerImageMenu(kColors256));
+    EXPECT_EQ(data.GetColorCount(), 256);
+    ASSERT_NE(view.GetImageEditor(), nullptr);
+
+    ASSERT_TRUE(TriggerImageMenu(kChipMode));
+    EXPECT_TRUE(data.IsChipMode());
+    EXPECT_TRUE(FindImageAction(kChipMode)->isChecked());
+
+    EXPECT_FALSE(FindImageAction(kTrimming)->isEnabled()) << "no selection yet";
+    CLayer& layer = *data.GetPage(0)->GetLayer(0);
+    const std::vector<uint8_t> before(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+    CImageSelection& selection = layer.GetSelection();
+    selection.Create(CRect(4, 2, 14, 10), nullptr, 1);
+    std::memset(selection.GetMask(), 1, selection.GetCellCount());
+    view.GetImageEditor()->ResetAll(false);
+    ASSERT_TRUE(TriggerImageMenu(kTrimming));
+    EXPECT_EQ(data.GetPage(0)->GetWidth(), 10);
+    EXPECT_EQ(data.GetPage(0)->GetHeight(), 8);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 3);
+
+    PressCtrlZ(*window);
+    EXPECT_EQ(data.GetPage(0)->GetWidth(), 24);
+    EXPECT_EQ(data.GetPage(0)->GetHeight(), 16);
+    const CLayer& restored = *data.GetPage(0)->GetLayer(0);
+    EXPECT_EQ(std::vector<uint8_t>(restored.GetPixels(), restored.GetPixels() + restored.GetPixelBytes()), before);
+    PressCtrlZ(*window);
+    EXPECT_FALSE(data.IsChipMode());
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
