@@ -20,6 +20,7 @@
 #include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
+#include "app/PaletteFileCommands.h"
 #include "app/VirtualKeys.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
@@ -201,6 +202,11 @@ void CMainFrame::ExchangeFileHistories(bool save) {
         m_fileHistory.Load("FileHistory", files);
         m_groupHistory.Load("GroupHistory", groups);
     }
+    const CIniFile palettes("FloatWnd\\Palette\\Palette.ini");
+    if (save)
+        m_paletteHistory.Save("FileHistroy", palettes);
+    else
+        m_paletteHistory.Load("FileHistroy", palettes);
 }
 
 void CMainFrame::RegisterSerializers() {
@@ -233,6 +239,7 @@ void CMainFrame::RegisterCommands() {
     RegisterWindowCommands();
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
+    RegisterPaletteCommands();
     // Until the view hosts its own dialogs, the frame prints the active view.
     m_commands.Add(
         kPrintCommand,
@@ -422,6 +429,7 @@ void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
         menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, [this](QAction* action) {
             connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
         });
+    SyncPaletteMenuItems(menu);
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
@@ -560,5 +568,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
     event->acceptProposedAction();
+    if (!files.empty() && OpenDroppedPaletteFile(files.front())) return;
     m_app.OpenFiles(files);
 }

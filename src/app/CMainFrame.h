@@ -24,6 +24,8 @@
 #include "palette/CPaletteEntryManager.h"
 
 class CAlphaChannelQuestion;
+class CPaletteFileCommands;
+class CUndoRedoCommand;
 class CAppViewShell;
 class CChildFrame;
 class CCursorManager;
@@ -209,6 +211,14 @@ private:
     void OpenFileDialog();
     void OpenPendingFiles();
     void SchedulePendingFiles();
+    // The palette file commands (CMainFramePalette.cpp).
+    void RegisterPaletteCommands();
+    bool RunPaletteCommand(std::unique_ptr<CUndoRedoCommand> command);
+    void OpenPaletteFileDialog();
+    void SavePaletteFileDialog();
+    void SyncPaletteMenuItems(QMenu* menu);
+    // A palette file dropped while a document is open; false for other files.
+    bool OpenDroppedPaletteFile(const std::string& path);
     std::vector<ICommandTarget*> CommandChain();
 
     IApplication& m_app;
@@ -220,6 +230,8 @@ private:
     std::unique_ptr<CAlphaChannelQuestion> m_alphaQuestion;
     CFileHistory m_fileHistory;
     CFileHistory m_groupHistory;
+    CFileHistory m_paletteHistory;
+    std::unique_ptr<CPaletteFileCommands> m_paletteCommands;
     CAccelerator m_accelerator;
     CCommandRegistry m_commands;
     CCommandRouter m_router;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/CColorIndexRange.h"
+#include "core/CColorSelection.h"
 #include "core/CColorSearchUseColorTarget.h"
 #include "core/CLinkToData.h"
 #include "core/CPage.h"
@@ -276,4 +277,18 @@ void CRuvo2Data::ChangeBitDepth(int bitDepth) {
         m_precision.SetMode(CColorPrecision::k565);
     else if (bitDepth == 24)
         m_precision.SetMode(CColorPrecision::k888);
+}
+
+void CRuvo2Data::RequantizePalettes() {
+    const auto requantize = [this](CRuvo2Palette& palette) {
+        if (!palette.HasTables()) return;
+        m_precision.QuantizeRgbArray(palette.GetColors(), palette.GetColorCount());
+        palette.RebuildColorTable();
+    };
+    for (int i = 0; i < GetPaletteCount(); ++i) {
+        CRuvo2Palette& palette = *GetPalette(i);
+        requantize(palette);
+        if (const CColorSelection* selection = palette.GetColorSelection())
+            if (CRuvo2Palette* beneath = selection->GetBeneathPalette()) requantize(*beneath);
+    }
 }

@@ -47,6 +47,9 @@ public:
     // Deep copy, except the colour index ranges (this data keeps its own) and
     // the used-colour search target.
     CRuvo2Data& CopyFrom(const CRuvo2Data& other);
+    // Every colour of every palette, and of each palette's floating colour
+    // selection, brought to the document's colour precision.
+    void RequantizePalettes();
 
     // The last page or palette is never removed (a message box says so, and
     // the result is null).

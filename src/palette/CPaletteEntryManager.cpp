@@ -2,7 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/CIniFile.h"
+#include "core/CIniText.h"
 #include "core/PathFunctions.h"
 #include "core/TextFunctions.h"
 
@@ -42,6 +46,9 @@ const std::array<CPaletteEntryManager::BuiltinPalette, 7> CPaletteEntryManager::
 void CPaletteEntryManager::Load() {
     m_entries.clear();
     const CIniFile ini(kSettingsFile);
+    CIniText text;
+    text.Load(ini.GetPath());
+    const auto read = [&text](const std::string& key) { return text.Get(kSection, key); };
     const int count = ini.GetInt(kSection, "Count", -1);
     if (count < 0) {
         for (const auto& builtin : kBuiltinPalettes) m_entries.push_back({builtin.title, BuiltinPath(builtin)});
@@ -49,23 +56,33 @@ void CPaletteEntryManager::Load() {
     }
     const std::string legacyFolder = GetExeFolder() + kLegacyFolder;
     for (int i = 0; i < count; ++i) {
-        EntryInfo entry{ini.GetString(kSection, FormatString("Title%03d", i)),
-                        ini.GetString(kSection, FormatString("Path%03d", i))};
-        if (StartsWithIgnoringCase(entry.path, legacyFolder))
+        std::optional<std::string> title = read(FormatString("Title%03d", i));
+        std::optional<std::string> path = read(FormatString("Path%03d", i));
+        // A count past the stored entries ends with them.
+        if (!title && !path) break;
+        EntryInfo entry{title.value_or(""), path.value_or("")};
+        if (entry.path.compare(0, legacyFolder.size(), legacyFolder) == 0)
             if (const BuiltinPalette* builtin = FindBuiltinByName(entry.path.substr(legacyFolder.size())))
                 entry.path = BuiltinPath(*builtin);
         m_entries.push_back(std::move(entry));
     }
 }
 
-void CPaletteEntryManager::Save() const {
-    const CIniFile ini(kSettingsFile);
-    ini.RemoveFile();
-    ini.WriteInt(kSection, "Count", GetCount());
-    for (int i = 0; i < GetCount(); ++i) {
-        ini.WriteString(kSection, FormatString("Title%03d", i), m_entries[size_t(i)].title);
-        ini.WriteString(kSection, FormatString("Path%03d", i), m_entries[size_t(i)].path);
+bool CPaletteEntryManager::Replace(std::vector<EntryInfo> entries) {
+    CIniText text;
+    const auto oneLine = [](std::string value) {
+        std::replace_if(
+            value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        return value;
+    };
+    text.Set(kSection, "Count", std::to_string(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        text.Set(kSection, FormatString("Title%03d", int(i)), oneLine(entries[i].title));
+        text.Set(kSection, FormatString("Path%03d", int(i)), oneLine(entries[i].path));
     }
+    if (!CIniText::ReplaceFile(CIniFile(kSettingsFile).GetPath(), text.ToText())) return false;
+    m_entries = std::move(entries);
+    return true;
 }
 
 std::string CPaletteEntryManager::GetName(int index) const {

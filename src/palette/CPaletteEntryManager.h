@@ -8,6 +8,7 @@
 // Stored in "Dialog\Palette\Entry.ini", section "General": "Count" (absent:
 // the built-in list), "Title%03d" and "Path%03d".
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ public:
 
     // Replaces the list with the stored one.
     void Load();
-    // Rewrites the settings file from scratch; write failures are ignored.
-    void Save() const;
+    // The list becomes the entries and the settings file is rewritten with
+    // them in one safe replace; on a failed write the file and the list stay
+    // as they were and the result is false.
+    bool Replace(std::vector<EntryInfo> entries);
 
     const std::vector<EntryInfo>& GetEntries() const { return m_entries; }
     void SetEntries(std::vector<EntryInfo> entries) { m_entries = std::move(entries); }
@@ -43,8 +46,10 @@ public:
     int GetCount() const override { return int(m_entries.size()); }
     std::string GetName(int index) const override;
     std::string GetPath(int index) const override;
-    // The list editor comes with the palette dialogs; until then nothing to edit.
-    bool EditEntries() override { return false; }
+    // Runs the list editor the program installed (the entry dialog); false
+    // without one or when the list did not change.
+    bool EditEntries() override { return m_editor && m_editor(*this); }
+    void SetEditor(std::function<bool(CPaletteEntryManager&)> editor) { m_editor = std::move(editor); }
 
     // The resource id of the built-in palette the path names ("ruvo2:" and a
     // built-in file name, letter case ignored); -1 for any other path.
@@ -52,6 +57,7 @@ public:
 
 private:
     std::vector<EntryInfo> m_entries;
+    std::function<bool(CPaletteEntryManager&)> m_editor;
 };
 
 // "ruvo2:Ruvo2.pal": the palette editor's RGB-mode palette when its setting

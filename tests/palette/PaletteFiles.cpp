@@ -3,7 +3,9 @@
 // reader and the registered-palette list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -371,18 +373,20 @@ TEST_F(PaletteFiles, DamagedFilesChangeNothing) {
 
 TEST_F(PaletteFiles, EntryListIsSavedAndLoadedBackAndLegacyPathsBecomeBuiltins) {
     CPaletteEntryManager entries;
-    entries.SetEntries({{"mine", "/home/me/mine.pal"}, {"", ""}});
-    entries.Save();
+    ASSERT_TRUE(entries.Replace({{"mine", "/home/me/mine.pal"}, {"", ""}, {"x", "/a/x.pal"}}));
     CPaletteEntryManager loaded;
     loaded.Load();
     EXPECT_EQ(loaded.GetEntries(), entries.GetEntries());
 
-    entries.SetEntries({});
-    entries.Save();
+    // Fewer entries leave none of the old keys behind.
+    ASSERT_TRUE(entries.Replace({{"only", "/a/only.pal"}}));
+    const CIniFile ini(CPaletteEntryManager::kSettingsFile);
+    EXPECT_EQ(ini.GetString("General", "Title002"), "");
+    ASSERT_TRUE(entries.Replace({}));
     loaded.Load();
     EXPECT_EQ(loaded.GetCount(), 0) << "an emptied list stays empty";
+    EXPECT_EQ(ini.GetInt("General", "Count", -1), 0);
 
-    const CIniFile ini(CPaletteEntryManager::kSettingsFile);
     ini.WriteInt("General", "Count", 2);
     ini.WriteString("General", "Title000", "grey");
     ini.WriteString("General", "Path000", GetExeFolder() + "System/Palette/GRAYSCALE.PAL");
@@ -392,6 +396,32 @@ TEST_F(PaletteFiles, EntryListIsSavedAndLoadedBackAndLegacyPathsBecomeBuiltins) 
     ASSERT_EQ(loaded.GetCount(), 2);
     EXPECT_EQ(loaded.GetPath(0), "ruvo2:Grayscale.pal");
     EXPECT_EQ(loaded.GetPath(1), "/elsewhere/Grayscale.pal");
+
+    // Paths compare exactly: another case of the program's folder is another folder.
+    std::string folder = GetExeFolder() + "System/Palette/";
+    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    ini.WriteString("General", "Path000", folder + "Grayscale.pal");
+    loaded.Load();
+    EXPECT_EQ(loaded.GetPath(0), folder + "Grayscale.pal");
+
+    // A count past the stored keys ends with them.
+    ini.WriteInt("General", "Count", 2000000000);
+    loaded.Load();
+    EXPECT_EQ(loaded.GetCount(), 2);
+}
+
+TEST_F(PaletteFiles, AFailedEntryListSaveIsReportedAndKeepsTheList) {
+    CPaletteEntryManager entries;
+    ASSERT_TRUE(entries.Replace({{"kept", "/a/kept.pal"}}));
+    // Something that is not a settings file stands in the way of the write.
+    const std::string path = CIniFile(CPaletteEntryManager::kSettingsFile).GetPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(entries.Replace({{"new", "/a/new.pal"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    ASSERT_EQ(entries.GetCount(), 1);
+    EXPECT_EQ(entries.GetName(0), "kept");
+    std::filesystem::remove(path);
 }
 
 }  // namespace
