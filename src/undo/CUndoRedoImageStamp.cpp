@@ -12,8 +12,7 @@ constexpr int64_t kObjectSize = 64;
 
 }  // namespace
 
-CUndoRedoImageStamp::CUndoRedoImageStamp(const CRect& rect, IUndoRedoView* view)
-    : CUndoRedoImage(view), m_rect(rect) {}
+CUndoRedoImageStamp::CUndoRedoImageStamp(const CRect& rect, IUndoRedoView* view) : CUndoRedoImage(view), m_rect(rect) {}
 
 std::vector<CLayer*> CUndoRedoImageStamp::TargetLayers() const {
     std::vector<CLayer*> layers;
@@ -29,7 +28,8 @@ bool CUndoRedoImageStamp::SaveBefore() {
     CImageEditor* engine = GetImageEditor();
     if (!engine || !engine->ClipRectToDrawArea(m_rect)) return false;
     m_snapshots.DeleteAll();
-    for (CLayer* layer : TargetLayers()) m_snapshots.AddTail(std::make_unique<CImageCompData>())->Capture(*engine, *layer, m_rect);
+    for (CLayer* layer : TargetLayers())
+        m_snapshots.AddTail(std::make_unique<CImageCompData>())->Capture(*engine, *layer, m_rect);
     GetSize(true);
     return true;
 }

@@ -335,28 +335,27 @@ TEST_P(CommandStates, FollowTheList) {
     EXPECT_EQ(probe.enabled, c.enabled);
     EXPECT_EQ(probe.checked, c.checked);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Rules, CommandStates,
-    ::testing::Values(
-        // Moving the edit element.
-        StateCase{"ABC", 0, "edit", 0, 0, -1}, StateCase{"A*BC", 0, "edit", 0, 1, -1},
-        StateCase{"ABC", 0, "edit", 1, 0, -1}, StateCase{"ABC", 1, "edit", 1, 1, -1},
-        StateCase{"ABC", 2, "edit", 2, 0, -1}, StateCase{"ABC", 2, "edit", 3, 0, -1},
-        StateCase{"AB*C", 2, "edit", 3, 1, -1}, StateCase{"ABC", 0, "edit", 4, 1, -1},
-        StateCase{"A", 0, "edit", 5, 0, -1}, StateCase{"A+B+C", 1, "edit", 6, 0, -1},
-        StateCase{"A+BC", 1, "edit", 7, 1, -1}, StateCase{"AB+C", 1, "edit", 7, 0, -1},
-        StateCase{"A", 0, "edit", 10, -1, -1},
-        // Sort: siblings on the element's own level.
-        StateCase{"ABC", 0, "sort", 0, 0, -1}, StateCase{"ABC", 0, "sort", 3, 1, -1},
-        StateCase{"A+BC", 1, "sort", 3, 0, -1}, StateCase{"A+B+C", 1, "sort", 2, 1, -1},
-        StateCase{"AB+C", 2, "sort", 1, 0, -1}, StateCase{"A*BC", 0, "sort", 1, 1, -1},
-        StateCase{"ABC", 0, "sort", 4, -1, -1},
-        // Reverse order.
-        StateCase{"ABC", 1, "invert", 0, 0, -1}, StateCase{"A*BC", 2, "invert", 0, 1, -1},
-        // Group: not at the first element, checked when every selected one is grouped.
-        StateCase{"ABC", 0, "group", 0, 0, -1}, StateCase{"*ABC", 2, "group", 0, 0, -1},
-        StateCase{"ABC", 1, "group", 0, 1, 0}, StateCase{"A+B+*C", 1, "group", 0, 1, 1},
-        StateCase{"A+B*C", 1, "group", 0, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Rules, CommandStates,
+                         ::testing::Values(
+                             // Moving the edit element.
+                             StateCase{"ABC", 0, "edit", 0, 0, -1}, StateCase{"A*BC", 0, "edit", 0, 1, -1},
+                             StateCase{"ABC", 0, "edit", 1, 0, -1}, StateCase{"ABC", 1, "edit", 1, 1, -1},
+                             StateCase{"ABC", 2, "edit", 2, 0, -1}, StateCase{"ABC", 2, "edit", 3, 0, -1},
+                             StateCase{"AB*C", 2, "edit", 3, 1, -1}, StateCase{"ABC", 0, "edit", 4, 1, -1},
+                             StateCase{"A", 0, "edit", 5, 0, -1}, StateCase{"A+B+C", 1, "edit", 6, 0, -1},
+                             StateCase{"A+BC", 1, "edit", 7, 1, -1}, StateCase{"AB+C", 1, "edit", 7, 0, -1},
+                             StateCase{"A", 0, "edit", 10, -1, -1},
+                             // Sort: siblings on the element's own level.
+                             StateCase{"ABC", 0, "sort", 0, 0, -1}, StateCase{"ABC", 0, "sort", 3, 1, -1},
+                             StateCase{"A+BC", 1, "sort", 3, 0, -1}, StateCase{"A+B+C", 1, "sort", 2, 1, -1},
+                             StateCase{"AB+C", 2, "sort", 1, 0, -1}, StateCase{"A*BC", 0, "sort", 1, 1, -1},
+                             StateCase{"ABC", 0, "sort", 4, -1, -1},
+                             // Reverse order.
+                             StateCase{"ABC", 1, "invert", 0, 0, -1}, StateCase{"A*BC", 2, "invert", 0, 1, -1},
+                             // Group: not at the first element, checked when every selected one is grouped.
+                             StateCase{"ABC", 0, "group", 0, 0, -1}, StateCase{"*ABC", 2, "group", 0, 0, -1},
+                             StateCase{"ABC", 1, "group", 0, 1, 0}, StateCase{"A+B+*C", 1, "group", 0, 1, 1},
+                             StateCase{"A+B*C", 1, "group", 0, 1, 0}));
 
 TEST_F(ListOperations, IndicesPastSixteenBitsAreKept) {
     for (int i = 0; i < 70001; ++i) array.InsertElement(array.GetSize(), new Item("x"), false, false);
