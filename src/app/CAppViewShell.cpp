@@ -15,7 +15,7 @@
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CFillSources.h"
 
-CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
+CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFiles(&frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;
@@ -23,6 +23,12 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.floatingPanels = this;
     editor.fillSources = &GetFillSources();
     services.imagePopup = this;
+    services.selectionSaver = &m_selectionFiles;
+    SetSelectionFileSource(&m_selectionFiles);
+}
+
+CAppViewShell::~CAppViewShell() {
+    if (GetSelectionFileSource() == &m_selectionFiles) SetSelectionFileSource(nullptr);
 }
 
 namespace {

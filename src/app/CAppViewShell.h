@@ -6,6 +6,7 @@
 // the client area's repaint on each activation as a subscriber. The panels and bars the
 // other services name are not part of the frame yet; the views go without
 // them.
+#include "app/CSelectionFileDialogs.h"
 #include "core/ChangeNotifications.h"
 #include "view/CViewShell.h"
 
@@ -21,6 +22,7 @@ class CAppViewShell : public CViewShell,
                       public IChangeSubscriber {
 public:
     explicit CAppViewShell(CMainFrame& frame);
+    ~CAppViewShell() override;
 
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
@@ -41,5 +43,7 @@ private:
     void RepaintMdiClient();
 
     CMainFrame& m_frame;
+    // The selection-read command's file source and the view's selection saver.
+    CSelectionFileDialogs m_selectionFiles;
     CChangeSubscription m_subscription{this};
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/CBaseDataPtrArray.h"
+#include "platform/CCmdUI.h"
 #include "undo/CUndoRedoCommand.h"
 
 namespace {
@@ -160,6 +161,58 @@ void CSupportCustomListChangeEditSingle::RedoOperation() {
     if (m_refresh) m_cleared.empty() ? RefreshItem(m_old, 0) : RefreshAll(0);
 }
 
+// ---- Change the edit element, keeping the selection ----
+
+void CSupportCustomListChangeEditHoldSelect::SetEditIndex(int index, int) { GetItemArray()->SetCurrentIndex(index); }
+
+bool CSupportCustomListChangeEditHoldSelect::ExecuteOperation(const std::string& word) {
+    CBaseDataPtrArray& array = *GetItemArray();
+    CUndoRedoCommand::LastError().clear();
+    if (m_index == array.GetCurrentIndex() || array.GetCurrentIndex() < 0) return false;
+    if (m_index < 0 || m_index >= array.GetSize()) return Fail(Named("指定%sが範囲外です。", word));
+    if (!array.GetAt(m_index)->IsSelected()) {
+        m_select = CreateSelectCommand(m_index, true);
+        if (!m_select || !m_select->Execute()) {
+            m_select.reset();
+            return false;
+        }
+    }
+    MakeEdit(0);
+    return true;
+}
+
+void CSupportCustomListChangeEditHoldSelect::MakeEdit(int phase) {
+    CBaseDataPtrArray& array = *GetItemArray();
+    m_old = array.GetCurrentIndex();
+    m_oldSelected = array.GetAt(m_old)->IsSelected();
+    array.ClearCurrent();
+    array.GetAt(m_index)->SetSelected(false);
+    SetEditIndex(m_index, phase);
+    array.GetAt(m_old)->SetSelected(true);
+    RefreshItem(m_old, 0);
+}
+
+void CSupportCustomListChangeEditHoldSelect::UndoOperation() {
+    CBaseDataPtrArray& array = *GetItemArray();
+    array.ClearCurrent();
+    array.GetAt(m_old)->SetSelected(m_oldSelected);
+    SetEditIndex(m_old, 1);
+    if (m_select)
+        m_select->Undo();
+    else
+        array.GetAt(m_index)->SetSelected(true);
+    RefreshItem(m_index, 0);
+}
+
+void CSupportCustomListChangeEditHoldSelect::RedoOperation() {
+    if (m_select) m_select->Redo();
+    MakeEdit(2);
+}
+
+int64_t CSupportCustomListChangeEditHoldSelect::GetOperationSize(bool recompute) {
+    return m_select ? m_select->GetSize(recompute) : 0;
+}
+
 // ---- Move the edit element ----
 
 int CSupportCustomListChangeEditSingleConstant::TargetIndex() {
@@ -207,6 +260,22 @@ void CSupportCustomListChangeEditSingleConstant::RedoOperation() {
 
 int64_t CSupportCustomListChangeEditSingleConstant::GetOperationSize(bool recompute) {
     return m_inner ? m_inner->GetSize(recompute) : 0;
+}
+
+void CSupportCustomListChangeEditSingleConstant::UpdateCmdUI(int kind, const CBaseDataPtrArray& array, CCmdUI& ui) {
+    if (kind >= 10) return;
+    const int c = array.GetCurrentIndex(), n = array.GetSize();
+    if (c < 0) return ui.Enable(false);
+    if (array.GetSelectedCount() >= 2 && (kind == 0 || kind == 3)) return ui.Enable(true);
+    switch (kind) {
+    case 0: return ui.Enable(c != 0);
+    case 1: return ui.Enable(c > 0);
+    case 2: return ui.Enable(c < n - 1);
+    case 3: return ui.Enable(c != n - 1);
+    case 6: return ui.Enable(array.GetPrevGroupHead(c) != c);
+    case 7: return ui.Enable(array.GetNextGroupHead(c) != c);
+    default: return ui.Enable(n > 1);
+    }
 }
 
 // ---- Drag ----
@@ -316,7 +385,19 @@ void CSupportCustomListSort::UndoOperation() {
     RefreshAll();
 }
 
+void CSupportCustomListSort::UpdateCmdUI(int kind, const CBaseDataPtrArray& array, CCmdUI& ui) {
+    if (kind >= 4) return;
+    const int c = array.GetCurrentIndex();
+    if (array.GetSelectedCount() > 1) return ui.Enable(true);
+    if (c < 0) return ui.Enable(false);
+    ui.Enable(kind >= 2 ? array.GetNextSibling(c) != -1 : array.GetPrevSibling(c) != -1);
+}
+
 // ---- Reverse ----
+
+void CSupportCustomListSortInvert::UpdateCmdUI(const CBaseDataPtrArray& array, CCmdUI& ui) {
+    ui.Enable(array.GetSelectedCount() >= 2);
+}
 
 bool CSupportCustomListSortInvert::ExecuteOperation() {
     CBaseDataPtrArray& array = *GetItemArray();
@@ -348,6 +429,14 @@ bool CSupportCustomListSortInvert::ExecuteOperation() {
 }
 
 // ---- Group ----
+
+void CSupportCustomListGroup::UpdateCmdUI(const CBaseDataPtrArray& array, CCmdUI& ui) {
+    const int c = array.GetCurrentIndex();
+    if (c <= 0 || array.GetAt(0)->IsSelected()) return ui.Enable(false);
+    ui.Enable(true);
+    const int selected = array.GetSelectedCount();
+    ui.SetCheck(selected > 0 && selected == array.GetSelectedGroupedCount() ? 1 : 0);
+}
 
 std::vector<unsigned> CSupportCustomListGroup::Targets() {
     if (m_index != -1) return {unsigned(m_index)};

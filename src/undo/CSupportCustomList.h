@@ -15,6 +15,7 @@
 #include <vector>
 
 class CBaseDataPtrArray;
+class CCmdUI;
 class CUndoRedoCommand;
 
 class CSupportCustomList {
@@ -96,6 +97,29 @@ private:
     bool m_refresh = true;
 };
 
+// The element becomes the edit element while the previous edit element stays
+// selected; an unselected element is selected first by an inner command.
+class CSupportCustomListChangeEditHoldSelect : public CSupportCustomList {
+public:
+    explicit CSupportCustomListChangeEditHoldSelect(int index) : m_index(index) {}
+    bool ExecuteOperation(const std::string& word);
+    void UndoOperation();
+    void RedoOperation();
+    int64_t GetOperationSize(bool recompute);
+    // phase: 0 execute, 1 undo, 2 redo; the base makes the index current.
+    virtual void SetEditIndex(int index, int phase);
+    virtual void RefreshItem(int index, int flag) = 0;
+    // A select command of the same list with its own refresh off.
+    virtual std::unique_ptr<CUndoRedoCommand> CreateSelectCommand(int index, bool select) = 0;
+
+private:
+    void MakeEdit(int phase);
+    int m_index;
+    int m_old = -1;
+    bool m_oldSelected = false;
+    std::unique_ptr<CUndoRedoCommand> m_select;
+};
+
 // Moves the edit element: 0 first, 1 previous, 2 next, 3 last, 4 previous
 // and 5 next with wrapping, 6 and 7 the previous and next group head, 8 and
 // 9 backwards and forwards with wrapping over elements that may become edit.
@@ -111,6 +135,8 @@ public:
     // The target index of a kind; the current index when the move goes
     // nowhere.
     int TargetIndex();
+    // Kinds 10 and above are left as they are.
+    static void UpdateCmdUI(int kind, const CBaseDataPtrArray& array, CCmdUI& ui);
 
 private:
     int m_kind;
@@ -143,6 +169,8 @@ public:
     void RedoOperation() { ExecuteOperation(); }
     int64_t GetOperationSize() const { return int64_t(m_topStart.size() + m_memberStart.size()) * 4; }
     virtual void RefreshAll() = 0;
+    // Kinds 4 and above are left as they are.
+    static void UpdateCmdUI(int kind, const CBaseDataPtrArray& array, CCmdUI& ui);
 
 private:
     int Move(std::vector<unsigned>& indices);
@@ -160,6 +188,7 @@ public:
     void UndoOperation() { ExecuteOperation(); }
     void RedoOperation() { ExecuteOperation(); }
     virtual void RefreshAll() = 0;
+    static void UpdateCmdUI(const CBaseDataPtrArray& array, CCmdUI& ui);
 };
 
 // Sets the grouped flag of the element at the index, or (-1) of the targets.
@@ -171,6 +200,8 @@ public:
     void UndoOperation() { SwapValues(); }
     void RedoOperation() { SwapValues(); }
     virtual void RefreshAll() = 0;
+    // Checked while every selected element is grouped.
+    static void UpdateCmdUI(const CBaseDataPtrArray& array, CCmdUI& ui);
 
 private:
     std::vector<unsigned> Targets();

@@ -11,8 +11,8 @@
 
 // Chooses a selection file and reads it: the application answers with its
 // file dialog (starting folder kept in "Dialog\File\ImageSelectionOpen.ini")
-// and the selection-file reader. None is installed until that dialog exists;
-// the read command is then unavailable.
+// and the selection-file reader; without one the read command is
+// unavailable.
 class ISelectionFileSource {
 public:
     virtual ~ISelectionFileSource() = default;

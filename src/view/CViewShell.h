@@ -82,12 +82,21 @@ public:
     virtual void ShowImagePopupMenu(CRuvo2View& view) = 0;
 };
 
+// Saves a selection to a file the user chooses; false when cancelled or failed
+// (the failure shown).
+class ISelectionFileSaver {
+public:
+    virtual ~ISelectionFileSaver() = default;
+    virtual bool SaveSelectionToFile(const CRect& rect, const uint8_t* mask) = 0;
+};
+
 struct ViewServices {
     IOptionBar* optionBar = nullptr;
     IHistoryWindows* historyWindows = nullptr;
     IViewCommands* commands = nullptr;  // none: no image delete command yet
     IBackups* backups = nullptr;
     IImagePopupMenu* imagePopup = nullptr;
+    ISelectionFileSaver* selectionSaver = nullptr;  // none: 33111 disabled
 };
 
 struct ViewValues {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "core/CClipboard.h"
 #include "core/CImageSelection.h"
@@ -11,6 +12,7 @@
 #include "undo/CUndoRedoImageSelectionMove.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
+#include "view/CViewShell.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ enum : int {
     kCancelWithEffect = 33093,
     kRemove = 33094,
     kRead = 33110,
+    kSave = 33111,
     kCopy = 33114,
     kPaste = 33115,
 };
@@ -33,6 +36,18 @@ bool HasSelection(CRuvo2View& view) {
     return selection && selection->HasMask();
 }
 
+ISelectionFileSaver* SelectionSaver(CRuvo2View& view) { return view.GetShell().services.selectionSaver; }
+
+// Writes the edit layer's selection, the bound one of the engine, as it was
+// when the command came (the file dialog runs its own message loop).
+void SaveSelection(CRuvo2View& view) {
+    ISelectionFileSaver* saver = SelectionSaver(view);
+    if (!saver || !HasSelection(view)) return;
+    const CImageSelection& selection = *view.GetImageEditor()->GetEditSelection();
+    const std::vector<uint8_t> mask(selection.GetMask(), selection.GetMask() + selection.GetCellCount());
+    saver->SaveSelectionToFile(selection.GetRect(), mask.data());
+}
+
 }  // namespace
 
 int SelectionMoveDirection(int id) {
@@ -42,12 +57,13 @@ int SelectionMoveDirection(int id) {
 }
 
 bool IsSelectionCommand(int id) {
-    return id == kCancel || id == kCancelWithEffect || id == kRemove || id == kRead || id == kCopy || id == kPaste ||
-           SelectionMoveDirection(id) >= 0;
+    return id == kCancel || id == kCancelWithEffect || id == kRemove || id == kRead || id == kSave || id == kCopy ||
+           id == kPaste || SelectionMoveDirection(id) >= 0;
 }
 
 void RunSelectionCommand(CRuvo2View& view, int id) {
     if (!view.GetImageEditor()) return;
+    if (id == kSave) return SaveSelection(view);
     std::unique_ptr<CUndoRedoCommand> command;
     if (id == kCancel || id == kCancelWithEffect)
         command = std::make_unique<CUndoRedoImageSelectionCancel>(id == kCancelWithEffect, &view);
@@ -69,6 +85,8 @@ void UpdateSelectionCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.Enable(false);
     } else if (ui.m_nID == kRead) {
         ui.Enable(CUndoRedoImageSelectionRead::IsAvailable());
+    } else if (ui.m_nID == kSave) {
+        ui.Enable(SelectionSaver(view) && HasSelection(view));
     } else if (ui.m_nID == kPaste) {
         CClipboard clipboard;
         ui.Enable(clipboard.IsFormatAvailable(GetClipboardFormat(kCfImageSelectionMask)));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CBaseDataPtrArray.h"
+#include "platform/CCmdUI.h"
 #include "undo/CSupportCustomList.h"
 #include "undo/CUndoRedoCommand.h"
 
@@ -91,6 +92,18 @@ struct MoveEditCommand : ListCommand<CSupportCustomListChangeEditSingleConstant>
     std::unique_ptr<CUndoRedoCommand> CreateChangeEditCommand(int index, int) override {
         return std::make_unique<ChangeEditCommand>(m_array, index);
     }
+};
+
+struct HoldSelectCommand : ListCommand<CSupportCustomListChangeEditHoldSelect> {
+    using ListCommand::ListCommand;
+    bool Execute() override { return ExecuteOperation("レイヤ"); }
+    void RefreshItem(int, int) override { ++refreshes; }
+    std::unique_ptr<CUndoRedoCommand> CreateSelectCommand(int index, bool select) override {
+        auto command = std::make_unique<SelectCommand>(m_array, index, select);
+        command->SetRefresh(false);
+        return command;
+    }
+    int64_t GetSize(bool recompute) override { return GetOperationSize(recompute); }
 };
 
 template <class Operation>
@@ -248,6 +261,101 @@ TEST_F(ListOperations, GroupingSwapsFlagsBack) {
     PlainCommand<CSupportCustomListGroup> first(array, 0, true);
     EXPECT_FALSE(first.Execute());
 }
+
+TEST_F(ListOperations, HoldSelectKeepsTheOldEditElementSelected) {
+    // Unselected target: selected by an inner command, which the undo takes back.
+    Build("AB*CD", 1);
+    HoldSelectCommand command(array, 3);
+    ASSERT_TRUE(command.Execute());
+    EXPECT_EQ(State(), "A*B*CD@3");
+    EXPECT_GT(command.GetSize(true), 0) << "the inner select command counts";
+    command.Undo();
+    EXPECT_EQ(State(), "AB*CD@1");
+    command.Redo();
+    EXPECT_EQ(State(), "A*B*CD@3");
+
+    // Selected target: no inner command; the undo selects it again.
+    array.DeleteAll();
+    Build("AB*CD", 1);
+    HoldSelectCommand selected(array, 2);
+    ASSERT_TRUE(selected.Execute());
+    EXPECT_EQ(State(), "A*BCD@2");
+    EXPECT_EQ(selected.GetSize(true), 0);
+    selected.Undo();
+    EXPECT_EQ(State(), "AB*CD@1");
+
+    CUndoRedoCommand::LastError() = "x";
+    HoldSelectCommand same(array, 1);
+    EXPECT_FALSE(same.Execute());
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "") << "fails without a message";
+    HoldSelectCommand outside(array, 4);
+    EXPECT_FALSE(outside.Execute());
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "指定レイヤが範囲外です。");
+    EXPECT_EQ(State(), "AB*CD@1");
+}
+
+TEST_F(ListOperations, HoldSelectUndoGivesASelectedEditElementItsFlagBack) {
+    Build("A*BC", 0);
+    array.GetAt(0)->SetSelected(true);
+    HoldSelectCommand command(array, 1);
+    ASSERT_TRUE(command.Execute());
+    command.Undo();
+    EXPECT_EQ(State(), "*A*BC@0");
+}
+
+// Records what a command-state rule set; -1 where it set nothing.
+class StateProbe : public CCmdUI {
+public:
+    void Enable(bool on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+    int enabled = -1, checked = -1;
+};
+
+struct StateCase {
+    const char* list;
+    int current;
+    const char* rule;  // "edit", "sort", "invert" or "group"
+    int kind;
+    int enabled, checked;
+};
+class CommandStates : public ListFixture, public ::testing::WithParamInterface<StateCase> {};
+TEST_P(CommandStates, FollowTheList) {
+    const StateCase& c = GetParam();
+    Build(c.list, c.current);
+    StateProbe probe;
+    const std::string rule = c.rule;
+    if (rule == "edit")
+        CSupportCustomListChangeEditSingleConstant::UpdateCmdUI(c.kind, array, probe);
+    else if (rule == "sort")
+        CSupportCustomListSort::UpdateCmdUI(c.kind, array, probe);
+    else if (rule == "invert")
+        CSupportCustomListSortInvert::UpdateCmdUI(array, probe);
+    else
+        CSupportCustomListGroup::UpdateCmdUI(array, probe);
+    EXPECT_EQ(probe.enabled, c.enabled);
+    EXPECT_EQ(probe.checked, c.checked);
+}
+INSTANTIATE_TEST_SUITE_P(Rules, CommandStates,
+                         ::testing::Values(
+                             // Moving the edit element.
+                             StateCase{"ABC", 0, "edit", 0, 0, -1}, StateCase{"A*BC", 0, "edit", 0, 1, -1},
+                             StateCase{"ABC", 0, "edit", 1, 0, -1}, StateCase{"ABC", 1, "edit", 1, 1, -1},
+                             StateCase{"ABC", 2, "edit", 2, 0, -1}, StateCase{"ABC", 2, "edit", 3, 0, -1},
+                             StateCase{"AB*C", 2, "edit", 3, 1, -1}, StateCase{"ABC", 0, "edit", 4, 1, -1},
+                             StateCase{"A", 0, "edit", 5, 0, -1}, StateCase{"A+B+C", 1, "edit", 6, 0, -1},
+                             StateCase{"A+BC", 1, "edit", 7, 1, -1}, StateCase{"AB+C", 1, "edit", 7, 0, -1},
+                             StateCase{"A", 0, "edit", 10, -1, -1},
+                             // Sort: siblings on the element's own level.
+                             StateCase{"ABC", 0, "sort", 0, 0, -1}, StateCase{"ABC", 0, "sort", 3, 1, -1},
+                             StateCase{"A+BC", 1, "sort", 3, 0, -1}, StateCase{"A+B+C", 1, "sort", 2, 1, -1},
+                             StateCase{"AB+C", 2, "sort", 1, 0, -1}, StateCase{"A*BC", 0, "sort", 1, 1, -1},
+                             StateCase{"ABC", 0, "sort", 4, -1, -1},
+                             // Reverse order.
+                             StateCase{"ABC", 1, "invert", 0, 0, -1}, StateCase{"A*BC", 2, "invert", 0, 1, -1},
+                             // Group: not at the first element, checked when every selected one is grouped.
+                             StateCase{"ABC", 0, "group", 0, 0, -1}, StateCase{"*ABC", 2, "group", 0, 0, -1},
+                             StateCase{"ABC", 1, "group", 0, 1, 0}, StateCase{"A+B+*C", 1, "group", 0, 1, 1},
+                             StateCase{"A+B*C", 1, "group", 0, 1, 0}));
 
 TEST_F(ListOperations, IndicesPastSixteenBitsAreKept) {
     for (int i = 0; i < 70001; ++i) array.InsertElement(array.GetSize(), new Item("x"), false, false);
