@@ -21,6 +21,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/VirtualKeys.h"
+#include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
 #include "core/CIniFile.h"
@@ -181,6 +182,7 @@ void CMainFrame::RestoreState() {
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);
+    ExchangeColorBarOption(false);
     CToolBarManager::Get().ExchangeBarLock(false);
     CChildFrame::ExchangeMDIMinWidth(false);
     ExchangeAutoMainFrmFocus(false);
