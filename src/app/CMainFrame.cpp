@@ -22,6 +22,7 @@
 #include "app/CToolBarManager.h"
 #include "app/PaletteFileCommands.h"
 #include "app/VirtualKeys.h"
+#include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
 #include "core/CIniFile.h"
@@ -185,6 +186,7 @@ void CMainFrame::RestoreState() {
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);
+    ExchangeColorBarOption(false);
     CToolBarManager::Get().ExchangeBarLock(false);
     CChildFrame::ExchangeMDIMinWidth(false);
     ExchangeAutoMainFrmFocus(false);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 
@@ -17,6 +18,15 @@ void CColorWnd::Enable(bool enable) {
     if (enable == isEnabled()) return;
     setEnabled(enable);
     update();
+}
+
+bool CColorWnd::PickColor() {
+    CChooseColorByScrollBarDlg dlg(true, nullptr, true, window());
+    dlg.SetColor(CRgb{uint8_t(m_color.blue()), uint8_t(m_color.green()), uint8_t(m_color.red())});
+    if (dlg.DoModal() != QDialog::Accepted) return false;
+    const CRgb chosen = dlg.GetColor();
+    SetColor(QColor(chosen.red, chosen.green, chosen.blue), true);
+    return true;
 }
 
 void CColorWnd::paintEvent(QPaintEvent*) {

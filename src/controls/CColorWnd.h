@@ -13,6 +13,8 @@ public:
     void SetColor(const QColor& color, bool repaintNow = false);
     QColor GetColor() const { return m_color; }
     void Enable(bool enable);
+    // Runs the colour chooser on the swatch's colour; true when the user chose one.
+    bool PickColor();
     QString caption;
 
 protected:

@@ -135,7 +135,7 @@ bool CIniFile::Exists() const {
 
 bool CIniFile::RemoveFile() const { return ::unlink(m_path.c_str()) == 0; }
 
-bool CIniFile::DeleteSection(std::string_view section) const {
+bool CIniFile::DeleteSections(std::string_view section, bool withSubsections) const {
     if (!Exists()) return true;
     section = SectionOrGeneral(section);
     CIniText text;
@@ -148,7 +148,7 @@ bool CIniFile::DeleteSection(std::string_view section) const {
     for (const auto& line : text.Lines()) {
         if (line.empty()) continue;
         if (const auto name = CIniText::SectionName(line)) {
-            dropping = CIniText::EqualNoCase(CommonPathPrefix(*name, section), section);
+            dropping = CIniText::EqualNoCase(withSubsections ? CommonPathPrefix(*name, section) : *name, section);
             if (dropping) continue;
         }
         if (!dropping) kept += line + "\n";

@@ -38,7 +38,9 @@ public:
     bool RemoveFile() const;
     // Removes the section and every section below it ("A\B" also removes
     // "A\B\C", keeps "A\BC"), and every blank line of the file.
-    bool DeleteSection(std::string_view section) const;
+    bool DeleteSection(std::string_view section) const { return DeleteSections(section, true); }
+    // Removes that one section only; the sections below it stay.
+    bool DeleteOwnSection(std::string_view section) const { return DeleteSections(section, false); }
 
     std::string GetString(std::string_view section, std::string_view key, std::string_view def = {},
                           bool lineBreaks = false) const;
@@ -109,6 +111,7 @@ public:
     bool WritePoint(std::string_view section, std::string_view key, const POINT& point) const;
 
 private:
+    bool DeleteSections(std::string_view section, bool withSubsections) const;
     std::string m_path;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/CIniFile.h"
+#include "core/CIniText.h"
 #include "platform/Host.h"
 
 namespace {
@@ -27,9 +28,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 void CPresetList::LoadList(const CIniFile& ini) {
     m_names.clear();
     const int count = std::clamp(ini.GetInt(kListSection, "Count", 0), 0, kMaxCount);
+    // A "Count" larger than the keys present ends at the first missing one.
     for (int i = 0; i < count; ++i) {
         std::string name = ini.GetString(kListSection, DataKey(i));
-        if (!name.empty()) m_names.push_back(std::move(name));
+        if (name.empty()) break;
+        m_names.push_back(std::move(name));
     }
 }
 
@@ -44,7 +47,7 @@ bool CPresetList::AddPreset(const std::string& name, std::string& section) {
         AfxMessageBox("プリセット名を入力してください。", MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (std::find(m_names.begin(), m_names.end(), name) == m_names.end()) m_names.push_back(name);
+    if (Find(name) == m_names.end()) m_names.push_back(name);
     section = EscapeSectionName(name);
     return true;
 }
@@ -54,7 +57,7 @@ bool CPresetList::DeletePreset(const std::string& name, std::string& section) {
         AfxMessageBox("プリセット名を入力してください。", MB_OK | MB_ICONWARNING);
         return false;
     }
-    const auto it = std::find(m_names.begin(), m_names.end(), name);
+    const auto it = Find(name);
     if (it == m_names.end()) {
         AfxMessageBox("プリセットが見つかりませんでした。", MB_OK | MB_ICONWARNING);
         return false;
@@ -62,6 +65,15 @@ bool CPresetList::DeletePreset(const std::string& name, std::string& section) {
     m_names.erase(it);
     section = EscapeSectionName(name);
     return true;
+}
+
+std::vector<std::string>::iterator CPresetList::Find(const std::string& name) {
+    return std::find_if(m_names.begin(), m_names.end(),
+                        [&](const std::string& item) { return CIniText::EqualNoCase(item, name); });
+}
+
+bool CPresetList::DeletePresetSection(const CIniFile& ini, const std::string& section) {
+    return ini.DeleteOwnSection("Preset\\" + section);
 }
 
 std::string CPresetList::EscapeSectionName(const std::string& name) {

@@ -21,6 +21,10 @@ public:
     // refused with a message.
     bool DeletePreset(const std::string& name, std::string& section);
 
+    // Deletes "Preset\" + the section a Delete gave, and not the presets
+    // whose names start with this one's and a backslash.
+    static bool DeletePresetSection(const CIniFile& ini, const std::string& section);
+
     // "[" and "]" cannot stand in a section name.
     static std::string EscapeSectionName(const std::string& name);
     // "Preset\" + the escaped name.
@@ -29,5 +33,8 @@ public:
     const std::vector<std::string>& GetNames() const { return m_names; }
 
 private:
+    // Names are matched without regard to case.
+    std::vector<std::string>::iterator Find(const std::string& name);
+
     std::vector<std::string> m_names;
 };

@@ -237,7 +237,7 @@ void CDocInitializeDlg::OnSavePreset() {
 void CDocInitializeDlg::OnDeletePreset() {
     std::string section;
     if (!m_presets.DeletePreset(m_preset->currentText().toStdString(), section)) return;
-    m_ini.DeleteSection("Preset\\" + section);
+    CPresetList::DeletePresetSection(m_ini, section);
     m_presets.SaveList(m_ini);
     FillPresetList();
 }

@@ -1,0 +1,13 @@
+#include "undo/CPreviewCommand.h"
+
+bool RefreshPreview(CPreviewCommand* command, const CPreviewParams& params) {
+    if (!command) return false;
+    if (command->IsPreviewing()) command->EndPreview(false);
+    command->ReadParams(params);
+    command->BeginPreview();
+    return command->UpdatePreview();
+}
+
+void StopPreview(CPreviewCommand* command) {
+    if (command && command->IsPreviewing()) command->EndPreview(true);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "controls/CButtonFlat.h"
+#include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
+#include "undo/CPreviewCommand.h"
+#include "undo/ui/CValueSliderDlg.h"
+
+namespace {
+
+// Set before the settings files of a fixture are named.
+struct SettingsRoot {
+    SettingsRoot() { CIniFile::SetRootFolder(dir.Path().string()); }
+    ~SettingsRoot() { CIniFile::SetRootFolder({}); }
+    TempDir dir;
+};
+
+// Records the calls a dialog makes; "applying" the effect stores the values.
+struct RecordingCommand : CPreviewCommand {
+    bool IsPreviewing() const override { return previewing; }
+    bool BeginPreview() override {
+        previewing = true;
+        calls += "B";
+        return true;
+    }
+    void EndPreview(bool redraw) override {
+        previewing = false;
+        calls += redraw ? "E+" : "E-";
+        if (redraw) applied.clear();
+    }
+    bool UpdatePreview() override {
+        calls += "U";
+        applied = values;
+        return true;
+    }
+    void ReadParams(const CPreviewParams& params) override {
+        calls += "R";
+        values = dynamic_cast<const CValueSliderParams&>(params).values;
+    }
+    bool previewing = false;
+    std::string calls;
+    std::vector<int> values, applied;
+};
+
+class ValueSliderTest : public ::testing::Test {
+protected:
+    static void Type(CEditInt& edit, const QString& text) {
+        edit.selectAll();
+        QTest::keyClicks(&edit, text);
+    }
+
+    SettingsRoot root;
+    RecordingHost host;
+    CIniFile ini{"Blur.ini"};
+    RecordingCommand command;
+};
+
+TEST_F(ValueSliderTest, StoredValueOrInitialAndOkWritesIt) {
+    {
+        CValueSliderDlg dlg(nullptr, "Blur", "Radius", "px", 5, 1, 100, CValueSliderDlg::kTrackbar, &ini);
+        dlg.show();
+        EXPECT_EQ(dlg.GetValue(0), 5);
+        EXPECT_FALSE(dlg.PreviewButton()->isVisible());
+        Type(*dlg.Row(0).edit, "42");
+        EXPECT_EQ(dlg.Row(0).trackbar->value(), 42);
+        dlg.accept();
+    }
+    EXPECT_EQ(ini.GetInt("General", "Value0", 0), 42);
+    CValueSliderDlg again(nullptr, "Blur", "Radius", "px", 5, 1, 100, CValueSliderDlg::kTrackbar, &ini);
+    again.show();
+    EXPECT_EQ(again.GetValue(0), 42);
+}
+
+TEST_F(ValueSliderTest, ValueMemoryDecidesWhetherRowsUseTheFile) {
+    ini.WriteInt("General", "Value0", 7);
+    ini.WriteInt("General", "Value1", -9);
+    {
+        CTwoValueSliderDlg dlg(nullptr, "Offset", "Hue", "", -180, 180, "Lightness", &ini);
+        dlg.valueMemory = true;
+        dlg.show();
+        EXPECT_TRUE(dlg.ValueMemoryCheck()->isVisible());
+        EXPECT_FALSE(dlg.ValueMemoryCheck()->isChecked());
+        EXPECT_EQ(dlg.GetValue(0), 0);
+        EXPECT_EQ(dlg.GetValue(1), 0);
+        Type(*dlg.Row(0).edit, "30");
+        dlg.ValueMemoryCheck()->setChecked(true);
+        dlg.accept();
+    }
+    EXPECT_TRUE(ini.GetBool("General", "SaveValue", false));
+    EXPECT_EQ(ini.GetInt("General", "Value0", 0), 7);  // this run's values are not kept
+    {
+        CTwoValueSliderDlg dlg(nullptr, "Offset", "Hue", "", -180, 180, "Lightness", &ini);
+        dlg.valueMemory = true;
+        dlg.show();
+        EXPECT_EQ(dlg.GetValue(0), 7);
+        EXPECT_EQ(dlg.GetValue(1), -9);
+        Type(*dlg.Row(1).edit, "12");
+        dlg.accept();
+    }
+    EXPECT_EQ(ini.GetInt("General", "Value1", 0), 12);
+}
+
+TEST_F(ValueSliderTest, QuickValueButtons) {
+    CThreeValueSliderDlg dlg(nullptr, "RGB", "Red", "", -255, 255, "Green", "Blue", nullptr);
+    dlg.AddRow("Opacity", "%", 50, 0, 100, CValueSliderDlg::kTrackbar);
+    dlg.show();
+    const auto& row = dlg.Row(0);
+    EXPECT_EQ(row.minimumButton->text(), "-255");
+    EXPECT_EQ(row.zeroButton->text(), "0");
+    EXPECT_TRUE(row.zeroButton->isVisible());
+    EXPECT_EQ(row.maximumButton->text(), "255");
+    QTest::mouseClick(row.minimumButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.GetValue(0), -255);
+    EXPECT_EQ(row.trackbar->value(), -255);
+    QTest::mouseClick(row.zeroButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.GetValue(0), 0);
+    EXPECT_FALSE(dlg.Row(3).zeroButton->isVisible());
+    EXPECT_EQ(dlg.Row(3).maximumButton->text(), "100");
+}
+
+TEST_F(ValueSliderTest, QuickChangesPreviewOnceAndCancelTakesItBack) {
+    CValueSliderDlg dlg(&command, "Blur", "Radius", "px", 5, 1, 100, CValueSliderDlg::kTrackbar, &ini);
+    dlg.show();
+    EXPECT_TRUE(dlg.AutoPreviewCheck()->isChecked());
+    Type(*dlg.Row(0).edit, "6");
+    dlg.Row(0).trackbar->setValue(9);
+    Type(*dlg.Row(0).edit, "11");
+    EXPECT_TRUE(dlg.IsPreviewPending());
+    EXPECT_EQ(command.calls, "");
+    dlg.OnPreviewTimer();
+    EXPECT_EQ(command.calls, "RBU");
+    EXPECT_EQ(command.applied, std::vector<int>{11});
+    EXPECT_FALSE(dlg.IsPreviewPending());
+    QTest::mouseClick(dlg.PreviewButton(), Qt::LeftButton);
+    EXPECT_EQ(command.calls, "RBUE-RBU");
+    dlg.reject();
+    EXPECT_EQ(command.calls, "RBUE-RBUE+");
+    EXPECT_TRUE(command.applied.empty());
+    EXPECT_TRUE(ini.GetBool("General", "AutoPreview", false));
+}
+
+TEST_F(ValueSliderTest, OkKeepsTheFinalPreviewAndAutoOffSchedulesNothing) {
+    CValueSliderDlg dlg(&command, "Hue", "Hue", "", 0, 0, 359, CValueSliderDlg::kHueBar, &ini);
+    dlg.resize(500, 120);
+    dlg.show();
+    dlg.AutoPreviewCheck()->setChecked(false);
+    CColorScrollBar* bar = dlg.Row(0).bar;
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(dlg.Row(0).trackbar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->ColumnX(bar->Geometry().GradientWidth() - 1), 6));
+    EXPECT_EQ(dlg.GetValue(0), 359);
+    EXPECT_FALSE(dlg.IsPreviewPending());
+    dlg.accept();
+    EXPECT_EQ(command.calls, "RBU");
+    EXPECT_TRUE(command.previewing);
+    EXPECT_EQ(command.applied, std::vector<int>{359});
+    EXPECT_FALSE(ini.GetBool("General", "AutoPreview", true));
+}
+
+TEST(PenSizeSlider, OneArrowKeySetsTheWidthAndCloses) {
+    std::vector<int> sizes;
+    CPenSizeSliderDlg dlg(7, [&](int size) { sizes.push_back(size); });
+    dlg.show();
+    QTest::keyClick(dlg.Trackbar(), Qt::Key_Right);
+    EXPECT_EQ(sizes, std::vector<int>{8});
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+}  // namespace
