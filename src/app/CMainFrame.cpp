@@ -40,6 +40,7 @@
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CBackupManager.h"
 #include "view/CCursorManager.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -95,6 +96,7 @@ CMainFrame::~CMainFrame() {
     }
     if (m_cursors) m_cursors->ExchangePenShapeCursor(true);
     DestroyPanels();
+    m_backups.reset();
     m_views.reset();
     m_viewShell.reset();
     // Uninstalls itself; no view is left to show its cursors.
@@ -107,6 +109,9 @@ bool CMainFrame::OnCreate() {
     ExchangeZoomSettings(false);
     m_viewShell = std::make_unique<CAppViewShell>(*this);
     m_views = std::make_unique<CRuvo2ViewManager>(*m_viewShell);
+    m_backups = std::make_unique<CBackupManager>(*m_views);
+    m_backups->LoadSaveSettings(false);
+    m_viewShell->services.backups = m_backups.get();
 
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -40,6 +40,7 @@ class COwnerDrawMenu;
 class CWindowBar;
 class COptionBar;
 class CRuvo2ViewManager;
+class CBackupManager;
 class CWinCtrlImage;
 class CRuvo2ViewWnd;
 class QLabel;
@@ -242,6 +243,7 @@ private:
     // registry goes after the last view.
     std::unique_ptr<CAppViewShell> m_viewShell;
     std::unique_ptr<CRuvo2ViewManager> m_views;
+    std::unique_ptr<CBackupManager> m_backups;
     std::vector<QMenu*> m_menuNoDocument;
     std::vector<QMenu*> m_menuDocument;
     int m_shownMenu = 0;
