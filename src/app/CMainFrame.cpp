@@ -36,6 +36,7 @@
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
+#include "files/ui/CImportMultiFilePageDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -69,6 +70,8 @@ enum : int {
     ID_FILE_MRU_FIRST = 32920,
     ID_FILE_MRU_LAST = 32939,
     ID_FILE_CATALOGUE = 32968,
+    ID_IMPORT_PAGES = 33476,
+    ID_IMPORT_LAYERS = 33787,
 };
 
 }  // namespace
@@ -243,6 +246,16 @@ void CMainFrame::RegisterHistoryCommands() {
     };
     m_commands.AddRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, open, [this](CCmdUI& ui) {
         if (!m_fileHistory.UpdateCmdUI(ui, ID_FILE_MRU_FIRST, {}, true)) ui.Enable(false);
+    });
+    m_commands.Add(ID_IMPORT_PAGES, [this](int) {
+        CImportMultiFilePageDlg dialog(&m_imageFormats, this);
+        if (dialog.exec() == QDialog::Accepted)
+            dialog.RunImport([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
+    });
+    m_commands.Add(ID_IMPORT_LAYERS, [this](int) {
+        CImportMultiFileLayerDlg dialog(&m_imageFormats, this);
+        if (dialog.exec() == QDialog::Accepted)
+            dialog.RunImport([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     });
     m_commands.Add(ID_FILE_CATALOGUE, [this](int) {
         CFileHistoryDlg dialog(

@@ -31,6 +31,7 @@ class CDocTemplate;
 class CHistoryDlg;
 class CKeyboardMapDlg;
 class CCmdUI;
+class CRuvo2Data;
 class CRuvo2Doc;
 class CQtCursorPlatform;
 class CRuvo2StatusBar;
@@ -60,6 +61,7 @@ public:
         virtual ~IApplication() = default;
         virtual ICommandTarget& GetCommandTarget() = 0;
         virtual void OpenFiles(const std::vector<std::string>& files) = 0;
+        virtual CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name) = 0;
         virtual void OnFrameDestroying() = 0;
     };
 

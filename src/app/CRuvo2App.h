@@ -56,7 +56,7 @@ public:
     CRuvo2Doc* OpenInNewFrame(const std::function<bool(CRuvo2Doc&)>& fill);
     // A new, modified document and window for data built in memory; an empty
     // name gives "Ruvo%d".
-    CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name);
+    CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name) override;
     // Opens each file in order; one that cannot be opened has reported why,
     // and the others still open.
     void OpenFilesFromCommandLine(const std::vector<std::string>& files);
