@@ -107,8 +107,7 @@ void CFileGroup::ReadThumbnail(CFileOperator& reader, uint32_t size) {
     block.Read(reader);
     // The stored size must be exactly the picture's, and the picture a
     // canvas we accept, before anything is inflated.
-    if (!CheckCanvasSize(width, height, nullptr) ||
-        int64_t(width) * height * 3 != int64_t(block.GetUncompressedSize()))
+    if (!CheckCanvasSize(width, height, nullptr) || int64_t(width) * height * 3 != int64_t(block.GetUncompressedSize()))
         return;
     std::vector<uint8_t> rows;
     if (!block.Decompress(rows, true) || rows.size() != size_t(width) * size_t(height) * 3) return;
@@ -143,8 +142,7 @@ bool CFileGroup::Read(CFileGroup& group, const std::string& path, std::string* e
         });
         return true;
     } catch (const CFileException&) {
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     group.Clear();
     return Fail(errorText, std::string(kDamaged) + "\n\n" + path, MB_ICONERROR);
 }

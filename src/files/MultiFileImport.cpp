@@ -118,15 +118,14 @@ void AddFileAsLayer(CRuvo2Data& document, const CRuvo2Data& file, const std::str
                     const ImportLayerOptions& options, CStringLog& log) {
     const CPage& filePage = *file.GetCurrentPage();
     CPage& page = *document.GetPage(0);
-    if ((filePage.GetWidth() != page.GetWidth() || filePage.GetHeight() != page.GetHeight()) &&
-        options.diffSize == 0) {
+    if ((filePage.GetWidth() != page.GetWidth() || filePage.GetHeight() != page.GetHeight()) && options.diffSize == 0) {
         WriteFormatted(log, kSizeLayer, path.c_str());
         return;
     }
-    const bool sameColors = file.GetBitDepth() == document.GetBitDepth() &&
-                            (file.GetBitDepth() > 8 || (file.GetColorCount() == document.GetColorCount() &&
-                                                        SameColors(file.GetCurrentPalette(),
-                                                                   document.GetCurrentPalette())));
+    const bool sameColors =
+        file.GetBitDepth() == document.GetBitDepth() &&
+        (file.GetBitDepth() > 8 || (file.GetColorCount() == document.GetColorCount() &&
+                                    SameColors(file.GetCurrentPalette(), document.GetCurrentPalette())));
     if (!sameColors && options.diffColor == 0) {
         WriteFormatted(log, kColors, path.c_str());
         return;
@@ -174,13 +173,15 @@ bool ImportReadFile(CRuvo2Data& data, const std::string& path, const CSerializer
         return false;
     }
     if (format->Read(path, data, true) && data.GetCurrentPage() && data.GetCurrentPalette()) return true;
-    const std::string reason = format->GetErrorText().empty() ? "ファイルの読み込みに失敗しました。" : format->GetErrorText();
+    const std::string reason =
+        format->GetErrorText().empty() ? "ファイルの読み込みに失敗しました。" : format->GetErrorText();
     WriteFormatted(log, "%s\n%s\n\n", path.c_str(), reason.c_str());
     return false;
 }
 
-std::unique_ptr<CRuvo2Data> ImportFilesAsLayers(const std::vector<std::string>& paths, const ImportLayerOptions& options,
-                                                const CSerializerList& formats, CStringLog& log) {
+std::unique_ptr<CRuvo2Data> ImportFilesAsLayers(const std::vector<std::string>& paths,
+                                                const ImportLayerOptions& options, const CSerializerList& formats,
+                                                CStringLog& log) {
     std::unique_ptr<CRuvo2Data> document;
     for (const std::string& path : paths) {
         CRuvo2Data file;

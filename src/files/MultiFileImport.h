@@ -35,8 +35,9 @@ struct ImportPageOptions {
 // the log entry written.
 bool ImportReadFile(CRuvo2Data& data, const std::string& path, const CSerializerList& formats, CStringLog& log);
 // None when no file could be used.
-std::unique_ptr<CRuvo2Data> ImportFilesAsLayers(const std::vector<std::string>& paths, const ImportLayerOptions& options,
-                                                const CSerializerList& formats, CStringLog& log);
+std::unique_ptr<CRuvo2Data> ImportFilesAsLayers(const std::vector<std::string>& paths,
+                                                const ImportLayerOptions& options, const CSerializerList& formats,
+                                                CStringLog& log);
 std::unique_ptr<CRuvo2Data> ImportFilesAsPages(const std::vector<std::string>& paths, const ImportPageOptions& options,
                                                const CSerializerList& formats, CStringLog& log);
 // The index of a palette for P: with searchFirst an existing one holding P's

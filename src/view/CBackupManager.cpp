@@ -160,7 +160,8 @@ void CBackupManager::BackupDocument(CRuvo2View& view) {
         return;
     }
     Host().SetStatusText("");
-    const std::string reason = format.GetErrorText().empty() ? "原因不明のエラーが発生しました。" : format.GetErrorText();
+    const std::string reason =
+        format.GetErrorText().empty() ? "原因不明のエラーが発生しました。" : format.GetErrorText();
     AfxMessageBox("バックアップが正常に行われませんでした。\n\n保存先:\n" + path + "\n\n理由:\n" + reason,
                   MB_OK | MB_ICONERROR);
 }

@@ -21,11 +21,11 @@ class CRuvo2View;
 class CRuvo2ViewManager;
 
 struct BackupSettings {
-    bool enabled = false;         // "Enable"
-    uint8_t nameMode = 0;         // "NameMode": 0 the document's name, 1 with date and time
-    int interval = 10;            // "Interval", minutes
-    std::string saveFolder;       // "SaveFolder": empty is the program's folder
-    bool dataChanged = false;     // "DataChanged": only when changed
+    bool enabled = false;      // "Enable"
+    uint8_t nameMode = 0;      // "NameMode": 0 the document's name, 1 with date and time
+    int interval = 10;         // "Interval", minutes
+    std::string saveFolder;    // "SaveFolder": empty is the program's folder
+    bool dataChanged = false;  // "DataChanged": only when changed
 };
 
 class CBackupManager : public IBackups, public IChangeSubscriber {

@@ -170,7 +170,8 @@ TEST_F(MultiFileImport, UnusableFilesGiveNoDocumentAndALog) {
     auto data = ImportFilesAsLayers({text, broken}, ImportLayerOptions(), formats, log);
     EXPECT_FALSE(data);
     const std::string shown = log.GetText();
-    EXPECT_EQ(shown.rfind(text + "\r\nこのファイル形式には対応していません。\r\n\r\n" + broken + "\r\n", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind(text + "\r\nこのファイル形式には対応していません。\r\n\r\n" + broken + "\r\n", 0), 0u)
+        << shown;
 }
 
 TEST(ImportRows, SortIgnoresCaseAndMovesStopAtTheEnds) {

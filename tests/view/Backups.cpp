@@ -165,8 +165,9 @@ TEST_F(Backups, UnwritableFolderReportsAndRetries) {
     Fire(v);
     ASSERT_EQ(host.boxes.size(), 1u);
     const std::string& text = host.boxes[0].text;
-    EXPECT_EQ(text.rfind("バックアップが正常に行われませんでした。\n\n保存先:\n" + folder + "/missing/doc.ruv\n\n理由:\n", 0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("バックアップが正常に行われませんでした。\n\n保存先:\n" + folder + "/missing/doc.ruv\n\n理由:\n", 0),
+        0u)
         << text;
     EXPECT_GT(text.size(), text.find("理由:\n") + 8);
     EXPECT_EQ(host.statusTexts.back(), "");

@@ -13,8 +13,8 @@
 #include <algorithm>
 
 #include "files/MultiFileImport.h"
-#include "platform/Host.h"
 #include "files/ui/CRuvo2FileDialog.h"
+#include "platform/Host.h"
 
 namespace {
 constexpr int kIds[5] = {CImportMultiFileDlg::kAdd, CImportMultiFileDlg::kDelete, CImportMultiFileDlg::kSort,
@@ -46,7 +46,9 @@ CImportMultiFileDlg::CImportMultiFileDlg(const CSerializerList* formats, QWidget
     row->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("[追加]ボタンをクリック（またはファイルをドロップ）し、読み込むファイルを登録してください。"), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("[追加]ボタンをクリック（またはファイルをドロップ）し、読み込むファイルを登録してください。"),
+        this));
     layout->addLayout(row);
     UpdateButtons();
 }

@@ -39,7 +39,7 @@ CImportMultiFileBaseDlg::CImportMultiFileBaseDlg(const CSerializerList* formats,
 std::vector<std::string> CImportMultiFileBaseDlg::GetPaths() const { return m_files->GetPaths(); }
 
 QComboBox* CImportMultiFileBaseDlg::AddCombo(const char* label, const std::vector<const char*>& items, int value,
-                                            const char* name) {
+                                             const char* name) {
     auto* combo = new QComboBox(this);
     combo->setObjectName(name);
     for (const char* item : items) combo->addItem(QString::fromUtf8(item));
@@ -125,6 +125,5 @@ void CImportMultiFilePageDlg::StoreOptions() {
 
 void CImportMultiFilePageDlg::RunImport(const OpenImportedData& open) {
     const std::vector<std::string> paths = GetPaths();
-    Finish([&](CStringLog& log) { return ImportFilesAsPages(paths, m_values, *m_formats, log); }, open,
-           parentWidget());
+    Finish([&](CStringLog& log) { return ImportFilesAsPages(paths, m_values, *m_formats, log); }, open, parentWidget());
 }

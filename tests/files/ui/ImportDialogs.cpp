@@ -2,11 +2,11 @@
 // dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
