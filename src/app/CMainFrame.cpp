@@ -40,10 +40,12 @@
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CRuvo2PrintDlg.h"
+#include "files/ui/CImportMultiFilePageDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CBackupManager.h"
 #include "view/CCursorManager.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -73,6 +75,8 @@ enum : int {
     ID_FILE_MRU_FIRST = 32920,
     ID_FILE_MRU_LAST = 32939,
     ID_FILE_CATALOGUE = 32968,
+    ID_IMPORT_PAGES = 33476,
+    ID_IMPORT_LAYERS = 33787,
 };
 
 }  // namespace
@@ -100,6 +104,7 @@ CMainFrame::~CMainFrame() {
     }
     if (m_cursors) m_cursors->ExchangePenShapeCursor(true);
     DestroyPanels();
+    m_backups.reset();
     m_views.reset();
     m_viewShell.reset();
     // Uninstalls itself; no view is left to show its cursors.
@@ -112,6 +117,9 @@ bool CMainFrame::OnCreate() {
     ExchangeZoomSettings(false);
     m_viewShell = std::make_unique<CAppViewShell>(*this);
     m_views = std::make_unique<CRuvo2ViewManager>(*m_viewShell);
+    m_backups = std::make_unique<CBackupManager>(*m_views);
+    m_backups->LoadSaveSettings(false);
+    m_viewShell->services.backups = m_backups.get();
 
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -263,6 +271,16 @@ void CMainFrame::RegisterHistoryCommands() {
     };
     m_commands.AddRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, open, [this](CCmdUI& ui) {
         if (!m_fileHistory.UpdateCmdUI(ui, ID_FILE_MRU_FIRST, {}, true)) ui.Enable(false);
+    });
+    m_commands.Add(ID_IMPORT_PAGES, [this](int) {
+        CImportMultiFilePageDlg dialog(&m_imageFormats, this);
+        if (dialog.exec() == QDialog::Accepted)
+            dialog.RunImport([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
+    });
+    m_commands.Add(ID_IMPORT_LAYERS, [this](int) {
+        CImportMultiFileLayerDlg dialog(&m_imageFormats, this);
+        if (dialog.exec() == QDialog::Accepted)
+            dialog.RunImport([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     });
     m_commands.Add(ID_FILE_CATALOGUE, [this](int) {
         CFileHistoryDlg dialog(

@@ -33,6 +33,7 @@ class CDocTemplate;
 class CHistoryDlg;
 class CKeyboardMapDlg;
 class CCmdUI;
+class CRuvo2Data;
 class CRuvo2Doc;
 class CQtCursorPlatform;
 class CRuvo2StatusBar;
@@ -42,6 +43,7 @@ class COwnerDrawMenu;
 class CWindowBar;
 class COptionBar;
 class CRuvo2ViewManager;
+class CBackupManager;
 class CWinCtrlImage;
 class CRuvo2ViewWnd;
 class QLabel;
@@ -61,6 +63,7 @@ public:
         virtual ~IApplication() = default;
         virtual ICommandTarget& GetCommandTarget() = 0;
         virtual void OpenFiles(const std::vector<std::string>& files) = 0;
+        virtual CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name) = 0;
         virtual void OnFrameDestroying() = 0;
     };
 
@@ -254,6 +257,7 @@ private:
     // registry goes after the last view.
     std::unique_ptr<CAppViewShell> m_viewShell;
     std::unique_ptr<CRuvo2ViewManager> m_views;
+    std::unique_ptr<CBackupManager> m_backups;
     std::vector<QMenu*> m_menuNoDocument;
     std::vector<QMenu*> m_menuDocument;
     int m_shownMenu = 0;

@@ -56,7 +56,7 @@ public:
     CRuvo2Doc* OpenInNewFrame(const std::function<bool(CRuvo2Doc&)>& fill);
     // A new, modified document and window for data built in memory; an empty
     // name gives "Ruvo%d".
-    CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name);
+    CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name) override;
     // The further images the document's file brought (an icon file's second
     // and later images), each as a document of its own.
     void OpenFurtherImages(CRuvo2Doc& document);

@@ -100,6 +100,8 @@ bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool show
     if (!Merge(*command)) {
         CUndoRedoCommand& kept = *command;
         Append(m_undo, std::move(command));
+        m_undo.back().before = m_position;
+        m_undo.back().after = NextPosition();
         if (m_view) {
             if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->AddCommand(kept);
             m_view->SetModifiedStep(true, 1);
@@ -174,6 +176,7 @@ bool CUndoRedoList::Move(Commands& from, Commands& to, bool undo, std::string& n
     } catch (...) {
         ReportException(undo ? kUndoException : kRedoException, name);
         entry.command.reset();
+        NextPosition();  // what the failed step left behind is a state of its own
         const size_t cleared = to.size();
         DeleteAll(undo ? Which::redo : Which::undo);
         DropHistoryAfterFailure(undo, cleared);
@@ -185,7 +188,8 @@ bool CUndoRedoList::Move(Commands& from, Commands& to, bool undo, std::string& n
     } catch (...) {
         // The size it was last counted with stands.
     }
-    to.push_back({std::move(entry.command), size});
+    m_position = undo ? entry.before : entry.after;
+    to.push_back({std::move(entry.command), size, entry.before, entry.after});
     m_totalSize += size;
     return true;
 }
@@ -267,6 +271,7 @@ void CUndoRedoList::OnLastUndoCommandChanged() {
     m_totalSize -= last.size;
     last.size = last.command->GetSize(true);
     m_totalSize += last.size;
+    last.after = NextPosition();
     if (m_view)
         if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->RedrawCurrentRow();
 }
@@ -274,6 +279,7 @@ void CUndoRedoList::OnLastUndoCommandChanged() {
 void CUndoRedoList::CancelLastUndoCommand() {
     if (m_undo.empty()) return;
     m_totalSize -= m_undo.back().size;
+    m_position = m_undo.back().before;
     m_undo.pop_back();
     --m_stepCount;
     if (m_view) {

@@ -62,6 +62,12 @@ public:
     CUndoRedoCommand* GetRedoCommand(int n = 0) const;
     int64_t GetTotalSize() const { return m_totalSize; }
     int32_t GetStepCount() const { return m_stepCount; }
+    // Names the document's state in the history: every newly executed (or
+    // merged) command takes a new serial number, undo returns to the serial
+    // before the step and redo to the step's own, so equal positions mean
+    // equal pixels where the step counter cannot tell (undo, then another
+    // command, counts the same steps).
+    int32_t GetHistoryPosition() const { return m_position; }
 
 private:
     // A kept command with the size it was last counted with, so that the
@@ -69,6 +75,8 @@ private:
     struct Entry {
         std::unique_ptr<CUndoRedoCommand> command;
         int64_t size = 0;
+        int32_t before = 0;  // history positions around the step
+        int32_t after = 0;
     };
     using Commands = std::deque<Entry>;
 
@@ -82,6 +90,7 @@ private:
     // The newest command goes, the document counts one step back and its
     // history row goes.
     void CancelLastUndoCommand();
+    int32_t NextPosition() { return m_position = ++m_serial; }
     // Publishes the changes, then "document edited".
     void Notify(const CommandChanges& changes);
     void TrimToBudget();
@@ -96,4 +105,6 @@ private:
     Commands m_redo;
     int64_t m_totalSize = 0;
     int32_t m_stepCount = 0;
+    int32_t m_position = 0;
+    int32_t m_serial = 0;
 };

@@ -488,3 +488,20 @@ TEST_F(UndoRedoListTest, ChecksRefuseWithTheirMessages) {
 }
 
 }  // namespace
+
+TEST_F(UndoRedoListTest, HistoryPositionNamesTheStateNotTheStepCount) {
+    const int32_t start = list.GetHistoryPosition();
+    ASSERT_TRUE(Run(Make("A")));
+    const int32_t afterA = list.GetHistoryPosition();
+    EXPECT_NE(afterA, start);
+    list.Undo();
+    EXPECT_EQ(list.GetHistoryPosition(), start);
+    list.Redo();
+    EXPECT_EQ(list.GetHistoryPosition(), afterA);
+    list.Undo();
+    ASSERT_TRUE(Run(Make("B")));
+    // Same step count as after A, other pixels.
+    EXPECT_EQ(list.GetStepCount(), 1);
+    EXPECT_NE(list.GetHistoryPosition(), afterA);
+    EXPECT_NE(list.GetHistoryPosition(), start);
+}
