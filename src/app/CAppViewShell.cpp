@@ -11,8 +11,10 @@
 #include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
+#include "layers/LayerCommands.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CChipPalettes.h"
 #include "view/CFillSources.h"
 
 CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
@@ -23,6 +25,12 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame) {
     editor.floatingPanels = this;
     editor.fillSources = &GetFillSources();
     services.imagePopup = this;
+    static CChipPalettes chips;
+    editor.chipPalettes = &chips;
+    static CLayerPicker picker;
+    editor.layerPicker = &picker;
+    static CViewLayerCommands layerCommands;
+    SetViewLayerCommands(&layerCommands);
 }
 
 namespace {

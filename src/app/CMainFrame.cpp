@@ -37,6 +37,7 @@
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/FileHistoryMenu.h"
+#include "layers/LayerPanelSettings.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
@@ -178,6 +179,7 @@ void CMainFrame::RestoreState() {
     LoadSaveEditorSettings(false);
     // The plug-in folder's row loads nothing: no code is taken from a settings folder.
     ExchangeUndoSettings(false);
+    ExchangeLayerPanelSettings(false);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);

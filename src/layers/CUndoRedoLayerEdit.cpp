@@ -118,7 +118,8 @@ void CUndoRedoLayerRemove::Undo() {
         if (std::unique_ptr<CLayer> layer = m_removed[i]->Restore())
             layers.InsertElement(int(m_targets[i]), layer.release(), false, false);
     for (size_t i = 0; i < m_heads.size(); ++i)
-        if (m_heads[i] && int(m_targets[i]) + 1 < layers.GetSize()) layers.GetAt(int(m_targets[i]) + 1)->SetGrouped(true);
+        if (m_heads[i] && int(m_targets[i]) + 1 < layers.GetSize())
+            layers.GetAt(int(m_targets[i]) + 1)->SetGrouped(true);
     m_removed.clear();
     m_heads.clear();
     if (m_oldEdit >= 0 && m_oldEdit < layers.GetSize()) layers.SetCurrentIndex(m_oldEdit);

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct LayerPanelSettings {
-    bool layerShareImgSel = false;  // Layer.ini "ShareImgSel"
-    uint8_t layerAddPlace = 0;      // Layer.ini "LayerAddPlace", 0 to 3
-    bool pageShareImgSel = false;   // Page.ini "ShareImgSel"
+    bool layerShareImgSel = false;    // Layer.ini "ShareImgSel"
+    uint8_t layerAddPlace = 0;        // Layer.ini "LayerAddPlace", 0 to 3
+    bool pageShareImgSel = false;     // Page.ini "ShareImgSel"
     bool pageShareEditLayer = false;  // Page.ini "ShareEditLayer"
 };
 

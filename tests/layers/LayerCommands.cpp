@@ -12,6 +12,7 @@
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoLayerList.h"
+#include "layers/LayerCommands.h"
 #include "layers/LayerPanelSettings.h"
 
 namespace {
@@ -67,25 +68,29 @@ struct Row {
 const std::vector<Row>& Rows() {
     const auto none = [](LayerCommands&) {};
     static const std::vector<Row> rows = {
-        {"編集レイヤを変更", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerChangeEditSingle>(0, v); }},
+        {"編集レイヤを変更", none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerChangeEditSingle>(0, v); }},
         {"最上レイヤを編集レイヤにする", none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerChangeEditSingleConstant>(0, v); }},
         {"一つ下のグループの親レイヤを編集レイヤにする", none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerChangeEditSingleConstant>(7, v); }},
         {"編集レイヤの変更", none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerChangeEditHoldSelect>(0, v); }},
-        {"全レイヤの選択を解除", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelectCancel>(v); }},
+        {"全レイヤの選択を解除", none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelectCancel>(v); }},
         {"レイヤの追加", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerAdd>(1, 0, v); }},
         {"レイヤの削除", none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerRemove>(std::nullopt, std::nullopt, v); }},
         {"レイヤの複製", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerReplicate>(v); }},
-        {"選択レイヤをロック", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerLock>(-1, true, v); }},
+        {"選択レイヤをロック", none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerLock>(-1, true, v); }},
         {"レイヤのロックを解除", [](LayerCommands& t) { t.view.Layer(1).SetLock(true); },
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerLock>(1, false, v); }},
         {"レイヤアイテムの色変更", none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerItemBGColor>(0xA8A8FF, v); }},
         {"レイヤを選択", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelect>(0, true, v); }},
-        {"レイヤ選択を解除", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelect>(3, false, v); }},
+        {"レイヤ選択を解除", none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelect>(3, false, v); }},
         {"全レイヤを選択", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelectAll>(v); }},
         {"レイヤを選択", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelectBetween>(0, v); }},
         {"レイヤを最上へ移動", none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSort>(0, v); }},
@@ -283,7 +288,8 @@ TEST_F(LayerCommands, Refusals) {
         {[](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerDrag>(0, 2, v); }, "移動量が0です。"},
         {[](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelect>(0, true, v); },
          "編集レイヤの選択を設定する事は出来ません。"},
-        {[](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelect>(1, false, v); }, "既に解除されています。"},
+        {[](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerSelect>(1, false, v); },
+         "既に解除されています。"},
         {[](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageSortInvert>(v); },
          "選択レイヤ（子グループを除く）が2つ以上存在していません。"},
         {[](IUndoRedoView* v) { return std::make_unique<CUndoRedoLayerGroup>(0, true, v); }, ""},
@@ -343,6 +349,36 @@ TEST_F(LayerCommands, SelectingALayerGivesItTheEditLayersSelection) {
     EXPECT_EQ(view.Layer(0).GetSelection().GetRect(), CRect(2, 2, 6, 6));
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_FALSE(view.Layer(0).GetSelection().HasMask());
+}
+
+struct ActiveView : IActiveViewSource {
+    IUndoRedoView* GetActiveUndoRedoView() override { return view; }
+    IUndoRedoView* view = nullptr;
+};
+
+TEST_F(LayerCommands, TheEnginesPickChangesTheEditLayerOfTheActiveViewAsOneStep) {
+    ActiveView active;
+    active.view = &view;
+    IActiveViewSource* previous = SetActiveViewSource(&active);
+    CLayerPicker picker;
+    picker.ChangeEditLayer(4);
+    SetActiveViewSource(previous);
+    EXPECT_EQ(view.Page().GetEditLayerIndex(), 4);
+    ASSERT_EQ(view.undoList.GetUndoCount(), 1);
+    EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "編集レイヤを変更");
+}
+
+TEST(LayerCommandIds, ItemColoursAreTheListsColours) {
+    int32_t color = 0;
+    ASSERT_TRUE(LayerItemColorOfCommand(33964, color));
+    EXPECT_EQ(color, 0xA8A8FF);
+    ASSERT_TRUE(LayerItemColorOfCommand(33963, color));
+    EXPECT_EQ(color, -1);
+    EXPECT_FALSE(LayerItemColorOfCommand(33968, color));
+    CViewLayerCommands commands;
+    for (int id : {33064, 33021, 33026, 33029, 33311, 33312, 33062, 33063, 33056, 34070, 33031, 33370, 33316})
+        EXPECT_TRUE(commands.IsLayerCommand(id)) << id;
+    EXPECT_FALSE(commands.IsLayerCommand(33030));
 }
 
 }  // namespace
