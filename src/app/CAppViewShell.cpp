@@ -11,8 +11,10 @@
 #include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
+#include "layers/LayerCommands.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/CChipPalettes.h"
 #include "view/CFillSources.h"
 
 CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFiles(&frame) {
@@ -25,6 +27,12 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     services.imagePopup = this;
     services.selectionSaver = &m_selectionFiles;
     SetSelectionFileSource(&m_selectionFiles);
+    static CChipPalettes chips;
+    editor.chipPalettes = &chips;
+    static CLayerPicker picker;
+    editor.layerPicker = &picker;
+    static CViewLayerCommands layerCommands;
+    SetViewLayerCommands(&layerCommands);
 }
 
 CAppViewShell::~CAppViewShell() {

@@ -42,6 +42,7 @@
 #include "files/ui/CRuvo2PrintDlg.h"
 #include "files/ui/CImportMultiFilePageDlg.h"
 #include "files/ui/FileHistoryMenu.h"
+#include "layers/LayerPanelSettings.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
@@ -191,6 +192,7 @@ void CMainFrame::RestoreState() {
     LoadSaveEditorSettings(false);
     // The plug-in folder's row loads nothing: no code is taken from a settings folder.
     ExchangeUndoSettings(false);
+    ExchangeLayerPanelSettings(false);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);

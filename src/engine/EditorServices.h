@@ -75,7 +75,8 @@ public:
     virtual ~IChipPalettes() = default;
     // Each pixel of the buffer rectangle (clipped to the page) gets the first
     // index of its chip's palette; noPalette for chips without one.
-    virtual void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) = 0;
+    virtual void FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, const CRuvo2Data& data,
+                                     uint8_t noPalette) = 0;
 };
 
 // The floating panels around the views.

@@ -99,8 +99,8 @@ ISimpleImageLoader& IImageEditorHost::GetImageLoader() {
 }
 
 void IImageEditorHost::FillChipBaseIndices(uint8_t* buffer, const CRect& rect, const CPage& page, uint8_t noPalette) {
-    if (IChipPalettes* chips = Find(&EditorServices::chipPalettes))
-        chips->FillChipBaseIndices(buffer, rect, page, noPalette);
+    IChipPalettes* chips = Find(&EditorServices::chipPalettes);
+    if (chips && GetContext().data) chips->FillChipBaseIndices(buffer, rect, page, *GetContext().data, noPalette);
 }
 
 void IImageEditorHost::EnsureLayerVisible(int layerIndex) {

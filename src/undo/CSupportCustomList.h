@@ -88,6 +88,13 @@ public:
     virtual void SetEditIndex(int index, int phase);
     virtual void RefreshItem(int index, int flag) = 0;
     virtual void RefreshAll(int flag) = 0;
+    int GetOldIndex() const { return m_old; }
+    int GetNewIndex() const { return m_new; }
+    // A later change folded into this one leads to its index instead.
+    void SetNewIndex(int index) { m_new = index; }
+    // Whether the change deselected elements besides the edit element.
+    bool DeselectedOthers() const { return !m_cleared.empty(); }
+    size_t GetDeselectedCount() const { return m_cleared.size(); }
 
 private:
     int m_old = -1;
@@ -137,6 +144,9 @@ public:
     int TargetIndex();
     // Kinds 10 and above are left as they are.
     static void UpdateCmdUI(int kind, const CBaseDataPtrArray& array, CCmdUI& ui);
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    CUndoRedoCommand* GetInnerCommand() const { return m_inner.get(); }
 
 private:
     int m_kind;

@@ -17,6 +17,7 @@
 #include "view/MouseKeys.h"
 #include "view/SelectionCommands.h"
 #include "view/ViewImageCommands.h"
+#include "view/ViewLayerCommands.h"
 #include "view/ZoomFunctions.h"
 
 // A tool may replace itself while it handles a message (a temporary hand
@@ -322,6 +323,7 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 
 bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
+    if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
            id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id);
 }
@@ -331,6 +333,10 @@ bool CRuvo2View::OnCommand(int id) {
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
     if (RunImageCommand(*this, id)) return true;
+    if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) {
+        layers->RunLayerCommand(*this, id);
+        return true;
+    }
     if (IsSelectionCommand(id)) {
         RunSelectionCommand(*this, id);
         return true;
@@ -377,6 +383,10 @@ void CRuvo2View::CountStep(bool moved, int step) {
 
 bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     if (UpdateImageCommand(*this, ui)) return true;
+    if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(ui.m_nID)) {
+        layers->UpdateLayerCommand(*this, ui);
+        return true;
+    }
     if (IsSelectionCommand(ui.m_nID)) {
         UpdateSelectionCommand(*this, ui);
         return true;

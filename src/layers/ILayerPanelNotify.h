@@ -1,0 +1,31 @@
+#pragma once
+// What the layer and page commands tell the layer and page panels after a
+// change. The panels install themselves; until then (and whenever none is
+// installed) the default brings the view's engine up to date: it binds the
+// edit page and layer again, rebuilds the composites and the backup, and
+// redraws, so the picture always follows the change.
+class IUndoRedoView;
+
+class ILayerPanelNotify {
+public:
+    virtual ~ILayerPanelNotify() = default;
+    // Layers were added, removed, moved or changed in a way every row shows.
+    virtual void RefreshAfterLayerChange(IUndoRedoView& view, bool scroll);
+    // Only the edit layer moved (from oldIndex).
+    virtual void UpdateAfterEditLayerChange(IUndoRedoView& view, int oldIndex, bool scroll);
+    // The selected flag of one layer, or (-1) of several, changed.
+    virtual void UpdateAfterSelectionChange(IUndoRedoView& view, int index);
+    // The lock flag of one layer, or (-1) of several, changed.
+    virtual void UpdateAfterLockChange(IUndoRedoView& view, int index);
+    // Only the rows' item colours changed.
+    virtual void RedrawLayerRows(IUndoRedoView& view);
+    // Pages were added, removed, moved or regrouped.
+    virtual void RefreshAfterPageChange(IUndoRedoView& view, bool layersChanged, bool scroll);
+    // The selected flag of one page, or (-1) of several, changed.
+    virtual void UpdateAfterPageSelectionChange(IUndoRedoView& view, int index);
+};
+
+// The installed panels, or the default; never none.
+ILayerPanelNotify& GetLayerPanelNotify();
+// Null puts the default back; returns the previous one (null for the default).
+ILayerPanelNotify* SetLayerPanelNotify(ILayerPanelNotify* notify);

@@ -1,0 +1,172 @@
+#include "layers/LayerCommands.h"
+
+#include <map>
+
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "layers/CUndoRedoLayerAdd.h"
+#include "layers/CUndoRedoLayerChangeEdit.h"
+#include "layers/CUndoRedoLayerEdit.h"
+#include "layers/CUndoRedoLayerList.h"
+#include "layers/LayerPanelSettings.h"
+#include "platform/CCmdUI.h"
+#include "undo/CUndoRedoList.h"
+#include "undo/IUndoRedoView.h"
+#include "view/CRuvo2View.h"
+
+using namespace LayerCommandId;
+
+namespace {
+
+const std::map<int, int32_t>& ItemColors() {
+    static const std::map<int, int32_t> colors = {
+        {33963, -1},       {33964, 0xA8A8FF}, {33965, 0xFFDFBF}, {33966, 0xC4FFC4}, {33967, 0xA8FFFF},
+        {34004, 0x93C7FF}, {34005, 0xFFBFDF}, {34006, 0xFFFFFF}, {34011, 0xC0C0C0},
+    };
+    return colors;
+}
+
+int SortKind(int id) {
+    switch (id) {
+    case kSortTop: return 0;
+    case kSortUp: return 1;
+    case kSortDown: return 2;
+    case kSortBottom: return 3;
+    default: return -1;
+    }
+}
+
+int EditKind(int id) {
+    if (id >= kEditTop && id <= kEditBottom) return id - kEditTop;
+    switch (id) {
+    case kEditUpWrap: return 4;
+    case kEditDownWrap: return 5;
+    case kEditGroupUp: return 6;
+    case kEditGroupDown: return 7;
+    default: return -1;
+    }
+}
+
+int AddPlace(int id) {
+    switch (id) {
+    case kAdd: return GetLayerPanelSettings().layerAddPlace;
+    case kAddTop: return 0;
+    case kAddAbove: return 1;
+    case kAddBelow: return 2;
+    case kAddBottom: return 3;
+    default: return -1;
+    }
+}
+
+// The counts the enable rules read, over the edit page.
+struct LayerCounts {
+    int layers = 0;
+    int targets = 0;
+    int locked = 0;
+    int grouped = 0;
+};
+
+LayerCounts Count(CRuvo2View& view) {
+    LayerCounts counts;
+    const CPage* page = view.GetImageEditor() ? view.GetData().GetCurrentPage() : nullptr;
+    if (!page) return counts;
+    counts.layers = page->GetLayerCount();
+    std::vector<unsigned> targets;
+    page->GetLayers().GetSelectedIndices(targets);
+    counts.targets = int(targets.size());
+    for (unsigned t : targets) {
+        counts.locked += page->GetLayer(int(t))->IsLocked();
+        counts.grouped += page->GetLayer(int(t))->IsGrouped();
+    }
+    return counts;
+}
+
+std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
+    IUndoRedoView* v = &view;
+    const LayerCounts counts = Count(view);
+    int32_t color = 0;
+    if (const int place = AddPlace(id); place >= 0) return std::make_unique<CUndoRedoLayerAdd>(place, 0, v);
+    if (const int kind = EditKind(id); kind >= 0)
+        return std::make_unique<CUndoRedoLayerChangeEditSingleConstant>(kind, v);
+    if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoLayerSort>(kind, v);
+    if (LayerItemColorOfCommand(id, color)) return std::make_unique<CUndoRedoLayerItemBGColor>(color, v);
+    switch (id) {
+    case kRemove: return std::make_unique<CUndoRedoLayerRemove>(std::nullopt, std::nullopt, v);
+    case kReplicate: return std::make_unique<CUndoRedoLayerReplicate>(v);
+    case kLock: return std::make_unique<CUndoRedoLayerLock>(-1, counts.locked != counts.targets, v);
+    case kGroup: return std::make_unique<CUndoRedoLayerGroup>(-1, counts.grouped != counts.targets, v);
+    case kSelectAll:
+        if (counts.targets == counts.layers) return std::make_unique<CUndoRedoLayerSelectCancel>(v);
+        return std::make_unique<CUndoRedoLayerSelectAll>(v);
+    case kSelectCancel: return std::make_unique<CUndoRedoLayerSelectCancel>(v);
+    case kSortInvert: return std::make_unique<CUndoRedoLayerSortInvert>(v);
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool LayerItemColorOfCommand(int id, int32_t& color) {
+    const auto found = ItemColors().find(id);
+    if (found == ItemColors().end()) return false;
+    color = found->second;
+    return true;
+}
+
+bool CViewLayerCommands::IsLayerCommand(int id) const {
+    int32_t color = 0;
+    return AddPlace(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 || LayerItemColorOfCommand(id, color) ||
+           (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove || id == kReplicate || id == kLock ||
+           id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
+}
+
+void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
+    if (id >= kPlaceTop && id <= kPlaceBottom) {
+        GetLayerPanelSettings().layerAddPlace = uint8_t(id - kPlaceTop);
+        ExchangeLayerPanelSettings(true);
+        return;
+    }
+    if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
+    if (std::unique_ptr<CUndoRedoCommand> command = Build(view, id))
+        view.GetUndoRedoList().Execute(std::move(command), true);
+}
+
+void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
+    const int id = ui.m_nID;
+    if (id >= kPlaceTop && id <= kPlaceBottom) {
+        ui.Enable(true);
+        ui.SetCheck(GetLayerPanelSettings().layerAddPlace == id - kPlaceTop ? 1 : 0);
+        return;
+    }
+    const LayerCounts c = Count(view);
+    const bool open = c.layers > 0;
+    int32_t color = 0;
+    if (LayerItemColorOfCommand(id, color)) {
+        ui.Enable(open);
+        const CPage* page = open ? view.GetData().GetCurrentPage() : nullptr;
+        const CLayer* edit = page ? page->GetEditLayer() : nullptr;
+        ui.SetCheck(c.targets == 1 && edit && edit->GetListColor() == color ? 1 : 0);
+        return;
+    }
+    bool enable = open;
+    switch (id) {
+    case kRemove: enable = open && c.locked == 0 && c.targets != c.layers; break;
+    case kLock: ui.SetCheck(open && c.locked == c.targets ? 1 : 0); break;
+    case kSelectAll:
+        enable = c.layers > 1;
+        ui.SetCheck(open && c.targets == c.layers ? 1 : 0);
+        break;
+    case kSelectCancel:
+    case kSortInvert: enable = c.targets > 1; break;
+    default:
+        if (id == kGroup || EditKind(id) >= 0 || SortKind(id) >= 0) enable = c.layers > 1;
+        break;
+    }
+    ui.Enable(enable);
+}
+
+void CLayerPicker::ChangeEditLayer(int layerIndex) {
+    IUndoRedoView* view = GetActiveUndoRedoView();
+    if (!view) return;
+    view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoLayerChangeEditSingle>(layerIndex, view), true);
+}

@@ -1,0 +1,19 @@
+#include "layers/LayerPanelSettings.h"
+
+#include "core/CIniFile.h"
+
+LayerPanelSettings& GetLayerPanelSettings() {
+    static LayerPanelSettings settings;
+    return settings;
+}
+
+void ExchangeLayerPanelSettings(bool save) {
+    LayerPanelSettings& s = GetLayerPanelSettings();
+    const CIniFile layer("FloatWnd\\Layer.ini");
+    layer.ExchangeBool(save, "General", "ShareImgSel", s.layerShareImgSel);
+    layer.ExchangeByte(save, "General", "LayerAddPlace", s.layerAddPlace);
+    const CIniFile page("FloatWnd\\Page.ini");
+    page.ExchangeBool(save, "General", "ShareImgSel", s.pageShareImgSel);
+    page.ExchangeBool(save, "General", "ShareEditLayer", s.pageShareEditLayer);
+    if (!save && s.layerAddPlace > 3) s.layerAddPlace = 0;
+}
