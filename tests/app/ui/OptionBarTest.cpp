@@ -334,3 +334,38 @@ TEST_F(OptionBarTest, BarLockAndFocusReleasedToTheClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionBarTest, ToolBarZoomBoxKeepsInStepWithTheViewAndTheOptionBar) {
+    Start();
+    ChooseLineTool();
+    QComboBox* tools = nullptr;
+    for (const QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CRuvo2View::ID_VIEW_ZOOM_COMBO))
+        if (box && box->window() == frame) tools = box;
+    ASSERT_NE(tools, nullptr);
+    auto* options = static_cast<QComboBox*>(bar->GetControl(138));
+    ASSERT_EQ(tools->count(), 21);
+    EXPECT_EQ(tools->itemText(tools->findData(-4)), QString::fromUtf8(" 1/4 倍"));
+    CImageEditor* engine = Window()->GetView().GetImageEditor();
+    EXPECT_EQ(tools->currentData().toInt(), engine->GetZoom());
+
+    const int eight = tools->findData(8);
+    tools->setCurrentIndex(eight);
+    emit tools->activated(eight);
+    EXPECT_EQ(engine->GetZoom(), 8);
+    EXPECT_EQ(options->currentData().toInt(), 8);
+
+    const int three = options->findData(3);
+    options->setCurrentIndex(three);
+    emit options->activated(three);
+    EXPECT_EQ(engine->GetZoom(), 3);
+    EXPECT_EQ(tools->currentData().toInt(), 3);
+
+    ASSERT_TRUE(frame->SendCommand(CRuvo2View::ID_VIEW_ZOOMOUT));
+    EXPECT_EQ(engine->GetZoom(), 2);
+    EXPECT_EQ(tools->currentData().toInt(), 2);
+    EXPECT_EQ(options->currentData().toInt(), 2);
+}
+
+}  // namespace
