@@ -76,10 +76,12 @@ const std::vector<ToolBarRow>& ToolBarTable() {
 }  // namespace
 
 bool CMainFrame::CreateToolBars() {
-    CToolBarManager::Get().RegisterComboFactory(kZoomCombo, [this](QWidget* parent) {
+    // The manager outlives frames: the box asks for the frame there is when it is made.
+    CToolBarManager::Get().RegisterComboFactory(kZoomCombo, [](QWidget* parent) {
         auto* box = new QComboBox(parent);
         FillZoomComboBox(*box, -100);
-        CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
+        const CMainFrame* frame = GetMainFrame();
+        CRuvo2View* view = frame && frame->m_views ? frame->m_views->GetActiveView() : nullptr;
         if (const CImageEditor* engine = view ? view->GetImageEditor() : nullptr)
             SelectZoomInComboBox(*box, engine->GetZoom());
         return box;
