@@ -31,12 +31,13 @@ void ComputeVisibleExtent(int zoom, const CSize& client, CSize& roundedUp, CSize
 }
 
 int FitZoomToRect(const CSize& rect, const CSize& client) {
+    // The last level is never chosen, as the zoom to a rectangle always did.
     int fit = kZoomTable.front();
-    for (int level : kZoomTable) {
+    for (size_t i = 0; i + 1 < kZoomTable.size(); ++i) {
         int w = rect.cx, h = rect.cy;
-        ScaleByZoom(level, w, h);
+        ScaleByZoom(kZoomTable[i], w, h);
         if (w > client.cx || h > client.cy) break;
-        fit = level;
+        fit = kZoomTable[i];
     }
     return fit;
 }

@@ -24,8 +24,8 @@ int AlignToZoomStep(int zoom, int position);
 // The image pixels a client area shows at a zoom: rounded up (a partly shown
 // pixel counts) and truncated.
 void ComputeVisibleExtent(int zoom, const CSize& client, CSize& roundedUp, CSize& truncated);
-// The largest level at which a rectangle of the given size fits into the
-// client area; the first level when none does.
+// The largest level below the last at which a rectangle of the given size
+// fits into the client area; the first level when none does.
 int FitZoomToRect(const CSize& rect, const CSize& client);
 // A new editing view's zoom by "InitZoomMode"; 1 when the chosen value is
 // not a level.

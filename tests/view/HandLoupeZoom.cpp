@@ -34,8 +34,8 @@ TEST(ZoomTable, LevelsListsAndArithmetic) {
     EXPECT_EQ(truncated, CSize(100, 50));
 }
 
-TEST(ZoomTable, FitZoomReachesBothEnds) {
-    EXPECT_EQ(FitZoomToRect(CSize(3, 3), CSize(100, 100)), 32);
+TEST(ZoomTable, FitZoomStopsBelowTheLastLevel) {
+    EXPECT_EQ(FitZoomToRect(CSize(3, 3), CSize(100, 100)), 24);
     EXPECT_EQ(FitZoomToRect(CSize(10, 10), CSize(100, 100)), 8);
     EXPECT_EQ(FitZoomToRect(CSize(10000, 10), CSize(100, 100)), -32);
     EXPECT_EQ(FitZoomToRect(CSize(250, 100), CSize(100, 100)), -3);

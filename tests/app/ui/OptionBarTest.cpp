@@ -19,6 +19,7 @@
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
 #include "controls/CHistroyComboBox.h"
@@ -340,9 +341,13 @@ namespace {
 TEST_F(OptionBarTest, ToolBarZoomBoxKeepsInStepWithTheViewAndTheOptionBar) {
     Start();
     ChooseLineTool();
+    // A bar the user customised with the zoom box, sending its commands as the frame's bars do.
+    auto* custom = new CRuvo2ToolBar(frame);
+    custom->SetCommandSink([this](int id) { frame->SendCommand(id); });
+    ASSERT_TRUE(CToolBarManager::Get().SetupToolBar(*custom, {CRuvo2View::ID_VIEW_ZOOM_COMBO}, "zoom", false));
     QComboBox* tools = nullptr;
     for (const QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CRuvo2View::ID_VIEW_ZOOM_COMBO))
-        if (box && box->window() == frame) tools = box;
+        if (box && box->parent() == custom) tools = box;
     ASSERT_NE(tools, nullptr);
     auto* options = static_cast<QComboBox*>(bar->GetControl(138));
     ASSERT_EQ(tools->count(), 21);
