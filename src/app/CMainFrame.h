@@ -32,6 +32,7 @@ class CCursorManager;
 class CDocTemplate;
 class CHistoryDlg;
 class CKeyboardMapDlg;
+class CPositionDlg;
 class CCmdUI;
 class CRuvo2Data;
 class CRuvo2Doc;
@@ -101,6 +102,7 @@ public:
     // The history window; the frame's child, hidden until its command shows it.
     CHistoryDlg* GetHistoryDlg() const { return m_history; }
     CKeyboardMapDlg* GetKeyboardMapDlg() const { return m_keyboardMap; }
+    CPositionDlg* GetPositionDlg() const { return m_position; }
     // The hide-all command of the View menu: every panel off screen, or back.
     static constexpr int ID_HIDE_ALL_PANELS = 32955;
     bool ArePanelsHidden() const { return m_panelsHidden; }
@@ -267,6 +269,7 @@ private:
     QPointer<QMdiSubWindow> m_lastActive;
     bool m_restoreEveryScreenSize = true;
     CKeyboardMapDlg* m_keyboardMap = nullptr;
+    CPositionDlg* m_position = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
     // The exit saving ran; the destructor leaves the tool settings alone.

@@ -16,6 +16,7 @@
 #include "core/DelayUnit.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
+#include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -80,6 +81,7 @@ void CMainFrame::CreatePanels() {
     m_panelHost = std::make_unique<CPanelHost>(*this);
     CFloatingWnd::SetHost(m_panelHost.get());
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
+    m_position = new CPositionDlg(this);
     // What a window reads when it is created: each panel's own settings.
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
 }
@@ -92,6 +94,9 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, [this](int) { m_keyboardMap->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_keyboardMap->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CPositionDlg::ID_VIEW_POSITION, [this](int) { m_position->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_position->UpdateViewCommand(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

@@ -8,7 +8,11 @@
 #include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
+#include "engine/CImageEditor.h"
 #include "platform/Host.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/ui/ZoomComboBox.h"
 
 namespace {
 
@@ -72,8 +76,16 @@ const std::vector<ToolBarRow>& ToolBarTable() {
 }  // namespace
 
 bool CMainFrame::CreateToolBars() {
-    // The zoom levels come with the zoom commands; until then the box is empty.
-    CToolBarManager::Get().RegisterComboFactory(kZoomCombo, [](QWidget* parent) { return new QComboBox(parent); });
+    // The manager outlives frames: the box asks for the frame there is when it is made.
+    CToolBarManager::Get().RegisterComboFactory(kZoomCombo, [](QWidget* parent) {
+        auto* box = new QComboBox(parent);
+        FillZoomComboBox(*box, -100);
+        const CMainFrame* frame = GetMainFrame();
+        CRuvo2View* view = frame && frame->m_views ? frame->m_views->GetActiveView() : nullptr;
+        if (const CImageEditor* engine = view ? view->GetImageEditor() : nullptr)
+            SelectZoomInComboBox(*box, engine->GetZoom());
+        return box;
+    });
     for (const ToolBarRow& row : ToolBarTable())
         if (!CreateToolBar(row.buttons, row.caption, row.key, row.letter, row.barId)) return false;
     return true;

@@ -27,6 +27,7 @@
 #include "view/CImageToolSelect.h"
 #include "view/CRuvo2View.h"
 #include "view/OptionBarIds.h"
+#include "view/ui/ZoomComboBox.h"
 
 using namespace OptionBarIds;
 

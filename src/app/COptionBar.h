@@ -36,7 +36,7 @@ public:
 
     void LayoutOptionBar(const std::vector<int>& controls) override;
     int GetOptionBarZoomIndex() override;
-    std::vector<int> GetChangedToolBarZoomIndices(int) override { return {}; }
+    std::vector<int> GetChangedToolBarZoomIndices(int current) override;
     void SetEffectField(const EffectFieldState& field) override;
     void SetOptionBarCheck(int control, bool checked) override;
     void SelectOptionBarComboData(int control, int value) override;
@@ -93,10 +93,6 @@ private:
     const CRuvo2View* m_textureView = nullptr;
     CChangeSubscription m_subscription{this};
 };
-
-// The zoom levels from lowest up to 100 as " 等倍", " 1/n 倍" and " n 倍",
-// each item's data its level.
-void FillZoomComboBox(QComboBox& box, int lowest);
 
 // "OptBarOld" of "Config\Design.ini".
 bool ReadOptionBarOldLayout();

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/COptionBar.h"
+#include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
@@ -28,6 +29,7 @@
 #include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
 #include "view/ZoomFunctions.h"
+#include "view/ui/ZoomComboBox.h"
 
 using namespace OptionBarIds;
 
@@ -63,13 +65,6 @@ std::vector<std::string>& PatternHistory(int id) {
 }
 
 }  // namespace
-
-void FillZoomComboBox(QComboBox& box, int lowest) {
-    const QSignalBlocker quiet(&box);
-    box.clear();
-    for (int level : kZoomTable)
-        if (level >= lowest) box.addItem(QString::fromStdString(ZoomLevelText(level)), level);
-}
 
 QComboBox* COptionBar::Combo(int id) const { return qobject_cast<QComboBox*>(GetControl(id)); }
 
@@ -157,9 +152,15 @@ void COptionBar::ShowActiveZoom() {
     CRuvo2View* view = m_owner.activeView ? m_owner.activeView() : nullptr;
     const CImageEditor* engine = view ? view->GetImageEditor() : nullptr;
     if (!engine) return;
-    QComboBox* zoom = Combo(kZoomCombo);
-    const QSignalBlocker quiet(zoom);
-    zoom->setCurrentIndex(zoom->findData(engine->GetZoom()));
+    SelectZoomInComboBox(*Combo(kZoomCombo), engine->GetZoom());
+    for (const QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CRuvo2View::ID_VIEW_ZOOM_COMBO))
+        if (box) SelectZoomInComboBox(*box, engine->GetZoom());
+}
+
+std::vector<int> COptionBar::GetChangedToolBarZoomIndices(int current) {
+    const int chosen = CToolBarManager::Get().GetChangedComboSelection(CRuvo2View::ID_VIEW_ZOOM_COMBO, current);
+    if (chosen == current) return {};
+    return {chosen};
 }
 
 void COptionBar::OnChange(const ChangeEvent& event) {

@@ -229,12 +229,13 @@ std::vector<QPointer<QComboBox>>& CToolBarManager::GetComboList(int kind) {
 
 int CToolBarManager::GetChangedComboSelection(int kind, int current) {
     for (const QPointer<QComboBox>& box : GetComboList(kind))
-        if (box->currentIndex() != current) return box->currentIndex();
+        if (box && box->currentIndex() != current) return box->currentIndex();
     return current;
 }
 
 void CToolBarManager::SetComboSelection(int kind, int index) {
-    for (const QPointer<QComboBox>& box : GetComboList(kind)) box->setCurrentIndex(index);
+    for (const QPointer<QComboBox>& box : GetComboList(kind))
+        if (box) box->setCurrentIndex(index);
 }
 
 bool CToolBarManager::ShowDropDownMenu(QMenu* menu, int id) const {

@@ -46,11 +46,7 @@ CImageEditor::~CImageEditor() {
     m_onionskin.reset();
 }
 
-int CImageEditor::InitialZoom() const {
-    const ZoomSettings& z = GetEngineSettings().zoom;
-    const int zoom = z.initZoomMode == 0 ? z.initZoomFixed : z.initZoomMode == 1 ? z.initZoomLast : 1;
-    return FindZoomLevelIndex(zoom) < 0 ? 1 : zoom;
-}
+int CImageEditor::InitialZoom() const { return GetInitialZoom(); }
 
 std::unique_ptr<CImageEditor> CImageEditor::CreateImageEditor(CRuvo2Data& data, IImageEditorHost* view) {
     const bool to32 = GetEngineSettings().view32Bit;

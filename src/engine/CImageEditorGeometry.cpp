@@ -166,15 +166,7 @@ CRect CImageEditor::GetFillClipRect(CPoint point) const {
 void CImageEditor::UpdateClientSize() { m_clientSize = m_view->GetClientSize(); }
 
 void CImageEditor::UpdateVisibleImageSize() {
-    if (m_zoom > 1) {
-        m_visibleSize = CSize(m_clientSize.cx / m_zoom, m_clientSize.cy / m_zoom);
-        m_visibleSizeUp = CSize(m_visibleSize.cx + (m_clientSize.cx % m_zoom ? 1 : 0),
-                                m_visibleSize.cy + (m_clientSize.cy % m_zoom ? 1 : 0));
-    } else if (m_zoom < 0) {
-        m_visibleSize = m_visibleSizeUp = CSize(m_clientSize.cx * -m_zoom, m_clientSize.cy * -m_zoom);
-    } else {
-        m_visibleSize = m_visibleSizeUp = m_clientSize;
-    }
+    ComputeVisibleExtent(m_zoom, m_clientSize, m_visibleSizeUp, m_visibleSize);
 }
 
 void CImageEditor::UpdateScrollBars() {
@@ -308,13 +300,7 @@ int CImageEditor::StepZoom(int steps, const CPoint* anchor, bool centre, bool fo
 }
 
 void CImageEditor::ZoomToRect(const CRect& rect) {
-    size_t i = 0;
-    for (; i + 1 < kZoomTable.size(); ++i) {
-        int w = rect.Width(), h = rect.Height();
-        ScaleByZoom(kZoomTable[i], w, h);
-        if (w > m_clientSize.cx || h > m_clientSize.cy) break;
-    }
-    const int zoom = kZoomTable[i > 0 ? i - 1 : 0];
+    const int zoom = FitZoomToRect(rect.Size(), m_clientSize);
     const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     SetZoom(zoom, &centre, true, false, true, false);
 }

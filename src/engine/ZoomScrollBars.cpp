@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/EngineSettings.h"
+
 int FindZoomLevelIndex(int zoom) {
     const auto it = std::find(kZoomTable.begin(), kZoomTable.end(), zoom);
     return it == kZoomTable.end() ? -1 : int(it - kZoomTable.begin());
@@ -15,6 +17,35 @@ void ScaleByZoom(int zoom, int& x, int& y) {
         x /= -zoom;
         y /= -zoom;
     }
+}
+
+void ComputeVisibleExtent(int zoom, const CSize& client, CSize& roundedUp, CSize& truncated) {
+    if (zoom > 1) {
+        truncated = CSize(client.cx / zoom, client.cy / zoom);
+        roundedUp = CSize(truncated.cx + (client.cx % zoom ? 1 : 0), truncated.cy + (client.cy % zoom ? 1 : 0));
+    } else if (zoom < 0) {
+        truncated = roundedUp = CSize(client.cx * -zoom, client.cy * -zoom);
+    } else {
+        truncated = roundedUp = client;
+    }
+}
+
+int FitZoomToRect(const CSize& rect, const CSize& client) {
+    // The last level is never chosen, as the zoom to a rectangle always did.
+    int fit = kZoomTable.front();
+    for (size_t i = 0; i + 1 < kZoomTable.size(); ++i) {
+        int w = rect.cx, h = rect.cy;
+        ScaleByZoom(kZoomTable[i], w, h);
+        if (w > client.cx || h > client.cy) break;
+        fit = kZoomTable[i];
+    }
+    return fit;
+}
+
+int GetInitialZoom() {
+    const ZoomSettings& z = GetEngineSettings().zoom;
+    const int zoom = z.initZoomMode == 0 ? z.initZoomFixed : z.initZoomMode == 1 ? z.initZoomLast : 1;
+    return FindZoomLevelIndex(zoom) < 0 ? 1 : zoom;
 }
 
 int AlignToZoomStep(int zoom, int position) {

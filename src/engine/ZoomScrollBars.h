@@ -21,6 +21,15 @@ void ScaleByZoom(int zoom, int& x, int& y);
 // At a reduced zoom -n, the position rounded down (toward minus infinity) to
 // a multiple of n; unchanged at other zooms.
 int AlignToZoomStep(int zoom, int position);
+// The image pixels a client area shows at a zoom: rounded up (a partly shown
+// pixel counts) and truncated.
+void ComputeVisibleExtent(int zoom, const CSize& client, CSize& roundedUp, CSize& truncated);
+// The largest level below the last at which a rectangle of the given size
+// fits into the client area; the first level when none does.
+int FitZoomToRect(const CSize& rect, const CSize& client);
+// A new editing view's zoom by "InitZoomMode"; 1 when the chosen value is
+// not a level.
+int GetInitialZoom();
 
 enum : int { SB_HORZ = 0, SB_VERT = 1 };
 // Scroll message codes, with the platform's values.

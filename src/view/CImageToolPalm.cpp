@@ -4,6 +4,7 @@
 #include "core/CIniFile.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
+#include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
@@ -25,10 +26,15 @@ PalmSettings& Settings() {
     return settings;
 }
 
+// Entries of the tool cursor set.
+constexpr int kHandCursor = 1, kGrabCursor = 2;
+
 }  // namespace
 
 CImageToolPalm::CImageToolPalm(CRuvo2View* view, std::unique_ptr<CImageTool> wrapped)
-    : CImageTool(view), m_wrapped(std::move(wrapped)) {}
+    : CImageToolSelect(view), m_wrapped(std::move(wrapped)) {
+    if (m_wrapped && view) OnSetCursor();
+}
 
 CImageToolPalm::~CImageToolPalm() = default;
 
@@ -55,15 +61,27 @@ void CImageToolPalm::BeginScroll(uint8_t state, CPoint grab) {
     m_startScroll = CPoint(engine->GetHScroll().position, engine->GetVScroll().position);
     m_grab = grab;
     BeginDrag(state, kModeScroll);
+    OnSetCursor();
 }
 
 void CImageToolPalm::Cancel() {
-    if (GetDragMode() == kModeScroll) {
+    const int mode = GetDragMode();
+    EndDrag();
+    if (mode == kModeScroll) {
         GetImageEditor()->ScrollTo(m_startScroll.x, m_startScroll.y, true, false);
         GetView()->NavigatorTrackViewRect();
+    } else if (mode == kModeMoveSelection) {
+        CancelMoveContents(true);
     }
-    EndDrag();
     RestoreWrappedTool();
+}
+
+void CImageToolPalm::FinishOperation() {
+    if (IsMovingSelection()) Cancel();
+}
+
+void CImageToolPalm::OnSetCursor() {
+    if (CRuvo2View* view = GetView()) ShowFixedCursor(IsDragging(kDragAny) ? kGrabCursor : kHandCursor, *view);
 }
 
 void CImageToolPalm::CenterImage() {
@@ -95,6 +113,10 @@ void CImageToolPalm::OnMButtonDown(const ToolMouseEvent& event) {
 }
 
 void CImageToolPalm::OnMouseMove(const ToolMouseEvent& event) {
+    if (IsMovingSelection()) {
+        if (!AutoScrollIfNeeded()) MoveContentsDragMove();
+        return;
+    }
     if (!IsDragging(kDragAny) || GetDragMode() != kModeScroll) return;
     CImageEditor* engine = GetImageEditor();
     const CPoint cursor = event.imagePoint;
@@ -129,14 +151,18 @@ void CImageToolPalm::OnRButtonDown(const ToolMouseEvent&) {
         RestoreWrappedTool();
         return;
     }
-    // Moving the selection belongs to the selection tools' base, which this
-    // hand tool does not have yet: the gesture ends without a move.
-    RestoreWrappedTool();
+    BeginMoveContents(kDragRight);
+    // The selection base's drag mode for moving pixels is ours too.
+    static_assert(int(kModeMoveSelection) == int(kZoneInside));
+    OnSetCursor();
 }
 
 void CImageToolPalm::OnRButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragRight)) return;
+    const int mode = GetDragMode();
     EndDrag();
+    if (mode != kModeMoveSelection) return;
+    EndMoveContents();
     RestoreWrappedTool();
 }
 

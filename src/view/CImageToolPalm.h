@@ -4,9 +4,9 @@
 // the right button moves the selection. A temporary hand tool wraps the
 // view's previous tool for one gesture and gives it back when the gesture
 // ends, is cancelled or is refused.
-#include "view/CImageTool.h"
+#include "view/CImageToolSelect.h"
 
-class CImageToolPalm : public CImageTool {
+class CImageToolPalm : public CImageToolSelect {
 public:
     enum : int16_t { kModeScroll = 1, kModeMoveSelection = 8 };
 
@@ -27,6 +27,11 @@ public:
     void OnMButtonDown(const ToolMouseEvent& event) override;
     void OnMButtonUp(const ToolMouseEvent& event) override;
     void OnMouseMove(const ToolMouseEvent& event) override;
+    void OnSetCursor() override;
+    bool OnModifierKeyChanged(unsigned) override { return false; }
+    bool HasUnfinishedOperation() override { return IsMovingSelection(); }
+    void FinishOperation() override;
+    bool IsMovingSelection() override { return IsDragging(kDragRight) && GetDragMode() == kModeMoveSelection; }
     void RefreshOptionBar() override;
     void BuildOptionBar() override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;
@@ -42,6 +47,12 @@ public:
     // "ImageTool\Palm.ini": "EnableEditUnit", "EnableEditUnit2", "CenterOnDblClick".
     static void ExchangeSettings(bool save);
     static bool& CenterOnDblClick();
+
+protected:
+    // The hand traces no shape.
+    void BeginShape(int) override {}
+    void ContinueShape() override {}
+    void StartShapeFromPress() override {}
 
 private:
     void BeginScroll(uint8_t state, CPoint grab);

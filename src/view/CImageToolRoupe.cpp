@@ -1,11 +1,16 @@
 #include "view/CImageToolRoupe.h"
 
+#include "core/CImageSelector.h"
 #include "core/CIniFile.h"
+#include "core/NumericFunctions.h"
 #include "engine/CImageEditor.h"
+#include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/ImageToolSettings.h"
 #include "view/OptionBarIds.h"
+#include "view/SharedShapes.h"
 
 using namespace OptionBarIds;
 
@@ -13,8 +18,6 @@ namespace {
 
 struct RoupeSettings {
     bool clickToCenter = true;
-    // Zooming to a dragged rectangle comes with the shapes that trace it;
-    // the setting is kept so that it survives a run.
     bool zoomByRect = false;
 };
 
@@ -40,11 +43,68 @@ void CImageToolRoupe::StepZoomAtCursor(int steps, CPoint anchor) {
     GetImageEditor()->StepZoom(steps, &anchor, Settings().clickToCenter, false);
 }
 
-void CImageToolRoupe::OnLButtonDown(const ToolMouseEvent& event) { StepZoomAtCursor(1, event.imagePoint); }
+void CImageToolRoupe::OnSetCursor() {
+    if (CRuvo2View* view = GetView()) ShowFixedCursor(0, *view);
+}
+
+void CImageToolRoupe::OnLButtonDown(const ToolMouseEvent& event) {
+    if (IsDragging(kDragAny)) return;
+    if (!Settings().zoomByRect) {
+        StepZoomAtCursor(1, event.imagePoint);
+        return;
+    }
+    m_startImage = event.imagePoint;
+    m_startClient = event.clientPoint;
+    GetSelector().Reset();
+    m_started = false;
+    BeginDrag(kDragLeft, kModeRect);
+}
+
+void CImageToolRoupe::OnMouseMove(const ToolMouseEvent& event) {
+    if (!IsDragging(kDragLeft) || GetDragMode() != kModeRect || AutoScrollIfNeeded()) return;
+    if (!m_started) {
+        if (GetPointDistance(m_startClient, event.clientPoint) < float(GetImageToolSettings().dragLength)) return;
+        m_started = true;
+    }
+    DrawRubberRect(event.imagePoint);
+}
+
+void CImageToolRoupe::DrawRubberRect(CPoint end) {
+    CImageSelector& selector = GetSelector();
+    CRect area;
+    if (selector.GetPointCount() != 0) {
+        if (end == m_lastEnd) return;
+        area = selector.GetBounds();
+        selector.Reset();
+    }
+    CShapeRectangle& rectangle = GetSharedShapes().rectangle;
+    rectangle.SetCornerRadius(0);
+    selector.AddShape(rectangle, m_startImage, end, 1, 1, false, nullptr);
+    ShowDragStatus(m_startImage, end);
+    area.UnionRect(area, selector.GetBounds());
+    GetView()->RedrawImageRect(area);
+    m_lastEnd = end;
+}
+
+void CImageToolRoupe::OnLButtonUp(const ToolMouseEvent& event) {
+    if (!IsDragging(kDragLeft)) return;
+    EndDrag();
+    if (!m_started) {
+        StepZoomAtCursor(1, event.imagePoint);
+        return;
+    }
+    m_started = false;
+    CImageSelector& selector = GetSelector();
+    const CRect rect = selector.GetBounds();
+    selector.Reset();
+    GetView()->RedrawImageRect(rect);
+    GetImageEditor()->ZoomToRect(rect);
+}
 
 void CImageToolRoupe::OnRButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragLeft)) {
         EndDrag();
+        m_started = false;
         ClearOutline();
         return;
     }

@@ -405,7 +405,7 @@ CPoint CImageToolSelect::MoveTarget() {
 
 // ---- Moving the pixels ----
 
-void CImageToolSelect::BeginMoveContents() {
+void CImageToolSelect::BeginMoveContents(uint8_t button) {
     CImageEditor& engine = *GetImageEditor();
     const CRect rect = GetEditLayerSelection()->GetRect();
     m_positionAtStart = rect.TopLeft();
@@ -414,7 +414,7 @@ void CImageToolSelect::BeginMoveContents() {
     m_moveSquare = false;
     engine.PickUpFloatingPixels();
     engine.RestoreUnderFloating();
-    BeginDrag(kDragLeft, kZoneInside);
+    BeginDrag(button, kZoneInside);
     engine.StampFloating(true);
     RedrawSelection(rect);
     ShowRectStatus(rect);

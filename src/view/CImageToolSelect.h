@@ -116,6 +116,12 @@ protected:
     // shape (the colour-area tool has no drag).
     virtual bool StartsShapeByDrag() const { return true; }
 
+    // Moving the selected pixels; the hand tool drags them with the right button.
+    void BeginMoveContents(uint8_t button = kDragLeft);
+    void MoveContentsDragMove();
+    void EndMoveContents();
+    void CancelMoveContents(bool redraw);
+
     CPoint m_pressImage;
     CPoint m_pressClient;
     bool m_newSelectionStarted = false;
@@ -127,10 +133,6 @@ private:
     // The top-left a move of the pixels or the outline goes to.
     CPoint MoveTarget();
 
-    void BeginMoveContents();
-    void MoveContentsDragMove();
-    void EndMoveContents();
-    void CancelMoveContents(bool redraw);
     void MoveFloatingTo(CPoint topLeft);
 
     void BeginOutlineMove();

@@ -28,6 +28,13 @@ std::string ZoomLevelText(int level) {
     return " " + std::to_string(level) + " 倍";
 }
 
+std::vector<int> ZoomComboLevels(int lowest) {
+    std::vector<int> levels;
+    for (int level : kZoomTable)
+        if (level >= lowest) levels.push_back(level);
+    return levels;
+}
+
 void ExchangeZoomSettings(bool save) {
     ZoomSettings& z = GetEngineSettings().zoom;
     const CIniFile ini("Config\\Zoom.ini");

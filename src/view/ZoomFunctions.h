@@ -2,6 +2,9 @@
 // The zoom levels as commands and settings use them (the table itself and
 // its arithmetic live with the engine, engine/ZoomScrollBars.h).
 #include <string>
+#include <vector>
+
+#include "engine/ZoomScrollBars.h"
 
 int GetZoomLevelCount();
 bool IsZoomLevel(int level);
@@ -11,6 +14,8 @@ int GetMaxZoomLevel();
 int ZoomFromCommand(int command);
 // A zoom list's text of a level: " 等倍" for 1, " 1/n 倍" for -n, " n 倍".
 std::string ZoomLevelText(int level);
+// The levels a zoom list offers: every level from lowest up, in table order.
+std::vector<int> ZoomComboLevels(int lowest);
 // "Config\Zoom.ini": "AutoWindowSize", "ClipFloatWndOnAutoWndSize" and
 // "MoveCursor" both ways, the modes and "InitZoomFixed" on load only, then
 // "InitZoomLast" both ways.

@@ -19,6 +19,7 @@
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
 #include "controls/CHistroyComboBox.h"
@@ -331,6 +332,45 @@ TEST_F(OptionBarTest, BarLockAndFocusReleasedToTheClientArea) {
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     EXPECT_FALSE(bar->isAncestorOf(QApplication::focusWidget()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionBarTest, ToolBarZoomBoxKeepsInStepWithTheViewAndTheOptionBar) {
+    Start();
+    ChooseLineTool();
+    // A bar the user customised with the zoom box, sending its commands as the frame's bars do.
+    auto* custom = new CRuvo2ToolBar(frame);
+    custom->SetCommandSink([this](int id) { frame->SendCommand(id); });
+    ASSERT_TRUE(CToolBarManager::Get().SetupToolBar(*custom, {CRuvo2View::ID_VIEW_ZOOM_COMBO}, "zoom", false));
+    QComboBox* tools = nullptr;
+    for (const QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CRuvo2View::ID_VIEW_ZOOM_COMBO))
+        if (box && box->parent() == custom) tools = box;
+    ASSERT_NE(tools, nullptr);
+    auto* options = static_cast<QComboBox*>(bar->GetControl(138));
+    ASSERT_EQ(tools->count(), 21);
+    EXPECT_EQ(tools->itemText(tools->findData(-4)), QString::fromUtf8(" 1/4 倍"));
+    CImageEditor* engine = Window()->GetView().GetImageEditor();
+    EXPECT_EQ(tools->currentData().toInt(), engine->GetZoom());
+
+    const int eight = tools->findData(8);
+    tools->setCurrentIndex(eight);
+    emit tools->activated(eight);
+    EXPECT_EQ(engine->GetZoom(), 8);
+    EXPECT_EQ(options->currentData().toInt(), 8);
+
+    const int three = options->findData(3);
+    options->setCurrentIndex(three);
+    emit options->activated(three);
+    EXPECT_EQ(engine->GetZoom(), 3);
+    EXPECT_EQ(tools->currentData().toInt(), 3);
+
+    ASSERT_TRUE(frame->SendCommand(CRuvo2View::ID_VIEW_ZOOMOUT));
+    EXPECT_EQ(engine->GetZoom(), 2);
+    EXPECT_EQ(tools->currentData().toInt(), 2);
+    EXPECT_EQ(options->currentData().toInt(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The position navigator on real view widgets: per-view navigator zoom and
+// scroll, a click that centres the frame, a frame drag with and without live
+// scrolling and a right-drag rectangle that zooms the view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "core/CIniFile.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CSerializerList.h"
+#include "core/IRuvo2DocHost.h"
+#include "engine/CImageEditor.h"
+#include "engine/EngineSettings.h"
+#include "engine/ZoomScrollBars.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CViewShell.h"
+#include "view/ImageToolSettings.h"
+#include "view/MouseKeys.h"
+#include "view/ui/CPositionDlg.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+class DocHost : public IRuvo2DocHost {
+public:
+    const CSerializerList& GetImageSerializers() const override { return formats; }
+    bool CanAddView() const override { return true; }
+    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
+    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
+    CSerializerList formats;
+};
+
+struct OpenView {
+    OpenView(IRuvo2DocHost& host, const char* name) : document(host) {
+        CRuvo2Data data;
+        data.Create(256, 256, 8, 256, 0, true);
+        document.InitFromData(data, name);
+        window = std::make_unique<CRuvo2ViewWnd>(document);
+        document.AddView(*window);
+        window->OnInitialUpdate();
+        window->resize(120, 120);
+        window->show();
+    }
+    ~OpenView() {
+        document.RemoveView(*window);
+        window.reset();
+    }
+    CRuvo2View& View() { return window->GetView(); }
+    CImageEditor& Engine() { return *View().GetImageEditor(); }
+    CPoint Scroll() { return CPoint(Engine().GetHScroll().position, Engine().GetVScroll().position); }
+
+    CRuvo2Doc document;
+    std::unique_ptr<CRuvo2ViewWnd> window;
+};
+
+class PositionNavigatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CIniFile::SetRootFolder(dir.File("ini"));
+        std::filesystem::create_directories(dir.Path() / "ini");
+        GetEngineSettings().zoom = ZoomSettings();
+        GetEngineSettings().zoom.autoWindowSize = false;
+        GetImageToolSettings() = ImageToolSettings();
+        MouseKeys().ReleaseAllKeys();
+        manager = std::make_unique<CRuvo2ViewManager>(shell);
+        a = std::make_unique<OpenView>(docHost, "a");
+        b = std::make_unique<OpenView>(docHost, "b");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(a->window.get()));
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        dialog = std::make_unique<CPositionDlg>();
+        dialog->resize(128, 128);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->AttachView(&a->View());
+        // At 1/2 the pane shows the whole 256 x 256 page: image = client x 2.
+        ASSERT_TRUE(dialog->OnCommand(32774));
+        ASSERT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
+    }
+    void TearDown() override {
+        CPositionImageWnd::UpdateOnDragging() = true;
+        dialog.reset();
+        a.reset();
+        b.reset();
+        manager.reset();
+        CIniFile::SetRootFolder({});
+    }
+    QWidget* Pane() { return dialog->GetPane(); }
+    static QPoint Client(CPoint image) { return QPoint(image.x / 2, image.y / 2); }
+
+    TempDir dir;
+    RecordingHost host;
+    CViewShell shell;
+    DocHost docHost;
+    std::unique_ptr<CRuvo2ViewManager> manager;
+    std::unique_ptr<OpenView> a, b;
+    std::unique_ptr<CPositionDlg> dialog;
+};
+
+TEST_F(PositionNavigatorTest, EachViewKeepsItsOwnNavigatorZoomAndScroll) {
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x1/2 ]"));
+    dialog->AttachView(&b->View());
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
+    ASSERT_TRUE(dialog->OnCommand(32787));  // 4x: the pane scrolls
+    dialog->GetImageWnd().ScrollTo(CPoint(40, 64));
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x4 ]"));
+    dialog->AttachView(&a->View());
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
+    EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, 0);
+    dialog->AttachView(&b->View());
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 4);
+    EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, 40);
+    EXPECT_EQ(dialog->GetImageWnd().GetVScrollState().position, 64);
+    dialog->DetachView();
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション"));
+}
+
+TEST_F(PositionNavigatorTest, AClickOutsideTheFrameCentresItClamped) {
+    const CSize shown = a->Engine().GetVisibleSize();
+    ASSERT_LT(shown.cx, 200);
+    QTest::mouseClick(Pane(), Qt::LeftButton, {}, Client(CPoint(180, 120)));
+    EXPECT_EQ(a->Scroll(), CPoint(180 - shown.cx / 2, 120 - shown.cy / 2));
+    QTest::mouseClick(Pane(), Qt::LeftButton, {}, Client(CPoint(250, 6)));
+    EXPECT_EQ(a->Scroll(), CPoint(256 - shown.cx, 0));
+}
+
+TEST_F(PositionNavigatorTest, FrameDragScrollsAtOnceOrOnlyOnRelease) {
+    ASSERT_EQ(a->Scroll(), CPoint(0, 0));
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, Client(CPoint(20, 20)));
+    QTest::mouseMove(Pane(), Client(CPoint(60, 40)));
+    EXPECT_EQ(a->Scroll(), CPoint(40, 20));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, Client(CPoint(60, 40)));
+    EXPECT_EQ(a->Scroll(), CPoint(40, 20));
+
+    CPositionImageWnd::UpdateOnDragging() = false;
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, Client(CPoint(60, 40)));
+    QTest::mouseMove(Pane(), Client(CPoint(80, 70)));
+    EXPECT_EQ(a->Scroll(), CPoint(40, 20));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, Client(CPoint(80, 70)));
+    EXPECT_EQ(a->Scroll(), CPoint(60, 50));
+}
+
+TEST_F(PositionNavigatorTest, RightDragRectangleZoomsTheViewToFit) {
+    const CSize client = a->Engine().GetClientSize();
+    QTest::mousePress(Pane(), Qt::RightButton, {}, Client(CPoint(100, 100)));
+    QTest::mouseMove(Pane(), Client(CPoint(110, 106)));
+    QTest::mouseRelease(Pane(), Qt::RightButton, {}, Client(CPoint(108, 108)));
+    // A 9 x 9 rectangle: the largest level it fits the view at.
+    EXPECT_EQ(a->Engine().GetZoom(), FitZoomToRect(CSize(9, 9), client));
+    EXPECT_GT(a->Engine().GetZoom(), 4);
+    EXPECT_TRUE(dialog->GetImageWnd().GetRubberRect().IsRectEmpty());
+}
+
+}  // namespace
