@@ -15,6 +15,7 @@
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/EditCommands.h"
 #include "view/SelectionCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
@@ -323,7 +324,8 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id);
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id) ||
+           IsEditCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -333,6 +335,10 @@ bool CRuvo2View::OnCommand(int id) {
     if (RunImageCommand(*this, id)) return true;
     if (IsSelectionCommand(id)) {
         RunSelectionCommand(*this, id);
+        return true;
+    }
+    if (IsEditCommand(id)) {
+        RunEditCommand(*this, id);
         return true;
     }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
@@ -379,6 +385,10 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     if (UpdateImageCommand(*this, ui)) return true;
     if (IsSelectionCommand(ui.m_nID)) {
         UpdateSelectionCommand(*this, ui);
+        return true;
+    }
+    if (IsEditCommand(ui.m_nID)) {
+        UpdateEditCommand(*this, ui);
         return true;
     }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {
