@@ -38,6 +38,8 @@
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/Host.h"
+#include "files/SerializerFunctions.h"
+#include "undo/CUndoRedoImagePaste.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CCursorManager.h"
@@ -178,6 +180,8 @@ void CMainFrame::RestoreState() {
     LoadSaveEditorSettings(false);
     // The plug-in folder's row loads nothing: no code is taken from a settings folder.
     ExchangeUndoSettings(false);
+    ExchangePasteSettings(false);
+    GetPasteSettings().sizeLimit = CSize(GetCanvasLimits().width, GetCanvasLimits().height);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);

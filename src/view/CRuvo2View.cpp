@@ -16,6 +16,7 @@
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/EditCommands.h"
+#include "view/ExportCommands.h"
 #include "view/SelectionCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
@@ -325,7 +326,7 @@ bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
            id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id) ||
-           IsEditCommand(id);
+           IsEditCommand(id) || IsExportCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -339,6 +340,10 @@ bool CRuvo2View::OnCommand(int id) {
     }
     if (IsEditCommand(id)) {
         RunEditCommand(*this, id);
+        return true;
+    }
+    if (IsExportCommand(id)) {
+        RunExportCommand(*this, id);
         return true;
     }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
@@ -389,6 +394,10 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     }
     if (IsEditCommand(ui.m_nID)) {
         UpdateEditCommand(*this, ui);
+        return true;
+    }
+    if (IsExportCommand(ui.m_nID)) {
+        UpdateExportCommand(*this, ui);
         return true;
     }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {
