@@ -1,9 +1,9 @@
 #include "app/CViewDialogHost.h"
 
 #include <QDesktopServices>
-#include <algorithm>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/CRuvo2Doc.h"
 #include "files/CRuvo2DataExporter.h"
@@ -72,7 +72,8 @@ void CViewDialogHost::ShowIconExportDialog(CRuvo2View&) {
             item.title = view->GetDocument().GetTitle();
             images.push_back(item);
         }
-    CExportIconDlg dialog(images, [this] { return ChooseIconFile(); }, m_parent);
+    CExportIconDlg dialog(
+        images, [this] { return ChooseIconFile(); }, m_parent);
     dialog.exec();
 }
 

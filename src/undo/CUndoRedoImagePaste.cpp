@@ -85,7 +85,8 @@ bool MakeDibFromLayerImage(CDibSection& out, const std::vector<uint8_t>& image, 
         const int count = clipboardDib.GetColorTable(0, 256, table.data());
         out.SetColorTable(0, count, table.data());
     }
-    for (int y = 0; y < h; ++y) std::memcpy(out.GetRow(y), image.data() + size_t(y) * size_t(w) * size_t(bpp), size_t(w) * bpp);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.GetRow(y), image.data() + size_t(y) * size_t(w) * size_t(bpp), size_t(w) * bpp);
     return true;
 }
 
@@ -140,7 +141,8 @@ bool CUndoRedoImagePaste::FillFloating(CImageSelection& selection, const CDibSec
     uint8_t* floating = selection.GetFloatingPixels();
     if (source.GetWidth() != w || source.GetHeight() != h) return false;
     if (m_mode == kColorNumbers) {
-        CopyColorNumbers(floating, w, w, h, source.GetRow(0), -ptrdiff_t(source.GetStride()), GetData().GetColorCount());
+        CopyColorNumbers(floating, w, w, h, source.GetRow(0), -ptrdiff_t(source.GetStride()),
+                         GetData().GetColorCount());
         return true;
     }
     CDibSection stored;
@@ -256,5 +258,104 @@ void CUndoRedoImagePaste::Redo() {
 
 int64_t CUndoRedoImagePaste::GetSize(bool recompute) {
     if (recompute) m_size = kObjectSize + int64_t(m_snapshots.GetMemorySize());
+    return m_size;
+}
+
+// ---- Paste into the selection ----
+
+CRect CUndoRedoImagePasteToSelection::PastedPart(CImageSelection& selection) const {
+    if (!selection.HasMask() || selection.GetRect() != m_selection) return {};
+    return CRect(CPoint(0, 0), m_pasted);
+}
+
+void CUndoRedoImagePasteToSelection::ExchangeBlock(CImageSelection& selection, std::vector<uint8_t>& block) const {
+    const CRect part = PastedPart(selection);
+    const int bpp = Engine().GetBytesPerPixel();
+    const size_t row = size_t(part.Width()) * size_t(bpp);
+    if (part.IsRectEmpty() || block.size() != row * size_t(part.Height())) return;
+    uint8_t* floating = selection.GetFloatingPixels();
+    const size_t stride = size_t(m_selection.Width()) * size_t(bpp);
+    for (int y = 0; y < part.Height(); ++y)
+        std::swap_ranges(block.begin() + ptrdiff_t(y * row), block.begin() + ptrdiff_t((y + 1) * row),
+                         floating + y * stride);
+}
+
+bool CUndoRedoImagePasteToSelection::Execute() {
+    m_changed.SetRectEmpty();
+    if (!GetEditLayer() || !CheckEditLayerUnlocked() || !CheckSelectionExists()) return false;
+    CImageEditor& engine = Engine();
+    CClipboard clipboard;
+    if (!clipboard.Open()) {
+        LastError() = "クリップボードのオープンに失敗しました。";
+        return false;
+    }
+    CDibSection source;
+    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetPasteSettings().sizeLimit)) return false;
+    const int w = source.GetWidth(), h = source.GetHeight();
+    const std::vector<std::vector<uint8_t>> images = ReadMatchingLayerImages(clipboard, source);
+    std::vector<uint8_t> mask = ReadMatchingMask(clipboard, CSize(w, h));
+    clipboard.Close();
+    const std::vector<CLayer*> layers = TargetLayers();
+    if (layers.size() >= 2 && layers.size() != std::max<size_t>(1, images.size())) {
+        LastError() = kPasteLayerCountError;
+        return false;
+    }
+    if (mask.empty()) mask.assign(size_t(w) * size_t(h), 1);
+    m_selection = EditSelectionRect();
+    CRect pasted;
+    pasted.IntersectRect(CRect(m_selection.TopLeft(), CSize(w, h)), m_selection);
+    m_pasted = pasted.Size();
+    engine.PickUpFloatingPixels();
+
+    const int bpp = engine.GetBytesPerPixel();
+    const size_t row = size_t(m_pasted.cx) * size_t(bpp);
+    const size_t stride = size_t(m_selection.Width()) * size_t(bpp);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        CImageSelection& selection = layers[i]->GetSelection();
+        std::vector<uint8_t>& block = m_blocks.emplace_back();
+        if (PastedPart(selection).IsRectEmpty()) continue;
+        uint8_t* floating = selection.GetFloatingPixels();
+        for (int y = 0; y < m_pasted.cy; ++y)
+            block.insert(block.end(), floating + y * stride, floating + y * stride + row);
+        CDibSection image;
+        const CDibSection* from = nullptr;
+        if (images.empty() && layers[i] == GetEditLayer())
+            from = &source;
+        else if (i < images.size() && MakeDibFromLayerImage(image, images[i], source))
+            from = &image;
+        CDibSection stored;
+        if (from) engine.StoreDib(stored, *from, pasted.TopLeft(), nullptr);
+        if (!stored.IsCreated() || stored.GetBytesPerPixel() != bpp) continue;
+        for (int y = 0; y < m_pasted.cy; ++y)
+            for (int x = 0; x < m_pasted.cx; ++x)
+                if (mask[size_t(y) * size_t(w) + size_t(x)])
+                    std::memcpy(floating + y * stride + size_t(x) * bpp, stored.GetRow(y) + size_t(x) * bpp,
+                                size_t(bpp));
+    }
+    engine.StampFloating(false);
+    CRect inside = pasted;
+    if (engine.ClipRectToImage(inside)) engine.SaveToBackup(inside.left, inside.top, inside.Width(), inside.Height());
+    Redraw(pasted);
+    return true;
+}
+
+void CUndoRedoImagePasteToSelection::Swap() {
+    m_changed.SetRectEmpty();
+    CImageEditor& engine = Engine();
+    engine.PickUpFloatingPixels();
+    const std::vector<CLayer*> layers = TargetLayers();
+    for (size_t i = 0; i < layers.size() && i < m_blocks.size(); ++i)
+        ExchangeBlock(layers[i]->GetSelection(), m_blocks[i]);
+    engine.StampFloating(false);
+    CRect pasted(m_selection.TopLeft(), m_pasted);
+    Redraw(pasted);
+    if (engine.ClipRectToImage(pasted)) engine.SaveToBackup(pasted.left, pasted.top, pasted.Width(), pasted.Height());
+}
+
+int64_t CUndoRedoImagePasteToSelection::GetSize(bool recompute) {
+    if (recompute) {
+        m_size = kObjectSize;
+        for (const std::vector<uint8_t>& block : m_blocks) m_size += int64_t(block.size()) + 24;
+    }
     return m_size;
 }

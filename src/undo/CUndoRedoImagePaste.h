@@ -87,3 +87,29 @@ private:
     CImageSelectionCompDataPtrList m_snapshots;
     int64_t m_size = 0;
 };
+
+// Writes the clipboard image into the selection of every target layer,
+// from the selection's top-left corner and clipped to it, where the copied
+// mask is set. Undo and redo exchange the overwritten part.
+class CUndoRedoImagePasteToSelection : public CUndoRedoImageSelection {
+public:
+    explicit CUndoRedoImagePasteToSelection(IUndoRedoView* view = nullptr) : CUndoRedoImageSelection(view) {}
+
+    bool Execute() override;
+    void Undo() override { Swap(); }
+    void Redo() override { Swap(); }
+    std::string GetName() const override { return "選択範囲内に貼り付け"; }
+    int64_t GetSize(bool recompute) override;
+
+private:
+    // The pasted part of the selection's floating pixels; empty when the
+    // selection is not the one pasted into.
+    CRect PastedPart(CImageSelection& selection) const;
+    void ExchangeBlock(CImageSelection& selection, std::vector<uint8_t>& block) const;
+    void Swap();
+
+    std::vector<std::vector<uint8_t>> m_blocks;
+    CRect m_selection;
+    CSize m_pasted;
+    int64_t m_size = 0;
+};

@@ -12,12 +12,13 @@
 #include "view/CImageToolPalm.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/EditCommands.h"
+#include "view/ExportCommands.h"
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
-#include "view/EditCommands.h"
-#include "view/ExportCommands.h"
 #include "view/SelectionCommands.h"
+#include "view/ToolOptionCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 
@@ -325,8 +326,8 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id) ||
-           IsEditCommand(id) || IsExportCommand(id);
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) ||
+           IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -344,6 +345,10 @@ bool CRuvo2View::OnCommand(int id) {
     }
     if (IsExportCommand(id)) {
         RunExportCommand(*this, id);
+        return true;
+    }
+    if (IsToolOptionCommand(id)) {
+        RunToolOptionCommand(*this, id);
         return true;
     }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
@@ -398,6 +403,10 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     }
     if (IsExportCommand(ui.m_nID)) {
         UpdateExportCommand(*this, ui);
+        return true;
+    }
+    if (IsToolOptionCommand(ui.m_nID)) {
+        UpdateToolOptionCommand(*this, ui);
         return true;
     }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {

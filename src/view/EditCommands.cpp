@@ -99,7 +99,9 @@ void RunEditCommand(CRuvo2View& view, int id) {
     }
     switch (id) {
     case kCopy: Run(view, std::make_unique<CUndoRedoImageCopy>(CUndoRedoImageCopy::kTargetLayers, &view)); break;
-    case kCopyVisible: Run(view, std::make_unique<CUndoRedoImageCopy>(CUndoRedoImageCopy::kVisibleMerged, &view)); break;
+    case kCopyVisible:
+        Run(view, std::make_unique<CUndoRedoImageCopy>(CUndoRedoImageCopy::kVisibleMerged, &view));
+        break;
     case kCopyAll: Run(view, std::make_unique<CUndoRedoImageCopy>(CUndoRedoImageCopy::kAllMerged, &view)); break;
     case kCut:
         if (HasDeleteFactory(view)) Run(view, std::make_unique<CUndoRedoImageCut>(&view));
@@ -107,6 +109,7 @@ void RunEditCommand(CRuvo2View& view, int id) {
     case kPaste:
     case kPasteColorNumbers:
     case kPasteAtCursor: Run(view, std::make_unique<CUndoRedoImagePaste>(PasteMode(id), Placement(view), &view)); break;
+    case kPasteToSelection: Run(view, std::make_unique<CUndoRedoImagePasteToSelection>(&view)); break;
     case kDelete:
         if (HasDeleteFactory(view)) Run(view, view.CreateImageDeleteCommand());
         break;
@@ -134,6 +137,7 @@ void UpdateEditCommand(CRuvo2View& view, CCmdUI& ui) {
     case kPaste:
     case kPasteAtCursor: ui.Enable(ClipboardBitmap() && TargetLayersUnlocked(view)); break;
     case kPasteColorNumbers: ui.Enable(ClipboardBitmap() && TargetLayersUnlocked(view) && IndexedImage(data)); break;
+    case kPasteToSelection: ui.Enable(ClipboardBitmap() && TargetLayersUnlocked(view) && SelectionPresent(view)); break;
     // The fill variant of the delete has no factory yet.
     case kDelete: ui.Enable(HasDeleteFactory(view) && ImageRule(view)); break;
     case kClearClipboard: ui.Enable(Clipboard().CountFormats() > 0); break;

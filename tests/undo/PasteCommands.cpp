@@ -96,9 +96,10 @@ TEST_F(PasteTest, ForeignBitmapPastesWholeSelectedAndUndoRedoSwapIt) {
 TEST_F(PasteTest, UndoGivesThePreviousSelectionBack) {
     UndoTestView v(8, 8, 8);
     std::vector<uint8_t> mask(4, 1);
-    ASSERT_TRUE(v.undoList.Execute(std::make_unique<CUndoRedoImageSelectionNew>(
-                                       CUndoRedoImageSelectionNew::kSelect, mask, CRect(4, 4, 6, 6), CRect(4, 4, 6, 6), &v),
-                                   true));
+    ASSERT_TRUE(
+        v.undoList.Execute(std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, mask,
+                                                                        CRect(4, 4, 6, 6), CRect(4, 4, 6, 6), &v),
+                           true));
     PutBitmap(2, 1, 8, {7, 8});
     ASSERT_TRUE(Paste(v, CUndoRedoImagePaste::kNormal));
     EXPECT_EQ(v.Layer(0).GetSelection().GetRect(), CRect(4, 4, 6, 5)) << "placed at the selection's corner";
@@ -186,6 +187,32 @@ TEST_F(PasteTest, RefusalsCarryTheirMessages) {
     EXPECT_EQ(host.boxes[1].text, "クリップボード内の画像が256色以下ではないため、色番号の貼り付けは出来ません。");
     EXPECT_EQ(host.boxes[2].text, "画像のサイズが大きすぎます。");
     EXPECT_FALSE(indexed.Layer(0).GetSelection().HasMask());
+}
+
+TEST_F(PasteTest, IntoTheSelectionWritesOnlyThePartInsideItAndUndoSwapsIt) {
+    UndoTestView v(16, 16, 8);
+    std::memset(v.Layer(0).GetPixels(), 2, 256);
+    const std::vector<uint8_t> before = v.Pixels(0);
+    ASSERT_TRUE(v.undoList.Execute(
+        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::vector<uint8_t>(100, 1),
+                                                     CRect(3, 3, 13, 13), CRect(3, 3, 13, 13), &v),
+        true));
+    PutBitmap(16, 4, 8, std::vector<uint8_t>(64, 9));
+    ASSERT_TRUE(v.undoList.Execute(std::make_unique<CUndoRedoImagePasteToSelection>(&v), true))
+        << CUndoRedoCommand::LastError();
+    const uint8_t* p = v.Layer(0).GetPixels();
+    int written = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 3 && x < 13 && y >= 3 && y < 7;
+            EXPECT_EQ(p[y * 16 + x], inside ? 9 : 2) << x << "," << y;
+            written += p[y * 16 + x] == 9;
+        }
+    EXPECT_EQ(written, 40);
+    ASSERT_TRUE(v.undoList.Undo());
+    EXPECT_EQ(v.Pixels(0), before);
+    ASSERT_TRUE(v.undoList.Redo());
+    EXPECT_EQ(v.Layer(0).GetPixels()[6 * 16 + 12], 9);
 }
 
 TEST_F(PasteTest, PlacementRules) {

@@ -9,11 +9,14 @@
 #include "core/CPage.h"
 #include "core/ClipboardFormats.h"
 #include "engine/CDib.h"
+#include "engine/EngineSettings.h"
 #include "platform/CCmdUI.h"
 #include "platform/StandardClipboardFormats.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/ClipboardImage.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/EditCommands.h"
+#include "view/ImageToolSettings.h"
 
 namespace {
 
@@ -22,15 +25,18 @@ using namespace EditCommandId;
 struct ItemUI : CCmdUI {
     explicit ItemUI(int id) : CCmdUI(id) {}
     void Enable(bool on) override { enabled = on; }
+    void SetCheck(int value) override { checked = value; }
     void SetText(const std::string& value) override { text = value; }
     void RemoveItem() override { removed = true; }
     bool enabled = true;
     bool removed = false;
+    int checked = -1;
     std::string text = "(resource)";
 };
 
 struct Step : CUndoRedoCommand {
-    Step(IUndoRedoView* view, std::string name, int* undone) : CUndoRedoCommand(view), name(std::move(name)), undone(undone) {}
+    Step(IUndoRedoView* view, std::string name, int* undone)
+        : CUndoRedoCommand(view), name(std::move(name)), undone(undone) {}
     std::string GetName() const override { return name; }
     void Undo() override { ++*undone; }
     std::string name;
@@ -159,6 +165,37 @@ TEST_F(EditMenu, CopyThenPasteMakesAFloatingSelectionThatUndoRemoves) {
     v.view.OnEditUndo();
     EXPECT_FALSE(v.Layer(0).GetSelection().HasMask());
     EXPECT_EQ(v.Layer(0).GetPixels()[63], 0);
+}
+
+TEST_F(EditMenu, ToolOptions) {
+    HarnessView& v = Open();
+    GetEngineSettings().selectFilter = 0;
+    ASSERT_TRUE(v.view.OnCommand(33990));
+    EXPECT_EQ(GetEngineSettings().selectFilter, 2);
+    ASSERT_TRUE(v.view.OnCommand(33990));
+    EXPECT_EQ(GetEngineSettings().selectFilter, 0) << "the same item again gives none";
+    EXPECT_EQ(Update(v, 33988).checked, 1);
+    ASSERT_TRUE(v.view.OnCommand(34101));
+    EXPECT_EQ(GetEngineSettings().judgeLayer, 1);
+    GetEngineSettings().judgeLayer = 0;
+
+    GetImageToolSettings().useEditUnit2 = true;
+    ASSERT_TRUE(v.view.OnCommand(33011));
+    EXPECT_TRUE(GetImageToolSettings().useEditUnit);
+    EXPECT_FALSE(GetImageToolSettings().useEditUnit2);
+    ASSERT_FALSE(shell.editUnitChecks.empty());
+    EXPECT_EQ(shell.editUnitChecks.back(), std::make_pair(true, false));
+    EXPECT_EQ(Update(v, 33011).checked, 1);
+
+    const bool corner = CImageToolDrawFreeCurve::IsCornerDelete();
+    EXPECT_FALSE(Update(v, 34107).enabled);
+    ASSERT_TRUE(v.view.OnCommand(34107));
+    EXPECT_EQ(CImageToolDrawFreeCurve::IsCornerDelete(), corner) << "not the free-curve tool";
+    manager->SetTool(std::make_unique<CImageToolDrawFreeCurve>(), false);
+    EXPECT_TRUE(Update(v, 34107).enabled);
+    ASSERT_TRUE(v.view.OnCommand(34107));
+    EXPECT_NE(CImageToolDrawFreeCurve::IsCornerDelete(), corner);
+    v.view.OnCommand(34107);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(ExportMenu, PageGifIsRepeatedWithItsDialog) {
     EXPECT_TRUE(Enabled(v, kRepeat));
     ASSERT_TRUE(v.view.OnCommand(kRepeat));
     EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 302 gif", "export 302 finishes 0", "report ok",
-                                                      "dialog 302 gif", "export 302 finishes 0", "report ok"}));
+                                                     "dialog 302 gif", "export 302 finishes 0", "report ok"}));
     EXPECT_EQ(RepeatCommandOfKind(201), kLayersNumbered);
     EXPECT_EQ(RepeatCommandOfKind(999), 0);
 }
@@ -132,7 +132,7 @@ TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves)
     ASSERT_TRUE(v.view.OnCommand(kPagesNumbered));
     ASSERT_TRUE(v.view.OnCommand(kMerged));
     EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 300", "export 300 finishes 0", "dialog 200",
-                                                      "export 200 finishes 0", "report failed"}));
+                                                     "export 200 finishes 0", "report failed"}));
 }
 
 TEST(DocumentFolderTest, PathWithoutItsFileName) {
