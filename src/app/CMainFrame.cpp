@@ -35,15 +35,16 @@
 #include "engine/EngineSettings.h"
 #include "files/CSusiePluginManager.h"
 #include "files/ImageSerializers.h"
+#include "files/SerializerFunctions.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
-#include "files/ui/CRuvo2PrintDlg.h"
 #include "files/ui/CImportMultiFilePageDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/Host.h"
+#include "undo/CUndoRedoImagePaste.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CBackupManager.h"
@@ -63,7 +64,6 @@ CMainFrame* g_mainFrame = nullptr;
 
 constexpr const char* kAppTitle = "RUVO2";
 constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
-constexpr int kPrintCommand = 57607;
 
 enum : int {
     ID_FILE_NEW = 57600,
@@ -193,6 +193,8 @@ void CMainFrame::RestoreState() {
     // The plug-in folder's row loads nothing: no code is taken from a settings folder.
     ExchangeUndoSettings(false);
     ExchangeLayerPanelSettings(false);
+    ExchangePasteSettings(false);
+    GetPasteSettings().sizeLimit = CSize(GetCanvasLimits().width, GetCanvasLimits().height);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);
@@ -252,17 +254,6 @@ void CMainFrame::RegisterCommands() {
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
     RegisterPaletteCommands();
-    // Until the view hosts its own dialogs, the frame prints the active view.
-    m_commands.Add(
-        kPrintCommand,
-        [this](int) {
-            CRuvo2ViewWnd* window = ActiveViewWindow();
-            CImageEditor* engine = window ? window->GetView().GetImageEditor() : nullptr;
-            if (!engine) return;
-            CRuvo2PrintDlg dlg(window->GetView().GetData(), *engine, this);
-            dlg.exec();
-        },
-        withView);
 }
 
 // The recent files of the File menu and their catalogue.

@@ -149,6 +149,8 @@ void CRuvo2MenuCmdUI::SetCheck(int check) {
 
 void CRuvo2MenuCmdUI::SetRadio(bool) {}
 
+void CRuvo2MenuCmdUI::RemoveItem() { m_action->setVisible(false); }
+
 void CRuvo2MenuCmdUI::SetText(const std::string& text) {
     if (m_handler)
         m_handler->SetItemText(*this, text);

@@ -33,6 +33,7 @@ public:
     void SetCheck(int check = 1) override;
     void SetRadio(bool on = true) override;
     void SetText(const std::string& text) override;
+    void RemoveItem() override;
     // The item becomes a plain item with this text.
     void SetPlainText(const std::string& text);
     QAction* GetAction() const { return m_action; }

@@ -8,6 +8,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
+#include "app/CViewDialogHost.h"
 #include "app/DisplayDib.h"
 #include "app/ImageCommandDialogs.h"
 #include "core/CIniFile.h"
@@ -115,6 +116,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
         m_frame.reset();
         return StartResult::Failed;
     }
+    InstallViewDialogHost(m_frame->GetImageSerializers(), m_frame.get());
     m_frame->RestoreState();
     m_frame->show();
     OpenFilesFromCommandLine(m_files);
@@ -134,6 +136,7 @@ int CRuvo2App::ExitInstance(int code) {
 void CRuvo2App::OnFrameDestroying() {
     // As the window property goes first: later starts no longer find this one.
     m_instance.reset();
+    RemoveViewDialogHost();
 }
 
 bool CRuvo2App::ProhibitMultipleInstances() {

@@ -15,6 +15,9 @@ public:
     virtual void SetCheck(int check = 1) { (void)check; }
     virtual void SetRadio(bool on = true) { (void)on; }
     virtual void SetText(const std::string& text) { (void)text; }
+    // A menu item leaves its menu until the menu is built again; other
+    // items ignore it.
+    virtual void RemoveItem() {}
 
     int m_nID;
     int m_nIndex;

@@ -42,6 +42,7 @@ public:
         return true;
     }
     bool IsFormatAvailable(const std::string& format) override { return m_formats.count(format) != 0; }
+    int CountFormats() override { return int(m_formats.size()); }
 
 private:
     bool m_open = false;

@@ -46,6 +46,8 @@ public:
     virtual bool GetData(const std::string& format, std::vector<uint8_t>& bytes) = 0;
     // Whether data of the format is there; needs no opening.
     virtual bool IsFormatAvailable(const std::string& format) = 0;
+    // How many formats, of any program, the clipboard holds; needs no opening.
+    virtual int CountFormats() = 0;
 };
 
 // The installed clipboard; an in-process one until another is installed.

@@ -12,10 +12,13 @@
 #include "view/CImageToolPalm.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/EditCommands.h"
+#include "view/ExportCommands.h"
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/SelectionCommands.h"
+#include "view/ToolOptionCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ViewLayerCommands.h"
 #include "view/ZoomFunctions.h"
@@ -325,7 +328,8 @@ bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) || IsSelectionCommand(id);
+           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) ||
+           IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -339,6 +343,18 @@ bool CRuvo2View::OnCommand(int id) {
     }
     if (IsSelectionCommand(id)) {
         RunSelectionCommand(*this, id);
+        return true;
+    }
+    if (IsEditCommand(id)) {
+        RunEditCommand(*this, id);
+        return true;
+    }
+    if (IsExportCommand(id)) {
+        RunExportCommand(*this, id);
+        return true;
+    }
+    if (IsToolOptionCommand(id)) {
+        RunToolOptionCommand(*this, id);
         return true;
     }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
@@ -389,6 +405,18 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     }
     if (IsSelectionCommand(ui.m_nID)) {
         UpdateSelectionCommand(*this, ui);
+        return true;
+    }
+    if (IsEditCommand(ui.m_nID)) {
+        UpdateEditCommand(*this, ui);
+        return true;
+    }
+    if (IsExportCommand(ui.m_nID)) {
+        UpdateExportCommand(*this, ui);
+        return true;
+    }
+    if (IsToolOptionCommand(ui.m_nID)) {
+        UpdateToolOptionCommand(*this, ui);
         return true;
     }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {

@@ -245,6 +245,7 @@ TEST_F(CopyTest, NothingToCopyAndClosedClipboardAreRefusedWithTheirMessages) {
         bool SetData(const std::string&, const uint8_t*, size_t) override { return false; }
         bool GetData(const std::string&, std::vector<uint8_t>&) override { return false; }
         bool IsFormatAvailable(const std::string&) override { return false; }
+        int CountFormats() override { return 0; }
     } closed;
     IClipboard* previous = SetClipboard(&closed);
     EXPECT_FALSE(Copy(CUndoRedoImageCopy::kTargetLayers));

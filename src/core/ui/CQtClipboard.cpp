@@ -64,6 +64,12 @@ bool CQtClipboard::IsFormatAvailable(const std::string& format) {
     return source && source->hasFormat(MimeType(format));
 }
 
+int CQtClipboard::CountFormats() {
+    QClipboard* clipboard = SystemClipboard();
+    const QMimeData* source = clipboard ? clipboard->mimeData() : nullptr;
+    return source ? int(source->formats().size()) : 0;
+}
+
 QMimeData& CQtClipboard::Pending() {
     if (!m_pending) {
         m_pending = std::make_unique<QMimeData>();

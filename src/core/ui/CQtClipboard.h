@@ -22,6 +22,7 @@ public:
     bool SetData(const std::string& format, const uint8_t* data, size_t size) override;
     bool GetData(const std::string& format, std::vector<uint8_t>& bytes) override;
     bool IsFormatAvailable(const std::string& format) override;
+    int CountFormats() override;
 
 private:
     // The data to publish: starts empty after Empty, else as a copy of what

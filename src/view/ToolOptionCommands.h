@@ -1,0 +1,12 @@
+#pragma once
+// The tool options of the edit menu that the view handles: the two edit
+// units (33011, 33912), the layer of colour judgement (34100-34102), the
+// colour rule of selections (33988-33992) and the free-curve tool's corner
+// removal (34107).
+#include "platform/CCmdUI.h"
+
+class CRuvo2View;
+
+bool IsToolOptionCommand(int id);
+void RunToolOptionCommand(CRuvo2View& view, int id);
+void UpdateToolOptionCommand(CRuvo2View& view, CCmdUI& ui);

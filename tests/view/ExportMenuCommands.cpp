@@ -1,0 +1,145 @@
+// The view's file-menu commands through a scripted dialog host: which items
+// are enabled, the frame checks, the order of dialog, tool and export, and
+// repeating the last export.
+#include <gtest/gtest.h>
+
+#include "ViewHarness.h"
+#include "core/CPage.h"
+#include "core/CRuvo2DataExportOption.h"
+#include "platform/CCmdUI.h"
+#include "view/ExportCommands.h"
+
+namespace {
+
+using namespace ExportCommandId;
+
+struct ItemUI : CCmdUI {
+    explicit ItemUI(int id) : CCmdUI(id) {}
+    void Enable(bool on) override { enabled = on; }
+    bool enabled = true;
+};
+
+struct ScriptedHost : IViewDialogHost {
+    bool HasExportDialog() const override { return true; }
+    bool ShowExportDialog(CRuvo2View& view, const ExportDialogRequest& request) override {
+        log.push_back("dialog " + std::to_string(request.kind) + (request.gifOnly ? " gif" : ""));
+        last = request;
+        if (answer) view.GetData().GetExportOption().m_kind = request.kind;
+        return answer;
+    }
+    bool RunExport(CRuvo2View&, int kind) override {
+        log.push_back("export " + std::to_string(kind) + " finishes " + std::to_string(shared ? shared->finishes : 0));
+        return result;
+    }
+    void ReportExport(CRuvo2View&, bool success) override { log.push_back(success ? "report ok" : "report failed"); }
+    void UpdateRepeatExport(CRuvo2View& view, CCmdUI& ui) override {
+        ui.Enable(view.GetData().FindExportOption() && view.GetData().FindExportOption()->m_kind != 0);
+    }
+    bool HasIconExportDialog() const override { return true; }
+    void ShowIconExportDialog(CRuvo2View&) override { log.push_back("icon"); }
+    bool HasPrintDialog() const override { return print; }
+    void ShowPrintDialog(CRuvo2View&) override { log.push_back("print"); }
+    void OpenFolder(const std::string& folder) override { log.push_back("open " + folder); }
+
+    std::vector<std::string> log;
+    ExportDialogRequest last;
+    bool answer = true;
+    bool result = true;
+    bool print = false;
+    std::shared_ptr<ProbeTool::Shared> shared;
+};
+
+class ExportMenu : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        previous = SetViewDialogHost(&dialogs);
+    }
+    void TearDown() override {
+        SetViewDialogHost(previous);
+        ViewTest::TearDown();
+    }
+    bool Enabled(HarnessView& v, int id) {
+        ItemUI ui(id);
+        EXPECT_TRUE(v.view.OnUpdateCommand(ui)) << id;
+        return ui.enabled;
+    }
+
+    ScriptedHost dialogs;
+    IViewDialogHost* previous = nullptr;
+};
+
+TEST_F(ExportMenu, ItemsNeedTheirDialogsTheSelectionAndAPath) {
+    HarnessView& v = Open();
+    EXPECT_TRUE(Enabled(v, kMerged));
+    EXPECT_FALSE(Enabled(v, kMergedSelection)) << "no selection";
+    EXPECT_FALSE(Enabled(v, kPrint)) << "no print dialog yet";
+    dialogs.print = true;
+    EXPECT_TRUE(Enabled(v, kPrint));
+    EXPECT_FALSE(Enabled(v, kOpenFolder));
+    EXPECT_FALSE(Enabled(v, kRepeat));
+    v.document.SetPathName("/tmp/work/a.r2");
+    EXPECT_TRUE(Enabled(v, kOpenFolder));
+    ASSERT_TRUE(v.view.OnCommand(kOpenFolder));
+    ASSERT_TRUE(v.view.OnCommand(kIcon));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"open /tmp/work", "icon"}));
+
+    SetViewDialogHost(nullptr);
+    EXPECT_FALSE(Enabled(v, kMerged));
+    EXPECT_FALSE(Enabled(v, kIcon));
+}
+
+TEST_F(ExportMenu, NoAnimationLayersShowsOnlyTheMessage) {
+    HarnessView& v = Open();
+    v.Layer(0).GetFrame().SetUse(0);
+    ASSERT_TRUE(v.view.OnCommand(kLayerGif));
+    EXPECT_TRUE(dialogs.log.empty());
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "アニメーションとして使用するレイヤが１つも有りません。");
+}
+
+TEST_F(ExportMenu, PageGifIsRepeatedWithItsDialog) {
+    HarnessView& v = Open();
+    ASSERT_GT(v.Data().CountUsedFramePages(), 0);
+    ASSERT_TRUE(v.view.OnCommand(kPageGif));
+    EXPECT_TRUE(Enabled(v, kRepeat));
+    ASSERT_TRUE(v.view.OnCommand(kRepeat));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 302 gif", "export 302 finishes 0", "report ok",
+                                                     "dialog 302 gif", "export 302 finishes 0", "report ok"}));
+    EXPECT_EQ(RepeatCommandOfKind(201), kLayersNumbered);
+    EXPECT_EQ(RepeatCommandOfKind(999), 0);
+}
+
+TEST_F(ExportMenu, SheetGetsItsFramesAndAnOpenToolOperationIsFinishedFirst) {
+    HarnessView& v = Open("a", 20, 10);
+    dialogs.shared = std::make_shared<ProbeTool::Shared>();
+    dialogs.shared->unfinished = true;
+    manager->SetTool(std::make_unique<ProbeTool>(dialogs.shared), false);
+    ASSERT_TRUE(v.view.OnCommand(kLayerSheet));
+    EXPECT_EQ(dialogs.last.cellSize, CSize(20, 10));
+    EXPECT_EQ(dialogs.last.frames, 1);
+    EXPECT_EQ(dialogs.log[1], "export 202 finishes 1");
+}
+
+TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves) {
+    HarnessView& v = Open();
+    dialogs.answer = false;
+    ASSERT_TRUE(v.view.OnCommand(kMerged));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 200"}));
+    dialogs.answer = true;
+    dialogs.result = false;
+    dialogs.log.clear();
+    ASSERT_TRUE(v.view.OnCommand(kPagesNumbered));
+    ASSERT_TRUE(v.view.OnCommand(kMerged));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 300", "export 300 finishes 0", "dialog 200",
+                                                     "export 200 finishes 0", "report failed"}));
+}
+
+TEST(DocumentFolderTest, PathWithoutItsFileName) {
+    EXPECT_EQ(DocumentFolder("/home/u/pic/a.png"), "/home/u/pic");
+    EXPECT_EQ(DocumentFolder("/a.png"), "/");
+    EXPECT_EQ(DocumentFolder("a.png"), "");
+    EXPECT_EQ(DocumentFolder(""), "");
+}
+
+}  // namespace
