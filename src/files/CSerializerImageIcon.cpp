@@ -51,25 +51,7 @@ bool PngBlockToData(const std::vector<uint8_t>& block, CRuvo2Data& data, std::st
     uint8_t* pixels = data.GetCurrentPage()->GetEditLayer()->GetPixels();
     const size_t layerRow = size_t(width) * 3;
     CAlphaKeyCheck key(alphaMode);
-    bool ok = true;
-    if (!decoder.IsInterlaced()) {
-        std::vector<uint8_t> rgba(rgbaRow);
-        for (int y = 0; ok && y < height; ++y) {
-            ok = decoder.ReadRow(rgba.data());
-            if (!ok) break;
-            FlattenAlphaPixels(rgba.data(), pixels + size_t(y) * layerRow, size_t(width), alphaMode);
-            key.Add(rgba.data(), pixels + size_t(y) * layerRow, size_t(width));
-        }
-    } else {
-        std::vector<uint8_t> rgba(rgbaRow * size_t(height));
-        std::vector<uint8_t*> rows(static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y) rows[size_t(y)] = rgba.data() + size_t(y) * rgbaRow;
-        ok = decoder.ReadImage(rows.data());
-        if (ok) {
-            FlattenAlphaPixels(rgba.data(), pixels, size_t(width) * size_t(height), alphaMode);
-            key.Add(rgba.data(), pixels, size_t(width) * size_t(height));
-        }
-    }
+    const bool ok = ReadPngFlattened(decoder, rgbaRow, pixels, layerRow, width, height, alphaMode, key);
     if (!ok) {
         errorText = kDamaged;
         return false;

@@ -152,23 +152,8 @@ bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interacti
         std::vector<uint8_t*> rows(static_cast<size_t>(height));
         for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(y) * layerRow;
         ok = decoder.ReadImage(rows.data());
-    } else if (!decoder.IsInterlaced()) {
-        std::vector<uint8_t> rgba(fileRow);
-        for (int y = 0; ok && y < height; ++y) {
-            ok = decoder.ReadRow(rgba.data());
-            if (!ok) break;
-            FlattenAlphaPixels(rgba.data(), pixels + size_t(y) * layerRow, size_t(width), alphaMode);
-            key.Add(rgba.data(), pixels + size_t(y) * layerRow, size_t(width));
-        }
     } else {
-        std::vector<uint8_t> rgba(fileRow * size_t(height));
-        std::vector<uint8_t*> rows(static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y) rows[size_t(y)] = rgba.data() + size_t(y) * fileRow;
-        ok = decoder.ReadImage(rows.data());
-        if (ok) {
-            FlattenAlphaPixels(rgba.data(), pixels, size_t(width) * size_t(height), alphaMode);
-            key.Add(rgba.data(), pixels, size_t(width) * size_t(height));
-        }
+        ok = ReadPngFlattened(decoder, fileRow, pixels, layerRow, width, height, alphaMode, key);
     }
     if (!ok) {
         m_errorText = kReadError + decoder.GetError();

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "files/AlphaChannel.h"
 #include "platform/CFile.h"
 
 // libpng reports errors through a callback that must not return; it jumps
@@ -225,5 +226,28 @@ bool CPngEncoder::WriteEnd() {
         return false;
     }
     png_write_end(m_png, nullptr);
+    return true;
+}
+
+bool ReadPngFlattened(CPngDecoder& decoder, size_t rgbaRow, uint8_t* bgr, size_t bgrRow, int width, int height,
+                      int alphaMode, CAlphaKeyCheck& key) {
+    if (!decoder.IsInterlaced()) {
+        std::vector<uint8_t> rgba(rgbaRow);
+        for (int y = 0; y < height; ++y) {
+            if (!decoder.ReadRow(rgba.data())) return false;
+            FlattenAlphaPixels(rgba.data(), bgr + size_t(y) * bgrRow, size_t(width), alphaMode);
+            key.Add(rgba.data(), bgr + size_t(y) * bgrRow, size_t(width));
+        }
+        return true;
+    }
+    // Interlaced rows are complete only at the end, so the whole image is read first.
+    std::vector<uint8_t> rgba(rgbaRow * size_t(height));
+    std::vector<uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[size_t(y)] = rgba.data() + size_t(y) * rgbaRow;
+    if (!decoder.ReadImage(rows.data())) return false;
+    for (int y = 0; y < height; ++y) {
+        FlattenAlphaPixels(rows[size_t(y)], bgr + size_t(y) * bgrRow, size_t(width), alphaMode);
+        key.Add(rows[size_t(y)], bgr + size_t(y) * bgrRow, size_t(width));
+    }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <png.h>
 
+class CAlphaKeyCheck;
 class CFile;
 
 class CPngDecoder {
@@ -118,3 +119,9 @@ private:
     char m_message[256] = {};
     std::string m_error;
 };
+
+// Reads an RGBA image (SetRgba set, rgbaRow bytes a row) flattened by the
+// alpha mode into blue-green-red rows of bgrRow bytes at bgr, feeding the
+// clear-pixel check with each row.
+bool ReadPngFlattened(CPngDecoder& decoder, size_t rgbaRow, uint8_t* bgr, size_t bgrRow, int width, int height,
+                      int alphaMode, CAlphaKeyCheck& key);

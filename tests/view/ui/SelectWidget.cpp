@@ -1,29 +1,39 @@
 // The selection tools on the real view widget: rectangle drags, a Shift
 // drag that adds, a drag that moves the pixels, Ctrl+Z through the window's
-// shortcut, and the right click that asks for the image menu.
+// shortcut, the right click that asks for the image menu, and copy and
+// paste through the real Qt clipboard.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <filesystem>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "core/CClipboard.h"
 #include "core/CImageSelection.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializerList.h"
+#include "core/ClipboardFormats.h"
 #include "core/IRuvo2DocHost.h"
+#include "core/ui/CQtClipboard.h"
+#include "engine/CDib.h"
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
+#include "undo/CUndoRedoImagePaste.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/ClipboardImage.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/EditCommands.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/ViewMessages.h"
@@ -144,6 +154,67 @@ TEST_F(SelectWidgetTest, RightClickOpensTheImageMenu) {
     Drag({5, 5}, {14, 14});
     QTest::mouseClick(window->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
     EXPECT_EQ(popup.shown, 2);  // "SelInsideRClick" 1: the menu
+}
+
+// The same view with the program's clipboard on the real Qt clipboard.
+class PasteWidgetTest : public SelectWidgetTest {
+protected:
+    void SetUp() override {
+        RegisterClipboardFormats();
+        previousClipboard = SetClipboard(&qtClipboard);
+        QGuiApplication::clipboard()->clear();
+        GetPasteSettings() = PasteSettings();
+        SelectWidgetTest::SetUp();
+    }
+    void TearDown() override {
+        SelectWidgetTest::TearDown();
+        QGuiApplication::clipboard()->clear();
+        SetClipboard(previousClipboard);
+    }
+
+    CQtClipboard qtClipboard;
+    IClipboard* previousClipboard = nullptr;
+};
+
+TEST_F(PasteWidgetTest, CopyPasteDragAndTwoUndosGiveTheLayerBack) {
+    ASSERT_EQ(window->GetView().GetImageEditor()->GetZoom(), 1);
+    const std::vector<uint8_t> before = Pixels();
+    Drag({5, 5}, {14, 14});
+    ASSERT_EQ(Selection(), CRect(5, 5, 15, 15));
+    CRuvo2View& view = window->GetView();
+    ASSERT_TRUE(view.OnCommand(EditCommandId::kCopy));
+    ASSERT_TRUE(view.OnCommand(EditCommandId::kPasteColorNumbers));
+    EXPECT_TRUE(host.boxes.empty()) << host.boxes[0].text;
+    EXPECT_EQ(Selection(), CRect(5, 5, 15, 15)) << "pasted at the selection's corner";
+    const int undoAfterPaste = UndoCount();
+    Drag({8, 8}, {38, 48});
+    EXPECT_EQ(Selection(), CRect(35, 45, 45, 55));
+    EXPECT_EQ(Layer().GetPixels()[45 * 256 + 35], before[5 * 256 + 5]);
+    EXPECT_EQ(UndoCount(), undoAfterPaste + 1);
+
+    for (int i = 0; i < 2; ++i) QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(Selection(), CRect(5, 5, 15, 15)) << "the selection before the paste";
+}
+
+TEST_F(PasteWidgetTest, ForeignBitmapPastesWholeSelectedAtTheVisibleCorner) {
+    CDib dib;
+    ASSERT_TRUE(dib.Create(3, 2, 24, 0));
+    const std::vector<uint8_t> rows(18, 0);
+    dib.PackRows(rows.data(), 3);
+    {
+        CClipboard clipboard;
+        ASSERT_TRUE(clipboard.Open());
+        clipboard.Empty();
+        CClipboardDib target(clipboard);
+        ASSERT_TRUE(dib.CopyToClipboard(target));
+    }
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->formats().size() > 0);
+    ASSERT_TRUE(window->GetView().OnCommand(EditCommandId::kPaste));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(Selection(), CRect(0, 0, 3, 2));
+    const CImageSelection& s = Layer().GetSelection();
+    EXPECT_EQ(std::vector<uint8_t>(s.GetMask(), s.GetMask() + 6), std::vector<uint8_t>(6, 1));
 }
 
 }  // namespace
