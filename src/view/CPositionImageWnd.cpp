@@ -84,8 +84,10 @@ void CPositionImageWnd::Clamp() {
 
 bool CPositionImageWnd::Render() {
     if (m_client.cx <= 0 || m_client.cy <= 0) return false;
-    if (m_buffer.GetWidth() != m_client.cx || m_buffer.GetHeight() != m_client.cy || m_buffer.GetBits() != 32)
-        m_buffer.CreateEx(m_client.cx, m_client.cy, 32);
+    // 24 bits: the one depth every engine renders a page into (the indexed
+    // engine draws nothing into a 32-bit section).
+    if (m_buffer.GetWidth() != m_client.cx || m_buffer.GetHeight() != m_client.cy || m_buffer.GetBits() != 24)
+        m_buffer.CreateEx(m_client.cx, m_client.cy, 24);
     m_buffer.FillRect(0, 0, m_client.cx, m_client.cy, kMargin);
     CImageEditor* engine = Engine();
     if (!engine) return false;

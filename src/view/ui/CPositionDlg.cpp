@@ -60,13 +60,13 @@ private:
         const QPoint p = event->position().toPoint();
         return CPoint(p.x(), p.y());
     }
-    // The back buffer is a bottom-up 32-bit section.
+    // The back buffer is a 24-bit section, blue first.
     static QImage ToImage(const CDibSection& dib) {
         QImage image(dib.GetWidth(), dib.GetHeight(), QImage::Format_RGB32);
         for (int y = 0; y < dib.GetHeight(); ++y) {
-            std::memcpy(image.scanLine(y), dib.GetRow(y), size_t(dib.GetWidth()) * 4);
+            const uint8_t* bgr = dib.GetRow(y);
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < dib.GetWidth(); ++x) line[x] |= 0xFF000000u;
+            for (int x = 0; x < dib.GetWidth(); ++x, bgr += 3) line[x] = qRgb(bgr[2], bgr[1], bgr[0]);
         }
         return image;
     }

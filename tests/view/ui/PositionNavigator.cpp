@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "RecordingHost.h"
@@ -13,6 +14,7 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
 #include "engine/CImageEditor.h"
@@ -102,6 +104,22 @@ protected:
     std::unique_ptr<OpenView> a, b;
     std::unique_ptr<CPositionDlg> dialog;
 };
+
+TEST_F(PositionNavigatorTest, ThePaneShowsThePageAsTheViewDoes) {
+    CRuvo2Data& data = a->document.GetData();
+    CRuvo2Palette& palette = *data.GetCurrentPalette();
+    uint8_t* color = palette.GetColor(255);
+    color[0] = 40, color[1] = 160, color[2] = 220;
+    palette.RebuildColorTable();
+    uint8_t* pixels = data.GetCurrentPage()->GetLayer(0)->GetPixels();
+    std::fill(pixels, pixels + 256 * 256, uint8_t(255));
+    a->Engine().RedrawImage();
+    QApplication::processEvents();
+    const QRgb view = a->window->viewport()->grab().toImage().pixel(10, 10);
+    const QRgb pane = Pane()->grab().toImage().pixel(5, 5);
+    EXPECT_NE(view & 0xFFFFFF, 0u) << "the view shows the colour";
+    EXPECT_EQ(pane & 0xFFFFFF, view & 0xFFFFFF);
+}
 
 TEST_F(PositionNavigatorTest, EachViewKeepsItsOwnNavigatorZoomAndScroll) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x1/2 ]"));
