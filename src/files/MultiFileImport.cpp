@@ -4,6 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/CColorPrecision.h"
+#include "core/CImageSelection.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -114,6 +116,27 @@ bool FillLayer(CLayer& layer, const CRuvo2Data& document, const CRuvo2Data& file
     return true;
 }
 
+// The files were read at their own precision; a deeper document keeps only
+// what its own precision can show.
+void QuantizeToPrecision(CRuvo2Data& data) {
+    const CColorPrecision& precision = data.GetColorPrecision();
+    if (data.GetBitDepth() <= 8 || precision.GetMode() == CColorPrecision::k888) return;
+    const auto quantize = [&precision](uint8_t* pixels, int width, int height) {
+        if (pixels) precision.QuantizeImageRect(pixels, width, 0, 0, width, height);
+    };
+    for (int p = 0; p < data.GetPageCount(); ++p) {
+        CPage& page = *data.GetPage(p);
+        for (int l = 0; l < page.GetLayerCount(); ++l) {
+            CLayer& layer = *page.GetLayer(l);
+            quantize(layer.GetPixels(), layer.GetWidth(), layer.GetHeight());
+            CImageSelection& selection = layer.GetSelection();
+            quantize(selection.GetFloatingPixels(), selection.GetRect().Width(), selection.GetRect().Height());
+            quantize(selection.GetUnderPixels(), selection.GetRect().Width(), selection.GetRect().Height());
+        }
+    }
+    data.RequantizePalettes();
+}
+
 void AddFileAsLayer(CRuvo2Data& document, const CRuvo2Data& file, const std::string& path,
                     const ImportLayerOptions& options, CStringLog& log) {
     const CPage& filePage = *file.GetCurrentPage();
@@ -198,6 +221,7 @@ std::unique_ptr<CRuvo2Data> ImportFilesAsLayers(const std::vector<std::string>& 
         if (options.setFilename) layer.SetName(FileStem(path));
         document = std::move(created);
     }
+    if (document) QuantizeToPrecision(*document);
     return document;
 }
 
@@ -322,6 +346,7 @@ std::unique_ptr<CRuvo2Data> ImportFilesAsPages(const std::vector<std::string>& p
             document = std::move(created);
         }
     }
+    if (document) QuantizeToPrecision(*document);
     return document;
 }
 

@@ -8,6 +8,7 @@
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "core/CColorPrecision.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -34,9 +35,9 @@ protected:
     // A native file of pages x (width x height) filled with value; indexed
     // files get a palette of count colours, entry i grey level base + i.
     std::string File(const std::string& name, int width, int height, int depth, uint8_t value, int pages = 1,
-                     int count = 4, int base = 0) {
+                     int count = 4, int base = 0, uint8_t precision = 0) {
         CRuvo2Data data;
-        EXPECT_TRUE(data.Create(width, height, depth, depth <= 8 ? count : 256, 0, true));
+        EXPECT_TRUE(data.Create(width, height, depth, depth <= 8 ? count : 256, precision, true));
         for (int p = 1; p < pages; ++p) EXPECT_TRUE(data.InsertNewPage(p, width, height));
         for (int p = 0; p < pages; ++p) {
             CLayer& layer = *data.GetPage(p)->GetLayer(0);
@@ -120,6 +121,19 @@ TEST_F(MultiFileImport, PagesOfAllFilesInOrder) {
     EXPECT_EQ(data->GetPage(0)->GetLayer(0)->GetPixels()[5], 10);
     EXPECT_EQ(data->GetPage(1)->GetLayer(0)->GetPixels()[5], 11);
     EXPECT_EQ(data->GetPage(2)->GetLayer(0)->GetPixels()[5], 50);
+    EXPECT_TRUE(log.IsEmpty());
+}
+
+TEST_F(MultiFileImport, TrueColourDocumentTakesItsPrecision) {
+    // 4:4:4 keeps the top four bits and repeats them: 0x12 becomes 0x11.
+    const Rows paths = {File("coarse.ruv", 4, 4, 24, 0x12, 1, 4, 0, CColorPrecision::k444)};
+    auto layers = ImportFilesAsLayers(paths, ImportLayerOptions(), formats, log);
+    auto pages = ImportFilesAsPages(paths, ImportPageOptions(), formats, log);
+    for (const auto* data : {layers.get(), pages.get()}) {
+        ASSERT_TRUE(data) << log.GetText();
+        EXPECT_EQ(data->GetColorPrecision().GetMode(), CColorPrecision::k444);
+        EXPECT_EQ(data->GetPage(0)->GetLayer(0)->GetPixels()[5], 0x11);
+    }
     EXPECT_TRUE(log.IsEmpty());
 }
 
