@@ -87,7 +87,14 @@ CRuvo2PrintDlg::CRuvo2PrintDlg(CRuvo2Data& data, CImageEditor& engine, QWidget* 
     auto* columnRow = new QHBoxLayout;
     columnRow->addWidget(m_columns);
     columnRow->addWidget(columnsUpDown);
-    form->addRow(QStringLiteral("列数(&C) : "), columnRow);
+    // A row of several widgets gets its label by hand, so that its mnemonic
+    // reaches the field.
+    const auto labelFor = [this](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        return label;
+    };
+    form->addRow(labelFor(QStringLiteral("列数(&C) : "), m_columns), columnRow);
     form->addRow(QStringLiteral("必要枚数(&A) : "), m_sheets);
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = new CEditDouble(this);
@@ -99,7 +106,7 @@ CRuvo2PrintDlg::CRuvo2PrintDlg(CRuvo2Data& data, CImageEditor& engine, QWidget* 
         row->addWidget(m_margins[i]);
         row->addWidget(upDown);
         row->addWidget(new QLabel(QStringLiteral("mm"), this));
-        form->addRow(QString::fromUtf8(kMarginLabels[i]), row);
+        form->addRow(labelFor(QString::fromUtf8(kMarginLabels[i]), m_margins[i]), row);
         connect(m_margins[i], &CEditDouble::valueEdited, this, [this] { UpdatePreview(false); });
         connect(m_margins[i], &CQuietEdit::editingFinished, this, [this] { UpdatePreview(false); });
     }

@@ -121,6 +121,12 @@ struct PrintFixture : ::testing::Test {
     }
 };
 
+TEST_F(PrintFixture, EveryLabelsMnemonicReachesItsField) {
+    CRuvo2PrintDlg dlg(view.data, *engine);
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+}
+
 TEST_F(PrintFixture, OnePageOnA4PrintsOneSheetWithThePageInTheFirstCell) {
     CRuvo2PrintDlg dlg(view.data, *engine);
     PreparePrinter(dlg);
