@@ -35,7 +35,7 @@ CViewDialogHost::~CViewDialogHost() = default;
 
 bool CViewDialogHost::ShowExportDialog(CRuvo2View& view, const ExportDialogRequest& request) {
     const CRuvo2Doc& document = view.GetDocument();
-    CImageExportDlg dialog(view.GetData(), request.kind, document.GetPathName(), document.GetTitle(), m_parent);
+    CImageExportDlg dialog(view.GetData(), request.kind, document.GetPathName(), document.GetDisplayName(), m_parent);
     dialog.SetTitle(request.caption);
     dialog.SetFormats(request.gifOnly ? &m_gifOnly : &m_formats);
     if (request.frames > 0) {
@@ -77,7 +77,7 @@ void CViewDialogHost::ShowIconExportDialog(CRuvo2View&) {
             if (!view || listed) continue;
             CExportIconList::CItemInfo item;
             item.data = &view->GetData();
-            item.title = view->GetDocument().GetTitle();
+            item.title = view->GetDocument().GetDisplayName();
             images.push_back(item);
         }
     CExportIconDlg dialog(

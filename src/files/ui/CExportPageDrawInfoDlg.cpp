@@ -49,9 +49,14 @@ CExportPageDrawInfoDlg::CExportPageDrawInfoDlg(const CExportPageDrawInfo& info, 
     layout->addWidget(m_number, 1, 0, 1, 2);
     layout->addWidget(m_startLabel, 2, 0);
     layout->addLayout(WithUpDown(m_start, m_startUpDown), 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("フォント(&F) :")), 3, 0);
+    m_startLabel->setBuddy(m_start);
+    auto* fontLabel = new QLabel(QStringLiteral("フォント(&F) :"));
+    fontLabel->setBuddy(m_font);
+    auto* sizeLabel = new QLabel(QStringLiteral("サイズ(&S) :"));
+    sizeLabel->setBuddy(m_size);
+    layout->addWidget(fontLabel, 3, 0);
     layout->addWidget(m_font, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("サイズ(&S) :")), 4, 0);
+    layout->addWidget(sizeLabel, 4, 0);
     layout->addLayout(WithUpDown(m_size, sizeUpDown), 4, 1);
     layout->addWidget(buttons, 5, 0, 1, 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

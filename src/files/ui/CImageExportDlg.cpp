@@ -55,7 +55,9 @@ CEditInt* AddIntField(QGridLayout* layout, int row, const QString& label, int id
     box->addWidget(upDown);
     if (!note.isEmpty()) box->addWidget(new QLabel(note));
     box->addStretch();
-    layout->addWidget(new QLabel(label), row, 0);
+    auto* caption = new QLabel(label);
+    caption->setBuddy(edit);
+    layout->addWidget(caption, row, 0);
     layout->addLayout(box, row, 1);
     edit->setProperty("upDown", QVariant::fromValue(static_cast<QObject*>(upDown)));
     return edit;

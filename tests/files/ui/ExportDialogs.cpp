@@ -183,6 +183,15 @@ TEST_F(ExportDialogTest, TheDetailDialogsValuesAreStoredWithTheCheckBoxsEnableFl
     EXPECT_EQ(option.GetPageDrawInfo()->m_draw, 0);
 }
 
+TEST_F(ExportDialogTest, EveryLabelsMnemonicReachesItsField) {
+    CImageExportDlg dialog(data, 300, {}, "a");
+    CExportPageDrawInfoDlg detail{CExportPageDrawInfo()};
+    for (QWidget* owner : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&detail)})
+        for (QLabel* label : owner->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1Char('&')))
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+}
+
 TEST_F(ExportDialogTest, TheWorkingFileOrALinkToItIsRefusedButAnotherCaseIsAnotherFile) {
     const std::string working = work + "/a.png";
     fs::create_symlink(working, work + "/link.png");
