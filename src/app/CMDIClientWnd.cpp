@@ -12,7 +12,6 @@ CMDIClientWnd::CMDIClientWnd(std::function<void(int)> command, QWidget* parent)
 
 void CMDIClientWnd::SetMouseMoveHandler(std::function<void()> handler) {
     m_mouseMove = std::move(handler);
-    viewport()->setMouseTracking(true);
 }
 
 bool CMDIClientWnd::viewportEvent(QEvent* event) {

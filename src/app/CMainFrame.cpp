@@ -385,10 +385,15 @@ void CMainFrame::OpenFileDialog() {
     CRuvo2FileDialog dialog(this);
     dialog.SetMultipleSelection(true);
     dialog.SetFormats(&m_imageFormats);
-    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
-    if (dialog.DoModal() != IDOK) return;
-    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+    if (!RunFromStoredFolder(dialog, ini)) return;
     m_app.OpenFiles(dialog.GetPathNames());
+}
+
+bool CMainFrame::RunFromStoredFolder(CRuvo2FileDialog& dialog, const CIniFile& ini) {
+    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
+    if (dialog.DoModal() != IDOK) return false;
+    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+    return true;
 }
 
 bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }

@@ -123,9 +123,7 @@ void CMainFrame::OpenPaletteFileDialog() {
     const CIniFile ini("Dialog\\File\\PaletteOpen.ini");
     CPaletteOpenFileDlg dialog(this);
     dialog.SetFormats(&m_paletteFormats);
-    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
-    if (dialog.DoModal() != IDOK) return;
-    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+    if (!RunFromStoredFolder(dialog, ini)) return;
     m_paletteCommands->OpenFile(dialog.GetPathName(), dialog.GetAddToCurrent());
 }
 
@@ -136,11 +134,9 @@ void CMainFrame::SavePaletteFileDialog() {
     const CIniFile ini("Dialog\\File\\PaletteSave.ini");
     CPaletteSaveFileDlg dialog(data, this);
     dialog.SetFormats(&m_paletteFormats);
-    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
     dialog.SetTypeIndex(ini.GetInt({}, "DefaultType", 0));
     dialog.SetInitialFile(data.GetPaletteSaveOption().m_path);
-    if (dialog.DoModal() != IDOK) return;
-    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+    if (!RunFromStoredFolder(dialog, ini)) return;
     ini.WriteInt({}, "DefaultType", dialog.GetTypeIndex());
     data.GetPaletteSaveOption().m_path = dialog.GetPathName();
     m_paletteCommands->SaveAs(data, dialog.GetPathName());
