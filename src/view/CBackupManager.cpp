@@ -41,8 +41,7 @@ std::string SafeComponent(std::string name) {
 }
 
 std::string FileStem(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = GetFileNameFromPath(path);
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name;

@@ -35,16 +35,6 @@ constexpr int kHandleMinimum = 12;
 
 bool IsHandle(int mode) { return mode >= CImageToolSelect::kZoneTop && mode <= CImageToolSelect::kZoneTopRight; }
 
-// The index of destination i of n in a source of size: integer part, plus
-// one when the fraction is at least 0.5 and it stays inside.
-int NearestSource(int i, int n, int size) {
-    if (n <= 1) return 0;
-    const double exact = double(i) * double(size - 1) / double(n - 1);
-    int index = int(exact);
-    if (exact - index >= 0.5 && index + 1 < size) ++index;
-    return index;
-}
-
 }  // namespace
 
 SelectToolSettings& GetSelectToolSettings() {
@@ -53,16 +43,19 @@ SelectToolSettings& GetSelectToolSettings() {
 }
 
 std::vector<uint8_t> ResampleMask(const uint8_t* mask, int w, int h, int newW, int newH, bool mirrorX, bool mirrorY) {
-    std::vector<uint8_t> out(size_t(newW) * size_t(newH));
-    for (int i = 0; i < newH; ++i) {
-        int sy = NearestSource(i, newH, h);
-        if (mirrorY) sy = h - 1 - sy;
-        for (int j = 0; j < newW; ++j) {
-            int sx = NearestSource(j, newW, w);
-            if (mirrorX) sx = w - 1 - sx;
-            out[size_t(i) * size_t(newW) + size_t(j)] = mask[size_t(sy) * size_t(w) + size_t(sx)];
-        }
+    std::vector<uint8_t> mirrored;
+    if (mirrorX) {
+        mirrored.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::reverse_copy(mask + size_t(y) * size_t(w), mask + size_t(y + 1) * size_t(w),
+                              mirrored.begin() + ptrdiff_t(y) * w);
+        mask = mirrored.data();
     }
+    // Mirrored rows are read bottom up through a negative pitch.
+    const bool upward = mirrorY && h > 0;
+    const uint8_t* first = upward ? mask + size_t(h - 1) * size_t(w) : mask;
+    std::vector<uint8_t> out(size_t(newW) * size_t(newH));
+    ResampleNearest(out.data(), newW, newH, first, upward ? -w : w, 0, 0, w, h);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 #include "view/CViewShell.h"
+#include "view/ViewAvailability.h"
 
 namespace {
 
@@ -30,19 +31,13 @@ enum : int {
 constexpr int kMoveCommands[] = {33096, 33097, 33098, 33099, 33210, 33565, 33470, 33566, 33907, 33908, 33909,
                                  33910, 33919, 33915, 33916, 33917, 33918, 33567, 33568, 33570, 33569};
 
-bool HasSelection(CRuvo2View& view) {
-    const CImageEditor* engine = view.GetImageEditor();
-    const CImageSelection* selection = engine ? engine->GetEditSelection() : nullptr;
-    return selection && selection->HasMask();
-}
-
 ISelectionFileSaver* SelectionSaver(CRuvo2View& view) { return view.GetShell().services.selectionSaver; }
 
 // Writes the edit layer's selection, the bound one of the engine, as it was
 // when the command came (the file dialog runs its own message loop).
 void SaveSelection(CRuvo2View& view) {
     ISelectionFileSaver* saver = SelectionSaver(view);
-    if (!saver || !HasSelection(view)) return;
+    if (!saver || !SelectionPresent(view)) return;
     const CImageSelection& selection = *view.GetImageEditor()->GetEditSelection();
     const std::vector<uint8_t> mask(selection.GetMask(), selection.GetMask() + selection.GetCellCount());
     saver->SaveSelectionToFile(selection.GetRect(), mask.data());
@@ -86,11 +81,11 @@ void UpdateSelectionCommand(CRuvo2View& view, CCmdUI& ui) {
     } else if (ui.m_nID == kRead) {
         ui.Enable(CUndoRedoImageSelectionRead::IsAvailable());
     } else if (ui.m_nID == kSave) {
-        ui.Enable(SelectionSaver(view) && HasSelection(view));
+        ui.Enable(SelectionSaver(view) && SelectionPresent(view));
     } else if (ui.m_nID == kPaste) {
         CClipboard clipboard;
         ui.Enable(clipboard.IsFormatAvailable(GetClipboardFormat(kCfImageSelectionMask)));
     } else {
-        ui.Enable(HasSelection(view));
+        ui.Enable(SelectionPresent(view));
     }
 }
