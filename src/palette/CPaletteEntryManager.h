@@ -41,7 +41,6 @@ public:
     bool Replace(std::vector<EntryInfo> entries);
 
     const std::vector<EntryInfo>& GetEntries() const { return m_entries; }
-    void SetEntries(std::vector<EntryInfo> entries) { m_entries = std::move(entries); }
 
     int GetCount() const override { return int(m_entries.size()); }
     std::string GetName(int index) const override;

@@ -41,12 +41,7 @@ bool CSerializerPaletteAct::Read(const std::string& path, CBaseDataPtrArray& pal
         m_errorText = kNoColor;
         return false;
     }
-    for (int i = 0; i < kEntries; ++i) {
-        uint8_t* bgr = palette->GetColor(i);
-        bgr[0] = rgb[i * 3 + 2];
-        bgr[1] = rgb[i * 3 + 1];
-        bgr[2] = rgb[i * 3];
-    }
+    SetColorsFromRgb(*palette, rgb, kEntries);
     Append(palettes, palette.release());
     return true;
 }

@@ -53,7 +53,7 @@ std::unique_ptr<CRuvo2Palette> NewPalette(int count, int number, bool withSelect
 }
 
 void HandOver(PaletteList& read, CBaseDataPtrArray& palettes) {
-    for (auto& palette : read) palettes.InsertElement(palettes.GetSize(), palette.release(), true, true);
+    for (auto& palette : read) Append(palettes, palette.release());
 }
 
 // The chunk handler: the colour count so far and the palettes made.
@@ -147,13 +147,8 @@ bool CSerializerPaletteRuvo2::ReadStream(CFile& file, CBaseDataPtrArray& palette
             uint8_t rgb[CRuvo2Palette::kMaxColorCount * 3];
             op.Read(rgb, sizeof rgb);
             auto palette = NewPalette(CRuvo2Palette::kMaxColorCount, palettes.GetSize(), true);
-            for (int i = 0; i < CRuvo2Palette::kMaxColorCount; ++i) {
-                uint8_t* bgr = palette->GetColor(i);
-                bgr[0] = rgb[i * 3 + 2];
-                bgr[1] = rgb[i * 3 + 1];
-                bgr[2] = rgb[i * 3];
-            }
-            palettes.InsertElement(palettes.GetSize(), palette.release(), true, true);
+            SetColorsFromRgb(*palette, rgb, CRuvo2Palette::kMaxColorCount);
+            Append(palettes, palette.release());
             return true;
         }
         if (std::memcmp(magic, kJascMagic, kMagicLength - 1) == 0) {
@@ -225,7 +220,7 @@ bool CSerializerPaletteRuvo2::ReadJascPal(CFile& file, CBaseDataPtrArray& palett
         bgr[1] = ColorByte(pieces[1]);
         bgr[2] = ColorByte(pieces[0]);
     }
-    palettes.InsertElement(palettes.GetSize(), palette.release(), true, true);
+    Append(palettes, palette.release());
     return true;
 }
 

@@ -32,6 +32,15 @@ std::string ReadText(CFile& file) {
     return text;
 }
 
+void SetColorsFromRgb(CRuvo2Palette& palette, const uint8_t* rgb, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint8_t* bgr = palette.GetColor(i);
+        bgr[0] = rgb[i * 3 + 2];
+        bgr[1] = rgb[i * 3 + 1];
+        bgr[2] = rgb[i * 3];
+    }
+}
+
 void Append(CBaseDataPtrArray& palettes, CRuvo2Palette* palette) {
     palettes.InsertElement(palettes.GetSize(), palette, true, true);
 }

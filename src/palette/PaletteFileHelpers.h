@@ -25,6 +25,8 @@ uint8_t ColorByte(const std::string& piece);
 std::string ReplaceCrLf(const std::string& text, char with);
 // At most kMaxTextBytes from the file's current position.
 std::string ReadText(CFile& file);
+// Sets the palette's first count colours from a table of red, green, blue bytes.
+void SetColorsFromRgb(CRuvo2Palette& palette, const uint8_t* rgb, int count);
 // Hands a finished palette to the end of the caller's array.
 void Append(CBaseDataPtrArray& palettes, CRuvo2Palette* palette);
 
