@@ -57,6 +57,12 @@ CPage* CUndoRedoImageTrimming::Target() const {
     return page && GetData().GetCurrentPageIndex() == m_page && page->GetLayerCount() == m_layerCount ? page : nullptr;
 }
 
+KeptPart CUndoRedoImageTrimming::Kept() const {
+    CRect inside;
+    inside.IntersectRect(m_rect, CRect(CPoint(0, 0), m_oldSize));
+    return {CRect(inside.TopLeft() - m_rect.TopLeft(), inside.Size()), inside.TopLeft()};
+}
+
 void CUndoRedoImageTrimming::Redo() {
     CPage* page = Target();
     if (!page || page->GetWidth() != m_oldSize.cx || page->GetHeight() != m_oldSize.cy) return;
@@ -67,9 +73,7 @@ void CUndoRedoImageTrimming::Redo() {
     engine.RestoreUnderFloatingOfPage(*page);
     FillFloatingOutside(*page);
     const CSize newSize = m_rect.Size();
-    CRect inside;
-    inside.IntersectRect(m_rect, CRect(CPoint(0, 0), m_oldSize));
-    const KeptPart kept{CRect(inside.TopLeft() - m_rect.TopLeft(), inside.Size()), inside.TopLeft()};
+    const KeptPart kept = Kept();
     const CPoint back = CPoint(0, 0) - m_rect.TopLeft();
     for (int l = 0; l < m_layerCount; ++l) {
         CLayer& layer = *page->GetLayer(l);
@@ -133,9 +137,7 @@ void CUndoRedoImageTrimming::Undo() {
                 CopyPixelsMasked(LayerPixels(layer), copy, mask, {whole, CPoint(0, 0), CPoint(0, 0)}, true);
         }
     }
-    CRect inside;
-    inside.IntersectRect(m_rect, CRect(CPoint(0, 0), m_oldSize));
-    const KeptPart kept{CRect(inside.TopLeft() - m_rect.TopLeft(), inside.Size()), inside.TopLeft()};
+    const KeptPart kept = Kept();
     for (int l = 0; l < m_layerCount; ++l) {
         CLayer& layer = *page->GetLayer(l);
         RestoreLayerKeeping(layer, m_oldSize, kept, m_layers[size_t(l)].pixels);

@@ -14,6 +14,7 @@
 #include "core/CImageTipCompData.h"
 #include "platform/Geometry.h"
 #include "undo/CUndoRedoImage.h"
+#include "undo/PageResize.h"
 
 class CUndoRedoImageTrimming : public CUndoRedoImage {
 public:
@@ -38,6 +39,8 @@ private:
     // The floating pixels of the selections that lie outside the image
     // become the background colour: they become cells of the new page.
     void FillFloatingOutside(CPage& page) const;
+    // The part of the image inside the trimming rectangle, in the new and the old page.
+    KeptPart Kept() const;
 
     CSize m_limits;
     std::vector<CLayerSave> m_layers;
