@@ -10,9 +10,7 @@ CMDIClientWnd::CMDIClientWnd(std::function<void(int)> command, QWidget* parent)
     viewport()->setMouseTracking(true);
 }
 
-void CMDIClientWnd::SetMouseMoveHandler(std::function<void()> handler) {
-    m_mouseMove = std::move(handler);
-}
+void CMDIClientWnd::SetMouseMoveHandler(std::function<void()> handler) { m_mouseMove = std::move(handler); }
 
 bool CMDIClientWnd::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
