@@ -11,6 +11,8 @@
 #include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
+#include "effects/CFillGradation.h"
+#include "effects/ui/CQtTextRasterizer.h"
 #include "layers/LayerCommands.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
@@ -24,6 +26,10 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     editor.paletteFiles = this;
     editor.floatingPanels = this;
     editor.fillSources = &GetFillSources();
+    GetFillGradation().Load();
+    GetFillSources().SetGradationRenderer(&GetFillGradation());
+    static CQtTextRasterizer textRasterizer;
+    SetTextRasterizer(&textRasterizer);
     services.imagePopup = this;
     services.selectionSaver = &m_selectionFiles;
     SetSelectionFileSource(&m_selectionFiles);

@@ -179,11 +179,14 @@ bool PutTexture(CImageEditor& engine, CImageEditor& texture, const uint8_t* mask
 }
 
 // False when the gradation drew nothing into this document.
-bool PutGradation(CImageEditor& engine, IGradationRenderer& renderer, const uint8_t* mask, const CRect& clip,
+bool PutGradation(CImageEditor& engine, IImageEditorHost& host, IGradationRenderer& renderer, const uint8_t* mask, const CRect& clip,
                   CRect region, uint8_t flags) {
     const bool relative = renderer.IsRelative();
     CDibSection drawn;
-    if (!renderer.Render(drawn, relative ? region.Size() : engine.GetImageSize()) || !drawn.IsCreated()) return false;
+    if (!renderer.Render(host, drawn, relative ? region.Size() : engine.GetImageSize(),
+                         relative ? CPoint() : region.TopLeft()) ||
+        !drawn.IsCreated())
+        return false;
     const int bits = drawn.GetBits();
     if (bits != 8 && bits != 24) return false;
     if (bits == 8 && engine.GetBytesPerPixel() != 1) return false;
@@ -239,7 +242,7 @@ void CImageEditor::FloodFill(CPoint point, uint8_t flags, CRect& changed, bool s
     if (CImageEditor* texture = m_view->GetFillTexture()) {
         if (!PutTexture(*this, *texture, mask.data(), clip, region, flags)) return;
     } else if (IGradationRenderer* renderer = s.gradationKind != 0 ? m_view->GetGradationRenderer() : nullptr) {
-        if (!PutGradation(*this, *renderer, mask.data(), clip, region, flags)) return;
+        if (!PutGradation(*this, *m_view, *renderer, mask.data(), clip, region, flags)) return;
     } else {
         PutBuffer(mask.data(), clip, flags, &region, swap ? 1 : 0);
     }

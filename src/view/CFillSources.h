@@ -1,8 +1,9 @@
 #pragma once
 // What the fill uses besides a colour: the texture ("テクスチャ"), an open
 // view whose image the fill tiles, or none; it goes back to none when that
-// view closes. The engines reach it as their fill sources. The gradation
-// renderer is not here yet: the fill has no gradation until it comes.
+// view closes. The engines reach it as their fill sources, and the gradation
+// renderer the application installs (none: a gradation kind fills with the
+// colour).
 #include "core/ChangeNotifications.h"
 #include "engine/EditorServices.h"
 
@@ -14,11 +15,13 @@ public:
     CRuvo2View* GetTextureView() const { return m_texture; }
 
     CImageEditor* GetFillTexture() override;
-    IGradationRenderer* GetGradationRenderer() override { return nullptr; }
+    IGradationRenderer* GetGradationRenderer() override { return m_gradation; }
+    void SetGradationRenderer(IGradationRenderer* renderer) { m_gradation = renderer; }
     void OnChange(const ChangeEvent& event) override;
 
 private:
     CRuvo2View* m_texture = nullptr;
+    IGradationRenderer* m_gradation = nullptr;
     CChangeSubscription m_subscription{this};
 };
 

@@ -34,7 +34,7 @@ struct RampGradation : IGradationRenderer {
     int bits = 24;
     std::vector<CSize> sizes;
     bool IsRelative() const override { return relative; }
-    bool Render(CDibSection& dib, CSize size) override {
+    bool Render(IImageEditorHost&, CDibSection& dib, CSize size, CPoint) override {
         sizes.push_back(size);
         if (!dib.CreateEx(size.cx, size.cy, bits)) return false;
         for (int y = 0; y < size.cy; ++y)
