@@ -14,8 +14,7 @@ CRect CGradationStopDrag::MarkerRect(int index) {
 
 int CGradationStopDrag::HitTest(CPoint point) {
     const int count = m_sink.GetStopCount();
-    if (count > 0 && m_selected >= 0 && m_selected < count && MarkerRect(m_selected).PtInRect(point))
-        return m_selected;
+    if (count > 0 && m_selected >= 0 && m_selected < count && MarkerRect(m_selected).PtInRect(point)) return m_selected;
     for (int i = 0; i < count; ++i)
         if (MarkerRect(i).PtInRect(point)) return i;
     return -1;

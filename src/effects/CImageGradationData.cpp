@@ -20,21 +20,21 @@ CImageGradationData::CImageGradationData() : m_index(std::make_unique<CIndexGrad
 
 uint16_t CImageGradationData::GetAngle() const {
     switch (Kind) {
-        case kLinear: return AngleLineShape;
-        case kRectangle: return AngleRectangle;
-        case kSquare: return AngleSquare;
-        case kRadial: return AngleRadiance;
-        default: return 0;
+    case kLinear: return AngleLineShape;
+    case kRectangle: return AngleRectangle;
+    case kSquare: return AngleSquare;
+    case kRadial: return AngleRadiance;
+    default: return 0;
     }
 }
 
 void CImageGradationData::SetAngle(uint16_t angle) {
     switch (Kind) {
-        case kLinear: AngleLineShape = angle; break;
-        case kRectangle: AngleRectangle = angle; break;
-        case kSquare: AngleSquare = angle; break;
-        case kRadial: AngleRadiance = angle; break;
-        default: break;
+    case kLinear: AngleLineShape = angle; break;
+    case kRectangle: AngleRectangle = angle; break;
+    case kSquare: AngleSquare = angle; break;
+    case kRadial: AngleRadiance = angle; break;
+    default: break;
     }
 }
 

@@ -42,7 +42,8 @@ bool CIndexGradationData::AddIndex(int at, uint8_t index) {
     at = std::clamp(at, 0, GetEntryCount());
     if (m_custom) {
         const int previous = at > 0 ? m_positions[size_t(at - 1)] : 0;
-        const int next = at < int(m_positions.size()) ? m_positions[size_t(at)] : (m_positions.empty() ? 0 : kMaxPosition);
+        const int next =
+            at < int(m_positions.size()) ? m_positions[size_t(at)] : (m_positions.empty() ? 0 : kMaxPosition);
         m_positions.insert(m_positions.begin() + at, uint16_t((previous + next) / 2));
     }
     m_entries.insert(m_entries.begin() + at, index);

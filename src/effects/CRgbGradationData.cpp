@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "core/CIniFile.h"
-#include <cstdio>
 #include "engine/CPaletteEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "platform/Host.h"
+#include <cstdio>
 
 namespace {
 

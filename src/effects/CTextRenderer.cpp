@@ -290,7 +290,8 @@ void CTextRenderer::RenderBorder(const CTextRendererStyle& style, int factor) {
     }
     if (style.alpha == 100 && style.borderAlpha == 100) return;
     for (size_t i = 0; i < m_text.mask.size(); ++i)
-        if (m_text.mask[i]) m_text.mask[i] = uint8_t(m_text.mask[i] * (letters[i] ? style.alpha : style.borderAlpha) / 100);
+        if (m_text.mask[i])
+            m_text.mask[i] = uint8_t(m_text.mask[i] * (letters[i] ? style.alpha : style.borderAlpha) / 100);
 }
 
 void CTextRenderer::Downsample(int f) {

@@ -21,8 +21,12 @@ const float kPi = 4.0f * std::atan(1.0f);
 // bilinear mixes, the rotation and the centre offset.
 struct Frame {
     Frame(int width, int height, uint16_t angle, const CImageGradationData& g)
-        : w(width), h(height), dx(width == 1 ? 1.0f : float(width - 1)), dy(height == 1 ? 1.0f : float(height - 1)),
-          cosT(std::cos(-float(angle) * kPi / 180.0f)), sinT(std::sin(-float(angle) * kPi / 180.0f)),
+        : w(width),
+          h(height),
+          dx(width == 1 ? 1.0f : float(width - 1)),
+          dy(height == 1 ? 1.0f : float(height - 1)),
+          cosT(std::cos(-float(angle) * kPi / 180.0f)),
+          sinT(std::sin(-float(angle) * kPi / 180.0f)),
           ox(float(width) * g.XCenter / 100.0f - float(width / 2)),
           oy(float(height) * g.YCenter / 100.0f - float(height / 2)) {}
     int w, h;
@@ -59,9 +63,7 @@ public:
         m_range = m_u.Max() - m_min;
     }
     void BeginRow(int i) { m_u.Row(float(i) / m_f.dy); }
-    float At(int j) const {
-        return m_range > 0 ? 100.0f * (m_u.At(float(j) / m_f.dx) - m_min) / m_range : 0.0f;
-    }
+    float At(int j) const { return m_range > 0 ? 100.0f * (m_u.At(float(j) / m_f.dx) - m_min) / m_range : 0.0f; }
 
 private:
     const Frame& m_f;
@@ -177,12 +179,12 @@ template <class Paint>
 bool WithShape(const CImageGradationData& g, const CRect& r, Paint paint) {
     const Frame f(r.Width(), r.Height(), g.GetAngle(), g);
     switch (g.Kind) {
-        case CImageGradationData::kLinear: paint(Linear(f)); return true;
-        case CImageGradationData::kRectangle: paint(Box(f, false)); return true;
-        case CImageGradationData::kSquare: paint(Box(f, true)); return true;
-        case CImageGradationData::kCircle: paint(Circle(f)); return true;
-        case CImageGradationData::kRadial: paint(Radial(f, g.GetAngle())); return true;
-        default: return false;
+    case CImageGradationData::kLinear: paint(Linear(f)); return true;
+    case CImageGradationData::kRectangle: paint(Box(f, false)); return true;
+    case CImageGradationData::kSquare: paint(Box(f, true)); return true;
+    case CImageGradationData::kCircle: paint(Circle(f)); return true;
+    case CImageGradationData::kRadial: paint(Radial(f, g.GetAngle())); return true;
+    default: return false;
     }
 }
 
@@ -219,7 +221,8 @@ bool RenderGradation(IImageEditorHost* view, CDibSection& dib, CSize size, const
         if (dib.GetBits() != 24) return false;
         CRgbGradationData drawBack;
         if (source == CImageGradationData::kDrawToBack) drawBack.SetFromDrawBackColors(view);
-        const CRgbGradationData& stops = source == CImageGradationData::kCustomRgb ? gradation.GetRgbGradation() : drawBack;
+        const CRgbGradationData& stops =
+            source == CImageGradationData::kCustomRgb ? gradation.GetRgbGradation() : drawBack;
         return WithShape(gradation, r, [&](auto shape) { PaintRgb(dib, r, shape, stops, progress); });
     }
     if (source > CImageGradationData::kCustomIndices || !view || view->GetData().GetBitDepth() > 8) return false;

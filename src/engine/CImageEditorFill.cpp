@@ -179,8 +179,8 @@ bool PutTexture(CImageEditor& engine, CImageEditor& texture, const uint8_t* mask
 }
 
 // False when the gradation drew nothing into this document.
-bool PutGradation(CImageEditor& engine, IImageEditorHost& host, IGradationRenderer& renderer, const uint8_t* mask, const CRect& clip,
-                  CRect region, uint8_t flags) {
+bool PutGradation(CImageEditor& engine, IImageEditorHost& host, IGradationRenderer& renderer, const uint8_t* mask,
+                  const CRect& clip, CRect region, uint8_t flags) {
     const bool relative = renderer.IsRelative();
     CDibSection drawn;
     if (!renderer.Render(host, drawn, relative ? region.Size() : engine.GetImageSize(),

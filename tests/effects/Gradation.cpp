@@ -77,8 +77,8 @@ TEST(RgbGradation, TextFormRoundTripsAndRefusesDisorder) {
     EXPECT_EQ(back.GetStopCount(), 4);
     EXPECT_EQ(back.GetColor(1).green, 0xff);
     EXPECT_EQ(back.GetColor(1).blue, 0xa9);
-    for (const char* bad : {"", "x", "x,3,0,000000", "x,2,80,ffffff,20,000000", "x,1,101,ffffff",
-                            "x,1,-1,ffffff", "x,1,5,fffff", "x,1,5,gg0000", "x,1,5x,ffffff", "x,-1"}) {
+    for (const char* bad : {"", "x", "x,3,0,000000", "x,2,80,ffffff,20,000000", "x,1,101,ffffff", "x,1,-1,ffffff",
+                            "x,1,5,fffff", "x,1,5,gg0000", "x,1,5x,ffffff", "x,-1"}) {
         EXPECT_FALSE(back.FromText(bad)) << bad;
         EXPECT_EQ(back.GetStopCount(), 0) << bad;
     }

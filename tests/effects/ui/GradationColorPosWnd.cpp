@@ -66,8 +66,8 @@ protected:
         QTest::mousePress(&wnd, Qt::LeftButton, keys, QPoint(x, kMarkerY));
     }
     void MoveTo(int x) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, kMarkerY), wnd.mapToGlobal(QPointF(x, kMarkerY)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, kMarkerY), wnd.mapToGlobal(QPointF(x, kMarkerY)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&wnd, &move);
     }
 
