@@ -398,6 +398,25 @@ TEST_F(ImageEffects, DialogCancelLeavesAllAndOkAppliesOnce) {
     SetEffectDialogs(nullptr);
 }
 
+struct OneViewSource : IActiveViewSource {
+    explicit OneViewSource(IUndoRedoView* v) : view(v) { previous = SetActiveViewSource(this); }
+    ~OneViewSource() override { SetActiveViewSource(previous); }
+    IUndoRedoView* GetActiveUndoRedoView() override { return view; }
+    IUndoRedoView* view;
+    IActiveViewSource* previous = nullptr;
+};
+
+TEST_F(ImageEffects, EditSelectionOnSinglePageIsSeenThroughTheActiveView) {
+    UndoTestView view(4, 4, 8);
+    OneViewSource source(&view);
+    EXPECT_FALSE(CUndoRedoImageEffect::HasEditSelectionOnSinglePage());
+    Select(view, 0, CRect(0, 0, 2, 2));
+    EXPECT_TRUE(CUndoRedoImageEffect::HasEditSelectionOnSinglePage());
+    ASSERT_TRUE(view.data.InsertNewPage(1, 4, 4));
+    view.data.GetPage(1)->SetSelected(true);
+    EXPECT_FALSE(CUndoRedoImageEffect::HasEditSelectionOnSinglePage());
+}
+
 // ---- Geometry ----
 
 TEST_F(ImageEffects, FlipsAndDotRotateUndoExactlyAndHoldNothing) {
