@@ -12,6 +12,7 @@
 #include "../tests/undo/UndoTestView.h"
 #include "effects/ColorEffects.h"
 #include "effects/GeometricEffects.h"
+#include "engine/BufferTransforms.h"
 
 namespace {
 
@@ -67,5 +68,22 @@ void BM_InterpolatedDoubling(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InterpolatedDoubling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The engine's interpolated resize alone, for the framework's share above.
+void BM_ScaleImageBufferAlone(benchmark::State& state) {
+    UndoTestView view(2048, 2048, 24);
+    Noise(view.Layer(0));
+    std::vector<uint8_t> mask(size_t(2048) * 2048, 1), out, outMask;
+    for (auto _ : state) {
+        ScaleImageBuffer(*view.engine, view.Layer(0).GetPixels(), CSize(2048, 2048), mask.data(), out,
+                         CSize(4096, 4096), outMask, nullptr, CPoint(), nullptr);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ScaleImageBufferAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -171,7 +171,8 @@ int CUndoRedoImageEffect::GetProgressTotal(const std::vector<int>& pages) {
     if (pages.size() == 1) {
         CPage* page = GetData().GetPage(pages[0]);
         const int rows = GetWorkSize().cy;
-        const int layers = IsTransform() && CurrentMode() == Mode::page ? page->GetLayerCount() : int(TargetLayers().size());
+        const int layers =
+            IsTransform() && CurrentMode() == Mode::page ? page->GetLayerCount() : int(TargetLayers().size());
         return rows * layers;
     }
     int total = 0;
@@ -416,8 +417,8 @@ void CUndoRedoImageEffect::TransformSelection(CWaitProgressBar* progress) {
             continue;
         }
         std::vector<uint8_t> cropped = Crop(pixels, size, bpp, box);
-        std::vector<uint8_t> croppedMask = mask.empty() ? std::vector<uint8_t>(Cells(box.Size()), 1)
-                                                        : Crop(mask, size, 1, box);
+        std::vector<uint8_t> croppedMask =
+            mask.empty() ? std::vector<uint8_t>(Cells(box.Size()), 1) : Crop(mask, size, 1, box);
         s.Create(CRect(origin + GetTransformOffset(), box.Size()), std::move(croppedMask), bpp);
         std::copy(cropped.begin(), cropped.end(), s.GetFloatingPixels());
     }
@@ -462,7 +463,8 @@ void CUndoRedoImageEffect::TransformPage(CPage& page, CWaitProgressBar* progress
         const CSize maskSize = r.size;
         PixelClip clip{CRect(CPoint(0, 0), r.box.Size()), r.box.TopLeft(), r.box.TopLeft()};
         if (!clip.ClipTo(newSize, r.size, &maskSize)) continue;
-        const ConstPixelView source = ConstPixelView::Packed(r.pixels.data(), r.size.cx, r.size.cy, layer.GetBytesPerPixel());
+        const ConstPixelView source =
+            ConstPixelView::Packed(r.pixels.data(), r.size.cx, r.size.cy, layer.GetBytesPerPixel());
         if (r.mask.empty())
             CopyPixels(target, source, clip);
         else
@@ -483,8 +485,8 @@ std::vector<CUndoRedoImageEffect::WorkBuffer> CUndoRedoImageEffect::CollectWorkB
         for (CLayer* layer : TargetLayers()) {
             CImageSelection& s = layer->GetSelection();
             if (s.HasMask())
-                buffers.push_back({s.GetFloatingPixels(), s.GetRect().Size(), s.GetMask(), s.GetRect().TopLeft(),
-                                   GetEditPage()});
+                buffers.push_back(
+                    {s.GetFloatingPixels(), s.GetRect().Size(), s.GetMask(), s.GetRect().TopLeft(), GetEditPage()});
         }
         return buffers;
     }

@@ -82,11 +82,11 @@ protected:
     // A new buffer and mask of any size (outSize) from the input.
     virtual void TransformBuffer(const uint8_t* /*pixels*/, CSize /*size*/, const uint8_t* /*mask*/,
                                  std::vector<uint8_t>& /*outPixels*/, CSize& /*outSize*/,
-                                 std::vector<uint8_t>& /*outMask*/, CWaitProgressBar* /*progress*/,
-                                 CPoint /*origin*/, const CPage& /*page*/) {}
+                                 std::vector<uint8_t>& /*outMask*/, CWaitProgressBar* /*progress*/, CPoint /*origin*/,
+                                 const CPage& /*page*/) {}
     // Changes the buffer in place; mask none = every cell.
-    virtual void ApplyToBuffer(uint8_t* /*pixels*/, CSize /*size*/, uint8_t* /*mask*/,
-                               CWaitProgressBar* /*progress*/, CPoint /*origin*/, const CPage& /*page*/) {}
+    virtual void ApplyToBuffer(uint8_t* /*pixels*/, CSize /*size*/, uint8_t* /*mask*/, CWaitProgressBar* /*progress*/,
+                               CPoint /*origin*/, const CPage& /*page*/) {}
     // Where a transformed selection's top-left lands from the old one's.
     virtual CPoint GetTransformOffset() const { return {}; }
 

@@ -11,11 +11,11 @@
 #include "core/CRuvo2Palette.h"
 #include "core/ChipBaseIndices.h"
 #include "core/ColorSpace.h"
+#include "effects/IEffectDialogs.h"
 #include "engine/CDibSection24Bit.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "engine/PixelCopy.h"
-#include "effects/IEffectDialogs.h"
 #include "engine/WorkImage.h"
 #include "platform/CWaitProgressBar.h"
 #include "undo/IUndoRedoView.h"
@@ -210,8 +210,8 @@ void CUndoRedoImageEffectMask::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_
 
 // ---- Delete and fill ----
 
-void CUndoRedoImageEffectDelete::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_t*, CWaitProgressBar*,
-                                               CPoint origin, const CPage& page) {
+void CUndoRedoImageEffectDelete::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_t*, CWaitProgressBar*, CPoint origin,
+                                               const CPage& page) {
     CPaletteEditor& palettes = *GetView()->GetPaletteEditor();
     const int bpp = GetImageEditor()->GetBytesPerPixel();
     const PixelView view = PixelView::Packed(pixels, size.cx, size.cy, bpp);

@@ -114,8 +114,8 @@ void CUndoRedoImageEffectDotRotate::Redo() {
     UpdatePreview();
 }
 
-void CUndoRedoImageEffectDotRotate::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_t* mask, CWaitProgressBar*,
-                                                  CPoint, const CPage&) {
+void CUndoRedoImageEffectDotRotate::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_t* mask, CWaitProgressBar*, CPoint,
+                                                  const CPage&) {
     CPoint shift = m_shift;
     switch (m_mode) {
     case kHalfUp: shift = CPoint(0, size.cy / 2); break;
@@ -143,8 +143,8 @@ bool CUndoRedoImageEffectDotShift::Execute() {
     return UpdatePreview();
 }
 
-void CUndoRedoImageEffectDotShift::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_t* mask, CWaitProgressBar*,
-                                                 CPoint, const CPage&) {
+void CUndoRedoImageEffectDotShift::ApplyToBuffer(uint8_t* pixels, CSize size, uint8_t* mask, CWaitProgressBar*, CPoint,
+                                                 const CPage&) {
     GetImageEditor()->DotShift(pixels, size, mask, m_shift);
 }
 
@@ -174,9 +174,7 @@ std::string CUndoRedoImageEffectMirror::GetName() const {
 bool CUndoRedoImageEffectMirror::Execute() {
     if (!CheckTargets() || m_mode > 2) return false;
     const uint8_t mode = m_mode;
-    if (!CheckResultSizes([mode](CSize s) {
-            return CSize(mode == 1 ? s.cx : 2 * s.cx, mode == 0 ? s.cy : 2 * s.cy);
-        }))
+    if (!CheckResultSizes([mode](CSize s) { return CSize(mode == 1 ? s.cx : 2 * s.cx, mode == 0 ? s.cy : 2 * s.cy); }))
         return false;
     KeepChips();
     m_reverse = false;
@@ -247,8 +245,8 @@ void CUndoRedoImageEffectMirror::TransformBuffer(const uint8_t* pixels, CSize si
     CImageEditor& engine = *GetImageEditor();
     auto flipped = [&](bool horizontal, bool vertical, CPoint at) {
         std::vector<uint8_t> copy(pixels, pixels + Cells(size) * size_t(bpp));
-        std::vector<uint8_t> copyMask = mask ? std::vector<uint8_t>(mask, mask + Cells(size))
-                                             : std::vector<uint8_t>(Cells(size), 1);
+        std::vector<uint8_t> copyMask =
+            mask ? std::vector<uint8_t>(mask, mask + Cells(size)) : std::vector<uint8_t>(Cells(size), 1);
         if (horizontal) engine.FlipHorizontal(copy.data(), size, copyMask.data());
         if (vertical) engine.FlipVertical(copy.data(), size, copyMask.data());
         Place(outPixels, outMask, outSize, copy.data(), copyMask.data(), size, at, bpp);

@@ -39,10 +39,10 @@ void RegisterPlainEffects() {
     RegisterImageEffectCommand(33880, Make<CUndoRedoImageEffectMirror>(0));
     RegisterImageEffectCommand(33881, Make<CUndoRedoImageEffectMirror>(1));
     RegisterImageEffectCommand(33882, Make<CUndoRedoImageEffectMirror>(2));
-    RegisterImageEffectCommand(33223, Make<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0,
-                                                                       false, CPoint()));
-    RegisterImageEffectCommand(33222, Make<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kRight90, 0.0,
-                                                                       false, CPoint()));
+    RegisterImageEffectCommand(
+        33223, Make<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0, false, CPoint()));
+    RegisterImageEffectCommand(
+        33222, Make<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kRight90, 0.0, false, CPoint()));
     RegisterImageEffectCommand(33259, Make<Scaling>(Scaling::kDouble, CSize(), false));
     RegisterImageEffectCommand(33260, Make<Scaling>(Scaling::kHalve, CSize(), false));
 }

@@ -18,7 +18,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const CLayer& layer) { return {layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes()}; }
+std::vector<uint8_t> Bytes(const CLayer& layer) {
+    return {layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes()};
+}
 
 // Every layer of every page, with its selection, and every page's size and chip map.
 struct DocumentState {
@@ -26,8 +28,9 @@ struct DocumentState {
         for (int p = 0; p < data.GetPageCount(); ++p) {
             const CPage& page = *data.GetPage(p);
             sizes.emplace_back(page.GetWidth(), page.GetHeight());
-            chips.emplace_back(page.GetChipMap(), page.GetChipMap() ? page.GetChipMap() + page.GetChipColumns() * page.GetChipRows()
-                                                                  : page.GetChipMap());
+            chips.emplace_back(page.GetChipMap(), page.GetChipMap()
+                                                      ? page.GetChipMap() + page.GetChipColumns() * page.GetChipRows()
+                                                      : page.GetChipMap());
             for (int l = 0; l < page.GetLayerCount(); ++l) {
                 const CLayer& layer = *page.GetLayer(l);
                 pixels.push_back(Bytes(layer));
@@ -301,8 +304,8 @@ TEST_F(ImageEffects, RotatedSelectionUndoRestoresRectangleMaskAndPixels) {
     Paint(view, 0, [](int x, int y, int) { return 1 + x + 8 * y; });
     Select(view, 0, CRect(1, 1, 4, 3));
     const DocumentState before(view.data);
-    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kRight90, 0.0,
-                                                                       false, CPoint(), &view)));
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kRight90, 0.0, false,
+                                                                       CPoint(), &view)));
     const CRect turned = view.Layer(0).GetSelection().GetRect();
     EXPECT_EQ(turned.Size(), CSize(2, 3));
     const DocumentState after(view.data);
@@ -322,8 +325,8 @@ TEST_F(ImageEffects, PageTransformOnChipPageRestoresSizeLayersAndChipMap) {
     view.engine->ResetAll(false);
     Paint(view, 0, [](int x, int y, int) { return x + y; });
     const DocumentState before(view.data);
-    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0,
-                                                                       false, CPoint(), &view)));
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0, false,
+                                                                       CPoint(), &view)));
     EXPECT_EQ(view.Page().GetWidth(), 16);
     EXPECT_EQ(view.Page().GetHeight(), 32);
     EXPECT_EQ(view.Layer(1).GetPixels()[0], 40);
@@ -392,8 +395,8 @@ TEST_F(ImageEffects, DialogCancelLeavesAllAndOkAppliesOnce) {
     SetEffectDialogs(&dialogs);
     view.Layer(0).GetSelection().Clear();
     Paint(view, 0, [](int x, int, int) { return x == 0 ? 200 : 0; });
-    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectDotRotate>(CPoint(), CUndoRedoImageEffectDotRotate::kGiven,
-                                                                          &view)));
+    ASSERT_TRUE(Run(
+        view, std::make_unique<CUndoRedoImageEffectDotRotate>(CPoint(), CUndoRedoImageEffectDotRotate::kGiven, &view)));
     EXPECT_EQ(At(view, 0, 3, 0)[0], 200);
     SetEffectDialogs(nullptr);
 }
@@ -427,8 +430,8 @@ TEST_F(ImageEffects, FlipsAndDotRotateUndoExactlyAndHoldNothing) {
     EXPECT_EQ(*At(view, 0, 0, 0), 5);
     ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectFlipVertical>(&view)));
     EXPECT_EQ(*At(view, 0, 0, 0), 20);
-    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectDotRotate>(CPoint(1, 1),
-                                                                          CUndoRedoImageEffectDotRotate::kGiven, &view)));
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectDotRotate>(
+                              CPoint(1, 1), CUndoRedoImageEffectDotRotate::kGiven, &view)));
     EXPECT_LE(view.undoList.GetTotalSize(), 3 * 256);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(view.undoList.Undo());
     EXPECT_TRUE(DocumentState(view.data) == before);
@@ -438,8 +441,8 @@ TEST_F(ImageEffects, HalfUpOnFiveHighSelectionShiftsTwo) {
     UndoTestView view(3, 7, 8);
     Paint(view, 0, [](int, int y, int) { return y; });
     Select(view, 0, CRect(0, 1, 3, 6));
-    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectDotRotate>(CPoint(),
-                                                                          CUndoRedoImageEffectDotRotate::kHalfUp, &view)));
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectDotRotate>(
+                              CPoint(), CUndoRedoImageEffectDotRotate::kHalfUp, &view)));
     std::vector<int> column;
     for (int y = 0; y < 7; ++y) column.push_back(*At(view, 0, 0, y));
     EXPECT_EQ(column, (std::vector<int>{0, 3, 4, 5, 1, 2, 6}));
@@ -476,8 +479,8 @@ TEST_F(ImageEffects, ResultsPastTheCanvasLimitAreRefused) {
     const DocumentState before(view.data);
     EXPECT_FALSE(Run(view, std::make_unique<CUndoRedoImageEffectMirror>(0, &view)));
     EXPECT_EQ(host.boxes.back().text, "処理後の画像サイズが大きすぎます。");
-    EXPECT_FALSE(Run(view, std::make_unique<CUndoRedoImageEffectScaling>(CUndoRedoImageEffectScaling::kDouble,
-                                                                         CSize(), false, &view)));
+    EXPECT_FALSE(Run(view, std::make_unique<CUndoRedoImageEffectScaling>(CUndoRedoImageEffectScaling::kDouble, CSize(),
+                                                                         false, &view)));
     EXPECT_EQ(host.boxes.back().text, "処理後の画像サイズが大きすぎます。");
     EXPECT_TRUE(DocumentState(view.data) == before);
     EXPECT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectMirror>(1, &view)));
@@ -487,13 +490,13 @@ TEST_F(ImageEffects, ConfirmForMemoryAsksOnlyForPageRotations) {
     ASSERT_TRUE(CIniFile("Dialog\\Image\\Effect\\Rotate.ini").WriteInt("General", "ConfirmForMemory", 1));
     UndoTestView view(6, 4, 8);
     host.Answer(IDNO);
-    EXPECT_FALSE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0,
-                                                                        false, CPoint(), &view)));
+    EXPECT_FALSE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0, false,
+                                                                        CPoint(), &view)));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(view.Page().GetWidth(), 6);
     Select(view, 0, CRect(0, 0, 2, 2));
-    EXPECT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0,
-                                                                       false, CPoint(), &view)));
+    EXPECT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kLeft90, 0.0, false,
+                                                                       CPoint(), &view)));
     EXPECT_EQ(host.boxes.size(), 1u);
 }
 
@@ -516,16 +519,16 @@ TEST_F(ImageEffects, ContinuousRotationLaysOutWhatFits) {
 TEST_F(ImageEffects, HalvingAndDoublingFollowTheirSettings) {
     UndoTestView view(4, 2, 8);
     Paint(view, 0, [](int x, int, int) { return x < 2 ? 0 : 200; });
-    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectScaling>(CUndoRedoImageEffectScaling::kDouble,
-                                                                        CSize(), false, &view)));
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectScaling>(CUndoRedoImageEffectScaling::kDouble, CSize(),
+                                                                        false, &view)));
     EXPECT_EQ(view.Page().GetWidth(), 8);
     EXPECT_EQ(*At(view, 0, 3, 3), 0);
     EXPECT_EQ(*At(view, 0, 4, 3), 200);
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(view.Page().GetWidth(), 4);
     UndoTestView one(1, 1, 8);
-    EXPECT_FALSE(Run(one, std::make_unique<CUndoRedoImageEffectScaling>(CUndoRedoImageEffectScaling::kHalve, CSize(),
-                                                                        false, &one)));
+    EXPECT_FALSE(Run(
+        one, std::make_unique<CUndoRedoImageEffectScaling>(CUndoRedoImageEffectScaling::kHalve, CSize(), false, &one)));
     EXPECT_TRUE(host.boxes.empty());
 }
 
