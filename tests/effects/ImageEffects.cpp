@@ -437,6 +437,42 @@ TEST_F(ImageEffects, FlipsAndDotRotateUndoExactlyAndHoldNothing) {
     EXPECT_TRUE(DocumentState(view.data) == before);
 }
 
+TEST_F(ImageEffects, FlipOfASelectionFlipsItsShapeAndUndoesExactly) {
+    UndoTestView view(6, 4, 8);
+    Paint(view, 0, [](int x, int y, int) { return 1 + x + 6 * y; });
+    std::vector<uint8_t> mask = {1, 1, 0, 1, 0, 0};  // 3 x 2, an L
+    view.Layer(0).GetSelection().Create(CRect(1, 1, 4, 3), mask.data(), 1);
+    const DocumentState before(view.data);
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectFlipHorizontal>(&view)));
+    const CImageSelection& s = view.Layer(0).GetSelection();
+    EXPECT_EQ(std::vector<uint8_t>(s.GetMask(), s.GetMask() + 6), (std::vector<uint8_t>{0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(*At(view, 0, 3, 1), 8);  // the cell at (1, 1) moved right
+    EXPECT_EQ(*At(view, 0, 0, 0), 1);
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_TRUE(DocumentState(view.data) == before);
+}
+
+TEST_F(ImageEffects, TransformOverTwoPagesResizesBothAndUndoes) {
+    UndoTestView view(6, 4, 8);
+    view.AddLayer(20);
+    Paint(view, 0, [](int x, int y, int) { return 1 + x + 6 * y; });
+    ASSERT_TRUE(view.data.InsertNewPage(1, 6, 4));
+    view.data.GetPage(1)->SetSelected(true);
+    view.data.GetPages().SetCurrentIndex(0);
+    view.engine->ResetAll(false);
+    const DocumentState before(view.data);
+    ASSERT_TRUE(Run(view, std::make_unique<CUndoRedoImageEffectRotate>(CUndoRedoImageEffectRotate::kRight90, 0.0, false,
+                                                                       CPoint(), &view)));
+    EXPECT_EQ(view.data.GetPage(0)->GetWidth(), 4);
+    EXPECT_EQ(view.data.GetPage(1)->GetHeight(), 6);
+    EXPECT_EQ(view.Layer(1).GetPixels()[0], 20);
+    const DocumentState after(view.data);
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_TRUE(DocumentState(view.data) == before);
+    ASSERT_TRUE(view.undoList.Redo());
+    EXPECT_TRUE(DocumentState(view.data) == after);
+}
+
 TEST_F(ImageEffects, HalfUpOnFiveHighSelectionShiftsTwo) {
     UndoTestView view(3, 7, 8);
     Paint(view, 0, [](int, int y, int) { return y; });
