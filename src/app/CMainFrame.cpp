@@ -31,6 +31,8 @@
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
+#include "effects/GeometricEffects.h"
+#include "effects/ImageEffectCommands.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "files/CSusiePluginManager.h"
@@ -121,6 +123,8 @@ bool CMainFrame::OnCreate() {
     m_backups = std::make_unique<CBackupManager>(*m_views);
     m_backups->LoadSaveSettings(false);
     m_viewShell->services.backups = m_backups.get();
+    m_viewShell->services.commands = &GetImageEffectViewCommands();
+    RegisterImageEffectCommands();
 
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -195,6 +199,7 @@ void CMainFrame::RestoreState() {
     ExchangeLayerPanelSettings(false);
     ExchangePasteSettings(false);
     GetPasteSettings().sizeLimit = CSize(GetCanvasLimits().width, GetCanvasLimits().height);
+    ExchangeScalingSettings(false);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
     COnionskin::LoadSaveSettings(false);

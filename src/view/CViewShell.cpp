@@ -66,6 +66,12 @@ std::unique_ptr<CUndoRedoCommand> CViewShell::CreateImageDeleteCommand(CRuvo2Vie
     return services.commands ? services.commands->CreateImageDeleteCommand(view) : nullptr;
 }
 
+std::unique_ptr<CUndoRedoCommand> IViewCommands::CreateImageFillCommand(CRuvo2View&) { return nullptr; }
+
+std::unique_ptr<CUndoRedoCommand> CViewShell::CreateImageFillCommand(CRuvo2View& view) {
+    return services.commands ? services.commands->CreateImageFillCommand(view) : nullptr;
+}
+
 void CViewShell::BackupDocument(CRuvo2View& view) {
     if (services.backups) services.backups->BackupDocument(view);
 }

@@ -66,6 +66,8 @@ public:
     virtual ~IViewCommands() = default;
     // The image delete command ("画像の削除").
     virtual std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view) = 0;
+    // The fill with the drawing colour ("画像を描画色で塗りつぶす"); none: not there.
+    virtual std::unique_ptr<CUndoRedoCommand> CreateImageFillCommand(CRuvo2View& view);
 };
 
 // The backup manager (it arms timer 105 on each view it hears opened).
@@ -133,6 +135,7 @@ public:
 
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view);
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);
+    std::unique_ptr<CUndoRedoCommand> CreateImageFillCommand(CRuvo2View& view);
     void BackupDocument(CRuvo2View& view);
     void ShowImagePopupMenu(CRuvo2View& view);
 

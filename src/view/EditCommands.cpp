@@ -113,6 +113,9 @@ void RunEditCommand(CRuvo2View& view, int id) {
     case kDelete:
         if (HasDeleteFactory(view)) Run(view, view.CreateImageDeleteCommand());
         break;
+    case kFill:
+        if (HasDeleteFactory(view)) Run(view, view.GetShell().CreateImageFillCommand(view));
+        break;
     case kClearClipboard: ClearClipboard(); break;
     default: break;
     }
@@ -138,8 +141,8 @@ void UpdateEditCommand(CRuvo2View& view, CCmdUI& ui) {
     case kPasteAtCursor: ui.Enable(ClipboardBitmap() && TargetLayersUnlocked(view)); break;
     case kPasteColorNumbers: ui.Enable(ClipboardBitmap() && TargetLayersUnlocked(view) && IndexedImage(data)); break;
     case kPasteToSelection: ui.Enable(ClipboardBitmap() && TargetLayersUnlocked(view) && SelectionPresent(view)); break;
-    // The fill variant of the delete has no factory yet.
-    case kDelete: ui.Enable(HasDeleteFactory(view) && ImageRule(view)); break;
+    case kDelete:
+    case kFill: ui.Enable(HasDeleteFactory(view) && ImageRule(view)); break;
     case kClearClipboard: ui.Enable(Clipboard().CountFormats() > 0); break;
     default: ui.Enable(false); break;
     }

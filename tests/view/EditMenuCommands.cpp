@@ -48,7 +48,12 @@ struct DeleteFactory : IViewCommands {
         ++made;
         return std::make_unique<CUndoRedoCommand>(&view);
     }
+    std::unique_ptr<CUndoRedoCommand> CreateImageFillCommand(CRuvo2View& view) override {
+        ++fills;
+        return std::make_unique<CUndoRedoCommand>(&view);
+    }
     int made = 0;
+    int fills = 0;
 };
 
 class EditMenu : public ViewTest {
@@ -129,9 +134,11 @@ TEST_F(EditMenu, SelectedPagesDisableCutButEnableDeleteOverALockedLayer) {
     v.Data().GetPage(1)->SetSelected(true);
     EXPECT_FALSE(Update(v, kCut).enabled);
     EXPECT_TRUE(Update(v, kDelete).enabled);
-    EXPECT_FALSE(Update(v, kFill).enabled) << "the fill waits for its command";
+    EXPECT_TRUE(Update(v, kFill).enabled);
     EXPECT_TRUE(v.view.OnCommand(kDelete));
     EXPECT_EQ(factory.made, 1);
+    EXPECT_TRUE(v.view.OnCommand(kFill));
+    EXPECT_EQ(factory.fills, 1);
 }
 
 TEST_F(EditMenu, PasteItemsFollowTheClipboardBitmapAndTheDepth) {

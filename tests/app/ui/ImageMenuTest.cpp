@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 #include "AppFixture.h"
@@ -27,10 +28,10 @@ constexpr int kColors256 = 33177, kChipMode = 33667, kTrimming = 33547;
 
 class ImageMenuTest : public AppFrameTest {
 protected:
-    QAction* FindImageAction(int id) {
+    QAction* FindImageAction(int id, const QString& menu = QStringLiteral("イメージ(&I)")) {
         frame->UpdateMenus();
         for (QAction* top : frame->menuBar()->actions())
-            if (top->menu() && top->text() == QStringLiteral("イメージ(&I)"))
+            if (top->menu() && top->text() == menu)
                 for (QAction* action : CommandActions(top->menu()))
                     if (action->data().toInt() == id) return action;
         return nullptr;
@@ -87,6 +88,41 @@ TEST_F(ImageMenuTest, ChipModeAndTrimmingFromTheMenuThenCtrlZ) {
     EXPECT_EQ(std::vector<uint8_t>(restored.GetPixels(), restored.GetPixels() + restored.GetPixelBytes()), before);
     PressCtrlZ(*window);
     EXPECT_FALSE(data.IsChipMode());
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ImageMenuTest, EffectsAndFillFromTheMenusThenCtrlZ) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CRuvo2Data& data = frame->GetActiveFrame()->GetDocument().GetData();
+    const CLayer& layer = *data.GetPage(0)->GetLayer(0);
+    auto pixels = [&] {
+        const CLayer& l = *data.GetPage(0)->GetLayer(0);
+        return std::vector<uint8_t>(l.GetPixels(), l.GetPixels() + l.GetPixelBytes());
+    };
+    const std::vector<uint8_t> before = pixels();
+
+    ASSERT_TRUE(TriggerImageMenu(33227));  // 左右反転
+    EXPECT_EQ(layer.GetPixels()[0], before[23]);
+    ASSERT_TRUE(TriggerImageMenu(33222));  // 右90°回転
+    EXPECT_EQ(data.GetPage(0)->GetWidth(), 16);
+    EXPECT_EQ(data.GetPage(0)->GetHeight(), 24);
+    QAction* fill = FindImageAction(33221, QStringLiteral("編集(&E)"));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_TRUE(fill->isEnabled());
+    fill->trigger();
+    const CLayer& filled = *data.GetPage(0)->GetLayer(0);
+    EXPECT_TRUE(std::all_of(filled.GetPixels(), filled.GetPixels() + filled.GetPixelBytes(),
+                            [&](uint8_t v) { return v == filled.GetPixels()[0]; }));
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 3);
+    EXPECT_FALSE(FindImageAction(33405)->isEnabled()) << "the negative waits for the per-colour transforms";
+
+    for (int i = 0; i < 3; ++i) PressCtrlZ(*window);
+    EXPECT_EQ(data.GetPage(0)->GetWidth(), 24);
+    EXPECT_EQ(pixels(), before);
     EXPECT_TRUE(host.boxes.empty());
 }
 
