@@ -23,6 +23,7 @@ void ILayerPanelNotify::UpdateAfterLockChange(IUndoRedoView& view, int) {
     if (CImageEditor* engine = view.GetImageEditor()) engine->CollectTargetLayers();
 }
 void ILayerPanelNotify::RedrawLayerRows(IUndoRedoView&) {}
+void ILayerPanelNotify::RedrawLayerColumn(IUndoRedoView&, int, int) {}
 void ILayerPanelNotify::RefreshAfterPageChange(IUndoRedoView& view, bool, bool) { Rebind(view); }
 void ILayerPanelNotify::UpdateAfterPageSelectionChange(IUndoRedoView&, int) {}
 

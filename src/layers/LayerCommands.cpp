@@ -4,6 +4,7 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "layers/CLayerPanel.h"
 #include "layers/CUndoRedoLayerAdd.h"
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoLayerEdit.h"
@@ -115,12 +116,17 @@ bool LayerItemColorOfCommand(int id, int32_t& color) {
 
 bool CViewLayerCommands::IsLayerCommand(int id) const {
     int32_t color = 0;
+    if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) return true;
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 || LayerItemColorOfCommand(id, color) ||
            (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove || id == kReplicate || id == kLock ||
            id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
+    if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
+        if (panel->GetView() == &view) panel->RunPanelCommand(id);
+        return;
+    }
     if (id >= kPlaceTop && id <= kPlaceBottom) {
         GetLayerPanelSettings().layerAddPlace = uint8_t(id - kPlaceTop);
         ExchangeLayerPanelSettings(true);
@@ -133,6 +139,13 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
 
 void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
+    if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
+        if (panel->GetView() == &view)
+            panel->UpdatePanelCommand(ui);
+        else
+            ui.Enable(false);
+        return;
+    }
     if (id >= kPlaceTop && id <= kPlaceBottom) {
         ui.Enable(true);
         ui.SetCheck(GetLayerPanelSettings().layerAddPlace == id - kPlaceTop ? 1 : 0);
