@@ -14,8 +14,8 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
-#include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CLayerDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CPositionDlg.h"
@@ -127,6 +127,8 @@ void CMainFrame::ConnectLayerToolBarCombos() {
 }
 
 void CMainFrame::DestroyPanels() {
+    CLayerDlg::SetLayerComboSync(nullptr);
+    CLayerDlg::SetModeComboSync(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
 }
 

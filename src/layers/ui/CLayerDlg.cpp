@@ -74,7 +74,11 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
 }
 
 CLayerDlg::~CLayerDlg() {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance != this) return;
+    g_instance = nullptr;
+    // The combo boxes' owner set these for this panel.
+    ModeComboSync() = nullptr;
+    LayerComboSync() = nullptr;
 }
 
 void CLayerDlg::AttachView(CRuvo2View* view) {
