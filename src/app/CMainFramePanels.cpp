@@ -16,6 +16,7 @@
 #include "core/DelayUnit.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CPositionDlg.h"
@@ -31,6 +32,9 @@ public:
 private:
     CFloatingWnd& m_panel;
 };
+
+// The name replacements ask their texts through the dialog while the frame lives.
+CReplaceTextDialogRequest g_replaceTextRequest;
 
 }  // namespace
 
@@ -88,6 +92,7 @@ void CMainFrame::CreatePanels() {
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
     ConnectLayerToolBarCombos();
+    SetReplaceTextRequest(&g_replaceTextRequest);
     // What a window reads when it is created: each panel's own settings.
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
 }
@@ -129,6 +134,7 @@ void CMainFrame::ConnectLayerToolBarCombos() {
 void CMainFrame::DestroyPanels() {
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
+    if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
 }
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-IReplaceTextRequest*& InstalledRequest() {
-    static IReplaceTextRequest* request = nullptr;
-    return request;
-}
-
 constexpr const char* kNoChange = "名前は変更されませんでした。";
 
 }  // namespace
@@ -137,27 +132,6 @@ int64_t CUndoRedoLayerProperty::GetSize(bool recompute) {
 }
 
 // ---- Name replacement ----
-
-IReplaceTextRequest* SetReplaceTextRequest(IReplaceTextRequest* request) {
-    IReplaceTextRequest* previous = InstalledRequest();
-    InstalledRequest() = request;
-    return previous;
-}
-
-IReplaceTextRequest* GetReplaceTextRequest() { return InstalledRequest(); }
-
-std::string ReplaceAllText(const std::string& text, const std::string& search, const std::string& replace) {
-    if (search.empty()) return text;
-    std::string result;
-    size_t from = 0;
-    for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, from)) {
-        result.append(text, from, at - from);
-        result += replace;
-        from = at + search.size();
-    }
-    result.append(text, from, std::string::npos);
-    return result;
-}
 
 CUndoRedoLayerReplaceName::CUndoRedoLayerReplaceName(IUndoRedoView* view) : CUndoRedoLayer(view) {}
 CUndoRedoLayerReplaceName::~CUndoRedoLayerReplaceName() = default;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/CLayerFrame.h"
+#include "core/ReplaceText.h"
 #include "layers/CUndoRedoLayer.h"
 #include "undo/CUndoRedoPropertyRecords.h"
 
@@ -58,22 +59,6 @@ private:
 
     RecordList m_records;
 };
-
-// Asks the user for the search and replacement texts of a name replacement
-// (the dialog); false when cancelled. Installed by the application.
-class IReplaceTextRequest {
-public:
-    virtual ~IReplaceTextRequest() = default;
-    virtual bool RequestReplaceText(const std::string& title, std::string& search, std::string& replace) = 0;
-};
-// Returns the previous one; null removes it (every request is then cancelled).
-IReplaceTextRequest* SetReplaceTextRequest(IReplaceTextRequest* request);
-IReplaceTextRequest* GetReplaceTextRequest();
-
-// Every occurrence of search in text, from the left, replaced; what a
-// replacement inserted is not searched again. Texts are UTF-8, so a match
-// never starts inside a character.
-std::string ReplaceAllText(const std::string& text, const std::string& search, const std::string& replace);
 
 // The names of the target layers with the texts the user gives replaced.
 class CUndoRedoLayerReplaceName : public CUndoRedoLayer {

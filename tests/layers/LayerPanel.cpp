@@ -161,13 +161,6 @@ TEST_F(LayerPanelTest, APropertyWithoutRecordsRefuses) {
 
 // ---- Name replacement ----
 
-TEST(ReplaceAllText, InsertedTextIsNotSearchedAgainAndCharactersStayWhole) {
-    EXPECT_EQ(ReplaceAllText("aba", "a", "aa"), "aabaa");
-    EXPECT_EQ(ReplaceAllText("aaa", "aa", "b"), "ba");
-    EXPECT_EQ(ReplaceAllText("abc", "", "x"), "abc");
-    EXPECT_EQ(ReplaceAllText("レイヤ1レイヤ2", "レイヤ", "層"), "層1層2");
-}
-
 TEST_F(LayerPanelTest, ReplacingNamesChangesTheTargetLayersInOneStep) {
     Replacer replacer;
     IReplaceTextRequest* previous = SetReplaceTextRequest(&replacer);

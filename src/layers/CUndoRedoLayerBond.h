@@ -1,0 +1,42 @@
+#pragma once
+// Merges layers of the edit page into one: composed from the bottom up with
+// the background colour letting the lower pixels through, kept in the
+// uppermost or the lowest merged layer ("BondBasisLayerIsUp"); the others
+// are removed. Kinds: 0 the edit layer and the one below, 1 the shown
+// layers, 2 every layer, 3 the target layers.
+#include <memory>
+#include <vector>
+
+#include "core/CLayerCompData.h"
+#include "layers/CUndoRedoLayer.h"
+
+class CCompData;
+
+class CUndoRedoLayerBond : public CUndoRedoLayer {
+public:
+    CUndoRedoLayerBond(int kind, bool intoUpper, IUndoRedoView* view = nullptr);
+    ~CUndoRedoLayerBond() override;
+
+    bool Execute() override;
+    void Undo() override;
+    void Redo() override { Merge(); }
+    std::string GetName() const override;
+    int64_t GetSize(bool recompute) override;
+    CommandChanges GetChanges() const override;
+
+private:
+    bool CheckKind() const;
+    void MergedIndices(std::vector<unsigned>& indices) const;
+    bool Merge();
+
+    int m_kind;
+    bool m_intoUpper;
+    uint32_t m_backColor;
+    std::vector<unsigned> m_removed;
+    std::vector<unsigned> m_ungrouped;
+    CLayerCompDataPtrList m_removedLayers;
+    std::unique_ptr<CCompData> m_targetPixels;
+    int m_oldEdit = -1;
+    bool m_targetSelected = false;
+    int64_t m_size = 0;
+};
