@@ -78,6 +78,10 @@ public:
     void UpdateAfterVisibleModeChange();
     // Every layer named exactly as the edit layer, on every page of mode 0.
     void SetSameNameLayersVisible(bool visible);
+    // Scrolls the list to the layer's row.
+    void EnsureLayerVisible(int index) {
+        if (ListShown()) m_window.EnsureRowVisible(index, true);
+    }
     // The list takes the edit page again and draws every row (a group opened or closed).
     void RefreshList() {
         if (ListShown()) m_window.RefreshList(true);

@@ -14,6 +14,19 @@ constexpr const char* kFailed = "エラー";
 
 }  // namespace
 
+CPixelBuffer ComposeLayers(CImageEditor& engine, const CPage& page, const std::vector<unsigned>& indices,
+                           uint32_t backColor) {
+    const int width = page.GetWidth(), height = page.GetHeight();
+    const size_t bytes = size_t(width) * size_t(height) * size_t(page.GetBytesPerPixel());
+    CPixelBuffer composed = AllocatePixelBuffer(bytes);
+    if (!composed || indices.empty()) return composed;
+    std::memcpy(composed.get(), page.GetLayer(int(indices.back()))->GetPixels(), bytes);
+    for (size_t i = indices.size() - 1; i-- > 0;)
+        engine.CopyRectKeyedReplace(composed.get(), width, 0, 0, width, height,
+                                    page.GetLayer(int(indices[i]))->GetPixels(), width, 0, 0, &backColor);
+    return composed;
+}
+
 CUndoRedoLayerBond::CUndoRedoLayerBond(int kind, bool intoUpper, IUndoRedoView* view)
     : CUndoRedoLayer(view), m_kind(kind), m_intoUpper(intoUpper), m_backColor(GetView() ? GetBackColor() : 0) {}
 
@@ -88,19 +101,13 @@ bool CUndoRedoLayerBond::Merge() {
         LastError() = kFailed;
         return false;
     }
-    const int width = page->GetWidth(), height = page->GetHeight();
-    const size_t bytes = size_t(width) * size_t(height) * size_t(page->GetBytesPerPixel());
-    CPixelBuffer composed = AllocatePixelBuffer(bytes);
+    CPixelBuffer composed = ComposeLayers(*engine, *page, merged, m_backColor);
     auto targetPixels = std::make_unique<CCompData>();
     CLayer* keep = page->GetLayer(int(m_intoUpper ? merged.front() : merged.back()));
-    if (!composed || !targetPixels->Compress(keep->GetPixels(), bytes)) {
+    if (!composed || !targetPixels->Compress(keep->GetPixels(), keep->GetPixelBytes())) {
         LastError() = kFailed;
         return false;
     }
-    std::memcpy(composed.get(), page->GetLayer(int(merged.back()))->GetPixels(), bytes);
-    for (size_t i = merged.size() - 1; i-- > 0;)
-        engine->CopyRectKeyedReplace(composed.get(), width, 0, 0, width, height,
-                                     page->GetLayer(int(merged[i]))->GetPixels(), width, 0, 0, &m_backColor);
 
     CBaseDataPtrArray& layers = page->GetLayers();
     m_oldEdit = page->GetEditLayerIndex();

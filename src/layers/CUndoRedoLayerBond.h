@@ -7,10 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "core/CLayer.h"
 #include "core/CLayerCompData.h"
 #include "layers/CUndoRedoLayer.h"
 
 class CCompData;
+class CImageEditor;
+class CPage;
+
+// The layers at indices (ascending, top first) composed from the bottom up:
+// the lowest whole, each upper one over it where its pixel is not the key
+// (in chip mode: not a first chip entry). None when the buffer cannot be had.
+CPixelBuffer ComposeLayers(CImageEditor& engine, const CPage& page, const std::vector<unsigned>& indices,
+                           uint32_t backColor);
 
 class CUndoRedoLayerBond : public CUndoRedoLayer {
 public:

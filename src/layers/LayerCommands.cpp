@@ -197,6 +197,10 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     ui.Enable(enable);
 }
 
+void CLayerPicker::EnsureLayerVisible(int layerIndex) {
+    if (CLayerPanel* panel = CLayerPanel::GetInstance()) panel->EnsureLayerVisible(layerIndex);
+}
+
 void CLayerPicker::ChangeEditLayer(int layerIndex) {
     IUndoRedoView* view = GetActiveUndoRedoView();
     if (!view) return;

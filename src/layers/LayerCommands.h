@@ -57,6 +57,6 @@ public:
 
 class CLayerPicker : public ILayerPicker {
 public:
-    void EnsureLayerVisible(int) override {}
+    void EnsureLayerVisible(int layerIndex) override;
     void ChangeEditLayer(int layerIndex) override;
 };

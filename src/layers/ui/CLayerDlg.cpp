@@ -223,6 +223,12 @@ void CLayerDlg::keyPressEvent(QKeyEvent* event) {
     CFloatingWnd::keyPressEvent(event);
 }
 
+void CLayerDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    // The focused cell is framed only while the panel is active.
+    if (event->type() == QEvent::ActivationChange) m_list->OnParentActivate(isActiveWindow());
+}
+
 void CLayerDlg::mousePressEvent(QMouseEvent* event) {
     if (CChildEditDlg* edit = m_list->PopupEdit()) edit->EndEdit();
     CFloatingWnd::mousePressEvent(event);

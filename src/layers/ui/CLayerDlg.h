@@ -69,6 +69,7 @@ protected:
     void OnChange(const ChangeEvent& event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     CRuvo2View* m_view = nullptr;
