@@ -26,6 +26,7 @@ void ILayerPanelNotify::RedrawLayerRows(IUndoRedoView&) {}
 void ILayerPanelNotify::RedrawLayerColumn(IUndoRedoView&, int, int) {}
 void ILayerPanelNotify::RefreshAfterPageChange(IUndoRedoView& view, bool, bool) { Rebind(view); }
 void ILayerPanelNotify::UpdateAfterPageSelectionChange(IUndoRedoView&, int) {}
+void ILayerPanelNotify::RedrawPageColumn(IUndoRedoView&, int, int) {}
 
 ILayerPanelNotify& GetLayerPanelNotify() {
     static ILayerPanelNotify fallback;

@@ -25,6 +25,8 @@ public:
     virtual void RefreshAfterPageChange(IUndoRedoView& view, bool layersChanged, bool scroll);
     // The selected flag of one page, or (-1) of several, changed.
     virtual void UpdateAfterPageSelectionChange(IUndoRedoView& view, int index);
+    // One column (-1: all) of the page list changed, in the row of index or (-1) in every row.
+    virtual void RedrawPageColumn(IUndoRedoView& view, int column, int index);
 };
 
 // The installed panels, or the default; never none.
