@@ -35,6 +35,7 @@ class CIniFile;
 class CRuvo2FileDialog;
 class CKeyboardMapDlg;
 class CPositionDlg;
+class CLayerDlg;
 class CCmdUI;
 class CRuvo2Data;
 class CRuvo2Doc;
@@ -105,6 +106,7 @@ public:
     CHistoryDlg* GetHistoryDlg() const { return m_history; }
     CKeyboardMapDlg* GetKeyboardMapDlg() const { return m_keyboardMap; }
     CPositionDlg* GetPositionDlg() const { return m_position; }
+    CLayerDlg* GetLayerDlg() const { return m_layer; }
     // The hide-all command of the View menu: every panel off screen, or back.
     static constexpr int ID_HIDE_ALL_PANELS = 32955;
     bool ArePanelsHidden() const { return m_panelsHidden; }
@@ -212,6 +214,8 @@ private:
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
     void RegisterViewComboFactory();
+    // The tool bars' edit-layer and visible-mode combo boxes follow the layer panel.
+    void ConnectLayerToolBarCombos();
     void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);
@@ -274,6 +278,7 @@ private:
     bool m_restoreEveryScreenSize = true;
     CKeyboardMapDlg* m_keyboardMap = nullptr;
     CPositionDlg* m_position = nullptr;
+    CLayerDlg* m_layer = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
     // The exit saving ran; the destructor leaves the tool settings alone.

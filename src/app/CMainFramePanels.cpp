@@ -14,6 +14,9 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CPositionDlg.h"
@@ -29,6 +32,9 @@ public:
 private:
     CFloatingWnd& m_panel;
 };
+
+// The name replacements ask their texts through the dialog while the frame lives.
+CReplaceTextDialogRequest g_replaceTextRequest;
 
 }  // namespace
 
@@ -73,6 +79,8 @@ public:
         m_frame.activateWindow();
     }
 
+    QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
+
 private:
     CMainFrame& m_frame;
 };
@@ -82,11 +90,51 @@ void CMainFrame::CreatePanels() {
     CFloatingWnd::SetHost(m_panelHost.get());
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
     m_position = new CPositionDlg(this);
+    m_layer = new CLayerDlg(this);
+    ConnectLayerToolBarCombos();
+    SetReplaceTextRequest(&g_replaceTextRequest);
     // What a window reads when it is created: each panel's own settings.
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
 }
 
+void CMainFrame::ConnectLayerToolBarCombos() {
+    enum : int { kLayerCombo = 33326, kModeCombo = 33328 };
+    CToolBarManager& manager = CToolBarManager::Get();
+    manager.RegisterComboFactory(kLayerCombo, [](QWidget* parent) { return new CLayerComboBox(parent); });
+    // Each box is hooked once, however often it is filled.
+    auto hook = [this](QComboBox& box, int kind) {
+        if (box.property("layerPanelHooked").toBool()) return;
+        box.setProperty("layerPanelHooked", true);
+        connect(&box, &QComboBox::activated, this, [this, kind](int row) {
+            if (kind == kModeCombo)
+                m_layer->GetPanel().SetVisibleMode(row);
+            else
+                m_layer->GetRules().ClickFallback(row);
+        });
+    };
+    CLayerDlg::SetLayerComboSync([this, hook] {
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kLayerCombo)) {
+            if (!box) continue;
+            hook(*box, kLayerCombo);
+            CLayerComboBox::FillLayers(*box, m_layer->GetPanel().GetView(), m_layer->GetPanel().GetEditPage(), false);
+        }
+    });
+    CLayerDlg::SetModeComboSync([hook](int mode) {
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kModeCombo)) {
+            if (!box) continue;
+            hook(*box, kModeCombo);
+            if (box->count() != CLayerPanel::kModeCount) CLayerDlg::FillVisibleModeCombo(*box);
+            const QSignalBlocker block(box.data());
+            box->setCurrentIndex(mode);
+            box->setEnabled(mode >= 0);
+        }
+    });
+}
+
 void CMainFrame::DestroyPanels() {
+    CLayerDlg::SetLayerComboSync(nullptr);
+    CLayerDlg::SetModeComboSync(nullptr);
+    if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
 }
 
@@ -97,6 +145,9 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CPositionDlg::ID_VIEW_POSITION, [this](int) { m_position->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_position->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

@@ -44,6 +44,12 @@ public:
     // The main frame's rule for the delay-unit commands.
     virtual void UpdateDelayUnitCommand(CCmdUI& ui) = 0;
     virtual void ActivateMainFrame() = 0;
+    // A new, empty bar of the program's tool-bar kind for the panel; none
+    // where the host makes none.
+    virtual QToolBar* CreateToolBar(CFloatingWnd& panel) {
+        (void)panel;
+        return nullptr;
+    }
 };
 
 class CFloatingWnd : public QDialog, public IChangeSubscriber {

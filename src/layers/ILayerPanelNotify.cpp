@@ -23,8 +23,10 @@ void ILayerPanelNotify::UpdateAfterLockChange(IUndoRedoView& view, int) {
     if (CImageEditor* engine = view.GetImageEditor()) engine->CollectTargetLayers();
 }
 void ILayerPanelNotify::RedrawLayerRows(IUndoRedoView&) {}
+void ILayerPanelNotify::RedrawLayerColumn(IUndoRedoView&, int, int) {}
 void ILayerPanelNotify::RefreshAfterPageChange(IUndoRedoView& view, bool, bool) { Rebind(view); }
 void ILayerPanelNotify::UpdateAfterPageSelectionChange(IUndoRedoView&, int) {}
+void ILayerPanelNotify::RedrawPageColumn(IUndoRedoView&, int, int) {}
 
 ILayerPanelNotify& GetLayerPanelNotify() {
     static ILayerPanelNotify fallback;

@@ -19,10 +19,14 @@ public:
     virtual void UpdateAfterLockChange(IUndoRedoView& view, int index);
     // Only the rows' item colours changed.
     virtual void RedrawLayerRows(IUndoRedoView& view);
+    // One column of the layer list changed, in the row of index or (-1) in every row.
+    virtual void RedrawLayerColumn(IUndoRedoView& view, int column, int index);
     // Pages were added, removed, moved or regrouped.
     virtual void RefreshAfterPageChange(IUndoRedoView& view, bool layersChanged, bool scroll);
     // The selected flag of one page, or (-1) of several, changed.
     virtual void UpdateAfterPageSelectionChange(IUndoRedoView& view, int index);
+    // One column (-1: all) of the page list changed, in the row of index or (-1) in every row.
+    virtual void RedrawPageColumn(IUndoRedoView& view, int column, int index);
 };
 
 // The installed panels, or the default; never none.

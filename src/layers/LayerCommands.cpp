@@ -4,7 +4,10 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "engine/CImageEditor.h"
+#include "layers/CLayerPanel.h"
 #include "layers/CUndoRedoLayerAdd.h"
+#include "layers/CUndoRedoLayerBond.h"
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoLayerList.h"
@@ -43,6 +46,16 @@ int EditKind(int id) {
     case kEditDownWrap: return 5;
     case kEditGroupUp: return 6;
     case kEditGroupDown: return 7;
+    default: return -1;
+    }
+}
+
+int MergeKind(int id) {
+    switch (id) {
+    case kMergeDown: return 0;
+    case kMergeShown: return 1;
+    case kMergeAll: return 2;
+    case kMergeSelected: return 3;
     default: return -1;
     }
 }
@@ -90,6 +103,8 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
         return std::make_unique<CUndoRedoLayerChangeEditSingleConstant>(kind, v);
     if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoLayerSort>(kind, v);
     if (LayerItemColorOfCommand(id, color)) return std::make_unique<CUndoRedoLayerItemBGColor>(color, v);
+    if (const int kind = MergeKind(id); kind >= 0)
+        return std::make_unique<CUndoRedoLayerBond>(kind, GetLayerPanelSettings().bondBasisLayerIsUp, v);
     switch (id) {
     case kRemove: return std::make_unique<CUndoRedoLayerRemove>(std::nullopt, std::nullopt, v);
     case kReplicate: return std::make_unique<CUndoRedoLayerReplicate>(v);
@@ -115,12 +130,18 @@ bool LayerItemColorOfCommand(int id, int32_t& color) {
 
 bool CViewLayerCommands::IsLayerCommand(int id) const {
     int32_t color = 0;
-    return AddPlace(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 || LayerItemColorOfCommand(id, color) ||
-           (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove || id == kReplicate || id == kLock ||
-           id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
+    if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) return true;
+    return AddPlace(id) >= 0 || MergeKind(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 ||
+           LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
+           id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
+           id == kSortInvert;
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
+    if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
+        if (panel->GetView() == &view) panel->RunPanelCommand(id);
+        return;
+    }
     if (id >= kPlaceTop && id <= kPlaceBottom) {
         GetLayerPanelSettings().layerAddPlace = uint8_t(id - kPlaceTop);
         ExchangeLayerPanelSettings(true);
@@ -133,6 +154,13 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
 
 void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
+    if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
+        if (panel->GetView() == &view)
+            panel->UpdatePanelCommand(ui);
+        else
+            ui.Enable(false);
+        return;
+    }
     if (id >= kPlaceTop && id <= kPlaceBottom) {
         ui.Enable(true);
         ui.SetCheck(GetLayerPanelSettings().layerAddPlace == id - kPlaceTop ? 1 : 0);
@@ -157,12 +185,20 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(open && c.targets == c.layers ? 1 : 0);
         break;
     case kSelectCancel:
-    case kSortInvert: enable = c.targets > 1; break;
+    case kSortInvert:
+    case kMergeSelected: enable = c.targets > 1; break;
+    case kMergeDown:
+    case kMergeAll: enable = c.layers > 1; break;
+    case kMergeShown: enable = open && view.GetImageEditor()->GetShownLayerCount() > 1; break;
     default:
         if (id == kGroup || EditKind(id) >= 0 || SortKind(id) >= 0) enable = c.layers > 1;
         break;
     }
     ui.Enable(enable);
+}
+
+void CLayerPicker::EnsureLayerVisible(int layerIndex) {
+    if (CLayerPanel* panel = CLayerPanel::GetInstance()) panel->EnsureLayerVisible(layerIndex);
 }
 
 void CLayerPicker::ChangeEditLayer(int layerIndex) {

@@ -38,6 +38,10 @@ enum : int {
     kSortBottom = 33034,
     kSortInvert = 33370,
     kColorDefault = 33963,
+    kMergeDown = 33035,  // kinds 0 to 2 of the merge; kMergeSelected is kind 3
+    kMergeShown = 33036,
+    kMergeAll = 33037,
+    kMergeSelected = 33061,
 };
 }
 
@@ -53,6 +57,6 @@ public:
 
 class CLayerPicker : public ILayerPicker {
 public:
-    void EnsureLayerVisible(int) override {}
+    void EnsureLayerVisible(int layerIndex) override;
     void ChangeEditLayer(int layerIndex) override;
 };

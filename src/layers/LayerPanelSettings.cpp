@@ -12,6 +12,10 @@ void ExchangeLayerPanelSettings(bool save) {
     const CIniFile layer("FloatWnd\\Layer.ini");
     layer.ExchangeBool(save, "General", "ShareImgSel", s.layerShareImgSel);
     layer.ExchangeByte(save, "General", "LayerAddPlace", s.layerAddPlace);
+    layer.ExchangeBool(save, "General", "BondBasisLayerIsUp", s.bondBasisLayerIsUp);
+    layer.ExchangeBool(save, "General", "VisibleMainToolBar", s.visibleMainToolBar);
+    layer.ExchangeBool(save, "General", "VisibleLayerLimitCombo", s.visibleLayerLimitCombo);
+    layer.ExchangeBool(save, "General", "ThumbnailAutoUpdate", s.thumbnailAutoUpdate);
     const CIniFile page("FloatWnd\\Page.ini");
     page.ExchangeBool(save, "General", "ShareImgSel", s.pageShareImgSel);
     page.ExchangeBool(save, "General", "ShareEditLayer", s.pageShareEditLayer);

@@ -5,10 +5,14 @@
 #include <cstdint>
 
 struct LayerPanelSettings {
-    bool layerShareImgSel = false;    // Layer.ini "ShareImgSel"
-    uint8_t layerAddPlace = 0;        // Layer.ini "LayerAddPlace", 0 to 3
-    bool pageShareImgSel = false;     // Page.ini "ShareImgSel"
-    bool pageShareEditLayer = false;  // Page.ini "ShareEditLayer"
+    bool layerShareImgSel = false;       // Layer.ini "ShareImgSel"
+    uint8_t layerAddPlace = 0;           // Layer.ini "LayerAddPlace", 0 to 3
+    bool pageShareImgSel = false;        // Page.ini "ShareImgSel"
+    bool pageShareEditLayer = false;     // Page.ini "ShareEditLayer"
+    bool bondBasisLayerIsUp = true;      // Layer.ini "BondBasisLayerIsUp": a merge keeps the upper layer
+    bool visibleMainToolBar = true;      // Layer.ini "VisibleMainToolBar"
+    bool visibleLayerLimitCombo = true;  // Layer.ini "VisibleLayerLimitCombo"
+    bool thumbnailAutoUpdate = true;     // Layer.ini "ThumbnailAutoUpdate"
 };
 
 LayerPanelSettings& GetLayerPanelSettings();

@@ -1,0 +1,173 @@
+// The layer panel as the running program makes it: shown from the View
+// menu beside a real view, its list driven with the mouse and keys, and the
+// document read back.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include "AppFixture.h"
+#include "app/CDocTemplate.h"
+#include "app/CToolBarManager.h"
+#include "core/CRuvo2Doc.h"
+#include "core/DelayUnit.h"
+#include "layers/CLayerListRules.h"
+#include "layers/LayerPanelSettings.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CLayerListWnd.h"
+#include "undo/CUndoRedoList.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kAddLayer = 33064;
+
+class LayerPanel : public AppFrameTest {
+protected:
+    // A document of three layers with the panel shown.
+    void Open() {
+        Start({Document("sample.ruv")});
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        panel = frame->GetLayerDlg();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        panel->resize(700, 400);
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->SendCommand(kAddLayer));
+        ASSERT_TRUE(frame->SendCommand(kAddLayer));
+        ASSERT_EQ(Page().GetLayerCount(), 3);
+        host.boxes.clear();
+    }
+    CPage& Page() { return *window->GetView().GetData().GetCurrentPage(); }
+    CUndoRedoList& Undo() { return window->GetView().GetUndoRedoList(); }
+    QPoint CellCentre(int item, int column) {
+        CRect r;
+        EXPECT_TRUE(panel->GetList().GetCellRect(r, item, column)) << item << " " << column;
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void Click(int item, int column, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QTest::mouseClick(&panel->GetList(), Qt::LeftButton, keys, CellCentre(item, column));
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CLayerDlg* panel = nullptr;
+};
+
+TEST_F(LayerPanel, FollowsTheViewAndItsClicksChangeTheDocumentWithUndo) {
+    Open();
+    EXPECT_EQ(panel->GetView(), &window->GetView());
+    EXPECT_EQ(panel->GetList().GetRowCount(), 3);
+    const int steps = Undo().GetUndoCount();
+    const int edit = Page().GetEditLayerIndex();
+    const int other = edit == 0 ? 2 : 0;
+    Click(other, LayerListColumn::kName);
+    EXPECT_EQ(Page().GetEditLayerIndex(), other);
+    EXPECT_EQ(panel->GetList().m_currentItem, other);
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Page().GetEditLayerIndex(), edit);
+    EXPECT_EQ(panel->GetList().m_currentItem, edit) << "the list follows the undo";
+
+    // Ctrl on the edit layer: it cannot leave the selection, and says so.
+    Click(edit, LayerListColumn::kName, Qt::ControlModifier);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+    Click(other, LayerListColumn::kName, Qt::ControlModifier);
+    EXPECT_TRUE(Page().GetLayer(other)->IsSelected());
+
+    // The lock column.
+    Click(1, LayerListColumn::kLock);
+    EXPECT_TRUE(Page().GetLayer(1)->IsLocked());
+}
+
+TEST_F(LayerPanel, PaintingTheVisibleColumnShowsEveryRowPassedOnce) {
+    Open();
+    for (int i = 0; i < 3; ++i) Page().GetLayer(i)->SetVisible(i == 1);
+    const int steps = Undo().GetUndoCount();
+    CLayerListWnd& list = panel->GetList();
+    QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(2, LayerListColumn::kVisible));
+    EXPECT_TRUE(Page().GetLayer(2)->IsVisible());
+    for (int item : {2, 1, 1, 0}) QTest::mouseMove(&list, CellCentre(item, LayerListColumn::kVisible));
+    QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(0, LayerListColumn::kVisible));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Page().GetLayer(i)->IsVisible()) << i;
+    EXPECT_EQ(Undo().GetUndoCount(), steps) << "visible flags are no undo step";
+    EXPECT_FALSE(panel->GetRules().IsPainting());
+    // A move after the release paints nothing.
+    Page().GetLayer(1)->SetVisible(false);
+    QTest::mouseMove(&list, CellCentre(1, LayerListColumn::kVisible));
+    EXPECT_FALSE(Page().GetLayer(1)->IsVisible());
+}
+
+TEST_F(LayerPanel, ADelayTypedAboveTheMaximumIsClampedAndShown) {
+    Open();
+    const int edit = Page().GetEditLayerIndex();
+    CLayerListWnd& list = panel->GetList();
+    list.setFocus();
+    Click(edit, LayerListColumn::kDelay);
+    ASSERT_EQ(list.m_currentColumn, LayerListColumn::kDelay);
+    QTest::keyClicks(&list, "9");
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    QTest::keyClicks(list.PopupEdit()->Edit(), "99999999");
+    QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
+    const int unit = window->GetView().GetData().GetDelayUnit();
+    EXPECT_EQ(Page().GetLayer(edit)->GetFrame().GetDelay(unit), GetMaxDelay(unit));
+    EXPECT_EQ(panel->GetRules().GetCellContent(edit, LayerListColumn::kDelay).text, std::to_string(GetMaxDelay(unit)));
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "レイヤフレーム ディレイ変更");
+}
+
+TEST_F(LayerPanel, TheComboTheMenuAndTheToolBarComboShowOneMode) {
+    Open();
+    auto modes = [&] {
+        std::vector<int> shown{Page().GetVisibleMode(), panel->GetModeCombo().currentIndex()};
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(33328))
+            if (box) shown.push_back(box->currentIndex());
+        return shown;
+    };
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33328).size(), 1u);
+    QComboBox& combo = panel->GetModeCombo();
+    combo.setCurrentIndex(4);
+    emit combo.activated(4);
+    EXPECT_EQ(modes(), std::vector<int>(modes().size(), 4));
+    ASSERT_TRUE(frame->SendCommand(33041));
+    EXPECT_EQ(modes(), std::vector<int>(modes().size(), 2));
+    QComboBox* bar = CToolBarManager::Get().GetComboList(33328).front();
+    bar->setCurrentIndex(5);
+    emit bar->activated(5);
+    EXPECT_EQ(modes(), std::vector<int>(modes().size(), 5));
+}
+
+TEST_F(LayerPanel, TheListStartsBelowTheBarsItShows) {
+    Open();
+    LayerPanelSettings& settings = GetLayerPanelSettings();
+    ASSERT_TRUE(settings.visibleLayerLimitCombo);
+    const QRect combo = panel->GetModeCombo().geometry();
+    EXPECT_EQ(panel->GetList().geometry().top(), combo.bottom() + 1 + CLayerDlg::kComboGap);
+    panel->OnCommand(CLayerDlg::ID_MODE_BAR);
+    panel->OnCommand(CLayerDlg::ID_MAIN_TOOLBAR);
+    EXPECT_EQ(panel->GetList().geometry().top(), 0);
+    EXPECT_TRUE(panel->GetModeCombo().isHidden());
+    panel->OnCommand(CLayerDlg::ID_MODE_BAR);
+    EXPECT_EQ(panel->GetList().geometry().top(), panel->GetModeCombo().height() + CLayerDlg::kComboGap);
+    panel->OnCommand(CLayerDlg::ID_MAIN_TOOLBAR);
+}
+
+TEST_F(LayerPanel, DetachesWhenTheLastViewCloses) {
+    Open();
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
+    EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 3);
+    host.answers.push_back(IDNO);
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetDocuments().empty(); }));
+    EXPECT_EQ(panel->GetView(), nullptr);
+    EXPECT_FALSE(panel->GetList().isEnabled());
+    EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../undo/UndoTestView.h"
+#include "core/CFileOperator.h"
+#include "core/ReplaceText.h"
+#include "layers/CUndoRedoPageProperty.h"
+
+namespace {
+
+// An inner command that writes its runs into a shared log.
+struct LoggedCommand : CUndoRedoCommand {
+    LoggedCommand(std::string n, std::vector<std::string>& l, bool ok = true)
+        : CUndoRedoCommand(nullptr), name(std::move(n)), log(l), succeeds(ok) {}
+    bool Execute() override {
+        log.push_back("do " + name);
+        return succeeds;
+    }
+    void Undo() override { log.push_back("undo " + name); }
+    void Redo() override { log.push_back("redo " + name); }
+    std::string name;
+    std::vector<std::string>& log;
+    bool succeeds;
+};
+
+struct Replacer : IReplaceTextRequest {
+    bool RequestReplaceText(const std::string&, std::string& s, std::string& r) override {
+        s = "Page";
+        r = "頁";
+        return true;
+    }
+};
+
+// Three pages; the first is the edit page and the third selected.
+class PageProperty : public ::testing::Test {
+protected:
+    PageProperty() : view(8, 8, 8) {}
+    void SetUp() override {
+        CUndoRedoCommand::LastError().clear();
+        view.data.InsertNewPage(1, 8, 8);
+        view.data.InsertNewPage(2, 8, 8);
+        view.data.GetPages().SetCurrentIndex(0);
+        view.data.GetPage(2)->SetSelected(true);
+    }
+    std::vector<uint8_t> Stream() {
+        CMemFile file;
+        EXPECT_TRUE(view.data.WriteNativeStream(file));
+        return file.Data();
+    }
+    bool Run(std::unique_ptr<CUndoRedoCommand> command) { return view.undoList.Execute(std::move(command), false); }
+    UndoTestView view;
+};
+
+TEST_F(PageProperty, SingleFieldKindsExchangeTheirFieldAndUndo) {
+    struct Case {
+        uint8_t kind;
+        const char* name;
+        std::function<void(CUndoRedoPageProperty::CProperty&)> fill;
+    };
+    const std::vector<Case> cases = {
+        {1, "ページフレーム 座標変更",
+         [](auto& r) {
+             r.frame.GetDestX().SetValue(7);
+             r.frame.GetDestY().SetValue(9);
+         }},
+        {2, "ページ名変更", [](auto& r) { r.name = "表紙"; }},
+        {3, "ページフレーム 使用変更", [](auto& r) { r.frame.SetUse(0); }},
+        {6, "ページフレーム ディレイ変更", [](auto& r) { r.frame.SetDelayRaw(777); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto command = std::make_unique<CUndoRedoPageProperty>(c.kind, &view);
+        auto record = std::make_unique<CUndoRedoPageProperty::CProperty>(1);
+        c.fill(*record);
+        command->AddProperty(std::move(record));
+        EXPECT_EQ(command->GetName(), c.name);
+        const std::vector<uint8_t> before = Stream();
+        ASSERT_TRUE(Run(std::move(command))) << CUndoRedoCommand::LastError();
+        const std::vector<uint8_t> after = Stream();
+        EXPECT_NE(before, after);
+        ASSERT_TRUE(view.undoList.Undo());
+        EXPECT_EQ(Stream(), before);
+        ASSERT_TRUE(view.undoList.Redo());
+        EXPECT_EQ(Stream(), after);
+    }
+    EXPECT_FALSE(Run(std::make_unique<CUndoRedoPageProperty>(0, &view)));
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "変更はありません。");
+}
+
+TEST_F(PageProperty, ThePaletteModeGoesOnFirstAndComesOffLast) {
+    std::vector<std::string> log;
+    auto command = std::make_unique<CUndoRedoPageProperty>(0, &view);
+    command->EnsureFixedPaletteCommand(std::make_unique<LoggedCommand>("mode", log));
+    command->EnsureFixedPaletteCommand(std::make_unique<LoggedCommand>("second mode", log));
+    for (int page : {0, 2}) {
+        auto record = std::make_unique<CUndoRedoPageProperty::CProperty>(page);
+        record->name = view.data.GetPage(page)->GetName();
+        record->frame = view.data.GetPage(page)->GetFrame();
+        record->palette = std::make_unique<LoggedCommand>("palette " + std::to_string(page), log);
+        if (page == 2) record->group = std::make_unique<LoggedCommand>("group", log, false);
+        command->AddProperty(std::move(record));
+    }
+    ASSERT_TRUE(Run(std::move(command)));
+    EXPECT_EQ(view.undoList.GetUndoCount(), 1) << "one step";
+    EXPECT_EQ(log, (std::vector<std::string>{"do mode", "do palette 0", "do palette 2", "do group"}));
+    log.clear();
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(log, (std::vector<std::string>{"undo palette 0", "undo palette 2", "undo mode"}))
+        << "the failed group change was dropped";
+    log.clear();
+    ASSERT_TRUE(view.undoList.Redo());
+    EXPECT_EQ(log, (std::vector<std::string>{"redo mode", "redo palette 0", "redo palette 2"}));
+}
+
+TEST_F(PageProperty, ReplacingPageNamesChangesTheTargetPages) {
+    Replacer replacer;
+    IReplaceTextRequest* previous = SetReplaceTextRequest(&replacer);
+    const std::string first = view.data.GetPage(0)->GetName(), second = view.data.GetPage(1)->GetName();
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageReplaceName>(&view))) << CUndoRedoCommand::LastError();
+    EXPECT_EQ(view.data.GetPage(0)->GetName(), ReplaceAllText(first, "Page", "頁"));
+    EXPECT_NE(view.data.GetPage(0)->GetName(), first);
+    EXPECT_EQ(view.data.GetPage(1)->GetName(), second) << "not a target";
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(view.data.GetPage(0)->GetName(), first);
+    SetReplaceTextRequest(previous);
+}
+
+}  // namespace
