@@ -26,6 +26,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     editor.fillSources = &GetFillSources();
     services.imagePopup = this;
     services.selectionSaver = &m_selectionFiles;
+    services.commandKeys = this;
     SetSelectionFileSource(&m_selectionFiles);
     static CChipPalettes chips;
     editor.chipPalettes = &chips;
@@ -33,6 +34,10 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     editor.layerPicker = &picker;
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
+}
+
+bool CAppViewShell::IsCommandKeyDown(int command) {
+    return m_frame.GetAccelerator().IsCommandKeyDown(command, m_frame.GetKeyboardState());
 }
 
 CAppViewShell::~CAppViewShell() {

@@ -4,6 +4,7 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "layers/CUndoRedoImagePasteToNewLayer.h"
 #include "layers/CUndoRedoLayerAdd.h"
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoLayerEdit.h"
@@ -13,6 +14,8 @@
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 #include "view/CRuvo2View.h"
+#include "view/EditCommands.h"
+#include "view/ViewAvailability.h"
 
 using namespace LayerCommandId;
 
@@ -100,6 +103,7 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
         return std::make_unique<CUndoRedoLayerSelectAll>(v);
     case kSelectCancel: return std::make_unique<CUndoRedoLayerSelectCancel>(v);
     case kSortInvert: return std::make_unique<CUndoRedoLayerSortInvert>(v);
+    case kPasteToNewLayer: return std::make_unique<CUndoRedoImagePasteToNewLayer>(MakePastePlacement(view, id), v);
     default: return nullptr;
     }
 }
@@ -117,7 +121,7 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
     int32_t color = 0;
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 || LayerItemColorOfCommand(id, color) ||
            (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove || id == kReplicate || id == kLock ||
-           id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
+           id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert || id == kPasteToNewLayer;
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
@@ -158,6 +162,8 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
         break;
     case kSelectCancel:
     case kSortInvert: enable = c.targets > 1; break;
+    // The new layer takes the paste: a locked edit layer does not matter.
+    case kPasteToNewLayer: enable = open && ClipboardBitmap(); break;
     default:
         if (id == kGroup || EditKind(id) >= 0 || SortKind(id) >= 0) enable = c.layers > 1;
         break;

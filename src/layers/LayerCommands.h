@@ -38,6 +38,7 @@ enum : int {
     kSortBottom = 33034,
     kSortInvert = 33370,
     kColorDefault = 33963,
+    kPasteToNewLayer = 33219,
 };
 }
 
