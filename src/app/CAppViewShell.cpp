@@ -32,6 +32,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     SetTextRasterizer(&textRasterizer);
     services.imagePopup = this;
     services.selectionSaver = &m_selectionFiles;
+    services.commandKeys = this;
     SetSelectionFileSource(&m_selectionFiles);
     static CChipPalettes chips;
     editor.chipPalettes = &chips;
@@ -39,6 +40,10 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     editor.layerPicker = &picker;
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
+}
+
+bool CAppViewShell::IsCommandKeyDown(int command) {
+    return m_frame.GetAccelerator().IsCommandKeyDown(command, m_frame.GetKeyboardState());
 }
 
 CAppViewShell::~CAppViewShell() {

@@ -19,6 +19,7 @@ class CAppViewShell : public CViewShell,
                       public IPaletteFiles,
                       public IFloatingPanels,
                       public IImagePopupMenu,
+                      public ICommandKeys,
                       public IChangeSubscriber {
 public:
     explicit CAppViewShell(CMainFrame& frame);
@@ -38,6 +39,8 @@ public:
     void OnViewMouseMove() override;
     // "画像右クリック" of menu 149 at the cursor; the chosen command goes to the frame.
     void ShowImagePopupMenu(CRuvo2View& view) override;
+    // Through the frame's shortcut keys and the keys it saw go down.
+    bool IsCommandKeyDown(int command) override;
 
 private:
     void RepaintMdiClient();

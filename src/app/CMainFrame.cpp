@@ -259,6 +259,7 @@ void CMainFrame::RegisterCommands() {
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
     RegisterPaletteCommands();
+    RegisterPenSizeCommands();
 }
 
 // The recent files of the File menu and their catalogue.

@@ -36,6 +36,7 @@ class CRuvo2FileDialog;
 class CKeyboardMapDlg;
 class CPositionDlg;
 class CLayerDlg;
+class CEditInt;
 class CCmdUI;
 class CRuvo2Data;
 class CRuvo2Doc;
@@ -226,6 +227,10 @@ private:
     void SchedulePendingFiles();
     // The palette file commands (CMainFramePalette.cpp).
     void RegisterPaletteCommands();
+    // The pen-width commands (CMainFramePenSize.cpp).
+    void RegisterPenSizeCommands();
+    // The option bar's pen-width field while it is shown and enabled.
+    CEditInt* ShownPenSizeField() const;
     bool RunPaletteCommand(std::unique_ptr<CUndoRedoCommand> command);
     void OpenPaletteFileDialog();
     void SavePaletteFileDialog();

@@ -436,6 +436,13 @@ void COptionBar::SetPenSize(int change, bool relative) {
     edit->setText(edit->FormatValue(size));
 }
 
+bool COptionBar::GetOptionBarComboData(int control, int& value) {
+    auto* box = qobject_cast<QComboBox*>(GetControl(control));
+    if (!box || !box->isVisibleTo(this) || !box->isEnabled() || box->currentIndex() < 0) return false;
+    value = box->currentData().toInt();
+    return true;
+}
+
 void COptionBar::TakeFocusFromOptionBar(CRuvo2View&) {
     if (!isAncestorOf(QApplication::focusWidget()) || !m_owner.focusActiveView) return;
     QGuiApplication::inputMethod()->reset();

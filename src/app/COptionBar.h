@@ -43,6 +43,7 @@ public:
     void SyncEditUnitChecks(bool use1, bool use2) override;
     void SetPenSize(int change, bool relative) override;
     void TakeFocusFromOptionBar(CRuvo2View& view) override;
+    bool GetOptionBarComboData(int control, int& value) override;
     // The focus leaves the bar for window when a control of the bar has it.
     void ReleaseFocusTo(QWidget* window);
 

@@ -6,6 +6,7 @@
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
 #include "layers/CLayerPanel.h"
+#include "layers/CUndoRedoImagePasteToNewLayer.h"
 #include "layers/CUndoRedoLayerAdd.h"
 #include "layers/CUndoRedoLayerBond.h"
 #include "layers/CUndoRedoLayerChangeEdit.h"
@@ -16,6 +17,8 @@
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 #include "view/CRuvo2View.h"
+#include "view/EditCommands.h"
+#include "view/ViewAvailability.h"
 
 using namespace LayerCommandId;
 
@@ -115,6 +118,7 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
         return std::make_unique<CUndoRedoLayerSelectAll>(v);
     case kSelectCancel: return std::make_unique<CUndoRedoLayerSelectCancel>(v);
     case kSortInvert: return std::make_unique<CUndoRedoLayerSortInvert>(v);
+    case kPasteToNewLayer: return std::make_unique<CUndoRedoImagePasteToNewLayer>(MakePastePlacement(view, id), v);
     default: return nullptr;
     }
 }
@@ -134,7 +138,7 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
     return AddPlace(id) >= 0 || MergeKind(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 ||
            LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
            id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
-           id == kSortInvert;
+           id == kSortInvert || id == kPasteToNewLayer;
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
@@ -190,6 +194,8 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     case kMergeDown:
     case kMergeAll: enable = c.layers > 1; break;
     case kMergeShown: enable = open && view.GetImageEditor()->GetShownLayerCount() > 1; break;
+    // The new layer takes the paste: a locked edit layer does not matter.
+    case kPasteToNewLayer: enable = open && ClipboardBitmap(); break;
     default:
         if (id == kGroup || EditKind(id) >= 0 || SortKind(id) >= 0) enable = c.layers > 1;
         break;

@@ -42,6 +42,7 @@ enum : int {
     kMergeShown = 33036,
     kMergeAll = 33037,
     kMergeSelected = 33061,
+    kPasteToNewLayer = 33219,
 };
 }
 

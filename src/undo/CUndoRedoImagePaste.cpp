@@ -13,6 +13,7 @@
 #include "engine/CDib.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
+#include "platform/Host.h"
 #include "undo/CEngineSnapshotView.h"
 #include "undo/ClipboardImage.h"
 
@@ -110,6 +111,22 @@ void ApplyIndexPriority(uint8_t* dst, int dstRow, int w, int h, const CDibSectio
     }
 }
 
+bool StoreDibInFloating(CImageEditor& engine, CImageSelection& selection, const CDibSection& source, CPoint at,
+                        int colorCount) {
+    const int w = selection.GetRect().Width(), h = selection.GetRect().Height();
+    const int bpp = engine.GetBytesPerPixel();
+    uint8_t* floating = selection.GetFloatingPixels();
+    if (!floating || source.GetWidth() != w || source.GetHeight() != h) return false;
+    CDibSection stored;
+    engine.StoreDib(stored, source, at, nullptr);
+    if (!stored.IsCreated() || stored.GetBytesPerPixel() != bpp || stored.GetWidth() != w || stored.GetHeight() != h)
+        return false;
+    for (int y = 0; y < h; ++y) std::memcpy(floating + size_t(y) * size_t(w) * bpp, stored.GetRow(y), size_t(w) * bpp);
+    if (bpp == 1 && engine.GetPalette())
+        ApplyIndexPriority(floating, w, w, h, source, colorCount, *engine.GetPalette());
+    return true;
+}
+
 CUndoRedoImagePaste::CUndoRedoImagePaste(int mode, const PastePlacement& placement, IUndoRedoView* view)
     : CUndoRedoImageSelection(view), m_mode(uint8_t(mode)), m_placement(placement) {}
 
@@ -135,9 +152,7 @@ void CUndoRedoImagePaste::CopyColorNumbers(uint8_t* dst, int dstRow, int w, int 
 }
 
 bool CUndoRedoImagePaste::FillFloating(CImageSelection& selection, const CDibSection& source, CPoint at) {
-    CImageEditor& engine = Engine();
     const int w = selection.GetRect().Width(), h = selection.GetRect().Height();
-    const int bpp = engine.GetBytesPerPixel();
     uint8_t* floating = selection.GetFloatingPixels();
     if (source.GetWidth() != w || source.GetHeight() != h) return false;
     if (m_mode == kColorNumbers) {
@@ -145,14 +160,7 @@ bool CUndoRedoImagePaste::FillFloating(CImageSelection& selection, const CDibSec
                          GetData().GetColorCount());
         return true;
     }
-    CDibSection stored;
-    engine.StoreDib(stored, source, at, nullptr);
-    if (!stored.IsCreated() || stored.GetBytesPerPixel() != bpp || stored.GetWidth() != w || stored.GetHeight() != h)
-        return false;
-    for (int y = 0; y < h; ++y) std::memcpy(floating + size_t(y) * size_t(w) * bpp, stored.GetRow(y), size_t(w) * bpp);
-    if (bpp == 1 && engine.GetPalette())
-        ApplyIndexPriority(floating, w, w, h, source, GetData().GetColorCount(), *engine.GetPalette());
-    return true;
+    return StoreDibInFloating(Engine(), selection, source, at, GetData().GetColorCount());
 }
 
 bool CUndoRedoImagePaste::Execute() {
@@ -182,6 +190,11 @@ bool CUndoRedoImagePaste::Execute() {
     const size_t n = std::max<size_t>(1, images.size());
     if (layers.size() >= 2 && layers.size() != n) {
         LastError() = kPasteLayerCountError;
+        return false;
+    }
+    if (m_placement.refuseHidden && layers.size() == 1 && !layers.front()->IsVisible()) {
+        Host().SetStatusText("【警告】 不可視レイヤは編集する事が事が出来ません。");
+        LastError().clear();
         return false;
     }
     if (mask.empty()) mask.assign(size_t(w) * size_t(h), 1);

@@ -16,6 +16,8 @@
 class CClipboard;
 class CDib;
 class CDibSection;
+class CImageEditor;
+class CImageSelection;
 class CRuvo2Palette;
 
 // "Config\Edit.ini", [General]; read at start by the main frame.
@@ -38,6 +40,8 @@ struct PastePlacement {
     bool atCursor = false;
     CPoint cursor;
     CSize editUnit;
+    // "NoDrawToHL": a single hidden target layer refuses with a status text.
+    bool refuseHidden = true;
 };
 
 // The clipboard's bitmap as a section (1 and 4 bits widened to 8), checked
@@ -58,6 +62,11 @@ bool MakeDibFromLayerImage(CDibSection& out, const std::vector<uint8_t>& image, 
 // keep that index.
 void ApplyIndexPriority(uint8_t* dst, int dstRow, int w, int h, const CDibSection& source, int colorCount,
                         const CRuvo2Palette& palette);
+// The section converted to the document (nearest colours, dithered from at)
+// into the selection's floating pixels, with "PasteIndexPriority"; false
+// when it is not the selection's size.
+bool StoreDibInFloating(CImageEditor& engine, CImageSelection& selection, const CDibSection& source, CPoint at,
+                        int colorCount);
 // The layer count message of the pastes.
 extern const char kPasteLayerCountError[];
 

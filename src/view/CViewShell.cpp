@@ -79,3 +79,11 @@ void CViewShell::BackupDocument(CRuvo2View& view) {
 void CViewShell::ShowImagePopupMenu(CRuvo2View& view) {
     if (services.imagePopup) services.imagePopup->ShowImagePopupMenu(view);
 }
+
+bool CViewShell::IsCommandKeyDown(int command) {
+    return services.commandKeys && services.commandKeys->IsCommandKeyDown(command);
+}
+
+bool CViewShell::GetOptionBarComboData(int control, int& value) {
+    return services.optionBar && services.optionBar->GetOptionBarComboData(control, value);
+}

@@ -51,6 +51,9 @@ public:
     virtual void SetPenSize(int change, bool relative) = 0;
     // The keyboard focus moves out of the option bar into the view.
     virtual void TakeFocusFromOptionBar(CRuvo2View& view) = 0;
+    // The data of the combo box's current item while the box is shown and
+    // enabled; false otherwise.
+    virtual bool GetOptionBarComboData(int /*control*/, int& /*value*/) { return false; }
 };
 
 // The history window while it shows a view's history.
@@ -92,6 +95,13 @@ public:
     virtual bool SaveSelectionToFile(const CRect& rect, const uint8_t* mask) = 0;
 };
 
+// Whether a key bound to the command is held down now.
+class ICommandKeys {
+public:
+    virtual ~ICommandKeys() = default;
+    virtual bool IsCommandKeyDown(int command) = 0;
+};
+
 struct ViewServices {
     IOptionBar* optionBar = nullptr;
     IHistoryWindows* historyWindows = nullptr;
@@ -99,6 +109,7 @@ struct ViewServices {
     IBackups* backups = nullptr;
     IImagePopupMenu* imagePopup = nullptr;
     ISelectionFileSaver* selectionSaver = nullptr;  // none: 33111 disabled
+    ICommandKeys* commandKeys = nullptr;            // none: no key counts as held
 };
 
 struct ViewValues {
@@ -132,12 +143,14 @@ public:
     void SyncEditUnitChecks(bool use1, bool use2);
     void SetPenSize(int change, bool relative);
     void TakeFocusFromOptionBar(CRuvo2View& view);
+    bool GetOptionBarComboData(int control, int& value);
 
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view);
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);
     std::unique_ptr<CUndoRedoCommand> CreateImageFillCommand(CRuvo2View& view);
     void BackupDocument(CRuvo2View& view);
     void ShowImagePopupMenu(CRuvo2View& view);
+    bool IsCommandKeyDown(int command);
 
     bool GetMaximizeOnNewWindow() const { return values.maximizeOnNewWindow; }
     bool IsToneImageEmpty() const { return values.toneImageEmpty; }

@@ -11,6 +11,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 #include "view/CViewShell.h"
+#include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/ViewAvailability.h"
 
@@ -22,16 +23,6 @@ bool InUndoList(int id) { return id >= kUndoListFirst && id <= kUndoListLast; }
 bool InRedoList(int id) { return id >= kRedoListFirst && id <= kRedoListLast; }
 
 bool HasDeleteFactory(CRuvo2View& view) { return view.GetShell().services.commands != nullptr; }
-
-PastePlacement Placement(CRuvo2View& view) {
-    const CImageEditor& engine = *view.GetImageEditor();
-    PastePlacement placement;
-    placement.visibleOrigin = engine.ClientToImage(CPoint(0, 0), engine.GetZoom(), true);
-    placement.cursor = engine.GetCursorImagePos();
-    const ImageToolSettings& tools = GetImageToolSettings();
-    if (tools.useEditUnit) placement.editUnit = tools.editUnit;
-    return placement;
-}
 
 int PasteMode(int id) {
     return id == kPasteColorNumbers ? CUndoRedoImagePaste::kColorNumbers
@@ -72,6 +63,19 @@ void ClearClipboard() {
 
 }  // namespace
 
+PastePlacement MakePastePlacement(CRuvo2View& view, int command) {
+    const CImageEditor& engine = *view.GetImageEditor();
+    PastePlacement placement;
+    placement.visibleOrigin = engine.ClientToImage(CPoint(0, 0), engine.GetZoom(), true);
+    placement.cursor = engine.GetCursorImagePos();
+    placement.atCursor = GetPasteSettings().posNearMouse && command != kPasteAtCursor &&
+                         view.GetShell().IsCommandKeyDown(command) && view.GetWindow().IsCursorInView();
+    const ImageToolSettings& tools = GetImageToolSettings();
+    if (tools.useEditUnit) placement.editUnit = tools.editUnit;
+    placement.refuseHidden = tools.noDrawToHiddenLayer;
+    return placement;
+}
+
 bool IsEditCommand(int id) {
     switch (id) {
     case kCut:
@@ -108,7 +112,9 @@ void RunEditCommand(CRuvo2View& view, int id) {
         break;
     case kPaste:
     case kPasteColorNumbers:
-    case kPasteAtCursor: Run(view, std::make_unique<CUndoRedoImagePaste>(PasteMode(id), Placement(view), &view)); break;
+    case kPasteAtCursor:
+        Run(view, std::make_unique<CUndoRedoImagePaste>(PasteMode(id), MakePastePlacement(view, id), &view));
+        break;
     case kPasteToSelection: Run(view, std::make_unique<CUndoRedoImagePasteToSelection>(&view)); break;
     case kDelete:
         if (HasDeleteFactory(view)) Run(view, view.CreateImageDeleteCommand());

@@ -5,6 +5,7 @@
 // editing command is one undo command run with its error shown; duplicate
 // (33226) is the image menu's.
 #include "platform/CCmdUI.h"
+#include "undo/CUndoRedoImagePaste.h"
 
 class CRuvo2View;
 
@@ -28,6 +29,11 @@ enum : int {
     kClearClipboard = 33216,
 };
 }
+
+// Where a paste started by the command goes: the view's visible origin and
+// cursor, the cursor rule ("PastePosNearMouse" with the command's key held
+// and the cursor over the view), the edit unit and "NoDrawToHL".
+PastePlacement MakePastePlacement(CRuvo2View& view, int command);
 
 bool IsEditCommand(int id);
 void RunEditCommand(CRuvo2View& view, int id);

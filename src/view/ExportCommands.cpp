@@ -1,6 +1,7 @@
 #include "view/ExportCommands.h"
 
 #include <iterator>
+#include <utility>
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -111,11 +112,42 @@ std::string DocumentFolder(const std::string& path) {
     return folder.empty() ? std::string("/") : folder;
 }
 
+ICaptureExportWindows*& CaptureExportWindows() {
+    static ICaptureExportWindows* windows = nullptr;
+    return windows;
+}
+
+ICaptureExportWindows* SetCaptureExportWindows(ICaptureExportWindows* windows) {
+    return std::exchange(CaptureExportWindows(), windows);
+}
+
+bool IsCaptureExportCommand(int id) {
+    switch (id) {
+    case 33724:
+    case 33725:
+    case 33726:
+    case 34017:
+    case 33777:
+    case 34000:
+    case 34001:
+    case 34002:
+    case 34003:
+    case 34015:
+    case 33999: return true;
+    default: return false;
+    }
+}
+
 bool IsExportCommand(int id) {
-    return FindExport(id) || id == kRepeat || id == kIcon || id == kPrint || id == kOpenFolder;
+    return FindExport(id) || id == kRepeat || id == kIcon || id == kPrint || id == kOpenFolder ||
+           IsCaptureExportCommand(id);
 }
 
 void RunExportCommand(CRuvo2View& view, int id) {
+    if (IsCaptureExportCommand(id)) {
+        if (CaptureExportWindows()) CaptureExportWindows()->RunCaptureExportCommand(id);
+        return;
+    }
     IViewDialogHost* host = GetViewDialogHost();
     if (!host) return;
     if (const ExportRow* row = FindExport(id)) {
@@ -136,7 +168,9 @@ void RunExportCommand(CRuvo2View& view, int id) {
 void UpdateExportCommand(CRuvo2View& view, CCmdUI& ui) {
     IViewDialogHost* host = GetViewDialogHost();
     const int id = ui.m_nID;
-    if (!host) {
+    if (IsCaptureExportCommand(id)) {
+        if (!CaptureExportWindows() || !CaptureExportWindows()->UpdateCaptureExportCommand(ui)) ui.Enable(false);
+    } else if (!host) {
         ui.Enable(false);
     } else if (FindExport(id)) {
         ui.Enable(host->HasExportDialog() && (id != kMergedSelection || SelectionPresent(view)));

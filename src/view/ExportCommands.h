@@ -66,6 +66,21 @@ public:
 IViewDialogHost* SetViewDialogHost(IViewDialogHost* host);
 IViewDialogHost* GetViewDialogHost();
 
+// The capture window's exports (33724-33726, 34017, the repeat 33777) and the
+// capture-group window's (34000-34003, 34015, the repeat 33999) stand in
+// the same menu as the view's: the view hands their updates and commands to
+// the window that owns them.
+class ICaptureExportWindows {
+public:
+    virtual ~ICaptureExportWindows() = default;
+    // False when the owning window is not there.
+    virtual bool UpdateCaptureExportCommand(CCmdUI& ui) = 0;
+    virtual void RunCaptureExportCommand(int id) = 0;
+};
+// Returns the previous one; none leaves the items disabled.
+ICaptureExportWindows* SetCaptureExportWindows(ICaptureExportWindows* windows);
+bool IsCaptureExportCommand(int id);
+
 bool IsExportCommand(int id);
 void RunExportCommand(CRuvo2View& view, int id);
 void UpdateExportCommand(CRuvo2View& view, CCmdUI& ui);

@@ -18,7 +18,40 @@ enum : int {
     kFilterFirst = 33988,
     kFilterLast = 33992,
     kCornerDelete = 34107,
+    kEffectFirst = 34079,
+    kEffectLast = 34087,
+    kEffectToggle = 34088,
 };
+
+bool EffectComboData(CRuvo2View& view, int& data) {
+    return view.GetShell().GetOptionBarComboData(OptionBarIds::kEffectCombo, data);
+}
+
+void RunEffectCommand(CRuvo2View& view, int id) {
+    CImageTool* tool = view.GetTool();
+    int data = 0;
+    if (!tool) return;
+    if (id == kEffectToggle) {
+        if (!EffectComboData(view, data)) return;
+        const int opposite = OppositePenEffect(data & 0xFF);
+        if (opposite == (data & 0xFF)) return;
+        tool->SetEffect((data & ~0xFF) | opposite);
+    } else {
+        tool->SetEffect(id - kEffectFirst);
+    }
+    tool->RefreshOptionBar();
+}
+
+void UpdateEffectCommand(CRuvo2View& view, CCmdUI& ui) {
+    int data = 0;
+    const bool shown = EffectComboData(view, data);
+    if (ui.m_nID == kEffectToggle) {
+        ui.Enable(shown && OppositePenEffect(data & 0xFF) != (data & 0xFF));
+        return;
+    }
+    ui.Enable(shown);
+    ui.SetCheck(shown && (data & 0xFF) == ui.m_nID - kEffectFirst ? 1 : 0);
+}
 
 CImageToolDrawFreeCurve* FreeCurveTool(CRuvo2View& view) {
     return dynamic_cast<CImageToolDrawFreeCurve*>(view.GetTool());
@@ -40,12 +73,15 @@ void SwitchEditUnit(CRuvo2View& view, bool first) {
 
 bool IsToolOptionCommand(int id) {
     return id == kEditUnit1 || id == kEditUnit2 || (id >= kJudgeFirst && id <= kJudgeLast) ||
-           (id >= kFilterFirst && id <= kFilterLast) || id == kCornerDelete;
+           (id >= kFilterFirst && id <= kFilterLast) || id == kCornerDelete ||
+           (id >= kEffectFirst && id <= kEffectToggle);
 }
 
 void RunToolOptionCommand(CRuvo2View& view, int id) {
     EngineSettings& engine = GetEngineSettings();
-    if (id == kEditUnit1 || id == kEditUnit2) {
+    if (id >= kEffectFirst && id <= kEffectToggle) {
+        RunEffectCommand(view, id);
+    } else if (id == kEditUnit1 || id == kEditUnit2) {
         SwitchEditUnit(view, id == kEditUnit1);
     } else if (id >= kJudgeFirst && id <= kJudgeLast) {
         engine.judgeLayer = uint8_t(id - kJudgeFirst);
@@ -66,7 +102,9 @@ void RunToolOptionCommand(CRuvo2View& view, int id) {
 void UpdateToolOptionCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
     const EngineSettings& engine = GetEngineSettings();
-    if (id == kEditUnit1) {
+    if (id >= kEffectFirst && id <= kEffectToggle) {
+        UpdateEffectCommand(view, ui);
+    } else if (id == kEditUnit1) {
         ui.SetCheck(GetImageToolSettings().useEditUnit ? 1 : 0);
     } else if (id == kEditUnit2) {
         ui.SetCheck(GetImageToolSettings().useEditUnit2 ? 1 : 0);

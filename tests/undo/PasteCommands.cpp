@@ -261,4 +261,21 @@ TEST_F(PasteTest, SettingsRoundTripThroughEditIni) {
     CIniFile::SetRootFolder({});
 }
 
+TEST_F(PasteTest, SingleHiddenTargetIsRefusedInTheStatusBarUnlessAllowed) {
+    UndoTestView v(4, 4, 8);
+    v.Layer(0).SetVisible(false);
+    PutBitmap(1, 1, 8, {9});
+    EXPECT_FALSE(Paste(v, CUndoRedoImagePaste::kNormal));
+    EXPECT_TRUE(CUndoRedoCommand::LastError().empty()) << "no message box";
+    EXPECT_TRUE(host.boxes.empty());
+    ASSERT_EQ(host.statusTexts.size(), 1u);
+    EXPECT_EQ(host.statusTexts[0], "【警告】 不可視レイヤは編集する事が事が出来ません。");
+    EXPECT_FALSE(v.Layer(0).GetSelection().HasMask());
+
+    PastePlacement allowed;
+    allowed.refuseHidden = false;
+    ASSERT_TRUE(Paste(v, CUndoRedoImagePaste::kNormal, allowed));
+    EXPECT_EQ(v.Layer(0).GetPixels()[0], 9);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/CCmdUI.h"
 #include "platform/StandardClipboardFormats.h"
 #include "undo/CUndoRedoCommand.h"
+#include "undo/CUndoRedoImagePaste.h"
 #include "undo/ClipboardImage.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/EditCommands.h"
@@ -151,7 +152,7 @@ TEST_F(EditMenu, PasteItemsFollowTheClipboardBitmapAndTheDepth) {
     EXPECT_FALSE(Update(rgb, kPasteColorNumbers).enabled);
     HarnessView& indexed = Open("indexed", 8, 8, 8);
     EXPECT_TRUE(Update(indexed, kPasteColorNumbers).enabled);
-    EXPECT_FALSE(Update(indexed, kPasteToNewLayer).enabled) << "not built yet";
+    EXPECT_FALSE(Update(indexed, kPasteToNewLayer).enabled) << "the layer commands answer it";
     EXPECT_TRUE(Update(indexed, kClearClipboard).enabled);
     ASSERT_TRUE(indexed.view.OnCommand(kClearClipboard));
     EXPECT_FALSE(Update(indexed, kClearClipboard).enabled);
@@ -203,6 +204,62 @@ TEST_F(EditMenu, ToolOptions) {
     ASSERT_TRUE(v.view.OnCommand(34107));
     EXPECT_NE(CImageToolDrawFreeCurve::IsCornerDelete(), corner);
     v.view.OnCommand(34107);
+}
+
+struct HeldKeys : ICommandKeys {
+    bool IsCommandKeyDown(int command) override { return command == held; }
+    int held = 0;
+};
+
+TEST_F(EditMenu, PasteNearTheMouseNeedsTheSettingTheCommandsKeyAndTheCursorOverTheView) {
+    HarnessView& v = Open();
+    HeldKeys keys;
+    shell.services.commandKeys = &keys;
+    GetPasteSettings().posNearMouse = false;
+    keys.held = kPaste;
+    EXPECT_FALSE(MakePastePlacement(v.view, kPaste).atCursor) << "setting off";
+    GetPasteSettings().posNearMouse = true;
+    EXPECT_TRUE(MakePastePlacement(v.view, kPaste).atCursor);
+    EXPECT_FALSE(MakePastePlacement(v.view, kPasteColorNumbers).atCursor) << "another command's key";
+    keys.held = kPasteToNewLayer;
+    EXPECT_TRUE(MakePastePlacement(v.view, kPasteToNewLayer).atCursor);
+    v.window.cursorInView = false;
+    EXPECT_FALSE(MakePastePlacement(v.view, kPasteToNewLayer).atCursor) << "cursor outside the view";
+    v.window.cursorInView = true;
+    GetPasteSettings().posNearMouse = false;
+    shell.services.commandKeys = nullptr;
+
+    GetImageToolSettings().noDrawToHiddenLayer = false;
+    EXPECT_FALSE(MakePastePlacement(v.view, kPaste).refuseHidden);
+    GetImageToolSettings().noDrawToHiddenLayer = true;
+    EXPECT_TRUE(MakePastePlacement(v.view, kPaste).refuseHidden);
+}
+
+TEST_F(EditMenu, PenEffectItemsFollowTheOptionBarsEffectBox) {
+    HarnessView& v = Open();
+    manager->SetTool(std::make_unique<CImageToolDrawFreeCurve>(), false);
+    shell.effectCombo = -1;
+    EXPECT_FALSE(Update(v, 34081).enabled) << "the effect box is hidden";
+    EXPECT_FALSE(Update(v, 34088).enabled);
+
+    shell.effectCombo = 2;
+    EXPECT_TRUE(Update(v, 34081).enabled);
+    EXPECT_EQ(Update(v, 34081).checked, 1);
+    EXPECT_EQ(Update(v, 34082).checked, 0);
+    ASSERT_TRUE(v.view.OnCommand(34085));
+    EXPECT_EQ(v.view.GetImageEditor()->m_penEffect, 6);
+
+    EXPECT_TRUE(Update(v, 34088).enabled);
+    ASSERT_TRUE(v.view.OnCommand(34088));
+    EXPECT_EQ(v.view.GetImageEditor()->m_penEffect, 3) << "brighten toggles to darken";
+    shell.effectCombo = 8;
+    ASSERT_TRUE(v.view.OnCommand(34088));
+    EXPECT_EQ(v.view.GetImageEditor()->m_penEffect, 7);
+    shell.effectCombo = 1;
+    EXPECT_FALSE(Update(v, 34088).enabled) << "semi-transparent has no opposite";
+    ASSERT_TRUE(v.view.OnCommand(34088));
+    EXPECT_EQ(v.view.GetImageEditor()->m_penEffect, 7);
+    shell.effectCombo = -1;
 }
 
 }  // namespace

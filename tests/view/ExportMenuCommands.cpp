@@ -142,4 +142,31 @@ TEST(DocumentFolderTest, PathWithoutItsFileName) {
     EXPECT_EQ(DocumentFolder(""), "");
 }
 
+struct CaptureWindows : ICaptureExportWindows {
+    bool UpdateCaptureExportCommand(CCmdUI& ui) override {
+        updates.push_back(int(ui.m_nID));
+        ui.Enable(ui.m_nID != 33999);
+        return ui.m_nID != 34015;  // as if the capture-group window had gone
+    }
+    void RunCaptureExportCommand(int id) override { runs.push_back(id); }
+    std::vector<int> updates, runs;
+};
+
+TEST_F(ExportMenu, CaptureExportItemsBelongToTheCaptureWindows) {
+    HarnessView& v = Open();
+    EXPECT_FALSE(Enabled(v, 33724)) << "no capture window";
+    EXPECT_TRUE(v.view.OnCommand(33724));
+    CaptureWindows windows;
+    ICaptureExportWindows* before = SetCaptureExportWindows(&windows);
+    EXPECT_TRUE(Enabled(v, 33777));
+    EXPECT_FALSE(Enabled(v, 33999));
+    EXPECT_FALSE(Enabled(v, 34015));
+    EXPECT_EQ(windows.updates, (std::vector<int>{33777, 33999, 34015}));
+    ASSERT_TRUE(v.view.OnCommand(34017));
+    ASSERT_TRUE(v.view.OnCommand(34000));
+    EXPECT_EQ(windows.runs, (std::vector<int>{34017, 34000}));
+    EXPECT_TRUE(dialogs.log.empty()) << "the view's own exports are not run";
+    SetCaptureExportWindows(before);
+}
+
 }  // namespace

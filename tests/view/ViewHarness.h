@@ -29,6 +29,7 @@
 #include "view/IRuvo2ViewWindow.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/OptionBarIds.h"
 
 class HarnessDocHost : public IRuvo2DocHost {
 public:
@@ -134,6 +135,11 @@ public:
     void SyncEditUnitChecks(bool a, bool b) override { editUnitChecks.push_back({a, b}); }
     void SetPenSize(int change, bool relative) override { penSizeChanges.push_back(relative ? change : -1000); }
     void TakeFocusFromOptionBar(CRuvo2View&) override {}
+    bool GetOptionBarComboData(int control, int& value) override {
+        if (control != OptionBarIds::kEffectCombo || effectCombo < 0) return false;
+        value = effectCombo;
+        return true;
+    }
     // IStatusBar
     void SetCursorPositionText(const std::string&) override {}
     void UpdateStatusPanes() override { ++statusPaneUpdates; }
@@ -168,6 +174,7 @@ public:
     std::vector<std::vector<int>> layouts;
     std::vector<EffectFieldState> effectFields;
     std::vector<int> penSizeChanges;
+    int effectCombo = -1;  // the effect box's item data; below 0 hidden
     std::vector<std::pair<bool, bool>> editUnitChecks;
     CChangeSubscription subscription{this};
 };

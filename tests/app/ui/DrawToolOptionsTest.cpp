@@ -3,8 +3,10 @@
 // reach the settings and the active view's tool.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSlider>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -16,7 +18,9 @@
 #include "controls/CNumericEdit.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/EngineSettings.h"
+#include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/ui/CValueSliderDlg.h"
 #include "view/CFillSources.h"
 #include "view/CImageToolDrawBezier.h"
 #include "view/CImageToolDrawBlur.h"
@@ -131,6 +135,63 @@ TEST_F(DrawToolOptions, TextureListsTheViewsAndForgetsAClosedOne) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
     EXPECT_EQ(GetFillSources().GetTextureView(), nullptr);
     EXPECT_EQ(texture->count(), 1);
+}
+
+struct ItemState : CCmdUI {
+    explicit ItemState(int id) : CCmdUI(id) {}
+    void Enable(bool on) override { enabled = on; }
+    void SetCheck(int value) override { checked = value; }
+    bool enabled = false;
+    int checked = -1;
+};
+
+TEST_F(DrawToolOptions, PenWidthCommandsAndTheSliderPopupSetTheWidthOfTheTool) {
+    StartWithDocument();
+    Choose(kToolDrawFreeCurve);
+    CEditInt* width = bar->GetEditInt(kPenSizeEdit);
+    ASSERT_TRUE(width->isVisibleTo(bar));
+    ASSERT_TRUE(frame->SendCommand(33157));
+    EXPECT_EQ(width->m_value, 3);
+    ItemState three(33157);
+    frame->GetRouter().Update(three);
+    EXPECT_TRUE(three.enabled);
+    EXPECT_EQ(three.checked, 1);
+    ASSERT_TRUE(frame->SendCommand(33937));
+    EXPECT_EQ(width->m_value, 4);
+
+    OnModal<QDialog>([](QDialog& dialog) {
+        auto* popup = dynamic_cast<CPenSizeSliderDlg*>(&dialog);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->Trackbar()->value(), 4);
+        QTest::keyClick(popup->Trackbar(), Qt::Key_Right);
+    });
+    ASSERT_TRUE(frame->SendCommand(33939));
+    EXPECT_EQ(width->m_value, 5) << "one arrow key sets the width and closes the popup";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    Choose(kToolSelectRectangle);
+    ItemState slider(33939);
+    frame->GetRouter().Update(slider);
+    EXPECT_FALSE(slider.enabled) << "the width field is not shown";
+}
+
+TEST_F(DrawToolOptions, PenEffectMenuItemsSetTheEffectOfTheOptionBar) {
+    StartWithDocument();
+    Choose(kToolDrawFreeCurve);
+    auto* effect = static_cast<QComboBox*>(bar->GetControl(kEffectCombo));
+    ASSERT_TRUE(effect->isVisibleTo(bar));
+    ASSERT_TRUE(frame->SendCommand(34081));
+    EXPECT_EQ(window->GetView().GetImageEditor()->m_penEffect, 2);
+    EXPECT_EQ(effect->currentData().toInt(), 2) << "the box follows";
+    ItemState darken(34082);
+    frame->GetRouter().Update(darken);
+    EXPECT_TRUE(darken.enabled);
+    EXPECT_EQ(darken.checked, 0);
+    ASSERT_TRUE(frame->SendCommand(34088));
+    EXPECT_EQ(window->GetView().GetImageEditor()->m_penEffect, 3);
+    frame->GetRouter().Update(darken);
+    EXPECT_EQ(darken.checked, 1);
+    ASSERT_TRUE(frame->SendCommand(34079));
 }
 
 }  // namespace

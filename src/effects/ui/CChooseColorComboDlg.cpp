@@ -1,0 +1,130 @@
+#include "effects/ui/CChooseColorComboDlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "controls/CButtonFlat.h"
+#include "controls/CChooseColorByScrollBarDlg.h"
+#include "controls/CColorWnd.h"
+#include "core/CColorPrecision.h"
+#include "core/CIniFile.h"
+
+namespace {
+
+const char kSection[] = "General";
+
+struct ButtonRow {
+    int id;
+    int image;
+    const char* tip;
+};
+constexpr ButtonRow kButtons[3] = {
+    {CChooseColorComboDlg::kFromPalette, 9, "パレットから色を選ぶ"},
+    {CChooseColorComboDlg::kFromImage, 36, "画像から色を選ぶ"},
+    {CChooseColorComboDlg::kByValues, 37, "RGB値などから色を選ぶ"},
+};
+
+}  // namespace
+
+bool CChooseColorComboDlg::Create(QWidget* host, CChooseColorComboEvent* sink, QWidget* placeholder,
+                                  const CIniFile* settings, std::string choiceKey, std::string colorKey,
+                                  int defaultChoice) {
+    setParent(host);
+    setObjectName(QString::number(286));
+    m_settings = settings;
+    m_choiceKey = std::move(choiceKey);
+    m_colorKey = std::move(colorKey);
+    m_sink = sink;
+    m_document = ActiveComboColorDocument();
+    m_record = UnpackComboColor(m_settings ? m_settings->GetColorRgba(kSection, m_colorKey, 0) : 0);
+    const CColorPrecision full;
+    FitColorToDocument(m_record, m_document.bitsPerPixel, m_document.precision ? *m_document.precision : full,
+                       m_document.palette, m_document.colorCount);
+
+    // The template's 110 x 49 units, at 3 pixels to 2 units across and 13 to 8 down.
+    setFixedSize(165, 80);
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(QString::number(kCombo));
+    for (const char* text : {"黒", "白", "描画色", "背景色", "指定"}) m_combo->addItem(text);
+    m_combo->setGeometry(0, 0, 66, 22);
+    m_swatch = new CColorWnd(this);
+    m_swatch->setObjectName(QString::number(kSwatch));
+    m_swatch->setGeometry(0, 26, 66, 54);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new CButtonFlat(this);
+        button->setObjectName(QString::number(kButtons[i].id));
+        if (!button->Init(nullptr, kButtons[i].image)) button->InitText();
+        button->setToolTip(kButtons[i].tip);
+        button->setGeometry(75 + 22 * i, 0, 22, 28);
+        m_buttons[i] = button;
+    }
+    m_text = new QLabel(this);
+    m_text->setObjectName(QString::number(kText));
+    m_text->setGeometry(75, 34, 90, 30);
+    connect(m_buttons[2], &QPushButton::clicked, this, &CChooseColorComboDlg::PickByValues);
+    // The palette and image pickers join with the picker dialogs.
+    m_buttons[0]->hide();
+    m_buttons[1]->hide();
+
+    const int choice = m_settings ? m_settings->GetInt(kSection, m_choiceKey, defaultChoice) : defaultChoice;
+    m_combo->setCurrentIndex(choice >= 0 && choice < kComboChoiceCount ? choice : defaultChoice);
+    UpdateFromChoice();
+    connect(m_combo, &QComboBox::activated, this, [this] {
+        UpdateFromChoice();
+        if (m_sink) m_sink->OnComboColorChanged(*this);
+    });
+    if (m_document.IsIndexed()) m_buttons[2]->hide();
+
+    if (placeholder) {
+        placeholder->hide();
+        move(placeholder->pos());
+        stackUnder(placeholder);
+    }
+    show();
+    return true;
+}
+
+int CChooseColorComboDlg::GetChoice() const { return m_combo ? m_combo->currentIndex() : 0; }
+
+CButtonFlat* CChooseColorComboDlg::Button(int id) const {
+    for (int i = 0; i < 3; ++i)
+        if (kButtons[i].id == id) return m_buttons[i];
+    return nullptr;
+}
+
+void CChooseColorComboDlg::UpdateFromChoice() {
+    ApplyComboColorChoice(GetChoice(), m_record, m_document);
+    ShowRecord();
+}
+
+void CChooseColorComboDlg::ShowRecord() {
+    m_swatch->SetColor(QColor(m_record.red, m_record.green, m_record.blue), true);
+    m_text->setText(QString::fromStdString(FormatComboColorText(m_record, m_document)));
+}
+
+void CChooseColorComboDlg::Specified() {
+    ShowRecord();
+    m_combo->setCurrentIndex(kComboSpecified);
+    if (m_sink) m_sink->OnComboColorChanged(*this);
+}
+
+void CChooseColorComboDlg::PickByValues() {
+    CChooseColorByScrollBarDlg chooser(false, m_document.precision, false, window());
+    chooser.SetColor(CRgb{m_record.blue, m_record.green, m_record.red});
+    if (chooser.DoModal() == QDialog::Accepted) {
+        const CRgb chosen = chooser.GetColor();
+        m_record = {chosen.blue, chosen.green, chosen.red, 0};
+    }
+    Specified();
+}
+
+void CChooseColorComboDlg::SaveSettings() const {
+    if (!m_settings) return;
+    m_settings->WriteColorRgba(kSection, m_colorKey, PackComboColor(m_record));
+    m_settings->WriteInt(kSection, m_choiceKey, GetChoice());
+}
+
+void CChooseColorComboDlg::EnableControls(bool enable) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setEnabled(enable);
+    m_swatch->update();
+}
