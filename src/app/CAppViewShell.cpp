@@ -17,7 +17,9 @@
 #include "view/CChipPalettes.h"
 #include "view/CFillSources.h"
 
-CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFiles(&frame) {
+CAppViewShell::CAppViewShell(CMainFrame& frame)
+    : m_frame(frame), m_selectionFiles(&frame), m_selectionOptions(&frame), m_selectionInfo(&frame),
+      m_canvasSize(&frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;
@@ -27,6 +29,9 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     services.imagePopup = this;
     services.selectionSaver = &m_selectionFiles;
     SetSelectionFileSource(&m_selectionFiles);
+    services.selectionInfo = &m_selectionInfo;
+    SetSelectionOptionsAsker(&m_selectionOptions);
+    SetCanvasSizeAsker(&m_canvasSize);
     static CChipPalettes chips;
     editor.chipPalettes = &chips;
     static CLayerPicker picker;
@@ -37,6 +42,8 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
 
 CAppViewShell::~CAppViewShell() {
     if (GetSelectionFileSource() == &m_selectionFiles) SetSelectionFileSource(nullptr);
+    if (GetSelectionOptionsAsker() == &m_selectionOptions) SetSelectionOptionsAsker(nullptr);
+    if (GetCanvasSizeAsker() == &m_canvasSize) SetCanvasSizeAsker(nullptr);
 }
 
 namespace {

@@ -8,7 +8,10 @@
 // them.
 #include "app/CSelectionFileDialogs.h"
 #include "core/ChangeNotifications.h"
+#include "undo/ui/CImageResizeCanvasDlg.h"
+#include "undo/ui/CSelectionOptionDialogs.h"
 #include "view/CViewShell.h"
+#include "view/ui/CSelectionInfoDlg.h"
 
 class CMainFrame;
 
@@ -45,5 +48,10 @@ private:
     CMainFrame& m_frame;
     // The selection-read command's file source and the view's selection saver.
     CSelectionFileDialogs m_selectionFiles;
+    // The dialogs of the selection menu's rule and shape commands, and its
+    // information report.
+    CSelectionOptionsAsker m_selectionOptions;
+    CSelectionInfoWindow m_selectionInfo;
+    CCanvasSizeAsker m_canvasSize;
     CChangeSubscription m_subscription{this};
 };

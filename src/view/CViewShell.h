@@ -90,6 +90,13 @@ public:
     virtual bool SaveSelectionToFile(const CRect& rect, const uint8_t* mask) = 0;
 };
 
+// Shows the selection information text (a modal report).
+class ISelectionInfoWindow {
+public:
+    virtual ~ISelectionInfoWindow() = default;
+    virtual void ShowSelectionInfo(const std::string& text) = 0;
+};
+
 struct ViewServices {
     IOptionBar* optionBar = nullptr;
     IHistoryWindows* historyWindows = nullptr;
@@ -97,6 +104,7 @@ struct ViewServices {
     IBackups* backups = nullptr;
     IImagePopupMenu* imagePopup = nullptr;
     ISelectionFileSaver* selectionSaver = nullptr;  // none: 33111 disabled
+    ISelectionInfoWindow* selectionInfo = nullptr;  // none: 34049 disabled
 };
 
 struct ViewValues {
