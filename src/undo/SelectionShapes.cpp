@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/BufferFunctions.h"
 #include "engine/CImageEditor.h"
@@ -10,49 +11,72 @@ namespace {
 
 size_t Cells(int width, int height) { return size_t(std::max(width, 0)) * size_t(std::max(height, 0)); }
 
-// Selected cells above and left of each corner, (w + 1) x (h + 1). Sums wrap
-// modulo 2^32, which keeps every window difference exact.
-std::vector<uint32_t> SummedCounts(const uint8_t* mask, int width, int height) {
-    const size_t stride = size_t(width) + 1;
-    std::vector<uint32_t> sums(stride * (size_t(height) + 1), 0);
-    for (int y = 0; y < height; ++y) {
+// Calls emit(y, prefix) for each row: the number of selected cells in the
+// (2r + 1)-square centred on (x, y) is prefix[x + 2r + 1] - prefix[x], cells
+// outside the mask counting as not selected. Column sums move down one row
+// at a time and each row needs one running sum over them, so the cost does
+// not grow with r.
+template <class Emit>
+void ForEachBoxCount(const uint8_t* mask, int width, int height, int r, Emit emit) {
+    // Column sums with r zero columns on each side.
+    const size_t padded = size_t(width) + 2 * size_t(r);
+    std::vector<uint32_t> columns(padded, 0);
+    std::vector<uint32_t> prefix(padded + 1, 0);
+    uint32_t* inner = columns.data() + r;
+    auto addRow = [&](int y, int sign) {
         const uint8_t* row = mask + size_t(y) * size_t(width);
-        const uint32_t* above = sums.data() + size_t(y) * stride;
-        uint32_t* line = sums.data() + size_t(y + 1) * stride;
-        uint32_t run = 0;
-        for (int x = 0; x < width; ++x) {
-            run += row[x] == 1;
-            line[x + 1] = above[x + 1] + run;
-        }
+        if (sign > 0)
+            for (int x = 0; x < width; ++x) inner[x] += row[x] == 1;
+        else
+            for (int x = 0; x < width; ++x) inner[x] -= row[x] == 1;
+    };
+    for (int y = 0; y < std::min(r, height); ++y) addRow(y, 1);
+    for (int y = 0; y < height; ++y) {
+        if (y + r < height) addRow(y + r, 1);
+        for (size_t i = 0; i < padded; ++i) prefix[i + 1] = prefix[i] + columns[i];
+        emit(y, static_cast<const uint32_t*>(prefix.data()));
+        if (y - r >= 0) addRow(y - r, -1);
     }
-    return sums;
 }
 
-uint32_t WindowCount(const std::vector<uint32_t>& sums, int width, int x0, int y0, int x1, int y1) {
-    const size_t stride = size_t(width) + 1;
-    return sums[size_t(y1) * stride + size_t(x1)] - sums[size_t(y0) * stride + size_t(x1)] -
-           sums[size_t(y1) * stride + size_t(x0)] + sums[size_t(y0) * stride + size_t(x0)];
+// The bounding box of the cells equal to 1; empty when there are none.
+CRect MaskBounds(const uint8_t* mask, int width, int height) {
+    CRect box(width, height, 0, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = mask + size_t(y) * size_t(width);
+        const void* first = std::memchr(row, 1, size_t(width));
+        if (!first) continue;
+        const int left = int(static_cast<const uint8_t*>(first) - row);
+        int right = width - 1;
+        while (row[right] != 1) --right;
+        box.left = std::min(box.left, left);
+        box.right = std::max(box.right, right + 1);
+        if (box.top > y) box.top = y;
+        box.bottom = y + 1;
+    }
+    return box.right > box.left ? box : CRect();
 }
 
 }  // namespace
 
 void TrimMaskToBounds(std::vector<uint8_t>& mask, CRect& rect) {
-    if (mask.size() != Cells(rect.Width(), rect.Height())) {
+    if (rect.IsRectEmpty() || mask.size() != Cells(rect.Width(), rect.Height())) {
         mask.clear();
         rect = CRect();
         return;
     }
     const CRect old = rect;
-    uint8_t* data = mask.data();
-    ShrinkMaskToBounds(&data, &rect, true);
-    if (rect.IsRectEmpty()) {
+    const CRect box = MaskBounds(mask.data(), old.Width(), old.Height());
+    if (box.IsRectEmpty()) {
         mask.clear();
+        rect = CRect();
         return;
     }
+    rect = CRect(old.left + box.left, old.top + box.top, old.left + box.right, old.top + box.bottom);
     if (rect == old) return;
     std::vector<uint8_t> cropped(Cells(rect.Width(), rect.Height()));
-    CopyBlock(cropped.data(), rect.Width(), 0, 0, rect.Width(), rect.Height(), mask.data(), old.Width(),
-              rect.left - old.left, rect.top - old.top);
+    CopyBlock(cropped.data(), rect.Width(), 0, 0, rect.Width(), rect.Height(), mask.data(), old.Width(), box.left,
+              box.top);
     mask = std::move(cropped);
 }
 
@@ -91,29 +115,25 @@ std::vector<uint8_t> ExpandMask(const uint8_t* mask, int width, int height, int 
 std::vector<uint8_t> MarkErodedCells(const uint8_t* mask, int width, int height, int n) {
     std::vector<uint8_t> out(Cells(width, height), 1);
     if (width <= 2 * n || height <= 2 * n) return out;
-    const std::vector<uint32_t> sums = SummedCounts(mask, width, height);
+    // A window reaching outside counts fewer cells than its area.
     const uint32_t area = uint32_t(2 * n + 1) * uint32_t(2 * n + 1);
-    for (int y = n; y < height - n; ++y) {
+    const int d = 2 * n + 1;
+    ForEachBoxCount(mask, width, height, n, [&](int y, const uint32_t* prefix) {
         uint8_t* line = out.data() + size_t(y) * size_t(width);
-        for (int x = n; x < width - n; ++x)
-            line[x] = WindowCount(sums, width, x - n, y - n, x + n + 1, y + n + 1) != area;
-    }
+        for (int x = 0; x < width; ++x) line[x] = prefix[x + d] - prefix[x] != area;
+    });
     return out;
 }
 
 std::vector<uint8_t> BlurMask(const uint8_t* mask, int width, int height, int r) {
     std::vector<uint8_t> out(Cells(width, height), 0);
     if (out.empty()) return out;
-    const std::vector<uint32_t> sums = SummedCounts(mask, width, height);
     const uint32_t area = uint32_t(2 * r + 1) * uint32_t(2 * r + 1);
-    for (int y = 0; y < height; ++y) {
-        const int y0 = std::max(0, y - r), y1 = std::min(height, y + r + 1);
+    const int d = 2 * r + 1;
+    ForEachBoxCount(mask, width, height, r, [&](int y, const uint32_t* prefix) {
         uint8_t* line = out.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t count = WindowCount(sums, width, std::max(0, x - r), y0, std::min(width, x + r + 1), y1);
-            line[x] = 2 * count / area >= 1;
-        }
-    }
+        for (int x = 0; x < width; ++x) line[x] = 2 * (prefix[x + d] - prefix[x]) >= area;
+    });
     return out;
 }
 
