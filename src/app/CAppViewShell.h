@@ -11,6 +11,7 @@
 #include "undo/ui/CImageResizeCanvasDlg.h"
 #include "undo/ui/CSelectionOptionDialogs.h"
 #include "view/CViewShell.h"
+#include "view/ui/CSelectTextQt.h"
 #include "view/ui/CSelectionInfoDlg.h"
 
 class CMainFrame;
@@ -53,5 +54,8 @@ private:
     CSelectionOptionsAsker m_selectionOptions;
     CSelectionInfoWindow m_selectionInfo;
     CCanvasSizeAsker m_canvasSize;
+    // The text-shape selection's renderer and style dialog.
+    CQtTextMaskRenderer m_textRenderer;
+    CSelectTextDialogAsker m_textDialog;
     CChangeSubscription m_subscription{this};
 };

@@ -14,6 +14,7 @@
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
+#include "view/CImageToolSelectText.h"
 #include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
@@ -87,6 +88,7 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectPolygon::ExchangeSettings(save);
     CImageToolSelectFreeCurve::ExchangeSettings(save);
     CImageToolSelectAuto::ExchangeSettings(save);
+    CImageToolSelectText::ExchangeSettings(save);
     CImageToolSelectColor::ExchangeSettings(save);
 }
 
