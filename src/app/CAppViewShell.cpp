@@ -18,8 +18,12 @@
 #include "view/CFillSources.h"
 
 CAppViewShell::CAppViewShell(CMainFrame& frame)
-    : m_frame(frame), m_selectionFiles(&frame), m_selectionOptions(&frame), m_selectionInfo(&frame),
-      m_canvasSize(&frame), m_textDialog(&frame) {
+    : m_frame(frame),
+      m_selectionFiles(&frame),
+      m_selectionOptions(&frame),
+      m_selectionInfo(&frame),
+      m_canvasSize(&frame),
+      m_textDialog(&frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;

@@ -8,7 +8,8 @@ bool CopyTextToClipboard(const std::string& text) {
     IClipboard& clipboard = Clipboard();
     if (!clipboard.Open()) return false;
     clipboard.Empty();
-    const bool stored = clipboard.SetData(kClipboardTextName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    const bool stored =
+        clipboard.SetData(kClipboardTextName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     clipboard.Close();
     return stored;
 }

@@ -122,7 +122,8 @@ bool CUndoRedoImageSelectionSelectColorIndex::Execute() {
         std::copy_n(m_table, 256, request.marks.begin());
     } else {
         ISelectionOptionsAsker* asker = GetSelectionOptionsAsker();
-        std::optional<SelectionColorIndexRequest> answer = asker ? asker->AskColorIndex(Engine().GetPalette()) : std::nullopt;
+        std::optional<SelectionColorIndexRequest> answer =
+            asker ? asker->AskColorIndex(Engine().GetPalette()) : std::nullopt;
         if (!answer) return false;
         request = *answer;
         if (request.judgeByVisibleLayers && Engine().GetDisplayImage() &&

@@ -90,8 +90,7 @@ bool CUndoRedoImageSelectionExtract::Execute() {
 bool CUndoRedoImageSelectionBlur::Execute() {
     const CImageSelection* selection = RequireSelection();
     if (!selection) return false;
-    const std::optional<int> radius =
-        Ask({"選択範囲の境界線をぼかす", "半径(&R) :", "Dialog\\SelectionBlur.ini", 5});
+    const std::optional<int> radius = Ask({"選択範囲の境界線をぼかす", "半径(&R) :", "Dialog\\SelectionBlur.ini", 5});
     if (!radius) return false;
     const CRect r = selection->GetRect();
     std::vector<uint8_t> mask;

@@ -188,8 +188,7 @@ void CImageToolSelectText::OnMouseMove(const ToolMouseEvent& event) {
     if (IsDragging(kDragLeft)) {
         if (AutoScrollIfNeeded()) return;
         const int mode = GetDragMode();
-        if ((mode < kZoneNew || mode > kZoneIntersect) && mode != kZoneOutside)
-            CImageToolSelect::OnMouseMove(event);
+        if ((mode < kZoneNew || mode > kZoneIntersect) && mode != kZoneOutside) CImageToolSelect::OnMouseMove(event);
         return;
     }
     if (IsDragging(kDragAny)) return;
@@ -244,7 +243,8 @@ void CImageToolSelectText::OnLButtonUp(const ToolMouseEvent&) {
 
 void CImageToolSelectText::OnRButtonUp(const ToolMouseEvent& event) {
     CImageToolSelect::OnRButtonUp(event);
-    if (IsDragging(kDragAny) || (GetSelector().GetPointCount() > 0) || Share().m_owner != this || !Share().m_valid) return;
+    if (IsDragging(kDragAny) || (GetSelector().GetPointCount() > 0) || Share().m_owner != this || !Share().m_valid)
+        return;
     const int zone = HitTest();
     if (zone >= kZoneNew && zone <= kZoneIntersect) ShowTextPreview();
 }

@@ -14,10 +14,10 @@
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
-#include "view/CImageToolSelectText.h"
 #include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolSelectText.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {

@@ -240,10 +240,10 @@ std::string SelectionInfoText(CRuvo2View& view) {
     const uint8_t* pixels = selection->GetFloatingPixels();
     for (size_t i = 0; i < selection->GetCellCount(); ++i)
         if (mask[i]) ++counts[pixels[i]].first;
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    text += "■ 範囲内で使用している色\r\n・括弧内はドット数です。\r\n・ドット数の少ない順に表示します。\r\n"
-            "・エディットレイヤのみ調査します。\r\n\r\n";
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    text +=
+        "■ 範囲内で使用している色\r\n・括弧内はドット数です。\r\n・ドット数の少ない順に表示します。\r\n"
+        "・エディットレイヤのみ調査します。\r\n\r\n";
     const CRuvo2Palette* palette = engine->GetPalette();
     for (const auto& [count, index] : counts) {
         if (count == 0) continue;

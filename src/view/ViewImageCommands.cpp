@@ -206,7 +206,8 @@ bool RunImageCommand(CRuvo2View& view, int id) {
     else if (id == kReplicate)
         Run(view, std::make_unique<CUndoRedoImageReplicate>(&view));
     else if (id == kCanvasSize)
-        Run(view, std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(0, 0), 0, GetImageCommandCanvasLimits(), &view));
+        Run(view,
+            std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(0, 0), 0, GetImageCommandCanvasLimits(), &view));
     else if (id == kChipMode)
         Run(view, std::make_unique<CUndoRedoImageTipEnable>(!view.GetData().IsChipMode(), &view));
     else if (IsColorCountItem(id))

@@ -9,8 +9,8 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "UndoTestView.h"
-#include "core/CIniFile.h"
 #include "core/CImageSelection.h"
+#include "core/CIniFile.h"
 #include "platform/CFile.h"
 #include "undo/CUndoRedoImageSelectionMove.h"
 #include "undo/CUndoRedoImageSelectionRule.h"
@@ -97,8 +97,8 @@ protected:
     // A new selection of the art at (x, y).
     void Select(int x, int y, const Art& art) {
         const CRect rect(x, y, x + int(art[0].size()), y + int(art.size()));
-        ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                                     FromArt(art), rect, rect, &view)));
+        ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, FromArt(art),
+                                                                     rect, rect, &view)));
     }
     const CImageSelection& Selection(int layer = 0) { return view.Layer(layer).GetSelection(); }
     Art SelectionArt(int layer = 0) {
@@ -381,8 +381,7 @@ TEST(SelectionShapes, WindowRulesMatchADirectCount) {
             for (int x = 0; x < W; ++x) {
                 bool covered = false;
                 for (int r = 0; r < d && !covered; ++r)
-                    for (int c = 0; c < d && !covered; ++c)
-                        covered = disc[size_t(r * d + c)] && at(x - c, y - r);
+                    for (int c = 0; c < d && !covered; ++c) covered = disc[size_t(r * d + c)] && at(x - c, y - r);
                 EXPECT_EQ(expanded[size_t(y * W + x)], covered ? 1 : 0) << x << "," << y;
             }
     }

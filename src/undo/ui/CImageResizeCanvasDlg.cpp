@@ -79,8 +79,8 @@ CImageResizeCanvasDlg::CImageResizeCanvasDlg(const std::vector<CSize>& pages, QW
     m_scaleMode->addItems({"倍", "分の1", "％"});
     m_scaleMode->setCurrentIndex(std::clamp(m_ini.GetInt(kGeneral, "ScaleMode", 0), 0, 2));
     auto* scaleRow = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_factor, m_factorUpDown, m_percent, m_percentUpDown,
-                                                       m_scaleMode})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_factor, m_factorUpDown, m_percent, m_percentUpDown, m_scaleMode})
         scaleRow->addWidget(w);
     grid->addLayout(scaleRow, 2, 1, 1, 4);
     m_keepRatio = new QCheckBox("縦横の比率を保持(&R)", this);
@@ -129,7 +129,7 @@ CImageResizeCanvasDlg::CImageResizeCanvasDlg(const std::vector<CSize>& pages, QW
 
     if (!m_old) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_keepRatio, m_factor, m_factorUpDown, m_percent,
-                                                           m_percentUpDown, m_scaleMode})
+                                                          m_percentUpDown, m_scaleMode})
             w->setEnabled(false);
     }
     ShowScaleFields();

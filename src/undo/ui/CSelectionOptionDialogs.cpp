@@ -112,8 +112,7 @@ void CIndexMarkGrid::ApplyBlock(int cell) {
 
 // ---- Colour index ----
 
-CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palette, QWidget* parent)
-    : QDialog(parent) {
+CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palette, QWidget* parent) : QDialog(parent) {
     setWindowTitle("色指定による範囲の選択");
     auto* column = new QVBoxLayout(this);
     auto* presetRow = new QHBoxLayout;
@@ -168,7 +167,8 @@ void CImageSelectColorIndexDlg::MarkAll(bool marked) {
 }
 
 void CImageSelectColorIndexDlg::LoadSection(const std::string& section) {
-    m_operation->setCurrentIndex(std::clamp(m_ini.GetInt(section, "Kind", GetOperation() < 0 ? 0 : GetOperation()), 0, 3));
+    m_operation->setCurrentIndex(
+        std::clamp(m_ini.GetInt(section, "Kind", GetOperation() < 0 ? 0 : GetOperation()), 0, 3));
     m_marks.fill(0);
     m_ini.GetStruct(section, "Color", m_marks.data(), m_marks.size());
     for (uint8_t& mark : m_marks) mark = mark ? 1 : 0;
@@ -241,11 +241,9 @@ CImageSelectCoordinateDlg::CImageSelectCoordinateDlg(QWidget* parent) : QDialog(
     connect(m_left, &CEditInt::valueEdited, this, [this] { m_width->SetValue(m_right->m_value - m_left->m_value); });
     connect(m_right, &CEditInt::valueEdited, this, [this] { m_width->SetValue(m_right->m_value - m_left->m_value); });
     connect(m_top, &CEditInt::valueEdited, this, [this] { m_height->SetValue(m_bottom->m_value - m_top->m_value); });
-    connect(m_bottom, &CEditInt::valueEdited, this,
-            [this] { m_height->SetValue(m_bottom->m_value - m_top->m_value); });
+    connect(m_bottom, &CEditInt::valueEdited, this, [this] { m_height->SetValue(m_bottom->m_value - m_top->m_value); });
     connect(m_width, &CEditInt::valueEdited, this, [this] { m_right->SetValue(m_left->m_value + m_width->m_value); });
-    connect(m_height, &CEditInt::valueEdited, this,
-            [this] { m_bottom->SetValue(m_top->m_value + m_height->m_value); });
+    connect(m_height, &CEditInt::valueEdited, this, [this] { m_bottom->SetValue(m_top->m_value + m_height->m_value); });
     connect(m_sizeMode, &QRadioButton::toggled, this, [this](bool on) { SetMode(on); });
     m_cornerMode->setChecked(true);
     SetMode(false);

@@ -42,13 +42,9 @@ QFont MakeFont(const CSelectTextStyle& style) {
     return font;
 }
 
-int AlignFlag(int align) {
-    return align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
-}
+int AlignFlag(int align) { return align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft; }
 
-QString ToQString(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+QString ToQString(const std::u16string& text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 QToolButton* FlatButton(QWidget* parent, const QString& text, const QString& tip, bool checkable) {
     auto* button = new QToolButton(parent);
@@ -248,9 +244,10 @@ void CImageToolSelectTextDlg::ShowStyle() {
         const QSignalBlocker block(m_font);
         m_font->setEditText(QString::fromStdString(m_style.fontName));
     }
-    const std::pair<QAbstractButton*, bool> flags[] = {
-        {m_bold, m_style.bold}, {m_italic, m_style.italic}, {m_underline, m_style.underline},
-        {m_strikeOut, m_style.strikeOut}};
+    const std::pair<QAbstractButton*, bool> flags[] = {{m_bold, m_style.bold},
+                                                       {m_italic, m_style.italic},
+                                                       {m_underline, m_style.underline},
+                                                       {m_strikeOut, m_style.strikeOut}};
     for (const auto& [button, on] : flags) {
         const QSignalBlocker block(button);
         button->setChecked(on);

@@ -4,8 +4,8 @@
 // any bitmap is refused without one.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include "../ViewHarness.h"
