@@ -19,7 +19,13 @@
 #include "view/CChipPalettes.h"
 #include "view/CFillSources.h"
 
-CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFiles(&frame) {
+CAppViewShell::CAppViewShell(CMainFrame& frame)
+    : m_frame(frame),
+      m_selectionFiles(&frame),
+      m_selectionOptions(&frame),
+      m_selectionInfo(&frame),
+      m_canvasSize(&frame),
+      m_textDialog(&frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;
@@ -34,6 +40,11 @@ CAppViewShell::CAppViewShell(CMainFrame& frame) : m_frame(frame), m_selectionFil
     services.selectionSaver = &m_selectionFiles;
     services.commandKeys = this;
     SetSelectionFileSource(&m_selectionFiles);
+    services.selectionInfo = &m_selectionInfo;
+    SetSelectionOptionsAsker(&m_selectionOptions);
+    SetCanvasSizeAsker(&m_canvasSize);
+    SetTextMaskRenderer(&m_textRenderer);
+    SetSelectTextDialog(&m_textDialog);
     static CChipPalettes chips;
     editor.chipPalettes = &chips;
     static CLayerPicker picker;
@@ -48,6 +59,10 @@ bool CAppViewShell::IsCommandKeyDown(int command) {
 
 CAppViewShell::~CAppViewShell() {
     if (GetSelectionFileSource() == &m_selectionFiles) SetSelectionFileSource(nullptr);
+    if (GetSelectionOptionsAsker() == &m_selectionOptions) SetSelectionOptionsAsker(nullptr);
+    if (GetCanvasSizeAsker() == &m_canvasSize) SetCanvasSizeAsker(nullptr);
+    if (GetTextMaskRenderer() == &m_textRenderer) SetTextMaskRenderer(nullptr);
+    if (GetSelectTextDialog() == &m_textDialog) SetSelectTextDialog(nullptr);
 }
 
 namespace {

@@ -8,7 +8,11 @@
 // them.
 #include "app/CSelectionFileDialogs.h"
 #include "core/ChangeNotifications.h"
+#include "undo/ui/CImageResizeCanvasDlg.h"
+#include "undo/ui/CSelectionOptionDialogs.h"
 #include "view/CViewShell.h"
+#include "view/ui/CSelectTextQt.h"
+#include "view/ui/CSelectionInfoDlg.h"
 
 class CMainFrame;
 
@@ -48,5 +52,13 @@ private:
     CMainFrame& m_frame;
     // The selection-read command's file source and the view's selection saver.
     CSelectionFileDialogs m_selectionFiles;
+    // The dialogs of the selection menu's rule and shape commands, and its
+    // information report.
+    CSelectionOptionsAsker m_selectionOptions;
+    CSelectionInfoWindow m_selectionInfo;
+    CCanvasSizeAsker m_canvasSize;
+    // The text-shape selection's renderer and style dialog.
+    CQtTextMaskRenderer m_textRenderer;
+    CSelectTextDialogAsker m_textDialog;
     CChangeSubscription m_subscription{this};
 };

@@ -25,6 +25,7 @@
 #include "view/CFillSources.h"
 #include "view/CImageTool.h"
 #include "view/CImageToolSelect.h"
+#include "view/CImageToolSelectText.h"
 #include "view/CRuvo2View.h"
 #include "view/OptionBarIds.h"
 #include "view/ui/ZoomComboBox.h"
@@ -313,6 +314,11 @@ void COptionBar::ConnectSelectionControls() {
     auto* filter = static_cast<QComboBox*>(GetControl(kSelectFilterCombo));
     connect(filter, &QComboBox::activated, this,
             [filter](int index) { GetEngineSettings().selectFilter = uint8_t(filter->itemData(index).toInt()); });
+    // "詳細設定(&S)..." of the text-shape selection tool.
+    if (auto* detail = qobject_cast<QPushButton*>(GetControl(193)))
+        connect(detail, &QPushButton::clicked, this, [this] {
+            if (auto* text = dynamic_cast<CImageToolSelectText*>(ActiveTool())) text->OpenTextDialog();
+        });
 }
 
 QWidget* COptionBar::GetControl(int id) const {

@@ -20,7 +20,20 @@ void Axis(int newLength, int oldLength, int anchor, int& kept, int& source, int&
     (newLength > oldLength ? destination : source) = offset;
 }
 
+ICanvasSizeAsker*& CanvasAsker() {
+    static ICanvasSizeAsker* asker = nullptr;
+    return asker;
+}
+
 }  // namespace
+
+ICanvasSizeAsker* SetCanvasSizeAsker(ICanvasSizeAsker* asker) {
+    ICanvasSizeAsker* previous = CanvasAsker();
+    CanvasAsker() = asker;
+    return previous;
+}
+
+ICanvasSizeAsker* GetCanvasSizeAsker() { return CanvasAsker(); }
 
 CUndoRedoImageResizeCanvas::CUndoRedoImageResizeCanvas(int page, CSize size, int anchor, CSize limits,
                                                        IUndoRedoView* view)
@@ -45,9 +58,13 @@ bool CUndoRedoImageResizeCanvas::Execute() {
         m_size.cx = std::clamp(m_size.cx, 1, std::max(m_limits.cx, 1));
         m_size.cy = std::clamp(m_size.cy, 1, std::max(m_limits.cy, 1));
     } else {
-        const CPage* page = GetEditPage();
+        std::vector<CSize> pages;
+        const CRuvo2Data& data = GetData();
+        for (int i = 0; i < data.GetPageCount(); ++i)
+            if (IsTargetPage(i)) pages.emplace_back(data.GetPage(i)->GetWidth(), data.GetPage(i)->GetHeight());
+        ICanvasSizeAsker* asker = m_asker ? m_asker : GetCanvasSizeAsker();
         std::optional<CanvasSizeRequest> asked;
-        if (m_asker && page) asked = m_asker->AskCanvasSize(CSize(page->GetWidth(), page->GetHeight()));
+        if (asker && !pages.empty()) asked = asker->AskCanvasSize(pages);
         if (!asked) {
             LastError().clear();
             return false;

@@ -15,7 +15,8 @@
 #include "platform/Geometry.h"
 #include "undo/CUndoRedoImage.h"
 
-// Asks for the new size and anchor (the canvas size dialog); none: cancelled.
+// Asks for the new size and anchor (the canvas size dialog) given the sizes
+// of the target pages; none: cancelled.
 struct CanvasSizeRequest {
     CSize size;
     int anchor = 0;
@@ -23,8 +24,12 @@ struct CanvasSizeRequest {
 class ICanvasSizeAsker {
 public:
     virtual ~ICanvasSizeAsker() = default;
-    virtual std::optional<CanvasSizeRequest> AskCanvasSize(CSize current) = 0;
+    virtual std::optional<CanvasSizeRequest> AskCanvasSize(const std::vector<CSize>& pages) = 0;
 };
+// The asker of commands given none (the application's dialog); returns the
+// previous one.
+ICanvasSizeAsker* SetCanvasSizeAsker(ICanvasSizeAsker* asker);
+ICanvasSizeAsker* GetCanvasSizeAsker();
 
 class CUndoRedoImageResizeCanvas : public CUndoRedoImage {
 public:

@@ -54,9 +54,22 @@ CommandChanges CUndoRedoImageSelectionInner::GetChanges() const {
     return m_inner ? m_inner->GetChanges() : CommandChanges{};
 }
 
-bool CUndoRedoImageSelectionInner::RunInner(std::vector<uint8_t> mask, const CRect& redraw, const CRect& rect) {
-    m_inner = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask), redraw,
-                                                           rect, GetView());
+bool CUndoRedoImageSelectionInner::RunInner(int operation, std::vector<uint8_t> mask, const CRect& redraw,
+                                            const CRect& rect) {
+    switch (operation) {
+    case kNew:
+        m_inner = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask),
+                                                               redraw, rect, GetView());
+        break;
+    case kAdd: m_inner = std::make_unique<CUndoRedoImageSelectionAdd>(std::move(mask), redraw, rect, GetView()); break;
+    case kTrim:
+        m_inner = std::make_unique<CUndoRedoImageSelectionTrim>(std::move(mask), redraw, rect, GetView());
+        break;
+    case kIntersect:
+        m_inner = std::make_unique<CUndoRedoImageSelectionIntersect>(std::move(mask), redraw, rect, GetView());
+        break;
+    default: return false;
+    }
     return m_inner->Execute();
 }
 

@@ -37,7 +37,8 @@ public:
     CommandChanges GetChanges() const override { return {}; }
 };
 
-// Shared by paste and read: the inner replace command.
+// Shared by the commands that build a mask and hand it to one combining
+// command (owned), whose undo data is the whole record.
 class CUndoRedoImageSelectionInner : public CUndoRedoImageSelection {
 public:
     using CUndoRedoImageSelection::CUndoRedoImageSelection;
@@ -47,11 +48,18 @@ public:
     int64_t GetSize(bool recompute) override;
     CommandChanges GetChanges() const override;
 
+    // The combining operations: replace, add, subtract, intersect.
+    enum Operation : int { kNew = 0, kAdd = 1, kTrim = 2, kIntersect = 3 };
+
 protected:
-    bool RunInner(std::vector<uint8_t> mask, const CRect& redraw, const CRect& rect);
+    bool RunInner(std::vector<uint8_t> mask, const CRect& redraw, const CRect& rect) {
+        return RunInner(kNew, std::move(mask), redraw, rect);
+    }
+    // False for an operation outside 0 to 3.
+    bool RunInner(int operation, std::vector<uint8_t> mask, const CRect& redraw, const CRect& rect);
 
 private:
-    std::unique_ptr<CUndoRedoImageSelectionNew> m_inner;
+    std::unique_ptr<CUndoRedoImageSelection> m_inner;
 };
 
 class CUndoRedoImageSelectionPaste : public CUndoRedoImageSelectionInner {

@@ -102,6 +102,13 @@ public:
     virtual bool IsCommandKeyDown(int command) = 0;
 };
 
+// Shows the selection information text (a modal report).
+class ISelectionInfoWindow {
+public:
+    virtual ~ISelectionInfoWindow() = default;
+    virtual void ShowSelectionInfo(const std::string& text) = 0;
+};
+
 struct ViewServices {
     IOptionBar* optionBar = nullptr;
     IHistoryWindows* historyWindows = nullptr;
@@ -110,6 +117,7 @@ struct ViewServices {
     IImagePopupMenu* imagePopup = nullptr;
     ISelectionFileSaver* selectionSaver = nullptr;  // none: 33111 disabled
     ICommandKeys* commandKeys = nullptr;            // none: no key counts as held
+    ISelectionInfoWindow* selectionInfo = nullptr;  // none: 34049 disabled
 };
 
 struct ViewValues {

@@ -17,6 +17,7 @@
 #include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolSelectText.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolSelectFreeCurve: return std::make_unique<CImageToolSelectFreeCurve>();
     case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
     case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
+    case kToolSelectText: return std::make_unique<CImageToolSelectText>();
     default: return nullptr;
     }
 }

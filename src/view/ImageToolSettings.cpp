@@ -17,6 +17,7 @@
 #include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolSelectText.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -87,6 +88,7 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectPolygon::ExchangeSettings(save);
     CImageToolSelectFreeCurve::ExchangeSettings(save);
     CImageToolSelectAuto::ExchangeSettings(save);
+    CImageToolSelectText::ExchangeSettings(save);
     CImageToolSelectColor::ExchangeSettings(save);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoBit.h"
 #include "undo/CUndoRedoImageReplicate.h"
+#include "undo/CUndoRedoImageResizeCanvas.h"
+#include "undo/CUndoRedoImageSelectionRule.h"
 #include "undo/CUndoRedoImageTip.h"
 #include "undo/CUndoRedoImageTrimming.h"
 #include "view/CRuvo2View.h"
@@ -39,7 +41,9 @@ const std::map<int, EffectRule>& EffectRules() {
 }
 
 std::map<int, ImageEffectFactory>& EffectFactories() {
-    static std::map<int, ImageEffectFactory> factories;
+    static std::map<int, ImageEffectFactory> factories = {
+        {kChipSelect, [](IUndoRedoView& view) { return std::make_unique<CUndoRedoImageSelectionTipSelect>(&view); }},
+    };
     return factories;
 }
 
@@ -190,7 +194,8 @@ void ColorCountFromValue(int value, int& depth, int& count) {
 }
 
 bool IsImageCommand(int id) {
-    return id == kTrimming || id == kReplicate || id == kChipMode || IsColorCountItem(id) || HasImageEffectCommand(id);
+    return id == kTrimming || id == kReplicate || id == kChipMode || id == kCanvasSize || IsColorCountItem(id) ||
+           HasImageEffectCommand(id);
 }
 
 bool RunImageCommand(CRuvo2View& view, int id) {
@@ -200,6 +205,9 @@ bool RunImageCommand(CRuvo2View& view, int id) {
         Run(view, std::make_unique<CUndoRedoImageTrimming>(GetImageCommandCanvasLimits(), &view));
     else if (id == kReplicate)
         Run(view, std::make_unique<CUndoRedoImageReplicate>(&view));
+    else if (id == kCanvasSize)
+        Run(view,
+            std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(0, 0), 0, GetImageCommandCanvasLimits(), &view));
     else if (id == kChipMode)
         Run(view, std::make_unique<CUndoRedoImageTipEnable>(!view.GetData().IsChipMode(), &view));
     else if (IsColorCountItem(id))
@@ -217,6 +225,8 @@ bool UpdateImageCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.Enable(false);
     } else if (id == kTrimming || id == kReplicate) {
         ui.Enable(SelectionPresent(view) && TargetLayersUnlocked(view));
+    } else if (id == kCanvasSize) {
+        ui.Enable(true);
     } else if (id == kChipMode) {
         ui.Enable(data.GetBitDepth() == 8 && data.GetColorCount() == 256);
         ui.SetCheck(data.IsChipMode() ? 1 : 0);

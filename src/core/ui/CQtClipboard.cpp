@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/StandardClipboardFormats.h"
+
 namespace {
 
 // None before the application object exists or after it is gone.
@@ -17,6 +19,7 @@ CQtClipboard::CQtClipboard() = default;
 CQtClipboard::~CQtClipboard() = default;
 
 QString CQtClipboard::MimeType(const std::string& format) {
+    if (format == kClipboardTextName) return QStringLiteral("text/plain");
     return QStringLiteral("application/x-ruvo2-") + QString::fromStdString(format);
 }
 

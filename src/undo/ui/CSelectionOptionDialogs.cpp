@@ -1,0 +1,296 @@
+#include "undo/ui/CSelectionOptionDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "controls/CButtonFlat.h"
+#include "controls/CNumericEdit.h"
+#include "controls/CPresetComboBox.h"
+#include "core/CRuvo2Palette.h"
+#include "platform/Host.h"
+#include "undo/ui/CValueSliderDlg.h"
+
+namespace {
+
+constexpr char kGeneral[] = "General";
+
+CSize ImageLimits() {
+    const CIniFile config("Config\\General.ini");
+    return {std::max(config.GetInt(kGeneral, "WidthLimit", 8000), 1),
+            std::max(config.GetInt(kGeneral, "HeightLimit", 8000), 1)};
+}
+
+QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(box);
+    return box;
+}
+
+}  // namespace
+
+QComboBox* CreateSelectionOperationCombo(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems({"新規", "加える", "削る", "交差"});
+    return combo;
+}
+
+// ---- Palette grid ----
+
+CIndexMarkGrid::CIndexMarkGrid(const CRuvo2Palette* palette, std::array<uint8_t, 256>& marks, QWidget* parent)
+    : QWidget(parent), m_palette(palette), m_marks(marks) {
+    setFixedSize(sizeHint());
+}
+
+int CIndexMarkGrid::CellAt(QPoint point) {
+    const int column = point.x() / kCell, row = point.y() / kCell;
+    if (point.x() < 0 || point.y() < 0 || column > 15 || row > 15) return -1;
+    return row * 16 + column;
+}
+
+void CIndexMarkGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int count = m_palette ? m_palette->GetColorCount() : 0;
+    for (int i = 0; i < 256; ++i) {
+        const QRect cell((i % 16) * kCell, (i / 16) * kCell, kCell, kCell);
+        if (i < count) {
+            const uint8_t* bgr = m_palette->GetColor(i);
+            painter.fillRect(cell, QColor(bgr[2], bgr[1], bgr[0]));
+        } else {
+            painter.fillRect(cell, palette().color(QPalette::Window));
+        }
+        painter.setPen(Qt::gray);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        if (m_marks[size_t(i)]) {
+            painter.setPen(QPen(Qt::white, 3));
+            painter.drawRect(cell.adjusted(2, 2, -3, -3));
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(cell.adjusted(2, 2, -3, -3));
+        }
+    }
+}
+
+void CIndexMarkGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+    m_pressCell = CellAt(event->position().toPoint());
+    if (m_pressCell < 0) return;
+    m_marking = event->button() == Qt::LeftButton;
+    m_before = m_marks;
+    ApplyBlock(m_pressCell);
+}
+
+void CIndexMarkGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressCell < 0) return;
+    QPoint p = event->position().toPoint();
+    p.setX(std::clamp(p.x(), 0, 16 * kCell - 1));
+    p.setY(std::clamp(p.y(), 0, 16 * kCell - 1));
+    ApplyBlock(CellAt(p));
+}
+
+void CIndexMarkGrid::mouseReleaseEvent(QMouseEvent*) { m_pressCell = -1; }
+
+void CIndexMarkGrid::ApplyBlock(int cell) {
+    if (cell < 0) return;
+    m_marks = m_before;
+    const int c0 = std::min(cell % 16, m_pressCell % 16), c1 = std::max(cell % 16, m_pressCell % 16);
+    const int r0 = std::min(cell / 16, m_pressCell / 16), r1 = std::max(cell / 16, m_pressCell / 16);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) m_marks[size_t(r * 16 + c)] = m_marking ? 1 : 0;
+    update();
+}
+
+// ---- Colour index ----
+
+CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palette, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("色指定による範囲の選択");
+    auto* column = new QVBoxLayout(this);
+    auto* presetRow = new QHBoxLayout;
+    m_presets = new CPresetComboBox(this);
+    m_presets->setEditable(true);
+    auto* save = new CButtonFlat(this);
+    save->setText("S");
+    save->setToolTip("現在のデータをプリセットへ保存");
+    auto* remove = new CButtonFlat(this);
+    remove->setText("D");
+    remove->setToolTip("選択したデータをプリセットから削除");
+    presetRow->addWidget(m_presets, 1);
+    presetRow->addWidget(save);
+    presetRow->addWidget(remove);
+    column->addLayout(presetRow);
+    m_operation = CreateSelectionOperationCombo(this);
+    column->addWidget(m_operation);
+    m_grid = new CIndexMarkGrid(palette, m_marks, this);
+    column->addWidget(m_grid);
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QPushButton("全てマーク", this);
+    auto* reset = new QPushButton("リセット", this);
+    buttons->addWidget(all);
+    buttons->addWidget(reset);
+    buttons->addStretch();
+    column->addLayout(buttons);
+    auto* hint = new QLabel("パレットを左ドラッグでマーク、右ドラッグでマーク解除します。", this);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    m_judge = new QCheckBox("可視レイヤで判別(&V)", this);
+    column->addWidget(m_judge);
+    AddOkCancel(this, column);
+    connect(all, &QPushButton::clicked, this, [this] { MarkAll(true); });
+    connect(reset, &QPushButton::clicked, this, [this] { MarkAll(false); });
+    connect(save, &QAbstractButton::clicked, this, [this] { SavePreset(); });
+    connect(remove, &QAbstractButton::clicked, this, [this] { DeletePreset(); });
+    connect(m_presets, &QComboBox::activated, this, [this] {
+        const std::string section = m_presets->GetSelectedSection();
+        if (!section.empty()) LoadSection("Preset\\" + section);
+    });
+    m_presets->LoadList(m_ini);
+    m_presets->setCurrentIndex(-1);
+    LoadSection("Default");
+}
+
+int CImageSelectColorIndexDlg::GetOperation() const { return m_operation->currentIndex(); }
+bool CImageSelectColorIndexDlg::GetJudgeByVisibleLayers() const { return m_judge->isChecked(); }
+
+void CImageSelectColorIndexDlg::MarkAll(bool marked) {
+    m_marks.fill(marked ? 1 : 0);
+    m_grid->update();
+}
+
+void CImageSelectColorIndexDlg::LoadSection(const std::string& section) {
+    m_operation->setCurrentIndex(
+        std::clamp(m_ini.GetInt(section, "Kind", GetOperation() < 0 ? 0 : GetOperation()), 0, 3));
+    m_marks.fill(0);
+    m_ini.GetStruct(section, "Color", m_marks.data(), m_marks.size());
+    for (uint8_t& mark : m_marks) mark = mark ? 1 : 0;
+    m_judge->setChecked(m_ini.GetBool(section, "JudgeByVL", m_judge->isChecked()));
+    m_grid->update();
+}
+
+void CImageSelectColorIndexDlg::WriteSection(const std::string& section) const {
+    m_ini.WriteInt(section, "Kind", GetOperation());
+    m_ini.WriteStruct(section, "Color", m_marks.data(), m_marks.size());
+    m_ini.WriteBool(section, "JudgeByVL", GetJudgeByVisibleLayers());
+}
+
+void CImageSelectColorIndexDlg::SavePreset() {
+    std::string section;
+    if (!m_presets->AddPreset(section)) return;
+    m_presets->SaveList(m_ini);
+    WriteSection("Preset\\" + section);
+}
+
+void CImageSelectColorIndexDlg::DeletePreset() {
+    std::string section;
+    if (!m_presets->DeletePreset(m_ini, section)) return;
+    m_ini.DeleteSection("Preset\\" + section);
+    m_presets->SaveList(m_ini);
+}
+
+void CImageSelectColorIndexDlg::accept() {
+    WriteSection("Default");
+    QDialog::accept();
+}
+
+// ---- Coordinates ----
+
+CImageSelectCoordinateDlg::CImageSelectCoordinateDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("座標指定による範囲の選択");
+    const CSize limits = ImageLimits();
+    auto* column = new QVBoxLayout(this);
+    m_operation = CreateSelectionOperationCombo(this);
+    m_operation->setCurrentIndex(std::clamp(m_ini.GetInt(kGeneral, "Kind", 0), 0, 3));
+    column->addWidget(m_operation);
+    auto* grid = new QGridLayout;
+    auto field = [&](int row, int col, const QString& text, CEditInt*& edit, const char* key, int def, int minimum,
+                     int maximum) {
+        edit = new CEditInt(this);
+        auto* upDown = new CUpDown(this);
+        edit->Init(key ? kGeneral : "", key ? key : "", key ? &m_ini : nullptr, def, minimum, maximum, upDown);
+        if (!text.isEmpty()) {
+            auto* label = new QLabel(text, this);
+            label->setBuddy(edit);
+            grid->addWidget(label, row, col);
+        }
+        grid->addWidget(edit, row, col + 1);
+        grid->addWidget(upDown, row, col + 2);
+    };
+    field(0, 0, "左上(&P) : X", m_left, "Left", 0, 0, limits.cx - 1);
+    field(0, 3, "Y", m_top, "Top", 0, 0, limits.cy - 1);
+    m_cornerMode = new QRadioButton("右下(&R) :", this);
+    m_sizeMode = new QRadioButton("サイズ(&S) :", this);
+    grid->addWidget(m_cornerMode, 1, 0);
+    field(1, 0, {}, m_right, "Right", 32, 1, limits.cx);
+    field(1, 3, {}, m_bottom, "Bottom", 32, 1, limits.cy);
+    grid->addWidget(m_sizeMode, 2, 0);
+    field(2, 0, {}, m_width, nullptr, 1, 1, limits.cx);
+    field(2, 3, {}, m_height, nullptr, 1, 1, limits.cy);
+    column->addLayout(grid);
+    AddOkCancel(this, column);
+    m_width->SetValue(m_right->m_value - m_left->m_value);
+    m_height->SetValue(m_bottom->m_value - m_top->m_value);
+    connect(m_left, &CEditInt::valueEdited, this, [this] { m_width->SetValue(m_right->m_value - m_left->m_value); });
+    connect(m_right, &CEditInt::valueEdited, this, [this] { m_width->SetValue(m_right->m_value - m_left->m_value); });
+    connect(m_top, &CEditInt::valueEdited, this, [this] { m_height->SetValue(m_bottom->m_value - m_top->m_value); });
+    connect(m_bottom, &CEditInt::valueEdited, this, [this] { m_height->SetValue(m_bottom->m_value - m_top->m_value); });
+    connect(m_width, &CEditInt::valueEdited, this, [this] { m_right->SetValue(m_left->m_value + m_width->m_value); });
+    connect(m_height, &CEditInt::valueEdited, this, [this] { m_bottom->SetValue(m_top->m_value + m_height->m_value); });
+    connect(m_sizeMode, &QRadioButton::toggled, this, [this](bool on) { SetMode(on); });
+    m_cornerMode->setChecked(true);
+    SetMode(false);
+}
+
+void CImageSelectCoordinateDlg::SetMode(bool sizeMode) {
+    for (QWidget* w : {static_cast<QWidget*>(m_right), static_cast<QWidget*>(m_bottom)}) w->setEnabled(!sizeMode);
+    for (QWidget* w : {static_cast<QWidget*>(m_width), static_cast<QWidget*>(m_height)}) w->setEnabled(sizeMode);
+}
+
+CRect CImageSelectCoordinateDlg::GetRect() const {
+    return {m_left->m_value, m_top->m_value, m_right->m_value, m_bottom->m_value};
+}
+
+int CImageSelectCoordinateDlg::GetOperation() const { return m_operation->currentIndex(); }
+
+void CImageSelectCoordinateDlg::accept() {
+    // The width and height follow the corner fields, which may lie left of
+    // or above the top-left corner.
+    if (m_right->m_value - m_left->m_value <= 0 || m_bottom->m_value - m_top->m_value <= 0) {
+        AfxMessageBox("横幅・縦幅が1ドット以上必要です。");
+        return;
+    }
+    for (CEditInt* edit : {m_left, m_top, m_right, m_bottom}) edit->SaveSetting();
+    m_ini.WriteInt(kGeneral, "Kind", GetOperation());
+    QDialog::accept();
+}
+
+// ---- Asker ----
+
+std::optional<int> CSelectionOptionsAsker::AskSelectionValue(const SelectionValueQuestion& question) {
+    const CIniFile settings(question.settingsFile);
+    CValueSliderDlg dialog(nullptr, QString::fromStdString(question.caption), QString::fromStdString(question.label),
+                           "ドット", question.defaultValue, 1, 100, CValueSliderDlg::kTrackbar, &settings, false, false,
+                           m_parent);
+    if (dialog.DoModal() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetValue(0);
+}
+
+std::optional<SelectionColorIndexRequest> CSelectionOptionsAsker::AskColorIndex(const CRuvo2Palette* palette) {
+    CImageSelectColorIndexDlg dialog(palette, m_parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return SelectionColorIndexRequest{dialog.GetOperation(), dialog.GetMarks(), dialog.GetJudgeByVisibleLayers()};
+}
+
+std::optional<SelectionCoordinateRequest> CSelectionOptionsAsker::AskCoordinate() {
+    CImageSelectCoordinateDlg dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return SelectionCoordinateRequest{dialog.GetOperation(), dialog.GetRect()};
+}

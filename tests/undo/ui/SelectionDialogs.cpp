@@ -1,0 +1,153 @@
+// The canvas size dialog and the selection dialogs on the offscreen
+// platform, driven with keys and clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "controls/CNumericEdit.h"
+#include "controls/CPresetComboBox.h"
+#include "core/CIniFile.h"
+#include "undo/ui/CImageResizeCanvasDlg.h"
+#include "undo/ui/CSelectionOptionDialogs.h"
+
+namespace {
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CIniFile::SetRootFolder(dir.File("ini"));
+        std::filesystem::create_directories(dir.Path() / "ini" / "Dialog" / "Image");
+    }
+    void TearDown() override { CIniFile::SetRootFolder({}); }
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    TempDir dir;
+    RecordingHost host;
+};
+
+TEST_F(DialogTest, CanvasSizeOfPagesOfDifferentSizesStartsAtTheMean) {
+    CImageResizeCanvasDlg dialog({CSize(32, 32), CSize(64, 48)});
+    EXPECT_TRUE(dialog.OldWidth()->text().isEmpty());
+    EXPECT_TRUE(dialog.OldHeight()->text().isEmpty());
+    EXPECT_FALSE(dialog.ScaleModeCombo()->isEnabled());
+    EXPECT_FALSE(dialog.FactorEdit()->isEnabled());
+    EXPECT_FALSE(dialog.KeepRatioCheck()->isEnabled());
+    EXPECT_EQ(dialog.GetNewSize(), CSize(48, 40));
+}
+
+TEST_F(DialogTest, CanvasSizeKeepsTheRatioAndScales) {
+    {
+        CImageResizeCanvasDlg dialog({CSize(30, 20)});
+        dialog.show();
+        ASSERT_TRUE(dialog.KeepRatioCheck()->isChecked());
+        Type(dialog.WidthEdit(), "45");
+        EXPECT_EQ(dialog.GetNewSize(), CSize(45, 30));
+        Type(dialog.HeightEdit(), "7");
+        EXPECT_EQ(dialog.GetNewSize(), CSize(11, 7)) << "10.5 rounds up";
+        dialog.KeepRatioCheck()->click();
+        Type(dialog.WidthEdit(), "40");
+        EXPECT_EQ(dialog.GetNewSize(), CSize(40, 7));
+        dialog.AnchorButton(4)->click();
+        dialog.accept();
+        EXPECT_EQ(dialog.GetAnchor(), 4);
+    }
+    {
+        CImageResizeCanvasDlg dialog({CSize(100, 50)});
+        dialog.show();
+        EXPECT_FALSE(dialog.KeepRatioCheck()->isChecked()) << "kept from the last OK";
+        EXPECT_EQ(dialog.GetAnchor(), 4);
+        dialog.ScaleModeCombo()->setCurrentIndex(1);
+        Type(dialog.FactorEdit(), "3");
+        EXPECT_EQ(dialog.GetNewSize(), CSize(33, 17));
+        Type(dialog.FactorEdit(), "0");
+        EXPECT_EQ(dialog.GetNewSize(), CSize(100, 50));
+    }
+}
+
+TEST_F(DialogTest, CanvasSizeStepStopsAtTheLimit) {
+    CImageResizeCanvasDlg dialog({CSize(7990, 10)});
+    dialog.show();
+    dialog.KeepRatioCheck()->setChecked(false);
+    dialog.WidthPlus()->click();
+    EXPECT_EQ(dialog.GetNewSize().cx, 7990);
+    Type(dialog.WidthEdit(), "100");
+    dialog.WidthPlus()->click();
+    EXPECT_EQ(dialog.GetNewSize().cx, 116);
+}
+
+TEST_F(DialogTest, CoordinatesNeedAPositiveSize) {
+    CImageSelectCoordinateDlg dialog;
+    dialog.show();
+    Type(dialog.LeftEdit(), "10");
+    Type(dialog.RightEdit(), "10");
+    dialog.accept();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "横幅・縦幅が1ドット以上必要です。");
+    EXPECT_TRUE(dialog.isVisible());
+
+    // The size fields follow the corners and the other way round.
+    Type(dialog.LeftEdit(), "2");
+    EXPECT_EQ(dialog.WidthEdit()->m_value, 8);
+    dialog.SizeRadio()->click();
+    EXPECT_TRUE(dialog.WidthEdit()->isEnabled());
+    EXPECT_FALSE(dialog.RightEdit()->isEnabled());
+    Type(dialog.HeightEdit(), "4");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetRect(), CRect(2, 0, 10, 4));
+    CImageSelectCoordinateDlg again;
+    EXPECT_EQ(again.GetRect(), CRect(2, 0, 10, 4)) << "kept";
+}
+
+TEST_F(DialogTest, ColourIndexMarksByDragAndKeepsPresets) {
+    {
+        CImageSelectColorIndexDlg dialog(nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        CIndexMarkGrid* grid = dialog.Grid();
+        const int c = CIndexMarkGrid::kCell;
+        // A block from index 1 to index 18 (row 1, column 2).
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(c + 2, 2));
+        QTest::mouseMove(grid, QPoint(2 * c + 2, c + 2));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(2 * c + 2, c + 2));
+        const auto& marks = dialog.GetMarks();
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 4);
+        EXPECT_TRUE(marks[1] && marks[2] && marks[17] && marks[18]);
+        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(c + 2, 2));
+        QTest::mouseRelease(grid, Qt::RightButton, {}, QPoint(c + 2, 2));
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 3);
+        dialog.OperationCombo()->setCurrentIndex(3);
+        dialog.JudgeCheck()->setChecked(true);
+        dialog.PresetCombo()->setEditText("three");
+        dialog.SavePreset();
+        dialog.MarkAll(false);
+        dialog.accept();
+    }
+    CImageSelectColorIndexDlg dialog(nullptr);
+    EXPECT_EQ(std::count(dialog.GetMarks().begin(), dialog.GetMarks().end(), 1), 0) << "the last OK";
+    EXPECT_EQ(dialog.GetOperation(), 3);
+    dialog.JudgeCheck()->setChecked(false);
+    dialog.OperationCombo()->setCurrentIndex(0);
+    ASSERT_EQ(dialog.PresetCombo()->count(), 1);
+    dialog.PresetCombo()->setCurrentIndex(0);
+    emit dialog.PresetCombo()->activated(0);
+    EXPECT_EQ(std::count(dialog.GetMarks().begin(), dialog.GetMarks().end(), 1), 3);
+    EXPECT_EQ(dialog.GetOperation(), 3);
+    EXPECT_TRUE(dialog.GetJudgeByVisibleLayers());
+}
+
+}  // namespace

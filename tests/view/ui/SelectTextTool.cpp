@@ -1,0 +1,166 @@
+// The text-shape selection tool with the Qt renderer: the click selects
+// exactly the rendered glyph centred on it, a cancelled dialog keeps the
+// shape, text and style survive the tool's end, and a text too large for
+// any bitmap is refused without one.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include "../ViewHarness.h"
+#include "controls/CNumericEdit.h"
+#include "controls/CPresetComboBox.h"
+#include "core/CImageSelection.h"
+#include "core/CIniFile.h"
+#include "core/ui/CQtResourceProvider.h"
+#include "undo/CUndoRedoImageSelection.h"
+#include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolSelectText.h"
+#include "view/ViewMessages.h"
+#include "view/ui/CSelectTextQt.h"
+
+namespace {
+
+struct ScriptedTextDialog : ISelectTextDialog {
+    std::optional<SelectTextChoice> AskSelectText(const SelectTextChoice& current) override {
+        seen = current;
+        return answer;
+    }
+    std::optional<SelectTextChoice> answer;
+    SelectTextChoice seen;
+};
+
+class SelectTextToolTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        GetSelectToolSettings() = SelectToolSettings();
+        ResetSelectEmptyErrorSetting();
+        previousRenderer = SetTextMaskRenderer(&renderer);
+        previousDialog = SetSelectTextDialog(&dialog);
+        previousResources = SetResourceProvider(&resources);
+    }
+    void TearDown() override {
+        views.clear();
+        manager.reset();
+        SetTextMaskRenderer(previousRenderer);
+        SetSelectTextDialog(previousDialog);
+        SetResourceProvider(previousResources);
+        ViewTest::TearDown();
+    }
+    HarnessView& OpenText() {
+        HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+        manager->SetTool(std::make_unique<CImageToolSelectText>(), false);
+        return v;
+    }
+    static CImageToolSelectText& Tool(HarnessView& v) { return static_cast<CImageToolSelectText&>(v.Tool()); }
+    static void Click(HarnessView& v, int x, int y) {
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(x, y));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(x, y, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(x, y));
+    }
+
+    CQtTextMaskRenderer renderer;
+    ScriptedTextDialog dialog;
+    ITextMaskRenderer* previousRenderer = nullptr;
+    ISelectTextDialog* previousDialog = nullptr;
+    CQtResourceProvider resources{QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/"))};
+    IResourceProvider* previousResources = nullptr;
+};
+
+TEST_F(SelectTextToolTest, AClickSelectsTheGlyphCentredOnIt) {
+    HarnessView& v = OpenText();
+    Tool(v).SetText(u"A");
+    CSize size;
+    const std::vector<uint8_t> glyph =
+        renderer.RenderTextMask(CImageToolSelectText::GetShareInfo()->m_style, u"A", size);
+    ASSERT_FALSE(glyph.empty());
+    ASSERT_GT(std::count(glyph.begin(), glyph.end(), 1), 10);
+    Click(v, 50, 40);
+    const CImageSelection& selection = v.Layer().GetSelection();
+    ASSERT_TRUE(selection.HasMask());
+    EXPECT_EQ(selection.GetRect(), CRect(CPoint(50 - size.cx / 2, 40 - size.cy / 2), size));
+    EXPECT_EQ(std::vector<uint8_t>(selection.GetMask(), selection.GetMask() + selection.GetCellCount()), glyph);
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+    // The shape stays ready for the next click.
+    EXPECT_FALSE(CImageToolSelectText::GetShareInfo()->m_mask.empty());
+}
+
+TEST_F(SelectTextToolTest, WithoutTextAClickSelectsNothing) {
+    HarnessView& v = OpenText();
+    Tool(v).SetText(u"");
+    Click(v, 50, 40);
+    EXPECT_FALSE(v.Layer().GetSelection().HasMask());
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "文字列を設定してください。");
+    EXPECT_EQ(host.statusTexts.back(), "表示可能な文字列を設定してください。");
+}
+
+TEST_F(SelectTextToolTest, ACancelledDialogKeepsTheShape) {
+    HarnessView& v = OpenText();
+    Tool(v).SetText(u"AB");
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(60, 60));
+    CSelectTextShareInfo& share = *CImageToolSelectText::GetShareInfo();
+    ASSERT_TRUE(share.m_valid);
+    const std::vector<uint8_t> shape = share.m_mask;
+    Tool(v).OpenTextDialog();
+    EXPECT_EQ(dialog.seen.text, u"AB");
+    EXPECT_TRUE(share.m_valid);
+    EXPECT_EQ(share.m_mask, shape);
+    // An answer replaces text and style; the next move renders them.
+    SelectTextChoice choice{u"W", share.m_style};
+    choice.style.height = 30;
+    dialog.answer = choice;
+    Tool(v).OpenTextDialog();
+    EXPECT_FALSE(share.m_valid);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(61, 60));
+    EXPECT_TRUE(share.m_valid);
+    EXPECT_NE(share.m_mask, shape);
+}
+
+TEST_F(SelectTextToolTest, TextAndStyleSurviveTheToolsEnd) {
+    HarnessView& v = OpenText();
+    SelectTextChoice choice{u"文字\nline", CImageToolSelectText::GetShareInfo()->m_style};
+    choice.style.height = 24;
+    choice.style.bold = true;
+    choice.style.align = 2;
+    choice.style.fontName = "Sans";
+    dialog.answer = choice;
+    Tool(v).OpenTextDialog();
+    manager->SetTool(std::make_unique<CImageToolSelectRectangle>(), false);
+    EXPECT_EQ(CImageToolSelectText::GetShareInfo(), nullptr);
+    manager->SetTool(std::make_unique<CImageToolSelectText>(), false);
+    const CSelectTextShareInfo& share = *CImageToolSelectText::GetShareInfo();
+    EXPECT_EQ(share.m_text, u"文字\nline");
+    EXPECT_EQ(share.m_style, choice.style);
+}
+
+TEST_F(SelectTextToolTest, AHugeTextMakesNoBitmap) {
+    CSelectTextStyle style;
+    style.height = 999;
+    CSize size;
+    EXPECT_TRUE(renderer.RenderTextMask(style, std::u16string(400, u'W'), size).empty());
+    EXPECT_EQ(size, CSize());
+    EXPECT_EQ(host.statusTexts.back(), "表示可能な文字列を設定してください。");
+}
+
+TEST_F(SelectTextToolTest, DialogWritesItsBuiltInPresetAndReturnsTheStyle) {
+    CSelectTextStyle style;
+    CImageToolSelectTextDlg dlg({u"abc", style});
+    ASSERT_EQ(dlg.PresetCombo()->count(), 1);
+    dlg.BoldButton()->click();
+    dlg.HeightEdit()->setFocus();
+    dlg.HeightEdit()->selectAll();
+    QTest::keyClicks(dlg.HeightEdit(), "40");
+    const SelectTextChoice choice = dlg.GetChoice();
+    EXPECT_EQ(choice.text, u"abc");
+    EXPECT_TRUE(choice.style.bold);
+    EXPECT_EQ(choice.style.height, 40);
+    dlg.PresetCombo()->setCurrentIndex(0);
+    dlg.LoadPreset(dlg.PresetCombo()->GetSelectedSection());
+    EXPECT_FALSE(dlg.GetChoice().style.bold);
+    EXPECT_EQ(dlg.GetChoice().style.height, 16);
+}
+
+}  // namespace
