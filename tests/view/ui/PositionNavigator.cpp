@@ -77,12 +77,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(a->window.get()));
         for (int i = 0; i < 4; ++i) QApplication::processEvents();
         dialog = std::make_unique<CPositionDlg>();
-        dialog->resize(128, 128);
+        dialog->resize(200, 200);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         dialog->AttachView(&a->View());
-        // At 1/2 the pane shows the whole 256 x 256 page: image = client x 2.
+        // At 1/2 the pane shows the whole 256 x 256 page, centred.
         ASSERT_TRUE(dialog->OnCommand(32774));
+        ASSERT_GE(Pane()->width(), 128);
+        ASSERT_GE(Pane()->height(), 128);
         ASSERT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
     }
     void TearDown() override {
@@ -94,7 +96,11 @@ protected:
         CIniFile::SetRootFolder({});
     }
     QWidget* Pane() { return dialog->GetPane(); }
-    static QPoint Client(CPoint image) { return QPoint(image.x / 2, image.y / 2); }
+    QPoint Client(CPoint image) {
+        CRect rect(image, CSize(1, 1));
+        dialog->GetImageWnd().ImageRectToClient(rect);
+        return QPoint(rect.left, rect.top);
+    }
 
     TempDir dir;
     RecordingHost host;
@@ -113,24 +119,27 @@ TEST_F(PositionNavigatorTest, ThePaneShowsThePageAsTheViewDoes) {
     palette.RebuildColorTable();
     uint8_t* pixels = data.GetCurrentPage()->GetLayer(0)->GetPixels();
     std::fill(pixels, pixels + 256 * 256, uint8_t(255));
-    a->Engine().RedrawImage();
+    // The engine tells the navigator about every rectangle it redraws.
+    a->Engine().RedrawImageRect(0, 0, 256, 256, true, true, true, false, false);
     QApplication::processEvents();
     const QRgb view = a->window->viewport()->grab().toImage().pixel(10, 10);
-    const QRgb pane = Pane()->grab().toImage().pixel(5, 5);
+    const QRgb pane = Pane()->grab().toImage().pixel(Client(CPoint(10, 10)));
     EXPECT_NE(view & 0xFFFFFF, 0u) << "the view shows the colour";
     EXPECT_EQ(pane & 0xFFFFFF, view & 0xFFFFFF);
 }
 
 TEST_F(PositionNavigatorTest, EachViewKeepsItsOwnNavigatorZoomAndScroll) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x1/2 ]"));
+    const int centred = dialog->GetImageWnd().GetHScrollState().position;
+    EXPECT_LT(centred, 0) << "the page is smaller than the pane";
     dialog->AttachView(&b->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
     ASSERT_TRUE(dialog->OnCommand(32787));  // 4x: the pane scrolls
-    dialog->GetImageWnd().ScrollTo(CPoint(40, 64));
+    dialog->GetImageWnd().ScrollToImagePos(40, 64, true, false);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x4 ]"));
     dialog->AttachView(&a->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
-    EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, 0);
+    EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, centred);
     dialog->AttachView(&b->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 4);
     EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, 40);
@@ -168,11 +177,13 @@ TEST_F(PositionNavigatorTest, RightDragRectangleZoomsTheViewToFit) {
     const CSize client = a->Engine().GetClientSize();
     QTest::mousePress(Pane(), Qt::RightButton, {}, Client(CPoint(100, 100)));
     QTest::mouseMove(Pane(), Client(CPoint(110, 106)));
+    EXPECT_EQ(dialog->GetImageWnd().GetFrameRect(), CRect(100, 100, 111, 107));
+    EXPECT_TRUE(dialog->GetImageWnd().IsFrameShown());
     QTest::mouseRelease(Pane(), Qt::RightButton, {}, Client(CPoint(108, 108)));
-    // A 9 x 9 rectangle: the largest level it fits the view at.
-    EXPECT_EQ(a->Engine().GetZoom(), FitZoomToRect(CSize(9, 9), client));
+    // The spanned 11 x 7 rectangle: the largest level it fits the view at.
+    EXPECT_EQ(a->Engine().GetZoom(), FitZoomToRect(CSize(11, 7), client));
     EXPECT_GT(a->Engine().GetZoom(), 4);
-    EXPECT_TRUE(dialog->GetImageWnd().GetRubberRect().IsRectEmpty());
+    EXPECT_EQ(dialog->GetImageWnd().GetFrameRect(), dialog->GetImageWnd().GetViewRect());
 }
 
 }  // namespace
