@@ -4,6 +4,7 @@
 // activation back) and the delay unit of the active document.
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
@@ -73,8 +74,39 @@ public:
         m_frame.activateWindow();
     }
 
+    QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
+
+    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) override {
+        auto* bar = new QMenuBar(&panel);
+        std::vector<QMenu*> menus;
+        if (!CMenuManager::Get().LoadMenu(menus, menuId, bar)) {
+            delete bar;
+            return nullptr;
+        }
+        PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
+        panelMenu.ownerDraw = CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &panelMenu.rules);
+        for (QMenu* menu : menus) {
+            bar->addMenu(menu);
+            panelMenu.ownerDraw->Attach(menu);
+            for (QAction* action : CommandActions(menu))
+                QObject::connect(action, &QAction::triggered, bar, [&panel, action] {
+                    panel.OnCommand(action->data().toInt());
+                    panel.UpdateToolBars(-1, false);
+                });
+        }
+        return bar;
+    }
+
 private:
+    // A panel's menu bar: its update rules and the drawing of its items.
+    struct PanelMenu {
+        explicit PanelMenu(CFloatingWnd& panel) : rules(panel) {}
+        PanelRules rules;
+        std::unique_ptr<COwnerDrawMenu> ownerDraw;
+    };
+
     CMainFrame& m_frame;
+    std::vector<std::unique_ptr<PanelMenu>> m_panelMenus;
 };
 
 void CMainFrame::CreatePanels() {
