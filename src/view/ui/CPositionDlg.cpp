@@ -1,5 +1,6 @@
 #include "view/ui/CPositionDlg.h"
 
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -122,6 +123,13 @@ void CPositionDlg::UpdateCaption() {
 }
 
 void CPositionDlg::accept() { OnCommand(ID_ACTUAL_SIZE); }
+
+void CPositionDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        accept();
+    else
+        CFloatingWnd::keyPressEvent(event);
+}
 
 bool CPositionDlg::IsCurrentTool(int id) const { return m_image.GetUserToolId() == id; }
 

@@ -69,6 +69,7 @@ public:
 
 protected:
     void accept() override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
