@@ -1,7 +1,11 @@
 // The secondary image pane through a scripted window: centring and scroll
 // bars, aligned scrolling, the 1:1 toggle, the wheel, the lost capture, the
-// temporary hand and the auto-scroll timer.
+// temporary hand and the auto-scroll timer; a document page in the pane.
 #include <gtest/gtest.h>
+
+#include "ViewHarness.h"
+#include "core/CRuvo2Palette.h"
+#include "view/CRuvo2ImageWnd.h"
 
 #include <set>
 #include <string>
@@ -256,6 +260,37 @@ TEST_F(GeneralImageWndTest, TheLoupeStepsCentredOnTheClick) {
     pane.zoom = 32;
     pane.StepZoom(1, nullptr, false, false);
     EXPECT_EQ(pane.zoom, 32);
+}
+
+class Ruvo2ImageWndTest : public ViewTest {};
+
+TEST_F(Ruvo2ImageWndTest, ShowsThePageAtItsOwnZoomThroughTheViewsEngine) {
+    HarnessView& v = Open("a", 64, 64, 8);
+    uint8_t* color = v.Data().GetCurrentPalette()->GetColor(5);
+    color[0] = 10, color[1] = 20, color[2] = 30;
+    v.Data().GetCurrentPalette()->RebuildColorTable();
+    v.Layer().GetPixels()[3 * 64 + 2] = 5;
+
+    ScriptedWindow window;
+    CRuvo2ImageWnd pane;
+    window.pane = &pane;
+    pane.SetWindow(&window);
+    EXPECT_FALSE(pane.HasImage());
+    pane.AttachView(&v.view);
+    pane.SetZoom(2, nullptr, false, false, false, false);
+    pane.Rebuild();
+    ASSERT_TRUE(pane.HasImage());
+    EXPECT_EQ(pane.GetImageSize(), CSize(64, 64));
+    EXPECT_TRUE(window.bars[SB_HORZ] && window.bars[SB_VERT]) << "128 zoomed pixels do not fit";
+    CPoint at(2, 3);
+    pane.ImagePointToBuffer(at);
+    EXPECT_EQ(at, CPoint(4, 6));
+    const uint8_t* pixel = pane.GetBackBuffer().GetRow(at.y + 1) + 3 * (at.x + 1);
+    EXPECT_EQ(pixel[0], 10);
+    EXPECT_EQ(pixel[1], 20);
+    EXPECT_EQ(pixel[2], 30);
+    pane.SetPageIndex(3);
+    EXPECT_EQ(pane.GetImageSize(), CSize()) << "no such page";
 }
 
 }  // namespace
