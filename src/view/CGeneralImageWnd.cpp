@@ -351,8 +351,7 @@ void CGeneralImageWnd::OnMouse(MouseAction action, MouseButton button, uint16_t 
     const bool idleTool = !m_tool->IsDragging() && !dynamic_cast<CGeneralImageToolPalm*>(m_tool.get());
     const bool press = action == MouseAction::down || action == MouseAction::doubleClick;
     if (press && idleTool &&
-        (button == MouseButton::middle ||
-         (button == MouseButton::left && MouseKeys().IsActive(kMouseKeyScroll))))
+        (button == MouseButton::middle || (button == MouseButton::left && MouseKeys().IsActive(kMouseKeyScroll))))
         m_tool = std::make_unique<CGeneralImageToolPalm>(this, std::move(m_tool));
     CGeneralImageTool& tool = *m_tool;
     switch (action) {

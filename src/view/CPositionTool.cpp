@@ -8,7 +8,8 @@
 #include "view/CPositionToolRoupe.h"
 #include "view/CRuvo2View.h"
 
-CPositionTool::CPositionTool(CPositionImageWnd* window, int toolId) : CGeneralImageTool(window, toolId), m_pane(window) {}
+CPositionTool::CPositionTool(CPositionImageWnd* window, int toolId)
+    : CGeneralImageTool(window, toolId), m_pane(window) {}
 
 CImageEditor* CPositionTool::GetEngine() const { return m_pane->GetEngine(); }
 
@@ -28,7 +29,6 @@ void CPositionTool::ResetFrame() {
     m_pane->SetFrameForced(false);
     m_pane->ResetViewRect();
 }
-
 
 std::unique_ptr<CGeneralImageTool> CreatePositionTool(CPositionImageWnd* window, int id) {
     switch (id) {

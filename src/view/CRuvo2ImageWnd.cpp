@@ -19,8 +19,8 @@ void CRuvo2ImageWnd::Render(bool paint) {
     if (!CanRender() || !m_view || !m_buffer.IsCreated()) return;
     CRect rect(CPoint(), GetImageSize());
     if (ClipToVisibleImage(rect))
-        m_view->GetImageEditor()->RenderPageToDib(*this, rect.left, rect.top, rect.Width(), rect.Height(),
-                                                  m_pageIndex, m_layerIndex, m_merged, false);
+        m_view->GetImageEditor()->RenderPageToDib(*this, rect.left, rect.top, rect.Width(), rect.Height(), m_pageIndex,
+                                                  m_layerIndex, m_merged, false);
     CGeneralImageWnd::Render(paint);
 }
 

@@ -215,7 +215,8 @@ void CGeneralImageWidget::Deliver(int action, const QMouseEvent& event) {
     case Qt::LeftButton: button = MouseButton::left; break;
     case Qt::RightButton: button = MouseButton::right; break;
     case Qt::MiddleButton: button = MouseButton::middle; break;
-    default: if (action != int(MouseAction::move)) return;
+    default:
+        if (action != int(MouseAction::move)) return;
     }
     const QPoint p = event.position().toPoint();
     m_pane.OnMouse(MouseAction(action), button, KeyFlags(event.buttons(), event.modifiers()), CPoint(p.x(), p.y()));
@@ -223,9 +224,7 @@ void CGeneralImageWidget::Deliver(int action, const QMouseEvent& event) {
 
 void CGeneralImageWidget::mousePressEvent(QMouseEvent* event) { Deliver(int(MouseAction::down), *event); }
 void CGeneralImageWidget::mouseReleaseEvent(QMouseEvent* event) { Deliver(int(MouseAction::up), *event); }
-void CGeneralImageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    Deliver(int(MouseAction::doubleClick), *event);
-}
+void CGeneralImageWidget::mouseDoubleClickEvent(QMouseEvent* event) { Deliver(int(MouseAction::doubleClick), *event); }
 
 void CGeneralImageWidget::mouseMoveEvent(QMouseEvent* event) {
     m_pane.OnSetCursor();

@@ -9,6 +9,7 @@
 #include "core/CIniFile.h"
 #include "engine/CImageEditor.h"
 #include "engine/ZoomScrollBars.h"
+#include "files/CFileGroupData.h"
 #include "platform/CCmdUI.h"
 #include "view/CGeneralImageTool.h"
 #include "view/ZoomFunctions.h"
@@ -30,10 +31,9 @@ CPositionDlg::CPositionDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) 
     m_image.SetOnZoomChanged([this] { UpdateCaption(); });
     if (IFloatingWndHost* host = GetHost()) {
         m_toolBar = host->CreateToolBar(*this);
-        if (m_toolBar &&
-            !AddToolBar(m_toolBar, {ID_TOOL_NORMAL, ID_TOOL_ROUPE, ID_TOOL_PALM, ID_TOOL_FREE_CURVE, 0,
-                                    ID_ZOOM_BY_RECT, ID_CLICK_TO_CENTER, ID_UPDATE_ON_DRAGGING, 0, ID_RANGE_FRAME,
-                                    ID_EDIT_LAYER_ONLY, ID_FIT_WINDOW})) {
+        if (m_toolBar && !AddToolBar(m_toolBar, {ID_TOOL_NORMAL, ID_TOOL_ROUPE, ID_TOOL_PALM, ID_TOOL_FREE_CURVE, 0,
+                                                 ID_ZOOM_BY_RECT, ID_CLICK_TO_CENTER, ID_UPDATE_ON_DRAGGING, 0,
+                                                 ID_RANGE_FRAME, ID_EDIT_LAYER_ONLY, ID_FIT_WINDOW})) {
             delete m_toolBar;
             m_toolBar = nullptr;
         }
@@ -56,6 +56,27 @@ CPositionWndInfo& CPositionDlg::InfoOf(const CRuvo2View* view) {
     std::unique_ptr<CPositionWndInfo>& info = m_infos[view];
     if (!info) info = std::make_unique<CPositionWndInfo>();
     return *info;
+}
+
+void CPositionDlg::SaveWorkGroupState(const CRuvo2View* view, CFileGroupDisplayState& state) {
+    const CPositionWndInfo& info = InfoOf(view);
+    state.m_zoom = info.zoom;
+    state.m_scroll[0] = info.hScroll.position;
+    state.m_scroll[1] = info.vScroll.position;
+    state.m_savedZoom = info.savedZoom;
+    state.m_savedScroll[0] = info.savedScroll.x;
+    state.m_savedScroll[1] = info.savedScroll.y;
+}
+
+void CPositionDlg::LoadWorkGroupState(const CRuvo2View* view, const CFileGroupDisplayState& state) {
+    CPositionWndInfo& info = InfoOf(view);
+    info.zoom = FindZoomLevelIndex(state.m_zoom) >= 0 ? state.m_zoom : CPositionWndInfo::GetInitialZoom();
+    info.hScroll.position = state.m_scroll[0];
+    info.vScroll.position = state.m_scroll[1];
+    info.savedZoom =
+        FindZoomLevelIndex(state.m_savedZoom) >= 0 ? state.m_savedZoom : CPositionWndInfo::GetInitialZoom();
+    info.savedScroll = CPoint(state.m_savedScroll[0], state.m_savedScroll[1]);
+    if (view == GetView()) m_image.Reattach();
 }
 
 void CPositionDlg::AttachView(CRuvo2View* view) {

@@ -11,6 +11,7 @@
 #include "view/CPositionWndInfo.h"
 
 class CGeneralImageWidget;
+struct CFileGroupDisplayState;
 class QMenuBar;
 
 class CPositionDlg : public CFloatingWnd {
@@ -64,6 +65,10 @@ public:
     void UpdateCaption();
     // The navigator state of a view, made on first use.
     CPositionWndInfo& InfoOf(const CRuvo2View* view);
+    // A view's navigator state to and from its work-group entry (chunk 1007);
+    // a zoom that is no level opens at "InitZoomFixed".
+    void SaveWorkGroupState(const CRuvo2View* view, CFileGroupDisplayState& state);
+    void LoadWorkGroupState(const CRuvo2View* view, const CFileGroupDisplayState& state);
 
     bool& VisibleMainToolBar() { return m_toolBarVisible; }
 

@@ -20,6 +20,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
+#include "files/CFileGroupData.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CGeneralImageTool.h"
@@ -189,7 +190,6 @@ TEST_F(PositionNavigatorTest, RightDragRectangleZoomsTheViewToFit) {
     EXPECT_EQ(dialog->GetImageWnd().GetFrameRect(), dialog->GetImageWnd().GetViewRect());
 }
 
-
 TEST_F(PositionNavigatorTest, TheFreeCurveDrawsOneUndoStepInTheView) {
     CRuvo2Data& data = a->document.GetData();
     data.GetDrawColor().m_index = 7;
@@ -312,6 +312,24 @@ TEST_F(PositionNavigatorTest, TheFrameIsTheInverseOfThePageUnderIt) {
     dialog->OnCommand(CPositionDlg::ID_RANGE_FRAME);
     QApplication::processEvents();
     EXPECT_EQ(Pane()->grab().toImage().pixel(client.left, client.top + 2) & 0xFFFFFF, 0u);
+}
+
+TEST_F(PositionNavigatorTest, WorkGroupEntriesKeepTheNavigatorState) {
+    dialog->AttachView(&b->View());
+    dialog->OnCommand(32787);  // 4x
+    dialog->GetImageWnd().ScrollToImagePos(40, 64, true, false);
+    CFileGroupDisplayState state;
+    dialog->SaveWorkGroupState(&b->View(), state);
+    EXPECT_EQ(state.m_zoom, 4);
+    EXPECT_EQ(state.m_scroll[0], 40);
+    EXPECT_EQ(state.m_scroll[1], 64);
+
+    CPositionWndInfo::InitZoomFixed() = -3;
+    state.m_zoom = 0;  // no level: the navigator's initial zoom
+    dialog->LoadWorkGroupState(&a->View(), state);
+    CPositionWndInfo::InitZoomFixed() = 1;
+    dialog->AttachView(&a->View());
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -3);
 }
 
 }  // namespace
