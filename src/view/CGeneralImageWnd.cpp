@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/CGridInfo.h"
 #include "engine/EngineSettings.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/MouseKeys.h"
@@ -11,6 +12,17 @@ namespace {
 
 // Truncating division that rounds a size up: a partly covered screen pixel counts.
 int DivideUp(int value, int n) { return value / n + (value % n != 0 ? 1 : 0); }
+
+// One pixel of a 24- or 32-bit section, clipped.
+void PutPixel(CDibSection& dib, int x, int y, const RGBTRIPLE& color) {
+    if (x < 0 || y < 0 || x >= dib.GetWidth() || y >= dib.GetHeight()) return;
+    uint8_t* p = dib.GetRow(y) + size_t(x) * size_t(dib.GetBytesPerPixel());
+    if (dib.GetBits() == 24) {
+        p[0] = color.rgbtBlue, p[1] = color.rgbtGreen, p[2] = color.rgbtRed;
+    } else if (dib.GetBits() == 32) {
+        p[0] = color.rgbtBlue, p[1] = color.rgbtGreen, p[2] = color.rgbtRed, p[3] = 0;
+    }
+}
 
 }  // namespace
 
@@ -179,6 +191,87 @@ bool CGeneralImageWnd::ClipRectToImage(CRect& rect) const {
 
 bool CGeneralImageWnd::ClipRectToBuffer(CRect& rect) const {
     return rect.IntersectRect(CRect(rect), CRect(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight()));
+}
+
+// ---- Drawing into the back buffer ----
+
+void CGeneralImageWnd::BlitImageToBackBuffer(const uint8_t* pixels, int rowPixels, bool crosshair,
+                                             const RGBTRIPLE& crosshairColor, CPoint crosshairPoint) {
+    if (!pixels || !m_buffer.IsCreated() || (m_buffer.GetBits() != 24 && m_buffer.GetBits() != 32)) return;
+    CRect visible(CPoint(), GetImageSize());
+    if (ClipToVisibleImage(visible)) {
+        CRect target = visible;
+        ImageRectToBuffer(target);
+        const int zoom = GetZoomFactor();
+        for (int by = std::max(0, target.top); by < std::min(target.bottom, m_buffer.GetHeight()); ++by) {
+            const int iy = zoom > 1 ? visible.top + (by - target.top) / zoom
+                                    : visible.top + (by - target.top) * (zoom < 0 ? -zoom : 1);
+            if (iy >= visible.bottom) break;
+            const uint8_t* row = pixels + size_t(iy) * size_t(rowPixels) * 3;
+            for (int bx = std::max(0, target.left); bx < std::min(target.right, m_buffer.GetWidth()); ++bx) {
+                const int ix = zoom > 1 ? visible.left + (bx - target.left) / zoom
+                                        : visible.left + (bx - target.left) * (zoom < 0 ? -zoom : 1);
+                if (ix >= visible.right) break;
+                const uint8_t* p = row + size_t(ix) * 3;
+                PutPixel(m_buffer, bx, by, RGBTRIPLE{p[0], p[1], p[2]});
+            }
+        }
+    }
+    if (!crosshair) return;
+    CPoint at = crosshairPoint;
+    at.x -= std::max(0, GetHScrollState().position);
+    at.y -= std::max(0, GetVScrollState().position);
+    ImageToClientSize(at.x, at.y);
+    for (int y = 0; y < m_buffer.GetHeight(); ++y) PutPixel(m_buffer, at.x, y, crosshairColor);
+    for (int x = 0; x < m_buffer.GetWidth(); ++x) PutPixel(m_buffer, x, at.y, crosshairColor);
+}
+
+void CGeneralImageWnd::DrawPixelGrid(int x, int y, int w, int h) {
+    const int zoom = GetZoomFactor();
+    if (zoom < 2 || !m_buffer.IsCreated()) return;
+    const RGBTRIPLE color = GetEngineSettings().grids[0].Line.GetColor0();
+    CRect target(x, y, x + w, y + h);
+    ImageRectToBuffer(target);
+    for (int column = 0; column < w; ++column)
+        for (int by = target.top; by < target.bottom; ++by) PutPixel(m_buffer, target.left + column * zoom, by, color);
+    for (int row = 0; row < h; ++row)
+        for (int bx = target.left; bx < target.right; ++bx) PutPixel(m_buffer, bx, target.top + row * zoom, color);
+}
+
+void CGeneralImageWnd::DrawLineGrid(int x, int y, int w, int h, const CGridInfo& grid) {
+    const int zoom = GetZoomFactor();
+    if (!grid.Visible || zoom < grid.Limit || !m_buffer.IsCreated()) return;
+    const CSize spacing = grid.GetSpacing(GetImageSize().cx, GetImageSize().cy);
+    const auto& pattern = grid.Line.GetPattern();
+    CRect rect(x, y, x + w, y + h);
+    const int n = zoom < 0 ? -zoom : 1;
+    if (zoom < 0) {
+        rect.left -= rect.left % n, rect.top -= rect.top % n;
+        rect.right += n, rect.bottom += n;
+    }
+    if (!ClipRectToImage(rect)) return;
+    CRect target = rect;
+    ImageRectToBuffer(target);
+    const int scale = zoom > 1 ? zoom : 1;
+    // Pattern positions count from the image origin, so the dashes stay put.
+    const int originX = zoom > 1 ? std::max(0, GetHScrollState().position) * zoom
+                                 : std::max(0, GetHScrollState().position) / n;
+    const int originY = zoom > 1 ? std::max(0, GetVScrollState().position) * zoom
+                                 : std::max(0, GetVScrollState().position) / n;
+    if (spacing.cy > 0)
+        for (int iy = rect.top; iy < rect.bottom; ++iy) {
+            if (iy % spacing.cy != 0) continue;
+            const int by = target.top + (zoom < 0 ? (iy - rect.top) / n : (iy - rect.top) * scale);
+            for (int bx = target.left; bx < target.right; ++bx)
+                PutPixel(m_buffer, bx, by, pattern[size_t((bx + originX) & 7)]);
+        }
+    if (spacing.cx > 0)
+        for (int ix = rect.left; ix < rect.right; ++ix) {
+            if (ix % spacing.cx != 0) continue;
+            const int bx = target.left + (zoom < 0 ? (ix - rect.left) / n : (ix - rect.left) * scale);
+            for (int by = target.top; by < target.bottom; ++by)
+                PutPixel(m_buffer, bx, by, pattern[size_t((by + originY) & 7)]);
+        }
 }
 
 // ---- Zoom and scroll ----

@@ -21,6 +21,7 @@
 #include "view/ToolMouseEvent.h"
 
 class CGeneralImageTool;
+class CGridInfo;
 
 class CGeneralImageWnd : public IImageWindow {
 public:
@@ -121,6 +122,18 @@ public:
     void PopLayoutHold();
     bool CanRender() const { return m_renderHold.back(); }
     bool CanLayout() const { return m_layoutHold.back(); }
+
+    // ---- Drawing into the back buffer (24 or 32 bits), for subclasses ----
+    // The visible part of an image of GetImageSize() held as packed blue,
+    // green, red pixels, rowPixels a row, scaled to the zoom; with crosshair
+    // two lines of the colour through an image point across the buffer.
+    void BlitImageToBackBuffer(const uint8_t* pixels, int rowPixels, bool crosshair, const RGBTRIPLE& crosshairColor,
+                               CPoint crosshairPoint);
+    // The left and top edge of every image pixel of the rectangle in the main
+    // grid's colour; only at enlargements.
+    void DrawPixelGrid(int x, int y, int w, int h);
+    // One rectangular grid over the rectangle, its dashes fixed to the image.
+    void DrawLineGrid(int x, int y, int w, int h, const CGridInfo& grid);
 
     // The system's button face: what the image does not cover.
     static RGBTRIPLE DefaultMarginColor();

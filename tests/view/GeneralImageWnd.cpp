@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CGridInfo.h"
 #include "engine/EngineSettings.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
@@ -260,6 +261,42 @@ TEST_F(GeneralImageWndTest, TheLoupeStepsCentredOnTheClick) {
     pane.zoom = 32;
     pane.StepZoom(1, nullptr, false, false);
     EXPECT_EQ(pane.zoom, 32);
+}
+
+TEST_F(GeneralImageWndTest, ImagesAndGridsAreDrawnIntoTheBackBuffer) {
+    Layout(CSize(40, 30), 2);
+    ASSERT_EQ(pane.GetBackBuffer().GetBits(), 24);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = pane.GetBackBuffer().GetRow(y) + 3 * x;
+        return RGBTRIPLE{p[0], p[1], p[2]};
+    };
+    std::vector<uint8_t> pixels(40 * 30 * 3, 0);
+    pixels[(2 * 40 + 3) * 3 + 0] = 1, pixels[(2 * 40 + 3) * 3 + 1] = 2, pixels[(2 * 40 + 3) * 3 + 2] = 3;
+    const RGBTRIPLE mark{9, 9, 9};
+    pane.BlitImageToBackBuffer(pixels.data(), 40, true, mark, CPoint(10, 5));
+    EXPECT_EQ(at(6, 4), (RGBTRIPLE{1, 2, 3}));
+    EXPECT_EQ(at(7, 5), (RGBTRIPLE{1, 2, 3}));
+    EXPECT_EQ(at(8, 4), (RGBTRIPLE{0, 0, 0}));
+    EXPECT_EQ(at(20, 50), mark);
+    EXPECT_EQ(at(70, 10), mark);
+
+    const RGBTRIPLE gridColor = GetEngineSettings().grids[0].Line.GetColor0();
+    pane.DrawPixelGrid(0, 0, 40, 30);
+    EXPECT_EQ(at(2, 1), gridColor);
+    EXPECT_EQ(at(5, 2), gridColor);
+    EXPECT_EQ(at(7, 5), (RGBTRIPLE{1, 2, 3})) << "inside a pixel nothing changes";
+
+    const RGBTRIPLE red{0, 0, 255};
+    CGridInfo grid(4, 4, true, 1, false, CImageLine(red, red, 0));
+    Layout(CSize(40, 30), 2);
+    pane.DrawLineGrid(0, 0, 40, 30, grid);
+    EXPECT_EQ(at(8, 3), red) << "column 4";
+    EXPECT_EQ(at(3, 16), red) << "row 8";
+    EXPECT_NE(at(3, 3), red);
+    grid.Limit = 3;
+    Layout(CSize(40, 30), 2);
+    pane.DrawLineGrid(0, 0, 40, 30, grid);
+    EXPECT_NE(at(8, 3), red) << "below the grid's smallest zoom";
 }
 
 class Ruvo2ImageWndTest : public ViewTest {};
