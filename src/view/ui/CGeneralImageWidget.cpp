@@ -95,7 +95,7 @@ void CGeneralImageWidget::KillTimer(unsigned id) {
 }
 
 CPoint CGeneralImageWidget::GetCursorClientPos() {
-    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint p = m_lastMouse ? *m_lastMouse : viewport()->mapFromGlobal(QCursor::pos());
     return CPoint(p.x(), p.y());
 }
 
@@ -219,6 +219,7 @@ void CGeneralImageWidget::Deliver(int action, const QMouseEvent& event) {
         if (action != int(MouseAction::move)) return;
     }
     const QPoint p = event.position().toPoint();
+    m_lastMouse = p;
     m_pane.OnMouse(MouseAction(action), button, KeyFlags(event.buttons(), event.modifiers()), CPoint(p.x(), p.y()));
 }
 
@@ -233,6 +234,7 @@ void CGeneralImageWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void CGeneralImageWidget::wheelEvent(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
+    m_lastMouse = event->position().toPoint();
     const int delta = std::clamp(event->angleDelta().y(), -32768, 32767);
     if (m_pane.OnMouseWheel(KeyFlags(event->buttons(), event->modifiers()), int16_t(delta),
                             CPoint(global.x(), global.y())))

@@ -5,6 +5,7 @@
 // elsewhere (usually beside the widget in the same panel).
 #include <QAbstractScrollArea>
 #include <map>
+#include <optional>
 
 #include "view/IGeneralImageWindow.h"
 
@@ -61,6 +62,9 @@ private:
 
     CGeneralImageWnd& m_pane;
     std::map<unsigned, int> m_timers;
+    // Where the last mouse or wheel message put the cursor: what the pane
+    // asks for while it handles one (the pointer may have moved on since).
+    std::optional<QPoint> m_lastMouse;
     bool m_captured = false;
     bool m_leaveRequested = false;
     int m_togglingBar = 0;
