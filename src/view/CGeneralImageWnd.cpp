@@ -254,10 +254,10 @@ void CGeneralImageWnd::DrawLineGrid(int x, int y, int w, int h, const CGridInfo&
     ImageRectToBuffer(target);
     const int scale = zoom > 1 ? zoom : 1;
     // Pattern positions count from the image origin, so the dashes stay put.
-    const int originX = zoom > 1 ? std::max(0, GetHScrollState().position) * zoom
-                                 : std::max(0, GetHScrollState().position) / n;
-    const int originY = zoom > 1 ? std::max(0, GetVScrollState().position) * zoom
-                                 : std::max(0, GetVScrollState().position) / n;
+    const int originX =
+        zoom > 1 ? std::max(0, GetHScrollState().position) * zoom : std::max(0, GetHScrollState().position) / n;
+    const int originY =
+        zoom > 1 ? std::max(0, GetVScrollState().position) * zoom : std::max(0, GetVScrollState().position) / n;
     if (spacing.cy > 0)
         for (int iy = rect.top; iy < rect.bottom; ++iy) {
             if (iy % spacing.cy != 0) continue;

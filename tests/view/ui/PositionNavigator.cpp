@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "view/CViewShell.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/ui/CGeneralImageWidget.h"
 #include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -330,6 +332,25 @@ TEST_F(PositionNavigatorTest, WorkGroupEntriesKeepTheNavigatorState) {
     CPositionWndInfo::InitZoomFixed() = 1;
     dialog->AttachView(&a->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -3);
+}
+
+TEST_F(PositionNavigatorTest, AtFourTimesThePaneScrollsByItsBarsAndItsHand) {
+    ASSERT_TRUE(dialog->OnCommand(32787));
+    CGeneralImageWidget& widget = *dialog->GetPaneWidget();
+    ASSERT_TRUE(widget.horizontalScrollBar()->isVisible());
+    CPositionImageWnd& pane = dialog->GetImageWnd();
+    EXPECT_EQ(pane.GetHScrollState().position, 0);
+    widget.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(pane.GetHScrollState().position, 1);
+    widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(pane.GetVScrollState().position, pane.GetVisibleExtent().cy);
+
+    ASSERT_TRUE(dialog->OnCommand(CPositionDlg::ID_TOOL_PALM));
+    const CPoint before = pane.GetScrollPosition();
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseMove(Pane(), QPoint(40, 48));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, QPoint(40, 48));
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(before.x + 5, before.y + 3));
 }
 
 }  // namespace
