@@ -129,6 +129,15 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CPositionDlg::ID_VIEW_POSITION, [this](int) { m_position->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_position->UpdateViewCommand(ui); });
+    // The view menu's navigator zoom runs the navigator's own commands.
+    for (int id : {CPositionDlg::ID_ZOOM_IN, CPositionDlg::ID_ZOOM_OUT})
+        m_commands.Add(
+            id,
+            [this](int command) {
+                m_position->OnCommand(command);
+                m_position->UpdateToolBars(-1, false);
+            },
+            [this](CCmdUI& ui) { m_position->UpdateCommandUI(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {
