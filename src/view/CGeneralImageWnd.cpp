@@ -5,6 +5,7 @@
 
 #include "engine/CGridInfo.h"
 #include "engine/EngineSettings.h"
+#include "engine/QuarterGrid.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/MouseKeys.h"
 
@@ -272,6 +273,13 @@ void CGeneralImageWnd::DrawLineGrid(int x, int y, int w, int h, const CGridInfo&
             for (int by = target.top; by < target.bottom; ++by)
                 PutPixel(m_buffer, bx, by, pattern[size_t((by + originY) & 7)]);
         }
+}
+
+void CGeneralImageWnd::DrawQuarterGrid(int x, int y, int w, int h, const CGridInfo& grid) {
+    CRect rect(x, y, x + w, y + h);
+    if (!m_buffer.IsCreated() || !ClipRectToImage(rect)) return;
+    const CPoint origin(std::max(0, GetHScrollState().position), std::max(0, GetVScrollState().position));
+    DrawQuarterGridOnDib(m_buffer, GetZoomFactor(), origin, grid, rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 // ---- Zoom and scroll ----

@@ -134,6 +134,9 @@ public:
     void DrawPixelGrid(int x, int y, int w, int h);
     // One rectangular grid over the rectangle, its dashes fixed to the image.
     void DrawLineGrid(int x, int y, int w, int h, const CGridInfo& grid);
+    // The diamond quarter-view grid (spacings and colour of the record); not
+    // at reductions.
+    void DrawQuarterGrid(int x, int y, int w, int h, const CGridInfo& grid);
 
     // The system's button face: what the image does not cover.
     static RGBTRIPLE DefaultMarginColor();

@@ -297,6 +297,19 @@ TEST_F(GeneralImageWndTest, ImagesAndGridsAreDrawnIntoTheBackBuffer) {
     Layout(CSize(40, 30), 2);
     pane.DrawLineGrid(0, 0, 40, 30, grid);
     EXPECT_NE(at(8, 3), red) << "below the grid's smallest zoom";
+
+    // The quarter grid: each line steps two columns a row, drawn along pixel borders.
+    CGridInfo quarter(4, 4, true, 1, false, CImageLine(red, red, 0));
+    Layout(CSize(40, 30), 2);
+    pane.DrawQuarterGrid(0, 0, 40, 30, quarter);
+    int marked = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) marked += at(x, y) == red;
+    EXPECT_GT(marked, 100);
+    EXPECT_LT(marked, 80 * 60 / 2);
+    Layout(CSize(40, 30), -2);
+    pane.DrawQuarterGrid(0, 0, 40, 30, quarter);
+    EXPECT_NE(at(2, 2), red) << "nothing at reductions";
 }
 
 class Ruvo2ImageWndTest : public ViewTest {};
