@@ -4,6 +4,7 @@
 // activation back) and the delay unit of the active document.
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
@@ -81,8 +82,37 @@ public:
 
     QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
 
+    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) override {
+        auto* bar = new QMenuBar(&panel);
+        std::vector<QMenu*> menus;
+        if (!CMenuManager::Get().LoadMenu(menus, menuId, bar)) {
+            delete bar;
+            return nullptr;
+        }
+        PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
+        panelMenu.ownerDraw = CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &panelMenu.rules);
+        for (QMenu* menu : menus) {
+            bar->addMenu(menu);
+            panelMenu.ownerDraw->Attach(menu);
+            for (QAction* action : CommandActions(menu))
+                QObject::connect(action, &QAction::triggered, bar, [&panel, action] {
+                    panel.OnCommand(action->data().toInt());
+                    panel.UpdateToolBars(-1, false);
+                });
+        }
+        return bar;
+    }
+
 private:
+    // A panel's menu bar: its update rules and the drawing of its items.
+    struct PanelMenu {
+        explicit PanelMenu(CFloatingWnd& panel) : rules(panel) {}
+        PanelRules rules;
+        std::unique_ptr<COwnerDrawMenu> ownerDraw;
+    };
+
     CMainFrame& m_frame;
+    std::vector<std::unique_ptr<PanelMenu>> m_panelMenus;
 };
 
 void CMainFrame::CreatePanels() {
@@ -145,6 +175,15 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CPositionDlg::ID_VIEW_POSITION, [this](int) { m_position->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_position->UpdateViewCommand(ui); });
+    // The view menu's navigator zoom runs the navigator's own commands.
+    for (int id : {CPositionDlg::ID_ZOOM_IN, CPositionDlg::ID_ZOOM_OUT})
+        m_commands.Add(
+            id,
+            [this](int command) {
+                m_position->OnCommand(command);
+                m_position->UpdateToolBars(-1, false);
+            },
+            [this](CCmdUI& ui) { m_position->UpdateCommandUI(ui); });
     m_commands.Add(
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });

@@ -26,6 +26,7 @@
 class CCmdUI;
 class CFloatingWnd;
 class CRuvo2View;
+class QMenuBar;
 class QToolBar;
 
 // What a panel asks of the program around it; the main frame installs it.
@@ -44,10 +45,16 @@ public:
     // The main frame's rule for the delay-unit commands.
     virtual void UpdateDelayUnitCommand(CCmdUI& ui) = 0;
     virtual void ActivateMainFrame() = 0;
-    // A new, empty bar of the program's tool-bar kind for the panel; none
-    // where the host makes none.
+    // A tool bar SetupToolBar accepts, parented to the panel; none where the
+    // host makes none.
     virtual QToolBar* CreateToolBar(CFloatingWnd& panel) {
         (void)panel;
+        return nullptr;
+    }
+    // The panel's own menu (a menu resource) as its menu bar, its commands
+    // going to the panel and its items following the panel's update rules.
+    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) {
+        (void)panel, (void)menuId;
         return nullptr;
     }
 };

@@ -13,6 +13,7 @@
 #include "engine/CImageLine.h"
 #include "engine/EngineSettings.h"
 #include "engine/IImageEditorHost.h"
+#include "engine/QuarterGrid.h"
 #include "engine/ScreenPixels.h"
 
 using namespace ScreenPixels;
@@ -252,16 +253,22 @@ void CImageEditor::DrawGrid(int x, int y, int w, int h, const CGridInfo& grid) {
 // is computed from the line's own start, so any rectangle gets exactly the
 // pixels the whole image has there.
 void CImageEditor::DrawQuarterGrid(int x, int y, int w, int h) {
-    const CGridInfo& grid = GetEngineSettings().grids[EngineSettings::kGridQuarter];
-    if (!grid.Visible || m_zoom < grid.Limit || m_zoom < 1) return;
+    if (!ClipXYWHToImage(x, y, w, h)) return;
+    DrawQuarterGridOnDib(m_screenDib, m_zoom, CPoint(m_hScroll.position, m_vScroll.position),
+                         GetEngineSettings().grids[EngineSettings::kGridQuarter], x, y, w, h);
+}
+
+void DrawQuarterGridOnDib(CDibSection& dib, int zoom, CPoint scroll, const CGridInfo& grid, int x, int y, int w,
+                          int h) {
+    if (!grid.Visible || zoom < grid.Limit || zoom < 1 || w <= 0 || h <= 0) return;
     const int cx = grid.CXInt, cy = grid.CYInt;
-    if (cx <= 0 || cy <= 0 || !ClipXYWHToImage(x, y, w, h)) return;
-    const int n = m_zoom, sx = m_hScroll.position, sy = m_vScroll.position;
+    if (cx <= 0 || cy <= 0) return;
+    const int n = zoom, sx = scroll.x, sy = scroll.y;
     const CRect box(n * (x - sx), n * (y - sy), n * (x + w - sx), n * (y + h - sy));
     const int odd = cx & 1;
-    ForScreenFormat(m_screenDib, [&](auto format) {
+    ForScreenFormat(dib, [&](auto format) {
         using F = decltype(format);
-        Canvas<F> canvas(m_screenDib);
+        Canvas<F> canvas(dib);
         const typename F::Pixel c = Solid<F>(grid.Line.GetColor0());
         auto vertical = [&](int e, int k) {
             const int column = n * (e - sx);

@@ -1,213 +1,333 @@
 #include "view/CPositionImageWnd.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 
+#include "core/CIniFile.h"
 #include "engine/CImageEditor.h"
-#include "engine/ZoomScrollBars.h"
+#include "view/CPositionTool.h"
 #include "view/CPositionWndInfo.h"
 #include "view/CRuvo2View.h"
 
 namespace {
 
-// The system's button face, the margin around a small image.
-constexpr RGBTRIPLE kMargin = {0xF0, 0xF0, 0xF0};
+constexpr const char* kIniName = "FloatWnd\\Position.ini";
+constexpr const char* kSection = "General";
 
-CRect Normalized(CPoint a, CPoint b) {
-    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+std::string FormatColor(const RGBTRIPLE& color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", color.rgbtRed, color.rgbtGreen, color.rgbtBlue);
+    return text;
+}
+
+// Six hex digits, red first; false for anything else.
+bool ParseColor(const std::string& text, RGBTRIPLE& color) {
+    if (text.size() != 6) return false;
+    uint8_t parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* begin = text.data() + 2 * i;
+        const auto [end, error] = std::from_chars(begin, begin + 2, parts[i], 16);
+        if (error != std::errc() || end != begin + 2) return false;
+    }
+    color = RGBTRIPLE{parts[2], parts[1], parts[0]};
+    return true;
 }
 
 }  // namespace
 
-CPositionImageWnd::CPositionImageWnd() : m_placeholder(std::make_unique<CPositionWndInfo>()) {
-    m_info = m_placeholder.get();
+CPositionImageWnd::CPositionImageWnd() : m_detachedInfo(std::make_unique<CPositionWndInfo>()) {
+    m_info = m_detachedInfo.get();
+    SetTool(std::make_unique<CPositionTool>(this));
+    m_parkedTool = CreatePositionTool(this, kToolNormal);
 }
 
 CPositionImageWnd::~CPositionImageWnd() = default;
 
-bool& CPositionImageWnd::UpdateOnDragging() {
-    static bool update = true;
-    return update;
+PositionSettings& CPositionImageWnd::Settings() {
+    static PositionSettings settings;
+    return settings;
 }
+
+CImageEditor* CPositionImageWnd::GetEngine() const { return m_view ? m_view->GetImageEditor() : nullptr; }
+
+// ---- Attaching ----
 
 void CPositionImageWnd::AttachToView(CRuvo2View* view, CPositionWndInfo* info) {
-    CancelDrag();
-    m_view = view && info ? view : nullptr;
-    m_info = m_view ? info : m_placeholder.get();
-    Clamp();
+    if (!view || !info) {
+        DetachFromView();
+        return;
+    }
+    m_view = view;
+    m_info = info;
+    m_viewRect = EngineViewRect();
+    m_frameRect = ClippedToImage(m_viewRect);
+    if (IGeneralImageWindow* window = GetWindow()) {
+        HScroll().visible = window->HasScrollBar(SB_HORZ) ? 1 : 0;
+        VScroll().visible = window->HasScrollBar(SB_VERT) ? 1 : 0;
+    }
+    UpdateLayout();
+    if (GetTool()->GetToolId() == kToolPlaceholder && m_parkedTool) SetTool(std::move(m_parkedTool));
+    if (m_onZoomChanged) m_onZoomChanged();
 }
 
-void CPositionImageWnd::Detach() { AttachToView(nullptr, nullptr); }
-
-void CPositionImageWnd::SetClientSize(CSize size) {
-    m_client = CSize(std::max(0, size.cx), std::max(0, size.cy));
-    Clamp();
+void CPositionImageWnd::DetachFromView() {
+    m_view = nullptr;
+    m_info = m_detachedInfo.get();
+    m_viewRect = m_frameRect = CRect();
+    if (GetTool()->GetToolId() != kToolPlaceholder) {
+        m_parkedTool = TakeTool();
+        SetTool(std::make_unique<CPositionTool>(this));
+    }
+    PushLayoutHold(false);
+    if (IGeneralImageWindow* window = GetWindow()) {
+        for (int bar : {SB_HORZ, SB_VERT})
+            if (window->HasScrollBar(bar)) window->ShowScrollBar(bar, false);
+    }
+    HScroll().visible = VScroll().visible = 0;
+    PopLayoutHold();
+    CGeneralImageWnd::Render(true);
+    if (m_onZoomChanged) m_onZoomChanged();
 }
 
-CImageEditor* CPositionImageWnd::Engine() const { return m_view ? m_view->GetImageEditor() : nullptr; }
+void CPositionImageWnd::Reattach() {
+    if (HasImage() && IsReady()) AttachToView(m_view, m_info);
+}
+
+void CPositionImageWnd::SetReady(bool ready) {
+    if (ready == m_ready) return;
+    m_ready = ready;
+    if (ready)
+        Reattach();
+    else
+        FreeBackBuffer();
+}
+
+// ---- Zoom and scroll state of the attached view ----
+
+void CPositionImageWnd::SetZoomFactor(int level) {
+    m_info->zoom = level;
+    if (m_onZoomChanged) m_onZoomChanged();
+}
 
 int CPositionImageWnd::GetZoomFactor() const { return m_info->zoom; }
-const ScrollBarState& CPositionImageWnd::GetHScrollState() const { return m_info->hScroll; }
-const ScrollBarState& CPositionImageWnd::GetVScrollState() const { return m_info->vScroll; }
 
-void CPositionImageWnd::SetZoom(int level) {
-    if (FindZoomLevelIndex(level) < 0) return;
-    m_info->zoom = level;
-    Clamp();
+void CPositionImageWnd::SaveZoomState(int level, CPoint scroll) {
+    m_info->savedZoom = level;
+    m_info->savedScroll = scroll;
 }
 
-void CPositionImageWnd::StepZoom(int steps) {
-    const int index = FindZoomLevelIndex(m_info->zoom);
-    if (index < 0 || index + steps < 0 || index + steps >= int(kZoomTable.size())) return;
-    SetZoom(kZoomTable[size_t(index + steps)]);
-}
-
-void CPositionImageWnd::ScrollTo(CPoint position) {
-    m_info->hScroll.position = position.x;
-    m_info->vScroll.position = position.y;
-    Clamp();
-}
-
-void CPositionImageWnd::Clamp() {
-    const CImageEditor* engine = Engine();
-    const CSize image = engine ? engine->GetImageSize() : CSize();
-    CSize up, visible;
-    ComputeVisibleExtent(m_info->zoom, m_client, up, visible);
-    auto clamp = [&](ScrollBarState& s, int size, int shown) {
-        s.minimum = 0;
-        s.maximum = std::max(0, size - shown);
-        s.visible = s.maximum > 0;
-        s.position = AlignToZoomStep(m_info->zoom, std::clamp(s.position, 0, s.maximum));
-    };
-    clamp(m_info->hScroll, image.cx, visible.cx);
-    clamp(m_info->vScroll, image.cy, visible.cy);
-}
-
-bool CPositionImageWnd::Render() {
-    if (m_client.cx <= 0 || m_client.cy <= 0) return false;
-    // 24 bits: the one depth every engine renders a page into (the indexed
-    // engine draws nothing into a 32-bit section).
-    if (m_buffer.GetWidth() != m_client.cx || m_buffer.GetHeight() != m_client.cy || m_buffer.GetBits() != 24)
-        m_buffer.CreateEx(m_client.cx, m_client.cy, 24);
-    m_buffer.FillRect(0, 0, m_client.cx, m_client.cy, kMargin);
-    CImageEditor* engine = Engine();
-    if (!engine) return false;
-    Clamp();
-    CSize up, visible;
-    ComputeVisibleExtent(m_info->zoom, m_client, up, visible);
-    engine->RenderPageToDib(*this, m_info->hScroll.position, m_info->vScroll.position, up.cx, up.cy, -1, -1, true,
-                            false);
+bool CPositionImageWnd::GetSavedZoomState(int& level, CPoint& scroll) const {
+    level = m_info->savedZoom;
+    scroll = m_info->savedScroll;
     return true;
 }
 
-CPoint CPositionImageWnd::ViewScroll() const {
-    const CImageEditor* engine = Engine();
-    return engine ? CPoint(engine->GetHScroll().position, engine->GetVScroll().position) : CPoint();
+ScrollBarState& CPositionImageWnd::HScroll() { return m_info->hScroll; }
+ScrollBarState& CPositionImageWnd::VScroll() { return m_info->vScroll; }
+
+CSize CPositionImageWnd::GetImageSize() const {
+    const CImageEditor* engine = GetEngine();
+    return engine ? engine->GetImageSize() : CSize();
 }
 
-CRect CPositionImageWnd::GetViewRect() const {
-    const CImageEditor* engine = Engine();
-    if (!engine) return CRect();
-    return CRect(ViewScroll(), engine->GetVisibleSize());
+// ---- Rendering ----
+
+void CPositionImageWnd::RebuildBackBuffer() {
+    // 24 bits: every engine renders a page into it, the indexed one through
+    // the page's palette, so no colour table has to follow the palette.
+    if (IsReady()) CreateBackBuffer(24);
 }
 
-CRect CPositionImageWnd::GetFrameRect() const {
-    const CImageEditor* engine = Engine();
-    if (!engine) return CRect();
-    CRect frame;
-    frame.IntersectRect(GetViewRect(), CRect(CPoint(), engine->GetImageSize()));
-    return frame;
+void CPositionImageWnd::Render(bool paint) {
+    if (!CanRender()) return;
+    CImageEditor* engine = GetEngine();
+    CRect rect(CPoint(), GetImageSize());
+    if (engine && IsReady() && m_buffer.IsCreated() && ClipToVisibleImage(rect))
+        engine->RenderPageToDib(*this, rect.left, rect.top, rect.Width(), rect.Height(), -1, -1, !m_editLayerOnly,
+                                false);
+    CGeneralImageWnd::Render(paint);
 }
 
-CRect CPositionImageWnd::GetShownFrameRect() const {
-    if (m_drag != Drag::frame || UpdateOnDragging()) return GetFrameRect();
-    CRect frame = GetFrameRect();
-    frame.OffsetRect(m_pending.x - ViewScroll().x, m_pending.y - ViewScroll().y);
-    return frame;
-}
-
-CRect CPositionImageWnd::GetRubberRect() const {
-    return m_drag == Drag::rect ? Normalized(m_grab, m_rectEnd) : CRect();
-}
-
-CPoint CPositionImageWnd::ClientToImage(CPoint client) const {
-    const int zoom = m_info->zoom;
-    CPoint p = client;
-    if (zoom > 1)
-        p = CPoint(client.x >= 0 ? client.x / zoom : (client.x - zoom + 1) / zoom,
-                   client.y >= 0 ? client.y / zoom : (client.y - zoom + 1) / zoom);
-    else if (zoom < 0)
-        p = CPoint(client.x * -zoom, client.y * -zoom);
-    return p + CPoint(m_info->hScroll.position, m_info->vScroll.position);
-}
-
-CRect CPositionImageWnd::ImageRectToClient(const CRect& rect) const {
-    CRect r = rect;
-    r.OffsetRect(-m_info->hScroll.position, -m_info->vScroll.position);
-    const int zoom = m_info->zoom;
-    auto scale = [zoom](int v) { return zoom > 1 ? v * zoom : zoom < 0 ? (v >= 0 ? v / -zoom : -((-v) / -zoom)) : v; };
-    return CRect(scale(r.left), scale(r.top), scale(r.right), scale(r.bottom));
-}
-
-void CPositionImageWnd::ScrollViewTo(CPoint position) {
-    CImageEditor* engine = Engine();
-    if (!engine) return;
-    if (engine->ScrollTo(position.x, position.y, true, false)) m_view->NavigatorTrackViewRect();
-}
-
-void CPositionImageWnd::OnLButtonDown(CPoint client) {
-    if (!Engine() || IsDragging()) return;
-    const CPoint p = ClientToImage(client);
-    if (!GetFrameRect().PtInRect(p)) {
-        const CSize shown = GetViewRect().Size();
-        ScrollViewTo(CPoint(p.x - shown.cx / 2, p.y - shown.cy / 2));
+void CPositionImageWnd::RenderRect(int x, int y, int w, int h) {
+    CImageEditor* engine = GetEngine();
+    if (!engine || !IsReady() || !m_buffer.IsCreated()) return;
+    CRect rect(x, y, x + w, y + h);
+    if (!ClipToVisibleImage(rect)) return;
+    if (const int zoom = GetZoomFactor(); zoom < 0) {
+        rect.left -= rect.left % -zoom;
+        rect.top -= rect.top % -zoom;
     }
-    m_drag = Drag::frame;
-    m_grab = p;
-    m_scrollAtGrab = m_pending = ViewScroll();
+    engine->RenderPageToDib(*this, rect.left, rect.top, rect.Width(), rect.Height(), -1, -1, !m_editLayerOnly, false);
+    CGeneralImageWnd::Render(true);
 }
 
-void CPositionImageWnd::OnRButtonDown(CPoint client) {
-    if (!Engine()) return;
-    if (m_drag == Drag::frame) {
-        CancelDrag();
+void CPositionImageWnd::RefreshBufferSize() {
+    if (!HasImage() || !IsReady()) return;
+    int width = GetImageSize().cx, height = GetImageSize().cy;
+    ImageToClientSize(width, height);
+    GetBufferExtent(width, height);
+    if (width == m_buffer.GetWidth() && height == m_buffer.GetHeight()) return;
+    RebuildBackBuffer();
+    Render(true);
+}
+
+void CPositionImageWnd::PaintToScreen(IImagePaintTarget& target) {
+    if (!m_view) {
+        target.Fill(CRect(CPoint(), GetClientSize()), DefaultMarginColor());
         return;
     }
-    m_drag = Drag::rect;
-    m_grab = m_rectEnd = ClientToImage(client);
-}
-
-void CPositionImageWnd::OnMouseMove(CPoint client) {
-    const CPoint p = ClientToImage(client);
-    if (m_drag == Drag::rect) {
-        m_rectEnd = p;
-    } else if (m_drag == Drag::frame) {
-        const CPoint target = m_scrollAtGrab + (p - m_grab);
-        if (UpdateOnDragging()) {
-            ScrollViewTo(target);
-        } else {
-            const CSize image = Engine()->GetImageSize(), shown = GetViewRect().Size();
-            m_pending = CPoint(std::clamp(target.x, 0, std::max(0, image.cx - shown.cx)),
-                               std::clamp(target.y, 0, std::max(0, image.cy - shown.cy)));
-        }
+    PaintBufferAndMargins(target, m_marginColor);
+    if (!IsFrameShown() || m_frameRect.IsRectEmpty() || !m_buffer.IsCreated()) return;
+    CRect client = m_frameRect, buffer = m_frameRect;
+    ImageRectToClient(client);
+    ImageRectToBuffer(buffer);
+    const int w = buffer.Width(), h = buffer.Height();
+    auto side = [&](int bx, int by, int sw, int sh, int cx, int cy) {
+        target.Blit(m_buffer, CRect(bx, by, bx + sw, by + sh), CPoint(cx, cy), true);
+    };
+    side(buffer.left, buffer.top, w, 1, client.left, client.top);
+    if (h > 1) side(buffer.left, buffer.bottom - 1, w, 1, client.left, client.top + h - 1);
+    if (h > 2) {
+        side(buffer.left, buffer.top + 1, 1, h - 2, client.left, client.top + 1);
+        if (w > 1) side(buffer.right - 1, buffer.top + 1, 1, h - 2, client.left + w - 1, client.top + 1);
     }
 }
 
-void CPositionImageWnd::OnLButtonUp(CPoint client) {
-    if (m_drag != Drag::frame) return;
-    OnMouseMove(client);
-    m_drag = Drag::none;
-    if (!UpdateOnDragging()) ScrollViewTo(m_pending);
+// ---- Following the view ----
+
+CRect CPositionImageWnd::EngineViewRect() const {
+    const CImageEditor* engine = GetEngine();
+    if (!engine) return CRect();
+    return CRect(CPoint(engine->GetHScroll().position, engine->GetVScroll().position), engine->GetVisibleSize());
 }
 
-void CPositionImageWnd::OnRButtonUp(CPoint client) {
-    if (m_drag != Drag::rect) return;
-    m_rectEnd = ClientToImage(client);
-    const CRect rect = GetRubberRect();
-    m_drag = Drag::none;
-    if (rect.Width() > 1 || rect.Height() > 1) Engine()->ZoomToRect(rect);
+CRect CPositionImageWnd::ClippedToImage(const CRect& rect) const {
+    CRect clipped;
+    clipped.IntersectRect(rect, CRect(CPoint(), GetImageSize()));
+    return clipped;
 }
 
-void CPositionImageWnd::CancelDrag() {
-    if (m_drag == Drag::frame && !UpdateOnDragging()) ScrollViewTo(m_pending);
-    m_drag = Drag::none;
+void CPositionImageWnd::PopViewRectHold() {
+    if (m_viewRectHold.size() > 1) m_viewRectHold.pop_back();
+}
+
+void CPositionImageWnd::SetViewRect(bool redraw) {
+    if (!HasImage() || !IsReady() || !m_viewRectHold.back()) return;
+    const CRect rect = EngineViewRect();
+    if (rect == m_viewRect) return;
+    m_viewRect = rect;
+    const CRect clipped = ClippedToImage(rect);
+    const bool changed = !(clipped == m_frameRect);
+    m_frameRect = clipped;
+    if (redraw && changed) DrawViewFrame();
+}
+
+void CPositionImageWnd::ResetViewRect() {
+    m_viewRect = EngineViewRect();
+    m_frameRect = ClippedToImage(m_viewRect);
+    DrawViewFrame();
+}
+
+void CPositionImageWnd::TrackViewRect() {
+    if (!HasImage() || !IsReady()) return;
+    if (!KeepRectVisible(EngineViewRect())) DrawViewFrame();
+}
+
+bool CPositionImageWnd::KeepRectVisible(const CRect& rect) {
+    const CRect old = m_viewRect;
+    m_viewRect = rect;
+    m_frameRect = ClippedToImage(rect);
+    const int zoom = GetZoomFactor();
+    const int tolerance = zoom < 0 ? -zoom : 0;
+    auto follow = [tolerance](int position, int shown, int oldLow, int oldHigh, int low, int high) {
+        if (low > oldLow) {
+            if (high > position + shown)
+                return oldHigh > position + shown + tolerance ? position + (low - oldLow) : high - shown;
+        } else if (low < oldLow) {
+            if (low < position) return oldLow < position ? position + (low - oldLow) : low;
+        } else if (low < position || high > position + shown) {
+            return low;
+        }
+        return position;
+    };
+    const CSize shown = GetVisibleExtent();
+    const int x = follow(HScroll().position, shown.cx, old.left, old.right, rect.left, rect.right);
+    const int y = follow(VScroll().position, shown.cy, old.top, old.bottom, rect.top, rect.bottom);
+    return ScrollToImagePos(x, y, true, false);
+}
+
+void CPositionImageWnd::OnViewScrolled(int dx, int dy) {
+    if (!HasImage() || !IsReady()) return;
+    m_viewRect = EngineViewRect();
+    m_frameRect = ClippedToImage(m_viewRect);
+    if (!ScrollToImagePos(dx, dy, true, true)) DrawViewFrame();
+}
+
+// ---- The frame ----
+
+void CPositionImageWnd::SetFrameRect(const CRect& rect) {
+    m_frameRect = ClippedToImage(rect);
+    DrawViewFrame();
+}
+
+void CPositionImageWnd::SetFrameVisible(bool visible) {
+    if (visible == m_frameVisible) return;
+    m_frameVisible = visible;
+    CGeneralImageWnd::Render(true);
+}
+
+void CPositionImageWnd::SetFrameForced(bool forced) {
+    if (forced == m_frameForced) return;
+    m_frameForced = forced;
+    CGeneralImageWnd::Render(true);
+}
+
+// The frame is painted from the back buffer with every paint, so drawing and
+// erasing it only asks for a paint.
+void CPositionImageWnd::DrawViewFrame() {
+    if (IsFrameShown()) CGeneralImageWnd::Render(true);
+}
+
+void CPositionImageWnd::EraseViewFrame() { CGeneralImageWnd::Render(true); }
+
+// ---- Tools and options ----
+
+int CPositionImageWnd::GetUserToolId() const {
+    if (!m_view && m_parkedTool) return m_parkedTool->GetToolId();
+    return GetTool()->GetToolId();
+}
+
+void CPositionImageWnd::SelectTool(int id) {
+    if (id < kToolNormal || id > kToolFreeCurve) id = kToolNormal;
+    if (GetUserToolId() == id) return;
+    if (!m_view && GetTool()->GetToolId() == kToolPlaceholder)
+        m_parkedTool = CreatePositionTool(this, id);
+    else
+        SetTool(CreatePositionTool(this, id));
+}
+
+void CPositionImageWnd::SetEditLayerOnly(bool on) {
+    m_editLayerOnly = on;
+    Render(true);
+}
+
+void CPositionImageWnd::SetMarginColor(const RGBTRIPLE& color) {
+    m_marginColor = color;
+    CIniFile(kIniName).WriteString(kSection, "MarginColor", FormatColor(color));
+    Reattach();
+    CGeneralImageWnd::Render(true);
+}
+
+void CPositionImageWnd::ExchangeSettings(bool save) {
+    const CIniFile ini(kIniName);
+    ini.ExchangeBool(save, kSection, "VisibleRangeFrm", m_frameVisible);
+    ini.ExchangeBool(save, kSection, "SaveTool", m_saveTool);
+    if (save) {
+        ini.WriteInt(kSection, "ToolID", GetUserToolId());
+        return;
+    }
+    if (m_saveTool) SelectTool(ini.GetInt(kSection, "ToolID", kToolNormal));
+    RGBTRIPLE color = DefaultMarginColor();
+    if (ParseColor(ini.GetString(kSection, "MarginColor"), color)) m_marginColor = color;
 }

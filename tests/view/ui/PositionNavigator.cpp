@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -20,11 +21,16 @@
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
+#include "files/CFileGroupData.h"
+#include "platform/CCmdUI.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CGeneralImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/ui/CGeneralImageWidget.h"
 #include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -66,7 +72,7 @@ class PositionNavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CIniFile::SetRootFolder(dir.File("ini"));
-        std::filesystem::create_directories(dir.Path() / "ini");
+        std::filesystem::create_directories(dir.Path() / "ini" / "FloatWnd");
         GetEngineSettings().zoom = ZoomSettings();
         GetEngineSettings().zoom.autoWindowSize = false;
         GetImageToolSettings() = ImageToolSettings();
@@ -77,12 +83,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(a->window.get()));
         for (int i = 0; i < 4; ++i) QApplication::processEvents();
         dialog = std::make_unique<CPositionDlg>();
-        dialog->resize(128, 128);
+        dialog->resize(200, 200);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         dialog->AttachView(&a->View());
-        // At 1/2 the pane shows the whole 256 x 256 page: image = client x 2.
+        // At 1/2 the pane shows the whole 256 x 256 page, centred.
         ASSERT_TRUE(dialog->OnCommand(32774));
+        ASSERT_GE(Pane()->width(), 128);
+        ASSERT_GE(Pane()->height(), 128);
         ASSERT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
     }
     void TearDown() override {
@@ -94,7 +102,11 @@ protected:
         CIniFile::SetRootFolder({});
     }
     QWidget* Pane() { return dialog->GetPane(); }
-    static QPoint Client(CPoint image) { return QPoint(image.x / 2, image.y / 2); }
+    QPoint Client(CPoint image) {
+        CRect rect(image, CSize(1, 1));
+        dialog->GetImageWnd().ImageRectToClient(rect);
+        return QPoint(rect.left, rect.top);
+    }
 
     TempDir dir;
     RecordingHost host;
@@ -113,24 +125,27 @@ TEST_F(PositionNavigatorTest, ThePaneShowsThePageAsTheViewDoes) {
     palette.RebuildColorTable();
     uint8_t* pixels = data.GetCurrentPage()->GetLayer(0)->GetPixels();
     std::fill(pixels, pixels + 256 * 256, uint8_t(255));
-    a->Engine().RedrawImage();
+    // The engine tells the navigator about every rectangle it redraws.
+    a->Engine().RedrawImageRect(0, 0, 256, 256, true, true, true, false, false);
     QApplication::processEvents();
     const QRgb view = a->window->viewport()->grab().toImage().pixel(10, 10);
-    const QRgb pane = Pane()->grab().toImage().pixel(5, 5);
+    const QRgb pane = Pane()->grab().toImage().pixel(Client(CPoint(10, 10)));
     EXPECT_NE(view & 0xFFFFFF, 0u) << "the view shows the colour";
     EXPECT_EQ(pane & 0xFFFFFF, view & 0xFFFFFF);
 }
 
 TEST_F(PositionNavigatorTest, EachViewKeepsItsOwnNavigatorZoomAndScroll) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x1/2 ]"));
+    const int centred = dialog->GetImageWnd().GetHScrollState().position;
+    EXPECT_LT(centred, 0) << "the page is smaller than the pane";
     dialog->AttachView(&b->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
     ASSERT_TRUE(dialog->OnCommand(32787));  // 4x: the pane scrolls
-    dialog->GetImageWnd().ScrollTo(CPoint(40, 64));
+    dialog->GetImageWnd().ScrollToImagePos(40, 64, true, false);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x4 ]"));
     dialog->AttachView(&a->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
-    EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, 0);
+    EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, centred);
     dialog->AttachView(&b->View());
     EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 4);
     EXPECT_EQ(dialog->GetImageWnd().GetHScrollState().position, 40);
@@ -168,11 +183,174 @@ TEST_F(PositionNavigatorTest, RightDragRectangleZoomsTheViewToFit) {
     const CSize client = a->Engine().GetClientSize();
     QTest::mousePress(Pane(), Qt::RightButton, {}, Client(CPoint(100, 100)));
     QTest::mouseMove(Pane(), Client(CPoint(110, 106)));
+    EXPECT_EQ(dialog->GetImageWnd().GetFrameRect(), CRect(100, 100, 111, 107));
+    EXPECT_TRUE(dialog->GetImageWnd().IsFrameShown());
     QTest::mouseRelease(Pane(), Qt::RightButton, {}, Client(CPoint(108, 108)));
-    // A 9 x 9 rectangle: the largest level it fits the view at.
-    EXPECT_EQ(a->Engine().GetZoom(), FitZoomToRect(CSize(9, 9), client));
+    // The spanned 11 x 7 rectangle: the largest level it fits the view at.
+    EXPECT_EQ(a->Engine().GetZoom(), FitZoomToRect(CSize(11, 7), client));
     EXPECT_GT(a->Engine().GetZoom(), 4);
-    EXPECT_TRUE(dialog->GetImageWnd().GetRubberRect().IsRectEmpty());
+    EXPECT_EQ(dialog->GetImageWnd().GetFrameRect(), dialog->GetImageWnd().GetViewRect());
+}
+
+TEST_F(PositionNavigatorTest, TheFreeCurveDrawsOneUndoStepInTheView) {
+    CRuvo2Data& data = a->document.GetData();
+    data.GetDrawColor().m_index = 7;
+    ASSERT_TRUE(dialog->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
+    EXPECT_EQ(dialog->GetImageWnd().GetUserToolId(), CPositionImageWnd::kToolFreeCurve);
+    const int steps = a->View().GetUndoRedoList().GetUndoCount();
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, Client(CPoint(20, 40)));
+    QTest::mouseMove(Pane(), Client(CPoint(60, 40)));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, Client(CPoint(60, 40)));
+    EXPECT_EQ(a->View().GetUndoRedoList().GetUndoCount(), steps + 1);
+    const uint8_t* pixels = data.GetCurrentPage()->GetLayer(0)->GetPixels();
+    EXPECT_EQ(pixels[40 * 256 + 20], 7);
+    EXPECT_EQ(pixels[40 * 256 + 40], 7);
+    EXPECT_EQ(pixels[40 * 256 + 60], 7);
+    EXPECT_EQ(pixels[41 * 256 + 40], 0);
+    // The right button during a stroke takes it back without a step.
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, Client(CPoint(20, 100)));
+    QTest::mouseMove(Pane(), Client(CPoint(60, 100)));
+    QTest::mousePress(Pane(), Qt::RightButton, {}, Client(CPoint(60, 100)));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, Client(CPoint(60, 100)));
+    QTest::mouseRelease(Pane(), Qt::RightButton, {}, Client(CPoint(60, 100)));
+    EXPECT_EQ(pixels[100 * 256 + 40], 0);
+    EXPECT_EQ(a->View().GetUndoRedoList().GetUndoCount(), steps + 1);
+}
+
+TEST_F(PositionNavigatorTest, TheLoupeZoomsTheNavigatorNotTheView) {
+    const int viewZoom = a->Engine().GetZoom();
+    ASSERT_TRUE(dialog->OnCommand(CPositionDlg::ID_TOOL_ROUPE));
+    QTest::mouseClick(Pane(), Qt::LeftButton, {}, Client(CPoint(100, 60)));
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポジション [ x1 ]"));
+    QTest::mouseClick(Pane(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
+    EXPECT_EQ(a->Engine().GetZoom(), viewZoom);
+
+    // With "ZoomByRect" a drag shorter than 10 pixels is a click.
+    CPositionImageWnd::Settings().zoomByRect = true;
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, Client(CPoint(100, 60)));
+    QTest::mouseMove(Pane(), Client(CPoint(100, 60)) + QPoint(6, 6));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, Client(CPoint(100, 60)) + QPoint(6, 6));
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
+    // A longer one zooms the pane to the rectangle.
+    dialog->OnCommand(32774);
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, Client(CPoint(40, 40)));
+    QTest::mouseMove(Pane(), Client(CPoint(60, 60)));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, Client(CPoint(60, 60)));
+    const CSize client = dialog->GetImageWnd().GetClientSize();
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), FitZoomToRect(CSize(21, 21), client));
+    CPositionImageWnd::Settings() = PositionSettings();
+}
+
+TEST_F(PositionNavigatorTest, ToolOptionsAreEnabledOnlyForTheirTool) {
+    struct Probe : CCmdUI {
+        using CCmdUI::CCmdUI;
+        void Enable(bool on) override { enabled = on; }
+        bool enabled = true;
+    };
+    auto enabled = [&](int id) {
+        Probe ui(id);
+        dialog->UpdateCommandUI(ui);
+        return ui.enabled;
+    };
+    EXPECT_TRUE(enabled(CPositionDlg::ID_UPDATE_ON_DRAGGING));
+    EXPECT_FALSE(enabled(CPositionDlg::ID_ZOOM_BY_RECT));
+    dialog->OnCommand(CPositionDlg::ID_TOOL_ROUPE);
+    EXPECT_TRUE(enabled(CPositionDlg::ID_ZOOM_BY_RECT));
+    EXPECT_TRUE(enabled(CPositionDlg::ID_CLICK_TO_CENTER));
+    EXPECT_FALSE(enabled(CPositionDlg::ID_UPDATE_ON_DRAGGING));
+    // Without a view the tools stay choosable, the zoom does not.
+    dialog->DetachView();
+    EXPECT_TRUE(enabled(CPositionDlg::ID_TOOL_PALM));
+    EXPECT_FALSE(enabled(32784));
+    dialog->OnCommand(CPositionDlg::ID_TOOL_PALM);
+    dialog->AttachView(&a->View());
+    EXPECT_EQ(dialog->GetImageWnd().GetTool()->GetToolId(), CPositionImageWnd::kToolPalm);
+}
+
+TEST_F(PositionNavigatorTest, TheActualSizeToggleAndTheEnterKey) {
+    dialog->OnCommand(CPositionDlg::ID_ACTUAL_SIZE);
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -2);
+}
+
+TEST_F(PositionNavigatorTest, ToolAndMarginColourAreKeptInTheSettings) {
+    const CIniFile ini("FloatWnd\\Position.ini");
+    ini.WriteBool("General", "SaveTool", true);
+    ini.WriteInt("General", "ToolID", 7);
+    dialog->OnCommand(CPositionDlg::ID_TOOL_ROUPE);
+    dialog->ExchangeSettings(false);
+    EXPECT_EQ(dialog->GetImageWnd().GetUserToolId(), CPositionImageWnd::kToolNormal);
+    ini.WriteInt("General", "ToolID", 4);
+    dialog->ExchangeSettings(false);
+    EXPECT_EQ(dialog->GetImageWnd().GetUserToolId(), CPositionImageWnd::kToolFreeCurve);
+    dialog->ExchangeSettings(true);
+    EXPECT_EQ(ini.GetInt("General", "ToolID", 0), 4);
+
+    dialog->GetImageWnd().SetMarginColor(RGBTRIPLE{0x30, 0x20, 0x10});
+    EXPECT_EQ(ini.GetString("General", "MarginColor"), "102030");
+    QApplication::processEvents();
+    const QRgb margin = Pane()->grab().toImage().pixel(1, 1);
+    EXPECT_EQ(margin & 0xFFFFFF, 0x102030u) << "the strip around the centred page";
+    ini.WriteString("General", "MarginColor", "zz0000");
+    dialog->ExchangeSettings(false);
+    EXPECT_EQ(dialog->GetImageWnd().GetMarginColor(), (RGBTRIPLE{0x30, 0x20, 0x10})) << "a damaged value is ignored";
+    dialog->OnCommand(CPositionDlg::ID_MARGIN_DEFAULT);
+    EXPECT_EQ(dialog->GetImageWnd().GetMarginColor(), CGeneralImageWnd::DefaultMarginColor());
+}
+
+TEST_F(PositionNavigatorTest, TheFrameIsTheInverseOfThePageUnderIt) {
+    QApplication::processEvents();
+    const CRect frame = dialog->GetImageWnd().GetFrameRect();
+    ASSERT_FALSE(frame.IsRectEmpty());
+    CRect client = frame;
+    dialog->GetImageWnd().ImageRectToClient(client);
+    const QImage shown = Pane()->grab().toImage();
+    // The page is black: the frame's sides are white, the inside black.
+    EXPECT_EQ(shown.pixel(client.left, client.top + 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(client.left + 2, client.top + 2) & 0xFFFFFF, 0u);
+    dialog->OnCommand(CPositionDlg::ID_RANGE_FRAME);
+    QApplication::processEvents();
+    EXPECT_EQ(Pane()->grab().toImage().pixel(client.left, client.top + 2) & 0xFFFFFF, 0u);
+}
+
+TEST_F(PositionNavigatorTest, WorkGroupEntriesKeepTheNavigatorState) {
+    dialog->AttachView(&b->View());
+    dialog->OnCommand(32787);  // 4x
+    dialog->GetImageWnd().ScrollToImagePos(40, 64, true, false);
+    CFileGroupDisplayState state;
+    dialog->SaveWorkGroupState(&b->View(), state);
+    EXPECT_EQ(state.m_zoom, 4);
+    EXPECT_EQ(state.m_scroll[0], 40);
+    EXPECT_EQ(state.m_scroll[1], 64);
+
+    CPositionWndInfo::InitZoomFixed() = -3;
+    state.m_zoom = 0;  // no level: the navigator's initial zoom
+    dialog->LoadWorkGroupState(&a->View(), state);
+    CPositionWndInfo::InitZoomFixed() = 1;
+    dialog->AttachView(&a->View());
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), -3);
+}
+
+TEST_F(PositionNavigatorTest, AtFourTimesThePaneScrollsByItsBarsAndItsHand) {
+    ASSERT_TRUE(dialog->OnCommand(32787));
+    CGeneralImageWidget& widget = *dialog->GetPaneWidget();
+    ASSERT_TRUE(widget.horizontalScrollBar()->isVisible());
+    CPositionImageWnd& pane = dialog->GetImageWnd();
+    EXPECT_EQ(pane.GetHScrollState().position, 0);
+    widget.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(pane.GetHScrollState().position, 1);
+    widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(pane.GetVScrollState().position, pane.GetVisibleExtent().cy);
+
+    ASSERT_TRUE(dialog->OnCommand(CPositionDlg::ID_TOOL_PALM));
+    const CPoint before = pane.GetScrollPosition();
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseMove(Pane(), QPoint(40, 48));
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, QPoint(40, 48));
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(before.x + 5, before.y + 3));
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "view/CPositionToolFreeCurve.h"
+
+#include "engine/CImageEditor.h"
+#include "undo/CUndoRedoImageDraw.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CCursorManager.h"
+#include "view/CPositionImageWnd.h"
+#include "view/CRuvo2View.h"
+#include "view/CShapePenDraw.h"
+#include "view/ImageToolSettings.h"
+#include "view/SharedShapes.h"
+
+CPositionToolFreeCurve::CPositionToolFreeCurve(CPositionImageWnd* window)
+    : CPositionTool(window, CPositionImageWnd::kToolFreeCurve) {}
+
+void CPositionToolFreeCurve::OnSetCursor() {
+    if (IGeneralImageWindow* window = GetImageWnd()->GetWindow()) window->ShowToolCursor(CCursorManager::kPenCursor);
+}
+
+void CPositionToolFreeCurve::DrawLine(CPoint from, CPoint to, bool includeStart) {
+    CImageEditor* engine = GetEngine();
+    CShapeLine& line = GetSharedShapes().line;
+    const bool oldInclude = line.GetIncludeStart();
+    line.SetIncludeStart(includeStart);
+    CShapePenDrawPosition pen(engine);
+    CRect touched;
+    engine->DrawShapeWithPen(line, pen, from.x, from.y, to.x, to.y, false, &touched);
+    line.SetIncludeStart(oldInclude);
+    if (touched.IsRectEmpty()) return;
+    if (m_changed.IsRectEmpty())
+        m_changed = touched;
+    else
+        m_changed.UnionRect(CRect(m_changed), touched);
+    engine->RedrawImageRect(touched.left, touched.top, touched.Width(), touched.Height(), true, true, true, false,
+                            false);
+}
+
+void CPositionToolFreeCurve::OnLButtonDown(uint16_t, CPoint point) {
+    if (!GetEngine() || IsDragging()) return;
+    m_changed.SetRectEmpty();
+    m_last = ClientToImage(point);
+    DrawLine(m_last, m_last, true);
+    BeginDrag(kDragLeft, 0);
+}
+
+void CPositionToolFreeCurve::OnMouseMove(uint16_t, CPoint point) {
+    if (!IsDragging(kDragLeft) || StartAutoScroll()) return;
+    const CPoint p = ClientToImage(point);
+    if (p == m_last) return;
+    DrawLine(m_last, p, false);
+    m_last = p;
+}
+
+void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
+    if (!IsDragging(kDragLeft)) return;
+    EndDrag();
+    CRuvo2View* view = GetPositionWnd()->GetView();
+    if (!view || m_changed.IsRectEmpty()) return;
+    const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
+    view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
+}
+
+void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
+    CImageEditor* engine = GetEngine();
+    if (!engine) return;
+    if (IsDragging(kDragLeft)) {
+        EndDrag();
+        CRect rect = m_changed;
+        if (engine->ClipRectToImage(rect)) {
+            engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
+            engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
+        }
+        return;
+    }
+    if (IsDragging()) return;
+    const CPoint p = ClientToImage(point);
+    if (CRect(CPoint(), engine->GetImageSize()).PtInRect(p)) engine->PickColor(p, true, IsPickFromEditLayer());
+}

@@ -1,0 +1,55 @@
+// The position navigator in the running program: its tool bar and menu, and
+// the View menu's navigator zoom reaching it.
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "AppFixture.h"
+#include "app/CMainFrame.h"
+#include "view/CPositionImageWnd.h"
+#include "view/ui/CPositionDlg.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class PositionPanel : public AppFrameTest {};
+
+TEST_F(PositionPanel, ViewMenuZoomAndThePanelsOwnBars) {
+    Start();
+    CPositionDlg* panel = frame->GetPositionDlg();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetMainToolBar(), nullptr);
+    std::vector<int> buttons;
+    for (QAction* action : panel->GetMainToolBar()->actions())
+        if (!action->isSeparator()) buttons.push_back(action->data().toInt());
+    EXPECT_EQ(buttons, (std::vector<int>{33194, 33195, 33196, 33197, 33198, 33199, 33201, 33200, 33203, 33205}));
+    QMenuBar* menu = panel->findChild<QMenuBar*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 2);
+
+    ASSERT_TRUE(frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+    app->OpenDocumentFile(Document("a.ruv"));
+    QApplication::processEvents();
+    ASSERT_NE(panel->GetView(), nullptr);
+    const int zoom = panel->GetImageWnd().GetZoomFactor();
+    ASSERT_TRUE(frame->SendCommand(CPositionDlg::ID_ZOOM_IN));
+    EXPECT_GT(panel->GetImageWnd().GetZoomFactor(), zoom);
+    ASSERT_TRUE(frame->SendCommand(CPositionDlg::ID_ZOOM_OUT));
+    EXPECT_EQ(panel->GetImageWnd().GetZoomFactor(), zoom);
+
+    // A tool chosen in the panel's menu is checked on its tool bar.
+    QAction* loupe = nullptr;
+    for (QAction* top : menu->actions())
+        for (QAction* item : top->menu()->actions())
+            if (item->data().toInt() == CPositionDlg::ID_TOOL_ROUPE) loupe = item;
+    ASSERT_NE(loupe, nullptr);
+    loupe->trigger();
+    EXPECT_EQ(panel->GetImageWnd().GetUserToolId(), CPositionImageWnd::kToolRoupe);
+    for (QAction* action : panel->GetMainToolBar()->actions())
+        if (action->data().toInt() == CPositionDlg::ID_TOOL_ROUPE) EXPECT_TRUE(action->isChecked());
+}
+
+}  // namespace
