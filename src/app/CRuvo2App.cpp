@@ -21,6 +21,8 @@
 #include "files/SerializerFunctions.h"
 #include "platform/Host.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "capture/CImageToolCaptureFrame.h"
+#include "capturegroup/CImageToolCaptureGroupFrame.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     LoadCanvasLimits();
     ExchangeExportSettings(false);
     InstallImageCommandDialogs();
+    CImageToolCaptureFrame::Register();
+    CImageToolCaptureGroupFrame::Register();
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file
