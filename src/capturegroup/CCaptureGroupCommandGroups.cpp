@@ -155,6 +155,16 @@ int64_t CCaptureGroupCommandGroupPaste::GetSize() const {
 CCaptureGroupCommandGroupProperty::CCaptureGroupCommandGroupProperty(uint8_t kind) : m_kind(kind) {}
 CCaptureGroupCommandGroupProperty::~CCaptureGroupCommandGroupProperty() = default;
 
+std::unique_ptr<CCaptureGroupCommandGroupProperty> CCaptureGroupCommandGroupProperty::CreateRename(
+    const CCaptureGroupGroupData& data, int index, const std::string& name) {
+    if (index < 0 || index >= data.GetGroupCount() || data.GetGroup(index)->m_name == name) return nullptr;
+    auto command = std::make_unique<CCaptureGroupCommandGroupProperty>(1);
+    auto values = std::make_unique<CCaptureGroupGroup>();
+    values->m_name = name;
+    command->AddRecord(index, std::move(values));
+    return command;
+}
+
 void CCaptureGroupCommandGroupProperty::AddRecord(int index, std::unique_ptr<CCaptureGroupGroup> values) {
     m_records.push_back({index, std::move(values)});
 }

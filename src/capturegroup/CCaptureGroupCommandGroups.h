@@ -8,6 +8,7 @@
 #include "capturegroup/CCaptureGroupCommand.h"
 
 class CCaptureGroupGroup;
+class CCaptureGroupGroupData;
 class CCaptureGroupCommandPartProperty;
 
 // Appends a new empty group ("Group%02d" of the counter) and makes it the
@@ -121,6 +122,10 @@ class CCaptureGroupCommandGroupProperty : public CCaptureGroupCommandGroup {
 public:
     explicit CCaptureGroupCommandGroupProperty(uint8_t kind);
     ~CCaptureGroupCommandGroupProperty() override;
+    // The group list's name cell: a kind-1 command for the group, none when
+    // the text is the name it has (compared case-sensitively).
+    static std::unique_ptr<CCaptureGroupCommandGroupProperty> CreateRename(const CCaptureGroupGroupData& data,
+                                                                           int index, const std::string& name);
     void AddRecord(int index, std::unique_ptr<CCaptureGroupGroup> values);
     void SetSubCommand(std::unique_ptr<CCaptureGroupCommandPartProperty> command);
 

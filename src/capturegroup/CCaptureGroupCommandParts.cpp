@@ -24,7 +24,7 @@ bool CCaptureGroupCommandPartRemove::Execute() {
         const CBaseDataPtrArray& parts = group->GetParts();
         for (int i = 0; i < parts.GetSize(); ++i) {
             const auto& part = static_cast<const CCaptureGroupPart&>(*parts.GetAt(i));
-            if ((part.IsSelected() || parts.GetCurrentIndex() == i) && part.m_lock) {
+            if (m_checkLocks && (part.IsSelected() || parts.GetCurrentIndex() == i) && part.m_lock) {
                 CaptureErrorText() = "ロックされたパーツは削除できません。";
                 return false;
             }
@@ -149,6 +149,7 @@ void CCaptureGroupCommandPartPaste::Undo() {
         RestoreSelection(true);
         m_remove = std::make_unique<CCaptureGroupCommandPartRemove>();
         m_remove->SetUpdateViews(false);
+        m_remove->SetCheckLocks(false);
         m_remove->Execute();
     }
     if (m_add) m_add->Undo();

@@ -23,9 +23,12 @@ public:
     int64_t GetSize() const override;
     std::string GetName() const override { return "パーツの削除"; }
     void SetUpdateViews(bool update) { m_support.SetUpdateViews(update); }
+    // Undoing a paste takes out the pasted parts, locked ones too.
+    void SetCheckLocks(bool check) { m_checkLocks = check; }
 
 private:
     CCaptureCommandSupportRemove m_support;
+    bool m_checkLocks = true;
 };
 
 class CCaptureGroupCommandPartCut : public CCaptureGroupCommandPart {
