@@ -11,6 +11,8 @@
 #include "app/CViewDialogHost.h"
 #include "app/DisplayDib.h"
 #include "app/ImageCommandDialogs.h"
+#include "capture/CImageToolCaptureFrame.h"
+#include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -21,8 +23,6 @@
 #include "files/SerializerFunctions.h"
 #include "platform/Host.h"
 #include "view/ui/CRuvo2ViewWnd.h"
-#include "capture/CImageToolCaptureFrame.h"
-#include "capturegroup/CImageToolCaptureGroupFrame.h"
 
 namespace {
 
