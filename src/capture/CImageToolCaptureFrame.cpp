@@ -193,10 +193,7 @@ void CImageToolCaptureFrame::UpdateMoving(CPoint pointer) {
     ShowRectStatus(selector.GetBounds());
 }
 
-bool CImageToolCaptureFrame::IsSpaceHeld() const {
-    if (const auto* keys = dynamic_cast<const CDefaultMouseKeys*>(&MouseKeys())) return keys->IsKeyDown(VK_SPACE);
-    return false;
-}
+bool CImageToolCaptureFrame::IsSpaceHeld() const { return MouseKeys().IsKeyDown(VK_SPACE); }
 
 // ---- Events ----
 

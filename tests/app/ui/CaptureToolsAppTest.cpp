@@ -56,6 +56,23 @@ TEST_F(CaptureToolsApp, DraggedRectanglesBecomeParts) {
     EXPECT_EQ(groups.GetGroup(0)->GetPart(0)->m_srcRect, CRect(3, 3, 13, 10));
     EXPECT_TRUE(groups.IsModified());
 
+    // Space held during a drag moves the rectangle; released, sizing goes on
+    // from the moved start.
+    QWidget* client = window->viewport();
+    QTest::mouseMove(client, Cell(*window, 3, 3));
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 3, 3));
+    QTest::mouseMove(client, Cell(*window, 8, 8));
+    QTest::keyPress(window, Qt::Key_Space);
+    QTest::mouseMove(client, Cell(*window, 10, 9));
+    QApplication::processEvents();
+    EXPECT_EQ(view.GetImageEditor()->GetShapeSelector().GetBounds(), CRect(5, 4, 11, 10));
+    QTest::keyRelease(window, Qt::Key_Space);
+    QTest::mouseMove(client, Cell(*window, 12, 11));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 12, 11));
+    QApplication::processEvents();
+    ASSERT_EQ(groups.GetGroup(0)->GetPartCount(), 2);
+    EXPECT_EQ(groups.GetGroup(0)->GetPart(0)->m_srcRect, CRect(5, 4, 13, 12));
+
     Choose(view, 33800, kToolCaptureFrame);
     Drag(*window, {20, 2}, {10, 12});
     ASSERT_EQ(capture.GetPatternCount(), 1);
