@@ -29,6 +29,7 @@ public:
     void SuppressHeldKeys(bool on) override;
     void OnKey(unsigned key, bool down) override;
     void ReleaseAllKeys() override;
+    bool IsKeyDown(unsigned key) const override { return key < m_down.size() && m_down[key]; }
 
     std::string FormatBinding(int action) const;
     void SetBinding(int action, uint8_t key, uint8_t modifiers);
@@ -55,7 +56,6 @@ public:
 
 private:
     void SetDefaults();
-    bool IsKeyDown(unsigned key) const { return key < m_down.size() && m_down[key]; }
 
     std::string m_path;
     std::array<Binding, kMouseKeyActionCount> m_bindings;

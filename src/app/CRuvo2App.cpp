@@ -11,6 +11,8 @@
 #include "app/CViewDialogHost.h"
 #include "app/DisplayDib.h"
 #include "app/ImageCommandDialogs.h"
+#include "capture/CImageToolCaptureFrame.h"
+#include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -106,6 +108,8 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     LoadCanvasLimits();
     ExchangeExportSettings(false);
     InstallImageCommandDialogs();
+    CImageToolCaptureFrame::Register();
+    CImageToolCaptureGroupFrame::Register();
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
     // The document type is not registered with the desktop at start; file

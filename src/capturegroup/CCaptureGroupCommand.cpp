@@ -42,7 +42,9 @@ void CCaptureGroupCommandGroup::UpdateViews(uint8_t kind) {
     CCaptureGroupCommand::UpdateViews(kind);
 }
 
-CCaptureGroupCommandPart::CCaptureGroupCommandPart() {
+CCaptureGroupCommandPart::CCaptureGroupCommandPart() { TakeCurrentGroup(); }
+
+void CCaptureGroupCommandPart::TakeCurrentGroup() {
     if (const CCaptureGroupGroupData* data = GetGroupData()) m_groupIndex = data->GetGroups().GetCurrentIndex();
 }
 

@@ -53,6 +53,9 @@ public:
 protected:
     // Throws std::out_of_range when the command's group is gone.
     CCaptureGroupGroup& GetOwnGroup() const;
+    // The group that is current now becomes the command's group (a command
+    // that made one current or created one on the way).
+    void TakeCurrentGroup();
 
 private:
     int m_groupIndex = -1;

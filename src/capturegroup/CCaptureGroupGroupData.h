@@ -30,6 +30,8 @@ public:
     void SelectGroup(int index, bool onlyIfChanged);
     CCaptureGroupGroup* GetCurrentGroup() const;
     int32_t GetGroupNameCounter() const { return m_groupNameCounter; }
+    // An undone add gives its number back.
+    void SetGroupNameCounter(int32_t value) { m_groupNameCounter = value; }
 
     CFrameCoordinateSystem& GetCoordinateSystem() { return m_coordinates; }
     const CFrameCoordinateSystem& GetCoordinateSystem() const { return m_coordinates; }

@@ -3,6 +3,8 @@
 #include "capture/CCaptureBaseData.h"
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
+#include "capturegroup/CCaptureGroupCommandFrames.h"
+#include "capturegroup/CCaptureGroupCommandGroups.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ICaptureGroupHost.h"
@@ -172,4 +174,14 @@ void CCaptureGroupModeSequence::RefreshThumbnails() {
 void CCaptureGroupModeSequence::OnCurrentChanged() {
     ICaptureGroupHost* host = GetCaptureGroupHost();
     if (host) host->ShowCurrentDocument(false);
+}
+
+std::unique_ptr<CCaptureCommand> CCaptureGroupModeGroup::CreateAddCommand(int commandId) const {
+    if (commandId != 33922) return nullptr;
+    return std::make_unique<CCaptureGroupCommandGroupAdd>();
+}
+
+std::unique_ptr<CCaptureCommand> CCaptureGroupModeSequence::CreateAddCommand(int commandId) const {
+    if (commandId != 33922) return nullptr;
+    return std::make_unique<CCaptureGroupCommandFrameAdd>();
 }

@@ -67,6 +67,8 @@ public:
     std::string GetFilterDescription() const override;
     std::string GetExtension() const override { return ".cgg"; }
     std::unique_ptr<CCaptureBaseData> CreateDocument() const override;
+    // A group add for "データの追加(&I)" (33922).
+    std::unique_ptr<CCaptureCommand> CreateAddCommand(int commandId) const override;
     void RefreshThumbnails() override;
     void OnCurrentChanged() override;
     // Asks before a save that cannot record the source image's path.
@@ -79,6 +81,8 @@ public:
     std::string GetFilterDescription() const override;
     std::string GetExtension() const override { return ".cgs"; }
     std::unique_ptr<CCaptureBaseData> CreateDocument() const override;
+    // A frame add for "データの追加(&I)" (33922).
+    std::unique_ptr<CCaptureCommand> CreateAddCommand(int commandId) const override;
     void RefreshThumbnails() override;
     void OnCurrentChanged() override;
     CCaptureGroupSequenceData* GetCurrentSequenceData() const;

@@ -28,6 +28,8 @@ constexpr int kCommands[] = {
 };
 static_assert(std::size(kCommands) == kToolMove + 1);
 
+ImageToolMaker g_registered[kToolMove + 1] = {};
+
 }  // namespace
 
 int ToolIndexFromCommand(int command) {
@@ -66,6 +68,12 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
     case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
     case kToolSelectText: return std::make_unique<CImageToolSelectText>();
-    default: return nullptr;
+    default: break;
     }
+    if (index >= 0 && index <= kToolMove && g_registered[index]) return g_registered[index]();
+    return nullptr;
+}
+
+void RegisterImageTool(int index, ImageToolMaker maker) {
+    if (index >= 0 && index <= kToolMove) g_registered[index] = maker;
 }

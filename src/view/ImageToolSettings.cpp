@@ -1,6 +1,7 @@
 #include "view/ImageToolSettings.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/CIniFile.h"
 #include "view/CImageToolDraw.h"
@@ -32,6 +33,11 @@ void ExchangeSize(const CIniFile& ini, bool save, const char* keyX, const char* 
     ini.ExchangeInt(save, {}, keyX, cx);
     ini.ExchangeInt(save, {}, keyY, cy);
     size = CSize(std::max(1, cx), std::max(1, cy));
+}
+
+std::vector<ToolSettingsExchange>& RegisteredExchanges() {
+    static std::vector<ToolSettingsExchange> exchanges;
+    return exchanges;
 }
 
 void ReadOnlyKeys(const CIniFile& ini, ImageToolSettings& s) {
@@ -90,6 +96,13 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectAuto::ExchangeSettings(save);
     CImageToolSelectText::ExchangeSettings(save);
     CImageToolSelectColor::ExchangeSettings(save);
+    for (ToolSettingsExchange exchange : RegisteredExchanges()) exchange(save);
+}
+
+void RegisterImageToolSettings(ToolSettingsExchange exchange) {
+    std::vector<ToolSettingsExchange>& exchanges = RegisteredExchanges();
+    if (exchange && std::find(exchanges.begin(), exchanges.end(), exchange) == exchanges.end())
+        exchanges.push_back(exchange);
 }
 
 bool IsPickFromEditLayer() {

@@ -38,6 +38,11 @@ ImageToolSettings& GetImageToolSettings();
 // tool class's own file. An edit unit read as 0 or less becomes 1, since it
 // divides.
 void ExchangeImageToolSettings(bool save);
+// A tool class of a folder above the view adds its own file's exchange; it
+// runs after the view's tools, in the order of registration, once however
+// often it is registered.
+using ToolSettingsExchange = void (*)(bool save);
+void RegisterImageToolSettings(ToolSettingsExchange exchange);
 
 // Whether a right-button colour pick reads the edit layer.
 bool IsPickFromEditLayer();

@@ -38,6 +38,8 @@ public:
     virtual void ReleaseAllKeys() = 0;
     // Takes the assignments stored in the settings folder ("MouseKey.dat").
     virtual void Load() {}
+    // Whether the key messages reported the key held (virtual-key code).
+    virtual bool IsKeyDown(unsigned /*key*/) const { return false; }
 };
 
 // The built-in assignments over the keys the messages reported held.
@@ -47,7 +49,7 @@ public:
     void SuppressHeldKeys(bool on) override;
     void OnKey(unsigned key, bool down) override;
     void ReleaseAllKeys() override;
-    bool IsKeyDown(unsigned key) const { return key < m_down.size() && m_down[key]; }
+    bool IsKeyDown(unsigned key) const override { return key < m_down.size() && m_down[key]; }
 
 private:
     std::bitset<256> m_down;
