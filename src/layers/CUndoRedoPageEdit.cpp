@@ -165,6 +165,9 @@ void CUndoRedoPageRemove::Redo() {
 void CUndoRedoPageRemove::Undo() {
     CRuvo2Data& data = GetData();
     CBaseDataPtrArray& pages = data.GetPages();
+    const bool paletteChanged = m_palette != nullptr;
+    if (m_palette) m_palette->Undo();
+    m_palette.reset();
     if (CImageEditor* engine = GetImageEditor()) engine->HandOverEditComposite();
     pages.ClearCurrent();
     for (size_t i = 0; i < m_targets.size(); ++i) {
@@ -177,12 +180,8 @@ void CUndoRedoPageRemove::Undo() {
     m_removed.clear();
     m_heads.clear();
     pages.SetCurrentIndex(m_oldEdit);
-    if (m_palette) {
-        m_palette->Undo();
-        m_palette.reset();
-        if (GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), true);
-    }
     if (m_refresh) RefreshAfterPageChange(true, false);
+    if (paletteChanged && GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), true);
 }
 
 int64_t CUndoRedoPageRemove::GetSize(bool recompute) {

@@ -10,17 +10,19 @@ void CUndoRedoPaletteChangeEditSingle::SetEditIndex(int index, int phase) {
     CSupportCustomListChangeEditSingle::SetEditIndex(index, phase);
     CRuvo2Data& data = GetData();
     if (!data.GetPerPagePalettes()) return;
-    CPage* page = GetEditPage();
-    if (phase == 0) {
-        m_linkedPage = data.GetPages().GetCurrentIndex();
-        if (page) m_oldLink = page->GetPaletteLink();
+    if (phase == 1) {
+        // The page linked is found by its number: pages may have moved since.
+        const int page = data.GetPages().FindIndexByNumber(m_linkedPage);
+        if (m_linkedPage >= 0 && page >= 0) data.GetPage(page)->GetPaletteLink() = m_oldLink;
+        return;
     }
-    if (!page || data.GetPages().GetCurrentIndex() != m_linkedPage) return;
-    // Undo gives the page the link it had, which need not name the old edit
-    // palette.
-    if (phase == 1)
-        page->GetPaletteLink() = m_oldLink;
-    else if (index >= 0 && index < data.GetPaletteCount())
+    CPage* page = GetEditPage();
+    if (!page) return;
+    if (phase == 0) {
+        m_linkedPage = page->GetNumber();
+        m_oldLink = page->GetPaletteLink();
+    }
+    if (index >= 0 && index < data.GetPaletteCount())
         page->GetPaletteLink().Set(data.GetPalette(index)->GetNumber(), index);
 }
 

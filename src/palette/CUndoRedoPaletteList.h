@@ -26,7 +26,8 @@ public:
     void RefreshAll(int flag) override;
 
 private:
-    // The edit page's link before the change, given back on undo.
+    // The edit page's link before the change, given back on undo; the page
+    // by its number.
     CLinkToData m_oldLink;
     int m_linkedPage = -1;
 };
