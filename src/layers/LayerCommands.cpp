@@ -9,6 +9,7 @@
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoLayerList.h"
 #include "layers/LayerPanelSettings.h"
+#include "layers/PageListCommands.h"
 #include "layers/PaletteListCommands.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
@@ -118,11 +119,13 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
     int32_t color = 0;
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 || LayerItemColorOfCommand(id, color) ||
            (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove || id == kReplicate || id == kLock ||
-           id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert || IsPaletteListCommand(id);
+           id == kGroup || id == kSelectAll || id == kSelectCancel || id == kSortInvert || IsPaletteListCommand(id) ||
+           IsPageListCommand(id);
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
     if (IsPaletteListCommand(id)) return RunPaletteListCommand(view, id);
+    if (IsPageListCommand(id)) return RunPageListCommand(view, id);
     if (id >= kPlaceTop && id <= kPlaceBottom) {
         GetLayerPanelSettings().layerAddPlace = uint8_t(id - kPlaceTop);
         ExchangeLayerPanelSettings(true);
@@ -136,6 +139,7 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
 void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
     if (IsPaletteListCommand(id)) return UpdatePaletteListCommand(view, ui);
+    if (IsPageListCommand(id)) return UpdatePageListCommand(view, ui);
     if (id >= kPlaceTop && id <= kPlaceBottom) {
         ui.Enable(true);
         ui.SetCheck(GetLayerPanelSettings().layerAddPlace == id - kPlaceTop ? 1 : 0);

@@ -9,6 +9,7 @@ struct LayerPanelSettings {
     uint8_t layerAddPlace = 0;        // Layer.ini "LayerAddPlace", 0 to 3
     bool pageShareImgSel = false;     // Page.ini "ShareImgSel"
     bool pageShareEditLayer = false;  // Page.ini "ShareEditLayer"
+    uint8_t pageAddPlace = 3;         // Page.ini "PageAddPlace", 0 to 3
 };
 
 LayerPanelSettings& GetLayerPanelSettings();
