@@ -7,6 +7,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "layers/CUndoRedoLayerList.h"
+#include "layers/CUndoRedoLayerPageConvert.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/CUndoRedoPageFixedPalette.h"
@@ -73,6 +74,8 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     case kGroup: return std::make_unique<CUndoRedoPageGroup>(-1, c.grouped == 0 || c.grouped != c.targets, v);
     case kPerPagePalette: return std::make_unique<CUndoRedoPageFixedPalette>(v);
     case kRemoveBlankLayers: return std::make_unique<CUndoRedoPageRemoveEmptyLayer>(v);
+    case kToLayers: return std::make_unique<CUndoRedoPageConvertToLayer>(v);
+    case kToPages: return std::make_unique<CUndoRedoLayerConvertToPage>(v);
     case kSelectAll:
         if (c.targets == c.pages) return std::make_unique<CUndoRedoPageSelectCancel>(v);
         return std::make_unique<CUndoRedoPageSelectAll>(v);
@@ -95,7 +98,7 @@ bool IsPageListCommand(int id) {
     int32_t color = 0;
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || (id >= kPlaceFirst && id <= kPlaceLast) ||
            (id >= kSortFirst && id <= kSortLast) || PageItemColorOfCommand(id, color) || id == kRemove ||
-           id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers ||
+           id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers || id == kToLayers || id == kToPages ||
            id == kSelectAll || id == kSelectCancel || id == kSortInvert;
 }
 
@@ -141,6 +144,10 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(data.GetPerPagePalettes() ? 1 : 0);
     } else if (id == kRemove) {
         ui.Enable(c.targets < c.pages);
+    } else if (id == kToLayers) {
+        ui.Enable(c.pages > 1);
+    } else if (id == kToPages) {
+        ui.Enable(c.pages == 1 && data.GetCurrentPage()->GetLayerCount() > 1);
     } else if (id == kSelectAll) {
         ui.Enable(c.pages > 1);
         ui.SetCheck(c.targets == c.pages ? 1 : 0);

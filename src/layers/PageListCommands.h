@@ -20,6 +20,7 @@ enum : int {
     kGroup = 33410,
     kPerPagePalette = 33382,
     kToLayers = 33978,
+    kToPages = 33977,  // of the layer menu
     kRemoveBlankLayers = 34120,
     kSelectAll = 33368,
     kSelectCancel = 33369,

@@ -7,6 +7,7 @@
 #include "../undo/UndoTestView.h"
 #include "core/CFileOperator.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
+#include "layers/CUndoRedoLayerPageConvert.h"
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/LayerPanelSettings.h"
 
@@ -247,6 +248,96 @@ TEST_F(PageCommands, BlankLayerRemovalKeepsTopAndLockedLayers) {
     EXPECT_EQ(PageAt(0).GetLayerCount(), 2);
     EXPECT_TRUE(view.Layer(0).IsLocked());
     EXPECT_EQ(PageAt(1).GetLayerCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A conversion whose page insert fails on the given call.
+class FailingConvert : public CUndoRedoLayerConvertToPage {
+public:
+    FailingConvert(IUndoRedoView* view, int failAt) : CUndoRedoLayerConvertToPage(view), m_failAt(failAt) {}
+
+protected:
+    bool InsertPage(int index, int width, int height) override {
+        return ++m_calls != m_failAt && CUndoRedoLayerConvertToPage::InsertPage(index, width, height);
+    }
+
+private:
+    int m_failAt;
+    int m_calls = 0;
+};
+
+// One page of the layers A, B, C (top to bottom) filled 10, 20, 30.
+class ConvertCommands : public PageCommands {
+public:
+    void SetUp() override {
+        GetLayerPanelSettings() = LayerPanelSettings();
+        GetUndoSettings() = UndoSettings();
+        CUndoRedoCommand::LastError().clear();
+        std::fill(view.Layer(0).GetPixels(), view.Layer(0).GetPixels() + 64, uint8_t(10));
+        view.AddLayer(20);
+        view.AddLayer(30);
+        for (int i = 0; i < 3; ++i) {
+            view.Layer(i).GetFrame().SetDelayRaw(100 + i);
+            view.Layer(i).GetFrame().SetTransparent(uint8_t(i % 2));
+            view.Layer(i).GetFrame().SetAfterMode(i);
+        }
+        view.engine->ResetAll(false);
+    }
+};
+
+TEST_F(ConvertCommands, LayersBecomePagesFromTheBottomUpAndBack) {
+    view.Layer(2).SetLock(true);  // the bottom layer may be locked
+    const std::vector<uint8_t> locked = Stream();
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoLayerConvertToPage>(&view))) << Error();
+    ASSERT_EQ(view.data.GetPageCount(), 3);
+    const uint8_t fills[] = {30, 20, 10};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(PageAt(i).GetLayerCount(), 1);
+        EXPECT_EQ(PageAt(i).GetLayer(0)->GetPixels()[0], fills[i]) << i;
+    }
+    EXPECT_EQ(PageAt(1).GetFrame().GetDelayRaw(), 101);
+    EXPECT_EQ(PageAt(1).GetFrame().GetTransparent(), 1);
+    EXPECT_EQ(PageAt(2).GetFrame().GetAfterMode(), 0);
+    EXPECT_EQ(PageAt(2).GetFrame().GetDelayRaw(), 100);
+    const std::vector<uint8_t> after = Stream();
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(Stream(), locked);
+    ASSERT_TRUE(view.undoList.Redo());
+    EXPECT_EQ(Stream(), after);
+
+    // And the pages become layers again, the last page on top.
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageConvertToLayer>(&view))) << Error();
+    ASSERT_EQ(view.data.GetPageCount(), 1);
+    ASSERT_EQ(PageAt(0).GetLayerCount(), 3);
+    EXPECT_EQ(PageAt(0).GetLayer(0)->GetPixels()[0], 10);
+    EXPECT_EQ(PageAt(0).GetLayer(2)->GetPixels()[0], 30);
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(Stream(), after);
+}
+
+TEST_F(ConvertCommands, LockedUpperLayersAndUnequalPagesRefuse) {
+    view.Layer(1).SetLock(true);
+    EXPECT_FALSE(Run(std::make_unique<CUndoRedoLayerConvertToPage>(&view)));
+    EXPECT_EQ(Error(), "レイヤがロックされています。");
+
+    UndoTestView pages(16, 16, 8);
+    pages.data.InsertNewPage(1, 16, 17);
+    EXPECT_FALSE(pages.undoList.Execute(std::make_unique<CUndoRedoPageConvertToLayer>(&pages), false));
+    EXPECT_EQ(Error(), "各ページのサイズが異なるため、変換出来ません。");
+}
+
+TEST_F(ConvertCommands, AFailedPageInsertLeavesDocumentAndHistoryAsTheyWere) {
+    view.AddLayer(40);
+    const std::vector<uint8_t> before = Stream();
+    const int counter = view.data.GetPageCounter();
+    EXPECT_FALSE(Run(std::make_unique<FailingConvert>(&view, 3)));
+    EXPECT_EQ(Error(), "ページの追加に失敗しました。");
+    EXPECT_EQ(Stream(), before);
+    EXPECT_EQ(view.data.GetPageCounter(), counter);
+    EXPECT_EQ(view.undoList.GetUndoCount(), 0);
 }
 
 }  // namespace
