@@ -103,8 +103,8 @@ void CUndoRedoPageChangeEditSingle::MakeCarriedSelection(int oldIndex, int newIn
         rect.OffsetRect(oldFrame.left - newFrame.left, oldFrame.top - newFrame.top);
         const uint8_t* mask = fromLayer->GetSelection().GetMask();
         std::vector<uint8_t> copy(mask, mask + size_t(rect.Width()) * size_t(rect.Height()));
-        m_carried = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                                 std::move(copy), page, rect, GetView());
+        m_carried = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(copy),
+                                                                 page, rect, GetView());
     } else {
         m_carried = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
                                                                  std::vector<uint8_t>(), page, CRect(), GetView());

@@ -6,9 +6,9 @@
 #include "core/CBaseDataPtrArray.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
-#include "core/CRuvo2Palette.h"
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/ILayerPanelNotify.h"
@@ -21,8 +21,7 @@ namespace {
 
 constexpr const char* kAddFailed = "ページの追加に失敗しました。";
 constexpr const char* kCopyFailed = "ページを複製出来ませんでした。\nメモリが不足している可能性があります。";
-constexpr const char* kRemoveAll =
-    "ページを全て消す事は出来ません。\n最低限１つのページが存在している必要があります。";
+constexpr const char* kRemoveAll = "ページを全て消す事は出来ません。\n最低限１つのページが存在している必要があります。";
 
 uint32_t BackPixel(const CUndoRedoCommand& command) {
     const CPaletteEditor* palette = command.GetView() ? command.GetView()->GetPaletteEditor() : nullptr;
@@ -203,6 +202,12 @@ void CUndoRedoPageReplicate::Redo() {
     if (!Replicate()) throw std::runtime_error(kCopyFailed);
 }
 
+std::unique_ptr<CPage> CUndoRedoPageReplicate::CopyPage(const CPage& source) {
+    auto copy = std::make_unique<CPage>();
+    if (!copy->CopyFrom(source, true)) return nullptr;
+    return copy;
+}
+
 // The last target is copied first and so takes the lowest new number.
 bool CUndoRedoPageReplicate::Replicate() {
     CRuvo2Data& data = GetData();
@@ -212,8 +217,8 @@ bool CUndoRedoPageReplicate::Replicate() {
     int32_t next = first;
     std::vector<unsigned> inserted;
     for (size_t i = targets.size(); i-- > 0;) {
-        auto copy = std::make_unique<CPage>();
-        if (!copy->CopyFrom(*data.GetPage(int(targets[i])), true)) {
+        std::unique_ptr<CPage> copy = CopyPage(*data.GetPage(int(targets[i])));
+        if (!copy) {
             // Nothing of the attempt stays: every copy made so far goes and
             // the numbers are free again.
             for (unsigned source : inserted) data.GetPages().RemoveElement(int(source) + 1, true);

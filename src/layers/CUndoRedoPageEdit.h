@@ -78,6 +78,10 @@ public:
     std::string GetName() const override { return "ページの複製"; }
     int64_t GetSize(bool) override { return int64_t(sizeof(*this)); }
 
+protected:
+    // A full copy of the page; none when it cannot be made.
+    virtual std::unique_ptr<CPage> CopyPage(const CPage& source);
+
 private:
     bool Replicate();
 };

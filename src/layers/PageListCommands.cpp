@@ -65,7 +65,8 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     const PageCounts c = Count(view.GetData());
     int32_t color = 0;
     if (const int place = AddPlace(id); place >= 0) return std::make_unique<CUndoRedoPageAdd>(place, v);
-    if (const int kind = EditKind(id); kind >= 0) return std::make_unique<CUndoRedoPageChangeEditSingleConstant>(kind, v);
+    if (const int kind = EditKind(id); kind >= 0)
+        return std::make_unique<CUndoRedoPageChangeEditSingleConstant>(kind, v);
     if (id >= kSortFirst && id <= kSortLast) return std::make_unique<CUndoRedoPageSort>(id - kSortFirst, v);
     if (PageItemColorOfCommand(id, color)) return std::make_unique<CUndoRedoPageItemBGColor>(color, v);
     switch (id) {
@@ -98,8 +99,8 @@ bool IsPageListCommand(int id) {
     int32_t color = 0;
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || (id >= kPlaceFirst && id <= kPlaceLast) ||
            (id >= kSortFirst && id <= kSortLast) || PageItemColorOfCommand(id, color) || id == kRemove ||
-           id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers || id == kToLayers || id == kToPages ||
-           id == kSelectAll || id == kSelectCancel || id == kSortInvert;
+           id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers || id == kToLayers ||
+           id == kToPages || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
 }
 
 void RunPageListCommand(CRuvo2View& view, int id) {

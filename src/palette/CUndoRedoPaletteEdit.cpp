@@ -95,6 +95,12 @@ void CUndoRedoPaletteReplicate::Redo() {
     if (!Replicate()) throw std::runtime_error(kCopyFailed);
 }
 
+std::unique_ptr<CRuvo2Palette> CUndoRedoPaletteReplicate::CopyPalette(const CRuvo2Palette& source) {
+    auto copy = std::make_unique<CRuvo2Palette>();
+    if (!copy->CopyFrom(source, true)) return nullptr;
+    return copy;
+}
+
 // The last target is copied first and so takes the lowest new number.
 bool CUndoRedoPaletteReplicate::Replicate() {
     CRuvo2Data& data = GetData();
@@ -104,8 +110,8 @@ bool CUndoRedoPaletteReplicate::Replicate() {
     int32_t next = first;
     std::vector<unsigned> inserted;
     for (size_t i = targets.size(); i-- > 0;) {
-        auto copy = std::make_unique<CRuvo2Palette>();
-        if (!copy->CopyFrom(*PaletteAt(data, int(targets[i])), true)) {
+        std::unique_ptr<CRuvo2Palette> copy = CopyPalette(*PaletteAt(data, int(targets[i])));
+        if (!copy) {
             // Nothing of the attempt stays: every copy made so far goes and
             // the numbers are free again.
             for (unsigned source : inserted) data.GetPalettes().RemoveElement(int(source) + 1, true);

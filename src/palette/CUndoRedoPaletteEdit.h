@@ -12,6 +12,7 @@
 #include "palette/CUndoRedoPalette.h"
 #include "undo/CPaletteCompData.h"
 
+class CRuvo2Palette;
 class CUndoRedoPaletteChangeEditSingle;
 
 // Kinds 0 first, 1 before the edit palette, 2 after it, 3 last. The new
@@ -46,6 +47,10 @@ public:
     void Redo() override;
     std::string GetName() const override { return "パレットの複製"; }
     int64_t GetSize(bool) override { return int64_t(sizeof(*this)); }
+
+protected:
+    // A full copy of the palette; none when it cannot be made.
+    virtual std::unique_ptr<CRuvo2Palette> CopyPalette(const CRuvo2Palette& source);
 
 private:
     bool Replicate();

@@ -84,7 +84,8 @@ template <class ListBase>
 class CUndoRedoPaletteSelectGroup : public CUndoRedoPalette, public ListBase {
 public:
     template <class... Args>
-    explicit CUndoRedoPaletteSelectGroup(IUndoRedoView* view, Args... args) : CUndoRedoPalette(view), ListBase(args...) {}
+    explicit CUndoRedoPaletteSelectGroup(IUndoRedoView* view, Args... args)
+        : CUndoRedoPalette(view), ListBase(args...) {}
     bool Execute() override { return this->ExecuteOperation("パレット"); }
     void Undo() override { this->UndoOperation(); }
     void Redo() override { this->RedoOperation(); }

@@ -1,7 +1,7 @@
 #include "undo/PartLinksChange.h"
 
-#include "core/ChangeNotifications.h"
 #include "core/CRuvo2Data.h"
+#include "core/ChangeNotifications.h"
 #include "undo/IUndoRedoView.h"
 
 void PublishPartLinksChange(IUndoRedoView& view) {

@@ -6,8 +6,8 @@
 
 #include "../undo/UndoTestView.h"
 #include "core/CFileOperator.h"
-#include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
+#include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/LayerPanelSettings.h"
 
@@ -89,9 +89,7 @@ const std::vector<Row>& Rows() {
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageRemove>(std::nullopt, v); }},
         {"ページの複製", true, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageReplicate>(v); }},
         {"ページ内の空白レイヤを削除", true,
-         [](PageCommands& t) {
-             std::fill(t.view.Layer(1).GetPixels(), t.view.Layer(1).GetPixels() + 64, uint8_t(0));
-         },
+         [](PageCommands& t) { std::fill(t.view.Layer(1).GetPixels(), t.view.Layer(1).GetPixels() + 64, uint8_t(0)); },
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageRemoveEmptyLayer>(v); }},
         {"ページアイテムの色変更", false, none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageItemBGColor>(0xA8A8FF, v); }},
@@ -231,6 +229,27 @@ TEST_F(PageCommands, ReplicateNumbersTheCopiesFromTheLastTarget) {
     EXPECT_EQ(PageAt(1).GetLayerCount(), 3);
     EXPECT_EQ(PageAt(4).GetNumber(), n);
     EXPECT_FALSE(PageAt(4).IsSelected());
+}
+
+class FailingPageReplicate : public CUndoRedoPageReplicate {
+public:
+    using CUndoRedoPageReplicate::CUndoRedoPageReplicate;
+
+protected:
+    std::unique_ptr<CPage> CopyPage(const CPage& source) override {
+        return ++m_calls == 2 ? nullptr : CUndoRedoPageReplicate::CopyPage(source);
+    }
+
+private:
+    int m_calls = 0;
+};
+
+TEST_F(PageCommands, AFailedPageCopyTakesTheCopiesMadeAwayAndRefuses) {
+    const std::vector<uint8_t> before = Stream();
+    EXPECT_FALSE(Run(std::make_unique<FailingPageReplicate>(&view)));
+    EXPECT_EQ(Error(), "ページを複製出来ませんでした。\nメモリが不足している可能性があります。");
+    EXPECT_EQ(Stream(), before);
+    EXPECT_EQ(view.undoList.GetUndoCount(), 0);
 }
 
 TEST_F(PageCommands, BlankLayerRemovalKeepsTopAndLockedLayers) {

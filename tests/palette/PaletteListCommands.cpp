@@ -73,7 +73,8 @@ const std::vector<Row>& Rows() {
     const auto third = [](PaletteCommands& t) { t.Palette(2).SetSelected(true); };
     static const std::vector<Row> rows = {
         {"パレットの追加", true, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteAdd>(2, v); }},
-        {"パレットの複製", true, third, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteReplicate>(v); }},
+        {"パレットの複製", true, third,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteReplicate>(v); }},
         {"パレットの削除", true, third, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteRemove>(v); }},
         {"パレットの新規作成", true, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteNew>(v); }},
         {"編集パレットを変更", false, none,
@@ -86,15 +87,18 @@ const std::vector<Row>& Rows() {
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSelect>(0, true, v); }},
         {"パレット選択を解除", false, third,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSelect>(2, false, v); }},
-        {"全パレットを選択", false, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSelectAll>(v); }},
+        {"全パレットを選択", false, none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSelectAll>(v); }},
         {"パレットを選択", false, none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSelectBetween>(2, v); }},
         {"全パレットの選択を解除", false, third,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSelectCancel>(v); }},
-        {"パレットを最初へ移動", true, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSort>(0, v); }},
+        {"パレットを最初へ移動", true, none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSort>(0, v); }},
         {"選択パレットの上下反転", true, third,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteSortInvert>(v); }},
-        {"パレットの移動", true, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteDrag>(1, 1, v); }},
+        {"パレットの移動", true, none,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteDrag>(1, 1, v); }},
         {"パレットをグループ化", true, none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPaletteGroup>(2, true, v); }},
     };
@@ -169,6 +173,29 @@ TEST_F(PaletteCommands, ReplicateInsertsUnselectedCopiesAfterTheirSources) {
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(Numbers(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(view.data.GetPaletteCounter(), n);
+}
+
+// A duplicate whose second copy cannot be made.
+class FailingReplicate : public CUndoRedoPaletteReplicate {
+public:
+    using CUndoRedoPaletteReplicate::CUndoRedoPaletteReplicate;
+
+protected:
+    std::unique_ptr<CRuvo2Palette> CopyPalette(const CRuvo2Palette& source) override {
+        return ++m_calls == 2 ? nullptr : CUndoRedoPaletteReplicate::CopyPalette(source);
+    }
+
+private:
+    int m_calls = 0;
+};
+
+TEST_F(PaletteCommands, AFailedCopyTakesTheCopiesMadeAwayAndRefuses) {
+    Palette(2).SetSelected(true);
+    const std::vector<uint8_t> before = Stream();
+    EXPECT_FALSE(Run(std::make_unique<FailingReplicate>(&view)));
+    EXPECT_EQ(Error(), "パレットを複製出来ませんでした。\nメモリが不足している可能性があります。");
+    EXPECT_EQ(Stream(), before);
+    EXPECT_EQ(view.undoList.GetUndoCount(), 0);
 }
 
 TEST_F(PaletteCommands, RemoveRefusesToRemoveEveryPalette) {
