@@ -24,6 +24,7 @@ enum class ChangeKind {
     viewOpened,
     viewActivated,
     viewClosed,
+    partLinks,  // layers, pages or palettes that capture parts link to were added, removed or moved
 };
 
 // Which elements a layers or pages change touches.

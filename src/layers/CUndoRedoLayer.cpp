@@ -6,8 +6,10 @@
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "layers/ILayerPanelNotify.h"
+#include "palette/CUndoRedoPaletteList.h"
 #include "undo/CEngineSnapshotView.h"
 #include "undo/IUndoRedoView.h"
+#include "undo/PartLinksChange.h"
 
 CommandChanges CUndoRedoLayer::GetChanges() const {
     CommandChanges changes;
@@ -77,7 +79,9 @@ CBaseDataPtrArray* CUndoRedoLayer::GetLayerArray() const {
 ILayerPanelNotify& CUndoRedoLayer::Panel() const { return GetLayerPanelNotify(); }
 
 void CUndoRedoLayer::RefreshAfterLayerChange(bool scroll) const {
-    if (GetView()) Panel().RefreshAfterLayerChange(*GetView(), scroll);
+    if (!GetView()) return;
+    Panel().RefreshAfterLayerChange(*GetView(), scroll);
+    PublishPartLinksChange(*GetView());
 }
 
 void CUndoRedoLayer::StoreSelection(CImageSelectionCompData& snapshot, int index) const {
@@ -107,5 +111,20 @@ CBaseDataPtrArray& CUndoRedoPage::GetPageArray() const { return GetData().GetPag
 ILayerPanelNotify& CUndoRedoPage::Panel() const { return GetLayerPanelNotify(); }
 
 void CUndoRedoPage::RefreshAfterPageChange(bool layersChanged, bool scroll) const {
-    if (GetView()) Panel().RefreshAfterPageChange(*GetView(), layersChanged, scroll);
+    if (!GetView()) return;
+    Panel().RefreshAfterPageChange(*GetView(), layersChanged, scroll);
+    PublishPartLinksChange(*GetView());
+}
+
+bool CUndoRedoPage::SyncEditPaletteToPage(std::unique_ptr<CUndoRedoPaletteChangeEditSingle>& slot) const {
+    CRuvo2Data& data = GetData();
+    const int page = data.GetPages().GetCurrentIndex();
+    if (!data.GetPerPagePalettes() || page < 0) return false;
+    const int index = data.GetPagePaletteIndex(page);
+    if (index < 0 || index == data.GetCurrentPaletteIndex()) return false;
+    auto command = std::make_unique<CUndoRedoPaletteChangeEditSingle>(index, GetView());
+    command->SetRefresh(false);
+    if (!command->Execute()) return false;
+    slot = std::move(command);
+    return true;
 }

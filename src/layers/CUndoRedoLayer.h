@@ -8,8 +8,11 @@
 
 #include "undo/CUndoRedoCommand.h"
 
+#include <memory>
+
 class CBaseDataPtrArray;
 class CImageSelectionCompData;
+class CUndoRedoPaletteChangeEditSingle;
 class CLayer;
 class ILayerPanelNotify;
 
@@ -47,6 +50,10 @@ public:
     CommandChanges GetChanges() const override;
     // The edit page and the selected pages, in order.
     void GetTargetPageIndices(std::vector<unsigned>& indices) const;
+    // With per-page palettes, the edit page's palette becomes the edit
+    // palette through a palette command kept in slot (the caller undoes it
+    // with its own undo); true when that ran.
+    bool SyncEditPaletteToPage(std::unique_ptr<CUndoRedoPaletteChangeEditSingle>& slot) const;
 
 protected:
     CBaseDataPtrArray& GetPageArray() const;

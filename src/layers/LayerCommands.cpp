@@ -13,6 +13,8 @@
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoLayerList.h"
 #include "layers/LayerPanelSettings.h"
+#include "layers/PageListCommands.h"
+#include "layers/PaletteListCommands.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
@@ -138,10 +140,12 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
     return AddPlace(id) >= 0 || MergeKind(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 ||
            LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
            id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
-           id == kSortInvert || id == kPasteToNewLayer;
+           id == kSortInvert || id == kPasteToNewLayer || IsPaletteListCommand(id) || IsPageListCommand(id);
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
+    if (IsPaletteListCommand(id)) return RunPaletteListCommand(view, id);
+    if (IsPageListCommand(id)) return RunPageListCommand(view, id);
     if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
         if (panel->GetView() == &view) panel->RunPanelCommand(id);
         return;
@@ -158,6 +162,8 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
 
 void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
+    if (IsPaletteListCommand(id)) return UpdatePaletteListCommand(view, ui);
+    if (IsPageListCommand(id)) return UpdatePageListCommand(view, ui);
     if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
         if (panel->GetView() == &view)
             panel->UpdatePanelCommand(ui);

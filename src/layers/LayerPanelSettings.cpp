@@ -19,5 +19,7 @@ void ExchangeLayerPanelSettings(bool save) {
     const CIniFile page("FloatWnd\\Page.ini");
     page.ExchangeBool(save, "General", "ShareImgSel", s.pageShareImgSel);
     page.ExchangeBool(save, "General", "ShareEditLayer", s.pageShareEditLayer);
+    page.ExchangeByte(save, "General", "PageAddPlace", s.pageAddPlace);
     if (!save && s.layerAddPlace > 3) s.layerAddPlace = 0;
+    if (!save && s.pageAddPlace > 3) s.pageAddPlace = 3;
 }

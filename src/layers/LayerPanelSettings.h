@@ -13,6 +13,7 @@ struct LayerPanelSettings {
     bool visibleMainToolBar = true;      // Layer.ini "VisibleMainToolBar"
     bool visibleLayerLimitCombo = true;  // Layer.ini "VisibleLayerLimitCombo"
     bool thumbnailAutoUpdate = true;     // Layer.ini "ThumbnailAutoUpdate"
+    uint8_t pageAddPlace = 3;            // Page.ini "PageAddPlace", 0 to 3
 };
 
 LayerPanelSettings& GetLayerPanelSettings();

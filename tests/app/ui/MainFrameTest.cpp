@@ -59,8 +59,8 @@ protected:
 };
 
 const QStringList kMenuWithoutDocument{"ファイル(&F)", "表示(&V)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
-const QStringList kMenuWithDocument{"ファイル(&F)", "編集(&E)",   "表示(&V)",       "イメージ(&I)", "選択範囲(&S)",
-                                    "レイヤ(&L)",   "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
+const QStringList kMenuWithDocument{"ファイル(&F)", "編集(&E)",   "表示(&V)",   "イメージ(&I)",   "選択範囲(&S)",
+                                    "レイヤ(&L)",   "ページ(&P)", "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"};
 
 TEST_F(MainFrame, StartsWithItsMenusAndOpensTheNamedDocument) {
     Start({Document("sample.ruv")});

@@ -1,0 +1,14 @@
+#include "undo/PartLinksChange.h"
+
+#include "core/CRuvo2Data.h"
+#include "core/ChangeNotifications.h"
+#include "undo/IUndoRedoView.h"
+
+void PublishPartLinksChange(IUndoRedoView& view) {
+    ChangeEvent event;
+    event.kind = ChangeKind::partLinks;
+    event.data = &view.GetData();
+    event.view = dynamic_cast<const void*>(&view);
+    event.scope = ChangeScope::all;
+    PublishChange(event);
+}
