@@ -114,6 +114,16 @@ TEST_F(GradationDlgTest, FreshFolderGetsBuiltInPresetsListedByName) {
     EXPECT_EQ(Stops().ToText().substr(Stops().name.size()), ",4,0,ffffff,30,edffa9,68,ff6b00,100,890000");
 }
 
+TEST_F(GradationDlgTest, AHugePresetCountReadsAtMostAThousand) {
+    CIniFile ini(CRgbGradationPresetComboBox::kFileName);
+    ini.WriteInt("General", "Count", 2000000000);
+    ini.WriteString("General", "Preset_001", "one,2,0,000000,100,ffffff");
+    ini.WriteInt("IndexGrad", "Count", 2000000000);
+    OpenRgb({{0, kBlack}});
+    EXPECT_EQ(Rgb().PresetCombo().Presets().size(), 1000u);
+    EXPECT_EQ(Rgb().PresetCombo().count(), 1);
+}
+
 TEST_F(GradationDlgTest, AddColorBetweenTheLastTwoStopsOrAtTheEnd) {
     OpenRgb({{0, kBlack}, {100, kWhite}});
     Click(&Rgb(), 1065);
