@@ -370,6 +370,8 @@ protected:
 TEST_F(IndexEditorTest, EmptyEntryLandsAfterTheFocusedRow) {
     CIndexGradationDlg& editor = OpenIndex({});
     ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.parentWidget(), GetDlgItem(dialog.get(), 1079)) << "in the customisation group";
+    EXPECT_FALSE(Rgb().isVisible());
     Click(&editor, 1060);
     Click(&editor, 1065);
     EXPECT_EQ(Indices(), std::vector<int>({0}));
