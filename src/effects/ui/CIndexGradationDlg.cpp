@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include "effects/ui/CGradationColorPosWnd.h"
 #include "effects/ui/CGradationDlg.h"
 #include "effects/ui/CRgbGradationPresetComboBox.h"
+#include "engine/CDibSection.h"
 #include "engine/IImageEditorHost.h"
 #include "palette/FormatColorIndex.h"
 #include "platform/Host.h"
@@ -328,6 +330,7 @@ void CIndexGradationListCtrl::SetSelectedIndices(int index) {
 CIndexGradationPresetComboBox::CIndexGradationPresetComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    setIconSize(QSize(96, 12));
     connect(this, &QComboBox::activated, this, [this](int) { lineEdit()->setText(currentText()); });
 }
 
@@ -349,7 +352,28 @@ void CIndexGradationPresetComboBox::AddItem(int index) {
     int row = 0;
     while (row < count() && QString::compare(itemText(row), name, Qt::CaseInsensitive) <= 0) ++row;
     const QSignalBlocker block(this);
-    insertItem(row, name, index);
+    insertItem(row, StripIcon(m_presets[size_t(index)]), name, index);
+}
+
+// The preset's band in the active view's palette, without the entries that
+// palette does not have.
+QIcon CIndexGradationPresetComboBox::StripIcon(const CIndexGradationData& preset) const {
+    IImageEditorHost* view = ActiveView();
+    CIndexGradationData shown(preset);
+    shown.DropInvalidIndices(view);
+    const CapturedPalette palette = CapturePalette(view);
+    CDibSection dib;
+    if (!dib.CreateEx(96, 12, 8, 256)) return {};
+    std::vector<RGBQUAD> table;
+    for (const CRgb& c : palette.colors) table.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
+    if (!table.empty()) dib.SetColorTable(0, int(table.size()), table.data());
+    DrawIndexGradationStrip(dib, shown, dither);
+    return QIcon(QPixmap::fromImage(DibSectionToImage(dib)));
+}
+
+void CIndexGradationPresetComboBox::SetDither(bool on) {
+    dither = on;
+    for (int row = 0; row < count(); ++row) setItemIcon(row, StripIcon(m_presets[size_t(itemData(row).toInt())]));
 }
 
 void CIndexGradationPresetComboBox::SavePresets() const {
@@ -508,8 +532,8 @@ void CIndexGradationDlg::InitDialog() {
     connect(m_custom, &QCheckBox::clicked, this, &CIndexGradationDlg::SetCustomPositions);
     column->addWidget(m_custom);
 
-    m_presets->LoadPresets();
     m_presets->dither = UseTone();
+    m_presets->LoadPresets();
     connect(m_presets, &QComboBox::activated, this, &CIndexGradationDlg::OnPresetChosen);
     m_stops->SetEnabled(m_gradation->IsCustomPositions());
     UpdateButtons();
@@ -537,7 +561,7 @@ void CIndexGradationDlg::RedrawStops() {
 
 void CIndexGradationDlg::OnToneChanged() {
     RedrawStops();
-    m_presets->dither = UseTone();
+    m_presets->SetDither(UseTone());
 }
 
 void CIndexGradationDlg::SaveSettings() { m_presets->SavePresets(); }

@@ -86,10 +86,13 @@ public:
     void DeleteNamed();
     const CIndexGradationData* GetSelectedPreset() const;
     const std::vector<CIndexGradationData>& Presets() const { return m_presets; }
+    // Redraws the strips with or without dithering.
+    void SetDither(bool on);
 
     bool dither = false;
 
 private:
+    QIcon StripIcon(const CIndexGradationData& preset) const;
     void AddItem(int index);
     int FindName(const QString& name) const;
 

@@ -122,6 +122,9 @@ TEST_F(GradationDlgTest, AHugePresetCountReadsAtMostAThousand) {
     OpenRgb({{0, kBlack}});
     EXPECT_EQ(Rgb().PresetCombo().Presets().size(), 1000u);
     EXPECT_EQ(Rgb().PresetCombo().count(), 1);
+    ASSERT_NE(dialog->IndexEditor(), nullptr);
+    EXPECT_EQ(dialog->IndexEditor()->PresetCombo().Presets().size(), 1000u);
+    EXPECT_EQ(dialog->IndexEditor()->PresetCombo().count(), 0);
 }
 
 TEST_F(GradationDlgTest, AddColorBetweenTheLastTwoStopsOrAtTheEnd) {
@@ -451,6 +454,34 @@ TEST_F(IndexEditorTest, DeleteAllAsksAndReverseFlips) {
     Click(&editor, 1068);
     EXPECT_TRUE(Indices().empty());
     EXPECT_FALSE(GetDlgItem(&editor, 1068)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IndexEditorTest, PresetKeepsEntriesAndPositions) {
+    CIndexGradationDlg& editor = OpenIndex({1, 2}, {0, 7000});
+    CIndexGradationPresetComboBox& combo = editor.PresetCombo();
+    combo.lineEdit()->setText("pair");
+    Click(&editor, 1063);
+    Click(&editor, 1060);
+    ASSERT_FALSE(Entries().IsCustomPositions());
+    host.Answer(IDYES);
+    Click(&editor, 1068);
+    ASSERT_TRUE(Indices().empty());
+
+    combo.setCurrentIndex(combo.findText("pair"));
+    emit combo.activated(combo.currentIndex());
+    EXPECT_EQ(Indices(), std::vector<int>({1, 2}));
+    EXPECT_EQ(EntryPositions(), std::vector<int>({0, 7000}));
+    EXPECT_TRUE(static_cast<QCheckBox*>(GetDlgItem(&editor, 1060))->isChecked());
+    EXPECT_TRUE(editor.Stops().isEnabled());
+
+    Click(dialog.get(), 2);
+    const CIniFile ini(CRgbGradationPresetComboBox::kFileName);
+    EXPECT_EQ(ini.GetInt("IndexGrad", "Count", 0), 1);
+    EXPECT_EQ(ini.GetString("IndexGrad", "Preset_000"), "pair,0102");
 }
 
 }  // namespace
