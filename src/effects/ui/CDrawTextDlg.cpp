@@ -554,7 +554,7 @@ void CDrawTextDlg::BuildControls() {
     auto* cancel = new QPushButton("キャンセル", this);
     SetDlgItemId(ok, 1);
     SetDlgItemId(cancel, 2);
-    ok->setAutoDefault(false);
+    ok->setDefault(true);
     cancel->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

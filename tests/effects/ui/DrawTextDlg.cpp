@@ -173,6 +173,18 @@ TEST_F(DrawTextDlgTest, SameOffsetsFollowX) {
     EXPECT_EQ(Ini().GetInt("General", "Tab", 0), 3);
 }
 
+TEST_F(DrawTextDlgTest, EnterOnAPageIsOk) {
+    CDrawTextDlg& dlg = OpenDialog();
+    auto* height = static_cast<CEditInt*>(GetDlgItem(&dlg.Page(0), 1004));
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, "24");
+    QTest::keyClick(height, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetStyle().height, 24);
+    EXPECT_EQ(dlg.GetTextW().Str(), u"abc");
+}
+
 TEST_F(DrawTextDlgTest, StoredPageIsClampedToTheFivePages) {
     for (auto [stored, expected] : {std::pair{9, 4}, std::pair{-3, 0}, std::pair{2, 2}}) {
         Ini().WriteInt("General", "Tab", stored);
