@@ -84,6 +84,7 @@ private:
     void ConnectDrawToolOptions();
     void RefreshDrawToolOptions();
     void ApplyFillSourceRules();
+    void EditFillGradation();
 
     Owner m_owner;
     QWidget* m_page;

@@ -3,12 +3,15 @@
 // the element count also reach the active view's tool.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <functional>
 
 #include "app/COptionBar.h"
 #include "controls/CNumericEdit.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ChangeNotifications.h"
+#include "effects/CFillGradation.h"
+#include "effects/ui/CGradationDlg.h"
 #include "engine/EngineSettings.h"
 #include "view/CFillSources.h"
 #include "view/CImageToolDraw.h"
@@ -66,6 +69,25 @@ void COptionBar::ConnectDrawToolOptions() {
         GetEngineSettings().gradationKind = uint8_t(kind);
         ApplyFillSourceRules();
     });
+    connect(static_cast<QPushButton*>(GetControl(kGradationButton)), &QPushButton::clicked, this,
+            [this] { EditFillGradation(); });
+}
+
+// The fill's gradation in its details dialog; the option bar's shape list
+// and the dialog's shape are one setting.
+void COptionBar::EditFillGradation() {
+    CFillGradation& fill = GetFillGradation();
+    CImageGradationData record(fill.GetData());
+    record.Kind = GetEngineSettings().gradationKind;
+    CRuvo2ViewManager* views = GetViewManager();
+    CRuvo2View* view = views ? views->GetActiveView() : nullptr;
+    const bool indexed = view && view->GetData().GetBitDepth() <= 8;
+    CGradationDlg dialog(record, indexed, window());
+    if (dialog.DoModal() != QDialog::Accepted) return;
+    dialog.GetResult(fill.GetData());
+    fill.Save();
+    GetEngineSettings().gradationKind = fill.GetData().Kind;
+    ApplyFillSourceRules();
 }
 
 // A texture makes the gradation "無し" and disables it; a gradation disables

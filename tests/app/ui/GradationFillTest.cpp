@@ -3,7 +3,10 @@
 // drawing colour to the background colour.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "AppFixture.h"
@@ -12,6 +15,9 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
+#include "core/ui/DialogFunctions.h"
+#include "effects/CFillGradation.h"
+#include "effects/ui/CGradationDlg.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
@@ -62,6 +68,45 @@ TEST_F(GradationFill, ALinearShapeChosenInTheOptionBarFillsFromDrawToBackColour)
     EXPECT_EQ(layer.GetPixels()[0], 1) << "the drawing colour at the top";
     EXPECT_EQ(layer.GetPixels()[(h - 1) * w], 15) << "the background colour at the bottom";
     EXPECT_GT(shades.size(), 2u);
+    GetEngineSettings().gradationKind = 0;
+}
+
+TEST_F(GradationFill, DetailsButtonEditsTheFillGradationAndItsShape) {
+    Start({Document("gradation.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFill)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolDrawFill; }));
+    auto* details = static_cast<QPushButton*>(frame->GetOptionBar()->GetControl(kGradationButton));
+    QWidget* shapes = frame->GetOptionBar()->GetControl(kGradationCombo);
+    GetEngineSettings().gradationKind = 0;
+    shapes->setFocus();
+    QTest::keyClick(shapes, Qt::Key_Down);
+    ASSERT_EQ(GetEngineSettings().gradationKind, 1) << "線形";
+    ASSERT_TRUE(details->isEnabled());
+
+    bool offeredIndexSources = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CGradationDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offeredIndexSources = static_cast<QComboBox*>(GetDlgItem(dialog, 1062))->count() == 5;
+        auto* shape = static_cast<QComboBox*>(GetDlgItem(dialog, 1085));
+        EXPECT_EQ(shape->currentIndex(), 0) << "the option bar's shape";
+        shape->setCurrentIndex(4);
+        emit shape->activated(4);
+        dialog->SetCentre(25, 75, true);
+        QTest::mouseClick(GetDlgItem(dialog, 1), Qt::LeftButton);
+    });
+    QTest::mouseClick(details, Qt::LeftButton);
+    EXPECT_TRUE(offeredIndexSources) << "an indexed document";
+    EXPECT_EQ(GetEngineSettings().gradationKind, CImageGradationData::kRadial);
+    EXPECT_EQ(GetFillGradation().GetData().XCenter, 25.0f);
+    EXPECT_EQ(static_cast<QComboBox*>(frame->GetOptionBar()->GetControl(kGradationCombo))->currentData().toInt(),
+              int(CImageGradationData::kRadial));
+    CImageGradationData stored;
+    stored.ExchangeIni(false, "Gradation", CIniFile("ImageTool\\DrawFill.ini"));
+    EXPECT_EQ(stored.YCenter, 75.0f);
     GetEngineSettings().gradationKind = 0;
 }
 

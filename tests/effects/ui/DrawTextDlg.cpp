@@ -1,0 +1,241 @@
+// The text drawing dialog with its pages and presets on a fresh settings
+// folder, and the text tool's shared state it hands its result to.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../../view/ViewHarness.h"
+#include "controls/CNumericEdit.h"
+#include "controls/CPresetComboBox.h"
+#include "controls/CRuvo2TabCtrl.h"
+#include "core/IResourceProvider.h"
+#include "core/ui/CQtResourceProvider.h"
+#include "core/ui/DialogFunctions.h"
+#include "effects/CDrawTextShareInfo.h"
+#include "effects/ITextRasterizer.h"
+#include "effects/ui/CDrawTextDlg.h"
+#include "effects/ui/CQtTextRasterizer.h"
+#include "engine/CDibSection.h"
+
+namespace {
+
+class FakeTimer : public IGradationRefreshTimer {
+public:
+    void Start(int ms) override { active = true, delay = ms; }
+    void Stop() override { active = false; }
+    bool IsActive() const override { return active; }
+    bool active = false;
+    int delay = 0;
+};
+
+const std::string kSys = "Preset\\___SECST___SYS___SECED___ ";
+
+class DrawTextDlgTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        std::filesystem::create_directories(dir.Path() / "ini" / "Dialog");
+        previousResources = SetResourceProvider(&resources);
+        previousRasterizer = SetTextRasterizer(&rasterizer);
+    }
+    void TearDown() override {
+        dialog.reset();
+        SetTextRasterizer(previousRasterizer);
+        SetResourceProvider(previousResources);
+        ViewTest::TearDown();
+    }
+    CDrawTextDlg& OpenDialog(const CTextRendererStyle& style = CTextRendererStyle()) {
+        dialog = std::make_unique<CDrawTextDlg>(style, "", CUnicodeString(u"abc"));
+        auto fake = std::make_unique<FakeTimer>();
+        timer = fake.get();
+        dialog->SetPreviewTimer(std::move(fake));
+        dialog->show();
+        return *dialog;
+    }
+    void ChoosePreset(const QString& name) {
+        CPresetComboBox& combo = dialog->Presets();
+        const int row = combo.findText(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        combo.setCurrentIndex(row);
+        emit combo.activated(row);
+    }
+    CIniFile Ini() const { return CIniFile(CDrawTextDlg::kIniName); }
+
+    CQtResourceProvider resources{QStringLiteral(RUVO2_RESOURCES_DIR)};
+    IResourceProvider* previousResources = nullptr;
+    CQtTextRasterizer rasterizer;
+    ITextRasterizer* previousRasterizer = nullptr;
+    std::unique_ptr<CDrawTextDlg> dialog;
+    FakeTimer* timer = nullptr;
+};
+
+TEST_F(DrawTextDlgTest, FreshFolderGetsTheEightBuiltInPresets) {
+    OpenDialog();
+    EXPECT_EQ(ReadAllBytes(Ini().GetPath()), ReadAllBytes(std::string(RUVO2_RESOURCES_DIR) + "/INI/398"));
+    const char* names[] = {"[SYS] デフォルト", "[SYS] ネオン", "[SYS] 縁 + 影", "[SYS] 縁のみ",
+                           "[SYS] 赤字",       "[SYS] 窓",     "[SYS] 鉄 - 青", "[SYS] 虹"};
+    EXPECT_EQ(Ini().GetInt("PresetList", "Count", 0), 8);
+    for (int i = 0; i < 8; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "Data%03d", i);
+        EXPECT_EQ(Ini().GetString("PresetList", key), names[i]);
+        EXPECT_GE(dialog->Presets().findText(names[i]), 0) << names[i];
+    }
+}
+
+TEST_F(DrawTextDlgTest, PresetsLoadOverTheDefaults) {
+    CDrawTextDlg& dlg = OpenDialog();
+    ASSERT_EQ(dlg.GetStyle().antialias, 1);
+    ChoosePreset("[SYS] デフォルト");
+    EXPECT_EQ(dlg.GetStyle().antialias, 0);
+    EXPECT_EQ(static_cast<QComboBox*>(GetDlgItem(&dlg.Page(0), 1159))->currentText(), "無し");
+    EXPECT_EQ(dlg.GetStyle().colorMode, 2);
+
+    ChoosePreset("[SYS] 虹");
+    ASSERT_NE(dlg.GetStyle().gradation, nullptr);
+    EXPECT_EQ(dlg.GetStyle().gradation->GetRgbGradation().GetStopCount(), 7);
+    EXPECT_EQ(dlg.GetStyle().height, 45);
+    EXPECT_EQ(static_cast<CEditInt*>(GetDlgItem(&dlg.Page(0), 1004))->m_value, 45);
+}
+
+TEST_F(DrawTextDlgTest, DeletingAPresetRemovesItsGradationSection) {
+    CDrawTextDlg& dlg = OpenDialog();
+    ASSERT_FALSE(Ini().GetString(kSys + "虹\\Text\\Grad", "GradData").empty());
+    dlg.Presets().setEditText("[SYS] 虹");
+    QTest::mouseClick(GetDlgItem(&dlg, 1064), Qt::LeftButton);
+    EXPECT_EQ(dlg.Presets().findText("[SYS] 虹"), -1);
+    EXPECT_TRUE(Ini().GetString(kSys + "虹\\Text\\Grad", "GradData").empty());
+    EXPECT_TRUE(Ini().GetString(kSys + "虹\\Text", "FontName").empty());
+    EXPECT_EQ(Ini().GetInt("PresetList", "Count", 0), 7);
+
+    // Saved under a new name, the style comes back from the file.
+    dlg.GetStyle().height = 77;
+    dlg.Presets().setEditText("mine");
+    QTest::mouseClick(GetDlgItem(&dlg, 1063), Qt::LeftButton);
+    dlg.GetStyle().height = 10;
+    ChoosePreset("mine");
+    EXPECT_EQ(dlg.GetStyle().height, 77);
+}
+
+TEST_F(DrawTextDlgTest, WithoutAutomaticPreviewOnlyTheButtonRenders) {
+    Ini().WriteBool("General", "AutoPreview", false);
+    CDrawTextDlg& dlg = OpenDialog();
+    const int renders = dlg.PreviewRenders();
+    QTest::keyClicks(&dlg.TextEdit(), "xyz");
+    EXPECT_EQ(dlg.PreviewRenders(), renders);
+    EXPECT_FALSE(timer->active);
+    QTest::mouseClick(GetDlgItem(&dlg, 1119), Qt::LeftButton);
+    EXPECT_EQ(dlg.PreviewRenders(), renders + 1);
+    ASSERT_NE(dlg.Renderer(), nullptr);
+    EXPECT_GT(dlg.Renderer()->GetSize().cx, 0);
+}
+
+TEST_F(DrawTextDlgTest, TenKeystrokesRenderOnce) {
+    CDrawTextDlg& dlg = OpenDialog();
+    const int renders = dlg.PreviewRenders();
+    QTest::keyClicks(&dlg.TextEdit(), "0123456789");
+    EXPECT_EQ(dlg.PreviewRenders(), renders);
+    EXPECT_TRUE(timer->active);
+    EXPECT_EQ(timer->delay, 300);
+    dlg.OnPreviewTimer();
+    EXPECT_EQ(dlg.PreviewRenders(), renders + 1);
+    EXPECT_FALSE(timer->active);
+
+    // A preview draws the text on the chequered background.
+    CDibSection& preview = dlg.Preview().Section();
+    bool dark = false;
+    for (int y = 0; y < preview.GetHeight() && !dark; ++y)
+        for (int x = 0; x < preview.GetWidth() && !dark; ++x) dark = preview.GetRow(y)[3 * x] < 100;
+    EXPECT_TRUE(dark);
+}
+
+TEST_F(DrawTextDlgTest, SameOffsetsFollowX) {
+    CDrawTextDlg& dlg = OpenDialog();
+    dlg.SelectPage(3);
+    QWidget& shadow = dlg.Page(3);
+    QTest::mouseClick(GetDlgItem(&shadow, 1060), Qt::LeftButton, {}, QPoint(6, 8));
+    ASSERT_TRUE(dlg.GetStyle().shadowEnable);
+    QTest::mouseClick(GetDlgItem(&shadow, 1153), Qt::LeftButton, {}, QPoint(6, 8));
+    auto* x = static_cast<CEditInt*>(GetDlgItem(&shadow, 1135));
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "5");
+    EXPECT_EQ(dlg.GetStyle().shadowOffset.x, 5);
+    EXPECT_EQ(dlg.GetStyle().shadowOffset.y, 5);
+    EXPECT_EQ(static_cast<CEditInt*>(GetDlgItem(&shadow, 1136))->m_value, 5);
+    QTest::mouseClick(GetDlgItem(&dlg, 2), Qt::LeftButton);
+    EXPECT_TRUE(Ini().GetBool("General", "ShadowSameXYOffset", false));
+    EXPECT_EQ(Ini().GetInt("General", "Tab", 0), 3);
+}
+
+TEST_F(DrawTextDlgTest, EnterOnAPageIsOk) {
+    CDrawTextDlg& dlg = OpenDialog();
+    auto* height = static_cast<CEditInt*>(GetDlgItem(&dlg.Page(0), 1004));
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, "24");
+    QTest::keyClick(height, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetStyle().height, 24);
+    EXPECT_EQ(dlg.GetTextW().Str(), u"abc");
+}
+
+TEST_F(DrawTextDlgTest, StoredPageIsClampedToTheFivePages) {
+    for (auto [stored, expected] : {std::pair{9, 4}, std::pair{-3, 0}, std::pair{2, 2}}) {
+        Ini().WriteInt("General", "Tab", stored);
+        EXPECT_EQ(OpenDialog().Tabs().currentIndex(), expected) << stored;
+        dialog.reset();
+    }
+}
+
+TEST_F(DrawTextDlgTest, OkHandsStyleAndTextToTheSharedStateWhichKeepsThem) {
+    {
+        CDrawTextShareInfo info;
+        EXPECT_EQ(info.text, "あいうえお");
+        CDrawTextDlg dlg(info.style, info.text, info.textW);
+        dlg.show();
+        dlg.TextEdit().selectAll();
+        QTest::keyClicks(&dlg.TextEdit(), "Hi");
+        dlg.GetStyle().height = 40;
+        QTest::mouseClick(GetDlgItem(&dlg, 1), Qt::LeftButton);
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg.GetText().empty());
+        info.style = dlg.GetStyle();
+        info.textW = dlg.GetTextW();
+        info.text = dlg.GetText();
+        info.Render();
+        EXPECT_TRUE(info.IsRendered());
+        EXPECT_FALSE(info.IsTextEmpty());
+        EXPECT_FALSE(info.GetOutline().IsEmpty());
+        info.ClearRendering();
+        EXPECT_TRUE(info.IsTextEmpty());
+    }
+    CDrawTextShareInfo again;
+    EXPECT_EQ(again.textW.Str(), u"Hi");
+    EXPECT_EQ(again.style.height, 40);
+}
+
+TEST(FillCheckerboard, SixteenPixelSquares) {
+    CDibSection dib;
+    ASSERT_TRUE(dib.CreateEx(40, 40, 24, 0));
+    FillCheckerboard(dib, false);
+    auto red = [&](int x, int y) { return dib.GetRow(y)[3 * x + 2]; };
+    auto blue = [&](int x, int y) { return dib.GetRow(y)[3 * x]; };
+    EXPECT_EQ(red(0, 0), 255);
+    EXPECT_EQ(red(15, 15), 255);
+    EXPECT_EQ(red(16, 0), 240);
+    EXPECT_EQ(blue(16, 0), 235);
+    EXPECT_EQ(red(0, 16), 240);
+    EXPECT_EQ(red(16, 16), 255);
+    FillCheckerboard(dib, true);
+    EXPECT_EQ(red(0, 0), 0);
+    EXPECT_EQ(red(16, 0), 15);
+    EXPECT_EQ(blue(16, 0), 20);
+}
+
+}  // namespace

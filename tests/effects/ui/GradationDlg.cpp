@@ -1,0 +1,487 @@
+// The gradation settings dialog with its RGB and index editors, driven with
+// the mouse and keys over a real view and a fresh settings folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../../view/ViewHarness.h"
+#include "controls/CButtonFlat.h"
+#include "controls/CColorScrollBarDlg.h"
+#include "controls/CNumericEdit.h"
+#include "core/IResourceProvider.h"
+#include "core/ui/CQtResourceProvider.h"
+#include "core/ui/DialogFunctions.h"
+#include "effects/ui/CGradationColorPosWnd.h"
+#include "effects/ui/CGradationDlg.h"
+#include "effects/ui/CIndexGradationDlg.h"
+#include "effects/ui/CRgbGradationDlg.h"
+#include "effects/ui/CRgbGradationListCtrl.h"
+#include "effects/ui/CRgbGradationPresetComboBox.h"
+
+namespace {
+
+class FakeTimer : public IGradationRefreshTimer {
+public:
+    void Start(int ms) override { active = true, delay = ms; }
+    void Stop() override { active = false; }
+    bool IsActive() const override { return active; }
+    bool active = false;
+    int delay = 0;
+};
+
+class GradationDlgTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        std::filesystem::create_directories(dir.Path() / "ini" / "Dialog");
+        previous = SetResourceProvider(&resources);
+    }
+    void TearDown() override {
+        dialog.reset();
+        SetResourceProvider(previous);
+        ViewTest::TearDown();
+    }
+
+    CGradationDlg& OpenDialog(const CImageGradationData& record, bool indexSources = true) {
+        dialog = std::make_unique<CGradationDlg>(record, indexSources);
+        auto fake = std::make_unique<FakeTimer>();
+        timer = fake.get();
+        dialog->SetRefreshTimer(std::move(fake));
+        dialog->show();
+        return *dialog;
+    }
+    CGradationDlg& OpenRgb(std::vector<std::pair<int, CRgb>> stops) {
+        CImageGradationData record;
+        record.UseColorMode = CImageGradationData::kCustomRgb;
+        record.Kind = CImageGradationData::kLinear;
+        record.GetRgbGradation().Clear();
+        for (auto& [p, c] : stops) record.GetRgbGradation().AddStop(p, c);
+        return OpenDialog(record);
+    }
+    CRgbGradationDlg& Rgb() { return *dialog->RgbEditor(); }
+    const CRgbGradationData& Stops() { return dialog->Working().GetRgbGradation(); }
+    std::vector<int> Positions() {
+        std::vector<int> p(Stops().GetPositions().begin(), Stops().GetPositions().end());
+        return p;
+    }
+    void Click(QWidget* parent, int id) {
+        auto* button = GetDlgItem(parent, id);
+        ASSERT_NE(button, nullptr) << id;
+        // A check box reacts on its box and text, at the left.
+        if (qobject_cast<QCheckBox*>(button))
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void ClickListRow(QWidget* list, int row, int height, int x = 10) {
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(x, 2 + row * height + height / 2));
+    }
+    // Types into the list's cell editor: the first key opens it.
+    template <class List>
+    void TypeIntoList(List& list, const QString& text) {
+        QTest::keyClick(&list, text[0].toLatin1());
+        ASSERT_NE(list.Editor(), nullptr);
+        QTest::keyClicks(list.Editor()->Edit(), text.mid(1));
+        QTest::keyClick(list.Editor()->Edit(), Qt::Key_Return);
+    }
+
+    CQtResourceProvider resources{QStringLiteral(RUVO2_RESOURCES_DIR)};
+    IResourceProvider* previous = nullptr;
+    std::unique_ptr<CGradationDlg> dialog;
+    FakeTimer* timer = nullptr;
+};
+
+const CRgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{0, 0, 255}, kGreen{0, 255, 0}, kBlue{255, 0, 0};
+
+TEST_F(GradationDlgTest, FreshFolderGetsBuiltInPresetsListedByName) {
+    OpenRgb({{0, kBlack}, {100, kWhite}});
+    const auto written = ReadAllBytes(dir.File("ini/GradPreset.ini"));
+    EXPECT_EQ(written, ReadAllBytes(std::string(RUVO2_RESOURCES_DIR) + "/INI/399"));
+    QComboBox& combo = Rgb().PresetCombo();
+    QStringList names;
+    for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+    EXPECT_EQ(names, QStringList({"[SYS] 地表", "[SYS] 炎", "[SYS] 虹", "[SYS] 鉄", "[SYS] 鉄 - 青"}));
+
+    // Choosing one takes its stops.
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    EXPECT_EQ(Stops().ToText().substr(Stops().name.size()), ",4,0,ffffff,30,edffa9,68,ff6b00,100,890000");
+}
+
+TEST_F(GradationDlgTest, AHugePresetCountReadsAtMostAThousand) {
+    CIniFile ini(CRgbGradationPresetComboBox::kFileName);
+    ini.WriteInt("General", "Count", 2000000000);
+    ini.WriteString("General", "Preset_001", "one,2,0,000000,100,ffffff");
+    ini.WriteInt("IndexGrad", "Count", 2000000000);
+    OpenRgb({{0, kBlack}});
+    EXPECT_EQ(Rgb().PresetCombo().Presets().size(), 1000u);
+    EXPECT_EQ(Rgb().PresetCombo().count(), 1);
+    ASSERT_NE(dialog->IndexEditor(), nullptr);
+    EXPECT_EQ(dialog->IndexEditor()->PresetCombo().Presets().size(), 1000u);
+    EXPECT_EQ(dialog->IndexEditor()->PresetCombo().count(), 0);
+}
+
+TEST_F(GradationDlgTest, AddColorBetweenTheLastTwoStopsOrAtTheEnd) {
+    OpenRgb({{0, kBlack}, {100, kWhite}});
+    Click(&Rgb(), 1065);
+    ASSERT_EQ(Positions(), std::vector<int>({0, 50, 100}));
+    EXPECT_TRUE(Stops().GetColor(1).IsEqual(CRgb{127, 127, 127}));
+    EXPECT_EQ(Rgb().Stops().GetSelection(), 1);
+    EXPECT_EQ(Rgb().List().GetCurrent(), 1);
+    EXPECT_TRUE(timer->active);
+
+    OpenRgb({{20, kRed}});
+    Click(&Rgb(), 1065);
+    ASSERT_EQ(Positions(), std::vector<int>({20, 100}));
+    EXPECT_TRUE(Stops().GetColor(1).IsEqual(kBlack));
+}
+
+TEST_F(GradationDlgTest, ReverseKeepsTheSelectedStop) {
+    OpenRgb({{0, kRed}, {30, kGreen}, {100, kBlue}});
+    ClickListRow(&Rgb().List(), 1, Rgb().List().RowHeight());
+    Click(&Rgb(), 1067);
+    EXPECT_EQ(Positions(), std::vector<int>({0, 70, 100}));
+    EXPECT_TRUE(Stops().GetColor(0).IsEqual(kBlue));
+    EXPECT_TRUE(Stops().GetColor(2).IsEqual(kRed));
+    EXPECT_EQ(Rgb().Stops().GetSelection(), 1);
+    EXPECT_TRUE(Rgb().ColorBars().color.IsEqual(kGreen));
+}
+
+TEST_F(GradationDlgTest, TypedPositionMovesTheStopPastItsNeighbour) {
+    OpenRgb({{0, kBlack}, {30, kRed}, {60, kGreen}, {100, kWhite}});
+    CRgbGradationListCtrl& list = Rgb().List();
+    ClickListRow(&list, 1, list.RowHeight());
+    TypeIntoList(list, "90");
+    EXPECT_EQ(Positions(), std::vector<int>({0, 60, 90, 100}));
+    EXPECT_TRUE(Stops().GetColor(2).IsEqual(kRed));
+    EXPECT_EQ(list.GetCurrent(), 2);
+    EXPECT_EQ(Rgb().Stops().GetSelection(), 2);
+
+    // Out of range is clamped, text is ignored.
+    TypeIntoList(list, "250");
+    EXPECT_EQ(Positions(), std::vector<int>({0, 60, 100, 100}));
+    ClickListRow(&list, 1, list.RowHeight());
+    QTest::keyClick(&list, 'x');
+    ASSERT_NE(list.Editor(), nullptr);
+    QTest::keyClick(list.Editor()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(Positions(), std::vector<int>({0, 60, 100, 100}));
+}
+
+TEST_F(GradationDlgTest, PresetSavedUnderAnExistingNameInOtherCaseReplacesItsStops) {
+    OpenRgb({{0, kRed}, {100, kGreen}});
+    CRgbGradationPresetComboBox& combo = Rgb().PresetCombo();
+    const size_t before = combo.Presets().size();
+    combo.lineEdit()->setText("[sys] 炎");
+    Click(&Rgb(), 1063);
+    ASSERT_EQ(combo.Presets().size(), before);
+    const CRgbGradationData& fire = combo.Presets()[3];
+    EXPECT_EQ(fire.name, "[SYS] 炎");
+    EXPECT_EQ(fire.GetStopCount(), 2);
+    EXPECT_TRUE(fire.GetColor(0).IsEqual(kRed));
+
+    // A new name is appended; an unknown one cannot be deleted; an empty one
+    // cannot be saved.
+    combo.lineEdit()->setText("mine");
+    Click(&Rgb(), 1063);
+    EXPECT_EQ(combo.Presets().size(), before + 1);
+    combo.lineEdit()->setText("nothing");
+    Click(&Rgb(), 1064);
+    combo.lineEdit()->clear();
+    Click(&Rgb(), 1063);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, "指定された名前を持つデータが見つかりませんでした。");
+    EXPECT_EQ(host.boxes[1].text, "プリセット名を入力してください。");
+    combo.lineEdit()->setText("[SYS] 虹");
+    Click(&Rgb(), 1064);
+    EXPECT_EQ(combo.Presets().size(), before);
+    EXPECT_EQ(combo.findText("[SYS] 虹"), -1);
+    EXPECT_EQ(combo.itemData(combo.findText("mine")).toInt(), int(before) - 1);
+}
+
+TEST_F(GradationDlgTest, DeletingTheOnlyStopDisablesItsControls) {
+    OpenRgb({{40, kRed}});
+    for (int id : {1066, 1067, 1074, 1075}) EXPECT_TRUE(GetDlgItem(&Rgb(), id)->isEnabled()) << id;
+    Click(&Rgb(), 1066);
+    EXPECT_EQ(Stops().GetStopCount(), 0);
+    EXPECT_EQ(Rgb().Stops().GetSelection(), -1);
+    for (int id : {1066, 1067, 1074, 1075}) EXPECT_FALSE(GetDlgItem(&Rgb(), id)->isEnabled()) << id;
+    EXPECT_FALSE(Rgb().ColorBars().isEnabled());
+    EXPECT_TRUE(GetDlgItem(&Rgb(), 1065)->isEnabled());
+}
+
+TEST_F(GradationDlgTest, TwentySecondStopIsRefused) {
+    std::vector<std::pair<int, CRgb>> stops;
+    for (int i = 0; i < 21; ++i) stops.push_back({i * 5, kRed});
+    OpenRgb(stops);
+    Click(&Rgb(), 1065);
+    EXPECT_EQ(Stops().GetStopCount(), 21);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "これ以上色を追加する事は出来ません。");
+}
+
+TEST_F(GradationDlgTest, ColourBarsRecolourTheSelectedStop) {
+    OpenRgb({{0, kBlack}, {100, kWhite}});
+    ClickListRow(&Rgb().List(), 0, Rgb().List().RowHeight());
+    CColorScrollBarDlg& bars = Rgb().ColorBars();
+    bars.Field(0).setFocus();
+    bars.Field(0).selectAll();
+    QTest::keyClicks(&bars.Field(0), "200");
+    EXPECT_EQ(Stops().GetColor(0).red, 200);
+}
+
+TEST_F(GradationDlgTest, NoShapeSelectsNothingAndPaintsNothing) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kNone;
+    CGradationDlg& dlg = OpenDialog(record);
+    auto* shape = static_cast<QComboBox*>(GetDlgItem(&dlg, 1085));
+    EXPECT_EQ(shape->currentIndex(), -1);
+    EXPECT_TRUE(GetDlgItem(&dlg, 1073)->isEnabled());
+    EXPECT_TRUE(dlg.Dial().isEnabled());
+    for (int id : {1466, 1134, 1135}) EXPECT_FALSE(GetDlgItem(&dlg, id)->isEnabled()) << id;
+    for (int id : {1464, 1463}) EXPECT_FALSE(GetDlgItem(&dlg, id)->isVisible()) << id;
+    EXPECT_FALSE(dlg.Preview().painted);
+}
+
+TEST_F(GradationDlgTest, CircleTakesTheCentreFromAPreviewClick) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kLinear;
+    CGradationDlg& dlg = OpenDialog(record);
+    auto* shape = static_cast<QComboBox*>(GetDlgItem(&dlg, 1085));
+    shape->setCurrentIndex(3);
+    emit shape->activated(3);
+    EXPECT_EQ(dlg.Working().Kind, CImageGradationData::kCircle);
+    EXPECT_FALSE(GetDlgItem(&dlg, 1073)->isEnabled());
+    EXPECT_FALSE(dlg.Dial().isEnabled());
+    EXPECT_TRUE(GetDlgItem(&dlg, 1134)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(&dlg, 1464)->isVisible());
+
+    const int renders = dlg.Preview().renders;
+    // QTest takes a null point for the centre.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), dlg.Preview().mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dlg.Preview(), &press);
+    EXPECT_EQ(dlg.Working().XCenter, 0.0f);
+    EXPECT_EQ(dlg.Working().YCenter, 0.0f);
+    EXPECT_EQ(dlg.Preview().renders, renders + 1);
+    EXPECT_FALSE(timer->active);
+    EXPECT_TRUE(dlg.Preview().painted);
+    EXPECT_EQ(static_cast<QSlider*>(GetDlgItem(&dlg, 1464))->value(), 0);
+    QTest::mouseClick(&dlg.Preview(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg.Working().XCenter, 50.0f);
+}
+
+TEST_F(GradationDlgTest, TypedAngleRefreshesWhenTheTimerFires) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kLinear;
+    CGradationDlg& dlg = OpenDialog(record);
+    auto* angle = static_cast<CEditInt*>(GetDlgItem(&dlg, 1073));
+    angle->setFocus();
+    angle->selectAll();
+    const int renders = dlg.Preview().renders;
+    QTest::keyClicks(angle, "90");
+    EXPECT_EQ(dlg.Working().AngleLineShape, 90);
+    EXPECT_EQ(dlg.Dial().m_angle, 90);
+    EXPECT_EQ(dlg.Preview().renders, renders);
+    EXPECT_TRUE(timer->active);
+    EXPECT_EQ(timer->delay, 300);
+    dlg.OnRefreshTimer();
+    EXPECT_EQ(dlg.Preview().renders, renders + 1);
+    EXPECT_FALSE(timer->active);
+
+    Click(&dlg, 1071);
+    EXPECT_EQ(dlg.Working().AngleLineShape, 0);
+    EXPECT_EQ(angle->m_value, 0);
+}
+
+TEST_F(GradationDlgTest, CancelKeepsTheRecordButSavesPresetsAndSnap) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kLinear;
+    record.UseColorMode = CImageGradationData::kCustomRgb;
+    CGradationDlg& dlg = OpenDialog(record);
+    EXPECT_TRUE(dlg.SnapButton().checked);
+    EXPECT_TRUE(dlg.Dial().m_snap);
+    QTest::mouseClick(&dlg.SnapButton(), Qt::LeftButton);
+    EXPECT_FALSE(dlg.Dial().m_snap);
+    Rgb().PresetCombo().lineEdit()->setText("kept");
+    Click(&Rgb(), 1063);
+    Click(&Rgb(), 1065);
+    Click(&dlg, 2);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(record.GetRgbGradation().GetStopCount(), 2);
+
+    CGradationDlg& again = OpenDialog(record);
+    EXPECT_FALSE(again.SnapButton().checked);
+    EXPECT_NE(Rgb().PresetCombo().findText("kept"), -1);
+}
+
+TEST_F(GradationDlgTest, TrueColourOffersTwoSourcesAndDropsAStoredIndexSource) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kLinear;
+    record.UseColorMode = CImageGradationData::kCustomIndices;
+    CGradationDlg& dlg = OpenDialog(record, false);
+    auto* source = static_cast<QComboBox*>(GetDlgItem(&dlg, 1062));
+    EXPECT_EQ(source->count(), 2);
+    EXPECT_EQ(source->currentIndex(), 0);
+    EXPECT_EQ(dlg.IndexEditor(), nullptr);
+    EXPECT_TRUE(GetDlgItem(&dlg, 1412)->isVisible());
+    Click(&dlg, 1);
+    CImageGradationData result;
+    dlg.GetResult(result);
+    EXPECT_EQ(result.UseColorMode, 0);
+
+    CGradationDlg& again = OpenDialog(record, false);
+    auto* sources = static_cast<QComboBox*>(GetDlgItem(&again, 1062));
+    sources->setCurrentIndex(1);
+    emit sources->activated(1);
+    EXPECT_TRUE(Rgb().isVisible());
+    EXPECT_FALSE(GetDlgItem(&again, 1412)->isVisible());
+}
+
+// ---- index editor over an 8-bit view
+
+class IndexEditorTest : public GradationDlgTest {
+protected:
+    CIndexGradationDlg& OpenIndex(std::vector<int> entries, std::vector<int> positions = {}) {
+        if (views.empty()) Open("a", 16, 16, 8);
+        CImageGradationData record;
+        record.Kind = CImageGradationData::kLinear;
+        record.UseColorMode = CImageGradationData::kCustomIndices;
+        CIndexGradationData& g = record.GetIndexGradation();
+        for (size_t i = 0; i < entries.size(); ++i) g.AddIndex(int(i), uint8_t(entries[i]));
+        if (!positions.empty()) {
+            g.SetCustomPositions(true);
+            for (size_t i = 0; i < positions.size(); ++i) g.SetPosition(int(i), positions[i]);
+        }
+        OpenDialog(record);
+        return *dialog->IndexEditor();
+    }
+    const CIndexGradationData& Entries() { return dialog->Working().GetIndexGradation(); }
+    std::vector<int> Indices() { return {Entries().GetEntries().begin(), Entries().GetEntries().end()}; }
+    std::vector<int> EntryPositions() { return {Entries().GetPositions().begin(), Entries().GetPositions().end()}; }
+    void ClickRow(CIndexGradationDlg& editor, int row, Qt::KeyboardModifiers modifiers = {}, int column = 1) {
+        CIndexGradationListCtrl& list = editor.List();
+        QTest::mouseClick(&list, Qt::LeftButton, modifiers, list.CellRect(row, column).center());
+    }
+};
+
+TEST_F(IndexEditorTest, EmptyEntryLandsAfterTheFocusedRow) {
+    CIndexGradationDlg& editor = OpenIndex({});
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.parentWidget(), GetDlgItem(dialog.get(), 1079)) << "in the customisation group";
+    EXPECT_FALSE(Rgb().isVisible());
+    Click(&editor, 1060);
+    Click(&editor, 1065);
+    EXPECT_EQ(Indices(), std::vector<int>({0}));
+    EXPECT_EQ(EntryPositions(), std::vector<int>({0}));
+
+    CIndexGradationDlg& spread = OpenIndex({1, 2, 3}, {0, 5000, 10000});
+    ClickRow(spread, 0);
+    Click(&spread, 1065);
+    EXPECT_EQ(Indices(), std::vector<int>({1, 0, 2, 3}));
+    EXPECT_EQ(EntryPositions(), std::vector<int>({0, 2500, 5000, 10000}));
+    EXPECT_EQ(spread.List().SelectedRows(), std::vector<int>({1}));
+}
+
+TEST_F(IndexEditorTest, RowsMoveUpTogether) {
+    CIndexGradationDlg& editor = OpenIndex({0, 1, 2, 3});
+    ClickRow(editor, 1);
+    ClickRow(editor, 2, Qt::ControlModifier);
+    Click(&editor, 1087);
+    EXPECT_EQ(Indices(), std::vector<int>({1, 2, 0, 3}));
+    EXPECT_EQ(editor.List().SelectedRows(), std::vector<int>({0, 1}));
+    Click(&editor, 1087);
+    EXPECT_EQ(Indices(), std::vector<int>({1, 2, 0, 3}));
+    Click(&editor, 1088);
+    EXPECT_EQ(Indices(), std::vector<int>({0, 1, 2, 3}));
+
+    Click(&editor, 1060);
+    EXPECT_FALSE(GetDlgItem(&editor, 1087)->isEnabled());
+    EXPECT_FALSE(GetDlgItem(&editor, 1088)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(&editor, 1066)->isEnabled());
+}
+
+TEST_F(IndexEditorTest, FewerPaletteColoursDropEntriesWithTheirPositions) {
+    HarnessView& v = Open("a", 16, 16, 8);
+    v.Data().SetColorCount(16);
+    OpenIndex({3, 20, 5}, {0, 4000, 10000});
+    EXPECT_EQ(Indices(), std::vector<int>({3, 5}));
+    EXPECT_EQ(EntryPositions(), std::vector<int>({0, 10000}));
+}
+
+TEST_F(IndexEditorTest, TypedIndexIsClampedToThePalette) {
+    CIndexGradationDlg& editor = OpenIndex({4, 7});
+    ClickRow(editor, 1);
+    TypeIntoList(editor.List(), "300");
+    EXPECT_EQ(Indices(), std::vector<int>({4, 255}));
+
+    // Positions only with custom positions.
+    ClickRow(editor, 0, {}, 2);
+    QTest::keyClick(&editor.List(), '5');
+    EXPECT_EQ(editor.List().Editor(), nullptr);
+    Click(&editor, 1060);
+    ClickRow(editor, 0, {}, 2);
+    TypeIntoList(editor.List(), "9999");
+    EXPECT_EQ(Indices(), std::vector<int>({4, 255}));
+    EXPECT_EQ(EntryPositions(), std::vector<int>({9999, 10000}));
+    TypeIntoList(editor.List(), "20000");
+    EXPECT_EQ(EntryPositions(), std::vector<int>({10000, 10000}));
+}
+
+TEST_F(IndexEditorTest, InsertedRangeFollowsTheFocusedRow) {
+    CIndexGradationDlg& editor = OpenIndex({1, 2});
+    ClickRow(editor, 0);
+    for (int index : {10, 11, 12, 13}) EXPECT_TRUE(editor.List().InsertEntry(index));
+    EXPECT_EQ(Indices(), std::vector<int>({1, 10, 11, 12, 13, 2}));
+}
+
+TEST_F(IndexEditorTest, DeleteAllAsksAndReverseFlips) {
+    CIndexGradationDlg& editor = OpenIndex({1, 2, 3});
+    Click(&editor, 1067);
+    EXPECT_EQ(Indices(), std::vector<int>({3, 2, 1}));
+    ClickRow(editor, 1);
+    Click(&editor, 1066);
+    EXPECT_EQ(Indices(), std::vector<int>({3, 1}));
+    host.Answer(IDNO);
+    Click(&editor, 1068);
+    EXPECT_EQ(Indices().size(), 2u);
+    host.Answer(IDYES);
+    Click(&editor, 1068);
+    EXPECT_TRUE(Indices().empty());
+    EXPECT_FALSE(GetDlgItem(&editor, 1068)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IndexEditorTest, PresetKeepsEntriesAndPositions) {
+    CIndexGradationDlg& editor = OpenIndex({1, 2}, {0, 7000});
+    CIndexGradationPresetComboBox& combo = editor.PresetCombo();
+    combo.lineEdit()->setText("pair");
+    Click(&editor, 1063);
+    Click(&editor, 1060);
+    ASSERT_FALSE(Entries().IsCustomPositions());
+    host.Answer(IDYES);
+    Click(&editor, 1068);
+    ASSERT_TRUE(Indices().empty());
+
+    combo.setCurrentIndex(combo.findText("pair"));
+    emit combo.activated(combo.currentIndex());
+    EXPECT_EQ(Indices(), std::vector<int>({1, 2}));
+    EXPECT_EQ(EntryPositions(), std::vector<int>({0, 7000}));
+    EXPECT_TRUE(static_cast<QCheckBox*>(GetDlgItem(&editor, 1060))->isChecked());
+    EXPECT_TRUE(editor.Stops().isEnabled());
+
+    Click(dialog.get(), 2);
+    const CIniFile ini(CRgbGradationPresetComboBox::kFileName);
+    EXPECT_EQ(ini.GetInt("IndexGrad", "Count", 0), 1);
+    EXPECT_EQ(ini.GetString("IndexGrad", "Preset_000"), "pair,0102");
+}
+
+}  // namespace
