@@ -15,6 +15,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/ui/CItemColorChooserDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
@@ -36,6 +37,7 @@ private:
 
 // The name replacements ask their texts through the dialog while the frame lives.
 CReplaceTextDialogRequest g_replaceTextRequest;
+CItemColorChooserDlg g_itemColorChooser;
 
 }  // namespace
 
@@ -123,6 +125,7 @@ void CMainFrame::CreatePanels() {
     m_layer = new CLayerDlg(this);
     ConnectLayerToolBarCombos();
     SetReplaceTextRequest(&g_replaceTextRequest);
+    SetItemColorChooser(&g_itemColorChooser);
     // What a window reads when it is created: each panel's own settings.
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
 }
@@ -165,6 +168,7 @@ void CMainFrame::DestroyPanels() {
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
+    if (GetItemColorChooser() == &g_itemColorChooser) SetItemColorChooser(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoLayerList.h"
+#include "layers/ItemColorChooser.h"
 #include "layers/LayerPanelSettings.h"
 #include "layers/PageListCommands.h"
 #include "layers/PaletteListCommands.h"
@@ -28,8 +29,9 @@ namespace {
 
 const std::map<int, int32_t>& ItemColors() {
     static const std::map<int, int32_t> colors = {
-        {33963, -1},       {33964, 0xA8A8FF}, {33965, 0xFFDFBF}, {33966, 0xC4FFC4}, {33967, 0xA8FFFF},
-        {34004, 0x93C7FF}, {34005, 0xFFBFDF}, {34006, 0xFFFFFF}, {34011, 0xC0C0C0},
+        {33963, -1},       {33964, 0xA8A8FF}, {33965, 0xFFDFBF}, {33966, 0xC4FFC4},
+        {33967, 0xA8FFFF}, {34004, 0x93C7FF}, {34005, 0xFFBFDF}, {34006, 0xFFFFFF},
+        {34011, 0xC0C0C0}, {kColorOther, 0},  // chosen in the chooser; a black row shows it checked
     };
     return colors;
 }
@@ -107,6 +109,11 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     if (const int kind = EditKind(id); kind >= 0)
         return std::make_unique<CUndoRedoLayerChangeEditSingleConstant>(kind, v);
     if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoLayerSort>(kind, v);
+    if (id == kColorOther) {
+        const CLayer* edit = view.GetData().GetCurrentPage()->GetEditLayer();
+        if (!edit || !AskItemColor(edit->GetListColor(), color)) return nullptr;
+        return std::make_unique<CUndoRedoLayerItemBGColor>(color, v);
+    }
     if (LayerItemColorOfCommand(id, color)) return std::make_unique<CUndoRedoLayerItemBGColor>(color, v);
     if (const int kind = MergeKind(id); kind >= 0)
         return std::make_unique<CUndoRedoLayerBond>(kind, GetLayerPanelSettings().bondBasisLayerIsUp, v);
@@ -180,7 +187,7 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     const bool open = c.layers > 0;
     int32_t color = 0;
     if (LayerItemColorOfCommand(id, color)) {
-        ui.Enable(open);
+        ui.Enable(open && (id != kColorOther || GetItemColorChooser()));
         const CPage* page = open ? view.GetData().GetCurrentPage() : nullptr;
         const CLayer* edit = page ? page->GetEditLayer() : nullptr;
         ui.SetCheck(c.targets == 1 && edit && edit->GetListColor() == color ? 1 : 0);

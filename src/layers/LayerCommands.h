@@ -38,6 +38,7 @@ enum : int {
     kSortBottom = 33034,
     kSortInvert = 33370,
     kColorDefault = 33963,
+    kColorOther = 33968,
     kMergeDown = 33035,  // kinds 0 to 2 of the merge; kMergeSelected is kind 3
     kMergeShown = 33036,
     kMergeAll = 33037,

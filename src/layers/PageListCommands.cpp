@@ -11,6 +11,7 @@
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/CUndoRedoPageFixedPalette.h"
+#include "layers/ItemColorChooser.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
@@ -22,8 +23,9 @@ namespace {
 
 const std::map<int, int32_t>& ItemColors() {
     static const std::map<int, int32_t> colors = {
-        {33969, -1},       {33970, 0xA8A8FF}, {33971, 0xC4FFC4}, {33972, 0xFFDFBF}, {33973, 0xA8FFFF},
-        {34007, 0x93C7FF}, {34008, 0xFFBFDF}, {34010, 0xC0C0C0}, {34009, 0xFFFFFF},
+        {33969, -1},       {33970, 0xA8A8FF}, {33971, 0xC4FFC4}, {33972, 0xFFDFBF},
+        {33973, 0xA8FFFF}, {34007, 0x93C7FF}, {34008, 0xFFBFDF}, {34010, 0xC0C0C0},
+        {34009, 0xFFFFFF}, {kColorOther, 0},  // chosen in the chooser; a black row shows it checked
     };
     return colors;
 }
@@ -68,6 +70,10 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     if (const int kind = EditKind(id); kind >= 0)
         return std::make_unique<CUndoRedoPageChangeEditSingleConstant>(kind, v);
     if (id >= kSortFirst && id <= kSortLast) return std::make_unique<CUndoRedoPageSort>(id - kSortFirst, v);
+    if (id == kColorOther) {
+        if (!AskItemColor(view.GetData().GetCurrentPage()->GetListColor(), color)) return nullptr;
+        return std::make_unique<CUndoRedoPageItemBGColor>(color, v);
+    }
     if (PageItemColorOfCommand(id, color)) return std::make_unique<CUndoRedoPageItemBGColor>(color, v);
     switch (id) {
     case kRemove: return std::make_unique<CUndoRedoPageRemove>(std::nullopt, v);
@@ -130,7 +136,7 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
     const CBaseDataPtrArray& pages = data.GetPages();
     int32_t color = 0;
     if (PageItemColorOfCommand(id, color)) {
-        ui.Enable(true);
+        ui.Enable(id != kColorOther || GetItemColorChooser());
         ui.SetCheck(c.targets == 1 && data.GetCurrentPage()->GetListColor() == color ? 1 : 0);
     } else if (const int kind = EditKind(id); kind >= 0) {
         CSupportCustomListChangeEditSingleConstant::UpdateCmdUI(kind, pages, ui);

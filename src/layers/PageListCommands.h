@@ -33,6 +33,7 @@ enum : int {
     kSortFirst = 33376,  // to 33379: kinds 0 to 3
     kSortLast = 33379,
     kSortInvert = 33371,
+    kColorOther = 33974,
 };
 }
 

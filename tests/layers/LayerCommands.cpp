@@ -374,7 +374,9 @@ TEST(LayerCommandIds, ItemColoursAreTheListsColours) {
     EXPECT_EQ(color, 0xA8A8FF);
     ASSERT_TRUE(LayerItemColorOfCommand(33963, color));
     EXPECT_EQ(color, -1);
-    EXPECT_FALSE(LayerItemColorOfCommand(33968, color));
+    ASSERT_TRUE(LayerItemColorOfCommand(33968, color));  // chosen; a black row shows it checked
+    EXPECT_EQ(color, 0);
+    EXPECT_FALSE(LayerItemColorOfCommand(33030, color));
     CViewLayerCommands commands;
     for (int id : {33064, 33021, 33026, 33029, 33311, 33312, 33062, 33063, 33056, 34070, 33031, 33370, 33316})
         EXPECT_TRUE(commands.IsLayerCommand(id)) << id;

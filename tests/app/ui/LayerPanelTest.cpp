@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "AppFixture.h"
 #include "app/CDocTemplate.h"
 #include "app/CToolBarManager.h"
+#include "controls/CChooseColorByScrollBarDlg.h"
 #include "core/CRuvo2Doc.h"
 #include "core/DelayUnit.h"
 #include "layers/CLayerListRules.h"
@@ -168,6 +170,35 @@ TEST_F(LayerPanel, DetachesWhenTheLastViewCloses) {
     EXPECT_EQ(panel->GetView(), nullptr);
     EXPECT_FALSE(panel->GetList().isEnabled());
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 0);
+}
+
+// "その他" of the row colours runs the colour chooser from the current row
+// colour; OK records the chosen colour (red in the low byte), cancel nothing.
+TEST_F(LayerPanel, OtherRowColourIsChosenInTheColourChooser) {
+    Open();
+    const auto answer = [](bool ok, CRgb color, CRgb* shown) {
+        QTimer::singleShot(0, [=] {
+            auto* chooser = qobject_cast<CChooseColorByScrollBarDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            *shown = chooser->GetColor();
+            chooser->SetColor(color);
+            ok ? chooser->accept() : chooser->reject();
+        });
+    };
+    CRgb shown;
+    answer(false, CRgb{1, 2, 3}, &shown);
+    ASSERT_TRUE(frame->SendCommand(33968));
+    EXPECT_EQ(shown.red + shown.green + shown.blue, 3 * 255);  // the default row colour starts white
+    EXPECT_EQ(Undo().GetUndoCount(), 2);
+    answer(true, CRgb{0x30, 0x20, 0x10}, &shown);
+    ASSERT_TRUE(frame->SendCommand(33968));
+    EXPECT_EQ(Page().GetEditLayer()->GetListColor(), 0x302010);
+    EXPECT_EQ(Undo().GetUndoCount(), 3);
+    answer(true, CRgb{0, 0, 0xFF}, &shown);
+    ASSERT_TRUE(frame->SendCommand(33974));
+    EXPECT_EQ(Page().GetListColor(), 0xFF);
+    Undo().Undo();
+    EXPECT_EQ(Page().GetListColor(), -1);
 }
 
 }  // namespace
