@@ -79,6 +79,7 @@ private:
         painter.fillRect(text, back);
         if (!(hasIcon || checked)) painter.fillRect(QRect(rect.left(), rect.top(), kCheckBox, rect.height()), back);
         painter.setPen(fore);
+        painter.setFont(item.font);
         const QString label = item.text.section('\t', 0, 0);
         const QString key = item.text.section('\t', 1);
         const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
@@ -150,6 +151,12 @@ void CRuvo2MenuCmdUI::SetCheck(int check) {
 void CRuvo2MenuCmdUI::SetRadio(bool) {}
 
 void CRuvo2MenuCmdUI::RemoveItem() { m_action->setVisible(false); }
+
+void CRuvo2MenuCmdUI::SetDefaultItem(bool on) {
+    QFont font = m_action->font();
+    font.setBold(on);
+    m_action->setFont(font);
+}
 
 void CRuvo2MenuCmdUI::SetText(const std::string& text) {
     if (m_handler)

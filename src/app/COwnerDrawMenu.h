@@ -34,6 +34,7 @@ public:
     void SetRadio(bool on = true) override;
     void SetText(const std::string& text) override;
     void RemoveItem() override;
+    void SetDefaultItem(bool on = true) override;
     // The item becomes a plain item with this text.
     void SetPlainText(const std::string& text);
     QAction* GetAction() const { return m_action; }

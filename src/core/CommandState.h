@@ -22,9 +22,11 @@ public:
     void SetCheck(int check = 1) override { m_checked = check != 0; }
     void SetRadio(bool) override {}
     void SetText(const std::string&) override {}
+    void SetDefaultItem(bool on = true) override { m_default = on; }
 
     bool m_enabled = true;
     bool m_checked = false;
+    bool m_default = false;
 };
 
 // The enabled state the target's rule leaves (a rule that does not touch the

@@ -193,6 +193,7 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(c.targets == 1 && edit && edit->GetListColor() == color ? 1 : 0);
         return;
     }
+    if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == GetLayerPanelSettings().layerAddPlace);
     bool enable = open;
     switch (id) {
     case kRemove: enable = open && c.locked == 0 && c.targets != c.layers; break;

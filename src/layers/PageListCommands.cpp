@@ -127,6 +127,7 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(GetLayerPanelSettings().pageAddPlace == id - kPlaceFirst ? 1 : 0);
         return;
     }
+    if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == GetLayerPanelSettings().pageAddPlace);
     const CRuvo2Data& data = view.GetData();
     if (!view.GetImageEditor() || !data.GetCurrentPage()) {
         ui.Enable(false);

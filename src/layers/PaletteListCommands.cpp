@@ -83,6 +83,7 @@ void UpdatePaletteListCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(PaletteAddPlace() == id - kPlaceFirst ? 1 : 0);
         return;
     }
+    if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == PaletteAddPlace());
     const CBaseDataPtrArray& palettes = view.GetData().GetPalettes();
     if (!view.GetImageEditor() || palettes.GetSize() == 0) {
         ui.Enable(false);

@@ -15,6 +15,8 @@ public:
     virtual void SetCheck(int check = 1) { (void)check; }
     virtual void SetRadio(bool on = true) { (void)on; }
     virtual void SetText(const std::string& text) { (void)text; }
+    // A menu item shown as its menu's default (bold); other items ignore it.
+    virtual void SetDefaultItem(bool on = true) { (void)on; }
     // A menu item leaves its menu until the menu is built again; other
     // items ignore it.
     virtual void RemoveItem() {}

@@ -14,6 +14,7 @@
 #include "app/CToolBarManager.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CommandState.h"
 #include "core/DelayUnit.h"
 #include "layers/CLayerListRules.h"
 #include "layers/LayerPanelSettings.h"
@@ -199,6 +200,24 @@ TEST_F(LayerPanel, OtherRowColourIsChosenInTheColourChooser) {
     EXPECT_EQ(Page().GetListColor(), 0xFF);
     Undo().Undo();
     EXPECT_EQ(Page().GetListColor(), -1);
+}
+
+// The add-place sub-menus show the default place in bold: the layer's, the
+// page's and the palette's item whose place the plain add command takes.
+TEST_F(LayerPanel, TheDefaultAddPlaceIsTheMenusDefaultItem) {
+    Open();
+    const auto isDefault = [&](int id) {
+        CDummyCmdUI ui(id);
+        EXPECT_TRUE(window->GetView().OnUpdateCommand(ui)) << id;
+        return ui.m_default;
+    };
+    ASSERT_TRUE(frame->SendCommand(33315));  // layers: above the edit layer
+    ASSERT_TRUE(frame->SendCommand(33364));  // pages: last
+    EXPECT_EQ((std::vector<bool>{isDefault(33021), isDefault(33023), isDefault(33024), isDefault(33022)}),
+              (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ((std::vector<bool>{isDefault(33357), isDefault(33358), isDefault(33359), isDefault(33360)}),
+              (std::vector<bool>{false, false, false, true}));
+    EXPECT_FALSE(isDefault(33064));
 }
 
 }  // namespace
