@@ -122,7 +122,8 @@ void CColorSelectionMover::Insert(int offset) {
 
 void PickUpSelectedColors(CRuvo2Palette& palette) {
     CColorSelection* selection = palette.GetColorSelection();
-    if (selection && selection->HasFlags()) selection->GetBeneathPalette()->GatherColors(palette, selection->GetFlags());
+    if (selection && selection->HasFlags())
+        selection->GetBeneathPalette()->GatherColors(palette, selection->GetFlags());
 }
 
 void MixSelectedWithBeneath(CRuvo2Palette& palette, const CColorPrecision& precision) {

@@ -70,3 +70,17 @@ void CUndoRedoColor::CollectTargetPalettes(bool all, std::vector<CRuvo2Palette*>
     }
     if (withCurrent && current) list.push_back(current);
 }
+
+void RedrawPaletteSelection(CPaletteEditor& editor, bool moving) {
+    CRuvo2Palette* palette = editor.GetData().GetCurrentPalette();
+    CColorSelection* selection = palette ? palette->GetColorSelection() : nullptr;
+    if (selection) selection->BuildOutline();
+    editor.DrawEntries(0, -1);
+    editor.DrawColorMarkers();
+    IPalettePanel* panel = editor.GetPanel();
+    if (!panel) return;
+    if (selection && !selection->GetOutline().IsEmpty())
+        editor.DrawFrames(selection->GetOutline(), &panel->GetSelectionFrameStyle(moving), true);
+    else
+        panel->CopyToScreen();
+}

@@ -32,3 +32,7 @@ protected:
     // palette, else the edit palette when withCurrent.
     void CollectTargetPalettes(bool all, std::vector<CRuvo2Palette*>& list, bool withCurrent) const;
 };
+
+// Rebuilds the edit palette's selection outline and repaints the grid with it,
+// in the moving style while the grid's tool drags the selection.
+void RedrawPaletteSelection(CPaletteEditor& editor, bool moving);

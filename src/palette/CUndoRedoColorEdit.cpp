@@ -119,8 +119,7 @@ void CUndoRedoColorErase::Notify() {
 }
 
 bool CUndoRedoColorMaskAllClear::Execute() {
-    if (CRuvo2Palette* palette = GetEditPalette())
-        std::memset(palette->GetMask(), 0, size_t(palette->GetColorCount()));
+    if (CRuvo2Palette* palette = GetEditPalette()) std::memset(palette->GetMask(), 0, size_t(palette->GetColorCount()));
     RefreshPaletteGrid(false);
     return true;
 }

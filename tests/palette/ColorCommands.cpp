@@ -7,8 +7,8 @@
 #include "../undo/UndoTestView.h"
 #include "core/CColorSelection.h"
 #include "core/CColorSelectionMover.h"
-#include "platform/CFile.h"
 #include "palette/CUndoRedoColorEdit.h"
+#include "platform/CFile.h"
 
 namespace {
 
