@@ -1,6 +1,8 @@
 #include "core/CColorSelection.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/CFileOperatorChunk.h"
 #include "core/CRuvo2Palette.h"
@@ -13,8 +15,40 @@ enum : uint16_t {
     kTagAlpha = 1004,
     kTagChannels = 1005,
     kTagModels = 1006,
+    kTagComments = 1007,
 };
 constexpr int kGridColumns = 16;
+
+// Per entry a 32-bit little-endian length and the bytes; written only when a
+// comment exists, so selections without comments keep their former bytes.
+void WriteComments(CFileOperatorChunk& writer, const CRuvo2Palette& beneath) {
+    std::vector<uint8_t> block;
+    bool any = false;
+    for (int i = 0; i < beneath.GetColorCount(); ++i) {
+        const std::string& text = beneath.GetComment(i);
+        any = any || !text.empty();
+        const uint32_t length = uint32_t(text.size());
+        for (int shift = 0; shift < 32; shift += 8) block.push_back(uint8_t(length >> shift));
+        block.insert(block.end(), text.begin(), text.end());
+    }
+    if (any) writer.WriteChunk(kTagComments, uint32_t(block.size()), block.data());
+}
+
+// A length past the chunk's end stops the reading; the comments read stay.
+void ReadComments(CFileOperator& op, uint32_t size, CRuvo2Palette& beneath) {
+    op.CheckAvailable(size);
+    std::vector<uint8_t> block(size);
+    op.Read(block.data(), size);
+    size_t at = 0;
+    for (int i = 0; i < beneath.GetColorCount() && block.size() - at >= 4; ++i) {
+        const uint32_t length = uint32_t(block[at]) | uint32_t(block[at + 1]) << 8 | uint32_t(block[at + 2]) << 16 |
+                                uint32_t(block[at + 3]) << 24;
+        at += 4;
+        if (length > block.size() - at) return;
+        beneath.SetComment(i, std::string(block.begin() + long(at), block.begin() + long(at + length)));
+        at += length;
+    }
+}
 }  // namespace
 
 CColorSelection::CColorSelection() = default;
@@ -74,6 +108,7 @@ void CColorSelection::WriteChunks(CFileOperatorChunk& writer) const {
         writer.WriteChunk(kTagAlpha, n, b.GetAlpha());
         writer.WriteChunk(kTagChannels, 6 * n, b.GetChannels());
         writer.WriteChunk(kTagModels, n, b.GetModels());
+        WriteComments(writer, b);
     }
 }
 
@@ -99,6 +134,7 @@ void CColorSelection::ReadChunks(CFileOperator& reader, uint32_t blockSize, int 
         case kTagAlpha: fill(b.GetAlpha(), n); break;
         case kTagChannels: fill(b.GetChannels(), 6 * n); break;
         case kTagModels: fill(b.GetModels(), n); break;
+        case kTagComments: ReadComments(op, size, b); return;
         default: return;
         }
         if (tag == kTagColors) b.RebuildColorTable();

@@ -42,7 +42,7 @@ public:
     const CSelectionFrameList& GetOutline() const { return m_outline; }
 
     // Nothing is written while no entry is selected. The beneath comments
-    // are not stored.
+    // follow the tables when any is set.
     void WriteChunks(CFileOperatorChunk& writer) const;
     // colorCount: entries at and above it cannot be selected.
     void ReadChunks(CFileOperator& reader, uint32_t blockSize, int colorCount = kFlagCount);

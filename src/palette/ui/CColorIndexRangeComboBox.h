@@ -1,0 +1,17 @@
+#pragma once
+// The palette panel's list of colour index ranges: per range a 16 x 16
+// picture of its marks (white usable, black marked) and its name; enabled
+// only while the document uses the ranges.
+#include <QComboBox>
+
+class CRuvo2Data;
+
+class CColorIndexRangeComboBox : public QComboBox {
+public:
+    explicit CColorIndexRangeComboBox(QWidget* parent = nullptr);
+
+    // None: the panel is attached to no document; the box is then empty.
+    void Refill(const CRuvo2Data* data);
+    // Side of the marks picture: (DPI / 48) x 16.
+    static int PictureSide();
+};
