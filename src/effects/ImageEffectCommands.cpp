@@ -1,6 +1,7 @@
 #include "effects/ImageEffectCommands.h"
 
 #include "effects/ColorEffects.h"
+#include "effects/FilterEffectCommands.h"
 #include "effects/GeometricEffects.h"
 #include "effects/IEffectDialogs.h"
 #include "view/CRuvo2View.h"
@@ -78,6 +79,7 @@ IEffectDialogs* GetEffectDialogs() { return Dialogs(); }
 void RegisterImageEffectCommands() {
     RegisterPlainEffects();
     RegisterDialogEffects(Dialogs() != nullptr);
+    RegisterFilterEffectCommands();
 }
 
 std::unique_ptr<CUndoRedoCommand> CImageEffectViewCommands::CreateImageDeleteCommand(CRuvo2View& view) {
