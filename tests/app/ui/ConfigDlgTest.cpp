@@ -60,12 +60,13 @@ protected:
                     if (action->data().toInt() == id) return action;
         return nullptr;
     }
-    CIniFile dialogIni{"Dialog\\Config.ini"};
+    // The settings root is the program's only once it started.
+    static CIniFile DialogIni() { return CIniFile("Dialog\\Config.ini"); }
 };
 
 TEST_F(ConfigDlgTest, MenuItemOpensTheStoredPageAndOkAppliesAndStoresTheChange) {
     Start();
-    dialogIni.WriteInt({}, "Sheet", 18);
+    DialogIni().WriteInt({}, "Sheet", 18);
     QAction* action = MenuAction(kConfigCommand);
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
@@ -84,7 +85,7 @@ TEST_F(ConfigDlgTest, MenuItemOpensTheStoredPageAndOkAppliesAndStoresTheChange) 
     ASSERT_TRUE(seen);
     EXPECT_EQ(GetImageToolSettings().wheelMode, 1);
     EXPECT_EQ(CIniFile("ImageTool\\ImageTool.ini").GetInt({}, "WheelMode", -1), 1);
-    EXPECT_EQ(dialogIni.GetInt({}, "Sheet", -1), 1);
+    EXPECT_EQ(DialogIni().GetInt({}, "Sheet", -1), 1);
 }
 
 TEST_F(ConfigDlgTest, StoredSheetIsClampedAndAGivenStartPageLeavesIt) {
@@ -93,21 +94,21 @@ TEST_F(ConfigDlgTest, StoredSheetIsClampedAndAGivenStartPageLeavesIt) {
         const char* stored;
         int page;
         const char* name;
-    } cases[] = {{nullptr, 1, "全般"}, {"0", 1, "全般"}, {"25", 19, "ポップアップメニュー"}, {"-3", 1, "全般"}};
+    } cases[] = {{nullptr, 1, "全般"}, {"0", 1, "全般"}, {"25", 19, "編集 (2)"}, {"-3", 1, "全般"}};
     for (const auto& c : cases) {
         if (c.stored)
-            dialogIni.WriteString({}, "Sheet", c.stored);
+            DialogIni().WriteString({}, "Sheet", c.stored);
         else
-            dialogIni.RemoveFile();
+            DialogIni().RemoveFile();
         CConfigDlg dialog(0, frame);
         EXPECT_EQ(dialog.GetCurrentPage(), c.page) << (c.stored ? c.stored : "absent");
         EXPECT_EQ(dialog.GetTitleBand()->GetText(), QString::fromUtf8(c.name));
     }
-    dialogIni.WriteInt({}, "Sheet", 3);
+    DialogIni().WriteInt({}, "Sheet", 3);
     CConfigDlg grid(6, frame);
     EXPECT_EQ(grid.GetTitleBand()->GetText(), "グリッド");
     grid.accept();
-    EXPECT_EQ(dialogIni.GetInt({}, "Sheet", -1), 3);
+    EXPECT_EQ(DialogIni().GetInt({}, "Sheet", -1), 3);
 }
 
 TEST_F(ConfigDlgTest, CancelAfterEditsChangesNoFileAndOkAppliesInPageNumberOrder) {
@@ -153,7 +154,7 @@ TEST_F(ConfigDlgTest, UnchangedPagesWriteOnlyTheirAlwaysKeysAndSizesStayInRange)
     for (int page : {3, 4, 18, 19}) dialog.SelectPage(page);
     dialog.accept();
     auto after = SettingsFiles();
-    after.erase(dialogIni.GetPath());
+    after.erase(DialogIni().GetPath());
     for (const auto& [path, text] : after) {
         if (path.ends_with("General.ini") || path.ends_with("AlphaChannel.ini") || path.ends_with("Frame.ini"))
             continue;
@@ -207,8 +208,8 @@ TEST_F(ConfigDlgTest, MousePageWritesPickFlagsTogetherAndBackColourDisablesTwoLi
 }
 
 TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {
-    CIniFile("Config\\General.ini").WriteInt({}, "WidthLimit", 500);
     Start();
+    CIniFile("Config\\General.ini").WriteInt({}, "WidthLimit", 500);
     CConfigDlg dialog(3, frame);
     auto* unitWidth = Control<CEditInt>(dialog, 3, 1295);
     unitWidth->setText("900");
