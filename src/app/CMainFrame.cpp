@@ -12,6 +12,7 @@
 
 #include "app/CAppViewShell.h"
 #include "app/CChildFrame.h"
+#include "app/CConfigDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMenuManager.h"
@@ -80,6 +81,7 @@ enum : int {
     ID_FILE_CATALOGUE = 32968,
     ID_IMPORT_PAGES = 33476,
     ID_IMPORT_LAYERS = 33787,
+    ID_APP_CONFIG = 32982,
 };
 
 }  // namespace
@@ -260,6 +262,7 @@ void CMainFrame::RegisterCommands() {
     RegisterFloatingPanelCommands();
     RegisterPaletteCommands();
     RegisterPenSizeCommands();
+    m_commands.Add(ID_APP_CONFIG, [this](int) { CConfigDlg(0, this).exec(); });
 }
 
 // The recent files of the File menu and their catalogue.

@@ -1,0 +1,75 @@
+#include "app/ConfigPageFactory.h"
+
+#include "app/CConfigSheet.h"
+#include "app/CConfigSheetEdit.h"
+#include "app/CConfigSheetGeneral.h"
+
+namespace {
+
+constexpr std::array<ConfigPageInfo, kConfigPageCount> kPages{{
+    {1, "全般"},
+    {2, "ウィンドウ (1)"},
+    {17, "ウィンドウ (2)"},
+    {3, "編集 (1)"},
+    {19, "編集 (2)"},
+    {4, "マウス操作 (1)"},
+    {18, "マウス操作 (2)"},
+    {5, "カラーパレット"},
+    {15, "ポジション"},
+    {16, "アニメーションプレイヤ"},
+    {6, "グリッド"},
+    {8, "バックアップ"},
+    {7, "デザイン"},
+    {9, "トーン"},
+    {10, "関連付け"},
+    {11, "Susie Plug-in"},
+    {12, "ショートカットキー"},
+    {13, "マウス補助キー"},
+    {14, "ポップアップメニュー"},
+}};
+
+template <typename T>
+std::unique_ptr<CConfigSheet> Make(QWidget* parent) {
+    return std::make_unique<T>(parent);
+}
+
+using Maker = std::unique_ptr<CConfigSheet> (*)(QWidget*);
+
+// Indexed by page number; pages not built yet show an empty page.
+constexpr std::array<Maker, kConfigPageCount + 1> kMakers{
+    nullptr,
+    Make<CConfigSheetGeneral>,     // 1
+    Make<CConfigSheetEmpty>,       // 2  window (1)
+    Make<CConfigSheetEdit>,        // 3
+    Make<CConfigSheetEditMouse>,   // 4
+    Make<CConfigSheetEmpty>,       // 5  palette
+    Make<CConfigSheetEmpty>,       // 6  grid
+    Make<CConfigSheetEmpty>,       // 7  design
+    Make<CConfigSheetEmpty>,       // 8  backup
+    Make<CConfigSheetEmpty>,       // 9  tone
+    Make<CConfigSheetEmpty>,       // 10 association
+    Make<CConfigSheetEmpty>,       // 11 Susie plug-ins
+    Make<CConfigSheetEmpty>,       // 12 shortcut keys
+    Make<CConfigSheetEmpty>,       // 13 mouse keys
+    Make<CConfigSheetEmpty>,       // 14 popup menus
+    Make<CConfigSheetEmpty>,       // 15 position
+    Make<CConfigSheetEmpty>,       // 16 animation player
+    Make<CConfigSheetWindow2>,     // 17
+    Make<CConfigSheetEditMouse2>,  // 18
+    Make<CConfigSheetEdit2>,       // 19
+};
+
+}  // namespace
+
+const std::array<ConfigPageInfo, kConfigPageCount>& ConfigPages() { return kPages; }
+
+const char* ConfigPageName(int page) {
+    for (const ConfigPageInfo& info : kPages)
+        if (info.page == page) return info.name;
+    return "";
+}
+
+std::unique_ptr<CConfigSheet> ConfigPageFactory(QWidget* parent, int page) {
+    if (page < 1 || page > kConfigPageCount) return nullptr;
+    return kMakers[size_t(page)](parent);
+}

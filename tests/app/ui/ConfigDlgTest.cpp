@@ -1,0 +1,226 @@
+// The settings dialog: reached from its menu item, its page tree and start
+// page, the order of the applies, and the pages' settings as they land in the
+// live values and the settings files.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "app/CConfigDlg.h"
+#include "app/CConfigSheet.h"
+#include "app/CConfigSheetEdit.h"
+#include "app/CMenuManager.h"
+#include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
+#include "undo/CUndoRedoImagePaste.h"
+#include "view/CImageToolDraw.h"
+#include "view/ImageToolSettings.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kConfigCommand = 32982;
+
+// Every settings file below the settings folder with its text.
+std::map<std::string, std::string> SettingsFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CIniFile::GetSettingsFolder())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        files[entry.path().string()] = text.str();
+    }
+    return files;
+}
+
+template <typename T>
+T* Control(CConfigDlg& dialog, int page, int id) {
+    dialog.SelectPage(page);
+    return dialog.GetPage(page)->findChild<T*>(QString::number(id));
+}
+
+class ConfigDlgTest : public AppFrameTest {
+protected:
+    QAction* MenuAction(int id) {
+        frame->UpdateMenus();
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu())
+                for (QAction* action : CommandActions(top->menu()))
+                    if (action->data().toInt() == id) return action;
+        return nullptr;
+    }
+    // The settings root is the program's only once it started.
+    static CIniFile DialogIni() { return CIniFile("Dialog\\Config.ini"); }
+};
+
+TEST_F(ConfigDlgTest, MenuItemOpensTheStoredPageAndOkAppliesAndStoresTheChange) {
+    Start();
+    DialogIni().WriteInt({}, "Sheet", 18);
+    QAction* action = MenuAction(kConfigCommand);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    bool seen = false;
+    OnModal<CConfigDlg>([&](CConfigDlg& dialog) {
+        seen = true;
+        EXPECT_EQ(dialog.GetCurrentPage(), 18);
+        EXPECT_EQ(dialog.GetTitleBand()->GetText(), "マウス操作 (2)");
+        auto* wheel = dialog.GetPage(18)->findChild<QComboBox*>("1477");
+        ASSERT_NE(wheel, nullptr);
+        wheel->setCurrentIndex(1);
+        dialog.SelectPage(1);
+        QTest::keyClick(dialog.GetPage(1)->findChild<QCheckBox*>("1060"), Qt::Key_Return);
+    });
+    action->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(GetImageToolSettings().wheelMode, 1);
+    EXPECT_EQ(CIniFile("ImageTool\\ImageTool.ini").GetInt({}, "WheelMode", -1), 1);
+    EXPECT_EQ(DialogIni().GetInt({}, "Sheet", -1), 1);
+}
+
+TEST_F(ConfigDlgTest, StoredSheetIsClampedAndAGivenStartPageLeavesIt) {
+    Start();
+    const struct {
+        const char* stored;
+        int page;
+        const char* name;
+    } cases[] = {{nullptr, 1, "全般"}, {"0", 1, "全般"}, {"25", 19, "編集 (2)"}, {"-3", 1, "全般"}};
+    for (const auto& c : cases) {
+        if (c.stored)
+            DialogIni().WriteString({}, "Sheet", c.stored);
+        else
+            DialogIni().RemoveFile();
+        CConfigDlg dialog(0, frame);
+        EXPECT_EQ(dialog.GetCurrentPage(), c.page) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(dialog.GetTitleBand()->GetText(), QString::fromUtf8(c.name));
+    }
+    DialogIni().WriteInt({}, "Sheet", 3);
+    CConfigDlg grid(6, frame);
+    EXPECT_EQ(grid.GetTitleBand()->GetText(), "グリッド");
+    grid.accept();
+    EXPECT_EQ(DialogIni().GetInt({}, "Sheet", -1), 3);
+}
+
+TEST_F(ConfigDlgTest, CancelAfterEditsChangesNoFileAndOkAppliesInPageNumberOrder) {
+    Start();
+    const auto before = SettingsFiles();
+    {
+        CConfigDlg dialog(0, frame);
+        Control<QCheckBox>(dialog, 1, 1306)->toggle();
+        Control<QComboBox>(dialog, 4, 1065)->setCurrentIndex(3);
+        Control<QCheckBox>(dialog, 17, 1060)->toggle();
+        QTest::keyClick(dialog.GetPage(17)->findChild<QCheckBox*>("1060"), Qt::Key_Escape);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(SettingsFiles(), before);
+    EXPECT_EQ(GetDrawToolSettings().rightDoubleClickMode, 0);
+
+    CConfigDlg dialog(0, frame);
+    for (int page : {17, 14, 4}) dialog.SelectPage(page);
+    dialog.accept();
+    EXPECT_EQ(dialog.GetAppliedPages(), (std::vector<int>{1, 4, 14, 17}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ConfigDlgTest, TitleBandRunsFromTextToFaceAndElidesALongName) {
+    const auto colors = MakeConfigBandColors(0x102030, 0xF0E0D0);
+    EXPECT_EQ(colors[0], 0x102030u);
+    EXPECT_EQ(colors[255], 0xF0E0D0u);
+    // A quarter circle rises fast: half way along it is far past the middle.
+    EXPECT_GT(colors[128] >> 16, 0x10u + (0xF0u - 0x10u) * 3 / 4);
+
+    Start();
+    CConfigDlg dialog(1, frame);
+    CConfigTitleBand* band = dialog.GetTitleBand();
+    band->resize(80, band->height());
+    band->SetText(QString(40, QChar(u'長')));
+    EXPECT_TRUE(band->GetShownText().endsWith(QChar(0x2026)));
+}
+
+TEST_F(ConfigDlgTest, UnchangedPagesWriteOnlyTheirAlwaysKeysAndSizesStayInRange) {
+    Start();
+    const auto before = SettingsFiles();
+    CConfigDlg dialog(0, frame);
+    for (int page : {3, 4, 18, 19}) dialog.SelectPage(page);
+    dialog.accept();
+    auto after = SettingsFiles();
+    after.erase(DialogIni().GetPath());
+    for (const auto& [path, text] : after) {
+        if (path.ends_with("General.ini") || path.ends_with("AlphaChannel.ini") || path.ends_with("Frame.ini"))
+            continue;
+        EXPECT_EQ(before.count(path) ? before.at(path) : std::string(), text) << path;
+    }
+
+    CConfigDlg general(1, frame);
+    auto* width = general.GetPage(1)->findChild<CEditInt*>("1456");
+    width->setText("70000");
+    width->UpdateFromText();
+    general.accept();
+    EXPECT_EQ(CIniFile("Config\\General.ini").GetInt({}, "WidthLimit", -1), 60000);
+    EXPECT_EQ(CIniFile("Config\\General.ini").GetInt({}, "HeightLimit", -1), 8000);
+}
+
+TEST_F(ConfigDlgTest, RightClickListFollowsTheThreeFlags) {
+    const struct {
+        bool pick, change, back;
+        int item;
+    } cases[] = {{true, false, false, 1}, {true, true, false, 2}, {false, true, false, 0},
+                 {false, false, true, 3}, {true, true, true, 3},  {false, false, false, 0}};
+    for (const auto& c : cases) EXPECT_EQ(RightClickItem(c.pick, c.change, c.back), c.item);
+}
+
+TEST_F(ConfigDlgTest, MousePageWritesPickFlagsTogetherAndBackColourDisablesTwoLists) {
+    Start();
+    ImageToolSettings& tools = GetImageToolSettings();
+    tools.pickFromVisibleLayers = false;
+    tools.changeEditLayerOnPick = true;
+    {
+        CConfigDlg dialog(4, frame);
+        auto* right = Control<QComboBox>(dialog, 4, 1064);
+        EXPECT_EQ(right->currentIndex(), 0);
+        right->setCurrentIndex(3);
+        EXPECT_FALSE(Control<QComboBox>(dialog, 4, 1065)->isEnabled());
+        EXPECT_FALSE(Control<QComboBox>(dialog, 4, 1066)->isEnabled());
+        right->setCurrentIndex(0);
+        EXPECT_TRUE(Control<QComboBox>(dialog, 4, 1066)->isEnabled());
+        dialog.accept();
+    }
+    const CIniFile ini("ImageTool\\ImageTool.ini");
+    EXPECT_FALSE(tools.changeEditLayerOnPick);
+    EXPECT_FALSE(ini.GetBool({}, "ChangeELOnPick", true));
+    EXPECT_FALSE(ini.GetBool({}, "PickFromVL", true));
+
+    CConfigDlg dialog(4, frame);
+    Control<QComboBox>(dialog, 4, 1064)->setCurrentIndex(3);
+    dialog.accept();
+    EXPECT_TRUE(GetDrawToolSettings().rightButtonDrawsBackColor);
+    EXPECT_TRUE(CIniFile("ImageTool\\Draw.ini").GetBool({}, "RBtnDrawByBackCol", false));
+}
+
+TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {
+    Start();
+    CIniFile("Config\\General.ini").WriteInt({}, "WidthLimit", 500);
+    CConfigDlg dialog(3, frame);
+    auto* unitWidth = Control<CEditInt>(dialog, 3, 1295);
+    unitWidth->setText("900");
+    unitWidth->UpdateFromText();
+    Control<QCheckBox>(dialog, 3, 1214)->toggle();
+    dialog.accept();
+    EXPECT_EQ(GetImageToolSettings().editUnit, CSize(500, 16));
+    const CIniFile edit("Config\\Edit.ini");
+    EXPECT_FALSE(edit.GetBool({}, "PastePosSel", true));
+    EXPECT_EQ(edit.GetString({}, "PastePosNearMouse", "absent"), "0");
+    EXPECT_EQ(edit.GetString({}, "PasteIndexPriority", "absent"), "0");
+}
+
+}  // namespace
