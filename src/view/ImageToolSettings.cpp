@@ -12,6 +12,7 @@
 #include "view/CImageToolDrawPolygon.h"
 #include "view/CImageToolDrawRectangle.h"
 #include "view/CImageToolDrawSpray.h"
+#include "view/CImageToolMove.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
@@ -19,6 +20,7 @@
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/CImageToolSelectText.h"
+#include "view/CImageToolStamp.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -96,6 +98,8 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectAuto::ExchangeSettings(save);
     CImageToolSelectText::ExchangeSettings(save);
     CImageToolSelectColor::ExchangeSettings(save);
+    CImageToolStamp::ExchangeSettings(save);
+    CImageToolMove::ExchangeSettings(save);
     for (ToolSettingsExchange exchange : RegisteredExchanges()) exchange(save);
 }
 
