@@ -19,9 +19,9 @@
 #include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawPolygon.h"
 #include "view/CImageToolStamp.h"
-#include "view/CStampShareInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/CStampShareInfo.h"
 #include "view/ImageToolSettings.h"
 #include "view/OptionBarIds.h"
 

@@ -60,8 +60,8 @@ void CImageToolMove::OnLButtonDown(const ToolMouseEvent&) {
     if (IsDragging(kDragAny) || !CanEditCurrentLayer(false)) return;
     const CImageSelection* selection = GetEditLayerSelection();
     if (!selection || !selection->HasMask()) {
-        auto selectAll = std::make_unique<CUndoRedoImageSelectionSelectAll>(CUndoRedoImageSelectionSelectAll::kAll,
-                                                                             GetView());
+        auto selectAll =
+            std::make_unique<CUndoRedoImageSelectionSelectAll>(CUndoRedoImageSelectionSelectAll::kAll, GetView());
         if (!selectAll->Execute()) return;
         selection = GetEditLayerSelection();
         if (!selection || !selection->HasMask()) {

@@ -70,8 +70,8 @@ void CopyWithBackup(CLayer& layer, const CRect& rect, std::vector<uint8_t>& back
     const size_t bytes = size_t(inside.Width()) * size_t(bpp);
     for (int y = inside.top; y < inside.bottom; ++y) {
         uint8_t* pixels = layer.GetPixels() + (size_t(y) * size_t(width) + size_t(inside.left)) * size_t(bpp);
-        uint8_t* saved = backup.data() + (size_t(y - rect.top) * size_t(rect.Width()) + size_t(inside.left - rect.left)) *
-                                             size_t(bpp);
+        uint8_t* saved = backup.data() +
+                         (size_t(y - rect.top) * size_t(rect.Width()) + size_t(inside.left - rect.left)) * size_t(bpp);
         if (toBackup)
             std::memcpy(saved, pixels, bytes);
         else
@@ -139,8 +139,7 @@ void CImageToolStamp::CaptureStamp() {
             if (own.HasMask() && own.GetRect() == rect)
                 engine->BufferToDib(*share->sources[size_t(i)], own.GetFloatingPixels(), rect.Size(), nullptr, page);
             else
-                engine->BufferToDib(*share->sources[size_t(i)], layers[size_t(i)]->GetPixels(), pageSize, &rect,
-                                    page);
+                engine->BufferToDib(*share->sources[size_t(i)], layers[size_t(i)]->GetPixels(), pageSize, &rect, page);
         }
         std::memcpy(share->sourceMask.data(), selection->GetMask(), share->sourceMask.size());
     } else {

@@ -60,6 +60,5 @@ void CStampShareInfo::AllocateConvertedImages() {
 }
 
 void CStampShareInfo::AllocatePreviewBackups(int bytesPerPixel) {
-    backups.assign(size_t(layerCount),
-                   std::vector<uint8_t>(size_t(size.cx) * size_t(size.cy) * size_t(bytesPerPixel)));
+    backups.assign(size_t(layerCount), std::vector<uint8_t>(size_t(size.cx) * size_t(size.cy) * size_t(bytesPerPixel)));
 }

@@ -178,6 +178,31 @@ TEST_F(StampMoveTest, OutlineDragHandsOverWithThePreviewOverTheArea) {
     }
 }
 
+TEST_F(StampMoveTest, AViewWithAnotherTargetLayerCountShowsNoPreview) {
+    HarnessView& two = Open("two", 32, 32, 24, CSize(116, 116));
+    CPage& page = *two.Data().GetCurrentPage();
+    ASSERT_TRUE(page.AddLayer(0));
+    page.GetLayer(0)->SetSelected(true);
+    two.Engine().ResetAll(false);
+    ASSERT_EQ(two.Engine().GetTargetLayers().size(), 2u);
+    const std::vector<uint8_t> before(two.Layer(1).GetPixels(),
+                                      two.Layer(1).GetPixels() + two.Layer(1).GetPixelBytes());
+    HarnessView& one = OpenPage(32, 32);
+    Choose(33231);
+    Move(one, {10, 10});
+    CStampShareInfo& share = *CImageToolStamp::GetShareInfo();
+    EXPECT_TRUE(share.shown);
+    Move(two, {10, 10});
+    EXPECT_FALSE(share.shown);
+    EXPECT_FALSE(share.ready);
+    ASSERT_FALSE(host.statusTexts.empty());
+    EXPECT_EQ(host.statusTexts.back(), "選択レイヤ数が合わないため、この画像に対してスタンプを実行できません。");
+    EXPECT_EQ(std::vector<uint8_t>(two.Layer(1).GetPixels(), two.Layer(1).GetPixels() + two.Layer(1).GetPixelBytes()),
+              before);
+    Click(two, {10, 10});
+    EXPECT_EQ(two.view.GetUndoRedoList().GetUndoCount(), 0);
+}
+
 TEST_F(StampMoveTest, LeavingTheStampDropsTheRandomEffectAndKeepsTheFlips) {
     HarnessView& v = OpenPage(16, 16);
     Choose(33231);
