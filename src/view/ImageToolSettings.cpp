@@ -76,9 +76,11 @@ void ExchangeImageToolSettings(bool save) {
     if (!save) ReadOnlyKeys(ini, s);
     // Each tool class's own file, in the order hand, loupe, move, stamp, the
     // drawing base, the drawing tools, the selection base, the selection
-    // tools and the take-in tools; those not built yet have none here.
+    // tools and the take-in tools.
     CImageToolPalm::ExchangeSettings(save);
     CImageToolRoupe::ExchangeSettings(save);
+    CImageToolMove::ExchangeSettings(save);
+    CImageToolStamp::ExchangeSettings(save);
     CImageToolDraw::ExchangeDrawSettings(save);
     CImageToolDrawBezier::ExchangeSettings(save);
     CImageToolDrawBlur::ExchangeSettings(save);
@@ -98,8 +100,6 @@ void ExchangeImageToolSettings(bool save) {
     CImageToolSelectAuto::ExchangeSettings(save);
     CImageToolSelectText::ExchangeSettings(save);
     CImageToolSelectColor::ExchangeSettings(save);
-    CImageToolStamp::ExchangeSettings(save);
-    CImageToolMove::ExchangeSettings(save);
     for (ToolSettingsExchange exchange : RegisteredExchanges()) exchange(save);
 }
 
