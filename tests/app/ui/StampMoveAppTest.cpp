@@ -60,6 +60,8 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
     CtrlZ(*window);
     CtrlZ(*window);
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+    // The preview follows the cursor inside the layer; take it out to compare.
+    view.GetTool()->FinishOperation();
     EXPECT_EQ(Pixels(document), blank);
 
     ASSERT_TRUE(frame->SendCommand(34116));
