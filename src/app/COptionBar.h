@@ -82,6 +82,7 @@ private:
     // The shape, polygon, Bezier, fill, spray and blur tools' controls
     // (COptionBarDrawTools.cpp).
     void ConnectDrawToolOptions();
+    void ConnectStampOptions();
     void RefreshDrawToolOptions();
     void ApplyFillSourceRules();
     void EditFillGradation();

@@ -18,8 +18,10 @@
 #include "view/CImageToolDrawBezier.h"
 #include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawPolygon.h"
+#include "view/CImageToolStamp.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/CStampShareInfo.h"
 #include "view/ImageToolSettings.h"
 #include "view/OptionBarIds.h"
 
@@ -71,6 +73,25 @@ void COptionBar::ConnectDrawToolOptions() {
     });
     connect(static_cast<QPushButton*>(GetControl(kGradationButton)), &QPushButton::clicked, this,
             [this] { EditFillGradation(); });
+    ConnectStampOptions();
+}
+
+// The stamp's random switch (217, its details button 218 enabled with it)
+// and flips (224, 225).
+void COptionBar::ConnectStampOptions() {
+    const auto stamp = [this] { return ActiveToolAs<CImageToolStamp>(ActiveTool()); };
+    auto* random = static_cast<QCheckBox*>(GetControl(217));
+    connect(random, &QCheckBox::toggled, this, [this](bool on) { GetControl(218)->setEnabled(on); });
+    connect(random, &QCheckBox::clicked, this, [stamp](bool on) {
+        if (CImageToolStamp* tool = stamp()) tool->OnRandomEffectToggled(on);
+    });
+    GetControl(218)->setEnabled(random->isChecked());
+    for (int id : {224, 225}) {
+        connect(static_cast<QCheckBox*>(GetControl(id)), &QCheckBox::clicked, this, [stamp, id](bool on) {
+            (id == 224 ? GetStampFlips().horizontal : GetStampFlips().vertical) = on;
+            if (CImageToolStamp* tool = stamp()) tool->RefreshStamp();
+        });
+    }
 }
 
 // The fill's gradation in its details dialog; the option bar's shape list

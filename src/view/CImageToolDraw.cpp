@@ -17,6 +17,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CCursorManager.h"
 #include "view/CImageToolSelect.h"
+#include "view/CImageToolStamp.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
@@ -415,8 +416,7 @@ void CImageToolDraw::OutlineDragMove() {
 
 void CImageToolDraw::SelectOutlineAndStamp() {
     if (!m_moved) return;
-    // The outline becomes a new selection; the hand-over to the stamp tool
-    // comes with that tool.
+    // The outline becomes a new selection, which the stamp tool then takes.
     CImageSelector& selector = GetSelector();
     CRect area = selector.GetBounds();
     if (const CImageSelection* selection = GetEditLayerSelection(); selection && selection->HasMask())
@@ -425,10 +425,21 @@ void CImageToolDraw::SelectOutlineAndStamp() {
     const CRect rect = selector.GetBounds();
     selector.Reset();
     area.UnionRect(area, rect);
-    GetView()->GetUndoRedoList().Execute(
-        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask), area, rect,
-                                                     GetView()),
-        true);
+    if (!GetView()->GetUndoRedoList().Execute(
+            std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask), area,
+                                                         rect, GetView()),
+            true))
+        return;
+    const bool moveCursor = GetDrawToolSettings().stampMoveCursor;
+    if (moveCursor) {
+        GetView()->SetCursorClientPos(m_dragStartClient);
+        GetImageEditor()->UpdateCursorPosition(m_dragStartClient, true);
+    }
+    CRuvo2ViewManager* views = GetViewManager();
+    if (!views) return;
+    // This tool is retired by the registry here; only statics may follow.
+    views->SetTool(std::make_unique<CImageToolStamp>(), true);
+    CImageToolStamp::SetAnchor(moveCursor ? 0 : 2);
 }
 
 // ---- Picks ----

@@ -121,6 +121,8 @@ protected:
     void MoveContentsDragMove();
     void EndMoveContents();
     void CancelMoveContents(bool redraw);
+    // The selection's top-left when the move began.
+    CPoint MoveStart() const { return m_positionAtStart; }
 
     CPoint m_pressImage;
     CPoint m_pressClient;

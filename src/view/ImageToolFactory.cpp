@@ -11,6 +11,7 @@
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolDrawRectangle.h"
 #include "view/CImageToolDrawSpray.h"
+#include "view/CImageToolMove.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
@@ -18,6 +19,8 @@
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/CImageToolSelectText.h"
+#include "view/CImageToolStamp.h"
+#include "view/CImageToolStretchRotate.h"
 
 namespace {
 
@@ -68,6 +71,9 @@ std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
     case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
     case kToolSelectText: return std::make_unique<CImageToolSelectText>();
+    case kToolStretchRotate: return std::make_unique<CImageToolStretchRotate>();
+    case kToolStamp: return std::make_unique<CImageToolStamp>();
+    case kToolMove: return std::make_unique<CImageToolMove>();
     default: break;
     }
     if (index >= 0 && index <= kToolMove && g_registered[index]) return g_registered[index]();

@@ -12,6 +12,7 @@
 #include "view/CImageToolDrawPolygon.h"
 #include "view/CImageToolDrawRectangle.h"
 #include "view/CImageToolDrawSpray.h"
+#include "view/CImageToolMove.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelectColor.h"
@@ -19,6 +20,7 @@
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/CImageToolSelectText.h"
+#include "view/CImageToolStamp.h"
 #include "view/MouseKeys.h"
 
 ImageToolSettings& GetImageToolSettings() {
@@ -74,9 +76,11 @@ void ExchangeImageToolSettings(bool save) {
     if (!save) ReadOnlyKeys(ini, s);
     // Each tool class's own file, in the order hand, loupe, move, stamp, the
     // drawing base, the drawing tools, the selection base, the selection
-    // tools and the take-in tools; those not built yet have none here.
+    // tools and the take-in tools.
     CImageToolPalm::ExchangeSettings(save);
     CImageToolRoupe::ExchangeSettings(save);
+    CImageToolMove::ExchangeSettings(save);
+    CImageToolStamp::ExchangeSettings(save);
     CImageToolDraw::ExchangeDrawSettings(save);
     CImageToolDrawBezier::ExchangeSettings(save);
     CImageToolDrawBlur::ExchangeSettings(save);

@@ -19,6 +19,8 @@
 #include "view/CImageToolSelectFreeCurve.h"
 #include "view/CImageToolSelectPolygon.h"
 #include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolStamp.h"
+#include "view/CStampShareInfo.h"
 #include "view/ViewMessages.h"
 
 namespace {
@@ -231,8 +233,11 @@ TEST_F(SelectToolTest, DrawingToolOutlineSelectsClampedAndAutoCancelReleasesOnAc
     v.view.OnMouse(MouseAction::down, MouseButton::right, At(20, 20, MK_RBUTTON));
     v.view.OnMouse(MouseAction::move, MouseButton::none, At(-5, 30, MK_RBUTTON));
     v.view.OnMouse(MouseAction::up, MouseButton::right, At(-5, 30));
-    EXPECT_EQ(Rect(v), CRect(0, 20, 21, 31));
-    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
+    // The clamped outline became a selection, which the stamp tool took.
+    ASSERT_EQ(v.Tool().GetToolIndex(), kToolStamp);
+    const CStampShareInfo& stamp = *CImageToolStamp::GetShareInfo();
+    EXPECT_EQ(CRect(stamp.origin, stamp.GetStampSize()), CRect(0, 20, 21, 31));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
 
     GetImageToolSettings().autoCancelSelection = true;
     manager->SetTool(std::make_unique<CImageToolDrawLine>(), false);

@@ -1,0 +1,79 @@
+// The stamp and move tools on the real frame: chosen by their commands,
+// used with the mouse on the view widget, and Ctrl+Z taking every step back.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "core/CImageSelection.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class StampMoveApp : public AppFrameTest {
+protected:
+    static std::vector<uint8_t> Pixels(CRuvo2Doc& document) {
+        const CLayer* layer = document.GetData().GetPage(0)->GetLayer(0);
+        return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
+    }
+    void Drag(CRuvo2ViewWnd& window, QPoint from, QPoint to) {
+        QWidget* client = window.viewport();
+        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
+        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
+        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
+        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
+        QApplication::processEvents();
+    }
+    void CtrlZ(CRuvo2ViewWnd& window) {
+        frame->activateWindow();
+        window.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(frame), Qt::Key_Z, Qt::ControlModifier);
+    }
+};
+
+TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
+    Start({Document("stamp.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    const std::vector<uint8_t> blank = Pixels(document);
+
+    ASSERT_TRUE(frame->SendCommand(33231));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    Drag(*window, {4, 3}, {4, 3});
+    Drag(*window, {18, 10}, {18, 10});
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 2);
+    CtrlZ(*window);
+    CtrlZ(*window);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+    // The preview follows the cursor inside the layer; take it out to compare.
+    view.GetTool()->FinishOperation();
+    EXPECT_EQ(Pixels(document), blank);
+
+    ASSERT_TRUE(frame->SendCommand(34116));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolMove; }));
+    Drag(*window, {6, 6}, {11, 6});
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
+    EXPECT_NE(Pixels(document), blank);
+    CtrlZ(*window);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+    EXPECT_EQ(Pixels(document), blank);
+    EXPECT_FALSE(document.GetData().GetPage(0)->GetLayer(0)->GetSelection().HasMask());
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
