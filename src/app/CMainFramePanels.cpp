@@ -17,6 +17,7 @@
 #include "core/DelayUnit.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
@@ -121,6 +122,7 @@ void CMainFrame::CreatePanels() {
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
+    m_page = new CPageDlg(this);
     ConnectLayerToolBarCombos();
     SetReplaceTextRequest(&g_replaceTextRequest);
     // What a window reads when it is created: each panel's own settings.
@@ -187,6 +189,9 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CPageDlg::ID_VIEW_PAGE, [this](int) { m_page->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_page->UpdateViewCommand(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {
