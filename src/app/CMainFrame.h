@@ -36,7 +36,6 @@ class CRuvo2FileDialog;
 class CKeyboardMapDlg;
 class CPositionDlg;
 class CLayerDlg;
-class CPageDlg;
 class CEditInt;
 class CCmdUI;
 class CRuvo2Data;
@@ -109,7 +108,6 @@ public:
     CKeyboardMapDlg* GetKeyboardMapDlg() const { return m_keyboardMap; }
     CPositionDlg* GetPositionDlg() const { return m_position; }
     CLayerDlg* GetLayerDlg() const { return m_layer; }
-    CPageDlg* GetPageDlg() const { return m_page; }
     // The hide-all command of the View menu: every panel off screen, or back.
     static constexpr int ID_HIDE_ALL_PANELS = 32955;
     bool ArePanelsHidden() const { return m_panelsHidden; }
@@ -286,7 +284,6 @@ private:
     CKeyboardMapDlg* m_keyboardMap = nullptr;
     CPositionDlg* m_position = nullptr;
     CLayerDlg* m_layer = nullptr;
-    CPageDlg* m_page = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
     // The exit saving ran; the destructor leaves the tool settings alone.

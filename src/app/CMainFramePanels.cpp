@@ -122,7 +122,7 @@ void CMainFrame::CreatePanels() {
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
-    m_page = new CPageDlg(this);
+    new CPageDlg(this);
     ConnectLayerToolBarCombos();
     SetReplaceTextRequest(&g_replaceTextRequest);
     // What a window reads when it is created: each panel's own settings.
@@ -190,8 +190,13 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
     m_commands.Add(
-        CPageDlg::ID_VIEW_PAGE, [this](int) { m_page->ShowFloatingWindow(false, true); },
-        [this](CCmdUI& ui) { m_page->UpdateViewCommand(ui); });
+        CPageDlg::ID_VIEW_PAGE,
+        [](int) {
+            if (CPageDlg* page = CPageDlg::GetInstance()) page->ShowFloatingWindow(false, true);
+        },
+        [](CCmdUI& ui) {
+            if (CPageDlg* page = CPageDlg::GetInstance()) page->UpdateViewCommand(ui);
+        });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

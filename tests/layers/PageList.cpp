@@ -155,17 +155,17 @@ TEST_F(PageList, ClicksAndDragsRunThePageCommands) {
     EXPECT_EQ(view.data.GetCurrentPageIndex(), 2);
     EXPECT_EQ(view.engine->GetPage(), &Page(2));
     EXPECT_TRUE(Has("refresh")) << window.calls.size();
-    rules.OnClickItem(0, PageListColumn::kName, CLayerListRules::kCtrl);
-    EXPECT_TRUE(Page(0).IsSelected());
     window.calls.clear();
-    rules.OnDragItems(1, 0);
+    rules.OnDragItems(-1, 2);
     std::string names;
     for (int i = 0; i < 3; ++i) names += Page(i).GetName();
-    EXPECT_EQ(names, "BAC");
+    EXPECT_EQ(names, "ACB");
     EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "ページの移動");
     EXPECT_TRUE(Has("rows -1"));
     EXPECT_TRUE(rules.OnToggleCell(1, PageListColumn::kUse));
     EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "ページフレーム 使用変更");
+    EXPECT_EQ(rules.OnClickItem(0, PageListColumn::kName, CLayerListRules::kCtrl), CPageListRules::Click::handled);
+    EXPECT_TRUE(Page(0).IsSelected());
 }
 
 TEST_F(PageList, TheNotificationsReachOnlyTheAttachedShownPanelAndGoWithIt) {

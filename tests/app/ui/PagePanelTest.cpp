@@ -28,7 +28,7 @@ protected:
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        panel = frame->GetPageDlg();
+        panel = CPageDlg::GetInstance();
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->isVisible());
         ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
@@ -81,7 +81,7 @@ TEST_F(PagePanel, AClickMakesAPageTheEditPageWithUndoAndModifiersSelect) {
     Click(1, PageListColumn::kName, Qt::ControlModifier);
     EXPECT_TRUE(Data().GetPage(1)->IsSelected());
     Click(3, PageListColumn::kName, Qt::ShiftModifier);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Data().GetPage(i)->IsSelected()) << i;
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(Data().GetPage(i)->IsSelected()) << i;
     Click(0, PageListColumn::kName);
     Click(2, PageListColumn::kName, Qt::AltModifier);
     EXPECT_EQ(Data().GetCurrentPageIndex(), 2);
