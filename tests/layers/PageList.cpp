@@ -132,6 +132,7 @@ TEST_F(PageList, EditsClampAndSkipUnchangedValues) {
     value = 8000;
     ASSERT_TRUE(rules.WriteInt(1, PageListColumn::kDestY, value));
     const int unit = view.data.GetDelayUnit();
+    Page(1).GetFrame().SetDelay(0, unit);
     value = -3;
     ASSERT_TRUE(rules.WriteInt(1, PageListColumn::kDelay, value));
     EXPECT_EQ(value, 0);

@@ -141,12 +141,16 @@ void CPageDlg::RedrawRow(int item, int column) { m_list->DrawItemRow(item, true,
 
 void CPageDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
-    if (event.kind == ChangeKind::viewClosed && event.data) m_list->ForgetDocument(event.data);
-    IUndoRedoView* view = m_panel.GetView();
-    if (!view || event.data != &view->GetData()) return;
+    if (event.kind == ChangeKind::viewClosed) {
+        if (event.data) m_list->ForgetDocument(event.data);
+        return;
+    }
+    if (event.kind != ChangeKind::pixels && event.kind != ChangeKind::layers) return;
+    // The view may be going; only its identity is compared.
+    if (!m_view || event.view != m_view) return;
     if (event.kind == ChangeKind::pixels)
         m_panel.UpdateThumbnails(0);
-    else if (event.kind == ChangeKind::layers)
+    else
         m_panel.UpdateThumbnails(event.scope == ChangeScope::all ? 2 : event.scope == ChangeScope::selected ? 1 : 0);
 }
 
