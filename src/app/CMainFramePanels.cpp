@@ -18,6 +18,7 @@
 #include "layers/ui/CItemColorChooserDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
@@ -123,6 +124,7 @@ void CMainFrame::CreatePanels() {
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
+    new CPageDlg(this);
     ConnectLayerToolBarCombos();
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
@@ -191,6 +193,14 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CPageDlg::ID_VIEW_PAGE,
+        [](int) {
+            if (CPageDlg* page = CPageDlg::GetInstance()) page->ShowFloatingWindow(false, true);
+        },
+        [](CCmdUI& ui) {
+            if (CPageDlg* page = CPageDlg::GetInstance()) page->UpdateViewCommand(ui);
+        });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

@@ -24,8 +24,8 @@ std::string CUndoRedoPageProperty::GetName() const {
 }
 
 int CUndoRedoPageProperty::ColumnOfKind(uint8_t kind) {
-    // The page list's columns: name 2, use 5, X 6, Y 7, delay 8, transparent 9, after display 10.
-    static constexpr int kColumns[] = {-1, -1, 2, 5, 6, 7, 8, 9, 10};
+    // The page list's columns: name 2, use 7, X 8, Y 9, delay 10, transparent 11, after display 12.
+    static constexpr int kColumns[] = {-1, -1, 2, 7, 8, 9, 10, 11, 12};
     return kind < std::size(kColumns) ? kColumns[kind] : -1;
 }
 

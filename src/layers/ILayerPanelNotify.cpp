@@ -10,6 +10,11 @@ ILayerPanelNotify*& Installed() {
     return notify;
 }
 
+IPageListNotify*& PageList() {
+    static IPageListNotify* notify = nullptr;
+    return notify;
+}
+
 // The engine keeps pointers to the edit layer and counts of the target and
 // locked layers, so every change rebinds.
 void Rebind(IUndoRedoView& view) { view.UpdateAfterPageChange(); }
@@ -24,9 +29,24 @@ void ILayerPanelNotify::UpdateAfterLockChange(IUndoRedoView& view, int) {
 }
 void ILayerPanelNotify::RedrawLayerRows(IUndoRedoView&) {}
 void ILayerPanelNotify::RedrawLayerColumn(IUndoRedoView&, int, int) {}
-void ILayerPanelNotify::RefreshAfterPageChange(IUndoRedoView& view, bool, bool) { Rebind(view); }
-void ILayerPanelNotify::UpdateAfterPageSelectionChange(IUndoRedoView&, int) {}
-void ILayerPanelNotify::RedrawPageColumn(IUndoRedoView&, int, int) {}
+void ILayerPanelNotify::RefreshAfterPageChange(IUndoRedoView& view, bool layersChanged, bool scroll) {
+    Rebind(view);
+    if (PageList()) PageList()->OnPagesChanged(view, layersChanged, scroll);
+}
+void ILayerPanelNotify::UpdateAfterPageSelectionChange(IUndoRedoView& view, int index) {
+    if (PageList()) PageList()->OnPageSelectionChanged(view, index);
+}
+void ILayerPanelNotify::RedrawPageColumn(IUndoRedoView& view, int column, int index) {
+    if (PageList()) PageList()->OnPageColumnChanged(view, column, index);
+}
+
+IPageListNotify* SetPageListNotify(IPageListNotify* notify) {
+    IPageListNotify* previous = PageList();
+    PageList() = notify;
+    return previous;
+}
+
+IPageListNotify* GetPageListNotify() { return PageList(); }
 
 ILayerPanelNotify& GetLayerPanelNotify() {
     static ILayerPanelNotify fallback;

@@ -29,6 +29,20 @@ public:
     virtual void RedrawPageColumn(IUndoRedoView& view, int column, int index);
 };
 
+// The page panel's half: the defaults of the page refreshes above hand on to
+// it after the engine is up to date, whichever layer panel is installed.
+class IPageListNotify {
+public:
+    virtual ~IPageListNotify() = default;
+    virtual void OnPagesChanged(IUndoRedoView& view, bool layersChanged, bool scroll) = 0;
+    virtual void OnPageSelectionChanged(IUndoRedoView& view, int index) = 0;
+    virtual void OnPageColumnChanged(IUndoRedoView& view, int column, int index) = 0;
+};
+
+// Null removes it; returns the previous one.
+IPageListNotify* SetPageListNotify(IPageListNotify* notify);
+IPageListNotify* GetPageListNotify();
+
 // The installed panels, or the default; never none.
 ILayerPanelNotify& GetLayerPanelNotify();
 // Null puts the default back; returns the previous one (null for the default).

@@ -1,0 +1,170 @@
+#include "layers/ui/CPageDlg.h"
+
+#include <QKeyEvent>
+#include <QToolBar>
+
+#include "core/CIniFile.h"
+#include "core/CRuvo2Data.h"
+#include "layers/ui/CPageListWnd.h"
+#include "platform/CCmdUI.h"
+#include "undo/IUndoRedoView.h"
+#include "view/CRuvo2View.h"
+#include "view/ViewLayerCommands.h"
+
+namespace {
+CPageDlg* g_instance = nullptr;
+}
+
+CPageDlg* CPageDlg::GetInstance() { return g_instance; }
+
+CPageDlg::CPageDlg(QWidget* parent) : CFloatingWnd(201, parent) {
+    setWindowTitle(QString::fromUtf8("ページ"));
+    if (IFloatingWndHost* host = GetHost()) m_toolBar = host->CreateToolBar(*this);
+    if (m_toolBar && !AddToolBar(m_toolBar, {33381, 33365, 33366, 33367, 0, 33896, 0, 33368, 33386})) {
+        delete m_toolBar;
+        m_toolBar = nullptr;
+    }
+    m_list = new CPageListWnd(m_panel, m_rules, this);
+    m_list->SetCanDraw([this] { return IsOnScreen(); });
+    m_list->SetContextMenu([this] { TrackContextMenu(11); });
+    m_list->Create(this);
+    resize(360, 300);
+    DetachView();
+    SetInitialised();
+    LayoutChildren(false);
+    if (!g_instance) g_instance = this;
+}
+
+CPageDlg::~CPageDlg() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void CPageDlg::AttachView(CRuvo2View* view) {
+    m_view = view;
+    m_panel.AttachView(view);
+}
+
+void CPageDlg::DetachView() {
+    m_view = nullptr;
+    m_panel.DetachView();
+}
+
+void CPageDlg::LayoutChildren(bool) {
+    int top = 0;
+    if (m_toolBar) LayoutToolBar(m_toolBar, top, m_visibleMainToolBar);
+    m_list->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void CPageDlg::ExchangeSettings(bool save) {
+    CIniFile ini("FloatWnd\\Page.ini");
+    ini.ExchangeBool(save, "General", "VisibleMainToolBar", m_visibleMainToolBar);
+    m_list->LoadSaveSettings(save, "ListWnd", ini);
+    bool indexVisible = m_list->IsIndexColumnVisible();
+    int indexFirst = m_rules.GetIndexFirst();
+    ini.ExchangeBool(save, "General", "VisibleIndex", indexVisible);
+    ini.ExchangeInt(save, "General", "IndexFirst", indexFirst);
+    if (save) return;
+    m_rules.SetIndexFirst(indexFirst);
+    m_list->ShowHeader(m_list->m_headerVisible);
+    m_list->SetIndexColumnVisible(indexVisible);
+    LayoutChildren(false);
+}
+
+void CPageDlg::OnShowChanged(bool shown) {
+    if (shown) RefreshList(true);
+}
+
+// ---- Commands ----
+
+bool CPageDlg::OnCommand(int id) {
+    switch (id) {
+    case ID_MAIN_TOOLBAR:
+        m_visibleMainToolBar = !m_visibleMainToolBar;
+        LayoutChildren(false);
+        UpdateToolBars();
+        return true;
+    case ID_LIST_HEADER:
+        m_list->ShowHeader(!m_list->m_headerVisible);
+        UpdateToolBars();
+        return true;
+    case ID_CHANGE_ROW_HEIGHT:
+        m_list->EditItemHeight();
+        UpdateToolBars();
+        return true;
+    case ID_THUMBNAIL_AUTO: m_panel.SetThumbnailAutoUpdate(!m_panel.GetThumbnailAutoUpdate()); return true;
+    default: break;
+    }
+    IViewLayerCommands* commands = GetViewLayerCommands();
+    if (commands && commands->IsLayerCommand(id)) {
+        if (m_view) commands->RunLayerCommand(*m_view, id);
+        return true;
+    }
+    return CFloatingWnd::OnCommand(id);
+}
+
+void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
+    switch (ui.m_nID) {
+    case ID_MAIN_TOOLBAR:
+    case ID_LIST_HEADER:
+    case ID_THUMBNAIL_AUTO: {
+        const bool on = ui.m_nID == ID_MAIN_TOOLBAR  ? m_visibleMainToolBar
+                        : ui.m_nID == ID_LIST_HEADER ? m_list->m_headerVisible
+                                                     : m_panel.GetThumbnailAutoUpdate();
+        ui.Enable(true);
+        ui.SetCheck(on ? 1 : 0);
+        return;
+    }
+    default: break;
+    }
+    IViewLayerCommands* commands = GetViewLayerCommands();
+    if (commands && commands->IsLayerCommand(int(ui.m_nID))) {
+        if (m_view)
+            commands->UpdateLayerCommand(*m_view, ui);
+        else
+            ui.Enable(false);
+        return;
+    }
+    CFloatingWnd::UpdateCommandUI(ui);
+}
+
+// ---- IPagePanelWindow ----
+
+void CPageDlg::RefreshList(bool redraw) { m_list->RefreshList(redraw); }
+
+bool CPageDlg::EnsureRowVisible(int item, bool redraw) { return m_list->EnsureItemVisible(item, redraw); }
+
+void CPageDlg::RedrawRows(int column) { m_list->Redraw(false, column, true); }
+
+void CPageDlg::RedrawRow(int item, int column) { m_list->DrawItemRow(item, true, false, column); }
+
+// ---- Events ----
+
+void CPageDlg::OnChange(const ChangeEvent& event) {
+    CFloatingWnd::OnChange(event);
+    if (event.kind == ChangeKind::viewClosed) {
+        if (event.data) m_list->ForgetDocument(event.data);
+        return;
+    }
+    if (event.kind != ChangeKind::pixels && event.kind != ChangeKind::layers) return;
+    // The view may be going; only its identity is compared.
+    if (!m_view || event.view != m_view) return;
+    if (event.kind == ChangeKind::pixels)
+        m_panel.UpdateThumbnails(0);
+    else
+        m_panel.UpdateThumbnails(event.scope == ChangeScope::all ? 2 : event.scope == ChangeScope::selected ? 1 : 0);
+}
+
+void CPageDlg::keyPressEvent(QKeyEvent* event) {
+    if (m_list->isEnabled() && m_list->HandleKeyEvent(event)) return;
+    CFloatingWnd::keyPressEvent(event);
+}
+
+void CPageDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) m_list->OnParentActivate(isActiveWindow());
+}
+
+void CPageDlg::mousePressEvent(QMouseEvent* event) {
+    if (CChildEditDlg* edit = m_list->PopupEdit()) edit->EndEdit();
+    CFloatingWnd::mousePressEvent(event);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The page panel "ページ": its tool bar and the page list of the active
+// view's document. What it does lives in CPagePanel and CPageListRules;
+// this is their window.
+#include "controls/CFloatingWnd.h"
+#include "layers/CPageListRules.h"
+#include "layers/CPagePanel.h"
+
+class CPageListWnd;
+
+class CPageDlg : public CFloatingWnd, public IPagePanelWindow {
+    Q_OBJECT
+public:
+    enum : int {
+        ID_VIEW_PAGE = 32876,
+        ID_MAIN_TOOLBAR = 32824,
+        ID_LIST_HEADER = 33313,
+        ID_THUMBNAILS = 33466,
+        ID_THUMBNAIL_AUTO = 33467,
+    };
+
+    explicit CPageDlg(QWidget* parent = nullptr);
+    ~CPageDlg() override;
+
+    // The one panel the main frame made; none before or after.
+    static CPageDlg* GetInstance();
+
+    CPagePanel& GetPanel() { return m_panel; }
+    CPageListRules& GetRules() { return m_rules; }
+    CPageListWnd& GetList() const { return *m_list; }
+    QToolBar* GetToolBar() const { return m_toolBar; }
+
+    // ---- CFloatingWnd ----
+    unsigned GetViewCommandId() const override { return ID_VIEW_PAGE; }
+    std::string GetKeyName() const override { return "Page"; }
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
+    CRuvo2View* GetView() const { return m_view; }
+    void LayoutChildren(bool fromSize) override;
+    void ExchangeSettings(bool save) override;
+    void OnShowChanged(bool shown) override;
+    bool OnCommand(int id) override;
+    void UpdateCommandUI(CCmdUI& ui) override;
+
+    // ---- IPagePanelWindow ----
+    bool IsListShown() const override { return IsOnScreen(); }
+    void RefreshList(bool redraw) override;
+    bool EnsureRowVisible(int item, bool redraw) override;
+    void RedrawRows(int column) override;
+    void RedrawRow(int item, int column) override;
+    void UpdateToolBars() override { CFloatingWnd::UpdateToolBars(-1, true); }
+
+protected:
+    void OnChange(const ChangeEvent& event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CRuvo2View* m_view = nullptr;
+    CPagePanel m_panel{*this};
+    CPageListRules m_rules{m_panel};
+    QToolBar* m_toolBar = nullptr;
+    CPageListWnd* m_list = nullptr;
+    bool m_visibleMainToolBar = true;
+};

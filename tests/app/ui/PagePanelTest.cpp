@@ -1,0 +1,134 @@
+// The page panel as the running program makes it: shown from the View menu
+// beside a real view, its list driven with the mouse and keys, and the
+// document read back.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "layers/CPageListRules.h"
+#include "layers/ui/CPageDlg.h"
+#include "layers/ui/CPageListWnd.h"
+#include "undo/CUndoRedoList.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kAddPage = 33381;
+
+class PagePanel : public AppFrameTest {
+protected:
+    // A document of four pages named A to D with the panel shown.
+    void Open() {
+        Start({Document("sample.ruv")});
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        panel = CPageDlg::GetInstance();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        panel->resize(700, 400);
+        QApplication::processEvents();
+        while (Data().GetPageCount() < 4) ASSERT_TRUE(frame->SendCommand(kAddPage));
+        for (int i = 0; i < 4; ++i) Data().GetPage(i)->SetName(std::string(1, char('A' + i)));
+        panel->RefreshList(true);
+        host.boxes.clear();
+    }
+    CRuvo2Data& Data() { return window->GetView().GetData(); }
+    CUndoRedoList& Undo() { return window->GetView().GetUndoRedoList(); }
+    std::string Names() {
+        std::string names;
+        for (int i = 0; i < Data().GetPageCount(); ++i) names += Data().GetPage(i)->GetName();
+        return names;
+    }
+    QPoint CellCentre(int item, int column) {
+        CRect r;
+        EXPECT_TRUE(panel->GetList().GetCellRect(r, item, column)) << item << " " << column;
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void Click(int item, int column, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QTest::mouseClick(&panel->GetList(), Qt::LeftButton, keys, CellCentre(item, column));
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CPageDlg* panel = nullptr;
+};
+
+TEST_F(PagePanel, AClickMakesAPageTheEditPageWithUndoAndModifiersSelect) {
+    Open();
+    EXPECT_EQ(panel->GetView(), &window->GetView());
+    EXPECT_EQ(panel->GetList().GetRowCount(), 4);
+    const int steps = Undo().GetUndoCount();
+    const int edit = Data().GetCurrentPageIndex();
+    const int other = edit == 0 ? 3 : 0;
+    Click(other, PageListColumn::kName);
+    EXPECT_EQ(Data().GetCurrentPageIndex(), other);
+    EXPECT_EQ(window->GetView().GetImageEditor()->GetPage(), Data().GetPage(other)) << "the engine follows";
+    EXPECT_EQ(panel->GetList().m_currentItem, other);
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Data().GetCurrentPageIndex(), edit);
+    EXPECT_EQ(panel->GetList().m_currentItem, edit) << "the list follows the undo";
+
+    // Ctrl toggles a page into the selection, Shift selects the range, Alt moves the edit page holding it.
+    Click(0, PageListColumn::kName);
+    Click(1, PageListColumn::kName, Qt::ControlModifier);
+    EXPECT_TRUE(Data().GetPage(1)->IsSelected());
+    Click(3, PageListColumn::kName, Qt::ShiftModifier);
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(Data().GetPage(i)->IsSelected()) << i;
+    Click(0, PageListColumn::kName);
+    Click(2, PageListColumn::kName, Qt::AltModifier);
+    EXPECT_EQ(Data().GetCurrentPageIndex(), 2);
+    EXPECT_TRUE(Data().GetPage(0)->IsSelected()) << "Alt holds the old edit page in the selection";
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(PagePanel, DraggingARowIsOneMoveStepAndUndoRestoresTheOrder) {
+    Open();
+    Click(0, PageListColumn::kName);
+    ASSERT_EQ(Names(), "ABCD");
+    const int steps = Undo().GetUndoCount();
+    CPageListWnd& list = panel->GetList();
+    QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(0, PageListColumn::kName));
+    QTest::mouseMove(&list, CellCentre(1, PageListColumn::kName));
+    QTest::mouseMove(&list, CellCentre(2, PageListColumn::kName));
+    QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(2, PageListColumn::kName));
+    EXPECT_EQ(Names(), "BCAD");
+    ASSERT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "ページの移動");
+    EXPECT_EQ(panel->GetRules().GetCellContent(2, PageListColumn::kName).text, "A") << "the list shows the move";
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Names(), "ABCD");
+}
+
+TEST_F(PagePanel, ANameEditIsOneRowAndAHiddenListIsRebuiltWhenShown) {
+    Open();
+    Click(1, PageListColumn::kName);
+    CPageListWnd& list = panel->GetList();
+    list.setFocus();
+    QTest::keyClicks(&list, "x");
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    list.PopupEdit()->Edit()->setText(QString::fromUtf8("背景"));
+    QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(Data().GetPage(1)->GetName(), "背景");
+    EXPECT_EQ(Names(), "A背景CD") << "only that row";
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "ページ名変更");
+
+    // Hidden, the list does not follow; shown again it is rebuilt.
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    EXPECT_FALSE(panel->IsOnScreen());
+    ASSERT_TRUE(frame->SendCommand(kAddPage));
+    EXPECT_EQ(list.GetRowCount(), 4) << "not rebuilt while hidden";
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_EQ(list.GetRowCount(), 5);
+    EXPECT_EQ(list.m_currentItem, Data().GetCurrentPageIndex());
+}
+
+}  // namespace
