@@ -12,6 +12,7 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -122,6 +123,8 @@ void CMainFrame::CreatePanels() {
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
     ConnectLayerToolBarCombos();
+    m_captureFrame = new CCaptureFrameDlg(this);
+    m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     // What a window reads when it is created: each panel's own settings.
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
@@ -187,6 +190,9 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME, [this](int) { m_captureFrame->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_captureFrame->UpdateViewCommand(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {
