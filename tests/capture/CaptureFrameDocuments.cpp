@@ -6,6 +6,8 @@
 #include "capture/CCaptureCommandPatterns.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrameDocuments.h"
+#include "capture/CCapturePattern.h"
+#include "capture/CaptureArrays.h"
 
 namespace {
 
@@ -70,6 +72,54 @@ TEST(CaptureFrameDocuments, IsTheHostOfTheCommandsAndCountsUndoAndRedo) {
     EXPECT_FALSE(updates.empty());
     EXPECT_EQ(updates.back(), 3);
     SetCaptureHost(previous);
+}
+
+}  // namespace
+
+namespace {
+
+struct Rows {
+    CBaseDataPtrArray array;
+    explicit Rows(int count) {
+        for (int i = 0; i < count; ++i) array.InsertElement(i, new CCapturePattern, false, false);
+    }
+    std::string Marks() const {
+        std::string text;
+        for (int i = 0; i < array.GetSize(); ++i)
+            text += array.GetCurrentIndex() == i ? '*' : (array.GetAt(i)->IsSelected() ? '1' : '0');
+        return text;
+    }
+};
+
+TEST(CaptureListSelection, ShiftRangesCtrlTogglesAndSelectAllToggles) {
+    Rows rows(9);
+    SelectOnly(rows.array, 3, false);
+    SelectRange(rows.array, 7);
+    EXPECT_EQ(rows.Marks(), "000*11110");
+    SelectRange(rows.array, 1);
+    EXPECT_EQ(rows.Marks(), "011*00000");
+    // Ctrl on the current element changes nothing.
+    EXPECT_FALSE(ToggleSelection(rows.array, 3));
+    EXPECT_TRUE(ToggleSelection(rows.array, 2));
+    EXPECT_EQ(rows.Marks(), "010*00000");
+    SelectAllOrNone(rows.array);
+    EXPECT_EQ(rows.Marks(), "111*11111");
+    EXPECT_EQ(rows.array.GetSelectedCount(), 9);
+    SelectAllOrNone(rows.array);
+    EXPECT_EQ(rows.Marks(), "000*00000");
+}
+
+TEST(CaptureListSelection, RowColours) {
+    const uint32_t white = 0xFFFFFF, blue = 0x0078D7;
+    struct Case {
+        bool current, selected, active;
+        uint32_t back;
+    };
+    for (const Case& c :
+         {Case{true, true, true, blue}, Case{true, true, false, 0x969696}, Case{false, true, false, 0xC0C0C0},
+          Case{false, true, true, 0xBFDDF5}, Case{false, false, true, white}, Case{false, false, false, white}})
+        EXPECT_EQ(CaptureRowBackColor(c.current, c.selected, c.active, white, blue), c.back)
+            << c.current << c.selected << c.active;
 }
 
 }  // namespace

@@ -124,13 +124,10 @@ void CCaptureFrameDlg::RefreshPicker() {
 }
 
 void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
-    // A list shows the children of the current element of the list above it.
-    if (kind == CaptureListKind::pattern) {
-        RefreshPicker();
-        m_patternList->Refresh();
-    }
-    if (kind != CaptureListKind::part) m_frameList->Refresh();
-    m_partList->Refresh();
+    // A list shows the children of the current element of the list above it,
+    // and every list greys its rows when another one becomes active.
+    if (kind == CaptureListKind::pattern) RefreshPicker();
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
 }
 

@@ -18,6 +18,10 @@ enum PatternColumn { kPatternName };
 enum FrameColumn { kFrameName, kFrameParts, kFrameUse };
 enum PartColumn { kPartNumber, kPartSource, kPartRect };
 
+QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
+
+uint32_t ToRgb(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue()); }
+
 QString BaseName(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -87,38 +91,55 @@ QString CCaptureCustomListWnd::GetCellText(int item, int column) const {
     }
 }
 
+bool CCaptureCustomListWnd::IsActiveList() const { return m_documents.GetActiveCaptureList() == m_kind; }
+
 void CCaptureCustomListWnd::DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) {
     const CBaseDataPtrArray* items = GetItemArray();
     if (!items || item >= items->GetSize()) return;
-    const bool selected = item == items->GetCurrentIndex() || items->GetAt(item)->IsSelected();
-    dc.fillRect(rect, SysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    DrawCellText(dc, GetCellText(item, column), rect, selected, Column(column).format);
+    const bool current = item == items->GetCurrentIndex();
+    const uint32_t back = CaptureRowBackColor(current, items->GetAt(item)->IsSelected(), IsActiveList(),
+                                              ToRgb(SysColor(COLOR_WINDOW)), ToRgb(SysColor(COLOR_HIGHLIGHT)));
+    dc.fillRect(rect, ToQColor(back));
+    const bool highlighted = current && IsActiveList();
+    DrawCellText(dc, GetCellText(item, column), rect, highlighted, Column(column).format);
     if (state == 5) {
-        dc.setPen(QPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
+        dc.setPen(QPen(SysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
         dc.setBrush(Qt::NoBrush);
         dc.drawRect(rect.adjusted(0, 0, -1, -1));
     }
+}
+
+QColor CCaptureCustomListWnd::GetLineColor(int item) const {
+    const CBaseDataPtrArray* items = GetItemArray();
+    const bool marked = items && item >= 0 && item < items->GetSize() &&
+                        (item == items->GetCurrentIndex() || items->GetAt(item)->IsSelected());
+    return !IsActiveList() && marked ? QColor(230, 230, 230) : QColor(150, 150, 150);
 }
 
 void CCaptureCustomListWnd::MakeCurrent(int item) {
     CBaseDataPtrArray* items = GetItems();
     if (!items || item < 0 || item >= items->GetSize()) return;
     SelectOnly(*items, item, false);
+    Notify();
+}
+
+void CCaptureCustomListWnd::Notify() {
     m_documents.SetActiveCaptureList(m_kind);
     if (m_changed) m_changed(m_kind);
 }
 
 bool CCaptureCustomListWnd::OnClickItem(int item, int column) {
     CBaseDataPtrArray* items = GetItems();
-    if (!items) return false;
-    if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && item != items->GetCurrentIndex()) {
-        items->GetAt(item)->SetSelected(!items->GetAt(item)->IsSelected());
-        m_documents.SetActiveCaptureList(m_kind);
-        if (m_changed) m_changed(m_kind);
-        return true;
+    if (!items) return true;
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    if (keys & Qt::ControlModifier) {
+        if (ToggleSelection(*items, item)) Notify();
+    } else if (keys & Qt::ShiftModifier) {
+        SelectRange(*items, item);
+        Notify();
+    } else if (!CCustomListWnd::OnClickItem(item, column)) {
+        MakeCurrent(item);
     }
-    MakeCurrent(item);
-    (void)column;
     return true;
 }
 

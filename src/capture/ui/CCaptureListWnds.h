@@ -23,6 +23,7 @@ public:
     const CBaseDataPtrArray* GetItemArray() const override;
     CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
     int GetItemCount() const;
+    bool IsActiveList() const;
     // The text shown in a cell.
     QString GetCellText(int item, int column) const;
 
@@ -32,12 +33,14 @@ protected:
     bool OnClickItem(int item, int column) override;
     bool SelectPrevItem() override { return MoveCurrent(-1); }
     bool SelectNextItem() override { return MoveCurrent(1); }
+    QColor GetLineColor(int item) const override;
     bool CanDraw() const override { return m_canDraw && m_canDraw(); }
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool MoveCurrent(int step);
     void MakeCurrent(int item);
+    void Notify();
 
     CCaptureFrameDocuments& m_documents;
     CaptureListKind m_kind;
