@@ -166,9 +166,11 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         RefreshAll();
         return true;
     case ID_UNDO:
+    case ID_EDIT_UNDO:
         if (m_documents.Undo()) RefreshAll();
         return true;
     case ID_REDO:
+    case ID_EDIT_REDO:
         if (m_documents.Redo()) RefreshAll();
         return true;
     case ID_TAKE_IN:
@@ -181,8 +183,10 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     const CCaptureCommandList& commands = GetCurrentData().GetCommandList();
     switch (ui.m_nID) {
     case ID_NEW: ui.Enable(true); return;
-    case ID_UNDO: ui.Enable(commands.CanUndo()); return;
-    case ID_REDO: ui.Enable(commands.CanRedo()); return;
+    case ID_UNDO:
+    case ID_EDIT_UNDO: ui.Enable(commands.CanUndo()); return;
+    case ID_REDO:
+    case ID_EDIT_REDO: ui.Enable(commands.CanRedo()); return;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr); return;
     default: CFloatingWnd::UpdateCommandUI(ui);

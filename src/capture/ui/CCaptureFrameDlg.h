@@ -22,8 +22,10 @@ public:
         ID_NEW = 33705,
         ID_TAKE_IN = 33800,
         ID_TAKE_IN_END = 33801,
-        ID_UNDO = 57643,
-        ID_REDO = 57644
+        ID_UNDO = 33791,
+        ID_REDO = 33792,
+        ID_EDIT_UNDO = 57643,
+        ID_EDIT_REDO = 57644
     };
     static constexpr int kDefaultFramePaneHeight = 240;
 

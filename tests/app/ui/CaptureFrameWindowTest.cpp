@@ -89,6 +89,11 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 0), QStringLiteral("F001"));
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
     EXPECT_EQ(dlg->GetTabBar().tabText(0), QStringLiteral("Ruvo1.anm *"));
+    // The window's own undo and redo buttons do the same.
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
+    EXPECT_EQ(data.GetPatternCount(), 0);
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_REDO));
+    EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
 
     // A new document gets its own tab and empty lists; the old tab shows the old one.
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
