@@ -36,6 +36,7 @@ class CRuvo2FileDialog;
 class CKeyboardMapDlg;
 class CPositionDlg;
 class CLayerDlg;
+class CCaptureFrameDlg;
 class CEditInt;
 class CCmdUI;
 class CRuvo2Data;
@@ -108,6 +109,7 @@ public:
     CKeyboardMapDlg* GetKeyboardMapDlg() const { return m_keyboardMap; }
     CPositionDlg* GetPositionDlg() const { return m_position; }
     CLayerDlg* GetLayerDlg() const { return m_layer; }
+    CCaptureFrameDlg* GetCaptureFrameDlg() const { return m_captureFrame; }
     // The hide-all command of the View menu: every panel off screen, or back.
     static constexpr int ID_HIDE_ALL_PANELS = 32955;
     bool ArePanelsHidden() const { return m_panelsHidden; }
@@ -284,6 +286,7 @@ private:
     CKeyboardMapDlg* m_keyboardMap = nullptr;
     CPositionDlg* m_position = nullptr;
     CLayerDlg* m_layer = nullptr;
+    CCaptureFrameDlg* m_captureFrame = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
     // The exit saving ran; the destructor leaves the tool settings alone.

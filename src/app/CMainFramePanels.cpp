@@ -12,6 +12,7 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -126,6 +127,8 @@ void CMainFrame::CreatePanels() {
     m_layer = new CLayerDlg(this);
     new CPageDlg(this);
     ConnectLayerToolBarCombos();
+    m_captureFrame = new CCaptureFrameDlg(this);
+    m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
     // What a window reads when it is created: each panel's own settings.
@@ -201,6 +204,9 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         [](CCmdUI& ui) {
             if (CPageDlg* page = CPageDlg::GetInstance()) page->UpdateViewCommand(ui);
         });
+    m_commands.Add(
+        CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME, [this](int) { m_captureFrame->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_captureFrame->UpdateViewCommand(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

@@ -1,16 +1,18 @@
 // The two take-in tools on the real frame: chosen by their commands through
 // the frame's command route, a rectangle dragged with the mouse on the view
-// widget becomes a part of the capture document or of the group data.
+// widget becomes a part of the capture frame window's document or of the
+// group data.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "../../capture/CaptureCommandHost.h"
 #include "../../capturegroup/CaptureGroupSamples.h"
 #include "AppFixture.h"
 #include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePattern.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -39,10 +41,9 @@ TEST_F(CaptureToolsApp, DraggedRectanglesBecomeParts) {
     RecordingGroupHost groupWindow;
     CCaptureGroupGroupData groups;
     groupWindow.groupData = &groups;
-    CommandHost captureWindow;
-    CCaptureData capture;
-    captureWindow.data = &capture;
     Start({Document("sprites.ruv")});
+    // The capture frame window's current document takes the capture parts.
+    CCaptureData& capture = frame->GetCaptureFrameDlg()->GetCurrentData();
     CRuvo2ViewWnd* window = ActiveWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -1,0 +1,72 @@
+#include "capture/CCaptureFrameDocuments.h"
+
+#include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureData.h"
+#include "core/TextFunctions.h"
+
+CCaptureFrameDocuments::CCaptureFrameDocuments() { NewDocument(); }
+
+CCaptureFrameDocuments::~CCaptureFrameDocuments() = default;
+
+bool CCaptureFrameDocuments::ShowDocument(int index) {
+    if (index < 0 || index >= GetCount()) return false;
+    m_current = index;
+    return true;
+}
+
+CCaptureData& CCaptureFrameDocuments::NewDocument() {
+    auto data = std::make_unique<CCaptureData>();
+    data->SetName(FormatString("Ruvo%d.anm", ++m_untitledCounter));
+    m_documents.push_back(std::move(data));
+    m_current = GetCount() - 1;
+    return *m_documents.back();
+}
+
+void CCaptureFrameDocuments::CloseDocument(int index) {
+    if (index < 0 || index >= GetCount()) return;
+    m_documents.erase(m_documents.begin() + index);
+    if (m_documents.empty()) {
+        NewDocument();
+        return;
+    }
+    if (m_current > index || m_current >= GetCount()) --m_current;
+    if (m_current < 0) m_current = 0;
+}
+
+void CCaptureFrameDocuments::MoveDocument(int from, int to) {
+    if (from < 0 || to < 0 || from >= GetCount() || to >= GetCount() || from == to) return;
+    const CCaptureData* current = &GetCurrentData();
+    auto moved = std::move(m_documents[size_t(from)]);
+    m_documents.erase(m_documents.begin() + from);
+    m_documents.insert(m_documents.begin() + to, std::move(moved));
+    for (int i = 0; i < GetCount(); ++i)
+        if (&GetDocument(i) == current) m_current = i;
+}
+
+bool CCaptureFrameDocuments::HoldsUntouchedUntitled() const {
+    if (GetCount() != 1) return false;
+    const CCaptureData& data = GetDocument(0);
+    return data.GetPath().empty() && !data.GetCommandList().IsUsed();
+}
+
+bool CCaptureFrameDocuments::Undo() {
+    CCaptureData& data = GetCurrentData();
+    if (!data.GetCommandList().Undo()) return false;
+    data.AddChange(-1);
+    UpdateCaptureViews(2);
+    return true;
+}
+
+bool CCaptureFrameDocuments::Redo() {
+    CCaptureData& data = GetCurrentData();
+    if (!data.GetCommandList().Redo()) return false;
+    data.AddChange(1);
+    UpdateCaptureViews(3);
+    return true;
+}
+
+void CCaptureFrameDocuments::UpdateCaptureViews(uint8_t kind) {
+    if (m_update) m_update(kind);
+}
+
+CRuvo2View* CCaptureFrameDocuments::OpenImageView(const std::string& path) { return m_open ? m_open(path) : nullptr; }
