@@ -21,6 +21,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/PaletteFileCommands.h"
+#include "app/ToneImage.h"
 #include "app/VirtualKeys.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
@@ -28,6 +29,7 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
+#include "view/CImageTone.h"
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
@@ -125,6 +127,9 @@ bool CMainFrame::OnCreate() {
     m_viewShell->services.backups = m_backups.get();
     m_viewShell->services.commands = &GetImageEffectViewCommands();
     RegisterImageEffectCommands();
+    GetImageTone().ExchangeOffset(false);
+    LoadToneImage(GetImageTone());
+    m_viewShell->editorValues.screenTone = &GetImageTone();
 
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
