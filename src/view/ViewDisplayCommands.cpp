@@ -40,7 +40,8 @@ constexpr std::array<std::pair<int, uint8_t>, 7> kOnionModes{
 constexpr std::array<std::pair<int, int>, 3> kOnionAlphas{{{33872, 30}, {33873, 50}, {33874, 70}}};
 constexpr std::array<std::pair<int, int>, 3> kPaleAlphas{{{33984, 30}, {33985, 50}, {33986, 70}}};
 // Steps in edit units of edit unit 1 (x, y), then in dots.
-constexpr std::array<std::array<int, 3>, 4> kUnitScrolls{{{33551, 0, -1}, {33559, 0, 1}, {33560, -1, 0}, {33561, 1, 0}}};
+constexpr std::array<std::array<int, 3>, 4> kUnitScrolls{
+    {{33551, 0, -1}, {33559, 0, 1}, {33560, -1, 0}, {33561, 1, 0}}};
 constexpr std::array<std::array<int, 3>, 4> kDotScrolls{{{34103, 0, -1}, {34104, 0, 1}, {34105, -1, 0}, {34106, 1, 0}}};
 
 CPoint ScrollPosition(const CImageEditor& engine) {
