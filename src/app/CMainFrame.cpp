@@ -52,6 +52,7 @@
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CBackupManager.h"
 #include "view/CCursorManager.h"
+#include "view/CGridEditUnit.h"
 #include "view/CImageTone.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -130,6 +131,7 @@ bool CMainFrame::OnCreate() {
     GetImageTone().ExchangeOffset(false);
     LoadToneImage(GetImageTone());
     m_viewShell->editorValues.screenTone = &GetImageTone();
+    GetGridEditUnitManager().LoadFile();
 
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -6,6 +6,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
+#include "view/CGridEditUnit.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
@@ -32,6 +33,8 @@ enum : int {
     kPaleSwitch = 33983,
     kFitWindow = 33741,
     kCenter = 34056,
+    kPresetFirst = 33526,
+    kPresetLast = 33545,
 };
 
 // Onion modes 1 to 7 by command.
@@ -160,6 +163,25 @@ bool UpdateOnionCommand(const COnionskin* onion, CCmdUI& ui) {
     return true;
 }
 
+// "Title(&1)" for presets 0 to 9 (mnemonics 1-9, 0), "A" to "J" after.
+void UpdatePresetItem(CCmdUI& ui) {
+    const int index = ui.m_nID - kPresetFirst;
+    const CGridEditUnit& preset = GetGridEditUnitManager().GetPreset(index);
+    if (!preset.enabled) {
+        if (index != 0) {
+            ui.RemoveItem();
+            return;
+        }
+        ui.SetText("未登録");
+        ui.Enable(false);
+        ui.SetCheck(0);
+        return;
+    }
+    ui.SetText(preset.title + "(&" + "1234567890ABCDEFGHIJ"[index] + ")");
+    ui.Enable(true);
+    ui.SetCheck(preset.IsCurrent() ? 1 : 0);
+}
+
 void RunGridCommand(CRuvo2View& view, CImageEditor& engine, int id) {
     if (id == kGridMaster) {
         CImageEditor::SetGridMaster(!GetEngineSettings().gridMaster, GetViewManager());
@@ -191,7 +213,8 @@ bool IsViewDisplayCommand(int id) {
            id == kAutoWindowSize || id == kClipFloatWnd || id == kOnionSwitch || id == kOnionImageChoose ||
            id == kOnionImageReload || id == kOnionLoop || id == kOnionSkipUnused || id == kPaleSwitch ||
            id == kFitWindow || id == kCenter || FindPair(kOnionModes, id) || FindPair(kOnionAlphas, id) ||
-           FindPair(kPaleAlphas, id) || Find(kUnitScrolls, id) || Find(kDotScrolls, id);
+           FindPair(kPaleAlphas, id) || Find(kUnitScrolls, id) || Find(kDotScrolls, id) ||
+           (id >= kPresetFirst && id <= kPresetLast);
 }
 
 void CenterViewImage(CRuvo2View& view) {
@@ -220,6 +243,8 @@ void RunViewDisplayCommand(CRuvo2View& view, int id) {
         engine->FitWindowToImage(true, true, nullptr);
     } else if (id == kCenter) {
         CenterViewImage(view);
+    } else if (id >= kPresetFirst && id <= kPresetLast) {
+        GetGridEditUnitManager().ApplyPreset(id - kPresetFirst, GetViewManager());
     } else if (const auto* unit = Find(kUnitScrolls, id)) {
         const CSize step = GetImageToolSettings().editUnit;
         ScrollBy(view, (*unit)[1] * step.cx, (*unit)[2] * step.cy);
@@ -256,6 +281,8 @@ void UpdateViewDisplayCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(s.paleUDLayerAlpha == *pale ? 1 : 0);
     } else if (id == kFitWindow) {
         ui.Enable(view.IsFrameNormal());
+    } else if (id >= kPresetFirst && id <= kPresetLast) {
+        UpdatePresetItem(ui);
     } else {
         UpdateOnionCommand(engine->GetOnionskin(), ui);
     }

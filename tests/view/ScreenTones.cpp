@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
+#include "platform/CCmdUI.h"
 #include "engine/CDibSection8Bit.h"
 #include "view/CImageTone.h"
 #include "view/CImageToolDrawFreeCurve.h"

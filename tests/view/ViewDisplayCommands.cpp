@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
+#include "platform/CCmdUI.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 
