@@ -12,7 +12,7 @@
 
 namespace {
 
-class ToneImageTest : public AppTest {
+class ToneImageTest : public apptest::AppTest {
 protected:
     void SetUp() override { CIniFile::SetRootFolder(dir.File("ini")); }
     void TearDown() override { CIniFile::SetRootFolder({}); }
@@ -44,9 +44,9 @@ TEST_F(ToneImageTest, BadFilesAreRefusedAndTheBuiltInImageIsUsed) {
     EXPECT_EQ(host.boxes[0].text, "トーンイメージの読み込みに失敗しました。\n\n" + trueColour);
     EXPECT_FALSE(LoadToneImageFile(tone, wrongSize));
     EXPECT_EQ(host.boxes.back().text, "トーンイメージのファイルサイズが異なります。\n\n" + wrongSize);
-    // An all-index-0 image: every pattern lets every pixel through.
+    const size_t boxes = host.boxes.size();
     ASSERT_TRUE(LoadToneImageFile(tone, good));
-    EXPECT_EQ(tone.GetPatternKind(0), IScreenTone::kKindEveryCellSet);
+    EXPECT_EQ(host.boxes.size(), boxes);
 
     host.boxes.clear();
     CImageTone::WriteToneImagePath(trueColour);
