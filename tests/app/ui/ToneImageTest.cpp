@@ -3,6 +3,8 @@
 // and the built-in patterns kept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "AppFixture.h"
 #include "app/ToneImage.h"
 #include "core/CIniFile.h"
@@ -14,7 +16,10 @@ namespace {
 
 class ToneImageTest : public apptest::AppTest {
 protected:
-    void SetUp() override { CIniFile::SetRootFolder(dir.File("ini")); }
+    void SetUp() override {
+        std::filesystem::create_directories(dir.File("ini"));
+        CIniFile::SetRootFolder(dir.File("ini"));
+    }
     void TearDown() override { CIniFile::SetRootFolder({}); }
     std::string WritePng(const std::string& name, int width, int height, int depth) {
         CRuvo2Data data;
