@@ -30,7 +30,9 @@ enum : uint16_t {
     kTagPresetFirst = 1000,
 };
 
-int ClampUnit(int value) { return value < 1 ? 1 : value > CGridEditUnit::kMaxEditUnit ? CGridEditUnit::kMaxEditUnit : value; }
+int ClampUnit(int value) {
+    return value < 1 ? 1 : value > CGridEditUnit::kMaxEditUnit ? CGridEditUnit::kMaxEditUnit : value;
+}
 
 CSize ClampUnit(CSize size) { return CSize(ClampUnit(size.cx), ClampUnit(size.cy)); }
 
@@ -58,8 +60,7 @@ std::string Numbered(const char* format, int i, const char* suffix = "") {
 
 }  // namespace
 
-CGridEditUnit::CGridEditUnit()
-    : grids{DefaultGrid(0), DefaultGrid(1), DefaultGrid(2), DefaultGrid(3)} {}
+CGridEditUnit::CGridEditUnit() : grids{DefaultGrid(0), DefaultGrid(1), DefaultGrid(2), DefaultGrid(3)} {}
 
 bool CGridEditUnit::IsCurrent() const {
     const ImageToolSettings& tools = GetImageToolSettings();

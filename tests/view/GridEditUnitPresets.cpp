@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "ViewHarness.h"
-#include "platform/CCmdUI.h"
 #include "core/CFileOperatorChunk.h"
+#include "platform/CCmdUI.h"
 #include "view/CGridEditUnit.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
-#include "platform/CCmdUI.h"
 #include "engine/CDibSection8Bit.h"
+#include "platform/CCmdUI.h"
 #include "view/CImageTone.h"
 #include "view/CImageToolDrawFreeCurve.h"
 

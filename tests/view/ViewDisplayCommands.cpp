@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
-#include "platform/CCmdUI.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
+#include "platform/CCmdUI.h"
 
 namespace {
 
