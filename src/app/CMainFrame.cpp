@@ -22,6 +22,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/PaletteFileCommands.h"
+#include "app/ToneImage.h"
 #include "app/VirtualKeys.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
@@ -52,6 +53,8 @@
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CBackupManager.h"
 #include "view/CCursorManager.h"
+#include "view/CGridEditUnit.h"
+#include "view/CImageTone.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -127,6 +130,10 @@ bool CMainFrame::OnCreate() {
     m_viewShell->services.backups = m_backups.get();
     m_viewShell->services.commands = &GetImageEffectViewCommands();
     RegisterImageEffectCommands();
+    GetImageTone().ExchangeOffset(false);
+    LoadToneImage(GetImageTone());
+    m_viewShell->editorValues.screenTone = &GetImageTone();
+    GetGridEditUnitManager().LoadFile();
 
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

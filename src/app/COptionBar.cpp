@@ -421,6 +421,7 @@ void COptionBar::SetEffectField(const EffectFieldState& field) {
 
 void COptionBar::SetOptionBarCheck(int control, bool checked) {
     if (auto* box = qobject_cast<QCheckBox*>(GetControl(control))) box->setChecked(checked);
+    if (control == kAutoWindowSizeCheck) UpdateClipFloatWndCheck();
 }
 
 void COptionBar::SelectOptionBarComboData(int control, int value) {

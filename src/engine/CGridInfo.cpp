@@ -1,6 +1,11 @@
 #include "engine/CGridInfo.h"
 
+#include "core/CFileOperatorChunk.h"
 #include "core/CIniFile.h"
+
+namespace {
+enum : uint16_t { kTagSpacing = 1000, kTagVisible = 1001, kTagLimit = 1002, kTagLine = 1003, kTagDevide = 1004 };
+}  // namespace
 
 bool CGridInfo::Equals(const CGridInfo& other) const {
     return CXInt == other.CXInt && CYInt == other.CYInt && Visible == other.Visible && Limit == other.Limit &&
@@ -27,4 +32,39 @@ int DividedSpacing(int length, int parts) { return parts > 0 && length % parts =
 CSize CGridInfo::GetSpacing(int imageWidth, int imageHeight) const {
     if (!Devide) return {CXInt, CYInt};
     return {DividedSpacing(imageWidth, CXInt), DividedSpacing(imageHeight, CYInt)};
+}
+
+void CGridInfo::WriteChunks(CFileOperatorChunk& writer) const {
+    const int32_t spacing[2] = {CXInt, CYInt};
+    writer.WriteChunk8Bytes(kTagSpacing, spacing);
+    writer.WriteChunkByte(kTagVisible, Visible ? 1 : 0);
+    writer.WriteChunkDword(kTagLimit, uint32_t(Limit));
+    writer.WriteChunkByte(kTagDevide, Devide ? 1 : 0);
+    writer.BeginChunk(kTagLine);
+    Line.WriteChunks(writer);
+    writer.EndChunk();
+}
+
+void CGridInfo::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
+    reader.ReadChunks(blockSize, [this](CFileOperator& op, uint16_t tag, uint32_t size) {
+        switch (tag) {
+        case kTagSpacing:
+            if (size >= 8) {
+                CXInt = int32_t(op.ReadDword());
+                CYInt = int32_t(op.ReadDword());
+            }
+            break;
+        case kTagVisible:
+            if (size >= 1) Visible = op.ReadByte() != 0;
+            break;
+        case kTagLimit:
+            if (size >= 4) Limit = int32_t(op.ReadDword());
+            break;
+        case kTagDevide:
+            if (size >= 1) Devide = op.ReadByte() != 0;
+            break;
+        case kTagLine: Line.ReadChunks(op, size); break;
+        default: break;
+        }
+    });
 }

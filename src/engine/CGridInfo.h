@@ -8,6 +8,8 @@
 #include "engine/CImageLine.h"
 #include "platform/Geometry.h"
 
+class CFileOperator;
+class CFileOperatorChunk;
 class CIniFile;
 
 class CGridInfo {
@@ -23,6 +25,11 @@ public:
     bool Differs(const CGridInfo& other) const { return !Equals(other); }
     // "CXInt", "CYInt", "Visible", "Limit", "Devide", then the line's keys.
     void ExchangeIni(bool save, std::string_view section, const CIniFile& ini);
+    // Chunks 1000 CXInt and CYInt (8 bytes), 1001 Visible, 1002 Limit,
+    // 1004 Devide, then 1003 enclosing the line's chunks.
+    void WriteChunks(CFileOperatorChunk& writer) const;
+    // Other tags and short chunks are skipped.
+    void ReadChunks(CFileOperator& reader, uint32_t blockSize);
     // The spacing in image pixels; divided, the image length over the count
     // where it divides exactly, else 0 (no lines in that direction, also for
     // a count of 0).

@@ -1,6 +1,11 @@
 #include "engine/CImageLine.h"
 
+#include "core/CFileOperatorChunk.h"
 #include "core/CIniFile.h"
+
+namespace {
+enum : uint16_t { kTagColor0 = 1000, kTagColor1 = 1001, kTagStyle = 1002 };
+}  // namespace
 
 CImageLine::CImageLine(const RGBTRIPLE& color0, const RGBTRIPLE& color1, int style)
     : m_color0(color0), m_color1(color1), m_style(style) {
@@ -41,4 +46,20 @@ void CImageLine::BuildPattern() {
         m_pattern[size_t(i)] = c;
         m_packed[size_t(i)] = uint32_t(c.rgbtBlue) | uint32_t(c.rgbtGreen) << 8 | uint32_t(c.rgbtRed) << 16;
     }
+}
+
+void CImageLine::WriteChunks(CFileOperatorChunk& writer) const {
+    writer.WriteChunkRgb(kTagColor0, &m_color0);
+    writer.WriteChunkRgb(kTagColor1, &m_color1);
+    writer.WriteChunkDword(kTagStyle, uint32_t(m_style));
+}
+
+void CImageLine::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
+    reader.ReadChunks(blockSize, [this](CFileOperator& op, uint16_t tag, uint32_t size) {
+        if ((tag == kTagColor0 || tag == kTagColor1) && size >= 3)
+            op.ReadRgb(reinterpret_cast<uint8_t*>(tag == kTagColor0 ? &m_color0 : &m_color1));
+        else if (tag == kTagStyle && size >= 4)
+            m_style = int32_t(op.ReadDword());
+    });
+    BuildPattern();
 }

@@ -7,6 +7,8 @@
 
 #include "platform/Bitmap.h"
 
+class CFileOperator;
+class CFileOperatorChunk;
 class CIniFile;
 
 class CImageLine {
@@ -24,6 +26,10 @@ public:
     static int GetColorCount(int style);
     // "Color0", "Color1" as "RRGGBB", "Style".
     void ExchangeIni(bool save, std::string_view section, const CIniFile& ini);
+    // Chunks 1000 Color0, 1001 Color1 (3 bytes each), 1002 Style (32-bit).
+    void WriteChunks(CFileOperatorChunk& writer) const;
+    // Other tags and short chunks are skipped.
+    void ReadChunks(CFileOperator& reader, uint32_t blockSize);
 
     void SetColors(const RGBTRIPLE& color0, const RGBTRIPLE& color1, int style);
     const RGBTRIPLE& GetColor0() const { return m_color0; }

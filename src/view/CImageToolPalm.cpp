@@ -10,6 +10,7 @@
 #include "view/CViewShell.h"
 #include "view/DragGeometry.h"
 #include "view/OptionBarIds.h"
+#include "view/ViewDisplayCommands.h"
 
 using namespace OptionBarIds;
 
@@ -85,10 +86,7 @@ void CImageToolPalm::OnSetCursor() {
 }
 
 void CImageToolPalm::CenterImage() {
-    CImageEditor* engine = GetImageEditor();
-    const CSize image = engine->GetImageSize(), visible = engine->GetVisibleSize();
-    engine->ScrollTo((image.cx - visible.cx) / 2, (image.cy - visible.cy) / 2, true, false);
-    GetView()->NavigatorTrackViewRect();
+    if (CRuvo2View* view = GetView()) CenterViewImage(*view);
 }
 
 void CImageToolPalm::OnLButtonDblClk(const ToolMouseEvent& event) {

@@ -8,6 +8,7 @@
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoCommand.h"
+#include "view/CImageTone.h"
 #include "view/CImageTool.h"
 #include "view/CImageToolPalm.h"
 #include "view/CRuvo2ViewManager.h"
@@ -18,7 +19,9 @@
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/SelectionCommands.h"
+#include "view/ToneCommands.h"
 #include "view/ToolOptionCommands.h"
+#include "view/ViewDisplayCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ViewLayerCommands.h"
 #include "view/ZoomFunctions.h"
@@ -329,7 +332,8 @@ bool CRuvo2View::HasCommand(int id) const {
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
            id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) ||
-           IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id);
+           IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id) ||
+           IsViewDisplayCommand(id) || IsToneCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -355,6 +359,14 @@ bool CRuvo2View::OnCommand(int id) {
     }
     if (IsToolOptionCommand(id)) {
         RunToolOptionCommand(*this, id);
+        return true;
+    }
+    if (IsViewDisplayCommand(id)) {
+        RunViewDisplayCommand(*this, id);
+        return true;
+    }
+    if (IsToneCommand(id)) {
+        RunToneCommand(GetImageTone(), id);
         return true;
     }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
@@ -417,6 +429,14 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     }
     if (IsToolOptionCommand(ui.m_nID)) {
         UpdateToolOptionCommand(*this, ui);
+        return true;
+    }
+    if (IsViewDisplayCommand(ui.m_nID)) {
+        UpdateViewDisplayCommand(*this, ui);
+        return true;
+    }
+    if (IsToneCommand(ui.m_nID)) {
+        UpdateToneCommand(GetImageTone(), ui);
         return true;
     }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {

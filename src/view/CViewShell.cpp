@@ -1,6 +1,7 @@
 #include "view/CViewShell.h"
 
 #include "undo/CUndoRedoCommand.h"
+#include "view/CImageTone.h"
 
 void CViewShell::BeginWaitCursor() {
     if (editor.waitCursor) editor.waitCursor->BeginWaitCursor();
@@ -86,4 +87,9 @@ bool CViewShell::IsCommandKeyDown(int command) {
 
 bool CViewShell::GetOptionBarComboData(int control, int& value) {
     return services.optionBar && services.optionBar->GetOptionBarComboData(control, value);
+}
+
+bool CViewShell::IsToneImageEmpty() const {
+    if (const auto* tone = dynamic_cast<const CImageTone*>(editorValues.screenTone)) return tone->IsToneImageEmpty();
+    return values.toneImageEmpty;
 }

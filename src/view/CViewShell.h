@@ -161,5 +161,5 @@ public:
     bool IsCommandKeyDown(int command);
 
     bool GetMaximizeOnNewWindow() const { return values.maximizeOnNewWindow; }
-    bool IsToneImageEmpty() const { return values.toneImageEmpty; }
+    bool IsToneImageEmpty() const;
 };
