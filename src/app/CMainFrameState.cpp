@@ -9,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
+#include "platform/Host.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/FloatingSnap.h"
@@ -111,7 +113,7 @@ void CMainFrame::SaveStateOnExit() {
 }
 
 bool CMainFrame::CommitSessionData(bool mayAsk) {
-    if (mayAsk && !m_template.SaveAllModified()) return false;
+    if (mayAsk && CCloseAllDlg(CCloseAllDlg::kModeWithCapture, this).DoModal() != IDOK) return false;
     SaveStateOnExit();
     return true;
 }

@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
 
 #include "AppFixture.h"
+#include "app/CCloseAllDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
@@ -18,6 +20,7 @@
 #include "app/CRuvo2App.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
+#include "controls/CCheckListBox2.h"
 #include "core/PathFunctions.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -242,9 +245,15 @@ TEST_F(MainFrame, ModifiedDocumentAsksBeforeItsWindowCloses) {
     QApplication::processEvents();
     EXPECT_EQ(Documents().size(), 1u);
     ASSERT_EQ(host.boxes.size(), 1u);
-    host.Answer(IDNO);
+    // The program's close asks once, in the close-all dialog.
+    OnModal<CCloseAllDlg>([](CCloseAllDlg& dialog) {
+        EXPECT_EQ(dialog.GetList()->count(), 1);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("すべて破棄")) button->click();
+    });
     frame->close();
     EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 }  // namespace
