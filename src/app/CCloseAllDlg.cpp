@@ -20,7 +20,7 @@ constexpr int kPreviewSize = 128;
 }
 
 CCloseAllDlg::CCloseAllDlg(int mode, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(mode == kModeOthers         ? "このウィンドウ以外を閉じる"
+    setWindowTitle(QString::fromUtf8(mode == kModeOthers        ? "このウィンドウ以外を閉じる"
                                      : mode == kModeWithCapture ? "全て閉じる（キャプチャ系データ含む）"
                                                                 : "全て閉じる"));
     m_list = new CCheckListBox2(this);

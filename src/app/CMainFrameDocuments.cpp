@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/CChildFrame.h"
@@ -13,7 +14,9 @@
 #include "app/CMainFrame.h"
 #include "app/DocumentSetFunctions.h"
 #include "core/BufferFunctions.h"
+#include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
+#include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/NumericFunctions.h"

@@ -11,16 +11,16 @@
 #include <fstream>
 
 #include "AppFixture.h"
-#include "app/CCloseAllDlg.h"
 #include "app/CChildFrame.h"
+#include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
+#include "controls/CCheckListBox2.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
-#include "controls/CCheckListBox2.h"
 #include "core/PathFunctions.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -150,7 +150,9 @@ TEST_F(MainFrame, MenusShowStateAndKeysOfTheirCommands) {
     EXPECT_EQ(newImage->statusTip(), QStringLiteral("新規に画像を作成します。"));
     EXPECT_TRUE(newImage->isEnabled());
     ASSERT_NE(MenuAction(32940), nullptr);
-    EXPECT_FALSE(MenuAction(32940)->isEnabled()) << "no handler yet";
+    EXPECT_TRUE(MenuAction(32940)->isEnabled()) << "the manual";
+    ASSERT_NE(MenuAction(33574), nullptr);
+    EXPECT_FALSE(MenuAction(33574)->isEnabled()) << "no scanner";
     EXPECT_TRUE(MenuAction(57664)->isEnabled());
 
     app->OpenDocumentFile(Document("a.ruv"));

@@ -5,10 +5,10 @@
 
 #include <QImage>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/CCloseAllDlg.h"
@@ -59,7 +59,7 @@ void WriteTwoPageDocument(const std::string& path) {
 }
 
 TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
-    const std::string first = dir.File("pages.ruvo2"), second = Document("b.ruvo2", 2);
+    const std::string first = dir.File("pages.ruv"), second = Document("b.ruv", 2);
     WriteTwoPageDocument(first);
     Start();
     CRuvo2Doc* a = Open(first);
@@ -106,7 +106,7 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
 }
 
 TEST_F(WorkGroupRoad, MissingMembersAreListedAndABrokenGroupLeavesTheHistory) {
-    const std::string kept = Document("kept.ruvo2"), gone = Document("gone.ruvo2", 3);
+    const std::string kept = Document("kept.ruv"), gone = Document("gone.ruv", 3);
     Start();
     ASSERT_NE(Open(gone), nullptr);
     ASSERT_NE(Open(kept), nullptr);
@@ -133,18 +133,19 @@ TEST_F(WorkGroupRoad, MissingMembersAreListedAndABrokenGroupLeavesTheHistory) {
 }
 
 TEST_F(WorkGroupRoad, TheLastRunsImagesComeBackAtStart) {
-    const std::string path = Document("last.ruvo2");
+    const std::string path = Document("last.ruv");
     Start();
     ASSERT_NE(Open(path), nullptr);
+    const std::string group = CIniFile::GetSettingsFolder() + "RestoreImage.grp";
     Quit();
-    EXPECT_TRUE(std::filesystem::exists(CIniFile::GetSettingsFolder() + "RestoreImage.grp"));
+    EXPECT_TRUE(std::filesystem::exists(group));
     Start();
     EXPECT_NE(Template().FindDocument(path), nullptr);
     EXPECT_EQ(Template().GetDocuments().size(), 1u);
 }
 
 TEST_F(WorkGroupRoad, SaveAllSavesEveryModifiedImage) {
-    const std::string a = Document("a.ruvo2"), b = Document("b.ruvo2", 2);
+    const std::string a = Document("a.ruv"), b = Document("b.ruv", 2);
     Start();
     CRuvo2Doc* first = Open(a);
     CRuvo2Doc* second = Open(b);
@@ -162,7 +163,7 @@ TEST_F(WorkGroupRoad, SaveAllSavesEveryModifiedImage) {
 }
 
 TEST_F(WorkGroupRoad, CloseOthersNeverListsTheActiveImageAndAnUntickedOneClosesUnsaved) {
-    const std::string a = Document("a.ruvo2"), b = Document("b.ruvo2", 2);
+    const std::string a = Document("a.ruv"), b = Document("b.ruv", 2);
     Start();
     CRuvo2Doc* first = Open(a);
     ASSERT_NE(first, nullptr);
@@ -174,7 +175,7 @@ TEST_F(WorkGroupRoad, CloseOthersNeverListsTheActiveImageAndAnUntickedOneClosesU
     OnCloseAll(QStringLiteral("保存"), [](CCloseAllDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("このウィンドウ以外を閉じる"));
         ASSERT_EQ(dialog.GetList()->count(), 1);
-        EXPECT_EQ(dialog.GetList()->item(0)->text().toStdString().rfind("a.ruvo2", 0), 0u);
+        EXPECT_EQ(dialog.GetList()->item(0)->text().toStdString().rfind("a.ruv", 0), 0u);
         EXPECT_TRUE(dialog.GetList()->IsChecked(0));
         dialog.GetList()->SetCheck(0, false);
     });
@@ -188,7 +189,7 @@ TEST_F(WorkGroupRoad, CloseOthersNeverListsTheActiveImageAndAnUntickedOneClosesU
 }
 
 TEST_F(WorkGroupRoad, CancellingAnUntitledImagesNameClosesNothing) {
-    const std::string a = Document("a.ruvo2");
+    const std::string a = Document("a.ruv");
     Start();
     CRuvo2Doc* saved = Open(a);
     ASSERT_NE(saved, nullptr);
