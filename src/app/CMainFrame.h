@@ -186,6 +186,8 @@ public:
     // Asks once which modified images to save (CCloseAllDlg's mode), then
     // closes the windows of the mode; false when cancelled, nothing closed.
     bool CloseAllWindows(int mode);
+    // The clipboard's bitmap, or the layers copied with it, as a new image.
+    void PasteIntoNewWindow();
     // At start: the images open at the last exit, when "RestoreImgFile" is on.
     void OpenLastRunImages();
 

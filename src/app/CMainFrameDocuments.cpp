@@ -15,18 +15,26 @@
 #include "app/DocumentSetFunctions.h"
 #include "core/BufferFunctions.h"
 #include "core/CBaseDataPtrArray.h"
+#include "core/CClipboard.h"
 #include "core/CIniFile.h"
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
 #include "core/NumericFunctions.h"
 #include "core/PathFunctions.h"
+#include "engine/CDib.h"
 #include "engine/CImageEditor.h"
 #include "files/CFileGroup.h"
 #include "files/CSerializerFileGroup.h"
+#include "files/SerializerFunctions.h"
 #include "files/ui/CGroupOpenFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "platform/Host.h"
+#include "platform/StandardClipboardFormats.h"
+#include "undo/CUndoRedoImagePaste.h"
+#include "undo/ClipboardImage.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CPositionDlg.h"
@@ -45,6 +53,7 @@ enum : int {
     ID_TWAIN_SELECT = 33574,
     ID_TWAIN_ACQUIRE = 33575,
     ID_HELP_MANUAL = 32940,
+    ID_PASTE_NEW_WINDOW = 33218,
 };
 
 constexpr int kThumbnailBox = 90;
@@ -122,6 +131,88 @@ std::unique_ptr<CDibSection> MakeWorkGroupThumbnail(const QImage& window) {
     return thumbnail;
 }
 
+std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap,
+                                                       const std::vector<std::vector<uint8_t>>& layers,
+                                                       uint32_t drawColor, uint32_t backColor) {
+    const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    const bool indexed = bitmap.GetBits() == 8;
+    const size_t rowBytes = size_t(width) * (indexed ? 1 : 3);
+    auto data = std::make_unique<CRuvo2Data>();
+    if (width < 1 || height < 1 || !data->Create(width, height, indexed ? 8 : 24, indexed ? 256 : 0, 0, true))
+        return nullptr;
+    data->GetDrawColor().SetColor(indexed ? 8 : 24, drawColor);
+    data->GetBackColor().SetColor(indexed ? 8 : 24, backColor);
+    if (indexed) {
+        RGBQUAD table[256] = {};
+        const int count = bitmap.GetColorTable(0, 256, table);
+        for (int i = 0; i < count && i < data->GetPalette(0)->GetColorCount(); ++i) {
+            uint8_t* bgr = data->GetPalette(0)->GetColor(i);
+            bgr[0] = table[i].rgbBlue;
+            bgr[1] = table[i].rgbGreen;
+            bgr[2] = table[i].rgbRed;
+        }
+    } else {
+        data->SetLoadDefaultPalette(true);
+    }
+    CPage* page = data->GetCurrentPage();
+    if (!layers.empty()) {
+        for (size_t i = 0; i < layers.size(); ++i) {
+            if (layers[i].size() != rowBytes * size_t(height)) return nullptr;
+            if (i > 0 && !page->AddLayer(0)) return nullptr;
+            CLayer* layer = page->GetLayer(i == 0 ? page->GetLayerCount() - 1 : 0);
+            std::copy(layers[i].begin(), layers[i].end(), layer->GetPixels());
+        }
+        return data;
+    }
+    uint8_t* pixels = page->GetLayer(0)->GetPixels();
+    const ptrdiff_t bottomUp = -ptrdiff_t(bitmap.GetStride());
+    switch (bitmap.GetBits()) {
+    case 15: CDib::Convert555RowsTo24Bit(pixels, ptrdiff_t(rowBytes), width, height, bitmap.GetRow(0), bottomUp); break;
+    case 16: CDib::Convert565RowsTo24Bit(pixels, ptrdiff_t(rowBytes), width, height, bitmap.GetRow(0), bottomUp); break;
+    case 8:
+    case 24:
+        for (int y = 0; y < height; ++y) std::copy_n(bitmap.GetRow(y), rowBytes, pixels + size_t(y) * rowBytes);
+        break;
+    default: {
+        CDibSection wide;
+        if (!wide.CreateEx(width, height, 24)) return nullptr;
+        wide.CopyFrom(bitmap);
+        for (int y = 0; y < height; ++y) std::copy_n(wide.GetRow(y), rowBytes, pixels + size_t(y) * rowBytes);
+    }
+    }
+    return data;
+}
+
+void CMainFrame::PasteIntoNewWindow() {
+    CClipboard clipboard;
+    if (!clipboard.Open()) {
+        AfxMessageBox("クリップボードのオープンに失敗しました。", MB_OK | MB_ICONERROR);
+        return;
+    }
+    CDibSection bitmap;
+    std::string error;
+    if (!ReadClipboardDibSection(clipboard, bitmap, error, CSize(GetCanvasLimits().width, GetCanvasLimits().height))) {
+        clipboard.Close();
+        AfxMessageBox(error, MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<std::vector<uint8_t>> layers;
+    uint32_t drawColor = 0, backColor = 0;
+    // Blocks that do not match the bitmap's size and depth are dropped; the bitmap serves.
+    if (!ReadClipboardLayerImages(clipboard, CSize(bitmap.GetWidth(), bitmap.GetHeight()), layers, &drawColor,
+                                  &backColor, error) ||
+        !std::all_of(layers.begin(), layers.end(), [&](const std::vector<uint8_t>& image) {
+            return image.size() ==
+                   size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight()) * (bitmap.GetBits() == 8 ? 1 : 3);
+        })) {
+        layers.clear();
+        drawColor = backColor = 0;
+    }
+    clipboard.Close();
+    if (std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, layers, drawColor, backColor))
+        m_app.OpenDocumentFromData(*data, {});
+}
+
 void CMainFrame::RegisterDocumentCommands() {
     const auto withView = [this](CCmdUI& ui) { ui.Enable(GetActiveView() != nullptr); };
     m_commands.Add(
@@ -147,6 +238,12 @@ void CMainFrame::RegisterDocumentCommands() {
     for (int id : {ID_TWAIN_SELECT, ID_TWAIN_ACQUIRE})
         m_commands.Add(
             id, [](int) {}, [](CCmdUI& ui) { ui.Enable(false); });
+    m_commands.Add(
+        ID_PASTE_NEW_WINDOW, [this](int) { PasteIntoNewWindow(); },
+        [](CCmdUI& ui) {
+            CClipboard clipboard;
+            ui.Enable(clipboard.IsFormatAvailable(ClipboardFormatDib()));
+        });
     m_commands.Add(ID_HELP_MANUAL, [](int) { OpenWithShell(GetExeFolder() + "Ruvo2.chm"); });
 }
 

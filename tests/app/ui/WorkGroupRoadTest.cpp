@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +18,8 @@
 #include "app/DocumentSetFunctions.h"
 #include "controls/CCheckListBox2.h"
 #include "core/CIniFile.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "files/CFileGroup.h"
 #include "files/ui/CImageSaveFileDlg.h"
@@ -231,6 +235,36 @@ TEST(WorkGroupThumbnail, AWideWindowShrinksByBlockAverages) {
             EXPECT_EQ(bgr[0], 200);
         }
     EXPECT_EQ(MakeWorkGroupThumbnail(QImage()), nullptr);
+}
+
+TEST(PasteIntoNewWindow, A565BitmapGivesTrueColourWithReplicatedLowBits) {
+    CDibSection bitmap;
+    ASSERT_TRUE(bitmap.CreateEx(2, 2, 16));
+    const uint16_t pixels[2][2] = {{0xF800, 0x07E0}, {0x001F, 0x8410}};
+    for (int y = 0; y < 2; ++y) std::memcpy(bitmap.GetRow(y), pixels[y], 4);
+    const std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, {}, 0, 0);
+    ASSERT_NE(data, nullptr);
+    const CLayer* layer = data->GetPage(0)->GetLayer(0);
+    ASSERT_EQ(layer->GetPixelBytes(), 12u);
+    const uint8_t expected[12] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 132, 130, 132};  // blue, green, red
+    EXPECT_TRUE(std::equal(expected, expected + 12, layer->GetPixels()));
+}
+
+TEST(PasteIntoNewWindow, CopiedLayersBecomeLayers) {
+    CDibSection bitmap;
+    ASSERT_TRUE(bitmap.CreateEx(3, 2, 24));
+    std::vector<std::vector<uint8_t>> layers;
+    for (uint8_t i = 1; i <= 3; ++i) layers.push_back(std::vector<uint8_t>(18, i));
+    const std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, layers, 0, 0);
+    ASSERT_NE(data, nullptr);
+    const CPage* page = data->GetPage(0);
+    ASSERT_EQ(page->GetLayerCount(), 3);
+    // The first block in the first layer, each further one inserted at the bottom.
+    EXPECT_EQ(page->GetLayer(2)->GetPixels()[0], 1);
+    EXPECT_EQ(page->GetLayer(1)->GetPixels()[5], 2);
+    EXPECT_EQ(page->GetLayer(0)->GetPixels()[17], 3);
+    layers[1].pop_back();
+    EXPECT_EQ(MakeDataFromClipboardImage(bitmap, layers, 0, 0), nullptr) << "a block of another size";
 }
 
 TEST_F(WorkGroupRoad, TheManualOpensOnlyAsARegularFile) {
