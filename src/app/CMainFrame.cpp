@@ -12,6 +12,7 @@
 
 #include "app/CAppViewShell.h"
 #include "app/CChildFrame.h"
+#include "app/CCloseAllDlg.h"
 #include "app/CConfigDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
@@ -196,6 +197,7 @@ void CMainFrame::RestoreState() {
     CRuvo2ToolBar::ExchangeExecuteOnPress(false);
     const CIniFile window("Config\\Window.ini");
     window.ExchangeBool(false, {}, "RestoreEveryScreenSize", m_restoreEveryScreenSize);
+    window.ExchangeBool(false, {}, "RestoreImgFile", m_restoreImages);
     CFloatingWnd::SetPlacementFileName(GetWindowIniName());
     LoadBarState();
     LoadFramePlacement();
@@ -270,6 +272,7 @@ void CMainFrame::RegisterCommands() {
     RegisterPaletteCommands();
     RegisterPenSizeCommands();
     m_commands.Add(ID_APP_CONFIG, [this](int) { CConfigDlg(0, this).exec(); });
+    RegisterDocumentCommands();
 }
 
 // The recent files of the File menu and their catalogue.
@@ -582,10 +585,11 @@ bool CMainFrame::TranslateMdiSystemKey(const KeyMessage& message) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_template.SaveAllModified()) {
+    if (CCloseAllDlg(CCloseAllDlg::kModeWithCapture, this).DoModal() != IDOK) {
         event->ignore();
         return;
     }
+    if (m_restoreImages) SaveWorkGroup(RestoreGroupPath(), false, false);
     // Later starts no longer find this one.
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();

@@ -69,6 +69,7 @@ public:
         virtual ~IApplication() = default;
         virtual ICommandTarget& GetCommandTarget() = 0;
         virtual void OpenFiles(const std::vector<std::string>& files) = 0;
+        virtual CRuvo2Doc* OpenDocumentFile(const std::string& path) = 0;
         virtual CRuvo2Doc* OpenDocumentFromData(const CRuvo2Data& data, const std::string& name) = 0;
         virtual void OnFrameDestroying() = 0;
     };
@@ -174,6 +175,24 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
+    // Opens every image of the work group with its window state; members
+    // that are gone are listed once afterwards. A group that cannot be read
+    // leaves the group history.
+    bool OpenWorkGroup(const std::string& path, bool addToHistory);
+    // Writes the open images that have a file, with their views' states and,
+    // with thumbnail, a small picture of this window.
+    bool SaveWorkGroup(const std::string& path, bool addToHistory, bool thumbnail);
+    // Saves each modified image in the views' order; false at the first save
+    // that fails or is cancelled.
+    bool SaveAll();
+    // Asks once which modified images to save (CCloseAllDlg's mode), then
+    // closes the windows of the mode; false when cancelled, nothing closed.
+    bool CloseAllWindows(int mode);
+    // The clipboard's bitmap, or the layers copied with it, as a new image.
+    void PasteIntoNewWindow();
+    // At start: the images open at the last exit, when "RestoreImgFile" is on.
+    void OpenLastRunImages();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
@@ -201,6 +220,11 @@ private:
     void RegisterToolCommands();
     void RegisterPanelCommands();
     void RegisterHistoryCommands();
+    // Work groups, save all, close all and help (CMainFrameDocuments.cpp).
+    void RegisterDocumentCommands();
+    void OpenWorkGroupDialog();
+    void SaveWorkGroupDialog();
+    std::string RestoreGroupPath() const;
     bool CreateCursors();
     bool CreateStatusBar();
     bool CreateWindowBar();
@@ -283,6 +307,7 @@ private:
     // A window being destroyed is no CChildFrame any more: kept by its base.
     QPointer<QMdiSubWindow> m_lastActive;
     bool m_restoreEveryScreenSize = true;
+    bool m_restoreImages = true;
     CKeyboardMapDlg* m_keyboardMap = nullptr;
     CPositionDlg* m_position = nullptr;
     CLayerDlg* m_layer = nullptr;

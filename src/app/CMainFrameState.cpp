@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "controls/CFloatingWnd.h"
@@ -16,6 +17,7 @@
 #include "core/FloatingSnap.h"
 #include "engine/EngineSettings.h"
 #include "platform/CFile.h"
+#include "platform/Host.h"
 #include "platform/SafeSave.h"
 #include "view/ImageToolSettings.h"
 #include "view/ZoomFunctions.h"
@@ -111,7 +113,7 @@ void CMainFrame::SaveStateOnExit() {
 }
 
 bool CMainFrame::CommitSessionData(bool mayAsk) {
-    if (mayAsk && !m_template.SaveAllModified()) return false;
+    if (mayAsk && CCloseAllDlg(CCloseAllDlg::kModeWithCapture, this).DoModal() != IDOK) return false;
     SaveStateOnExit();
     return true;
 }

@@ -123,6 +123,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     InstallViewDialogHost(m_frame->GetImageSerializers(), m_frame.get());
     m_frame->RestoreState();
     m_frame->show();
+    m_frame->OpenLastRunImages();
     OpenFilesFromCommandLine(m_files);
     if (m_instance && m_instance->IsFirst())
         m_instance->Listen([this](const std::vector<std::string>& files) {

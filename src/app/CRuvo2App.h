@@ -44,7 +44,7 @@ public:
     // Frees the engine's shared tables; returns the exit code.
     int ExitInstance(int code);
 
-    CRuvo2Doc* OpenDocumentFile(const std::string& path) { return OpenDocumentFileEx(path, false); }
+    CRuvo2Doc* OpenDocumentFile(const std::string& path) override { return OpenDocumentFileEx(path, false); }
     // With "OpenSameFile" on and force-new off, a file that is open already
     // opens once more as an independent copy.
     CRuvo2Doc* OpenDocumentFileEx(const std::string& path, bool forceNew);

@@ -5,17 +5,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
+#include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
+#include "controls/CCheckListBox2.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
@@ -147,7 +150,9 @@ TEST_F(MainFrame, MenusShowStateAndKeysOfTheirCommands) {
     EXPECT_EQ(newImage->statusTip(), QStringLiteral("新規に画像を作成します。"));
     EXPECT_TRUE(newImage->isEnabled());
     ASSERT_NE(MenuAction(32940), nullptr);
-    EXPECT_FALSE(MenuAction(32940)->isEnabled()) << "no handler yet";
+    EXPECT_TRUE(MenuAction(32940)->isEnabled()) << "the manual";
+    ASSERT_NE(MenuAction(33574), nullptr);
+    EXPECT_FALSE(MenuAction(33574)->isEnabled()) << "no scanner";
     EXPECT_TRUE(MenuAction(57664)->isEnabled());
 
     app->OpenDocumentFile(Document("a.ruv"));
@@ -242,9 +247,15 @@ TEST_F(MainFrame, ModifiedDocumentAsksBeforeItsWindowCloses) {
     QApplication::processEvents();
     EXPECT_EQ(Documents().size(), 1u);
     ASSERT_EQ(host.boxes.size(), 1u);
-    host.Answer(IDNO);
+    // The program's close asks once, in the close-all dialog.
+    OnModal<CCloseAllDlg>([](CCloseAllDlg& dialog) {
+        EXPECT_EQ(dialog.GetList()->count(), 1);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("すべて破棄")) button->click();
+    });
     frame->close();
     EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,367 @@
+// The commands on sets of documents: work groups, the group of the last
+// run, save all, close all and the manual.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/CChildFrame.h"
+#include "app/CCloseAllDlg.h"
+#include "app/CDocTemplate.h"
+#include "app/CMainFrame.h"
+#include "app/DocumentSetFunctions.h"
+#include "core/BufferFunctions.h"
+#include "core/CBaseDataPtrArray.h"
+#include "core/CClipboard.h"
+#include "core/CIniFile.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
+#include "core/NumericFunctions.h"
+#include "core/PathFunctions.h"
+#include "engine/CDib.h"
+#include "engine/CImageEditor.h"
+#include "files/CFileGroup.h"
+#include "files/CSerializerFileGroup.h"
+#include "files/SerializerFunctions.h"
+#include "files/ui/CGroupOpenFileDlg.h"
+#include "files/ui/CRuvo2FileDialog.h"
+#include "platform/Host.h"
+#include "platform/StandardClipboardFormats.h"
+#include "undo/CUndoRedoImagePaste.h"
+#include "undo/ClipboardImage.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/ui/CPositionDlg.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+enum : int {
+    ID_FILE_SAVE_ALL = 33555,
+    ID_FILE_OPEN_GROUP = 33556,
+    ID_FILE_SAVE_GROUP = 33554,
+    ID_GROUP_MRU_FIRST = 33622,
+    ID_GROUP_MRU_LAST = 33641,
+    ID_FILE_CLOSE_ALL = 32872,
+    ID_FILE_CLOSE_OTHERS = 33892,
+    ID_TWAIN_SELECT = 33574,
+    ID_TWAIN_ACQUIRE = 33575,
+    ID_HELP_MANUAL = 32940,
+    ID_PASTE_NEW_WINDOW = 33218,
+};
+
+constexpr int kThumbnailBox = 90;
+
+CRuvo2View* ViewOfFrame(CChildFrame* frame) {
+    auto* window = frame ? dynamic_cast<CRuvo2ViewWnd*>(frame->GetView()) : nullptr;
+    return window ? &window->GetView() : nullptr;
+}
+
+void FillGroupEntry(CRuvo2View& view, bool active, CPositionDlg* navigator, CFileGroupData& entry) {
+    CRuvo2Data& data = view.GetData();
+    entry.m_active = active ? 1 : 0;
+    entry.m_path = view.GetDocument().GetPathName();
+    if (const CImageEditor* engine = view.GetImageEditor()) {
+        entry.m_zoom = engine->GetZoom();
+        entry.m_scroll[0] = engine->GetHScroll().position;
+        entry.m_scroll[1] = engine->GetVScroll().position;
+    }
+    entry.m_savedZoom = view.GetSavedZoom();
+    entry.m_savedScroll[0] = view.GetSavedScroll().x;
+    entry.m_savedScroll[1] = view.GetSavedScroll().y;
+    if (navigator) navigator->SaveWorkGroupState(&view, entry.m_navigator);
+    entry.m_currentPage = uint16_t(std::max(0, data.GetCurrentPageIndex()));
+    entry.m_pages.clear();
+    for (int i = 0; i < data.GetPageCount(); ++i) {
+        CFileGroupPage page;
+        page.m_editLayer = uint16_t(std::max(0, data.GetPage(i)->GetLayers().GetCurrentIndex()));
+        entry.m_pages.push_back(page);
+    }
+    entry.m_currentPalette = uint16_t(std::max(0, data.GetCurrentPaletteIndex()));
+}
+
+// The entry's page, palette, zoom and scroll position on the newly opened view.
+void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg* navigator) {
+    CRuvo2Data& data = view.GetData();
+    for (size_t i = 0; i < entry.m_pages.size() && int(i) < data.GetPageCount(); ++i) {
+        CBaseDataPtrArray& layers = data.GetPage(int(i))->GetLayers();
+        if (entry.m_pages[i].m_editLayer < layers.GetSize()) layers.SetCurrentIndex(entry.m_pages[i].m_editLayer);
+    }
+    if (entry.m_currentPage < data.GetPageCount()) data.GetPages().SetCurrentIndex(entry.m_currentPage);
+    if (entry.m_currentPalette < data.GetPaletteCount()) data.GetPalettes().SetCurrentIndex(entry.m_currentPalette);
+    view.RecreateImageEditor();
+    if (CImageEditor* engine = view.GetImageEditor()) {
+        if (entry.m_zoom != 0) engine->SetZoom(entry.m_zoom, nullptr, false, true, true, false);
+        engine->ScrollTo(entry.m_scroll[0], entry.m_scroll[1], true, false);
+    }
+    view.SetSavedZoom(entry.m_savedZoom, CPoint(entry.m_savedScroll[0], entry.m_savedScroll[1]));
+    if (navigator) navigator->LoadWorkGroupState(&view, entry.m_navigator);
+    view.GetDocument().UpdateDocumentTitle();
+}
+
+}  // namespace
+
+std::unique_ptr<CDibSection> MakeWorkGroupThumbnail(const QImage& window) {
+    if (window.isNull() || window.width() < 1 || window.height() < 1) return nullptr;
+    RECT fitted{};
+    FitSizeInRect(&fitted, RECT{0, 0, kThumbnailBox, kThumbnailBox}, SIZE{window.width(), window.height()}, false);
+    const int width = fitted.right - fitted.left, height = fitted.bottom - fitted.top;
+    if (width < 1 || height < 1) return nullptr;
+    // White under whatever the window leaves transparent.
+    QImage flat(window.size(), QImage::Format_ARGB32_Premultiplied);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, window);
+    }
+    const QImage source = flat.convertToFormat(QImage::Format_BGR888);
+    std::vector<uint8_t> shrunk(size_t(width) * size_t(height) * 3);
+    ResampleAreaAverage24(shrunk.data(), width, height, width * 3, source.constBits(), source.width(), source.height(),
+                          int(source.bytesPerLine()));
+    auto thumbnail = std::make_unique<CDibSection>();
+    if (!thumbnail->CreateEx(width, height, 24)) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(shrunk.data() + size_t(y) * size_t(width) * 3, size_t(width) * 3, thumbnail->GetRow(y));
+    return thumbnail;
+}
+
+std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap,
+                                                       const std::vector<std::vector<uint8_t>>& layers,
+                                                       uint32_t drawColor, uint32_t backColor) {
+    const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    const bool indexed = bitmap.GetBits() == 8;
+    const size_t rowBytes = size_t(width) * (indexed ? 1 : 3);
+    auto data = std::make_unique<CRuvo2Data>();
+    if (width < 1 || height < 1 || !data->Create(width, height, indexed ? 8 : 24, indexed ? 256 : 0, 0, true))
+        return nullptr;
+    data->GetDrawColor().SetColor(indexed ? 8 : 24, drawColor);
+    data->GetBackColor().SetColor(indexed ? 8 : 24, backColor);
+    if (indexed) {
+        RGBQUAD table[256] = {};
+        const int count = bitmap.GetColorTable(0, 256, table);
+        for (int i = 0; i < count && i < data->GetPalette(0)->GetColorCount(); ++i) {
+            uint8_t* bgr = data->GetPalette(0)->GetColor(i);
+            bgr[0] = table[i].rgbBlue;
+            bgr[1] = table[i].rgbGreen;
+            bgr[2] = table[i].rgbRed;
+        }
+    } else {
+        data->SetLoadDefaultPalette(true);
+    }
+    CPage* page = data->GetCurrentPage();
+    if (!layers.empty()) {
+        for (size_t i = 0; i < layers.size(); ++i) {
+            if (layers[i].size() != rowBytes * size_t(height)) return nullptr;
+            if (i > 0 && !page->AddLayer(0)) return nullptr;
+            CLayer* layer = page->GetLayer(i == 0 ? page->GetLayerCount() - 1 : 0);
+            std::copy(layers[i].begin(), layers[i].end(), layer->GetPixels());
+        }
+        return data;
+    }
+    uint8_t* pixels = page->GetLayer(0)->GetPixels();
+    const ptrdiff_t bottomUp = -ptrdiff_t(bitmap.GetStride());
+    switch (bitmap.GetBits()) {
+    case 15: CDib::Convert555RowsTo24Bit(pixels, ptrdiff_t(rowBytes), width, height, bitmap.GetRow(0), bottomUp); break;
+    case 16: CDib::Convert565RowsTo24Bit(pixels, ptrdiff_t(rowBytes), width, height, bitmap.GetRow(0), bottomUp); break;
+    case 8:
+    case 24:
+        for (int y = 0; y < height; ++y) std::copy_n(bitmap.GetRow(y), rowBytes, pixels + size_t(y) * rowBytes);
+        break;
+    default: {
+        CDibSection wide;
+        if (!wide.CreateEx(width, height, 24)) return nullptr;
+        wide.CopyFrom(bitmap);
+        for (int y = 0; y < height; ++y) std::copy_n(wide.GetRow(y), rowBytes, pixels + size_t(y) * rowBytes);
+    }
+    }
+    return data;
+}
+
+void CMainFrame::PasteIntoNewWindow() {
+    CClipboard clipboard;
+    if (!clipboard.Open()) {
+        AfxMessageBox("クリップボードのオープンに失敗しました。", MB_OK | MB_ICONERROR);
+        return;
+    }
+    CDibSection bitmap;
+    std::string error;
+    if (!ReadClipboardDibSection(clipboard, bitmap, error, CSize(GetCanvasLimits().width, GetCanvasLimits().height))) {
+        clipboard.Close();
+        AfxMessageBox(error, MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<std::vector<uint8_t>> layers;
+    uint32_t drawColor = 0, backColor = 0;
+    // Blocks that do not match the bitmap's size and depth are dropped; the bitmap serves.
+    if (!ReadClipboardLayerImages(clipboard, CSize(bitmap.GetWidth(), bitmap.GetHeight()), layers, &drawColor,
+                                  &backColor, error) ||
+        !std::all_of(layers.begin(), layers.end(), [&](const std::vector<uint8_t>& image) {
+            return image.size() ==
+                   size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight()) * (bitmap.GetBits() == 8 ? 1 : 3);
+        })) {
+        layers.clear();
+        drawColor = backColor = 0;
+    }
+    clipboard.Close();
+    if (std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, layers, drawColor, backColor))
+        m_app.OpenDocumentFromData(*data, {});
+}
+
+void CMainFrame::RegisterDocumentCommands() {
+    const auto withView = [this](CCmdUI& ui) { ui.Enable(GetActiveView() != nullptr); };
+    m_commands.Add(
+        ID_FILE_SAVE_ALL, [this](int) { SaveAll(); }, withView);
+    m_commands.Add(ID_FILE_OPEN_GROUP, [this](int) { OpenWorkGroupDialog(); });
+    m_commands.Add(ID_FILE_SAVE_GROUP, [this](int) { SaveWorkGroupDialog(); });
+    m_commands.AddRange(
+        ID_GROUP_MRU_FIRST, ID_GROUP_MRU_LAST,
+        [this](int id) {
+            const int index = id - ID_GROUP_MRU_FIRST;
+            if (index < m_groupHistory.GetCount()) OpenWorkGroup(m_groupHistory.GetAt(index), true);
+        },
+        [this](CCmdUI& ui) {
+            if (!m_groupHistory.UpdateCmdUI(ui, ID_GROUP_MRU_FIRST, "最近使った作業グループファイル", true))
+                ui.Enable(false);
+        });
+    m_commands.Add(
+        ID_FILE_CLOSE_ALL, [this](int) { CloseAllWindows(CCloseAllDlg::kModeAll); }, withView);
+    m_commands.Add(
+        ID_FILE_CLOSE_OTHERS, [this](int) { CloseAllWindows(CCloseAllDlg::kModeOthers); },
+        [this](CCmdUI& ui) { ui.Enable(m_template.GetFrameCount() >= 2); });
+    // No scanner support on this platform.
+    for (int id : {ID_TWAIN_SELECT, ID_TWAIN_ACQUIRE})
+        m_commands.Add(
+            id, [](int) {}, [](CCmdUI& ui) { ui.Enable(false); });
+    m_commands.Add(
+        ID_PASTE_NEW_WINDOW, [this](int) { PasteIntoNewWindow(); },
+        [](CCmdUI& ui) {
+            CClipboard clipboard;
+            ui.Enable(clipboard.IsFormatAvailable(ClipboardFormatDib()));
+        });
+    m_commands.Add(ID_HELP_MANUAL, [](int) { OpenWithShell(GetExeFolder() + "Ruvo2.chm"); });
+}
+
+bool OpenWithShell(const std::string& path) {
+    const QFileInfo file(QString::fromStdString(path));
+    // Only a plain file goes to the desktop, as a document to show; nothing is run.
+    if (!file.isFile()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+std::string CMainFrame::RestoreGroupPath() const { return CIniFile::GetSettingsFolder() + "RestoreImage.grp"; }
+
+void CMainFrame::OpenLastRunImages() {
+    std::error_code error;
+    if (m_restoreImages && std::filesystem::is_regular_file(RestoreGroupPath(), error))
+        OpenWorkGroup(RestoreGroupPath(), false);
+}
+
+bool CMainFrame::SaveAll() {
+    if (!m_views) return true;
+    std::vector<CRuvo2Doc*> documents;
+    for (int i = 0; i < m_views->GetViewCount(); ++i) {
+        CRuvo2Doc& document = m_views->GetView(i)->GetDocument();
+        if (document.IsModified() && std::find(documents.begin(), documents.end(), &document) == documents.end())
+            documents.push_back(&document);
+    }
+    for (CRuvo2Doc* document : documents)
+        if (!document->Save()) return false;
+    return true;
+}
+
+bool CMainFrame::CloseAllWindows(int mode) {
+    CCloseAllDlg dialog(mode, this);
+    if (dialog.DoModal() != IDOK) return false;
+    CChildFrame* active = GetActiveFrame();
+    std::vector<CRuvo2Doc*> documents;
+    for (const auto& document : m_template.GetDocuments()) {
+        const std::vector<CChildFrame*> frames = m_template.GetFrames(*document);
+        if (mode == CCloseAllDlg::kModeOthers && std::find(frames.begin(), frames.end(), active) != frames.end())
+            continue;
+        documents.push_back(document.get());
+    }
+    for (CRuvo2Doc* document : documents) m_template.CloseDocument(*document);
+    OnFramesChanged();
+    return true;
+}
+
+bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool thumbnail) {
+    BeginWaitCursor();
+    if (addToHistory) m_groupHistory.Remove(path);
+    CFileGroup group;
+    const CRuvo2ViewWnd* activeWindow = ActiveViewWindow();
+    const CRuvo2View* activeView = activeWindow ? &activeWindow->GetView() : nullptr;
+    for (int i = 0; m_views && i < m_views->GetViewCount(); ++i) {
+        CRuvo2View& view = *m_views->GetView(i);
+        if (view.GetDocument().GetPathName().empty()) continue;
+        auto entry = std::make_unique<CFileGroupData>();
+        FillGroupEntry(view, &view == activeView, m_position, *entry);
+        group.m_entries.push_back(std::move(entry));
+    }
+    if (thumbnail) group.SetThumbnail(MakeWorkGroupThumbnail(grab().toImage()));
+    const bool written = group.Write(path);
+    if (written && addToHistory) m_groupHistory.Add(path);
+    EndWaitCursor();
+    return written;
+}
+
+bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
+    if (addToHistory) m_groupHistory.Remove(path);
+    CFileGroup group;
+    if (!CFileGroup::Read(group, path)) return false;
+    std::string missing;
+    CRuvo2View* activate = nullptr;
+    for (const auto& entry : group.m_entries) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(entry->m_path, error)) {
+            missing += "・" + entry->m_path + "\n";
+            continue;
+        }
+        const size_t before = m_template.GetDocuments().size();
+        CRuvo2Doc* document = m_app.OpenDocumentFile(entry->m_path);
+        if (!document) continue;
+        const std::vector<CChildFrame*> frames = m_template.GetFrames(*document);
+        CRuvo2View* view = frames.empty() ? nullptr : ViewOfFrame(frames.front());
+        // A member that was open already keeps its own state.
+        if (view && m_template.GetDocuments().size() > before) ApplyGroupEntry(*view, *entry, m_position);
+        if (view && entry->m_active) activate = view;
+    }
+    if (activate) ActivateView(*activate);
+    if (addToHistory) m_groupHistory.Add(path);
+    if (!missing.empty()) AfxMessageBox("以下のファイルが見つかりませんでした。\n\n" + missing, MB_OK);
+    return true;
+}
+
+void CMainFrame::OpenWorkGroupDialog() {
+    const CIniFile ini("Dialog\\File\\GroupOpen.ini");
+    bool closeAll = false;
+    ini.ExchangeBool(false, {}, "CloseAll", closeAll);
+    CGroupOpenFileDlg dialog(closeAll, this);
+    CSerializerList formats;
+    formats.Add(std::make_unique<CSerializerFileGroup>());
+    dialog.SetFormats(&formats);
+    if (!RunFromStoredFolder(dialog, ini)) return;
+    closeAll = dialog.GetCloseAll();
+    ini.ExchangeBool(true, {}, "CloseAll", closeAll);
+    // The closing ends before the group opens, so no member is closed after it came.
+    if (closeAll && !CloseAllWindows(CCloseAllDlg::kModeAll)) return;
+    OpenWorkGroup(dialog.GetPathName(), true);
+}
+
+void CMainFrame::SaveWorkGroupDialog() {
+    const CIniFile ini("Dialog\\File\\GroupSave.ini");
+    CRuvo2FileDialog dialog(this);
+    dialog.SetOpenMode(false);
+    CSerializerList formats;
+    formats.Add(std::make_unique<CSerializerFileGroup>());
+    dialog.SetFormats(&formats);
+    if (!RunFromStoredFolder(dialog, ini)) return;
+    const std::string path = dialog.GetPathName();
+    if (SaveWorkGroup(path, true, true)) SetStatusText("保存しました - " + path);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the main frame's commands on sets of documents.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CDibSection.h"
+
+class CRuvo2Data;
+class QImage;
+
+// The work group's picture of the main window: 24-bit, fitted into 90 x 90
+// without enlarging, each pixel the average of the area it covers; null for
+// an empty picture.
+std::unique_ptr<CDibSection> MakeWorkGroupThumbnail(const QImage& window);
+// Hands a regular file to the desktop to be shown; false (and nothing done)
+// for anything else.
+bool OpenWithShell(const std::string& path);
+// A new image from the clipboard's bitmap: indexed with its colour table for
+// 8 bits, else true colour (15- and 16-bit pixels widened by bit
+// replication). With layer images (rows from the top, the bitmap's size and
+// bytes per pixel, checked by the reader) the first fills the first layer and
+// each further one a new layer below it; the bitmap is then not used.
+std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap,
+                                                       const std::vector<std::vector<uint8_t>>& layers,
+                                                       uint32_t drawColor, uint32_t backColor);
