@@ -158,16 +158,8 @@ void CCaptureCommandFrameProperty::ExchangeValues(CCaptureFrame& frame, CCapture
     const auto use = [&] { std::swap(frame.m_use, record.m_use); };
     const auto x = [&] { std::swap(frame.m_x, record.m_x); };
     const auto y = [&] { std::swap(frame.m_y, record.m_y); };
-    const auto delay = [&] {
-        const int32_t old = frame.GetDelayRaw();
-        frame.SetDelayRaw(record.GetDelayRaw());
-        record.SetDelayRaw(old);
-    };
-    const auto after = [&] {
-        const int old = frame.GetAfterMode();
-        frame.SetAfterMode(record.GetAfterMode());
-        record.SetAfterMode(old);
-    };
+    const auto delay = [&] { frame.SwapDelayWith(record); };
+    const auto after = [&] { frame.SwapAfterModeWith(record); };
     switch (m_kind) {
     case 0: name(), use(), x(), y(), delay(), after(); break;
     case 1: use(); break;

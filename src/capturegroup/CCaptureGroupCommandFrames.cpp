@@ -119,18 +119,6 @@ bool CCaptureGroupCommandFrameProperty::Execute() {
 
 namespace {
 
-void ExchangeDelay(CCaptureGroupFrame& frame, CCaptureGroupFrame& record) {
-    const int32_t old = frame.GetDelayRaw();
-    frame.SetDelayRaw(record.GetDelayRaw(), false);
-    record.SetDelayRaw(old, false);
-}
-
-void ExchangeAfterMode(CCaptureGroupFrame& frame, CCaptureGroupFrame& record) {
-    const int old = frame.GetAfterMode();
-    frame.SetAfterMode(record.GetAfterMode(), false);
-    record.SetAfterMode(old, false);
-}
-
 void ExchangeFrameValues(int kind, CCaptureGroupFrame& frame, CCaptureGroupFrame& record) {
     switch (kind) {
     case 0:
@@ -138,15 +126,15 @@ void ExchangeFrameValues(int kind, CCaptureGroupFrame& frame, CCaptureGroupFrame
         std::swap(frame.m_groupIndex, record.m_groupIndex);
         std::swap(frame.m_x, record.m_x);
         std::swap(frame.m_y, record.m_y);
-        ExchangeDelay(frame, record);
-        ExchangeAfterMode(frame, record);
+        frame.SwapDelayWith(record);
+        frame.SwapAfterModeWith(record);
         return;
     case 1: return std::swap(frame.m_use, record.m_use);
     case 2: return std::swap(frame.m_groupIndex, record.m_groupIndex);
     case 3: return std::swap(frame.m_x, record.m_x);
     case 4: return std::swap(frame.m_y, record.m_y);
-    case 5: return ExchangeDelay(frame, record);
-    case 6: return ExchangeAfterMode(frame, record);
+    case 5: return frame.SwapDelayWith(record);
+    case 6: return frame.SwapAfterModeWith(record);
     case 7:
         std::swap(frame.m_x, record.m_x);
         std::swap(frame.m_y, record.m_y);

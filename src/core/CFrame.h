@@ -1,6 +1,7 @@
 #pragma once
 // Frame attributes shared by layers, pages, palettes and capture frames.
 #include <cstdint>
+#include <utility>
 
 class CFrame {
 public:
@@ -22,6 +23,11 @@ public:
     void SetDelayRaw(int32_t delay, bool remember = false);
     void SetTransparent(uint8_t flag, bool remember = false);
     void SetAfterMode(int mode, bool remember = false);
+    // Exchange one attribute with another frame: the property commands'
+    // execute, undo and redo.
+    void SwapDelayWith(CFrame& other) { std::swap(m_delay, other.m_delay); }
+    void SwapTransparentWith(CFrame& other) { std::swap(m_transparent, other.m_transparent); }
+    void SwapAfterModeWith(CFrame& other) { std::swap(m_afterMode, other.m_afterMode); }
 
 protected:
     bool SameAttributes(const CFrame& other) const {

@@ -73,24 +73,9 @@ void CUndoRedoPageProperty::SwapField(CProperty& record, CPage& page, uint8_t ki
         SwapField(record, page, kDestX);
         SwapField(record, page, kDestY);
         break;
-    case kDelay: {
-        const int32_t old = frame.GetDelayRaw();
-        frame.SetDelayRaw(record.frame.GetDelayRaw());
-        record.frame.SetDelayRaw(old);
-        break;
-    }
-    case kTransparent: {
-        const uint8_t old = frame.GetTransparent();
-        frame.SetTransparent(record.frame.GetTransparent());
-        record.frame.SetTransparent(old);
-        break;
-    }
-    case kAfterMode: {
-        const uint8_t old = frame.GetAfterMode();
-        frame.SetAfterMode(record.frame.GetAfterMode());
-        record.frame.SetAfterMode(old);
-        break;
-    }
+    case kDelay: frame.SwapDelayWith(record.frame); break;
+    case kTransparent: frame.SwapTransparentWith(record.frame); break;
+    case kAfterMode: frame.SwapAfterModeWith(record.frame); break;
     default: break;
     }
 }
