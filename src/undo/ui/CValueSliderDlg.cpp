@@ -126,6 +126,7 @@ void CValueSliderDlg::InitRow(int index, bool useFile) {
     VALUE_DATA& row = *m_rows[size_t(index)];
     auto* label = new QLabel(row.label, this);
     row.edit = new CEditInt(this);
+    label->setBuddy(row.edit);
     row.upDown = new CUpDown(this);
     auto* unit = new QLabel(row.unit, this);
     const std::string key = "Value" + std::to_string(index);

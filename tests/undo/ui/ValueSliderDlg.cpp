@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -175,3 +177,15 @@ TEST(PenSizeSlider, OneArrowKeySetsTheWidthAndCloses) {
 }
 
 }  // namespace
+
+// A row's "&" caption names its field, so the key moves the focus there and
+// the "&" is not shown.
+TEST(ValueSliderCaption, MnemonicCaptionIsTheFieldsBuddy) {
+    CValueSliderDlg dlg(nullptr, "選択範囲を縮小", "サイズ(&S) :", "ドット", 1, 1, 100, CValueSliderDlg::kTrackbar,
+                        nullptr);
+    dlg.show();
+    const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
+    const auto caption = std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text().contains('&'); });
+    ASSERT_NE(caption, labels.end());
+    EXPECT_EQ((*caption)->buddy(), dlg.Row(0).edit);
+}
