@@ -112,8 +112,6 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     CImageToolCaptureGroupFrame::Register();
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
-    // The document type is not registered with the desktop at start; file
-    // associations are made on request only.
 
     m_frame = std::make_unique<CMainFrame>(*this, *m_template);
     if (!m_frame->OnCreate()) {

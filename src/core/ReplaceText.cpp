@@ -1,11 +1,11 @@
 #include "core/ReplaceText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/CIniFile.h"
+#include "core/CIniText.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ std::string KeyOf(int index) {
     char key[24];
     std::snprintf(key, sizeof(key), "Data%02d", index);
     return key;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -77,7 +71,7 @@ void CReplaceTextHistory::Save(const std::string& section, const std::vector<std
 void CReplaceTextHistory::Add(std::vector<std::string>& entries, const std::string& text) {
     if (text.empty()) return;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const std::string& entry) { return SameIgnoringCase(entry, text); }),
+                                 [&](const std::string& entry) { return CIniText::EqualNoCase(entry, text); }),
                   entries.end());
     entries.insert(entries.begin(), text);
 }

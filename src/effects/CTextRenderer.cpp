@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/CUnicodeString.h"
 #include "effects/CTextRendererStyle.h"
 #include "effects/ITextRasterizer.h"
 #include "effects/RenderGradation.h"
@@ -17,30 +18,6 @@
 namespace {
 
 ITextRasterizer* g_rasterizer = nullptr;
-
-std::u16string Utf8ToUtf16(const std::string& text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = uint8_t(text[i]);
-        const int extra = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + size_t(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back(u'?');
-            ++i;
-            continue;
-        }
-        char32_t code = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) code = code << 6 | (uint8_t(text[i + size_t(k)]) & 0x3F);
-        i += size_t(extra) + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(char16_t(0xD800 + (code >> 10)));
-            out.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(char16_t(code));
-        }
-    }
-    return out;
-}
 
 std::vector<std::u16string> SplitLines(const std::u16string& text) {
     std::vector<std::u16string> lines(1);
@@ -132,7 +109,7 @@ CTextRenderer::CTextRenderer(ITextRasterizer* rasterizer)
     : m_rasterizer(rasterizer ? rasterizer : GetTextRasterizer()) {}
 
 void CTextRenderer::RenderText(const std::string& text, const CTextRendererStyle& style) {
-    RenderTextW(Utf8ToUtf16(text), style);
+    RenderTextW(CUnicodeString::FromUtf8(text).Str(), style);
 }
 
 void CTextRenderer::RenderTextW(const std::u16string& source, const CTextRendererStyle& given) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/BufferFunctions.h"
 #include "core/CIniFile.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
@@ -37,26 +38,19 @@ std::unique_ptr<uint8_t[]> TryAllocate(size_t bytes) {
 
 // Copies rect (inside the image) from one image-sized buffer to another.
 void CopyImageRect(uint8_t* dst, const uint8_t* src, const CRect& rect, int width, int bpp) {
-    const size_t row = size_t(rect.Width()) * size_t(bpp);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        const size_t at = (size_t(y) * size_t(width) + size_t(rect.left)) * size_t(bpp);
-        std::memcpy(dst + at, src + at, row);
-    }
+    const int x = rect.left * bpp;
+    CopyBlock(dst, width * bpp, x, rect.top, rect.Width() * bpp, rect.Height(), src, width * bpp, x, rect.top);
 }
 
 // A rect-sized buffer from an image-sized one, or back into it.
 void SaveRect(uint8_t* part, const uint8_t* image, const CRect& rect, int width, int bpp) {
-    const size_t row = size_t(rect.Width()) * size_t(bpp);
-    for (int y = rect.top; y < rect.bottom; ++y)
-        std::memcpy(part + size_t(y - rect.top) * row,
-                    image + (size_t(y) * size_t(width) + size_t(rect.left)) * size_t(bpp), row);
+    const int row = rect.Width() * bpp;
+    CopyBlock(part, row, 0, 0, row, rect.Height(), image, width * bpp, rect.left * bpp, rect.top);
 }
 
 void LoadRect(uint8_t* image, const uint8_t* part, const CRect& rect, int width, int bpp) {
-    const size_t row = size_t(rect.Width()) * size_t(bpp);
-    for (int y = rect.top; y < rect.bottom; ++y)
-        std::memcpy(image + (size_t(y) * size_t(width) + size_t(rect.left)) * size_t(bpp),
-                    part + size_t(y - rect.top) * row, row);
+    const int row = rect.Width() * bpp;
+    CopyBlock(image, width * bpp, rect.left * bpp, rect.top, row, rect.Height(), part, row, 0, 0);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ void CIndexGradationListCtrl::paintEvent(QPaintEvent*) {
     const QPalette& pal = palette();
     p.fillRect(rect(), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Button));
     const bool custom = m_gradation->IsCustomPositions();
+    const bool hex = IsColorIndexHexadecimal();
     for (int row = 0; row < RowCount(); ++row) {
         const QRect line = CellRect(row, 0).united(CellRect(row, 2));
         const bool selected = m_selected[size_t(row)];
@@ -127,7 +128,7 @@ void CIndexGradationListCtrl::paintEvent(QPaintEvent*) {
         p.fillRect(CellRect(row, 0).adjusted(2, 1, -2, -1), ToQColor(m_owner->Palette().ColorOf(index)));
         p.setPen(selected && hasFocus() ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
         p.drawText(CellRect(row, 1).adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromStdString(FormatColorIndex("%i", index)));
+                   QString::fromStdString(FormatColorIndex("%i", index, hex)));
         if (custom)
             p.drawText(CellRect(row, 2).adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                        QString::number(m_gradation->GetPositions()[size_t(row)]));

@@ -10,6 +10,7 @@
 #include "view/CGeneralImageWnd.h"
 #include "view/ViewMessages.h"
 #include "view/ui/CQtCursorPlatform.h"
+#include "view/ui/MouseKeyFlags.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ public:
 private:
     QPainter& m_painter;
 };
-
-uint16_t KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    uint16_t flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
-    return flags;
-}
 
 }  // namespace
 
@@ -220,7 +211,8 @@ void CGeneralImageWidget::Deliver(int action, const QMouseEvent& event) {
     }
     const QPoint p = event.position().toPoint();
     m_lastMouse = p;
-    m_pane.OnMouse(MouseAction(action), button, KeyFlags(event.buttons(), event.modifiers()), CPoint(p.x(), p.y()));
+    m_pane.OnMouse(MouseAction(action), button, MouseKeyFlags(event.buttons(), event.modifiers()),
+                   CPoint(p.x(), p.y()));
 }
 
 void CGeneralImageWidget::mousePressEvent(QMouseEvent* event) { Deliver(int(MouseAction::down), *event); }
@@ -236,7 +228,7 @@ void CGeneralImageWidget::wheelEvent(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     m_lastMouse = event->position().toPoint();
     const int delta = std::clamp(event->angleDelta().y(), -32768, 32767);
-    if (m_pane.OnMouseWheel(KeyFlags(event->buttons(), event->modifiers()), int16_t(delta),
+    if (m_pane.OnMouseWheel(MouseKeyFlags(event->buttons(), event->modifiers()), int16_t(delta),
                             CPoint(global.x(), global.y())))
         event->accept();
     else

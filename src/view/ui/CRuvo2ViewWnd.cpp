@@ -1,4 +1,5 @@
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/MouseKeyFlags.h"
 
 #include "view/ui/CQtCursorPlatform.h"
 
@@ -22,9 +23,7 @@
 #include "view/MouseKeys.h"
 #include "view/ViewMessages.h"
 
-namespace {
-
-uint16_t KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+uint16_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     uint16_t flags = 0;
     if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
     if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
@@ -34,9 +33,11 @@ uint16_t KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     return flags;
 }
 
+namespace {
+
 ViewMouseMessage Message(const QMouseEvent& event) {
     const QPoint p = event.position().toPoint();
-    return {CPoint(p.x(), p.y()), KeyFlags(event.buttons(), event.modifiers())};
+    return {CPoint(p.x(), p.y()), MouseKeyFlags(event.buttons(), event.modifiers())};
 }
 
 // Alt is not among a mouse message's flags; the event knows it.
@@ -363,7 +364,7 @@ void CRuvo2ViewWnd::mouseMoveEvent(QMouseEvent* event) {
 void CRuvo2ViewWnd::wheelEvent(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     const int delta = std::clamp(event->angleDelta().y(), -32768, 32767);
-    const ViewWheelMessage message{KeyFlags(event->buttons(), event->modifiers()), int16_t(delta),
+    const ViewWheelMessage message{MouseKeyFlags(event->buttons(), event->modifiers()), int16_t(delta),
                                    CPoint(global.x(), global.y())};
     if (m_view->OnMouseWheel(message))
         event->accept();
