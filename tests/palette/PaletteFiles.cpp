@@ -35,7 +35,7 @@ public:
     SourceResources() { m_previous = SetResourceProvider(this); }
     ~SourceResources() override { SetResourceProvider(m_previous); }
     std::optional<std::vector<uint8_t>> GetResource(int id, const std::string& type) const override {
-        const std::string path = std::string(RUVO2_RESOURCES_DIR) + "/" + type + "/" + std::to_string(id);
+        const std::string path = SourceResourcesDir() + "/" + type + "/" + std::to_string(id);
         if (!std::filesystem::exists(path)) return std::nullopt;
         return ReadAllBytes(path);
     }

@@ -151,7 +151,7 @@ for path in sys.argv[2:]:
 )";
     std::string builtins;
     for (int id = 402; id <= 408; ++id)
-        builtins += std::string(" ") + RUVO2_RESOURCES_DIR + "/PAL/" + std::to_string(id);
+        builtins += std::string(" ") + SourceResourcesDir() + "/PAL/" + std::to_string(id);
     std::string out;
     ASSERT_EQ(RunPython(dir, build, dir.File("py.pal") + builtins, &out), 0) << out;
     std::string expected;

@@ -27,3 +27,5 @@ void WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+std::string SourceResourcesDir() { return RUVO2_RESOURCES_DIR; }

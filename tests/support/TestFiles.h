@@ -19,5 +19,8 @@ private:
     std::filesystem::path m_path;
 };
 
+// The resources folder of the checkout being tested.
+std::string SourceResourcesDir();
+
 std::vector<uint8_t> ReadAllBytes(const std::string& path);
 void WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -32,7 +32,7 @@
 
 namespace apptest {
 
-inline std::filesystem::path SourceResources() { return std::filesystem::path(RUVO2_RESOURCES_DIR); }
+inline std::filesystem::path SourceResources() { return std::filesystem::path(SourceResourcesDir()); }
 
 // A width x height 16-colour document whose pixels follow the seed.
 inline void WriteSampleDocument(const std::string& path, int width = 24, int height = 16, int seed = 1) {

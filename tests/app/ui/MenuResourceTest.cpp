@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestFiles.h"
 #include "app/MenuResource.h"
 #include "core/CommandState.h"
 #include "core/IResourceProvider.h"
@@ -83,7 +84,7 @@ TEST(MenuResource, NestingHasALimit) {
 // The menus of the program: they read, and every command in them has a
 // status-bar prompt and a tool tip in the string table.
 TEST(MenuResource, ProgramMenusReadAndHaveTheirTexts) {
-    const auto root = std::filesystem::path(RUVO2_RESOURCES_DIR);
+    const auto root = std::filesystem::path(SourceResourcesDir());
     CQtResourceProvider resources(QString::fromStdString(root.string()));
     IResourceProvider* previous = SetResourceProvider(&resources);
     for (const int id : {128, 129}) {

@@ -178,7 +178,7 @@ TEST(ButtonFlat, ADoubleClickCountsAsTwoClicksAndACheckedButtonIsNeverHot) {
 namespace {
 
 TEST(WinCtrlImage, TakesTheSystemColoursIntoItsPalette) {
-    CQtResourceProvider resources(QStringLiteral(RUVO2_RESOURCES_DIR));
+    CQtResourceProvider resources(QString::fromStdString(SourceResourcesDir()));
     IResourceProvider* previous = SetResourceProvider(&resources);
     {
         CWinCtrlImage image;

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program's own built-in files, from the source tree.
-QString SourceResources() { return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/")); }
+QString SourceResources() { return QString::fromStdString((SourceResourcesDir() + "/")); }
 
 class FakePalettes : public IRegisteredPaletteList {
 public:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../../view/ViewHarness.h"
+#include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "controls/CRuvo2TabCtrl.h"
@@ -66,7 +67,7 @@ protected:
     }
     CIniFile Ini() const { return CIniFile(CDrawTextDlg::kIniName); }
 
-    CQtResourceProvider resources{QStringLiteral(RUVO2_RESOURCES_DIR)};
+    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
     IResourceProvider* previousResources = nullptr;
     CQtTextRasterizer rasterizer;
     ITextRasterizer* previousRasterizer = nullptr;
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(DrawTextDlgTest, FreshFolderGetsTheEightBuiltInPresets) {
     OpenDialog();
-    EXPECT_EQ(ReadAllBytes(Ini().GetPath()), ReadAllBytes(std::string(RUVO2_RESOURCES_DIR) + "/INI/398"));
+    EXPECT_EQ(ReadAllBytes(Ini().GetPath()), ReadAllBytes(SourceResourcesDir() + "/INI/398"));
     const char* names[] = {"[SYS] デフォルト", "[SYS] ネオン", "[SYS] 縁 + 影", "[SYS] 縁のみ",
                            "[SYS] 赤字",       "[SYS] 窓",     "[SYS] 鉄 - 青", "[SYS] 虹"};
     EXPECT_EQ(Ini().GetInt("PresetList", "Count", 0), 8);

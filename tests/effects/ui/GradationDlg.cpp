@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../../view/ViewHarness.h"
+#include "TestFiles.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
@@ -91,7 +92,7 @@ protected:
         QTest::keyClick(list.Editor()->Edit(), Qt::Key_Return);
     }
 
-    CQtResourceProvider resources{QStringLiteral(RUVO2_RESOURCES_DIR)};
+    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
     IResourceProvider* previous = nullptr;
     std::unique_ptr<CGradationDlg> dialog;
     FakeTimer* timer = nullptr;
@@ -102,7 +103,7 @@ const CRgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{0, 0, 255}, kGreen{0, 25
 TEST_F(GradationDlgTest, FreshFolderGetsBuiltInPresetsListedByName) {
     OpenRgb({{0, kBlack}, {100, kWhite}});
     const auto written = ReadAllBytes(dir.File("ini/GradPreset.ini"));
-    EXPECT_EQ(written, ReadAllBytes(std::string(RUVO2_RESOURCES_DIR) + "/INI/399"));
+    EXPECT_EQ(written, ReadAllBytes(SourceResourcesDir() + "/INI/399"));
     QComboBox& combo = Rgb().PresetCombo();
     QStringList names;
     for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);

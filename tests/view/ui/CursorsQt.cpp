@@ -30,7 +30,7 @@
 namespace {
 
 // The program's resources as they lie in the source tree.
-QString ResourceFolder() { return QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/")); }
+QString ResourceFolder() { return QString::fromStdString((SourceResourcesDir() + "/")); }
 
 class DocHost : public IRuvo2DocHost {
 public:

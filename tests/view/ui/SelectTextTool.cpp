@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "../ViewHarness.h"
+#include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "core/CImageSelection.h"
@@ -65,7 +66,7 @@ protected:
     ScriptedTextDialog dialog;
     ITextMaskRenderer* previousRenderer = nullptr;
     ISelectTextDialog* previousDialog = nullptr;
-    CQtResourceProvider resources{QString::fromStdString(std::string(RUVO2_RESOURCES_DIR "/"))};
+    CQtResourceProvider resources{QString::fromStdString((SourceResourcesDir() + "/"))};
     IResourceProvider* previousResources = nullptr;
 };
 
