@@ -84,32 +84,42 @@ void CUndoRedoPageChangeEditSingle::SetEditIndex(int index, int phase) {
     if (!m_layer->Execute()) m_layer.reset();
 }
 
+CarriedSelection NoteCarriedSelection(const CRuvo2Data& data, const CPage& from) {
+    CarriedSelection noted;
+    const CLayer* layer = from.GetEditLayer();
+    if (!layer || !layer->GetSelection().HasMask()) return noted;
+    noted.hasMask = true;
+    noted.rect = layer->GetSelection().GetRect();
+    noted.frame = FrameRect(data, from);
+    const uint8_t* mask = layer->GetSelection().GetMask();
+    noted.mask.assign(mask, mask + size_t(noted.rect.Width()) * size_t(noted.rect.Height()));
+    return noted;
+}
+
+// A selection only the new page has goes.
+std::unique_ptr<CUndoRedoImageSelectionNew> MakeCarriedSelectionCommand(const CRuvo2Data& data, CarriedSelection noted,
+                                                                        const CPage& to, IUndoRedoView* view) {
+    const CLayer* toLayer = to.GetEditLayer();
+    const bool toMask = toLayer && toLayer->GetSelection().HasMask();
+    if (!noted.hasMask && !toMask) return nullptr;
+    const CRect page(0, 0, to.GetWidth(), to.GetHeight());
+    const auto mode = CUndoRedoImageSelectionNew::kSelect;
+    if (!noted.hasMask)
+        return std::make_unique<CUndoRedoImageSelectionNew>(mode, std::vector<uint8_t>(), page, CRect(), view);
+    const CRect newFrame = FrameRect(data, to);
+    CRect rect = noted.rect;
+    rect.OffsetRect(noted.frame.left - newFrame.left, noted.frame.top - newFrame.top);
+    return std::make_unique<CUndoRedoImageSelectionNew>(mode, std::move(noted.mask), page, rect, view);
+}
+
 // The selection of the old page's edit layer lands at the same place of the
-// animation canvas; a selection only the new page has goes.
+// animation canvas.
 void CUndoRedoPageChangeEditSingle::MakeCarriedSelection(int oldIndex, int newIndex) {
     CRuvo2Data& data = GetData();
     if (oldIndex < 0 || oldIndex >= data.GetPageCount() || newIndex < 0 || newIndex >= data.GetPageCount()) return;
-    const CPage& from = *data.GetPage(oldIndex);
-    const CPage& to = *data.GetPage(newIndex);
-    const CLayer* fromLayer = from.GetEditLayer();
-    const CLayer* toLayer = to.GetEditLayer();
-    const bool fromMask = fromLayer && fromLayer->GetSelection().HasMask();
-    const bool toMask = toLayer && toLayer->GetSelection().HasMask();
-    if (!fromMask && !toMask) return;
-    const CRect page(0, 0, to.GetWidth(), to.GetHeight());
-    if (fromMask) {
-        const CRect oldFrame = FrameRect(data, from), newFrame = FrameRect(data, to);
-        CRect rect = fromLayer->GetSelection().GetRect();
-        rect.OffsetRect(oldFrame.left - newFrame.left, oldFrame.top - newFrame.top);
-        const uint8_t* mask = fromLayer->GetSelection().GetMask();
-        std::vector<uint8_t> copy(mask, mask + size_t(rect.Width()) * size_t(rect.Height()));
-        m_carried = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(copy),
-                                                                 page, rect, GetView());
-    } else {
-        m_carried = std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                                 std::vector<uint8_t>(), page, CRect(), GetView());
-    }
-    m_carryPending = true;
+    m_carried = MakeCarriedSelectionCommand(data, NoteCarriedSelection(data, *data.GetPage(oldIndex)),
+                                            *data.GetPage(newIndex), GetView());
+    m_carryPending = m_carried != nullptr;
 }
 
 void CUndoRedoPageChangeEditSingle::BeginCarry() {}

@@ -7,15 +7,34 @@
 // the old page's edit-layer index; with per-page palettes the edit palette
 // follows the page. Changes that moved the palette, a layer or a selection
 // never fold into one step.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "layers/CUndoRedoLayer.h"
+#include "platform/Geometry.h"
 #include "undo/CSupportCustomList.h"
 #include "undo/CUndoRedoCommandOptimize.h"
 
+class CPage;
+class CRuvo2Data;
 class CUndoRedoImageSelectionNew;
 class CUndoRedoLayerChangeEditSingle;
 class CUndoRedoPaletteChangeEditSingle;
+
+// The selection of a page's edit layer, noted so that it can land at the same
+// place of the animation canvas on another page.
+struct CarriedSelection {
+    bool hasMask = false;
+    std::vector<uint8_t> mask;
+    CRect rect;   // in the noted page
+    CRect frame;  // the noted page's frame on the canvas
+};
+CarriedSelection NoteCarriedSelection(const CRuvo2Data& data, const CPage& from);
+// The selection command that puts the noted selection on the edit layer of
+// `to`, or none when neither has a selection.
+std::unique_ptr<CUndoRedoImageSelectionNew> MakeCarriedSelectionCommand(const CRuvo2Data& data, CarriedSelection noted,
+                                                                        const CPage& to, IUndoRedoView* view);
 
 class CUndoRedoPageChangeEditSingle : public CUndoRedoPage,
                                       public CSupportCustomListChangeEditSingle,

@@ -12,9 +12,11 @@
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/ILayerPanelNotify.h"
+#include "layers/LayerPanelSettings.h"
 #include "palette/CUndoRedoPaletteList.h"
 #include "palette/IPaletteListNotify.h"
 #include "undo/CPageCompData.h"
+#include "undo/CUndoRedoImageSelection.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -131,6 +133,7 @@ bool CUndoRedoPageRemove::Execute() {
         LastError() = kRemoveAll;
         return false;
     }
+    m_share = GetLayerPanelSettings().pageShareImgSel;
     Redo();
     return true;
 }
@@ -139,6 +142,8 @@ void CUndoRedoPageRemove::Redo() {
     CRuvo2Data& data = GetData();
     CBaseDataPtrArray& pages = data.GetPages();
     m_oldEdit = pages.GetCurrentIndex();
+    CarriedSelection noted;
+    if (m_share && GetEditPage()) noted = NoteCarriedSelection(data, *GetEditPage());
     if (CImageEditor* engine = GetImageEditor()) engine->HandOverEditComposite();
     pages.ClearCurrent();
     m_heads.assign(m_targets.size(), false);
@@ -157,13 +162,21 @@ void CUndoRedoPageRemove::Redo() {
     pages.ClearCurrent();
     pages.SetCurrentIndex(std::clamp(m_oldEdit, 0, pages.GetSize() - 1));
     const bool paletteChanged = SyncEditPaletteToPage(m_palette);
+    if (m_share && GetEditPage())
+        m_carried = MakeCarriedSelectionCommand(data, std::move(noted), *GetEditPage(), GetView());
     RefreshAfterPageChange(true, false);
+    if (m_carried) {
+        if (!m_carried->Execute()) m_carried.reset();
+        if (CImageEditor* engine = GetImageEditor()) engine->RedrawImage();
+    }
     if (paletteChanged && GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), true);
 }
 
 void CUndoRedoPageRemove::Undo() {
     CRuvo2Data& data = GetData();
     CBaseDataPtrArray& pages = data.GetPages();
+    if (m_carried) m_carried->Undo();
+    m_carried.reset();
     const bool paletteChanged = m_palette != nullptr;
     if (m_palette) m_palette->Undo();
     m_palette.reset();
@@ -187,6 +200,7 @@ int64_t CUndoRedoPageRemove::GetSize(bool recompute) {
     int64_t size = int64_t(sizeof(*this) + m_targets.size() * 4);
     for (const auto& snapshot : m_removed) size += int64_t(snapshot->GetSize());
     if (m_palette) size += m_palette->GetSize(recompute);
+    if (m_carried) size += m_carried->GetSize(recompute);
     return size;
 }
 

@@ -18,6 +18,7 @@ class CPageCompData;
 class CUndoRedoLayerRemove;
 class CUndoRedoPageChangeEditSingle;
 class CUndoRedoPaletteChangeEditSingle;
+class CUndoRedoImageSelectionNew;
 
 // Places 0 first, 1 before the edit page, 2 after it, 3 last. The new page
 // becomes the edit page and the only selected one.
@@ -64,6 +65,8 @@ private:
     std::vector<std::unique_ptr<CPageCompData>> m_removed;  // ascending
     int m_oldEdit = -1;
     std::unique_ptr<CUndoRedoPaletteChangeEditSingle> m_palette;
+    bool m_share = false;
+    std::unique_ptr<CUndoRedoImageSelectionNew> m_carried;
     bool m_refresh = true;
 };
 

@@ -221,6 +221,24 @@ TEST_F(PageCommands, RemovingTheLastEditPageMakesTheNewLastOneEdit) {
     EXPECT_EQ(Error(), "ページを全て消す事は出来ません。\n最低限１つのページが存在している必要があります。");
 }
 
+TEST_F(PageCommands, RemovingTheEditPageCarriesItsSharedSelectionToTheNewEditPage) {
+    GetLayerPanelSettings().pageShareImgSel = true;
+    view.data.GetPage(2)->SetSelected(false);
+    view.data.GetPages().SetCurrentIndex(2);
+    PageAt(2).GetFrame().GetDestX().SetValue(4);
+    Select(*PageAt(2).GetEditLayer(), CRect(1, 1, 3, 3));
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageRemove>(std::nullopt, &view)));
+    ASSERT_EQ(EditPage(), 1);
+    const CImageSelection& carried = PageAt(1).GetEditLayer()->GetSelection();
+    ASSERT_TRUE(carried.HasMask());
+    EXPECT_EQ(carried.GetRect(), CRect(5, 1, 7, 3));  // same place of the canvas
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_FALSE(PageAt(1).GetEditLayer()->GetSelection().HasMask());
+    EXPECT_EQ(PageAt(2).GetEditLayer()->GetSelection().GetRect(), CRect(1, 1, 3, 3));
+    ASSERT_TRUE(view.undoList.Redo());
+    EXPECT_EQ(PageAt(1).GetEditLayer()->GetSelection().GetRect(), CRect(5, 1, 7, 3));
+}
+
 TEST_F(PageCommands, ReplicateNumbersTheCopiesFromTheLastTarget) {
     const int n = view.data.GetPageCounter();
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageReplicate>(&view)));
