@@ -268,6 +268,9 @@ void COptionBar::InitControls() {
     m_controls[201] = new QLineEdit(m_page);
     m_textField = std::make_unique<CUnicodeEditWnd>();
     m_textField->Attach(m_controls[201]);
+    m_controls[kQuickTextEdit] = new QLineEdit(m_page);
+    m_quickTextField = std::make_unique<CUnicodeEditWnd>();
+    m_quickTextField->Attach(m_controls[kQuickTextEdit]);
     for (auto& [id, control] : m_controls) {
         control->setObjectName(QString::number(id));
         control->setStatusTip(QString::fromStdString(GetCommandPrompt(id)));
@@ -319,6 +322,11 @@ void COptionBar::ConnectSelectionControls() {
         connect(detail, &QPushButton::clicked, this, [this] {
             if (auto* text = dynamic_cast<CImageToolSelectText*>(ActiveTool())) text->OpenTextDialog();
         });
+    auto* quick = static_cast<QLineEdit*>(GetControl(kQuickTextEdit));
+    connect(quick, &QLineEdit::textEdited, this, [this, quick] {
+        if (auto* text = dynamic_cast<CImageToolSelectText*>(ActiveTool()))
+            text->OnQuickTextChanged(quick->text().toStdU16String());
+    });
 }
 
 QWidget* COptionBar::GetControl(int id) const {
@@ -441,6 +449,12 @@ void COptionBar::SetPenSize(int change, bool relative) {
     if (!edit->isVisibleTo(this)) return;
     const int size = std::clamp(relative ? edit->m_value + change : change, 1, 100);
     edit->setText(edit->FormatValue(size));
+}
+
+void COptionBar::SetOptionBarText(int control, const std::u16string& text) {
+    CUnicodeString value;
+    value.Assign(text.c_str(), int(text.size()));
+    if (control == kQuickTextEdit) m_quickTextField->SetTextSilentlyW(value);
 }
 
 bool COptionBar::GetOptionBarComboData(int control, int& value) {

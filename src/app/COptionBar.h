@@ -44,6 +44,7 @@ public:
     void SetPenSize(int change, bool relative) override;
     void TakeFocusFromOptionBar(CRuvo2View& view) override;
     bool GetOptionBarComboData(int control, int& value) override;
+    void SetOptionBarText(int control, const std::u16string& text) override;
     // The focus leaves the bar for window when a control of the bar has it.
     void ReleaseFocusTo(QWidget* window);
 
@@ -93,6 +94,7 @@ private:
     OptionBarMetrics m_metrics;
     std::vector<int> m_lastLayout;
     std::unique_ptr<CUnicodeEditWnd> m_textField;
+    std::unique_ptr<CUnicodeEditWnd> m_quickTextField;  // made but never placed
     const CRuvo2View* m_textureView = nullptr;
     CChangeSubscription m_subscription{this};
 };

@@ -251,6 +251,8 @@ void CImageToolSelectText::OnRButtonUp(const ToolMouseEvent& event) {
 
 void CImageToolSelectText::RefreshOptionBar() {
     CImageToolSelect::RefreshOptionBar();
+    if (CRuvo2ViewManager* views = GetViewManager())
+        views->GetShell().SetOptionBarText(OptionBarIds::kQuickTextEdit, Share().m_text);
     RestoreToolEditUnits(State().enableEditUnit, State().enableEditUnit2);
 }
 
@@ -276,4 +278,6 @@ void CImageToolSelectText::OpenTextDialog() {
     if (!choice) return;
     SetText(choice->text);
     Share().m_style = choice->style;
+    if (CRuvo2ViewManager* views = GetViewManager())
+        views->GetShell().SetOptionBarText(OptionBarIds::kQuickTextEdit, Share().m_text);
 }

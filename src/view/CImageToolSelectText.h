@@ -107,6 +107,9 @@ public:
     // The option bar's "詳細設定(&S)...".
     void OpenTextDialog();
     void SetText(const std::u16string& text);
+    // A user edit of the option bar's quick-text field.
+    void OnQuickTextChanged(const std::u16string& text) { SetText(text); }
+    const std::u16string& GetText() const { return Share().m_text; }
 
 protected:
     void BeginShape(int) override {}

@@ -89,6 +89,10 @@ bool CViewShell::GetOptionBarComboData(int control, int& value) {
     return services.optionBar && services.optionBar->GetOptionBarComboData(control, value);
 }
 
+void CViewShell::SetOptionBarText(int control, const std::u16string& text) {
+    if (services.optionBar) services.optionBar->SetOptionBarText(control, text);
+}
+
 bool CViewShell::IsToneImageEmpty() const {
     if (const auto* tone = dynamic_cast<const CImageTone*>(editorValues.screenTone)) return tone->IsToneImageEmpty();
     return values.toneImageEmpty;

@@ -54,6 +54,8 @@ public:
     // The data of the combo box's current item while the box is shown and
     // enabled; false otherwise.
     virtual bool GetOptionBarComboData(int /*control*/, int& /*value*/) { return false; }
+    // Fills a text field without reporting it as the user's edit.
+    virtual void SetOptionBarText(int /*control*/, const std::u16string& /*text*/) {}
 };
 
 // The history window while it shows a view's history.
@@ -152,6 +154,7 @@ public:
     void SetPenSize(int change, bool relative);
     void TakeFocusFromOptionBar(CRuvo2View& view);
     bool GetOptionBarComboData(int control, int& value);
+    void SetOptionBarText(int control, const std::u16string& text);
 
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view);
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);

@@ -22,6 +22,8 @@ enum : int {
     kClickToCenterCheck = 166,     // "クリックした位置を中心に拡大"
     kZoomByRectCheck = 167,        // "長方形指定による拡大"
     kAutoWindowSizeCheck = 196,
+    kQuickTextLabel = 197,  // "文字列", never placed
+    kQuickTextEdit = 198,
     kClipAtPanelsCheck = 207,  // enabled only while 196 is on
     kDashLabel = 212,
     kDashCombo = 213,

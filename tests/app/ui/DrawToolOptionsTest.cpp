@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 
@@ -25,6 +26,7 @@
 #include "view/CImageToolDrawBezier.h"
 #include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawPolygon.h"
+#include "view/CImageToolSelectText.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
@@ -119,6 +121,27 @@ TEST_F(DrawToolOptions, ChecksAndListsReachTheirSettings) {
     const uint8_t style = GetEngineSettings().fillStyle;
     ChooseNext(kFillStyleCombo);
     EXPECT_EQ(GetEngineSettings().fillStyle, style + 1);
+}
+
+// The quick-text field is never placed, but the tool fills it and takes the
+// user's edits of it.
+TEST_F(DrawToolOptions, QuickTextFieldFollowsTheTextSelectionTool) {
+    StartWithDocument();
+    Choose(kToolSelectText);
+    auto* tool = dynamic_cast<CImageToolSelectText*>(window->GetView().GetTool());
+    ASSERT_NE(tool, nullptr);
+    auto* quick = static_cast<QLineEdit*>(bar->GetControl(kQuickTextEdit));
+    ASSERT_NE(quick, nullptr);
+    EXPECT_FALSE(quick->isVisibleTo(bar));
+    QTest::keyClick(quick, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(quick, "Ab");
+    EXPECT_EQ(tool->GetText(), u"Ab");
+
+    tool->SetText(u"xyz");
+    Choose(kToolSelectRectangle);
+    Choose(kToolSelectText);
+    EXPECT_EQ(quick->text(), "xyz");
+    EXPECT_EQ(dynamic_cast<CImageToolSelectText*>(window->GetView().GetTool())->GetText(), u"xyz");
 }
 
 TEST_F(DrawToolOptions, TextureListsTheViewsAndForgetsAClosedOne) {
