@@ -71,6 +71,8 @@ public:
     static void DrawCellText(QPainter& dc, const QString& text, const QRect& rect, bool currentRow, int alignment);
 
     const QImage& DisplayDib() const { return m_dib; }
+    // A hidden list gives its image back; the next Refresh makes a new one.
+    void ReleaseDisplayDib() { m_dib = QImage(); }
     QHeaderView* Header() const { return m_header; }
     QScrollBar* VerticalBar() const { return m_vBar; }
     bool IsDragging() const { return m_dragging; }

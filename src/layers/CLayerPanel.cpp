@@ -6,6 +6,7 @@
 #include "layers/CUndoRedoLayerProperty.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
+#include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 
@@ -59,6 +60,18 @@ void CLayerPanel::AttachView(IUndoRedoView* view) {
     m_window.UpdateToolBars();
     m_window.SyncLayerCombos();
     m_window.SyncVisibleModeCombo(VisibleMode());
+    CheckSelectionCounts();
+}
+
+void CLayerPanel::CheckSelectionCounts() const {
+    const CPage* page = GetEditPage();
+    const CImageEditor* engine = GetImageEditor();
+    if (!page || !engine) return;
+    const CBaseDataPtrArray& layers = page->GetLayers();
+    if (layers.GetSelectedCount() != int(engine->GetTargetLayers().size()))
+        Host().MessageBox("選択データ数　自動更新に不具合を検出", MB_OK, "");
+    if (layers.GetSelectedGroupedCount() != engine->GetGroupedTargetCount())
+        Host().MessageBox("選択＆グループデータ数　自動更新に不具合を検出", MB_OK, "");
 }
 
 void CLayerPanel::DetachView() {
@@ -241,6 +254,7 @@ void CLayerPanel::RefreshAfterLayerChange(IUndoRedoView& view, bool scroll) {
     }
     m_window.UpdateToolBars();
     m_window.SyncLayerCombos();
+    CheckSelectionCounts();
 }
 
 void CLayerPanel::UpdateAfterEditLayerChange(IUndoRedoView& view, int oldIndex, bool scroll) {
@@ -258,6 +272,7 @@ void CLayerPanel::UpdateAfterEditLayerChange(IUndoRedoView& view, int oldIndex, 
     }
     m_window.UpdateToolBars();
     m_window.SyncLayerCombos();
+    CheckSelectionCounts();
 }
 
 void CLayerPanel::UpdateAfterSelectionChange(IUndoRedoView& view, int index) {
@@ -270,6 +285,7 @@ void CLayerPanel::UpdateAfterSelectionChange(IUndoRedoView& view, int index) {
             m_window.RedrawRow(index, -1);
     }
     m_window.UpdateToolBars();
+    CheckSelectionCounts();
 }
 
 void CLayerPanel::UpdateAfterLockChange(IUndoRedoView& view, int index) {

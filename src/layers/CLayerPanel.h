@@ -89,6 +89,10 @@ public:
     // Thumbnails after pixels changed: scope 0 the edit layer, 1 the targets, 2 every layer.
     void UpdateThumbnails(int scope);
 
+    // Tells the user when the layer array's selection counts and the engine's
+    // target list disagree, which means a refresh went missing; changes nothing.
+    void CheckSelectionCounts() const;
+
     // The panel's own commands (visible modes and flags, names, the merge basis, thumbnails).
     bool IsPanelCommand(int id) const;
     bool RunPanelCommand(int id);

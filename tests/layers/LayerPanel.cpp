@@ -10,6 +10,7 @@
 #include "core/DelayUnit.h"
 #include "layers/CLayerListRules.h"
 #include "layers/CLayerPanel.h"
+#include "layers/CUndoRedoLayerList.h"
 #include "layers/CUndoRedoLayerProperty.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
@@ -76,6 +77,10 @@ protected:
         panel.AttachView(&view);
         window.calls.clear();
         window.modes.clear();
+    }
+    // No refresh of any test may leave the engine's targets behind the layers.
+    void TearDown() override {
+        for (const auto& box : host.boxes) EXPECT_EQ(box.text.find("自動更新に不具合を検出"), std::string::npos);
     }
     std::vector<uint8_t> Stream() {
         CMemFile file;
@@ -351,3 +356,20 @@ TEST_F(LayerPanelTest, TheDefaultRefreshComesBackWhenThePanelGoes) {
 }
 
 }  // namespace
+
+TEST_F(LayerPanelTest, SelectionCountCheckSpeaksOnlyWhenTheTargetsFellBehind) {
+    view.Layer(0).SetSelected(true);
+    view.Layer(1).SetGrouped(true);
+    view.Layer(1).SetSelected(true);
+    panel.CheckSelectionCounts();  // the engine has not collected the targets again
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, "選択データ数　自動更新に不具合を検出");
+    EXPECT_EQ(host.boxes[1].text, "選択＆グループデータ数　自動更新に不具合を検出");
+    host.boxes.clear();
+
+    // A command refreshes through the panel, which then finds them in step.
+    auto select = std::make_unique<CUndoRedoLayerSelect>(4, true, &view);
+    ASSERT_TRUE(view.undoList.Execute(std::move(select), false));
+    EXPECT_EQ(view.engine->GetTargetLayers().size(), 5u);
+    EXPECT_TRUE(host.boxes.empty());
+}

@@ -1,6 +1,7 @@
 #include "layers/ui/CLayerDlg.h"
 
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include "controls/CColorWnd.h"
@@ -13,6 +14,7 @@
 #include "platform/CCmdUI.h"
 #include "undo/IUndoRedoView.h"
 #include "view/CRuvo2View.h"
+#include "view/ExportCommands.h"
 #include "view/ViewLayerCommands.h"
 
 namespace {
@@ -51,9 +53,23 @@ void CLayerDlg::FillVisibleModeCombo(QComboBox& combo) {
     }
 }
 
+namespace {
+
+// The panel's File menu: the view's layer exports.
+bool IsViewFileCommand(int id) {
+    using namespace ExportCommandId;
+    return id == kRepeat || id == kMerged || id == kMergedSelection || id == kLayersNumbered || id == kLayerSheet ||
+           id == kLayerGif;
+}
+
+}  // namespace
+
 CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
     setWindowTitle(QString::fromUtf8("レイヤ"));
-    if (IFloatingWndHost* host = GetHost()) m_toolBar = host->CreateToolBar(*this);
+    if (IFloatingWndHost* host = GetHost()) {
+        m_toolBar = host->CreateToolBar(*this);
+        m_menuBar = host->CreateMenuBar(*this, kMenuId);
+    }
     if (m_toolBar && !AddToolBar(m_toolBar, {33064, 33026, 33029, 33030, 0, 33035, 0, 33062, 33047})) {
         delete m_toolBar;
         m_toolBar = nullptr;
@@ -96,6 +112,10 @@ QComboBox& CLayerDlg::GetModeCombo() const { return *m_modeCombo; }
 void CLayerDlg::LayoutChildren(bool) {
     const LayerPanelSettings& settings = GetLayerPanelSettings();
     int top = 0;
+    if (m_menuBar) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        top += m_menuBar->height();
+    }
     if (m_toolBar) LayoutToolBar(m_toolBar, top, settings.visibleMainToolBar);
     if (settings.visibleLayerLimitCombo) {
         const int height = m_modeCombo->sizeHint().height();
@@ -119,7 +139,10 @@ void CLayerDlg::ExchangeSettings(bool save) {
 }
 
 void CLayerDlg::OnShowChanged(bool shown) {
-    if (shown) RefreshList(true);
+    if (shown)
+        RefreshList(true);
+    else
+        m_list->ReleaseDisplayDib();
 }
 
 // ---- Commands ----
@@ -148,6 +171,10 @@ bool CLayerDlg::OnCommand(int id) {
     default: break;
     }
     if (m_panel.RunPanelCommand(id)) return true;
+    if (IsViewFileCommand(id)) {
+        if (m_view) m_view->OnCommand(id);
+        return true;
+    }
     IViewLayerCommands* commands = GetViewLayerCommands();
     if (commands && commands->IsLayerCommand(id)) {
         if (m_view) commands->RunLayerCommand(*m_view, id);
@@ -172,6 +199,13 @@ void CLayerDlg::UpdateCommandUI(CCmdUI& ui) {
     default: break;
     }
     if (m_panel.UpdatePanelCommand(ui)) return;
+    if (IsViewFileCommand(int(ui.m_nID))) {
+        if (m_view)
+            m_view->OnUpdateCommand(ui);
+        else
+            ui.Enable(false);
+        return;
+    }
     IViewLayerCommands* commands = GetViewLayerCommands();
     if (commands && commands->IsLayerCommand(int(ui.m_nID))) {
         if (m_view)

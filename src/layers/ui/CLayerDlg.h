@@ -9,6 +9,7 @@
 class CComboBoxIL;
 class CLayerListWnd;
 class QComboBox;
+class QMenuBar;
 
 class CLayerDlg : public CFloatingWnd, public ILayerPanelWindow {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
         ID_MAIN_TOOLBAR = 32824,
         ID_MODE_BAR = 33051,
         ID_LIST_HEADER = 33313,
-        ID_MODE_COMBO = 1052
+        ID_MODE_COMBO = 1052,
+        kMenuId = 155
     };
     // Gap between the mode combo box and the list.
     static constexpr int kComboGap = 7;
@@ -36,6 +38,7 @@ public:
     CLayerListWnd& GetList() const { return *m_list; }
     QComboBox& GetModeCombo() const;
     QToolBar* GetToolBar() const { return m_toolBar; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_LAYER; }
@@ -76,6 +79,7 @@ private:
     CLayerPanel m_panel{*this};
     CLayerListRules m_rules{m_panel};
     QToolBar* m_toolBar = nullptr;
+    QMenuBar* m_menuBar = nullptr;
     CComboBoxIL* m_modeCombo = nullptr;
     CLayerListWnd* m_list = nullptr;
 };

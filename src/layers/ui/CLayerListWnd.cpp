@@ -8,12 +8,14 @@
 #include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 #include "core/CPage.h"
+#include "core/CRuvo2Data.h"
 #include "core/ui/FrameCombos.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection32Bit.h"
 #include "engine/CImageEditor.h"
 #include "layers/CLayerListRules.h"
 #include "layers/CLayerPanel.h"
+#include "undo/IUndoRedoView.h"
 
 namespace {
 
@@ -83,6 +85,12 @@ bool CLayerListWnd::HasGroups() const {
     for (int i = 0; page && i < page->GetLayerCount(); ++i)
         if (page->GetLayer(i)->IsGrouped()) return true;
     return false;
+}
+
+CCustomListLayout::CScrollState& CLayerListWnd::GetVScrollState() {
+    const CPage* page = m_panel.GetEditPage();
+    if (!page) return m_scrolls[{nullptr, -1}];
+    return m_scrolls[{&m_panel.GetView()->GetData(), page->GetNumber()}];
 }
 
 bool CLayerListWnd::GetIniLocation(std::string& file, std::string& section) const {

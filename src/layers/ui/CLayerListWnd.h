@@ -2,6 +2,8 @@
 // The layer list of the layer panel: the list base drawing what
 // CLayerListRules says, with the painting gesture over the visible column.
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "controls/CCustomListWnd.h"
 
@@ -25,6 +27,8 @@ public:
     const CBaseDataPtrArray* GetItemArray() const override;
     bool HasGroups() const override;
     bool GetIniLocation(std::string& file, std::string& section) const override;
+    // Each page keeps where the list was scrolled to.
+    CScrollState& GetVScrollState() override;
     bool ExchangeCellInt(bool write, int& value) override;
 
 protected:
@@ -47,6 +51,8 @@ protected:
 
 private:
     CLayerPanel& m_panel;
+    // By document and page number; (none, -1) while detached.
+    std::map<std::pair<const void*, int>, CScrollState> m_scrolls;
     CLayerListRules& m_rules;
     std::function<bool()> m_canDraw;
     std::function<void()> m_contextMenu;

@@ -71,7 +71,10 @@ void CPageDlg::ExchangeSettings(bool save) {
 }
 
 void CPageDlg::OnShowChanged(bool shown) {
-    if (shown) RefreshList(true);
+    if (shown)
+        RefreshList(true);
+    else
+        m_list->ReleaseDisplayDib();
 }
 
 // ---- Commands ----

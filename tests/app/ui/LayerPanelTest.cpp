@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -27,6 +29,7 @@ namespace {
 using apptest::AppFrameTest;
 
 constexpr int kAddLayer = 33064;
+constexpr int kAddPage = 33381;
 
 class LayerPanel : public AppFrameTest {
 protected:
@@ -154,11 +157,64 @@ TEST_F(LayerPanel, TheListStartsBelowTheBarsItShows) {
     EXPECT_EQ(panel->GetList().geometry().top(), combo.bottom() + 1 + CLayerDlg::kComboGap);
     panel->OnCommand(CLayerDlg::ID_MODE_BAR);
     panel->OnCommand(CLayerDlg::ID_MAIN_TOOLBAR);
-    EXPECT_EQ(panel->GetList().geometry().top(), 0);
+    ASSERT_NE(panel->GetMenuBar(), nullptr);
+    const int menu = panel->GetMenuBar()->height();
+    EXPECT_GT(menu, 0);
+    EXPECT_EQ(panel->GetList().geometry().top(), menu);
     EXPECT_TRUE(panel->GetModeCombo().isHidden());
     panel->OnCommand(CLayerDlg::ID_MODE_BAR);
-    EXPECT_EQ(panel->GetList().geometry().top(), panel->GetModeCombo().height() + CLayerDlg::kComboGap);
+    EXPECT_EQ(panel->GetList().geometry().top(), menu + panel->GetModeCombo().height() + CLayerDlg::kComboGap);
     panel->OnCommand(CLayerDlg::ID_MAIN_TOOLBAR);
+}
+
+// Each page keeps where its layer list was scrolled to; a hidden panel gives
+// its list image back.
+TEST_F(LayerPanel, EveryPageKeepsItsListScrollAndAHiddenListFreesItsImage) {
+    Open();
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(frame->SendCommand(kAddLayer));
+    panel->resize(700, 160);
+    QApplication::processEvents();
+    CLayerListWnd& list = panel->GetList();
+    ASSERT_GT(list.VerticalBar()->maximum(), 2);
+    list.VerticalBar()->setValue(2);
+    ASSERT_EQ(list.GetVScrollState().pos, 2);
+
+    ASSERT_TRUE(frame->SendCommand(kAddPage));
+    ASSERT_EQ(window->GetView().GetData().GetPageCount(), 2);
+    EXPECT_EQ(list.GetVScrollState().pos, 0);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(list.GetVScrollState().pos, 2);
+    EXPECT_EQ(list.VerticalBar()->value(), 2);
+
+    ASSERT_FALSE(list.DisplayDib().isNull());
+    ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(list.DisplayDib().isNull());
+    ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_FALSE(list.DisplayDib().isNull());
+}
+
+// The panel's menu bar reaches the layer commands and the view's exports.
+TEST_F(LayerPanel, ThePanelMenuBarRunsLayerCommands) {
+    Open();
+    ASSERT_NE(panel->GetMenuBar(), nullptr);
+    auto find = [&](int id) -> QAction* {
+        for (QAction* action : panel->GetMenuBar()->findChildren<QAction*>())
+            if (action->data().toInt() == id) return action;
+        return nullptr;
+    };
+    ASSERT_NE(find(33776), nullptr);  // File: export merged
+    QAction* add = find(kAddLayer);
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    EXPECT_EQ(Page().GetLayerCount(), 4);
+    QAction* header = find(CLayerDlg::ID_LIST_HEADER);
+    ASSERT_NE(header, nullptr);
+    const bool shown = panel->GetList().m_headerVisible;
+    header->trigger();
+    EXPECT_NE(panel->GetList().m_headerVisible, shown);
+    header->trigger();
 }
 
 TEST_F(LayerPanel, DetachesWhenTheLastViewCloses) {
