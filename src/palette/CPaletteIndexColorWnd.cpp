@@ -1,5 +1,6 @@
 #include "palette/CPaletteIndexColorWnd.h"
 
+#include "core/CColorSelection.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -122,7 +123,7 @@ void CPaletteIndexColorWnd::RefreshAfterPaletteChange() {
 void CPaletteIndexColorWnd::StartSelectionFrames() {
     const CRuvo2Palette* palette = m_view->GetData().GetCurrentPalette();
     const CColorSelection* selection = palette ? palette->GetColorSelection() : nullptr;
-    if (!selection) return;
+    if (!selection || !selection->HasFlags()) return;
     m_editor->DrawSelectionFrames();
     m_editor->StartSelectionTimer();
 }
