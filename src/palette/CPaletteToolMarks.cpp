@@ -7,6 +7,7 @@
 #include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/ChangeNotifications.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/CColorHeaderArea.h"
@@ -347,6 +348,12 @@ void CPaletteToolCheckUsedPlace::WriteColors(const std::vector<uint8_t>& colors)
     if (!editor || !view) return;
     editor->SetEntries(0, int(colors.size() / 3), colors.data());
     if (CImageEditor* engine = view->GetImageEditor()) engine->RedrawImage();
+    // The position navigator takes the new colours.
+    ChangeEvent event;
+    event.kind = ChangeKind::palettes;
+    event.data = &view->GetData();
+    event.view = dynamic_cast<const void*>(view);
+    PublishChange(event);
 }
 
 void CPaletteToolCheckUsedPlace::OnLButtonUp(uint16_t, CPoint) {

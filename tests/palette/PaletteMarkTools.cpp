@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 
 #include "PaletteToolFixture.h"
 #include "core/CColorIndexRange.h"
+#include "core/CColorSelection.h"
+#include "engine/CDibSection.h"
 #include "palette/CPaletteToolMarks.h"
 
 namespace {
@@ -240,6 +244,31 @@ TEST_F(PaletteMarkTools, ToolTipShowsTheNumberAndComment) {
     EXPECT_EQ(grid.GetToolTipText(Cell(12)), "#12 " + std::string(73, 'a') + "あ") << "a character is never split";
     EXPECT_TRUE(grid.GetToolTipText(Row(1)).empty());
     EXPECT_TRUE(grid.GetToolTipText(Outside()).empty());
+}
+
+TEST_F(PaletteMarkTools, AColourSelectionIsOutlinedAndAnimatedByTimer103) {
+    auto flags = std::make_unique<CColorSelection::Flags>();
+    (*flags)[17] = 1;
+    ASSERT_TRUE(Palette().GetColorSelection()->SetFlags(std::move(flags)));
+    Palette().GetColorSelection()->BuildOutline();
+    grid.AttachEditor(view);
+    ASSERT_EQ(window.timers.count(103), 1u);
+    EXPECT_EQ(window.timers[103], 500u);
+    // The top side of cell 17 walks black and white dashes of 4 dots.
+    const CDibSection& dib = grid.GetBackBuffer();
+    auto pixel = [&](int x, int y) {
+        RGBTRIPLE c;
+        std::memcpy(&c, dib.GetRow(y) + 3 * x, 3);
+        return c;
+    };
+    const CRect cell = grid.GetCellRect(17);
+    std::set<int> greys;
+    for (int x = cell.left; x < cell.right - 1; ++x) greys.insert(pixel(x, cell.top).rgbtRed);
+    EXPECT_EQ(greys, (std::set<int>{0, 255}));
+    grid.OnTimer(103);
+    EXPECT_EQ(window.timers.count(103), 1u);
+    grid.DetachEditor();
+    EXPECT_EQ(window.timers.count(103), 0u);
 }
 
 class FourColorGrid : public PaletteToolTest {

@@ -92,6 +92,15 @@ bool CPaletteIndexColorWidget::event(QEvent* event) {
 }
 
 void CPaletteIndexColorWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (m_toolTip && QToolTip::isVisible() && p != m_lastMove) {
+        const std::string text = paletteGrid.GetToolTipText(CPoint(p.x(), p.y()));
+        if (text.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPosition().toPoint(), QString::fromStdString(text), this);
+    }
+    m_lastMove = p;
     if (!HasCapture())
         if (CIndexColorTool* tool = paletteGrid.GetTool()) tool->OnSetCursor();
     CIndexColorWidget::mouseMoveEvent(event);

@@ -62,5 +62,6 @@ private:
     CPaletteGridPanel m_panel;
     std::map<unsigned, int> m_timers;  // our id -> Qt's
     bool m_toolTip = false;
+    QPoint m_lastMove{-1, 0};
     std::function<bool()> m_colorInfoHook;
 };
