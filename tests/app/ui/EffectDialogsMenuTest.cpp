@@ -18,6 +18,7 @@
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/ui/CValueSliderDlg.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -46,12 +47,14 @@ TEST_F(EffectDialogsMenuTest, ItemsWithOptionsOpenTheirDialogs) {
     CRuvo2ViewWnd* window = ActiveWindow();
     ASSERT_NE(window, nullptr);
     CRuvo2View& view = window->GetView();
-    for (int id : {33258, 33242, 33664, 33662, 33742, 33744, 33402, 32980, 33224, 33225, 33391, 33462, 33457, 33463}) {
+    for (int id : {33258, 33242, 33664, 33662, 33742, 33744, 33402, 32980, 33224, 33225, 33391, 33462, 33457, 33463,
+                   33243, 33244, 33468}) {
         QAction* action = FindImageAction(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
     }
     EXPECT_FALSE(FindImageAction(33661)->isEnabled()) << "the decorations need a selection";
+    EXPECT_FALSE(FindImageAction(33393)->isEnabled()) << "no batch dialog yet";
     const std::vector<uint8_t> before = Pixels();
 
     OnModal<CImageEffectMosaicDlg>([](CImageEffectMosaicDlg& dlg) {
@@ -69,6 +72,14 @@ TEST_F(EffectDialogsMenuTest, ItemsWithOptionsOpenTheirDialogs) {
     });
     FindImageAction(33242)->trigger();
     EXPECT_NE(Pixels(), before);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
+
+    OnModal<CValueSliderDlg>([](CValueSliderDlg& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "明るさ・コントラスト補正");
+        EXPECT_EQ(dlg.RowCount(), 2);
+        dlg.reject();
+    });
+    FindImageAction(33402)->trigger();
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
 
     OnModal<CImageEffectDotRotateDlg>([](CImageEffectDotRotateDlg& dlg) {
