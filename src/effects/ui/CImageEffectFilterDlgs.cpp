@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "controls/CButtonFlat.h"
@@ -14,7 +15,10 @@
 #include "effects/ComboColorChoice.h"
 #include "effects/EffectDialogRules.h"
 #include "effects/FilterEffects.h"
+#include "palette/ui/CIndexColorWidget.h"
+#include "core/CRuvo2Data.h"
 #include "platform/Host.h"
+#include "undo/IUndoRedoView.h"
 #include "view/ViewImageCommands.h"
 
 // ---- Mosaic ----
@@ -102,6 +106,39 @@ std::unique_ptr<CPreviewParams> CImageEffectAntialiasDlg::MakeParams() const {
 
 // ---- Colour-number shift ----
 
+namespace {
+
+// The colour grid with the source cell framed red and the target cell green.
+class CIndexOffsetGridWidget : public CIndexColorWidget {
+public:
+    CIndexOffsetGridWidget(CGeneralIndexColorWnd& grid, const CImageEffectIndexOffsetDlg& dialog, QWidget* parent)
+        : CIndexColorWidget(grid, parent), m_dialog(dialog) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        CIndexColorWidget::paintEvent(event);
+        QPainter painter(this);
+        const CPoint offset = GetGrid().GetHeaderOffset();
+        const auto frame = [&](int index, const QColor& color) {
+            const CRect r = GetGrid().GetCellRect(index);
+            painter.setPen(QPen(color, 2));
+            painter.drawRect(QRect(r.left + offset.x + 1, r.top + offset.y + 1, r.Width() - 2, r.Height() - 2));
+        };
+        frame(m_dialog.GetTargetIndex(), QColor(0, 255, 0));
+        frame(m_dialog.GetSourceIndex(), QColor(255, 0, 0));
+    }
+
+private:
+    const CImageEffectIndexOffsetDlg& m_dialog;
+};
+
+}  // namespace
+
+void CImageEffectIndexOffsetDlg::CColorTool::OnLButtonDown(uint16_t, CPoint point) {
+    const int cell = HitTestCell(point, false);
+    if (cell >= 0) m_dialog.SetSourceIndex(cell);
+}
+
 CImageEffectIndexOffsetDlg::CImageEffectIndexOffsetDlg(CPreviewCommand* command, QWidget* parent)
     : CEffectOptionDlg(command, "色番号をずらす", "IndexOffset.ini", parent) {
     m_colorCount = ActiveComboColorDocument().colorCount;
@@ -109,12 +146,35 @@ CImageEffectIndexOffsetDlg::CImageEffectIndexOffsetDlg(CPreviewCommand* command,
     AddField(1380, "SpinStep", {}, 1, -256, 256);
     AddCheck(1377, "Loop", "ループさせる(&L)", true);
     QCheckBox* custom = AddCheck(1061, "SpinCustom", "▲・▼の変更量を設定する(&F)", false);
-    AddCheck(1062, nullptr, "パレット表示", Ini().GetBool(kSection, "ShowPalette", false));
+    QCheckBox* show = AddCheck(kShowPalette, nullptr, "パレット表示", Ini().GetBool(kSection, "ShowPalette", false));
+    if (IUndoRedoView* view = GetActiveUndoRedoView()) m_colors.SetPalette(view->GetData().GetCurrentPalette());
+    m_colors.SetTool(std::make_unique<CColorTool>(*this));
+    auto* hint = new QLabel("赤枠の色（クリックで変更可能）が緑枠の色に変わります。", this);
+    hint->setObjectName("1146");
+    m_hint = hint;
+    Grid()->addWidget(hint, NextRow(), 0, 1, 3);
+    m_widget = new CIndexOffsetGridWidget(m_colors, *this, this);
+    m_widget->setObjectName(QString::number(kGrid));
+    m_widget->FitToCells();
+    Grid()->addWidget(m_widget, NextRow(), 0, 1, 3);
     connect(custom, &QCheckBox::clicked, this, &CImageEffectIndexOffsetDlg::ApplySpinCustom);
-    connect(Check(1377), &QCheckBox::clicked, this, [this] { SchedulePreview(); });
+    connect(show, &QCheckBox::clicked, this, &CImageEffectIndexOffsetDlg::ShowPalette);
+    connect(Check(1377), &QCheckBox::clicked, this, [this] {
+        m_widget->update();
+        SchedulePreview();
+    });
     AddCommonButtons();
     ApplySpinCustom();
+    ShowPalette(show->isChecked());
     SchedulePreview();
+}
+
+CImageEffectIndexOffsetDlg::~CImageEffectIndexOffsetDlg() = default;
+
+void CImageEffectIndexOffsetDlg::ShowPalette(bool on) {
+    m_widget->setVisible(on);
+    m_hint->setVisible(on);
+    adjustSize();
 }
 
 void CImageEffectIndexOffsetDlg::ApplySpinCustom() {
@@ -124,16 +184,23 @@ void CImageEffectIndexOffsetDlg::ApplySpinCustom() {
 }
 
 void CImageEffectIndexOffsetDlg::OnFieldEdited(int id) {
-    if (id == 1378) SchedulePreview();
+    if (id != 1378) return;
+    m_widget->update();
+    SchedulePreview();
 }
 
-void CImageEffectIndexOffsetDlg::SetSourceIndex(int index) { m_source = std::clamp(index, 0, 255); }
+void CImageEffectIndexOffsetDlg::SetSourceIndex(int index) {
+    m_source = std::clamp(index, 0, std::max(0, m_colorCount - 1));
+    m_widget->update();
+}
 
 int CImageEffectIndexOffsetDlg::GetTargetIndex() const {
     return IndexOffsetTarget(m_source, FieldValue(1378), Check(1377)->isChecked(), m_colorCount);
 }
 
-void CImageEffectIndexOffsetDlg::SaveExtra() { Ini().WriteBool(kSection, "ShowPalette", Check(1062)->isChecked()); }
+void CImageEffectIndexOffsetDlg::SaveExtra() {
+    Ini().WriteBool(kSection, "ShowPalette", Check(kShowPalette)->isChecked());
+}
 
 std::unique_ptr<CPreviewParams> CImageEffectIndexOffsetDlg::MakeParams() const {
     auto params = std::make_unique<IndexOffsetParams>();

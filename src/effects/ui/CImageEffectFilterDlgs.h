@@ -4,6 +4,7 @@
 #include <array>
 
 #include "effects/ui/CEffectOptionDlg.h"
+#include "palette/CGeneralIndexColorWnd.h"
 
 class CPresetComboBox;
 class QLineEdit;
@@ -39,12 +40,26 @@ protected:
     std::unique_ptr<CPreviewParams> MakeParams() const override;
 };
 
+class CIndexColorWidget;
+
 // The source cell (red frame) becomes the target cell (green frame) of the
-// active document's palette.
+// active document's palette, shown with "パレット表示"; a click picks the source.
 class CImageEffectIndexOffsetDlg : public CEffectOptionDlg {
     Q_OBJECT
 public:
+    enum : int { kGrid = 1145, kShowPalette = 1062 };
+    class CColorTool : public CGeneralIndexColorTool {
+    public:
+        explicit CColorTool(CImageEffectIndexOffsetDlg& dialog) : m_dialog(dialog) {}
+        void OnLButtonDown(uint16_t flags, CPoint point) override;
+
+    private:
+        CImageEffectIndexOffsetDlg& m_dialog;
+    };
+
     explicit CImageEffectIndexOffsetDlg(CPreviewCommand* command, QWidget* parent = nullptr);
+    ~CImageEffectIndexOffsetDlg() override;
+    CIndexColorWidget* PaletteGrid() const { return m_widget; }
     void SetSourceIndex(int index);
     int GetSourceIndex() const { return m_source; }
     int GetTargetIndex() const;
@@ -57,9 +72,13 @@ protected:
 
 private:
     void ApplySpinCustom();
+    void ShowPalette(bool on);
 
     int m_source = 0;
     int m_colorCount = 0;
+    CGeneralIndexColorWnd m_colors;
+    CIndexColorWidget* m_widget = nullptr;
+    QWidget* m_hint = nullptr;
 };
 
 class CImageEffectCustomFilterDlg : public CEffectOptionDlg {

@@ -27,6 +27,7 @@
 #include "effects/ui/CImageEffectDecorationDlgs.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
+#include "palette/ui/CIndexColorWidget.h"
 
 namespace {
 
@@ -239,7 +240,14 @@ TEST_F(EffectDialogsTest, IndexShiftMarksAndButtonInvert) {
     shift.show();
     ASSERT_EQ(shift.GetColorCount(), 16);
     Type(shift.Field(1378), "3");
-    shift.SetSourceIndex(14);
+    EXPECT_FALSE(shift.PaletteGrid()->isVisibleTo(&shift));
+    Click(shift.Check(CImageEffectIndexOffsetDlg::kShowPalette));
+    ASSERT_TRUE(shift.PaletteGrid()->isVisible());
+    const CRect cell = shift.PaletteGrid()->GetGrid().GetCellRect(14);
+    const CPoint offset = shift.PaletteGrid()->GetGrid().GetHeaderOffset();
+    QTest::mouseClick(shift.PaletteGrid(), Qt::LeftButton, {},
+                      QPoint(offset.x + (cell.left + cell.right) / 2, offset.y + (cell.top + cell.bottom) / 2));
+    EXPECT_EQ(shift.GetSourceIndex(), 14);
     EXPECT_EQ(shift.GetTargetIndex(), 1);
     Click(shift.Check(1377));
     EXPECT_EQ(shift.GetTargetIndex(), 15);
