@@ -291,11 +291,17 @@ CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewC
     LoadFromSection(kDefaultSection);
 }
 
-void CImageEffectSubstituteManyToOneDlg::AddColor(CRgbi color) {
-    auto* item = new QTreeWidgetItem(m_list);
+QTreeWidgetItem* CImageEffectSubstituteManyToOneDlg::AppendRow(CRgbi color) {
+    auto* item = new QTreeWidgetItem;
     item->setData(0, Qt::UserRole, PackComboColor(ToRecord(color)));
     item->setBackground(0, ToQColor(color));
     item->setText(1, QString::fromStdString(ColorText(color)));
+    return item;
+}
+
+void CImageEffectSubstituteManyToOneDlg::AddColor(CRgbi color) {
+    QTreeWidgetItem* item = AppendRow(color);
+    m_list->addTopLevelItem(item);
     m_list->clearSelection();
     item->setSelected(true);
     m_list->setCurrentItem(item);
@@ -327,10 +333,12 @@ void CImageEffectSubstituteManyToOneDlg::LoadFromSection(const std::string& sect
     // A damaged count must not walk millions of keys.
     const int count = std::clamp(m_ini.GetInt(section, "Count", 0), 0, kMaxCount);
     char key[16];
+    QList<QTreeWidgetItem*> rows;
     for (int i = 0; i < count; ++i) {
         std::snprintf(key, sizeof key, "Before%03d", i);
-        AddColor(ReadColor(section, key, CRgbi()));
+        rows.append(AppendRow(ReadColor(section, key, CRgbi())));
     }
+    m_list->addTopLevelItems(rows);
     SetAfter(ReadColor(section, "After", m_after));
 }
 

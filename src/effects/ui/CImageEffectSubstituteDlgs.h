@@ -21,6 +21,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class CSubstituteDlgBase : public QDialog {
     Q_OBJECT
@@ -120,6 +121,7 @@ protected:
     std::unique_ptr<CPreviewParams> MakeParams() const override;
 
 private:
+    QTreeWidgetItem* AppendRow(CRgbi color);
     QTreeWidget* m_list = nullptr;
 };
 

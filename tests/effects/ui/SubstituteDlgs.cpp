@@ -121,6 +121,12 @@ TEST_F(SubstituteDlgsTest, SeveralToOnePresetsAndTheirSubsections) {
     ActiveView active(view);
     const CIniFile ini("Dialog\\Image\\Effect\\SubstituteManyToOne.ini");
     ini.WriteInt("Default", "Count", -4);
+    ini.WriteInt("Default", "Count", 2000000000);
+    {
+        CImageEffectSubstituteManyToOneDlg huge(nullptr);
+        EXPECT_EQ(huge.List()->topLevelItemCount(), CImageEffectSubstituteManyToOneDlg::kMaxCount);
+    }
+    ini.WriteInt("Default", "Count", -4);
     CImageEffectSubstituteManyToOneDlg dlg(nullptr);
     EXPECT_EQ(dlg.List()->topLevelItemCount(), 0) << "a negative count reads nothing";
     for (int v : {1, 2, 3}) dlg.AddColor(CRgbi::FromRgb(uint8_t(v), 0, 0));
