@@ -11,6 +11,7 @@
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
+#include "controls/CAnyValueDlg.h"
 #include "controls/CNumericEdit.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -91,6 +92,24 @@ TEST_F(EffectDialogsMenuTest, ItemsWithOptionsOpenTheirDialogs) {
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 3);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(view.GetUndoRedoList().Undo());
     EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(EffectDialogsMenuTest, ShiftByValuesMovesThePictureRight) {
+    Start({Document("sample.ruv")});
+    ASSERT_NE(ActiveWindow(), nullptr);
+    const std::vector<uint8_t> before = Pixels();
+    OnModal<QDialog>([](QDialog& dialog) {
+        auto* values = dynamic_cast<CAnyValueDlg*>(&dialog);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->windowTitle(), "ドットシフト");
+        values->Field(0)->SetValue(3);
+        values->accept();
+    });
+    FindImageAction(33462)->trigger();
+    const std::vector<uint8_t> after = Pixels();
+    const int width = 24;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 3; x < width; ++x) ASSERT_EQ(after[size_t(y * width + x)], before[size_t(y * width + x - 3)]);
 }
 
 }  // namespace
