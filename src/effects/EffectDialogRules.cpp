@@ -70,8 +70,8 @@ int IndexOffsetTarget(int source, int offset, bool loop, int count) {
 
 int32_t ParseFilterWeight(const std::string& text) {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return int32_t(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
-                                         std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<long long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool ParseFilterMatrix(const std::string& text, std::array<int32_t, 49>& weights) {

@@ -19,7 +19,8 @@ TEST(EffectDialogRules, ScalingByFactorPercentAndAspect) {
     EXPECT_EQ(ScaleSizeByFactor(CSize(4000, 3000), kScaleTimes, 1000, 100, kLimits), kLimits);
     EXPECT_EQ(ScaleSizeByFactor(size, kScalePercent, 1.0, 0, kLimits), CSize(1, 1));
     EXPECT_EQ(ScaleSizeByFactor(CSize(8000, 6000), kScalePercent, 1.0, 10000, CSize(700000, 700000)),
-              CSize(700000, 600000)) << "no overflow in the percentage";
+              CSize(700000, 600000))
+        << "no overflow in the percentage";
     EXPECT_EQ(AspectHeightForWidth(size, 66), 40);
     EXPECT_EQ(AspectWidthForHeight(size, 40), 66);
     EXPECT_EQ(AspectHeightForWidth(CSize(100, 1), 10), 1) << "at least 1";
@@ -40,8 +41,8 @@ TEST(EffectDialogRules, ContinuousRotationAngles) {
         RotateContAngles in;
         double step, end;
     } cases[] = {
-        {0, {0, 7, 90, 1}, 0, 90},      {0, {0, 0, 90, 4}, 30, 90},   {1, {10, 20, 0, 5}, 20, 90},
-        {2, {0, 0, 0, 4}, 90, 270},     {3, {0, 0, 0, 4}, -90, -270},
+        {0, {0, 7, 90, 1}, 0, 90},  {0, {0, 0, 90, 4}, 30, 90},   {1, {10, 20, 0, 5}, 20, 90},
+        {2, {0, 0, 0, 4}, 90, 270}, {3, {0, 0, 0, 4}, -90, -270},
     };
     for (const Case& c : cases) {
         RotateContAngles a = c.in;

@@ -34,8 +34,8 @@ QWidget* CEffectDialogs::Parent() { return QApplication::activeWindow(); }
 
 bool CEffectDialogs::RunLightness(CPreviewCommand& command) {
     const CIniFile ini("Dialog\\Image\\Effect\\Color\\Lightness.ini");
-    CTwoValueSliderDlg dialog(&command, "明るさ・コントラスト補正", "明るさ(&L) : ", {}, -255, 255, "コントラスト(&C) :",
-                              &ini, false, Parent());
+    CTwoValueSliderDlg dialog(&command, "明るさ・コントラスト補正", "明るさ(&L) : ", {}, -255, 255,
+                              "コントラスト(&C) :", &ini, false, Parent());
     dialog.valueMemory = true;
     return dialog.DoModal() == QDialog::Accepted;
 }
@@ -55,9 +55,7 @@ bool CEffectDialogs::RunShift(bool rotate, CPoint& movement) {
     return true;
 }
 
-bool CEffectDialogs::RunRotate(CPreviewCommand& command) {
-    return RunDialog<CImageEffectRotateDlg>(command, Parent());
-}
+bool CEffectDialogs::RunRotate(CPreviewCommand& command) { return RunDialog<CImageEffectRotateDlg>(command, Parent()); }
 
 bool CEffectDialogs::RunRotateCont(CPreviewCommand& command) {
     return RunDialog<CImageEffectRotateContDlg>(command, Parent());

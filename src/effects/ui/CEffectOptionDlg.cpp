@@ -56,7 +56,7 @@ CEditInt* CEffectOptionDlg::AddField(int id, const char* key, const QString& lab
 }
 
 CEditDouble* CEffectOptionDlg::AddDoubleField(int id, const char* key, const QString& label, double value,
-                                             double minimum, double maximum) {
+                                              double minimum, double maximum) {
     const int row = NextRow();
     auto* edit = new CEditDouble(this);
     edit->setObjectName(QString::number(id));

@@ -158,7 +158,8 @@ CImageEffectCutoutDlg::CImageEffectCutoutDlg(CPreviewCommand* command, QWidget* 
     : CImageEffectShadowBaseDlg(command, "切り抜き", "Cutout.ini", parent) {
     AddShadowRows();
     QCheckBox* fill = AddCheck(kFillInside, "FillInside", "内部を塗りつぶす(&F)", true);
-    CChooseColorComboDlg* inside = AddChooser(kInsideColor, "内部の色 : ", "InsideColorKind", "InsideColor", kComboWhite);
+    CChooseColorComboDlg* inside =
+        AddChooser(kInsideColor, "内部の色 : ", "InsideColorKind", "InsideColor", kComboWhite);
     inside->EnableControls(fill->isChecked());
     connect(fill, &QCheckBox::clicked, this, [this](bool on) {
         Chooser(kInsideColor)->EnableControls(on);

@@ -11,12 +11,12 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
+#include "core/CRuvo2Data.h"
 #include "effects/ColorEffects.h"
 #include "effects/ComboColorChoice.h"
 #include "effects/EffectDialogRules.h"
 #include "effects/FilterEffects.h"
 #include "palette/ui/CIndexColorWidget.h"
-#include "core/CRuvo2Data.h"
 #include "platform/Host.h"
 #include "undo/IUndoRedoView.h"
 #include "view/ViewImageCommands.h"
@@ -233,8 +233,9 @@ CImageEffectCustomFilterDlg::CImageEffectCustomFilterDlg(CPreviewCommand* comman
         if (!button->Init(nullptr, id == kSavePreset ? 2 : 50)) button->InitText();
         button->setToolTip(id == kSavePreset ? "現在のデータをプリセットへ保存" : "選択したデータをプリセットから削除");
         presetRow->addWidget(button);
-        connect(button, &QPushButton::clicked, this,
-                id == kSavePreset ? &CImageEffectCustomFilterDlg::SavePreset : &CImageEffectCustomFilterDlg::DeletePreset);
+        connect(
+            button, &QPushButton::clicked, this,
+            id == kSavePreset ? &CImageEffectCustomFilterDlg::SavePreset : &CImageEffectCustomFilterDlg::DeletePreset);
     }
     Grid()->addLayout(presetRow, NextRow(), 0, 1, 3);
     auto* matrix = new QGridLayout;

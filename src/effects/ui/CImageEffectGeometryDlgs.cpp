@@ -241,8 +241,8 @@ void CImageEffectScalingDlg::ShowModeControls() {
 }
 
 void CImageEffectScalingDlg::ApplyFactor() {
-    const CSize size = ScaleSizeByFactor(m_size, m_mode->currentIndex(), Double(kFactor)->m_value,
-                                         FieldValue(kPercent), GetImageCommandCanvasLimits());
+    const CSize size = ScaleSizeByFactor(m_size, m_mode->currentIndex(), Double(kFactor)->m_value, FieldValue(kPercent),
+                                         GetImageCommandCanvasLimits());
     SetFieldValue(kWidth, size.cx);
     SetFieldValue(kHeight, size.cy);
 }
@@ -296,6 +296,7 @@ void CImageEffectDotRotateDlg::Move(int id) {
     if (m_shift)
         command = std::make_unique<CUndoRedoImageEffectDotShift>(offset, &m_view);
     else
-        command = std::make_unique<CUndoRedoImageEffectDotRotate>(offset, CUndoRedoImageEffectDotRotate::kGiven, &m_view);
+        command =
+            std::make_unique<CUndoRedoImageEffectDotRotate>(offset, CUndoRedoImageEffectDotRotate::kGiven, &m_view);
     m_view.GetUndoRedoList().Execute(std::move(command), true);
 }

@@ -32,7 +32,8 @@ const struct {
     const char* text;
     int image;
     const char* tip;
-} kPickers[3] = {{"パ", 9, "パレットから色を選ぶ"}, {"画", 36, "画像から色を選ぶ"}, {"ス", 37, "RGB値などから色を選ぶ"}};
+} kPickers[3] = {
+    {"パ", 9, "パレットから色を選ぶ"}, {"画", 36, "画像から色を選ぶ"}, {"ス", 37, "RGB値などから色を選ぶ"}};
 
 CButtonFlat* MakeFlat(QWidget* parent, int id, const char* text, int image, const char* tip) {
     auto* button = new CButtonFlat(parent);
@@ -351,8 +352,7 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteManyToOneDlg::MakeParams()
 
 // ---- Palette to one ----
 
-CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPreviewCommand* command,
-                                                                             QWidget* parent)
+CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色（パレットから指定） → 1色 置換", "SubstitutePaletteToOne.ini", parent) {
     AddPresetRow();
     m_grid->addWidget(new QLabel("変更前の色(&B) :", this), m_grid->rowCount(), 0, 1, 3);
@@ -371,8 +371,8 @@ CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPr
         connect(button, &QPushButton::clicked, this, [this, id] { MarkAll(id == kMarkAll); });
     }
     m_grid->addLayout(marks, m_grid->rowCount(), 0, 1, 3);
-    m_grid->addWidget(new QLabel("パレットを左ドラッグでマーク、右ドラッグでマーク解除します。", this), m_grid->rowCount(), 0,
-                      1, 3);
+    m_grid->addWidget(new QLabel("パレットを左ドラッグでマーク、右ドラッグでマーク解除します。", this),
+                      m_grid->rowCount(), 0, 1, 3);
     AddColorRow("変更後の色(&A) :", kAfterSwatch, kAfterText, kAfterPalette, kAfterImage, kAfterValues);
     AddCommonButtons();
     m_after = ReadColor("General", "After", CRgbi());

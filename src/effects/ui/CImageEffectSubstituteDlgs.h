@@ -29,7 +29,13 @@ public:
     enum : int { kOk = 1, kCancel = 2, kPreview = 1119, kRelease = 1201 };
     enum : int { kPresets = 1062, kSavePreset = 1063, kDeletePreset = 1064 };
     // The after colour's controls, shared by the three dialogs.
-    enum : int { kAfterSwatch = 1191, kAfterText = 1195, kAfterPalette = 1197, kAfterImage = 1193, kAfterValues = 1194 };
+    enum : int {
+        kAfterSwatch = 1191,
+        kAfterText = 1195,
+        kAfterPalette = 1197,
+        kAfterImage = 1193,
+        kAfterValues = 1194
+    };
 
     int DoModal() { return exec(); }
     QPushButton* Button(int id) const;

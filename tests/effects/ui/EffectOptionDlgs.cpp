@@ -287,7 +287,8 @@ TEST_F(EffectDialogsTest, ShadowContinuousUseRecordsEachRunAndStaysOpen) {
         openAfterRuns = dlg.isVisible() ? Rows(view) : -1;
         Click(dlg.Button(CEffectOptionDlg::kCancel));
     });
-    EXPECT_FALSE(view.undoList.Execute(std::make_unique<CUndoRedoImageEffectShadow>(ShadowParams(), true, &view), true));
+    EXPECT_FALSE(
+        view.undoList.Execute(std::make_unique<CUndoRedoImageEffectShadow>(ShadowParams(), true, &view), true));
     EXPECT_EQ(openAfterRuns, 3);
     EXPECT_EQ(Rows(view), 3) << "closing adds nothing";
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(view.undoList.Undo());

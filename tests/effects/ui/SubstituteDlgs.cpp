@@ -170,9 +170,8 @@ TEST_F(SubstituteDlgsTest, MarkAllSendsOnlyTheDocumentsColours) {
         dlg.SetAfter(CRgbi::FromIndex(7));
         QTest::mouseClick(dlg.Button(1), Qt::LeftButton);
     });
-    EXPECT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageEffectSubstitutePaletteToOne>(
-                                          SubstitutePaletteToOneParams(), &view),
-                                      true));
+    EXPECT_TRUE(view.undoList.Execute(
+        std::make_unique<CUndoRedoImageEffectSubstitutePaletteToOne>(SubstitutePaletteToOneParams(), &view), true));
     for (size_t i = 0; i < layer.GetPixelBytes(); ++i) ASSERT_EQ(layer.GetPixels()[i], 7) << i;
     std::array<uint8_t, 256> stored{};
     ASSERT_TRUE(CIniFile("Dialog\\Image\\Effect\\SubstitutePaletteToOne.ini")
