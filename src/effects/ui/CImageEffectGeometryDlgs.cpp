@@ -208,7 +208,7 @@ CImageEffectScalingDlg::CImageEffectScalingDlg(CPreviewCommand* command, CSize s
     m_mode->setCurrentIndex(std::clamp(Ini().GetInt(kSection, "ScaleMode", 0), 0, 2));
     Grid()->addWidget(m_mode, NextRow(), 1);
     AddDoubleField(kFactor, nullptr, "倍率(&M) : ", 1.0, 0, 100);
-    AddField(kPercent, nullptr, "割合(&P) : ", 100, 0, 10000);
+    AddField(kPercent, nullptr, "割合 : ", 100, 0, 10000);
     AddCheck(kInterpolate, "Interpolating", "線形補間(&L) ", true);
     AddCheck(kKeepAspect, "KeepAspectRatio", "縦横の比率を保持(&R)", true);
     AddCheck(kScale01, "Scale01", "0.1単位で補正(&H)", false);
