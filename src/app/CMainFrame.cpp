@@ -36,6 +36,7 @@
 #include "core/ui/WindowFunctions.h"
 #include "effects/GeometricEffects.h"
 #include "effects/ImageEffectCommands.h"
+#include "effects/ui/CEffectDialogs.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "files/CSusiePluginManager.h"
@@ -132,6 +133,7 @@ bool CMainFrame::OnCreate() {
     m_viewShell->services.backups = m_backups.get();
     m_viewShell->services.commands = &GetImageEffectViewCommands();
     RegisterImageEffectCommands();
+    InstallEffectDialogs();
     GetImageTone().ExchangeOffset(false);
     LoadToneImage(GetImageTone());
     m_viewShell->editorValues.screenTone = &GetImageTone();
