@@ -122,6 +122,10 @@ TEST_F(CaptureDestTest, CanvasFollowsThePatternOrTheFixedScreen) {
     EXPECT_EQ(pane.GetCanvasRect(), CRect(-64, -64, 64, 64));
     EXPECT_EQ(At(10, 0), kRed);
     EXPECT_EQ(At(9, 0), kWhite);
+    // The merged image of a page with one visible layer is that layer.
+    frame.GetPart(0)->m_visibleLayer = 1;
+    pane.RenderFrames(false);
+    EXPECT_EQ(At(10, 0), kRed);
 
     frame.m_use = 1;
     AddPart(AddFrame(-300, 0), v, CRect(16, 0, 20, 4), CPoint(0, 0));
