@@ -9,6 +9,7 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureLimits.h"
+#include "platform/Host.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
@@ -100,7 +101,10 @@ void CCaptureFrameDestImageWnd::ActivateCaptureList(CaptureListKind kind) {
 }
 
 void CCaptureFrameDestImageWnd::ShowStatus(const std::string& text) const {
-    if (m_hooks.status) m_hooks.status(text);
+    if (m_hooks.status)
+        m_hooks.status(text);
+    else
+        Host().SetStatusText(text);
 }
 
 void CCaptureFrameDestImageWnd::NotifyListsChanged() const {

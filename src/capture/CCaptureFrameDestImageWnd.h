@@ -32,7 +32,7 @@ public:
         std::function<void()> listsChanged;
         // The title follows the zoom and the mode.
         std::function<void()> titleChanged;
-        // Status bar text of a drag.
+        // Status bar text of a drag (unset: the status bar's message pane).
         std::function<void(const std::string&)> status;
     };
 

@@ -5,7 +5,9 @@
 #include <QToolBar>
 
 #include "capture/CCaptureData.h"
+#include "capture/CCapturePattern.h"
 #include "capture/CCaptureSourceMarker.h"
+#include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureDestScreenFixedConfigDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
@@ -14,8 +16,6 @@
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "platform/CCmdUI.h"
-#include "view/CRuvo2ViewManager.h"
-#include "view/CViewShell.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/CGeneralImageWidget.h"
 
@@ -34,9 +34,14 @@ bool IsZoomCommand(int id) {
 }
 
 // Commands the capture frame window runs for this window.
-bool IsForwarded(int id) {
-    return id == CCaptureFrameDestDlg::ID_PREV_FRAME || id == CCaptureFrameDestDlg::ID_NEXT_FRAME ||
-           id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO;
+bool IsForwarded(int id) { return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO; }
+
+// The frame before or after the current one, as the frame list would make it
+// current; none past either end.
+int SteppedFrameIndex(const CCapturePattern* pattern, int step) {
+    if (!pattern) return -1;
+    const int next = pattern->GetFrames().GetCurrentIndex() + step;
+    return next >= 0 && next < pattern->GetFrameCount() ? next : -1;
 }
 
 }  // namespace
@@ -71,9 +76,6 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
     hooks.listsChanged = [] {
         if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
             for (CaptureListKind kind : {CaptureListKind::frame, CaptureListKind::part}) frame->GetList(kind).update();
-    };
-    hooks.status = [](const std::string& text) {
-        if (CRuvo2ViewManager* views = GetViewManager()) views->GetShell().SetCursorPositionText(text);
     };
     resize(320, 320);
     SetInitialised();
@@ -200,6 +202,17 @@ bool CCaptureFrameDestDlg::OnCommand(int id) {
             m_image.SetZoom(ZoomFromCommand(id), nullptr, false, true, true, false);
         return true;
     }
+    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
+        CCapturePattern* pattern = m_image.GetCurrentPattern();
+        const int index = SteppedFrameIndex(pattern, id == ID_PREV_FRAME ? -1 : 1);
+        if (index < 0) return true;
+        SelectOnly(pattern->GetFrames(), index, true);
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
+            frame->RefreshAll();
+        else
+            m_image.Refresh();
+        return true;
+    }
     if (OnColorCommand(id)) {
         UpdateToolBars(-1, false);
         return true;
@@ -313,6 +326,10 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
             ui.Enable(zoom > GetMinZoomLevel());
         else
             ui.Enable(true), ui.SetCheck(ZoomFromCommand(id) == zoom ? 1 : 0);
+        return;
+    }
+    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
+        ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id == ID_PREV_FRAME ? -1 : 1) >= 0);
         return;
     }
     auto check = [&ui](bool on) {

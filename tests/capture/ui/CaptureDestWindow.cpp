@@ -231,6 +231,15 @@ TEST_F(CaptureDestWindowTest, NudgeKeysTitleAndEachDocumentsZoom) {
     EXPECT_EQ(Pane().GetZoomFactor(), 1);
     dialog->SetCaptureData(&data);
     EXPECT_EQ(Pane().GetZoomFactor(), 2);
+    // Page Down and Page Up step through the frames.
+    AddFrame(50, 0);
+    QTest::keyClick(dialog.get(), Qt::Key_PageDown);
+    EXPECT_EQ(Pattern().GetFrames().GetCurrentIndex(), 1);
+    QTest::keyClick(dialog.get(), Qt::Key_PageDown);
+    EXPECT_EQ(Pattern().GetFrames().GetCurrentIndex(), 1);
+    QTest::keyClick(dialog.get(), Qt::Key_PageUp);
+    EXPECT_EQ(Pattern().GetFrames().GetCurrentIndex(), 0);
+
     capture.list = CaptureListKind::frame;
     dialog->UpdateTitle();
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("キャプチャフレーム表示先調節 [ x2 ]"));
