@@ -51,6 +51,9 @@ CCaptureFrameDestDlg* CCaptureFrameDestDlg::GetInstance() { return g_instance; }
 CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャフレーム表示先調節"));
     m_pane = new CGeneralImageWidget(m_image, this);
+    // The window's keys nudge and step frames: the pane must not take the
+    // arrow and page keys for scrolling.
+    m_pane->setFocusPolicy(Qt::NoFocus);
     if (IFloatingWndHost* host = GetHost()) {
         m_toolBar = host->CreateToolBar(*this);
         if (m_toolBar && !AddToolBar(m_toolBar, {ID_TOOL_MOVE, ID_TOOL_ROUPE, ID_TOOL_PALM, 0, ID_EDIT_UNIT1,
