@@ -143,6 +143,21 @@ TEST_F(CaptureDestTest, CanvasFollowsThePatternOrTheFixedScreen) {
     for (int x = 0; x < 256; ++x) ASSERT_NE(At(x, 1), kBlue) << x;
 }
 
+TEST_F(CaptureDestTest, QuarterTurnedPartsExchangeWidthAndHeight) {
+    HarnessView& v = Source();
+    CCaptureFrame& frame = AddFrame(10, 20);
+    CCapturePart& part = AddPart(frame, v, CRect(0, 0, 8, 4), CPoint(1, 2));
+    Show();
+    const CPoint origin(0, 0);
+    EXPECT_EQ(pane.GetPartRect(part, frame, &origin), CRect(11, 22, 19, 26));
+    for (uint8_t code : {CCapturePart::kLeft90, CCapturePart::kRight270}) {
+        part.m_rotate = code;
+        EXPECT_EQ(pane.GetPartRect(part, frame, &origin), CRect(11, 22, 15, 30)) << int(code);
+    }
+    part.m_rotate = CCapturePart::kLeft180;
+    EXPECT_EQ(pane.GetPartRect(part, frame, &origin), CRect(11, 22, 19, 26));
+}
+
 TEST_F(CaptureDestTest, CentreLinesRunAlongTheFixedScreensLeftAndTopEdges) {
     pane.GetSettings().fixedCanvas = true;
     Show();

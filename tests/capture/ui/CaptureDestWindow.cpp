@@ -226,11 +226,17 @@ TEST_F(CaptureDestWindowTest, NudgeKeysTitleAndEachDocumentsZoom) {
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_EQ(Pane().GetZoomFactor(), 2);
 
+    ASSERT_TRUE(dialog->OnCommand(32789));
+    ASSERT_TRUE(Pane().ScrollToImagePos(40, 30, true, false));
+    const CPoint scroll(Pane().HScroll().position, Pane().VScroll().position);
     CCaptureData other;
     dialog->SetCaptureData(&other);
     EXPECT_EQ(Pane().GetZoomFactor(), 1);
     dialog->SetCaptureData(&data);
-    EXPECT_EQ(Pane().GetZoomFactor(), 2);
+    EXPECT_EQ(Pane().GetZoomFactor(), 8);
+    EXPECT_EQ(CPoint(Pane().HScroll().position, Pane().VScroll().position), scroll);
+    EXPECT_EQ(scroll, CPoint(40, 30));
+    ASSERT_TRUE(dialog->OnCommand(32785));
     // Page Down and Page Up step through the frames.
     AddFrame(50, 0);
     QTest::keyClick(dialog.get(), Qt::Key_PageDown);
