@@ -127,8 +127,21 @@ TEST_F(CaptureDestWindowTest, PartDragsSnapKeepToAnAxisAndStopAtTheLimit) {
 
     part.m_dest = CPoint(7990, 0);
     Show();
+    // A right click during a part drag puts the part back exactly.
+    const QPoint from = Client(CPoint(7991, 1));
+    Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + QPoint(-30, 7));
+    EXPECT_EQ(part.m_dest, CPoint(7960, 7));
+    Send(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, from + QPoint(-30, 7));
+    EXPECT_EQ(part.m_dest, CPoint(7990, 0));
+    Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::RightButton, from + QPoint(-30, 7));
+    Send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, from + QPoint(-30, 7));
+    EXPECT_EQ(part.m_dest, CPoint(7990, 0));
+
+    const size_t dragged = Steps();
     Drag(CPoint(7991, 1), CPoint(1010, 0));
     EXPECT_EQ(part.m_dest, CPoint(8000, 0));
+    EXPECT_EQ(Steps(), dragged + 1);
 
     // A release without movement records nothing.
     const size_t before = Steps();
