@@ -8,6 +8,8 @@
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/ToolBarCommandTable.h"
+#include "capture/CCaptureSourceMarker.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CRuvo2Palette.h"
@@ -51,6 +53,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     editor.layerPicker = &picker;
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
+    editor.captureOutlines = &GetCaptureSourceMarker();
 }
 
 bool CAppViewShell::IsCommandKeyDown(int command) {

@@ -12,6 +12,7 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
@@ -129,6 +130,7 @@ void CMainFrame::CreatePanels() {
     ConnectLayerToolBarCombos();
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
+    new CCaptureFrameDestDlg(this);
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
     // What a window reads when it is created: each panel's own settings.

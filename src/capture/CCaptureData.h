@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capture/CCaptureBaseData.h"
+#include "capture/CCaptureFrameDestWndInfo.h"
 #include "capture/CCapturePart.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CFrameCoordinateSystem.h"
@@ -60,6 +61,9 @@ public:
     // Every part of every pattern and frame.
     void ForEachPart(const std::function<void(CCapturePart&)>& fn) const;
 
+    // The destination pane's zoom and scroll for this document (memory only).
+    CCaptureFrameDestWndInfo& GetDestWndInfo() { return m_destWndInfo; }
+
 protected:
     void ClearContent() override;
 
@@ -70,6 +74,7 @@ private:
     uint8_t m_delayUnit;
     CFrameCoordinateSystem m_coordinates;
     int32_t m_patternNameCounter = 0;
+    CCaptureFrameDestWndInfo m_destWndInfo;
 };
 
 // 0 not recognised, 1 the older fixed-layout form, 2 the older text form,

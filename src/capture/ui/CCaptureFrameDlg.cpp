@@ -9,9 +9,11 @@
 #include <algorithm>
 
 #include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureSourceMarker.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureArrays.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "core/ChangeNotifications.h"
 #include "platform/CCmdUI.h"
@@ -101,6 +103,7 @@ void CCaptureFrameDlg::RefreshAll() {
     RefreshPicker();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
+    NotifyCaptureDestWindow(GetCurrentData());
 }
 
 void CCaptureFrameDlg::RefreshTabs() {
@@ -129,6 +132,7 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
     if (kind == CaptureListKind::pattern) RefreshPicker();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
+    NotifyCaptureDestWindow(GetCurrentData());
 }
 
 void CCaptureFrameDlg::LayoutChildren(bool) {
@@ -175,6 +179,8 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: return m_forward && m_forward(id);
+    case ID_SHOW_DEST: ToggleCaptureDestWindow(); return true;
+    case ID_SOURCE_MARKS: ToggleCaptureSourceMarks(); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -189,6 +195,8 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_EDIT_REDO: ui.Enable(commands.CanRedo()); return;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr); return;
+    case ID_SHOW_DEST: ui.SetCheck(IsCaptureDestWindowShown() ? 1 : 0); return;
+    case ID_SOURCE_MARKS: ui.SetCheck(GetCaptureSourceMarker().IsEnabled() ? 1 : 0); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

@@ -25,7 +25,9 @@ public:
         ID_UNDO = 33791,
         ID_REDO = 33792,
         ID_EDIT_UNDO = 57643,
-        ID_EDIT_REDO = 57644
+        ID_EDIT_REDO = 57644,
+        ID_SHOW_DEST = 33823,
+        ID_SOURCE_MARKS = 34119
     };
     static constexpr int kDefaultFramePaneHeight = 240;
 

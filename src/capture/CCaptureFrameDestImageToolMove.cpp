@@ -1,0 +1,368 @@
+#include "capture/CCaptureFrameDestImageToolMove.h"
+
+#include <algorithm>
+
+#include "capture/CCaptureCommandFrames.h"
+#include "capture/CCaptureCommandParts.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrame.h"
+#include "capture/CCaptureFrameDestImageWnd.h"
+#include "capture/CCapturePart.h"
+#include "capture/CCapturePattern.h"
+#include "capture/CaptureArrays.h"
+#include "capture/CaptureLimits.h"
+#include "view/DragGeometry.h"
+#include "view/MouseKeys.h"
+#include "view/ViewMessages.h"
+
+namespace {
+
+// Entries of the tools' cursor set.
+constexpr int kCursorOverPart = 57;
+constexpr int kCursorParts = 23;
+constexpr int kCursorFrame = 56;
+
+int32_t AbsoluteOf(const CFrameInt& value) { return value.IsRelative() ? value.GetResolved() : value.GetValue(); }
+
+}  // namespace
+
+bool IsShapeCorrectionKeyHeld() { return MouseKeys().IsActive(kMouseKeyCorrectShape); }
+
+CCaptureFrameDestImageToolMove::CCaptureFrameDestImageToolMove(CCaptureFrameDestImageWnd* pane)
+    : CGeneralImageTool(pane, CCaptureFrameDestImageWnd::kToolMove), m_pane(pane) {}
+
+CCaptureFrameDestImageToolMove::~CCaptureFrameDestImageToolMove() = default;
+
+// ---- Hit tests ----
+
+int CCaptureFrameDestImageToolMove::HitTestDestPart(CPoint point) const {
+    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return -1;
+    const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
+    for (int i = 0; i < frame->GetPartCount(); ++i)
+        if (m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft).PtInRect(point)) return i;
+    return -1;
+}
+
+int CCaptureFrameDestImageToolMove::HitTestDestSelectedPart(CPoint point) const {
+    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return -1;
+    const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
+    const CBaseDataPtrArray& parts = frame->GetParts();
+    for (int i = 0; i < frame->GetPartCount(); ++i) {
+        if (i != parts.GetCurrentIndex() && !parts.GetAt(i)->IsSelected()) continue;
+        if (m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft).PtInRect(point)) return i;
+    }
+    return -1;
+}
+
+// ---- Pointer ----
+
+CPoint CCaptureFrameDestImageToolMove::PointerToCanvas(uint16_t, CPoint client) const {
+    CPoint p = ClientToImage(client);
+    if (IsShapeCorrectionKeyHeld()) ConstrainToAxis(m_start, p);
+    return p;
+}
+
+CPoint CCaptureFrameDestImageToolMove::Snap(CPoint start, CPoint raw) const {
+    const CSize unit = m_pane->GetDestEditUnit();
+    if (unit.cx == 1 && unit.cy == 1) return raw;
+    CPoint a = start, n = raw;
+    SnapToEditUnit(a, unit);
+    SnapToEditUnit(n, unit);
+    return start + n - a;
+}
+
+void CCaptureFrameDestImageToolMove::OnSetCursor() {
+    IGeneralImageWindow* window = m_pane->GetWindow();
+    if (!window) return;
+    int cursor = -1;
+    if (m_pane->IsPartMode()) {
+        const CCaptureFrame* frame = m_pane->GetCurrentFrame();
+        if (HitTestDestPart(ClientToImage(window->GetCursorClientPos())) >= 0)
+            cursor = kCursorOverPart;
+        else if (frame && frame->GetPartCount() > 0)
+            cursor = kCursorParts;
+    } else if (const CCapturePattern* pattern = m_pane->GetCurrentPattern(); pattern && pattern->GetFrameCount() > 0) {
+        cursor = kCursorFrame;
+    }
+    window->ShowToolCursor(cursor);
+}
+
+// ---- Buttons ----
+
+void CCaptureFrameDestImageToolMove::OnLButtonDown(uint16_t flags, CPoint point) {
+    m_start = ClientToImage(point);
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    if (!m_pane->IsPartMode()) {
+        m_savedX = frame->m_x;
+        m_savedY = frame->m_y;
+        BeginDrag(kDragLeft, kFrameDrag);
+        return;
+    }
+    if (const int selected = HitTestDestSelectedPart(m_start); selected >= 0) {
+        m_anchor = selected;
+        BeginPartDrag();
+        return;
+    }
+    const int hit = HitTestDestPart(m_start);
+    if (hit < 0) {
+        BeginBand(flags, point);
+        return;
+    }
+    if (flags & (MK_CONTROL | MK_SHIFT)) {
+        if (ToggleSelection(frame->GetParts(), hit)) {
+            m_pane->NotifyListsChanged();
+            m_pane->Redraw(true, false);
+        }
+        return;
+    }
+    m_anchor = hit;
+    SelectOnly(frame->GetParts(), hit, false);
+    m_pane->NotifyListsChanged();
+    m_pane->Redraw(true, false);
+    BeginPartDrag();
+}
+
+void CCaptureFrameDestImageToolMove::OnMouseMove(uint16_t flags, CPoint point) {
+    if (!IsDragging(kDragLeft)) return;
+    if (StartAutoScroll()) return;
+    switch (GetSubMode()) {
+    case kFrameDrag: DragFrame(flags, point); break;
+    case kPartDrag: DragParts(flags, point); break;
+    case kBand: UpdateBand(point); break;
+    default: break;
+    }
+}
+
+void CCaptureFrameDestImageToolMove::OnLButtonUp(uint16_t, CPoint) {
+    if (!IsDragging(kDragLeft)) return;
+    EndDrag();
+    switch (GetSubMode()) {
+    case kFrameDrag: CommitFrameDrag(); break;
+    case kPartDrag: CommitPartDrag(); break;
+    case kBand:
+        m_bandResult.reset();
+        m_pane->FlushDirtyRect();
+        break;
+    default: break;
+    }
+}
+
+void CCaptureFrameDestImageToolMove::OnRButtonDown(uint16_t, CPoint) {
+    if (IsDragging(kDragLeft)) {
+        EndDrag();
+        switch (GetSubMode()) {
+        case kFrameDrag: CancelFrameDrag(); break;
+        case kPartDrag: CancelPartDrag(); break;
+        case kBand: CancelBand(); break;
+        default: break;
+        }
+        return;
+    }
+    if (m_pane->IsPartMode())
+        m_pane->ActivateCaptureList(CaptureListKind::frame);
+    else if (m_pane->IsPartPaneVisible())
+        m_pane->ActivateCaptureList(CaptureListKind::part);
+}
+
+// ---- Frame drag ----
+
+void CCaptureFrameDestImageToolMove::DragFrame(uint16_t flags, CPoint client) {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    const CPoint p = PointerToCanvas(flags, client);
+    const CPoint a(AbsoluteOf(m_savedX), AbsoluteOf(m_savedY));
+    CPoint n = Snap(a, a + p - m_start);
+    n.x = ClampRange(n.x, -kCaptureFramePositionLimit, kCaptureFramePositionLimit);
+    n.y = ClampRange(n.y, -kCaptureFramePositionLimit, kCaptureFramePositionLimit);
+    if (n == frame->GetDestPos()) return;
+    frame->m_x = m_savedX;
+    frame->m_x.MoveTo(n.x);
+    frame->m_y = m_savedY;
+    frame->m_y.MoveTo(n.y);
+    ShowFrameDragStatus();
+}
+
+void CCaptureFrameDestImageToolMove::ShowFrameDragStatus() {
+    m_pane->RenderFrames(true);
+    m_pane->NotifyListsChanged();
+    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    CRect rect = frame->GetBounds(m_pane->GetCaptureData()->GetCoordinateSystem());
+    rect.OffsetRect(frame->GetDestPos());
+    m_pane->ShowStatus(FormatRectStatus(rect));
+}
+
+void CCaptureFrameDestImageToolMove::CommitFrameDrag() {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame || (!frame->m_x.IsDifferent(m_savedX) && !frame->m_y.IsDifferent(m_savedY))) return;
+    auto values = std::make_unique<CCaptureFrame>(*frame);
+    frame->m_x = m_savedX;
+    frame->m_y = m_savedY;
+    auto command = std::make_unique<CCaptureCommandFrameProperty>(7);
+    command->AddRecord(m_pane->GetCurrentPattern()->GetFrames().GetCurrentIndex(), std::move(values));
+    ExecuteCaptureCommand(*m_pane->GetCaptureData(), std::move(command), true);
+}
+
+void CCaptureFrameDestImageToolMove::CancelFrameDrag() {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    frame->m_x = m_savedX;
+    frame->m_y = m_savedY;
+    ShowFrameDragStatus();
+}
+
+// ---- Part drag ----
+
+void CCaptureFrameDestImageToolMove::BeginPartDrag() {
+    m_savedDest.clear();
+    if (CCaptureFrame* frame = m_pane->GetCurrentFrame()) {
+        std::vector<unsigned> selected;
+        frame->GetParts().GetSelectedIndices(selected);
+        for (unsigned index : selected) m_savedDest.push_back(frame->GetPart(int(index))->m_dest);
+    }
+    BeginDrag(kDragLeft, kPartDrag);
+}
+
+void CCaptureFrameDestImageToolMove::DragParts(uint16_t flags, CPoint client) {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    std::vector<unsigned> selected;
+    frame->GetParts().GetSelectedIndices(selected);
+    const CPoint p = PointerToCanvas(flags, client);
+    CPoint a;
+    if (const auto at = std::find(selected.begin(), selected.end(), unsigned(m_anchor));
+        at != selected.end() && size_t(at - selected.begin()) < m_savedDest.size())
+        a = m_savedDest[size_t(at - selected.begin())];
+    const CPoint delta = Snap(a, a + p - m_start) - a;
+    bool changed = false;
+    for (size_t i = 0; i < selected.size() && i < m_savedDest.size(); ++i) {
+        CCapturePart& part = *frame->GetPart(int(selected[i]));
+        const CPoint dest = ClampCapturePoint(int64_t(m_savedDest[i].x) + delta.x, int64_t(m_savedDest[i].y) + delta.y);
+        if (dest == part.m_dest) continue;
+        part.m_dest = dest;
+        changed = true;
+    }
+    if (changed) ShowPartDragStatus();
+}
+
+void CCaptureFrameDestImageToolMove::ShowPartDragStatus() {
+    m_pane->RenderFrames(true);
+    m_pane->NotifyListsChanged();
+    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame || frame->GetParts().GetSelectedCount() > 1) return;
+    const CCapturePart* part = static_cast<const CCapturePart*>(frame->GetParts().GetCurrentElement());
+    if (!part) return;
+    CRect rect = m_pane->GetPartRect(*part, *frame);
+    rect.OffsetRect(m_pane->GetCanvasRect().TopLeft());
+    m_pane->ShowStatus(FormatRectStatus(rect));
+}
+
+void CCaptureFrameDestImageToolMove::CommitPartDrag() {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    std::vector<unsigned> selected;
+    frame->GetParts().GetSelectedIndices(selected);
+    auto command = std::make_unique<CCaptureCommandPartProperty>(17);
+    for (size_t i = 0; i < selected.size() && i < m_savedDest.size(); ++i) {
+        CCapturePart& part = *frame->GetPart(int(selected[i]));
+        if (part.m_dest == m_savedDest[i]) continue;
+        auto values = std::make_unique<CCapturePart>(part);
+        part.m_dest = m_savedDest[i];
+        command->AddRecord(int(selected[i]), -1, std::move(values));
+    }
+    m_savedDest.clear();
+    // A drag that moved nothing ends without a message or an undo step.
+    ExecuteCaptureCommand(*m_pane->GetCaptureData(), std::move(command), false);
+}
+
+void CCaptureFrameDestImageToolMove::CancelPartDrag() {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    std::vector<unsigned> selected;
+    frame->GetParts().GetSelectedIndices(selected);
+    for (size_t i = 0; i < selected.size() && i < m_savedDest.size(); ++i)
+        frame->GetPart(int(selected[i]))->m_dest = m_savedDest[i];
+    m_savedDest.clear();
+    ShowPartDragStatus();
+}
+
+// ---- Band ----
+
+void CCaptureFrameDestImageToolMove::BeginBand(uint16_t flags, CPoint client) {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    BeginDrag(kDragLeft, kBand);
+    const CBaseDataPtrArray& parts = frame->GetParts();
+    m_bandSnapshot = Snapshot();
+    m_bandSnapshot.current = parts.GetCurrentIndex();
+    for (int i = 0; i < parts.GetSize(); ++i)
+        if (i != m_bandSnapshot.current && parts.GetAt(i)->IsSelected()) m_bandSnapshot.selected.push_back(unsigned(i));
+    m_bandResult.reset();
+    m_baseList.clear();
+    if (flags & (MK_CONTROL | MK_SHIFT)) parts.GetSelectedIndices(m_baseList);
+    UpdateBand(client);
+}
+
+void CCaptureFrameDestImageToolMove::UpdateBand(CPoint client) {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    const CPoint p = ClientToImage(client);
+    const CRect band(std::min(m_start.x, p.x), std::min(m_start.y, p.y), std::max(m_start.x, p.x) + 1,
+                     std::max(m_start.y, p.y) + 1);
+    if (band == m_pane->GetBandRect()) return;
+
+    std::vector<unsigned> result;
+    const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
+    for (int i = 0; i < frame->GetPartCount(); ++i) {
+        CRect overlap;
+        if (overlap.IntersectRect(m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft), band))
+            result.push_back(unsigned(i));
+    }
+    // A part the band has covered no longer stays selected by the base list.
+    for (size_t i = m_baseList.size(); i-- > 0;) {
+        const auto at = std::lower_bound(result.begin(), result.end(), m_baseList[i]);
+        if (at != result.end() && *at == m_baseList[i])
+            m_baseList.erase(m_baseList.begin() + std::ptrdiff_t(i));
+        else
+            result.insert(at, m_baseList[i]);
+    }
+    Snapshot next;
+    if (result.empty()) {
+        next.current = m_bandSnapshot.current;
+    } else {
+        const bool keep = std::find(result.begin(), result.end(), unsigned(m_bandSnapshot.current)) != result.end();
+        next.current = keep ? m_bandSnapshot.current : int(result.front());
+        result.erase(std::find(result.begin(), result.end(), unsigned(next.current)));
+        next.selected = std::move(result);
+    }
+    if (m_bandResult && *m_bandResult == next) {
+        m_pane->SetBandRect(band);
+        m_pane->DrawBand();
+        return;
+    }
+    m_bandResult = std::make_unique<Snapshot>(next);
+    m_pane->SetBandRect(band);
+    ApplySnapshot(next);
+}
+
+void CCaptureFrameDestImageToolMove::ApplySnapshot(const Snapshot& snapshot) {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    if (!frame) return;
+    CBaseDataPtrArray& parts = frame->GetParts();
+    parts.DeselectAll();
+    parts.ClearCurrent();
+    if (snapshot.current >= 0 && snapshot.current < parts.GetSize()) parts.SetCurrentIndex(snapshot.current);
+    for (unsigned index : snapshot.selected)
+        if (int(index) < parts.GetSize()) parts.GetAt(int(index))->SetSelected(true);
+    m_pane->NotifyListsChanged();
+    m_pane->Redraw(true, false);
+}
+
+void CCaptureFrameDestImageToolMove::CancelBand() {
+    m_bandResult.reset();
+    ApplySnapshot(m_bandSnapshot);
+    m_pane->FlushDirtyRect();
+}

@@ -1,0 +1,408 @@
+#include "capture/ui/CCaptureFrameDestDlg.h"
+
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "capture/CCaptureData.h"
+#include "capture/CCapturePattern.h"
+#include "capture/CCaptureSourceMarker.h"
+#include "capture/CaptureArrays.h"
+#include "capture/ui/CCaptureDestScreenFixedConfigDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCaptureListWnds.h"
+#include "controls/CChooseColorByScrollBarDlg.h"
+#include "core/CColor.h"
+#include "core/CIniFile.h"
+#include "core/CommandState.h"
+#include "platform/CCmdUI.h"
+#include "view/ZoomFunctions.h"
+#include "view/ui/CGeneralImageWidget.h"
+
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr const char* kFrameIniName = "FloatWnd\\CaptureFrame.ini";
+CCaptureFrameDestDlg* g_instance = nullptr;
+
+// White, black, red, yellow: the fixed colours of the colour commands.
+constexpr uint32_t kFixedColors[] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FFFF};
+
+bool IsZoomCommand(int id) {
+    return id == CCaptureFrameDestDlg::ID_ZOOM_IN || id == CCaptureFrameDestDlg::ID_ZOOM_OUT ||
+           (id >= 32774 && id <= 32794);
+}
+
+// Commands the capture frame window runs for this window.
+bool IsForwarded(int id) { return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO; }
+
+// The frame before or after the current one, as the frame list would make it
+// current; none past either end.
+int SteppedFrameIndex(const CCapturePattern* pattern, int step) {
+    if (!pattern) return -1;
+    const int next = pattern->GetFrames().GetCurrentIndex() + step;
+    return next >= 0 && next < pattern->GetFrameCount() ? next : -1;
+}
+
+}  // namespace
+
+CCaptureFrameDestDlg* CCaptureFrameDestDlg::GetInstance() { return g_instance; }
+
+CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) {
+    setWindowTitle(QString::fromUtf8("キャプチャフレーム表示先調節"));
+    m_pane = new CGeneralImageWidget(m_image, this);
+    // The window's keys nudge and step frames: the pane must not take the
+    // arrow and page keys for scrolling.
+    m_pane->setFocusPolicy(Qt::NoFocus);
+    if (IFloatingWndHost* host = GetHost()) {
+        m_toolBar = host->CreateToolBar(*this);
+        if (m_toolBar && !AddToolBar(m_toolBar, {ID_TOOL_MOVE, ID_TOOL_ROUPE, ID_TOOL_PALM, 0, ID_EDIT_UNIT1,
+                                                 ID_EDIT_UNIT2, 0, ID_NUDGE_UP, ID_NUDGE_DOWN, ID_NUDGE_LEFT,
+                                                 ID_NUDGE_RIGHT, 0, ID_PREV_FRAME, ID_NEXT_FRAME})) {
+            delete m_toolBar;
+            m_toolBar = nullptr;
+        }
+        m_menuBar = host->CreateMenuBar(*this, kMenuId);
+    }
+    CCaptureFrameDestImageWnd::Hooks& hooks = m_image.GetHooks();
+    hooks.titleChanged = [this] { UpdateTitle(); };
+    hooks.activateList = [](CaptureListKind kind) {
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) {
+            frame->GetDocuments().SetActiveCaptureList(kind);
+            frame->RefreshAll();
+        }
+    };
+    hooks.partPaneVisible = [] {
+        CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
+        return !frame || !frame->GetList(CaptureListKind::part).isHidden();
+    };
+    hooks.listsChanged = [] {
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
+            for (CaptureListKind kind : {CaptureListKind::frame, CaptureListKind::part}) frame->GetList(kind).update();
+    };
+    resize(320, 320);
+    SetInitialised();
+    LayoutChildren(false);
+    if (!g_instance) g_instance = this;
+    if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) SetCaptureData(&frame->GetCurrentData());
+}
+
+CCaptureFrameDestDlg::~CCaptureFrameDestDlg() {
+    if (g_instance == this) g_instance = nullptr;
+    // The widget goes first: it unhooks itself from the pane.
+    delete m_pane;
+}
+
+void CCaptureFrameDestDlg::SetCaptureData(CCaptureData* data) {
+    m_image.SetCaptureData(data);
+    UpdateTitle();
+    UpdateToolBars(-1, false);
+}
+
+void CCaptureFrameDestDlg::OnCaptureChanged(CCaptureData& data) {
+    if (m_image.GetCaptureData() != &data)
+        SetCaptureData(&data);
+    else
+        m_image.Refresh();
+    UpdateTitle();
+}
+
+void CCaptureFrameDestDlg::UpdateTitle() {
+    if (!IsOnScreen()) return;
+    const QString name =
+        QString::fromUtf8(m_image.IsPartMode() ? "キャプチャパーツ表示先調節" : "キャプチャフレーム表示先調節");
+    const int zoom = m_image.GetZoomFactor();
+    setWindowTitle(zoom > 0 ? QString("%1 [ x%2 ]").arg(name).arg(zoom) : QString("%1 [ x1/%2 ]").arg(name).arg(-zoom));
+}
+
+void CCaptureFrameDestDlg::LayoutChildren(bool) {
+    if (IsMinimisedInPlace()) return;
+    int top = 0;
+    if (m_menuBar) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        top += m_menuBar->height();
+    }
+    if (m_toolBar) LayoutToolBar(m_toolBar, top, m_toolBarVisible);
+    m_pane->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void CCaptureFrameDestDlg::ExchangeSettings(bool save) {
+    const CIniFile ini(kIniName);
+    ini.ExchangeBool(save, kSection, "VisibleMainToolBar", m_toolBarVisible);
+    ini.ExchangeBool(save, kSection, "EnableEditUnit", m_image.EnableEditUnit());
+    ini.ExchangeBool(save, kSection, "EnableEditUnit2", m_image.EnableEditUnit2());
+    m_image.ExchangeSettings(kIniName, save);
+    if (!save) {
+        if (m_image.EnableEditUnit()) m_image.EnableEditUnit2() = false;
+        LayoutChildren(false);
+        UpdateToolBars(-1, false);
+    }
+}
+
+void CCaptureFrameDestDlg::SetReady() { m_image.SetReady(IsOnScreen() && isVisible()); }
+
+void CCaptureFrameDestDlg::showEvent(QShowEvent* event) {
+    CFloatingWnd::showEvent(event);
+    SetReady();
+    UpdateTitle();
+}
+
+void CCaptureFrameDestDlg::hideEvent(QHideEvent* event) {
+    CFloatingWnd::hideEvent(event);
+    SetReady();
+}
+
+void CCaptureFrameDestDlg::OnShowChanged(bool shown) {
+    SetReady();
+    if (shown) {
+        UpdateTitle();
+        m_image.Refresh();
+    }
+    if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) frame->UpdateToolBars(ID_SHOW_DEST, false);
+}
+
+void CCaptureFrameDestDlg::OnDocumentEdited() {
+    if (IsOnScreen()) m_image.Refresh();
+}
+
+void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
+    int id = 0;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up: id = ID_NUDGE_UP; break;
+    case Qt::Key_Down: id = ID_NUDGE_DOWN; break;
+    case Qt::Key_Left: id = ID_NUDGE_LEFT; break;
+    case Qt::Key_Right: id = ID_NUDGE_RIGHT; break;
+    case Qt::Key_PageUp: id = ID_PREV_FRAME; break;
+    case Qt::Key_PageDown: id = ID_NEXT_FRAME; break;
+    case Qt::Key_C: id = ctrl ? 0 : 32784; break;
+    case Qt::Key_Z: id = ctrl ? ID_UNDO : ID_ZOOM_IN; break;
+    case Qt::Key_Y: id = ctrl ? ID_REDO : 0; break;
+    case Qt::Key_X: id = ctrl ? 0 : ID_ZOOM_OUT; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: id = ID_ACTUAL_SIZE; break;
+    default: break;
+    }
+    if (id == 0) {
+        CFloatingWnd::keyPressEvent(event);
+        return;
+    }
+    CDummyCmdUI ui(id);
+    UpdateCommandUI(ui);
+    if (ui.m_enabled) OnCommand(id);
+}
+
+bool CCaptureFrameDestDlg::OnCommand(int id) {
+    CCaptureFrameDestBaseImageWnd::Settings& s = m_image.GetSettings();
+    if (IsForwarded(id)) {
+        CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
+        return frame && frame->OnCommand(id);
+    }
+    if (IsZoomCommand(id)) {
+        if (id == ID_ZOOM_IN || id == ID_ZOOM_OUT)
+            m_image.StepZoom(id == ID_ZOOM_IN ? 1 : -1, nullptr, false, false);
+        else
+            m_image.SetZoom(ZoomFromCommand(id), nullptr, false, true, true, false);
+        return true;
+    }
+    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
+        CCapturePattern* pattern = m_image.GetCurrentPattern();
+        const int index = SteppedFrameIndex(pattern, id == ID_PREV_FRAME ? -1 : 1);
+        if (index < 0) return true;
+        SelectOnly(pattern->GetFrames(), index, true);
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
+            frame->RefreshAll();
+        else
+            m_image.Refresh();
+        return true;
+    }
+    if (OnColorCommand(id)) {
+        UpdateToolBars(-1, false);
+        return true;
+    }
+    switch (id) {
+    case ID_TOOL_MOVE:
+    case ID_TOOL_ROUPE:
+    case ID_TOOL_PALM: m_image.SetToolKind(id - ID_TOOL_MOVE + CCaptureFrameDestImageWnd::kToolMove); break;
+    case ID_EDIT_UNIT1:
+        m_image.EnableEditUnit() = !m_image.EnableEditUnit();
+        m_image.EnableEditUnit2() = false;
+        break;
+    case ID_EDIT_UNIT2:
+        m_image.EnableEditUnit2() = !m_image.EnableEditUnit2();
+        m_image.EnableEditUnit() = false;
+        break;
+    case ID_NUDGE_UP: m_image.Nudge(0, -1); return true;
+    case ID_NUDGE_DOWN: m_image.Nudge(0, 1); return true;
+    case ID_NUDGE_LEFT: m_image.Nudge(-1, 0); return true;
+    case ID_NUDGE_RIGHT: m_image.Nudge(1, 0); return true;
+    case ID_MAIN_TOOL_BAR:
+        m_toolBarVisible = !m_toolBarVisible;
+        LayoutChildren(false);
+        break;
+    case ID_PREV2:
+    case ID_PREV1:
+    case ID_NEXT1: {
+        bool& on = id == ID_PREV2 ? s.visiblePrev2Frame : id == ID_PREV1 ? s.visiblePrev1Frame : s.visibleNext1Frame;
+        on = !on;
+        m_image.Refresh();
+        break;
+    }
+    case ID_ONIONSKIN:
+        s.onionskin = !s.onionskin;
+        m_image.RenderFrames(true);
+        break;
+    case ID_CENTERLINE:
+        s.visibleCenterline = !s.visibleCenterline;
+        m_image.Redraw(true, true);
+        break;
+    case ID_CANVAS_AUTO:
+    case ID_CANVAS_FIXED:
+        m_image.SetFixedCanvas(kIniName, id == ID_CANVAS_FIXED);
+        m_image.Refresh();
+        break;
+    case ID_CANVAS_CONFIGURE: ConfigureFixedCanvas(); break;
+    case ID_ACTUAL_SIZE: m_image.ToggleActualSize(); return true;
+    default: return CFloatingWnd::OnCommand(id);
+    }
+    UpdateToolBars(-1, false);
+    return true;
+}
+
+bool CCaptureFrameDestDlg::OnColorCommand(int id) {
+    CCaptureFrameDestBaseImageWnd::Settings& s = m_image.GetSettings();
+    if (id == ID_BG_WHITE || id == ID_BG_BLACK || id == ID_BG_OTHER) {
+        if (id == ID_BG_OTHER ? !PickColor(s.bgColor) : false) return true;
+        if (id != ID_BG_OTHER) s.bgColor = kFixedColors[id - ID_BG_WHITE];
+        m_image.RenderFrames(false);
+        m_image.Redraw(true, true);
+        return true;
+    }
+    if (id >= ID_LINE_WHITE && id <= ID_LINE_OTHER) {
+        if (id == ID_LINE_OTHER ? !PickColor(s.centerline) : false) return true;
+        if (id != ID_LINE_OTHER) s.centerline = kFixedColors[id - ID_LINE_WHITE];
+        if (s.visibleCenterline) m_image.Redraw(true, true);
+        return true;
+    }
+    if (id >= ID_BOX_WHITE && id <= ID_BOX_OTHER) {
+        if (id == ID_BOX_OTHER ? !PickColor(s.boundBoxColor) : false) return true;
+        if (id != ID_BOX_OTHER) s.boundBoxColor = kFixedColors[id - ID_BOX_WHITE];
+        m_image.Redraw(true, false);
+        return true;
+    }
+    return false;
+}
+
+bool CCaptureFrameDestDlg::PickColor(uint32_t& color) {
+    CChooseColorByScrollBarDlg dialog(true, nullptr, true, this);
+    dialog.SetColor(CRgb{uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color)});
+    if (dialog.DoModal() != QDialog::Accepted) return false;
+    const CRgb chosen = dialog.GetColor();
+    color = uint32_t(chosen.red) | uint32_t(chosen.green) << 8 | uint32_t(chosen.blue) << 16;
+    return true;
+}
+
+void CCaptureFrameDestDlg::ConfigureFixedCanvas() {
+    const bool centred = CIniFile(kIniName).GetBool(kSection, "FixedCanvasRect00Center", false);
+    CCaptureDestScreenFixedConfigDlg dialog(m_image.GetSettings().fixedCanvasRect, centred, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_image.SetFixedCanvasRect(kIniName, dialog.GetRect(), dialog.IsCentred());
+    m_image.Refresh();
+}
+
+void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
+    const int id = int(ui.m_nID);
+    const CCaptureFrameDestBaseImageWnd::Settings& s = m_image.GetSettings();
+    if (IsForwarded(id)) {
+        CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
+        if (frame)
+            frame->UpdateCommandUI(ui);
+        else
+            ui.Enable(false);
+        return;
+    }
+    if (IsZoomCommand(id)) {
+        const int zoom = m_image.GetZoomFactor();
+        if (id == ID_ZOOM_IN)
+            ui.Enable(zoom < GetMaxZoomLevel());
+        else if (id == ID_ZOOM_OUT)
+            ui.Enable(zoom > GetMinZoomLevel());
+        else
+            ui.Enable(true), ui.SetCheck(ZoomFromCommand(id) == zoom ? 1 : 0);
+        return;
+    }
+    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
+        ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id == ID_PREV_FRAME ? -1 : 1) >= 0);
+        return;
+    }
+    auto check = [&ui](bool on) {
+        ui.Enable(true);
+        ui.SetCheck(on ? 1 : 0);
+    };
+    if (id == ID_BG_WHITE || id == ID_BG_BLACK) return check(s.bgColor == kFixedColors[id - ID_BG_WHITE]);
+    if (id >= ID_LINE_WHITE && id < ID_LINE_OTHER) return check(s.centerline == kFixedColors[id - ID_LINE_WHITE]);
+    if (id >= ID_BOX_WHITE && id < ID_BOX_OTHER) return check(s.boundBoxColor == kFixedColors[id - ID_BOX_WHITE]);
+    switch (id) {
+    case ID_TOOL_MOVE:
+    case ID_TOOL_ROUPE:
+    case ID_TOOL_PALM: return check(m_image.GetToolKind() == id - ID_TOOL_MOVE + CCaptureFrameDestImageWnd::kToolMove);
+    case ID_EDIT_UNIT1: return check(m_image.EnableEditUnit());
+    case ID_EDIT_UNIT2: return check(m_image.EnableEditUnit2());
+    case ID_MAIN_TOOL_BAR: return check(m_toolBarVisible);
+    case ID_PREV2: return check(s.visiblePrev2Frame);
+    case ID_PREV1: return check(s.visiblePrev1Frame);
+    case ID_NEXT1: return check(s.visibleNext1Frame);
+    case ID_ONIONSKIN: return check(s.onionskin);
+    case ID_CENTERLINE: return check(s.visibleCenterline);
+    case ID_CANVAS_AUTO: return check(!s.fixedCanvas);
+    case ID_CANVAS_FIXED: {
+        check(s.fixedCanvas);
+        const CRect& r = s.fixedCanvasRect;
+        ui.SetText(
+            QString("固定 - (%1,%2) [%3x%4] (&F)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height()).toStdString());
+        return;
+    }
+    case ID_CANVAS_CONFIGURE: ui.Enable(s.fixedCanvas); return;
+    case ID_NUDGE_UP:
+    case ID_NUDGE_DOWN:
+    case ID_NUDGE_LEFT:
+    case ID_NUDGE_RIGHT:
+    case ID_BG_OTHER:
+    case ID_LINE_OTHER:
+    case ID_BOX_OTHER:
+    case ID_ACTUAL_SIZE: ui.Enable(true); return;
+    default: CFloatingWnd::UpdateCommandUI(ui);
+    }
+}
+
+// ---- What the capture frame window calls ----
+
+void ToggleCaptureDestWindow() {
+    if (CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance()) dest->ShowFloatingWindow(false, true);
+}
+
+bool IsCaptureDestWindowShown() {
+    const CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    return dest && dest->IsVisibleWindow();
+}
+
+void NotifyCaptureDestWindow(CCaptureData& data) {
+    if (CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance()) dest->OnCaptureChanged(data);
+    if (GetCaptureSourceMarker().IsEnabled()) GetCaptureSourceMarker().UpdateSourceMarks();
+}
+
+CCaptureSourceMarker& GetCaptureSourceMarker() {
+    static CCaptureSourceMarker marker = [] {
+        CCaptureSourceMarker loaded;
+        loaded.SetEnabled(CIniFile(kFrameIniName).GetBool(kSection, "FrameSrcView", false));
+        return loaded;
+    }();
+    return marker;
+}
+
+void ToggleCaptureSourceMarks() {
+    CCaptureSourceMarker& marker = GetCaptureSourceMarker();
+    marker.SetEnabled(!marker.IsEnabled());
+    CIniFile(kFrameIniName).WriteBool(kSection, "FrameSrcView", marker.IsEnabled());
+    marker.UpdateSourceMarks();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The capture destination window "キャプチャフレーム表示先調節" (command 33823
+// of the capture frame window): the current frame of the capture frame
+// window's document composed at its destination, with its tool bar, menu and
+// fixed keys. Created hidden by the main frame; one instance.
+#include <string>
+
+#include "capture/CCaptureFrameDestImageWnd.h"
+#include "controls/CFloatingWnd.h"
+
+class CCaptureData;
+class CCaptureSourceMarker;
+class CGeneralImageWidget;
+class QMenuBar;
+
+class CCaptureFrameDestDlg : public CFloatingWnd {
+public:
+    enum : int {
+        kTemplateId = 317,
+        kMenuId = 283,
+        ID_VIEW_CAPTURE_FRAME = 32915,
+        ID_SHOW_DEST = 33823,
+        ID_TOOL_MOVE = 33824,
+        ID_TOOL_ROUPE = 33825,
+        ID_TOOL_PALM = 33826,
+        ID_EDIT_UNIT1 = 33827,
+        ID_EDIT_UNIT2 = 33914,
+        ID_NUDGE_UP = 33828,
+        ID_NUDGE_DOWN = 33829,
+        ID_NUDGE_LEFT = 33830,
+        ID_NUDGE_RIGHT = 33831,
+        ID_PREV_FRAME = 33848,
+        ID_NEXT_FRAME = 33849,
+        ID_UNDO = 33791,
+        ID_REDO = 33792,
+        ID_MAIN_TOOL_BAR = 33832,
+        ID_PREV2 = 33833,
+        ID_PREV1 = 33834,
+        ID_NEXT1 = 33932,
+        ID_ONIONSKIN = 33929,
+        ID_BOX_WHITE = 33850,
+        ID_BOX_OTHER = 33854,
+        ID_BG_WHITE = 33835,
+        ID_BG_BLACK = 33836,
+        ID_BG_OTHER = 33837,
+        ID_CENTERLINE = 33838,
+        ID_LINE_WHITE = 33839,
+        ID_LINE_OTHER = 33843,
+        ID_CANVAS_AUTO = 34018,
+        ID_CANVAS_FIXED = 34019,
+        ID_CANVAS_CONFIGURE = 34020,
+        ID_ZOOM_IN = 32771,
+        ID_ZOOM_OUT = 32772,
+        ID_ACTUAL_SIZE = 33562,
+        ID_SOURCE_MARKS = 34119,
+    };
+    static constexpr const char* kIniName = "FloatWnd\\CaptureFrameDest.ini";
+
+    explicit CCaptureFrameDestDlg(QWidget* parent = nullptr);
+    ~CCaptureFrameDestDlg() override;
+
+    static CCaptureFrameDestDlg* GetInstance();
+
+    CCaptureFrameDestImageWnd& GetImageWnd() { return m_image; }
+    CGeneralImageWidget* GetPaneWidget() const { return m_pane; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
+    void SetCaptureData(CCaptureData* data);
+    // "%s [ x%d ]" with the mode's name, while shown.
+    void UpdateTitle();
+    // The capture frame window showed a change: the pane follows its document.
+    void OnCaptureChanged(CCaptureData& data);
+    bool& VisibleMainToolBar() { return m_toolBarVisible; }
+
+    // ---- CFloatingWnd ----
+    unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_FRAME; }
+    std::string GetKeyName() const override { return "CaptureFrameDest"; }
+    bool IsMouseActiveByDefault() const override { return true; }
+    void LayoutChildren(bool fromSize) override;
+    void ExchangeSettings(bool save) override;
+    void OnShowChanged(bool shown) override;
+    void OnDocumentEdited() override;
+    bool OnCommand(int id) override;
+    void UpdateCommandUI(CCmdUI& ui) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool OnColorCommand(int id);
+    bool PickColor(uint32_t& color);
+    void ConfigureFixedCanvas();
+    void SetReady();
+
+    CCaptureFrameDestImageWnd m_image;
+    CGeneralImageWidget* m_pane = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    bool m_toolBarVisible = true;
+};
+
+// What the capture frame window does for its destination window and the
+// take-in source marks; each does nothing while that window is not made.
+void ToggleCaptureDestWindow();
+bool IsCaptureDestWindowShown();
+void NotifyCaptureDestWindow(CCaptureData& data);
+// The process-wide source marker the views' engines ask ("FrameSrcView" of
+// "FloatWnd\CaptureFrame.ini" read on first use).
+CCaptureSourceMarker& GetCaptureSourceMarker();
+void ToggleCaptureSourceMarks();

@@ -1,0 +1,99 @@
+// The capture destination window in the running program: 33823 of the
+// capture frame window shows it on the current document, a nudge from it is
+// an undo step of that document, a tab switch rebinds it, and 34119 outlines
+// the current frame's sources in the editing view.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrame.h"
+#include "capture/CCapturePart.h"
+#include "capture/CCapturePattern.h"
+#include "capture/ICaptureHost.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "core/CommandState.h"
+#include "engine/CImageEditor.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class CaptureDestApp : public AppFrameTest {
+protected:
+    void Drag(CRuvo2ViewWnd& window, QPoint from, QPoint to) {
+        QWidget* client = window.viewport();
+        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
+        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
+        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
+        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CaptureDestApp, ShownFromTheCaptureWindowItMovesPartsAndMarksSources) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    ASSERT_NE(dest, nullptr);
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolCaptureFrame; }));
+    Drag(*window, {2, 3}, {9, 7});
+    CCaptureData& data = dlg->GetCurrentData();
+    ASSERT_EQ(data.GetPatternCount(), 1);
+
+    EXPECT_FALSE(dest->IsOnScreen());
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+    CDummyCmdUI shown(CCaptureFrameDlg::ID_SHOW_DEST);
+    dlg->UpdateCommandUI(shown);
+    EXPECT_TRUE(shown.m_checked);
+    CCaptureFrameDestImageWnd& pane = dest->GetImageWnd();
+    EXPECT_EQ(pane.GetCaptureData(), &data);
+    EXPECT_EQ(pane.GetCanvasRect(), CRect(-64, -64, 72, 69));
+    EXPECT_EQ(dest->windowTitle(), QString::fromUtf8("キャプチャフレーム表示先調節 [ x1 ]"));
+
+    // A nudge in part mode is one undo step of the document.
+    CCapturePart& part = *data.GetPattern(0)->GetFrame(0)->GetPart(0);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    const size_t steps = data.GetCommandList().GetUndoCount();
+    ASSERT_TRUE(dest->OnCommand(CCaptureFrameDestDlg::ID_NUDGE_RIGHT));
+    EXPECT_EQ(part.m_dest, CPoint(1, 0));
+    EXPECT_EQ(data.GetCommandList().GetUndoCount(), steps + 1);
+    EXPECT_EQ(pane.GetCanvasRect(), CRect(-63, -64, 73, 69));
+    ASSERT_TRUE(dest->OnCommand(CCaptureFrameDestDlg::ID_UNDO));
+    EXPECT_EQ(part.m_dest, CPoint(0, 0));
+
+    // The source marks outline the part's rectangle in the view.
+    CCaptureOutline& outline = view.GetImageEditor()->GetCaptureOutline();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SOURCE_MARKS));
+    EXPECT_EQ(outline.selector.GetBounds(), CRect(2, 3, 10, 8));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SOURCE_MARKS));
+    EXPECT_EQ(outline.selector.GetPointCount(), 0u);
+
+    // A new document rebinds the pane at zoom 1; the old one keeps its zoom.
+    ASSERT_TRUE(dest->OnCommand(32785));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    EXPECT_NE(pane.GetCaptureData(), &data);
+    EXPECT_EQ(pane.GetZoomFactor(), 1);
+    EXPECT_EQ(pane.GetCanvasRect(), CRect(0, 0, 1, 1));
+    dlg->GetTabBar().setCurrentIndex(0);
+    EXPECT_EQ(pane.GetCaptureData(), &data);
+    EXPECT_EQ(pane.GetZoomFactor(), 2);
+    app.reset();
+}
+
+}  // namespace
