@@ -49,6 +49,9 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) {
         list->SetCanDraw([this] { return IsOnScreen(); });
         list->SetSelectionChanged([this](CaptureListKind kind) { OnListChanged(kind); });
+        list->SetDoubleClicked([this](CaptureListKind kind, int item, int column) {
+            return OnListDoubleClick(kind, item, column);
+        });
         list->Create(this);
     }
     m_patternList->hide();
@@ -175,6 +178,9 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: return m_forward && m_forward(id);
+    case ID_PROPERTIES:
+    case ID_DELAY_ALL:
+    case ID_INTERPOLATE: return OnPropertyCommand(id);
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -189,6 +195,9 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_EDIT_REDO: ui.Enable(commands.CanRedo()); return;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr); return;
+    case ID_PROPERTIES:
+    case ID_DELAY_ALL:
+    case ID_INTERPOLATE: UpdatePropertyCommandUI(ui); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }
