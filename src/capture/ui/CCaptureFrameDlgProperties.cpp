@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "capture/CCaptureCommandFrames.h"
+#include "capture/CCaptureCommandParts.h"
+#include "capture/CCapturePart.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -10,6 +12,7 @@
 #include "capture/ui/CCaptureBatchDlgs.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CCapturePartSourceDlg.h"
 #include "capture/ui/CCapturePropertyDlgs.h"
 #include "core/DelayUnit.h"
 #include "platform/CCmdUI.h"
@@ -20,6 +23,9 @@ CCapturePattern* CurrentPatternOf(CCaptureData& data) {
     const int index = data.GetPatterns().GetCurrentIndex();
     return index >= 0 && index < data.GetPatternCount() ? data.GetPattern(index) : nullptr;
 }
+
+// The part list's source rectangle columns: left, top, width, height.
+constexpr int kPartSourceColumnFirst = 13, kPartSourceColumnLast = 16;
 
 template <typename Single, typename Multi>
 void RunPropertyDialog(QWidget* parent, bool single) {
@@ -56,8 +62,24 @@ void CCaptureFrameDlg::ShowProperties(CaptureListKind kind) {
 }
 
 bool CCaptureFrameDlg::OnListDoubleClick(CaptureListKind kind, int item, int column) {
-    if (item < 0 || kind == CaptureListKind::pattern || column > 1) return false;
-    ShowProperties(kind);
+    if (item < 0 || kind == CaptureListKind::pattern) return false;
+    if (column <= 1) {
+        ShowProperties(kind);
+        return true;
+    }
+    if (kind != CaptureListKind::part || column < kPartSourceColumnFirst || column > kPartSourceColumnLast)
+        return false;
+    CCaptureData& data = GetCurrentData();
+    CCapturePattern* pattern = CurrentPatternOf(data);
+    const int frameIndex = pattern ? pattern->GetFrames().GetCurrentIndex() : -1;
+    CCaptureFrame* frame = frameIndex >= 0 && frameIndex < pattern->GetFrameCount() ? pattern->GetFrame(frameIndex)
+                                                                                     : nullptr;
+    if (!frame || item >= frame->GetPartCount()) return true;
+    if (auto command = AdjustPartSourceRect(*frame->GetPart(item), item, this)) {
+        int changes = 0;
+        if (data.GetCommandList().Execute(command.release(), false, &changes)) data.AddChange(changes);
+        RefreshAll();
+    }
     return true;
 }
 
