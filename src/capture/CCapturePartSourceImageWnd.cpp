@@ -92,7 +92,8 @@ void CCapturePartSourceImageTool::OnLButtonDown(uint16_t flags, CPoint point) {
     } else {
         const CRect image = m_window->GetImageClientRect();
         const CRect area = GetSourceHandleRect(handle, m_window->GetBufferRect(), true);
-        const CPoint centre((area.left + area.right - 1) / 2 + image.left, (area.top + area.bottom - 1) / 2 + image.top);
+        const CPoint centre((area.left + area.right - 1) / 2 + image.left,
+                            (area.top + area.bottom - 1) / 2 + image.top);
         const int half = m_window->GetZoomFactor() > 1 ? m_window->GetZoomFactor() / 2 : 0;
         m_drag.grab = CPoint(centre.x - point.x + half, centre.y - point.y + half);
     }

@@ -66,26 +66,34 @@ CRect ResizeSourceRect(const SourceRectDrag& drag, const CRect& current, CPoint 
     switch (drag.handle) {
     case 0:
         set.Left(p.x);
-        if (keepAspect) r.top = r.bottom - aspectHeight();
-        else set.Top(p.y);
+        if (keepAspect)
+            r.top = r.bottom - aspectHeight();
+        else
+            set.Top(p.y);
         break;
     case 1: set.Top(p.y); break;
     case 2:
         set.Right(p.x);
-        if (keepAspect) r.top = r.bottom - aspectHeight();
-        else set.Top(p.y);
+        if (keepAspect)
+            r.top = r.bottom - aspectHeight();
+        else
+            set.Top(p.y);
         break;
     case 3: set.Right(p.x); break;
     case 4:
         set.Right(p.x);
-        if (keepAspect) r.bottom = r.top + aspectHeight();
-        else set.Bottom(p.y);
+        if (keepAspect)
+            r.bottom = r.top + aspectHeight();
+        else
+            set.Bottom(p.y);
         break;
     case 5: set.Bottom(p.y); break;
     case 6:
         set.Left(p.x);
-        if (keepAspect) r.bottom = r.top + aspectHeight();
-        else set.Bottom(p.y);
+        if (keepAspect)
+            r.bottom = r.top + aspectHeight();
+        else
+            set.Bottom(p.y);
         break;
     case 7: set.Left(p.x); break;
     default: break;

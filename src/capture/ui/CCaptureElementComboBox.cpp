@@ -33,8 +33,9 @@ class CElementDelegate : public QStyledItemDelegate {
 public:
     explicit CElementDelegate(CCaptureElementComboBox& box) : QStyledItemDelegate(&box), m_box(box) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + CCaptureElementComboBox::kThumbnailWidth + 8,
-                     CCaptureElementComboBox::kItemHeight);
+        return QSize(
+            QStyledItemDelegate::sizeHint(option, index).width() + CCaptureElementComboBox::kThumbnailWidth + 8,
+            CCaptureElementComboBox::kItemHeight);
     }
     void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         m_box.DrawItem(*dc, index.row(), option.rect, option.state & QStyle::State_Selected);

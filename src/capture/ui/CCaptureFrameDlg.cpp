@@ -49,9 +49,8 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) {
         list->SetCanDraw([this] { return IsOnScreen(); });
         list->SetSelectionChanged([this](CaptureListKind kind) { OnListChanged(kind); });
-        list->SetDoubleClicked([this](CaptureListKind kind, int item, int column) {
-            return OnListDoubleClick(kind, item, column);
-        });
+        list->SetDoubleClicked(
+            [this](CaptureListKind kind, int item, int column) { return OnListDoubleClick(kind, item, column); });
         list->Create(this);
     }
     m_patternList->hide();

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "capture/CCaptureCommandFrames.h"
-#include "capture/CCaptureCommandParts.h"
-#include "capture/CCapturePart.h"
 #include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureCommandParts.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
+#include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureFrameBatch.h"
 #include "capture/ui/CCaptureBatchDlgs.h"
@@ -72,8 +72,8 @@ bool CCaptureFrameDlg::OnListDoubleClick(CaptureListKind kind, int item, int col
     CCaptureData& data = GetCurrentData();
     CCapturePattern* pattern = CurrentPatternOf(data);
     const int frameIndex = pattern ? pattern->GetFrames().GetCurrentIndex() : -1;
-    CCaptureFrame* frame = frameIndex >= 0 && frameIndex < pattern->GetFrameCount() ? pattern->GetFrame(frameIndex)
-                                                                                     : nullptr;
+    CCaptureFrame* frame =
+        frameIndex >= 0 && frameIndex < pattern->GetFrameCount() ? pattern->GetFrame(frameIndex) : nullptr;
     if (!frame || item >= frame->GetPartCount()) return true;
     if (auto command = AdjustPartSourceRect(*frame->GetPart(item), item, this)) {
         int changes = 0;
@@ -104,8 +104,8 @@ bool CCaptureFrameDlg::OnPropertyCommand(int id) {
         CCaptureFrameInterpolateDlg dialog(this);
         if (!selected.empty()) dialog.m_start = int(selected.front()), dialog.m_end = int(selected.back());
         if (dialog.exec() != QDialog::Accepted) return true;
-        command = BuildInterpolateCommand(*pattern, {dialog.m_start, dialog.m_end, dialog.m_x, dialog.m_y, dialog.m_delay},
-                                          unit);
+        command = BuildInterpolateCommand(*pattern,
+                                          {dialog.m_start, dialog.m_end, dialog.m_x, dialog.m_y, dialog.m_delay}, unit);
     }
     if (command) {
         int changes = 0;

@@ -12,8 +12,8 @@
 #include "capture/CCaptureCommandParts.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePartSourceImageWnd.h"
-#include "core/CPage.h"
 #include "core/CIniFile.h"
+#include "core/CPage.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
 #include "view/ZoomFunctions.h"
@@ -200,7 +200,7 @@ void CCapturePartSourceDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 std::unique_ptr<CCaptureCommandPartProperty> AdjustPartSourceRect(const CCapturePart& part, int partIndex,
-                                                                   QWidget* parent) {
+                                                                  QWidget* parent) {
     const CPage* page = part.GetSourcePage();
     if (!page) return nullptr;
     const int layer = part.GetSourceLayer(page) ? part.m_layerLink.GetIndex() : page->GetEditLayerIndex();

@@ -61,4 +61,4 @@ private:
 // accepted gives the part property command (kind 18) for the part of the
 // current frame at that index, else none.
 std::unique_ptr<CCaptureCommandPartProperty> AdjustPartSourceRect(const CCapturePart& part, int partIndex,
-                                                                   QWidget* parent);
+                                                                  QWidget* parent);

@@ -18,11 +18,11 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
 #include "core/DelayUnit.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/FrameCombos.h"
-#include "core/CRuvo2Doc.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -78,8 +78,10 @@ int C3(const QCheckBox* box) { return static_cast<const C3StateCheck*>(box)->Get
 
 // The merged state of a flag: 0 or 1 when all agree, else 2.
 void MergeFlag(int& merged, bool first, int value) {
-    if (first) merged = value;
-    else if (merged != value) merged = 2;
+    if (first)
+        merged = value;
+    else if (merged != value)
+        merged = 2;
 }
 
 void ShowMergedFlag(QCheckBox* box, int merged) {
@@ -232,8 +234,10 @@ void CCaptureFramePropertyMultiChild::Collect(const std::vector<const CCaptureFr
     m_delay->Init({}, {}, nullptr, ConvertDelayToUnit(delay, unit), 0, GetMaxDelay(unit), nullptr);
     m_delay->m_allowBlank = true;
     m_edited.SetDelayRaw(delay);
-    if (m_delayState.m_allEqual) m_delay->SetValue(ConvertDelayToUnit(delay, unit));
-    else m_delay->SetBlank();
+    if (m_delayState.m_allEqual)
+        m_delay->SetValue(ConvertDelayToUnit(delay, unit));
+    else
+        m_delay->SetBlank();
     m_after->setCurrentIndex(m_afterState.m_value);
 }
 
@@ -355,8 +359,10 @@ CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidge
     connect(m_palette, &QComboBox::activated, this, [this](int entry) {
         if (!m_template.m_view) return;
         const CRuvo2Data& data = m_template.m_view->GetDocument().GetData();
-        if (entry == 0) m_template.m_paletteLink.SetNumber(-1);
-        else if (entry - 1 < data.GetPaletteCount()) m_template.m_paletteLink.SetNumber(data.GetPalette(entry - 1)->GetNumber());
+        if (entry == 0)
+            m_template.m_paletteLink.SetNumber(-1);
+        else if (entry - 1 < data.GetPaletteCount())
+            m_template.m_paletteLink.SetNumber(data.GetPalette(entry - 1)->GetNumber());
         if (!m_multi) m_template.ResolvePaletteLink();
     });
 }
@@ -398,9 +404,12 @@ void CCapturePartPageBase::FillSourceCombos() {
     for (int i = 0; i < data.GetPaletteCount(); ++i) m_palette->addItem(ElementText(i, data.GetPalette(i)->GetName()));
     m_palette->setEnabled(true);
     if (m_multi) m_template.ResolvePaletteLink();
-    if (m_template.m_paletteLink.GetNumber() == -1) m_palette->setCurrentIndex(0);
-    else if (m_template.GetSourcePalette(true)) m_palette->setCurrentIndex(m_template.m_paletteLink.GetIndex() + 1);
-    else m_palette->setCurrentIndex(-1);
+    if (m_template.m_paletteLink.GetNumber() == -1)
+        m_palette->setCurrentIndex(0);
+    else if (m_template.GetSourcePalette(true))
+        m_palette->setCurrentIndex(m_template.m_paletteLink.GetIndex() + 1);
+    else
+        m_palette->setCurrentIndex(-1);
 }
 
 void CCapturePartPageBase::ApplySource(CCapturePart& part) const {
@@ -417,7 +426,8 @@ void CCapturePartPageBase::ApplySource(CCapturePart& part) const {
             part.m_layerLink.Set(page->GetLayer(layerEntry)->GetNumber(), layerEntry);
     }
     const int paletteEntry = m_palette->currentIndex();
-    if (paletteEntry == 0) part.m_paletteLink.Set(-1, -1);
+    if (paletteEntry == 0)
+        part.m_paletteLink.Set(-1, -1);
     else if (paletteEntry > 0 && paletteEntry - 1 < data.GetPaletteCount())
         part.m_paletteLink.Set(data.GetPalette(paletteEntry - 1)->GetNumber(), paletteEntry - 1);
 }
@@ -478,8 +488,10 @@ void CCapturePartPropertyMultiChild::Collect(const std::vector<const CCapturePar
         m_topState.Add(part->m_srcRect.top);
         m_widthState.Add(part->m_srcRect.Width());
         m_heightState.Add(part->m_srcRect.Height());
-        if (first) view = part->m_view;
-        else if (view != part->m_view) sameView = false;
+        if (first)
+            view = part->m_view;
+        else if (view != part->m_view)
+            sameView = false;
         page.Add(part->m_pageLink.GetNumber());
         layer.Add(part->m_layerLink.GetNumber());
         palette.Add(part->m_paletteLink.GetNumber());

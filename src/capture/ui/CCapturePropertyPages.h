@@ -131,8 +131,7 @@ public:
     void Collect(const std::vector<const CCapturePart*>& parts);
     void ApplyTo(CCapturePart& part) const;
 
-    CMultiIntState m_xState, m_yState, m_radioState, m_alphaState, m_leftState, m_topState, m_widthState,
-        m_heightState;
+    CMultiIntState m_xState, m_yState, m_radioState, m_alphaState, m_leftState, m_topState, m_widthState, m_heightState;
     CMultiComboState m_invertState, m_rotateState, m_blendState;
     C3StateCheck* m_transparent3;
     int m_transparentMerged = 2;

@@ -35,9 +35,9 @@ class CGroupElementDelegate : public QStyledItemDelegate {
 public:
     explicit CGroupElementDelegate(CCaptureGroupElementComboBox& box) : QStyledItemDelegate(&box), m_box(box) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + CCaptureGroupElementComboBox::kThumbnailWidth +
-                         8,
-                     CCaptureGroupElementComboBox::kItemHeight);
+        return QSize(
+            QStyledItemDelegate::sizeHint(option, index).width() + CCaptureGroupElementComboBox::kThumbnailWidth + 8,
+            CCaptureGroupElementComboBox::kItemHeight);
     }
     void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         m_box.DrawItem(*dc, index.row(), option.rect, option.state & QStyle::State_Selected);
@@ -120,8 +120,8 @@ int CCaptureGroupGroupComboBox::GetElementCount() const {
 
 QString CCaptureGroupGroupComboBox::GetItemText(int index) const {
     const CCaptureGroupGroupData* data = GroupData();
-    const QString name = data && index < data->GetGroupCount() ? QString::fromStdString(data->GetGroup(index)->m_name)
-                                                                : QString();
+    const QString name =
+        data && index < data->GetGroupCount() ? QString::fromStdString(data->GetGroup(index)->m_name) : QString();
     return QStringLiteral("%1: %2").arg(index).arg(name);
 }
 

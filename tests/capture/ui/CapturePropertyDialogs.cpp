@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <filesystem>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 
 #include "../CaptureCommandHost.h"
 #include "RecordingHost.h"
@@ -61,8 +61,10 @@ protected:
     size_t Steps() const { return data.GetCommandList().GetUndoCount(); }
     static void Type(QLineEdit* edit, const QString& text) {
         edit->selectAll();
-        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-        else QTest::keyClicks(edit, text);
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
     }
     static void SelectUnit(QComboBox* combo, int unit) { combo->setCurrentIndex(combo->findData(unit)); }
     static void Click(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
