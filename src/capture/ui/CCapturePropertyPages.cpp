@@ -43,9 +43,19 @@ CEditInt* IntEdit(QWidget* parent, int id, int defaultValue, int minimum, int ma
     auto* edit = new CEditInt(parent);
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
     edit->m_allowBlank = blank;
-    edit->Init({}, {}, nullptr, defaultValue, minimum, maximum, nullptr);
+    auto* spin = new CUpDown(parent);
+    spin->setObjectName(QStringLiteral("spin%1").arg(id));
+    edit->setProperty("spin", QVariant::fromValue<QObject*>(spin));
+    edit->Init({}, {}, nullptr, defaultValue, minimum, maximum, spin);
     edit->setMinimumWidth(60);
     return edit;
+}
+
+CUpDown* SpinOf(const QWidget* edit) { return qobject_cast<CUpDown*>(edit->property("spin").value<QObject*>()); }
+
+// Sets the field up again (new default and range) with its own spin control.
+void Reinit(CEditInt* edit, int defaultValue, int minimum, int maximum) {
+    edit->Init({}, {}, nullptr, defaultValue, minimum, maximum, SpinOf(edit));
 }
 
 QCheckBox* Check(QWidget* parent, int id, const char* text, bool threeState) {
@@ -69,7 +79,10 @@ QLabel* Label(QWidget* parent, const char* text, QWidget* buddy) {
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
-    for (QWidget* widget : widgets) row->addWidget(widget);
+    for (QWidget* widget : widgets) {
+        row->addWidget(widget);
+        if (CUpDown* spin = SpinOf(widget)) row->addWidget(spin);
+    }
     row->addStretch();
     return row;
 }
@@ -190,7 +203,7 @@ void CCaptureFramePropertySingleChild::ShowElement(const CCaptureFrame& copy, co
 
 void CCaptureFramePropertySingleChild::ShowDelay() {
     const int unit = GetSelectedUnit();
-    m_delay->Init({}, {}, nullptr, m_unedited.GetDelay(unit), 0, GetMaxDelay(unit), nullptr);
+    Reinit(m_delay, m_unedited.GetDelay(unit), 0, GetMaxDelay(unit));
     m_delay->SetValue(m_edited.GetDelay(unit));
 }
 
@@ -231,7 +244,7 @@ void CCaptureFramePropertyMultiChild::Collect(const std::vector<const CCaptureFr
     m_yState.ShowIn(*m_y);
     const int unit = GetSelectedUnit();
     const int delay = m_delayState.GetValueOr(500);
-    m_delay->Init({}, {}, nullptr, ConvertDelayToUnit(delay, unit), 0, GetMaxDelay(unit), nullptr);
+    Reinit(m_delay, ConvertDelayToUnit(delay, unit), 0, GetMaxDelay(unit));
     m_delay->m_allowBlank = true;
     m_edited.SetDelayRaw(delay);
     if (m_delayState.m_allEqual)
@@ -245,8 +258,7 @@ void CCaptureFramePropertyMultiChild::OnUnitChanged() {
     const bool blank = m_delay->IsBlank();
     const int unit = GetSelectedUnit();
     m_delay->m_allowBlank = false;
-    m_delay->Init({}, {}, nullptr, blank ? GetDefaultDelay(unit) : m_edited.GetDelay(unit), 0, GetMaxDelay(unit),
-                  nullptr);
+    Reinit(m_delay, blank ? GetDefaultDelay(unit) : m_edited.GetDelay(unit), 0, GetMaxDelay(unit));
     m_delay->m_allowBlank = true;
     if (blank) m_delay->SetBlank();
 }

@@ -135,8 +135,12 @@ TEST_F(PropertyDialogTest, DelayShowsInTheChosenUnitAndClampsToItsMaximum) {
     dialog.show();
     CCaptureFramePropertySingleChild& page = *dialog.m_page;
     EXPECT_EQ(page.m_delay->text(), "5");  // 1/60 s
+    const CUpDown* spin = page.findChild<CUpDown*>("spin1108");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetMaximum(), 39321);
     SelectUnit(page.m_unit, 1);
     EXPECT_EQ(page.m_delay->text(), "8");  // 1/100 s
+    EXPECT_EQ(spin->GetMaximum(), 65535);
     SelectUnit(page.m_unit, 0);
     EXPECT_EQ(page.m_delay->text(), "5");
     Type(page.m_delay, "99999");
