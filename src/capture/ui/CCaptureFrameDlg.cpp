@@ -51,6 +51,8 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) {
         list->SetCanDraw([this] { return IsOnScreen(); });
         list->SetSelectionChanged([this](CaptureListKind kind) { OnListChanged(kind); });
+        list->SetDoubleClicked(
+            [this](CaptureListKind kind, int item, int column) { return OnListDoubleClick(kind, item, column); });
         list->Create(this);
     }
     m_patternList->hide();
@@ -181,6 +183,9 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_TAKE_IN_END: return m_forward && m_forward(id);
     case ID_SHOW_DEST: ToggleCaptureDestWindow(); return true;
     case ID_SOURCE_MARKS: ToggleCaptureSourceMarks(); return true;
+    case ID_PROPERTIES:
+    case ID_DELAY_ALL:
+    case ID_INTERPOLATE: return OnPropertyCommand(id);
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -197,6 +202,9 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr); return;
     case ID_SHOW_DEST: ui.SetCheck(IsCaptureDestWindowShown() ? 1 : 0); return;
     case ID_SOURCE_MARKS: ui.SetCheck(GetCaptureSourceMarker().IsEnabled() ? 1 : 0); return;
+    case ID_PROPERTIES:
+    case ID_DELAY_ALL:
+    case ID_INTERPOLATE: UpdatePropertyCommandUI(ui); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

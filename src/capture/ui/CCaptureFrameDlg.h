@@ -27,7 +27,10 @@ public:
         ID_EDIT_UNDO = 57643,
         ID_EDIT_REDO = 57644,
         ID_SHOW_DEST = 33823,
-        ID_SOURCE_MARKS = 34119
+        ID_SOURCE_MARKS = 34119,
+        ID_PROPERTIES = 33798,
+        ID_DELAY_ALL = 33883,
+        ID_INTERPOLATE = 34046
     };
     static constexpr int kDefaultFramePaneHeight = 240;
 
@@ -66,6 +69,11 @@ private:
     void RefreshTabs();
     void RefreshPicker();
     void OnListChanged(CaptureListKind kind);
+    // Property dialogs, all delays and interpolation (CCaptureFrameDlgProperties.cpp).
+    bool OnPropertyCommand(int id);
+    bool UpdatePropertyCommandUI(CCmdUI& ui);
+    void ShowProperties(CaptureListKind kind);
+    bool OnListDoubleClick(CaptureListKind kind, int item, int column);
 
     CCaptureFrameDocuments m_documents;
     ICaptureHost* m_previousHost = nullptr;

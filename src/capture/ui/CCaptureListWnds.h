@@ -19,6 +19,10 @@ public:
     void SetCanDraw(std::function<bool()> canDraw) { m_canDraw = std::move(canDraw); }
     // Called after a click changed the current element or the active list.
     void SetSelectionChanged(std::function<void(CaptureListKind)> changed) { m_changed = std::move(changed); }
+    // Asked first on a double click; true when it handled the click.
+    void SetDoubleClicked(std::function<bool(CaptureListKind, int, int)> handler) {
+        m_doubleClicked = std::move(handler);
+    }
 
     const CBaseDataPtrArray* GetItemArray() const override;
     CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
@@ -36,6 +40,9 @@ protected:
     QColor GetLineColor(int item) const override;
     bool CanDraw() const override { return m_canDraw && m_canDraw(); }
     void mousePressEvent(QMouseEvent* event) override;
+    void OnDblClickItem(int item, int column) override {
+        if (!m_doubleClicked || !m_doubleClicked(m_kind, item, column)) CCustomListWnd::OnDblClickItem(item, column);
+    }
 
 private:
     bool MoveCurrent(int step);
@@ -46,4 +53,5 @@ private:
     CaptureListKind m_kind;
     std::function<bool()> m_canDraw;
     std::function<void(CaptureListKind)> m_changed;
+    std::function<bool(CaptureListKind, int, int)> m_doubleClicked;
 };

@@ -1,0 +1,216 @@
+#include "capture/ui/CCapturePartSourceDlg.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "capture/CCaptureCommandParts.h"
+#include "capture/CCapturePart.h"
+#include "capture/CCapturePartSourceImageWnd.h"
+#include "core/CIniFile.h"
+#include "core/CPage.h"
+#include "view/CGeneralImageToolPalm.h"
+#include "view/CGeneralImageToolRoupe.h"
+#include "view/ZoomFunctions.h"
+#include "view/ui/CGeneralImageWidget.h"
+
+namespace {
+
+constexpr const char* kSettings = "Dialog\\Capture\\SrcRect.ini";
+
+struct CommandText {
+    int id;
+    const char* text;
+    bool checkable;
+};
+
+const CommandText kCommands[] = {
+    {CCapturePartSourceDlg::ID_RECT_TOOL, "通常カーソル", true},
+    {CCapturePartSourceDlg::ID_LOUPE, "ズームイン／ズームアウト", true},
+    {CCapturePartSourceDlg::ID_HAND, "ハンド", true},
+    {0, nullptr, false},
+    {CCapturePartSourceDlg::ID_EDIT_UNIT1, "編集単位1使用", true},
+    {CCapturePartSourceDlg::ID_EDIT_UNIT2, "編集単位2使用", true},
+    {0, nullptr, false},
+    {CCapturePartSourceDlg::ID_ZOOM_IN, "ズームイン", false},
+    {CCapturePartSourceDlg::ID_ZOOM_OUT, "ズームアウト", false},
+    {0, nullptr, false},
+    {CCapturePartSourceDlg::ID_GRID, "グリッドの表示切り替え", true},
+    {CCapturePartSourceDlg::ID_HANDLES, "つまみ（■）の表示切り替え", true},
+};
+
+}  // namespace
+
+CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, int layerIndex, bool merged,
+                                             const CRect& rect, QWidget* parent)
+    : QDialog(parent), m_pane(std::make_unique<CCapturePartSourceImageWnd>()) {
+    setWindowTitle(QString::fromUtf8("元画像の矩形調節"));
+    setSizeGripEnabled(true);
+    m_pane->PushRenderHold(false);
+    m_pane->AttachView(view);
+    m_pane->SetPageIndex(pageIndex);
+    m_pane->SetLayerIndex(layerIndex);
+    m_pane->SetShowMergedImage(merged);
+    m_pane->ApplyRect(rect);
+    const CIniFile settings(kSettings);
+    m_pane->m_handlesShown = settings.GetBool("General", "EnableBoxAnchor", m_pane->m_handlesShown);
+    m_pane->m_grid = settings.GetBool("General", "Grid", m_pane->m_grid);
+    m_pane->m_useEditUnit1 = settings.GetBool("General", "EnableEditUnit", false);
+    m_pane->m_useEditUnit2 = !m_pane->m_useEditUnit1 && settings.GetBool("General", "EnableEditUnit2", false);
+
+    m_toolBar = new QToolBar(this);
+    for (const CommandText& command : kCommands) {
+        if (!command.text) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(QString::fromUtf8(command.text));
+        action->setCheckable(command.checkable);
+        action->setToolTip(action->text());
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_actions[id] = action;
+    }
+    m_widget = new CGeneralImageWidget(*m_pane, this);
+    m_widget->setMinimumSize(320, 240);
+    m_widget->installEventFilter(this);
+    m_widget->viewport()->installEventFilter(this);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("static1226"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_widget, 1);
+    layout->addLayout(bottom);
+    resize(480, 400);
+
+    m_pane->SetZoom(3, nullptr, false, false, false, false);
+    m_pane->PopRenderHold();
+    m_pane->OnSize();
+    m_pane->ScrollToCenter((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    m_pane->m_rectChanged = [this] {
+        m_status->setText(QString::fromStdString(FormatSourceRectStatus(m_pane->GetSourceRect())));
+    };
+    m_pane->Render(true);
+    UpdateCommandStates();
+}
+
+CCapturePartSourceDlg::~CCapturePartSourceDlg() {
+    SaveSettings();
+    m_pane->m_rectChanged = nullptr;
+    delete m_widget;
+}
+
+CRect CCapturePartSourceDlg::GetSourceRect() const { return m_pane->GetSourceRect(); }
+
+void CCapturePartSourceDlg::SaveSettings() const {
+    const CIniFile settings(kSettings);
+    settings.WriteBool("General", "EnableBoxAnchor", m_pane->m_handlesShown);
+    settings.WriteBool("General", "Grid", m_pane->m_grid);
+    settings.WriteBool("General", "EnableEditUnit", m_pane->m_useEditUnit1);
+    settings.WriteBool("General", "EnableEditUnit2", m_pane->m_useEditUnit2);
+}
+
+void CCapturePartSourceDlg::SetToolById(int id) {
+    CGeneralImageTool* current = m_pane->GetTool();
+    if (current && current->GetToolId() == id) return;
+    CCapturePartSourceImageWnd* pane = m_pane.get();
+    if (id == ID_RECT_TOOL) pane->SetTool(std::make_unique<CCapturePartSourceImageTool>(pane));
+    if (id == ID_LOUPE) pane->SetTool(std::make_unique<CGeneralImageToolRoupe>(pane, id));
+    if (id == ID_HAND) pane->SetTool(std::make_unique<CGeneralImageToolPalm>(pane, nullptr, id));
+}
+
+bool CCapturePartSourceDlg::OnCommand(int id) {
+    switch (id) {
+    case ID_RECT_TOOL:
+    case ID_LOUPE:
+    case ID_HAND: SetToolById(id); break;
+    case ID_EDIT_UNIT1:
+        m_pane->m_useEditUnit1 = !m_pane->m_useEditUnit1;
+        m_pane->m_useEditUnit2 = false;
+        break;
+    case ID_EDIT_UNIT2:
+        m_pane->m_useEditUnit2 = !m_pane->m_useEditUnit2;
+        m_pane->m_useEditUnit1 = false;
+        break;
+    case ID_ZOOM_IN: m_pane->StepZoom(1, nullptr, true, false); break;
+    case ID_ZOOM_OUT: m_pane->StepZoom(-1, nullptr, true, false); break;
+    case ID_GRID:
+        m_pane->m_grid = !m_pane->m_grid;
+        m_pane->Render(true);
+        break;
+    case ID_HANDLES:
+        m_pane->m_handlesShown = !m_pane->m_handlesShown;
+        m_pane->Render(true);
+        break;
+    default: return false;
+    }
+    UpdateCommandStates();
+    return true;
+}
+
+void CCapturePartSourceDlg::UpdateCommandStates() {
+    const int tool = m_pane->GetTool() ? m_pane->GetTool()->GetToolId() : 0;
+    const auto set = [this](int id, bool checked) { m_actions[id]->setChecked(checked); };
+    set(ID_RECT_TOOL, tool == ID_RECT_TOOL);
+    set(ID_LOUPE, tool == ID_LOUPE);
+    set(ID_HAND, tool == ID_HAND);
+    set(ID_EDIT_UNIT1, m_pane->m_useEditUnit1);
+    set(ID_EDIT_UNIT2, m_pane->m_useEditUnit2);
+    set(ID_GRID, m_pane->m_grid);
+    set(ID_HANDLES, m_pane->m_handlesShown);
+    m_actions[ID_ZOOM_IN]->setEnabled(m_pane->GetZoomFactor() < GetMaxZoomLevel());
+    m_actions[ID_ZOOM_OUT]->setEnabled(m_pane->GetZoomFactor() > GetMinZoomLevel());
+}
+
+bool CCapturePartSourceDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CCapturePartSourceDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: accept(); return;
+    case Qt::Key_Left: m_pane->MoveSourceRect(-1, 0); return;
+    case Qt::Key_Right: m_pane->MoveSourceRect(1, 0); return;
+    case Qt::Key_Up: m_pane->MoveSourceRect(0, -1); return;
+    case Qt::Key_Down: m_pane->MoveSourceRect(0, 1); return;
+    default: event->accept(); return;  // Escape and Tab included: only Cancel closes
+    }
+}
+
+std::unique_ptr<CCaptureCommandPartProperty> AdjustPartSourceRect(const CCapturePart& part, int partIndex,
+                                                                  QWidget* parent) {
+    const CPage* page = part.GetSourcePage();
+    if (!page) return nullptr;
+    const int layer = part.GetSourceLayer(page) ? part.m_layerLink.GetIndex() : page->GetEditLayerIndex();
+    CCapturePartSourceDlg dialog(part.m_view, part.m_pageLink.GetIndex(), layer, part.m_visibleLayer != 0,
+                                 part.m_srcRect, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.GetSourceRect() == part.m_srcRect) return nullptr;
+    auto command = std::make_unique<CCaptureCommandPartProperty>(18);
+    auto values = std::make_unique<CCapturePart>();
+    values->CopyAttributes(part);
+    values->m_srcRect = dialog.GetSourceRect();
+    command->AddRecord(partIndex, -1, std::move(values));
+    return command;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Pickers of the capture-group window's elements: the frames of its current
+// sequence document, the groups of its current group document and the parts
+// of that document's current group. Items show the element's thumbnail and
+// its index (from 0); the pickers read the elements through the capture-group
+// host when they draw, and the owner calls RefreshItems when the count may
+// have changed.
+#include <QComboBox>
+
+class CCaptureGroupThumbnail;
+
+class CCaptureGroupElementComboBox : public QComboBox {
+public:
+    static constexpr int kItemHeight = 40;
+    static constexpr int kThumbnailWidth = 50;
+
+    explicit CCaptureGroupElementComboBox(QWidget* parent = nullptr);
+    void RefreshItems();
+    void DrawItem(QPainter& dc, int index, const QRect& rect, bool selected) const;
+
+    virtual int GetElementCount() const = 0;
+    virtual QString GetItemText(int index) const { return QString::number(index); }
+    // Draws the thumbnail inside the frame; false draws the missing mark.
+    virtual bool DrawElementThumbnail(QPainter& dc, int index, const QRect& inside) const = 0;
+
+protected:
+    static void DrawThumbnail(QPainter& dc, const CCaptureGroupThumbnail* thumbnail, const QRect& inside);
+};
+
+class CCaptureGroupFrameComboBox : public CCaptureGroupElementComboBox {
+public:
+    using CCaptureGroupElementComboBox::CCaptureGroupElementComboBox;
+    int GetElementCount() const override;
+    bool DrawElementThumbnail(QPainter& dc, int index, const QRect& inside) const override;
+};
+
+class CCaptureGroupGroupComboBox : public CCaptureGroupElementComboBox {
+public:
+    using CCaptureGroupElementComboBox::CCaptureGroupElementComboBox;
+    int GetElementCount() const override;
+    QString GetItemText(int index) const override;
+    bool DrawElementThumbnail(QPainter& dc, int index, const QRect& inside) const override;
+};
+
+class CCaptureGroupPartComboBox : public CCaptureGroupElementComboBox {
+public:
+    using CCaptureGroupElementComboBox::CCaptureGroupElementComboBox;
+    int GetElementCount() const override;
+    bool DrawElementThumbnail(QPainter& dc, int index, const QRect& inside) const override;
+};

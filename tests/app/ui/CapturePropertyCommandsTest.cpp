@@ -1,0 +1,139 @@
+// The capture frame window's property dialogs, all delays and interpolation
+// on the real frame: each reached as the user reaches it and each OK one undo
+// step of the current capture document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "AppFixture.h"
+#include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrame.h"
+#include "capture/CCapturePattern.h"
+#include "capture/ui/CCaptureBatchDlgs.h"
+#include "capture/ui/CCaptureElementComboBox.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CCapturePropertyDlgs.h"
+#include "capture/ui/CCapturePropertyPages.h"
+#include "controls/CNumericEdit.h"
+#include "core/CommandState.h"
+#include "core/DelayUnit.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class CapturePropertyCommands : public AppFrameTest {
+protected:
+    void SetUp() override {
+        AppFrameTest::SetUp();
+        Start();
+        dlg = frame->GetCaptureFrameDlg();
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+        CCaptureData& data = dlg->GetCurrentData();
+        CCapturePattern& pattern = *data.GetPattern(data.AddPattern());
+        for (int f = 0; f < 5; ++f) {
+            auto* added = new CCaptureFrame;
+            pattern.AppendFrame(added);
+            added->m_name = pattern.NextFrameName();
+            added->SetDelayRaw(600 * (f + 1));
+        }
+        data.SelectPattern(0, false);
+        dlg->RefreshAll();
+    }
+    CCaptureData& Data() { return dlg->GetCurrentData(); }
+    CCaptureFrame& Frame(int i) { return *Data().GetPattern(0)->GetFrame(i); }
+    size_t Steps() { return Data().GetCommandList().GetUndoCount(); }
+    // Runs the action on the modal dialog that the command opens.
+    template <typename Dialog>
+    bool WithModal(const std::function<void(Dialog&)>& action, const std::function<void()>& open) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (dialog) action(*dialog);
+            if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
+        });
+        open();
+        return seen;
+    }
+    bool Enabled(int id) {
+        CDummyCmdUI ui(id);
+        dlg->UpdateCommandUI(ui);
+        return ui.m_enabled;
+    }
+
+    CCaptureFrameDlg* dlg = nullptr;
+};
+
+TEST_F(CapturePropertyCommands, AllDelaysSetEveryFrameInOneStep) {
+    ASSERT_TRUE(Enabled(CCaptureFrameDlg::ID_DELAY_ALL));
+    Data().SetDelayUnit(1);
+    ASSERT_TRUE(WithModal<CDelayAllDlg>(
+        [](CDelayAllDlg& dialog) {
+            EXPECT_EQ(dialog.GetDelay(), GetDefaultDelay(1));  // the delays differ
+            dialog.m_delay->selectAll();
+            QTest::keyClicks(dialog.m_delay, "7");
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_DELAY_ALL); }));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame(i).GetDelay(1), 7);
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->GetTabBar().tabText(0).endsWith(" *"); }));
+    CCaptureFrame().SetDelayRaw(500, true);
+}
+
+TEST_F(CapturePropertyCommands, InterpolationFillsTheRangeChosenInTheDialog) {
+    Frame(1).m_x.SetValue(0);
+    Frame(4).m_x.SetValue(10);
+    Data().GetPattern(0)->SelectFrame(1, false);
+    Frame(4).SetSelected(true);
+    ASSERT_TRUE(Enabled(CCaptureFrameDlg::ID_INTERPOLATE));
+    ASSERT_TRUE(WithModal<CCaptureFrameInterpolateDlg>(
+        [](CCaptureFrameInterpolateDlg& dialog) {
+            EXPECT_EQ(dialog.m_startPicker->currentIndex(), 1);
+            EXPECT_EQ(dialog.m_endPicker->currentIndex(), 4);
+            dialog.m_xBox->setChecked(true);
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_INTERPOLATE); }));
+    EXPECT_EQ(Frame(2).m_x.GetValue(), 3);
+    EXPECT_EQ(Frame(3).m_x.GetValue(), 6);
+    EXPECT_EQ(Steps(), 1u);
+}
+
+TEST_F(CapturePropertyCommands, DoubleClickOnAFrameOpensItsDialogAndOkIsOneStep) {
+    CCaptureCustomListWnd& list = dlg->GetList(CaptureListKind::frame);
+    QPoint row;
+    for (int y = 0; y < list.height() && row.isNull(); ++y)
+        if (list.ItemFromPoint(CPoint(10, y)) == 0) row = QPoint(10, y + 2);
+    ASSERT_FALSE(row.isNull());
+    ASSERT_TRUE(WithModal<CCaptureFramePropertySingleDlg>(
+        [](CCaptureFramePropertySingleDlg& dialog) {
+            EXPECT_EQ(dialog.GetShownIndex(), 0);
+            dialog.m_page->m_name->setText("Idle");
+            dialog.accept();
+        },
+        [&] { QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, row); }));
+    EXPECT_EQ(Frame(0).m_name, "Idle");
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_EQ(list.GetCellText(0, 0), QStringLiteral("Idle"));
+
+    Frame(2).SetSelected(true);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+    ASSERT_TRUE(WithModal<CCaptureFramePropertyMultiDlg>([](CCaptureFramePropertyMultiDlg& dialog) { dialog.accept(); },
+                                                         [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+    EXPECT_EQ(Steps(), 1u);
+}
+
+}  // namespace

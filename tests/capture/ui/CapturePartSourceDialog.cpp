@@ -1,0 +1,142 @@
+// The part source rectangle dialog on a real view's page: handles dragged
+// with the mouse, edit-unit snapping, the right-click cancel, the arrow keys
+// and the status text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+
+#include "RecordingHost.h"
+#include "TestFiles.h"
+#include "capture/CCapturePartSourceImageWnd.h"
+#include "capture/ui/CCapturePartSourceDlg.h"
+#include "core/CIniFile.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CSerializerList.h"
+#include "core/IRuvo2DocHost.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/CViewShell.h"
+#include "view/ImageToolSettings.h"
+#include "view/MouseKeys.h"
+#include "view/ui/CGeneralImageWidget.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+class DocHost : public IRuvo2DocHost {
+public:
+    const CSerializerList& GetImageSerializers() const override { return formats; }
+    bool CanAddView() const override { return true; }
+    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
+    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
+    CSerializerList formats;
+};
+
+class PartSourceDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CIniFile::SetRootFolder(dir.File("ini"));
+        std::filesystem::create_directories(dir.Path() / "ini" / "Dialog" / "Capture");
+        GetImageToolSettings() = ImageToolSettings();
+        MouseKeys().ReleaseAllKeys();
+        manager = std::make_unique<CRuvo2ViewManager>(shell);
+        CRuvo2Data data;
+        data.Create(64, 48, 8, 256, 0, true);
+        document = std::make_unique<CRuvo2Doc>(docHost);
+        document->InitFromData(data, "sprite");
+        window = std::make_unique<CRuvo2ViewWnd>(*document);
+        document->AddView(*window);
+        window->OnInitialUpdate();
+    }
+    void TearDown() override {
+        dialog.reset();
+        document->RemoveView(*window);
+        window.reset();
+        document.reset();
+        manager.reset();
+        CIniFile::SetRootFolder({});
+    }
+    void Open(const CRect& rect) {
+        dialog = std::make_unique<CCapturePartSourceDlg>(&window->GetView(), 0, 0, true, rect);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QApplication::processEvents();
+    }
+    CCapturePartSourceImageWnd& Pane() { return dialog->GetImageWnd(); }
+    QWidget* Viewport() { return dialog->GetImageWidget().viewport(); }
+    // The client point of an image pixel's top-left.
+    QPoint Client(int x, int y) {
+        CRect rect(x, y, x + 1, y + 1);
+        Pane().ImageRectToClient(rect);
+        return QPoint(rect.left, rect.top);
+    }
+    // The client centre of a handle.
+    QPoint Handle(int handle) {
+        const CRect area = GetSourceHandleRect(handle, Pane().GetBufferRect(), true);
+        const CRect image = Pane().GetImageClientRect();
+        return QPoint((area.left + area.right - 1) / 2 + image.left, (area.top + area.bottom - 1) / 2 + image.top);
+    }
+
+    TempDir dir;
+    RecordingHost host;
+    CViewShell shell;
+    DocHost docHost;
+    std::unique_ptr<CRuvo2ViewManager> manager;
+    std::unique_ptr<CRuvo2Doc> document;
+    std::unique_ptr<CRuvo2ViewWnd> window;
+    std::unique_ptr<CCapturePartSourceDlg> dialog;
+};
+
+TEST_F(PartSourceDialogTest, RightHandleSnapsToTheEditUnitAndARightClickRestores) {
+    GetImageToolSettings().editUnit = CSize(8, 8);
+    Open(CRect(4, 4, 12, 12));
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("元画像の矩形調節"));
+    EXPECT_EQ(Pane().GetZoomFactor(), 3);
+    ASSERT_TRUE(dialog->OnCommand(CCapturePartSourceDlg::ID_EDIT_UNIT1));
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, Handle(3));
+    QTest::mouseMove(Viewport(), Client(21, 8));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, Client(21, 8));
+    EXPECT_EQ(dialog->GetSourceRect(), CRect(4, 4, 16, 12));
+
+    ASSERT_TRUE(dialog->OnCommand(CCapturePartSourceDlg::ID_EDIT_UNIT1));
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, Client(8, 8));
+    QTest::mouseMove(Viewport(), Client(20, 20));
+    EXPECT_EQ(dialog->GetSourceRect(), CRect(16, 16, 28, 24));
+    QTest::mousePress(Viewport(), Qt::RightButton, Qt::NoModifier, Client(20, 20));
+    EXPECT_EQ(dialog->GetSourceRect(), CRect(4, 4, 16, 12));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, Client(20, 20));
+}
+
+TEST_F(PartSourceDialogTest, ArrowsMoveEscapeDoesNothingAndTheStatusFollows) {
+    Open(CRect(3, 6, 11, 9));
+    EXPECT_TRUE(dialog->GetStatus().text().isEmpty());
+    QTest::keyClick(Viewport(), Qt::Key_Right);
+    EXPECT_EQ(dialog->GetSourceRect(), CRect(4, 6, 12, 9));
+    EXPECT_EQ(dialog->GetStatus().text(), QString::fromUtf8("座標(4, 6) → (11, 8) / サイズ[8 x 3]"));
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog.get(), Qt::Key_Up);
+    EXPECT_EQ(dialog->GetSourceRect(), CRect(4, 5, 12, 8));
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(PartSourceDialogTest, SwitchesAreSavedWhenTheDialogCloses) {
+    Open(CRect(0, 0, 8, 8));
+    dialog->OnCommand(CCapturePartSourceDlg::ID_HANDLES);
+    dialog->OnCommand(CCapturePartSourceDlg::ID_EDIT_UNIT2);
+    dialog->OnCommand(CCapturePartSourceDlg::ID_EDIT_UNIT1);
+    dialog->OnCommand(CCapturePartSourceDlg::ID_HAND);
+    EXPECT_EQ(Pane().GetTool()->GetToolId(), CCapturePartSourceDlg::ID_HAND);
+    dialog.reset();
+    Open(CRect(0, 0, 8, 8));
+    EXPECT_FALSE(Pane().m_handlesShown);
+    EXPECT_TRUE(Pane().m_useEditUnit1);
+    EXPECT_FALSE(Pane().m_useEditUnit2);
+    EXPECT_EQ(Pane().GetTool()->GetToolId(), CCapturePartSourceDlg::ID_RECT_TOOL);
+}
+
+}  // namespace

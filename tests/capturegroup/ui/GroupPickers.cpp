@@ -1,0 +1,86 @@
+// The capture-group element pickers drawn from the host's current documents.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "capturegroup/CCaptureGroupFrame.h"
+#include "capturegroup/CCaptureGroupGroup.h"
+#include "capturegroup/CCaptureGroupGroupData.h"
+#include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/ICaptureGroupHost.h"
+#include "capturegroup/ui/CCaptureGroupElementComboBox.h"
+#include "controls/SystemColors.h"
+
+namespace {
+
+class PickerHost : public ICaptureGroupHost {
+public:
+    PickerHost() { m_previous = SetCaptureGroupHost(this); }
+    ~PickerHost() override { SetCaptureGroupHost(m_previous); }
+    CCaptureGroupGroupData* GetCurrentGroupData() override { return &groups; }
+    CCaptureGroupSequenceData* GetCurrentSequenceData() override { return &sequence; }
+    uint32_t GetGroupChangeCounter() const override { return 0; }
+    void AddGroupChange() override {}
+    void UpdateLists() override {}
+    void RedrawDestination() override {}
+    void UpdateSequenceSummary() override {}
+    void UpdateSourceViewCombo() override {}
+    void ShowCurrentDocument(bool) override {}
+    void RedrawThumbnails(bool) override {}
+
+    CCaptureGroupGroupData groups;
+    CCaptureGroupSequenceData sequence;
+
+private:
+    ICaptureGroupHost* m_previous = nullptr;
+};
+
+QImage Draw(const CCaptureGroupElementComboBox& box, int item) {
+    QImage image(160, CCaptureGroupElementComboBox::kItemHeight, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter dc(&image);
+    box.DrawItem(dc, item, image.rect(), false);
+    return image;
+}
+
+int CountColor(const QImage& image, const QRect& area, const QColor& color) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) count += image.pixelColor(x, y) == color;
+    return count;
+}
+
+TEST(GroupPickers, NumberFromZeroAndMarkFramesWhoseGroupIsMissing) {
+    PickerHost host;
+    for (const char* name : {"Stand", "Walk"}) host.groups.GetGroup(host.groups.AddGroup())->m_name = name;
+    for (int index : {1, 5}) {
+        auto* frame = new CCaptureGroupFrame;
+        frame->m_groupIndex = index;
+        host.sequence.AppendFrame(frame);
+    }
+
+    CCaptureGroupGroupComboBox groups;
+    groups.RefreshItems();
+    ASSERT_EQ(groups.count(), 2);
+    EXPECT_EQ(groups.itemText(1), QStringLiteral("1: Walk"));
+
+    CCaptureGroupFrameComboBox frames;
+    frames.RefreshItems();
+    ASSERT_EQ(frames.count(), 2);
+    EXPECT_EQ(frames.itemText(1), QStringLiteral("1"));
+    const QRect thumbnail(3, 3, 46, CCaptureGroupElementComboBox::kItemHeight - 6);
+    const QImage shown = Draw(frames, 0);
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(CountColor(shown, thumbnail, QColor(255, 0, 0)), 0) << "a group without parts draws nothing";
+    EXPECT_GT(CountColor(Draw(frames, 1), thumbnail, QColor(255, 0, 0)), 40) << "group 5 does not exist";
+
+    const QImage beyond = Draw(frames, 2);
+    EXPECT_EQ(CountColor(beyond, beyond.rect(), SysColor(COLOR_WINDOW)), beyond.width() * beyond.height());
+
+    CCaptureGroupPartComboBox parts;
+    parts.RefreshItems();
+    EXPECT_EQ(parts.count(), 0);
+}
+
+}  // namespace
