@@ -12,6 +12,7 @@
 #include "capture/CCaptureData.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureArrays.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "core/ChangeNotifications.h"
 #include "platform/CCmdUI.h"
@@ -64,6 +65,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
 
     m_documents.SetUpdateViews([this](uint8_t) {
         RefreshAll();
+        SyncPlayer(true);
         // The take-in tool counts the change after the command reported it.
         if (m_refreshQueued) return;
         m_refreshQueued = true;
@@ -94,6 +96,7 @@ CCaptureCustomListWnd& CCaptureFrameDlg::GetList(CaptureListKind kind) const {
 void CCaptureFrameDlg::ShowDocument(int index) {
     if (!m_documents.ShowDocument(index)) return;
     RefreshAll();
+    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance()) player->RefreshCaptureSource();
 }
 
 void CCaptureFrameDlg::RefreshAll() {
@@ -129,6 +132,7 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
     if (kind == CaptureListKind::pattern) RefreshPicker();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
+    SyncPlayer(kind == CaptureListKind::pattern);
 }
 
 void CCaptureFrameDlg::LayoutChildren(bool) {
@@ -175,6 +179,7 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: return m_forward && m_forward(id);
+    case ID_SYNC_PLAYER: SetPlayerSync(!m_playerSync); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -189,6 +194,10 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_EDIT_REDO: ui.Enable(commands.CanRedo()); return;
     case ID_TAKE_IN:
     case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr); return;
+    case ID_SYNC_PLAYER:
+        ui.Enable(true);
+        ui.SetCheck(m_playerSync ? 1 : 0);
+        return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

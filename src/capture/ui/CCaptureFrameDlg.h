@@ -25,7 +25,8 @@ public:
         ID_UNDO = 33791,
         ID_REDO = 33792,
         ID_EDIT_UNDO = 57643,
-        ID_EDIT_REDO = 57644
+        ID_EDIT_REDO = 57644,
+        ID_SYNC_PLAYER = 34118
     };
     static constexpr int kDefaultFramePaneHeight = 240;
 
@@ -46,6 +47,13 @@ public:
     void ShowDocument(int index);
     // Shows the current document again: tabs, picker and lists.
     void RefreshAll();
+    // The coupling with the animation player (CCaptureFrameDlgPlayer.cpp):
+    // with sync on, the player shows the current frame, and the frame list
+    // follows the frame the player shows.
+    void SyncPlayer(bool patternChanged);
+    void FollowPlayer();
+    bool IsPlayerSync() const { return m_playerSync; }
+    void SetPlayerSync(bool on);
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_FRAME; }
@@ -76,4 +84,6 @@ private:
     CCaptureCustomListWnd* m_partList = nullptr;
     std::function<bool(int)> m_forward;
     bool m_refreshQueued = false;
+    bool m_playerSync = false;
+    int m_playerSyncDepth = 0;
 };
