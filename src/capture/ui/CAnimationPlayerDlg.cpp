@@ -16,6 +16,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/ui/CQtUiPoster.h"
 #include "engine/ZoomScrollBars.h"
+#include "files/SerializerFunctions.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "view/CFrameSource.h"
@@ -99,8 +100,12 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
         m_tabs->addTab(QString::fromUtf8(kKindNames[kind]));
         m_tabs->setTabToolTip(kind, QString::fromUtf8(kKindNames[kind]));
     }
+    // A tab bar always has a current tab: kind 5 selects this hidden one,
+    // so that no tab shows as selected.
+    m_tabs->addTab(QString());
+    m_tabs->setTabVisible(kTabCount, false);
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) m_player->SelectSource(index);
+        if (index >= 0 && index < kTabCount) m_player->SelectSource(index);
     });
     m_statusRow = new QWidget(this);
     auto* row = new QHBoxLayout(m_statusRow);
@@ -125,6 +130,7 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
 
 CAnimationPlayerDlg::~CAnimationPlayerDlg() {
     m_player->GetTimer().Stop();
+    m_image.SetCallbacks({});
     if (GetViewPlayerCommands() == this) SetViewPlayerCommands(nullptr);
     if (g_player == this) g_player = nullptr;
     delete m_pane;
@@ -138,6 +144,11 @@ void CAnimationPlayerDlg::LoadSaveInitZoomFixed(bool save) {
     char zoom = char(FrameSourceInitialZoom());
     ini.ExchangeChar(save, "InitZoomFixed", zoom);
     if (!save) FrameSourceInitialZoom() = int8_t(FindZoomLevelIndex(int8_t(zoom)) >= 0 ? int8_t(zoom) : 1);
+}
+
+int CAnimationPlayerDlg::GetSelectedSourceTab() const {
+    const int index = m_tabs->currentIndex();
+    return index >= 0 && index < kTabCount ? index : -1;
 }
 
 QString CAnimationPlayerDlg::GetStatusText(int pane) const {
@@ -235,8 +246,7 @@ void CAnimationPlayerDlg::UpdateSourceKind() {
     const int kind = m_player->GetSourceKind();
     {
         const QSignalBlocker block(m_tabs);
-        // Kind 5 has no tab: none is selected.
-        m_tabs->setCurrentIndex(kind < kTabCount ? kind : -1);
+        m_tabs->setCurrentIndex(std::min(kind, kTabCount));
     }
     m_statusPanes[1]->setText(kind < kFrameSourceKindCount ? QString::fromUtf8(kKindNames[kind]) : QString());
 }
@@ -340,6 +350,13 @@ void CAnimationPlayerDlg::ChooseColor(bool background) {
 
 void CAnimationPlayerDlg::FramesToPages() {
     std::string error;
+    const CFrameSource* source = m_player->GetSource();
+    const CSize size = source ? source->GetCanvasSize() : CSize();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    if (!CheckCanvasSize(size.cx, size.cy, &error)) {
+        AfxMessageBox(error, MB_OK);
+        return;
+    }
     std::unique_ptr<CRuvo2Data> data = m_player->MakePagesFromFrames(m_image.GetBackgroundColor(), &error);
     if (!data) {
         if (!error.empty()) AfxMessageBox(error, MB_OK);

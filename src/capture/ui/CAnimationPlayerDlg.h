@@ -87,6 +87,8 @@ public:
     CAnimationPlayerImageWnd& GetImageWnd() { return m_image; }
     QScrollBar* GetSpeedBar() const { return m_speedBar; }
     QTabBar* GetSourceTabs() const { return m_tabs; }
+    // The source tab shown as selected; -1 for none (kind 5).
+    int GetSelectedSourceTab() const;
     QString GetStatusText(int pane) const;
     // Applies a speed range from the dialog; refuses min >= max with a message.
     bool ApplySpeedRange(int minimum, int maximum);

@@ -55,7 +55,7 @@ TEST_F(AnimationPlayer, PlaysThePagesOfTheActiveView) {
     ASSERT_NE(player->GetPlayer().GetView(), nullptr);
 
     player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
-    EXPECT_EQ(player->GetSourceTabs()->currentIndex(), 1);
+    EXPECT_EQ(player->GetSelectedSourceTab(), 1);
     EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("ページ"));
     EXPECT_EQ(player->GetStatusText(2), "1/3");
     // The view hands the transport command on to the player.
@@ -99,7 +99,8 @@ TEST_F(AnimationPlayer, SpeedBarAndSpeedRange) {
     EXPECT_EQ(bar->value(), 52);
     EXPECT_EQ(player->GetStatusText(3), "52%");
 
-    OnModal<CAnyValueDlg>([](CAnyValueDlg& dialog) {
+    OnModal<QDialog>([](QDialog& modal) {
+        auto& dialog = dynamic_cast<CAnyValueDlg&>(modal);
         for (int i = 0; i < 2; ++i) {
             dialog.Field(i)->selectAll();
             QTest::keyClicks(dialog.Field(i), "100");
@@ -120,9 +121,10 @@ TEST_F(AnimationPlayer, AllSequencesKindHasNoTab) {
     CAnimationPlayerDlg* player = Player();
     ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
     player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_GROUP);
-    EXPECT_EQ(player->GetSourceTabs()->currentIndex(), 4);
+    EXPECT_EQ(player->GetSelectedSourceTab(), 4);
     player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_ALL_SEQUENCES);
-    EXPECT_EQ(player->GetSourceTabs()->currentIndex(), -1);
+    EXPECT_EQ(player->GetSelectedSourceTab(), -1);
+    EXPECT_FALSE(player->GetSourceTabs()->isTabVisible(player->GetSourceTabs()->currentIndex()));
     EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("グループ(通し)"));
     EXPECT_EQ(player->GetStatusText(2), "0/0");
 }
