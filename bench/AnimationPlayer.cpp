@@ -57,6 +57,16 @@ void BM_PlayerFrame(benchmark::State& state) {
     }
 }
 
+// The two halves of a player frame apart.
+void BM_PlayerBlitOnly(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        RenderTiles(scene.buffer.data(), CSize(kBuffer, kBuffer), ptrdiff_t(kBuffer) * 4, 4, scene.canvas.data(),
+                    CSize(kCanvas, kCanvas), CPoint(0, 0), kZoom);
+        benchmark::DoNotOptimize(scene.buffer.data());
+    }
+}
+
 void BM_CopyYardstick(benchmark::State& state) {
     Scene scene;
     const uint8_t* pixels = scene.view.Layer(0).GetPixels();
@@ -77,5 +87,6 @@ void BM_CopyYardstick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerBlitOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyYardstick)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -14,7 +14,10 @@ void FillCanvasColor(uint8_t* canvas, CSize size, uint32_t colorRef) {
     const size_t bytes = PlayerCanvasBytes(size);
     if (!canvas || bytes == 0) return;
     const uint8_t bgr[3] = {uint8_t(colorRef >> 16), uint8_t(colorRef >> 8), uint8_t(colorRef)};
-    for (size_t i = 0; i < bytes; i += 3) std::memcpy(canvas + i, bgr, 3);
+    // One row by pixels, the others copied from it.
+    const size_t row = size_t(size.cx) * 3;
+    for (size_t i = 0; i < row; i += 3) std::memcpy(canvas + i, bgr, 3);
+    for (size_t offset = row; offset < bytes; offset += row) std::memcpy(canvas + offset, canvas, row);
 }
 
 void FillCanvasPattern(uint8_t* canvas, CSize size, const uint8_t* image, CSize imageSize) {
@@ -67,14 +70,32 @@ void RenderTiles(uint8_t* buffer, CSize bufferSize, ptrdiff_t pitch, int bytesPe
     const int startY = scroll.y < 1 ? 0 : scroll.y % tileSize.cy;
     std::vector<int> columns(size_t(bufferSize.cx));
     for (int x = 0; x < bufferSize.cx; ++x) columns[size_t(x)] = TileIndex(startX, x, zoom, tileSize.cx);
+    const size_t rowBytes = size_t(bufferSize.cx) * size_t(bytesPerPixel);
+    int previousTileRow = -1;
     for (int y = 0; y < bufferSize.cy; ++y) {
-        const uint8_t* row = tile + size_t(TileIndex(startY, y, zoom, tileSize.cy)) * size_t(tileSize.cx) * 3;
+        const int tileRow = TileIndex(startY, y, zoom, tileSize.cy);
         uint8_t* out = buffer + ptrdiff_t(y) * pitch;
-        for (int x = 0; x < bufferSize.cx; ++x) {
-            const uint8_t* pixel = row + size_t(columns[size_t(x)]) * 3;
-            uint8_t* dst = out + size_t(x) * size_t(bytesPerPixel);
-            dst[0] = pixel[0], dst[1] = pixel[1], dst[2] = pixel[2];
-            if (bytesPerPixel == 4) dst[3] = 0;
+        // Enlarged rows repeat the row above.
+        if (tileRow == previousTileRow) {
+            std::memcpy(out, out - pitch, rowBytes);
+            continue;
+        }
+        previousTileRow = tileRow;
+        const uint8_t* row = tile + size_t(tileRow) * size_t(tileSize.cx) * 3;
+        if (bytesPerPixel == 4) {
+            int column = -1;
+            uint32_t value = 0;
+            for (int x = 0; x < bufferSize.cx; ++x) {
+                // Enlarged pixels repeat the value before them.
+                if (columns[size_t(x)] != column) {
+                    column = columns[size_t(x)];
+                    const uint8_t* pixel = row + size_t(column) * 3;
+                    value = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
+                }
+                std::memcpy(out + size_t(x) * 4, &value, 4);
+            }
+        } else {
+            for (int x = 0; x < bufferSize.cx; ++x) std::memcpy(out + size_t(x) * 3, row + size_t(columns[size_t(x)]) * 3, 3);
         }
     }
 }
