@@ -11,6 +11,7 @@
 
 #include "controls/CAnyValueDlg.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
+#include "controls/CCommandImageList.h"
 #include "core/CColor.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -31,6 +32,8 @@ constexpr int kSpeedBarWidth = 122;
 constexpr int kTabCount = 5;
 CAnimationPlayerDlg* g_player = nullptr;
 
+// The kinds' images in the shared command image list.
+const int kKindImages[kFrameSourceKindCount] = {10, 11, 9, 15, 97, 97};
 const char* const kKindNames[kFrameSourceKindCount] = {"レイヤ", "ページ", "パレット", "キャプチャ", "グループ",
                                                        "グループ(通し)"};
 
@@ -96,8 +99,9 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
         m_speedBar->setSliderPosition(m_player->GetSpeed());
     });
     m_tabs = new QTabBar(this);
+    m_tabs->setExpanding(false);
     for (int kind = 0; kind < kTabCount; ++kind) {
-        m_tabs->addTab(QString::fromUtf8(kKindNames[kind]));
+        m_tabs->addTab(QString());
         m_tabs->setTabToolTip(kind, QString::fromUtf8(kKindNames[kind]));
     }
     // A tab bar always has a current tab: kind 5 selects this hidden one,
@@ -118,7 +122,8 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
         m_statusPanes[i]->setFrameShadow(QFrame::Sunken);
         row->addWidget(m_statusPanes[i], i == 0 ? 1 : 0);
     }
-    resize(260, 300);
+    ApplyKindImages();
+    resize(300, 340);
     g_player = this;
     SetViewPlayerCommands(this);
     SetInitialised();
@@ -242,6 +247,12 @@ void CAnimationPlayerDlg::UpdateSpeedText() {
     m_speedBar->setValue(m_player->GetSpeed());
 }
 
+void CAnimationPlayerDlg::ApplyKindImages() {
+    const CCommandImageList& images = GetCommandImageList();
+    for (int kind = 0; kind < kTabCount; ++kind) m_tabs->setTabIcon(kind, images.GetIcon(kKindImages[kind]));
+    m_tabs->setIconSize(images.GetCellSize());
+}
+
 void CAnimationPlayerDlg::UpdateSourceKind() {
     const int kind = m_player->GetSourceKind();
     {
@@ -249,6 +260,10 @@ void CAnimationPlayerDlg::UpdateSourceKind() {
         m_tabs->setCurrentIndex(std::min(kind, kTabCount));
     }
     m_statusPanes[1]->setText(kind < kFrameSourceKindCount ? QString::fromUtf8(kKindNames[kind]) : QString());
+    const CCommandImageList& images = GetCommandImageList();
+    m_statusPanes[0]->setPixmap(kind < kFrameSourceKindCount
+                                    ? images.GetIcon(kKindImages[kind]).pixmap(images.GetCellSize())
+                                    : QPixmap());
 }
 
 void CAnimationPlayerDlg::UpdateTitle() {
@@ -277,6 +292,7 @@ void CAnimationPlayerDlg::RefreshCaptureSource() {
 }
 
 void CAnimationPlayerDlg::OnShowChanged(bool shown) {
+    if (shown) ApplyKindImages();
     if (shown)
         m_image.Refresh();
     else

@@ -128,6 +128,7 @@ private:
     bool OnPlayerCommand(int id);
     bool OnDisplayCommand(int id);
     void UpdateTitle();
+    void ApplyKindImages();
     void ChooseColor(bool background);
     void AskTileCounts();
     void AskSpeedRange();
