@@ -20,7 +20,10 @@ constexpr int kBuffer = kCanvas * kZoom;
 constexpr int kSourceSide = kPart * 8;
 
 struct Scene {
-    Scene() : view(kSourceSide, kSourceSide, 24), canvas(size_t(kCanvas) * kCanvas * 3), buffer(size_t(kBuffer) * kBuffer * 4) {
+    Scene()
+        : view(kSourceSide, kSourceSide, 24),
+          canvas(size_t(kCanvas) * kCanvas * 3),
+          buffer(size_t(kBuffer) * kBuffer * 4) {
         CLayer& layer = view.Layer(0);
         uint32_t seed = 777;
         for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
@@ -48,8 +51,8 @@ void BM_PlayerFrame(benchmark::State& state) {
             const CPoint src = scene.SourceOf(k);
             CPoint position = scene.DestOf(k);
             engine.CompositePart(scene.canvas.data(), CSize(kCanvas, kCanvas), nullptr, position,
-                                 pixels + (size_t(src.y) * kSourceSide + size_t(src.x)) * 3, kSourceSide, kPart, kPart, 0,
-                                 0, 0, 100, false, nullptr, scene.view.data.GetFrameCoordinateSystem());
+                                 pixels + (size_t(src.y) * kSourceSide + size_t(src.x)) * 3, kSourceSide, kPart, kPart,
+                                 0, 0, 0, 100, false, nullptr, scene.view.data.GetFrameCoordinateSystem());
         }
         RenderTiles(scene.buffer.data(), CSize(kBuffer, kBuffer), ptrdiff_t(kBuffer) * 4, 4, scene.canvas.data(),
                     CSize(kCanvas, kCanvas), CPoint(0, 0), kZoom);

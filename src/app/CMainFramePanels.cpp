@@ -218,9 +218,9 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         CAnimationPlayerDlg::ID_VIEW_PLAYER, [this](int) { m_player->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_player->UpdateViewCommand(ui); });
     // The transport keys and items work without a document window too.
-    for (int id : {IViewPlayerCommands::ID_PLAY, IViewPlayerCommands::ID_REWIND, IViewPlayerCommands::ID_REVERSE,
-                   IViewPlayerCommands::ID_STOP, IViewPlayerCommands::ID_NEXT_FRAME,
-                   IViewPlayerCommands::ID_PREVIOUS_FRAME})
+    for (int id :
+         {IViewPlayerCommands::ID_PLAY, IViewPlayerCommands::ID_REWIND, IViewPlayerCommands::ID_REVERSE,
+          IViewPlayerCommands::ID_STOP, IViewPlayerCommands::ID_NEXT_FRAME, IViewPlayerCommands::ID_PREVIOUS_FRAME})
         m_commands.Add(
             id, [this](int command) { m_player->RunPlayerCommand(command); },
             [this](CCmdUI& ui) { m_player->UpdatePlayerCommand(ui); });

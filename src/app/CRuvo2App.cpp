@@ -13,7 +13,6 @@
 #include "app/ImageCommandDialogs.h"
 #include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
-#include "layers/FrameSourcesView.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -23,6 +22,7 @@
 #include "engine/CImageEditor.h"
 #include "files/ExportSettings.h"
 #include "files/SerializerFunctions.h"
+#include "layers/FrameSourcesView.h"
 #include "platform/Host.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 

@@ -62,8 +62,8 @@ int TileIndex(int start, int offset, int zoom, int length) {
 
 }  // namespace
 
-void RenderTiles(uint8_t* buffer, CSize bufferSize, ptrdiff_t pitch, int bytesPerPixel, const uint8_t* tile, CSize tileSize,
-                 CPoint scroll, int zoom) {
+void RenderTiles(uint8_t* buffer, CSize bufferSize, ptrdiff_t pitch, int bytesPerPixel, const uint8_t* tile,
+                 CSize tileSize, CPoint scroll, int zoom) {
     if (!buffer || !tile || tileSize.cx <= 0 || tileSize.cy <= 0 || bufferSize.cx <= 0 || bufferSize.cy <= 0) return;
     if (bytesPerPixel != 3 && bytesPerPixel != 4) return;
     const int startX = scroll.x < 1 ? 0 : scroll.x % tileSize.cx;
@@ -95,7 +95,8 @@ void RenderTiles(uint8_t* buffer, CSize bufferSize, ptrdiff_t pitch, int bytesPe
                 std::memcpy(out + size_t(x) * 4, &value, 4);
             }
         } else {
-            for (int x = 0; x < bufferSize.cx; ++x) std::memcpy(out + size_t(x) * 3, row + size_t(columns[size_t(x)]) * 3, 3);
+            for (int x = 0; x < bufferSize.cx; ++x)
+                std::memcpy(out + size_t(x) * 3, row + size_t(columns[size_t(x)]) * 3, 3);
         }
     }
 }

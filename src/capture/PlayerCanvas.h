@@ -33,5 +33,5 @@ void BuildDiamondTile(uint8_t* tile, const uint8_t* picture, const uint8_t* mask
 // pixel) with the tile repeated without end, starting at tile pixel
 // (scroll mod width, scroll mod height) (0 for a scroll below 1): zoom n > 1
 // enlarges each tile pixel to n x n, zoom -n takes every n-th pixel.
-void RenderTiles(uint8_t* buffer, CSize bufferSize, ptrdiff_t pitch, int bytesPerPixel, const uint8_t* tile, CSize tileSize,
-                 CPoint scroll, int zoom);
+void RenderTiles(uint8_t* buffer, CSize bufferSize, ptrdiff_t pitch, int bytesPerPixel, const uint8_t* tile,
+                 CSize tileSize, CPoint scroll, int zoom);

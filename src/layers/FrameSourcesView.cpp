@@ -180,8 +180,7 @@ void CFrameSourcePalette::DrawFrame(uint8_t* canvas, CSize canvasSize, uint8_t* 
     if (!pixels) return;
     CPoint position(0, 0);
     engine->CompositePart(canvas, canvasSize, mask, position, pixels, page->GetWidth(), page->GetWidth(),
-                          page->GetHeight(), 0, 0, 0, 100, false, CurrentPalette(),
-                          Data().GetFrameCoordinateSystem());
+                          page->GetHeight(), 0, 0, 0, 100, false, CurrentPalette(), Data().GetFrameCoordinateSystem());
 }
 
 void CFrameSourcePalette::ReflectToEditor(int /*previousFrame*/) {

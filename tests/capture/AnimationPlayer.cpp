@@ -111,8 +111,8 @@ TEST(AnimationPlayerTiming, IntervalsFollowSpeedAndGifEmulation) {
         int delay;
         unsigned gif, speed100, speed200;
     };
-    const Case cases[] = {{0, 100, 0, 0},    {50, 100, 50, 25},   {59, 100, 59, 29},
-                          {60, 60, 60, 30},  {65, 60, 65, 32},    {200, 200, 200, 100}};
+    const Case cases[] = {{0, 100, 0, 0},   {50, 100, 50, 25}, {59, 100, 59, 29},
+                          {60, 60, 60, 30}, {65, 60, 65, 32},  {200, 200, 200, 100}};
     Player p;
     for (const Case& c : cases) {
         std::vector<ScriptFrame> frames = Frames(1);
@@ -326,10 +326,10 @@ TEST(FrameSourceViewStateChunks, MatchTheStoredForm) {
         ASSERT_TRUE(WriteFrameSourceViewState(writer, state));
     }
     const std::vector<uint8_t> expected = {
-        0xE8, 0x03, 4, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF,                          // 1000: zoom
-        0xE9, 0x03, 8, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0,                        // 1001: scroll
-        0xEA, 0x03, 4, 0, 0, 0, 8, 0, 0, 0,                                      // 1002: saved zoom
-        0xEB, 0x03, 8, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};                         // 1003: saved position
+        0xE8, 0x03, 4, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF,                // 1000: zoom
+        0xE9, 0x03, 8, 0, 0, 0, 10,   0,    0,    0,    20, 0, 0, 0,   // 1001: scroll
+        0xEA, 0x03, 4, 0, 0, 0, 8,    0,    0,    0,                   // 1002: saved zoom
+        0xEB, 0x03, 8, 0, 0, 0, 1,    0,    0,    0,    2,  0, 0, 0};  // 1003: saved position
     EXPECT_EQ(file.Data(), expected);
 
     file.SeekToBegin();

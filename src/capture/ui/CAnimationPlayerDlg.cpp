@@ -34,8 +34,8 @@ CAnimationPlayerDlg* g_player = nullptr;
 
 // The kinds' images in the shared command image list.
 const int kKindImages[kFrameSourceKindCount] = {10, 11, 9, 15, 97, 97};
-const char* const kKindNames[kFrameSourceKindCount] = {"レイヤ", "ページ", "パレット", "キャプチャ", "グループ",
-                                                       "グループ(通し)"};
+const char* const kKindNames[kFrameSourceKindCount] = {"レイヤ",     "ページ",   "パレット",
+                                                       "キャプチャ", "グループ", "グループ(通し)"};
 
 int KindFromCommand(int id) {
     switch (id) {
@@ -51,7 +51,9 @@ int KindFromCommand(int id) {
 
 bool IsZoomLevelCommand(int id) { return id >= 32774 && id <= 32794; }
 
-uint32_t ColorRefFromRgb(const CRgb& rgb) { return uint32_t(rgb.red) | uint32_t(rgb.green) << 8 | uint32_t(rgb.blue) << 16; }
+uint32_t ColorRefFromRgb(const CRgb& rgb) {
+    return uint32_t(rgb.red) | uint32_t(rgb.green) << 8 | uint32_t(rgb.blue) << 16;
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
         const int position = m_speedBar->sliderPosition();
         // QAbstractSlider::SliderAction in order: none, line add, line sub,
         // page add, page sub, to minimum, to maximum, move.
-        const int codes[] = {-1, SB_LINERIGHT, SB_LINELEFT, SB_PAGERIGHT, SB_PAGELEFT, SB_LEFT, SB_RIGHT, SB_THUMBTRACK};
+        const int codes[] = {-1,          SB_LINERIGHT, SB_LINELEFT, SB_PAGERIGHT,
+                             SB_PAGELEFT, SB_LEFT,      SB_RIGHT,    SB_THUMBTRACK};
         if (action > 0 && action < int(std::size(codes))) OnSpeedScroll(codes[action], position);
         m_speedBar->setSliderPosition(m_player->GetSpeed());
     });
@@ -241,7 +244,7 @@ void CAnimationPlayerDlg::UpdateFrameCounter() {
 
 void CAnimationPlayerDlg::UpdateSpeedText() {
     m_statusPanes[3]->setText(m_player->GetIeGifEmulation() ? QString("IEGIF")
-                                                             : QString("%1%").arg(m_player->GetSpeed()));
+                                                            : QString("%1%").arg(m_player->GetSpeed()));
     const SpeedRange& range = m_player->GetSpeedRange();
     m_speedBar->setRange(range.minimum, range.maximum);
     m_speedBar->setValue(m_player->GetSpeed());
@@ -261,9 +264,8 @@ void CAnimationPlayerDlg::UpdateSourceKind() {
     }
     m_statusPanes[1]->setText(kind < kFrameSourceKindCount ? QString::fromUtf8(kKindNames[kind]) : QString());
     const CCommandImageList& images = GetCommandImageList();
-    m_statusPanes[0]->setPixmap(kind < kFrameSourceKindCount
-                                    ? images.GetIcon(kKindImages[kind]).pixmap(images.GetCellSize())
-                                    : QPixmap());
+    m_statusPanes[0]->setPixmap(
+        kind < kFrameSourceKindCount ? images.GetIcon(kKindImages[kind]).pixmap(images.GetCellSize()) : QPixmap());
 }
 
 void CAnimationPlayerDlg::UpdateTitle() {
@@ -442,7 +444,7 @@ bool CAnimationPlayerDlg::OnDisplayCommand(int id) {
         image.SetZoom(ZoomFromCommand(id), nullptr, false, true, true, false);
         return true;
     }
-    bool* shown = id == ID_MAIN_TOOL_BAR ? &m_showMainBar
+    bool* shown = id == ID_MAIN_TOOL_BAR  ? &m_showMainBar
                   : id == ID_SUB_TOOL_BAR ? &m_showSubBar
                   : id == ID_STATUS_BAR   ? &m_showStatus
                   : id == ID_SOURCE_TAB   ? &m_showTabs
