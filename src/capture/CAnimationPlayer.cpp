@@ -274,8 +274,10 @@ unsigned CAnimationPlayer::GetInterval(const CFrameSource& source) const {
         const int tens = delay / 10;
         return tens < 6 ? 100u : unsigned(tens * 10);
     }
-    // The speed is kept within 1..1000, so it never divides by zero.
-    return unsigned(uint32_t(delay) * 100u / uint32_t(std::max(1, m_speed)));
+    // The speed is kept within 1..1000, so it never divides by zero; a delay
+    // stored unclamped in a file does not wrap round.
+    const uint64_t interval = uint64_t(delay) * 100u / uint64_t(std::max(1, m_speed));
+    return unsigned(std::min<uint64_t>(interval, UINT32_MAX));
 }
 
 void CAnimationPlayer::SetSpeed(int percent) {
@@ -316,8 +318,7 @@ uint8_t CAnimationPlayer::GetPlayOrder() const {
 
 void CAnimationPlayer::ApplyLoadedSettings(int kind, int speed, SpeedRange range) {
     range.minimum = std::clamp(range.minimum, kSpeedLimitMin, kSpeedLimitMax);
-    range.maximum = std::clamp(range.maximum, kSpeedLimitMin, kSpeedLimitMax);
-    if (range.minimum >= range.maximum) range = SpeedRange();
+    range.maximum = std::clamp(range.maximum, range.minimum, kSpeedLimitMax);
     m_range = range;
     m_speed = std::clamp(speed, m_range.minimum, m_range.maximum);
     m_kind = uint8_t(std::clamp(kind, 0, kFrameSourceKindCount - 1));

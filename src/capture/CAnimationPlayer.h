@@ -101,7 +101,7 @@ public:
     std::unique_ptr<CRuvo2Data> MakePagesFromFrames(uint32_t backColor, std::string* error);
 
     // ---- Settings loaded from "FloatWnd\AnimationPlayer.ini" ----
-    // The speed range is clamped into 1..1000 with min < max and the speed
+    // The speed range is clamped into 1..1000 with min <= max and the speed
     // into it; the kind into 0..5.
     void ApplyLoadedSettings(int kind, int speed, SpeedRange range);
     CTimerThread& GetTimer() { return m_timer; }

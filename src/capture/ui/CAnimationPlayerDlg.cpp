@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "capture/ui/CSuspendWatcher.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CCommandImageList.h"
@@ -73,6 +74,7 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
                               UpdateFrameCounter();
                           }});
     m_pane = new CGeneralImageWidget(m_image, this);
+    m_suspend = new CSuspendWatcher([this] { m_player->Stop(true); }, this);
     if (IFloatingWndHost* host = GetHost()) {
         m_menuBar = host->CreateMenuBar(*this, kMenuId);
         m_mainBar = host->CreateToolBar(*this);

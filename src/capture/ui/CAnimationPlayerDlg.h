@@ -15,6 +15,7 @@
 
 class CGeneralImageWidget;
 class CQtUiPoster;
+class CSuspendWatcher;
 class CRuvo2Data;
 class QLabel;
 class QMenuBar;
@@ -90,6 +91,7 @@ public:
     // The source tab shown as selected; -1 for none (kind 5).
     int GetSelectedSourceTab() const;
     QString GetStatusText(int pane) const;
+    CSuspendWatcher* GetSuspendWatcher() const { return m_suspend; }
     // Applies a speed range from the dialog; refuses min >= max with a message.
     bool ApplySpeedRange(int minimum, int maximum);
     // The speed bar's scroll codes (line, page, thumb, ends).
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<CQtUiPoster> m_poster;
     std::unique_ptr<CAnimationPlayer> m_player;
     CGeneralImageWidget* m_pane = nullptr;
+    CSuspendWatcher* m_suspend = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_mainBar = nullptr;
     QToolBar* m_subBar = nullptr;

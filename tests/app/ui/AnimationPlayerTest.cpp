@@ -9,6 +9,7 @@
 
 #include "AppFixture.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CSuspendWatcher.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CNumericEdit.h"
 #include "core/CLayer.h"
@@ -73,6 +74,13 @@ TEST_F(AnimationPlayer, PlaysThePagesOfTheActiveView) {
     EXPECT_TRUE(ActiveWindow()->GetView().OnUpdateCommand(stop));
     EXPECT_TRUE(stop.m_enabled);
     ASSERT_TRUE(frame->SendCommand(IViewPlayerCommands::ID_STOP));
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+    // The machine going to sleep stops playback; waking up does not restart it.
+    ASSERT_TRUE(frame->SendCommand(IViewPlayerCommands::ID_REVERSE));
+    ASSERT_TRUE(player->GetPlayer().IsPlayingBackward());
+    player->GetSuspendWatcher()->OnPrepareForSleep(true);
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+    player->GetSuspendWatcher()->OnPrepareForSleep(false);
     EXPECT_FALSE(player->GetPlayer().IsPlaying());
 
     // Frames to pages opens a true-colour document of the three pages.
