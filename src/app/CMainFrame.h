@@ -37,6 +37,7 @@ class CKeyboardMapDlg;
 class CPositionDlg;
 class CLayerDlg;
 class CCaptureFrameDlg;
+class CAnimationPlayerDlg;
 class CEditInt;
 class CCmdUI;
 class CRuvo2Data;
@@ -312,6 +313,7 @@ private:
     CPositionDlg* m_position = nullptr;
     CLayerDlg* m_layer = nullptr;
     CCaptureFrameDlg* m_captureFrame = nullptr;
+    CAnimationPlayerDlg* m_player = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
     // The exit saving ran; the destructor leaves the tool settings alone.

@@ -13,7 +13,9 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -131,6 +133,11 @@ void CMainFrame::CreatePanels() {
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     new CCaptureFrameDestDlg(this);
+    m_player = new CAnimationPlayerDlg(this);
+    m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
+                                                 std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
+    m_player->SetCaptureFollower([this] { m_captureFrame->FollowPlayer(); });
+    m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
     // What a window reads when it is created: each panel's own settings.
@@ -209,6 +216,16 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME, [this](int) { m_captureFrame->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_captureFrame->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CAnimationPlayerDlg::ID_VIEW_PLAYER, [this](int) { m_player->ShowFloatingWindow(false, true); },
+        [this](CCmdUI& ui) { m_player->UpdateViewCommand(ui); });
+    // The transport keys and items work without a document window too.
+    for (int id :
+         {IViewPlayerCommands::ID_PLAY, IViewPlayerCommands::ID_REWIND, IViewPlayerCommands::ID_REVERSE,
+          IViewPlayerCommands::ID_STOP, IViewPlayerCommands::ID_NEXT_FRAME, IViewPlayerCommands::ID_PREVIOUS_FRAME})
+        m_commands.Add(
+            id, [this](int command) { m_player->RunPlayerCommand(command); },
+            [this](CCmdUI& ui) { m_player->UpdatePlayerCommand(ui); });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

@@ -12,6 +12,7 @@
 #include "app/DisplayDib.h"
 #include "app/ImageCommandDialogs.h"
 #include "capture/CImageToolCaptureFrame.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -21,6 +22,7 @@
 #include "engine/CImageEditor.h"
 #include "files/ExportSettings.h"
 #include "files/SerializerFunctions.h"
+#include "layers/FrameSourcesView.h"
 #include "platform/Host.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -110,6 +112,8 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     InstallImageCommandDialogs();
     CImageToolCaptureFrame::Register();
     CImageToolCaptureGroupFrame::Register();
+    RegisterViewFrameSources();
+    CAnimationPlayerDlg::LoadSaveInitZoomFixed(false);
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
 

@@ -8,6 +8,7 @@
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoCommand.h"
+#include "view/CFrameSource.h"
 #include "view/CImageTone.h"
 #include "view/CImageTool.h"
 #include "view/CImageToolPalm.h"
@@ -24,6 +25,7 @@
 #include "view/ViewDisplayCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ViewLayerCommands.h"
+#include "view/ViewPlayerCommands.h"
 #include "view/ZoomFunctions.h"
 
 // A tool may replace itself while it handles a message (a temporary hand
@@ -71,6 +73,7 @@ CRuvo2View::CRuvo2View(CRuvo2Doc& document, IRuvo2ViewWindow& window)
 }
 
 CRuvo2View::~CRuvo2View() {
+    m_frameSource.reset();
     m_engine.reset();
     m_paletteEditor.reset();
     m_tool.reset();
@@ -84,6 +87,19 @@ CViewShell& CRuvo2View::GetShell() const {
 }
 
 CRuvo2Data& CRuvo2View::GetData() { return m_document.GetData(); }
+
+CFrameSource* CRuvo2View::GetFrameSource(bool automatic, int kind) {
+    if (automatic) {
+        if (m_frameSource) return m_frameSource.get();
+        kind = int(ChooseAutomaticFrameSourceKind(*this));
+    }
+    if (kind < int(FrameSourceKind::layer) || kind > int(FrameSourceKind::palette)) return nullptr;
+    if (m_frameSource && int(m_frameSource->GetKind()) == kind) return m_frameSource.get();
+    const FrameSourceFactory factory = GetFrameSourceFactory();
+    if (!factory) return nullptr;
+    m_frameSource = factory(*this, FrameSourceKind(kind));
+    return m_frameSource.get();
+}
 
 void CRuvo2View::SetSavedDrawColor(const CDrawBackColorInfo* color) {
     if (!color) {
@@ -330,6 +346,7 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) return true;
+    if (GetViewPlayerCommands() && IViewPlayerCommands::IsPlayerCommand(id)) return true;
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
            id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) ||
            IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id) ||
@@ -343,6 +360,10 @@ bool CRuvo2View::OnCommand(int id) {
     if (RunImageCommand(*this, id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) {
         layers->RunLayerCommand(*this, id);
+        return true;
+    }
+    if (IViewPlayerCommands* player = GetViewPlayerCommands(); player && IViewPlayerCommands::IsPlayerCommand(id)) {
+        player->RunPlayerCommand(id);
         return true;
     }
     if (IsSelectionCommand(id)) {
@@ -413,6 +434,11 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     if (UpdateImageCommand(*this, ui)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(ui.m_nID)) {
         layers->UpdateLayerCommand(*this, ui);
+        return true;
+    }
+    if (IViewPlayerCommands* player = GetViewPlayerCommands();
+        player && IViewPlayerCommands::IsPlayerCommand(ui.m_nID)) {
+        player->UpdatePlayerCommand(ui);
         return true;
     }
     if (IsSelectionCommand(ui.m_nID)) {

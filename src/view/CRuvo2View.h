@@ -16,6 +16,7 @@
 
 #include "core/CDrawBackColorInfo.h"
 #include "core/CImageSelector.h"
+#include "core/FrameSourceViewState.h"
 #include "core/IRuvo2DocView.h"
 #include "engine/IImageEditorHost.h"
 #include "platform/CommandTarget.h"
@@ -26,6 +27,7 @@
 #include "view/ToolMouseEvent.h"
 #include "view/ViewMessages.h"
 
+class CFrameSource;
 class CImageTool;
 class CRuvo2Doc;
 class CViewShell;
@@ -121,6 +123,15 @@ public:
     CDrawBackColorInfo* GetSavedDrawColor() const { return m_savedDrawColor.get(); }
     void SetSavedDrawColor(const CDrawBackColorInfo* color);
 
+    // ---- The animation player's source ----
+    // Keeps, makes or replaces the view's one layer, page or palette source:
+    // automatic keeps any source there is and otherwise takes the kind the
+    // document suggests. Null for other kinds or without a factory.
+    CFrameSource* GetFrameSource(bool automatic, int kind);
+    CFrameSource* FindFrameSource() const { return m_frameSource.get(); }
+    // The player's zoom and scroll state for the view's sources.
+    FrameSourceViewState& GetFrameSourceViewState() { return m_frameSourceViewState; }
+
     // ---- IImageEditorHost ----
     CRuvo2Data& GetData() override;
     CPaletteEditor* GetPaletteEditor() override { return m_paletteEditor.get(); }
@@ -191,6 +202,8 @@ private:
     CPoint m_savedScroll;
     uint8_t m_mouseTracking = 0;
     uint16_t m_keyFlags = 0;
+    std::unique_ptr<CFrameSource> m_frameSource;
+    FrameSourceViewState m_frameSourceViewState;
 };
 
 // The pen effect that undoes another: 2 and 3, 4 and 5, 7 and 8 swap.

@@ -14,6 +14,7 @@
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "core/ChangeNotifications.h"
 #include "platform/CCmdUI.h"
@@ -68,6 +69,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
 
     m_documents.SetUpdateViews([this](uint8_t) {
         RefreshAll();
+        SyncPlayer(true);
         // The take-in tool counts the change after the command reported it.
         if (m_refreshQueued) return;
         m_refreshQueued = true;
@@ -98,6 +100,7 @@ CCaptureCustomListWnd& CCaptureFrameDlg::GetList(CaptureListKind kind) const {
 void CCaptureFrameDlg::ShowDocument(int index) {
     if (!m_documents.ShowDocument(index)) return;
     RefreshAll();
+    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance()) player->RefreshCaptureSource();
 }
 
 void CCaptureFrameDlg::RefreshAll() {
@@ -135,6 +138,7 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
+    SyncPlayer(kind == CaptureListKind::pattern);
 }
 
 void CCaptureFrameDlg::LayoutChildren(bool) {
@@ -186,6 +190,7 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_PROPERTIES:
     case ID_DELAY_ALL:
     case ID_INTERPOLATE: return OnPropertyCommand(id);
+    case ID_SYNC_PLAYER: SetPlayerSync(!m_playerSync); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -205,6 +210,10 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_PROPERTIES:
     case ID_DELAY_ALL:
     case ID_INTERPOLATE: UpdatePropertyCommandUI(ui); return;
+    case ID_SYNC_PLAYER:
+        ui.Enable(true);
+        ui.SetCheck(m_playerSync ? 1 : 0);
+        return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

@@ -30,7 +30,8 @@ public:
         ID_SOURCE_MARKS = 34119,
         ID_PROPERTIES = 33798,
         ID_DELAY_ALL = 33883,
-        ID_INTERPOLATE = 34046
+        ID_INTERPOLATE = 34046,
+        ID_SYNC_PLAYER = 34118
     };
     static constexpr int kDefaultFramePaneHeight = 240;
 
@@ -51,6 +52,13 @@ public:
     void ShowDocument(int index);
     // Shows the current document again: tabs, picker and lists.
     void RefreshAll();
+    // The coupling with the animation player (CCaptureFrameDlgPlayer.cpp):
+    // with sync on, the player shows the current frame, and the frame list
+    // follows the frame the player shows.
+    void SyncPlayer(bool patternChanged);
+    void FollowPlayer();
+    bool IsPlayerSync() const { return m_playerSync; }
+    void SetPlayerSync(bool on);
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_FRAME; }
@@ -86,4 +94,6 @@ private:
     CCaptureCustomListWnd* m_partList = nullptr;
     std::function<bool(int)> m_forward;
     bool m_refreshQueued = false;
+    bool m_playerSync = false;
+    int m_playerSyncDepth = 0;
 };

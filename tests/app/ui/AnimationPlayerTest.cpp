@@ -1,0 +1,140 @@
+// The animation player in the running program: a page animation played
+// through the view's transport command, the speed bar, the speed range
+// dialog, the capture-group kinds and the frames-to-pages command.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CSuspendWatcher.h"
+#include "controls/CAnyValueDlg.h"
+#include "controls/CNumericEdit.h"
+#include "core/CLayer.h"
+#include "core/CommandState.h"
+#include "view/ViewPlayerCommands.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class AnimationPlayer : public AppFrameTest {
+protected:
+    // Three 8 x 6 pages of palette indices 1, 2 and 3.
+    std::string ThreePages() {
+        const std::string path = dir.File("pages.ruv");
+        CRuvo2Data data;
+        EXPECT_TRUE(data.Create(8, 6, 8, 16, 0, true));
+        for (int i = 0; i < 16; ++i) {
+            uint8_t* bgr = data.GetPalette(0)->GetColor(i);
+            bgr[0] = uint8_t(i * 10), bgr[1] = uint8_t(i * 5), bgr[2] = uint8_t(200 - i);
+        }
+        EXPECT_TRUE(data.InsertNewPage(1, 8, 6));
+        EXPECT_TRUE(data.InsertNewPage(2, 8, 6));
+        for (int page = 0; page < 3; ++page) {
+            CLayer* layer = data.GetPage(page)->GetLayer(0);
+            std::fill_n(layer->GetPixels(), layer->GetPixelBytes(), uint8_t(page + 1));
+        }
+        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+        return path;
+    }
+
+    CAnimationPlayerDlg* Player() const { return CAnimationPlayerDlg::GetInstance(); }
+};
+
+TEST_F(AnimationPlayer, PlaysThePagesOfTheActiveView) {
+    Start();
+    app->OpenDocumentFile(ThreePages());
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    QApplication::processEvents();
+    ASSERT_TRUE(player->isVisible());
+    ASSERT_NE(player->GetPlayer().GetView(), nullptr);
+
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    EXPECT_EQ(player->GetSelectedSourceTab(), 1);
+    EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("ページ"));
+    EXPECT_EQ(player->GetStatusText(2), "1/3");
+    // The view hands the transport command on to the player.
+    ASSERT_TRUE(frame->SendCommand(IViewPlayerCommands::ID_PLAY));
+    ASSERT_TRUE(player->GetPlayer().IsPlayingForward());
+    player->GetPlayer().OnTick();
+    player->GetPlayer().OnTick();
+    EXPECT_EQ(player->GetStatusText(2), "3/3");
+    const uint8_t* canvas = player->GetImageWnd().GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    const CRuvo2Palette* palette = ActiveWindow()->GetView().GetData().GetPalette(0);
+    EXPECT_EQ(canvas[0], palette->GetColor(3)[0]);
+    EXPECT_EQ(canvas[2], palette->GetColor(3)[2]);
+    CDummyCmdUI stop(IViewPlayerCommands::ID_STOP);
+    EXPECT_TRUE(ActiveWindow()->GetView().OnUpdateCommand(stop));
+    EXPECT_TRUE(stop.m_enabled);
+    ASSERT_TRUE(frame->SendCommand(IViewPlayerCommands::ID_STOP));
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+    // The machine going to sleep stops playback; waking up does not restart it.
+    ASSERT_TRUE(frame->SendCommand(IViewPlayerCommands::ID_REVERSE));
+    ASSERT_TRUE(player->GetPlayer().IsPlayingBackward());
+    player->GetSuspendWatcher()->OnPrepareForSleep(true);
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+    player->GetSuspendWatcher()->OnPrepareForSleep(false);
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+
+    // Frames to pages opens a true-colour document of the three pages.
+    const int documents = int(frame->findChildren<CChildFrame*>().size());
+    player->OnCommand(CAnimationPlayerDlg::ID_FRAMES_TO_PAGES);
+    QApplication::processEvents();
+    EXPECT_EQ(int(frame->findChildren<CChildFrame*>().size()), documents + 1);
+}
+
+TEST_F(AnimationPlayer, SpeedBarAndSpeedRange) {
+    Start();
+    app->OpenDocumentFile(Document("a.ruv"));
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    QScrollBar* bar = player->GetSpeedBar();
+    ASSERT_TRUE(bar->isEnabled());
+    player->GetPlayer().SetSpeed(1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(player->GetPlayer().GetSpeed(), 50);
+    player->GetPlayer().SetSpeed(2);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(player->GetPlayer().GetSpeed(), 52);
+    EXPECT_EQ(bar->value(), 52);
+    EXPECT_EQ(player->GetStatusText(3), "52%");
+
+    OnModal<QDialog>([](QDialog& modal) {
+        auto& dialog = dynamic_cast<CAnyValueDlg&>(modal);
+        for (int i = 0; i < 2; ++i) {
+            dialog.Field(i)->selectAll();
+            QTest::keyClicks(dialog.Field(i), "100");
+        }
+        dialog.accept();
+    });
+    player->OnCommand(CAnimationPlayerDlg::ID_SPEED_RANGE);
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back().text, "最小値より最大値を大きく設定してください。");
+    EXPECT_EQ(player->GetPlayer().GetSpeedRange().minimum, 1);
+    EXPECT_EQ(player->GetPlayer().GetSpeedRange().maximum, 300);
+}
+
+TEST_F(AnimationPlayer, AllSequencesKindHasNoTab) {
+    Start();
+    app->OpenDocumentFile(Document("a.ruv"));
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_GROUP);
+    EXPECT_EQ(player->GetSelectedSourceTab(), 4);
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_ALL_SEQUENCES);
+    EXPECT_EQ(player->GetSelectedSourceTab(), -1);
+    EXPECT_FALSE(player->GetSourceTabs()->isTabVisible(player->GetSourceTabs()->currentIndex()));
+    EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("グループ(通し)"));
+    EXPECT_EQ(player->GetStatusText(2), "0/0");
+}
+
+}  // namespace
