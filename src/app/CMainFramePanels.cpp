@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/CCaptureFileDialogs.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
@@ -40,6 +41,7 @@ private:
 // The name replacements ask their texts through the dialog while the frame lives.
 CReplaceTextDialogRequest g_replaceTextRequest;
 CItemColorChooserDlg g_itemColorChooser;
+CCaptureFileDialogs g_captureFileDialogs;
 
 }  // namespace
 
@@ -129,6 +131,8 @@ void CMainFrame::CreatePanels() {
     ConnectLayerToolBarCombos();
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
+    g_captureFileDialogs.SetParent(m_captureFrame);
+    m_captureFrame->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
     // What a window reads when it is created: each panel's own settings.
