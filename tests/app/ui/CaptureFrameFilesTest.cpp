@@ -23,6 +23,7 @@
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "core/CIniFile.h"
+#include "core/PathFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "view/CImageTool.h"
@@ -54,7 +55,7 @@ protected:
     static QPoint CellCentre(CCaptureCustomListWnd& list, int item, int column) {
         CRect r;
         EXPECT_TRUE(list.GetCellRect(r, item, column));
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2 + list.GetHeaderOffset());
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     // Types the text into the cell of the current row and confirms it.
     static void TypeInCell(CCaptureCustomListWnd& list, int column, const QString& text) {
@@ -103,6 +104,7 @@ TEST_F(CaptureFrameFiles, CellsTogglesAndRowDragsBecomeUndoableSteps) {
     ASSERT_TRUE(dlg.OnCommand(33797));
     ASSERT_TRUE(dlg.OnCommand(33797));
     ASSERT_EQ(frames.GetItemCount(), 3);
+    frames.MakeCurrent(2);
     TypeInCell(frames, 2, QStringLiteral("last"));
     const std::string moved = data.GetPattern(0)->GetFrame(data.GetPattern(0)->GetFrames().GetCurrentIndex())->m_name;
     EXPECT_EQ(moved, "last");
@@ -167,11 +169,15 @@ TEST_F(CaptureFrameFiles, SavedWithCtrlSAndOpenedAgainFromTheRecentList) {
     std::filesystem::copy_file(path, dropped);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &enter);
+    ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&dlg, &drop);
+    for (const auto& box : host.boxes) ADD_FAILURE() << box.text;
     ASSERT_EQ(dlg.GetTabBar().count(), 2);
     EXPECT_EQ(TabText(dlg), QStringLiteral("dropped.anm"));
-    EXPECT_EQ(dlg.GetCurrentData().GetPath(), dropped);
+    EXPECT_EQ(dlg.GetCurrentData().GetPath(), NormalizePath(dropped));
     app.reset();
 }
 
