@@ -225,6 +225,8 @@ const uint8_t* CCapturePart::GetSourcePixels(int* rowLength) const {
     if (m_visibleLayer == 0)
         if (const CLayer* layer = GetSourceLayer(page)) pixels = layer->GetPixels();
     if (!pixels) pixels = page->GetComposite();
+    // A page with one visible layer shows that layer and keeps no composite.
+    if (!pixels) pixels = page->GetDisplayImage();
     if (!pixels) return nullptr;
     const CRect& r = m_srcRect;
     if (r.left < 0 || r.top < 0 || r.right > page->GetWidth() || r.bottom > page->GetHeight() || r.left > r.right ||

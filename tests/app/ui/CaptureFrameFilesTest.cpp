@@ -178,6 +178,20 @@ TEST_F(CaptureFrameFiles, SavedWithCtrlSAndOpenedAgainFromTheRecentList) {
     ASSERT_EQ(dlg.GetTabBar().count(), 2);
     EXPECT_EQ(TabText(dlg), QStringLiteral("dropped.anm"));
     EXPECT_EQ(dlg.GetCurrentData().GetPath(), NormalizePath(dropped));
+
+    // A work group keeps the capture files with a path; a missing one is reported.
+    ASSERT_TRUE(dlg.OnCommand(CCaptureFrameDlg::ID_NEW));
+    const std::string group = dir.File("set.grp");
+    ASSERT_TRUE(frame->SaveWorkGroup(group, false, false));
+    ASSERT_TRUE(dlg.OnCommand(CCaptureFrameDlg::ID_CLOSE_ALL));
+    ASSERT_EQ(dlg.GetTabBar().count(), 1);
+    std::filesystem::remove(dropped);
+    host.boxes.clear();
+    ASSERT_TRUE(frame->OpenWorkGroup(group, false));
+    ASSERT_EQ(dlg.GetTabBar().count(), 1);
+    EXPECT_EQ(TabText(dlg), QStringLiteral("walk.anm"));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_NE(host.boxes[0].text.find("dropped.anm"), std::string::npos);
     app.reset();
 }
 
