@@ -7,16 +7,20 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureLimits.h"
+#include "core/CFrame.h"
 #include "core/DelayUnit.h"
 
 namespace {
 
-enum FrameKind : uint8_t { kFrameUse = 1, kFrameX = 2, kFrameY = 3, kFrameDelay = 4, kFrameName = 6 };
+enum FrameKind : uint8_t { kFrameUse = 1, kFrameX = 2, kFrameY = 3, kFrameDelay = 4, kFrameAfterMode = 5, kFrameName = 6 };
 enum PartKind : uint8_t {
     kPartDestX = 1,
     kPartDestY = 2,
     kPartVisibleLayer = 3,
     kPartTransparent = 4,
+    kPartFlip = 5,
+    kPartRotate = 6,
+    kPartBlend = 7,
     kPartAlpha = 8,
     kPartSourceX = 12,
     kPartSourceY = 13,
@@ -163,6 +167,28 @@ std::unique_ptr<CCaptureCommand> MakePartToggle(const CCapturePart& part, int in
         return PartCommand(kPartTransparent, index, std::move(values));
     }
     return nullptr;
+}
+
+std::unique_ptr<CCaptureCommand> MakeFrameAfterModeEdit(const CCaptureFrame& frame, int index, int mode) {
+    auto values = CopyOf(frame);
+    values->SetAfterMode(ClampRange(mode, 0, kAfterModeCount - 1), true);
+    return FrameCommand(kFrameAfterMode, index, std::move(values));
+}
+
+std::unique_ptr<CCaptureCommand> MakePartOptionEdit(const CCapturePart& part, int index, int column, int value) {
+    auto values = std::make_unique<CCapturePart>(part);
+    switch (CapturePartColumn(column)) {
+    case CapturePartColumn::flip:
+        values->m_invert = uint8_t(ClampRange(value, 0, 3));
+        return PartCommand(kPartFlip, index, std::move(values));
+    case CapturePartColumn::rotate:
+        values->m_rotate = ClampCapturePartRotate(value);
+        return PartCommand(kPartRotate, index, std::move(values));
+    case CapturePartColumn::blend:
+        values->m_bondMode = uint8_t(ClampRange(value, 0, 2));
+        return PartCommand(kPartBlend, index, std::move(values));
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<CCaptureCommand> MakePatternNameEdit(const CCapturePattern& pattern, int index,

@@ -46,5 +46,10 @@ std::unique_ptr<CCaptureCommand> MakeFrameRelativeToggle(const CCaptureFrame& fr
 std::unique_ptr<CCaptureCommand> MakePartIntEdit(const CCapturePart& part, int index, int column, int value);
 // 使用レイヤ and 透過; the value chosen also becomes the default of new parts.
 std::unique_ptr<CCaptureCommand> MakePartToggle(const CCapturePart& part, int index, int column);
+// A choice in a combo cell, always a command: the frame's after-display mode
+// (it becomes the default of new frames), the part's flip, rotate code or
+// blend mode. None for another column.
+std::unique_ptr<CCaptureCommand> MakeFrameAfterModeEdit(const CCaptureFrame& frame, int index, int mode);
+std::unique_ptr<CCaptureCommand> MakePartOptionEdit(const CCapturePart& part, int index, int column, int value);
 std::unique_ptr<CCaptureCommand> MakePatternNameEdit(const CCapturePattern& pattern, int index,
                                                      const std::string& name);

@@ -95,4 +95,22 @@ TEST_F(CellEdits, PartValuesAreClampedToTheirRanges) {
     EXPECT_EQ(LastStep(), "元に戻す(&U) - パーツ 透過変更");
 }
 
+TEST_F(CellEdits, ComboChoicesAlwaysMakeTheirStep) {
+    const int mode = Frame().GetAfterMode();
+    ASSERT_TRUE(Run(MakeFrameAfterModeEdit(Frame(), 0, mode)));
+    EXPECT_EQ(LastStep(), "元に戻す(&U) - フレーム 表示後変更");
+    ASSERT_TRUE(Run(MakeFrameAfterModeEdit(Frame(), 0, 3)));
+    EXPECT_EQ(Frame().GetAfterMode(), 3);
+    EXPECT_EQ(CCaptureFrame().GetAfterMode(), 3);
+
+    for (auto [code, stored] : std::vector<std::pair<int, int>>{{22, 22}, {99, 0}}) {
+        ASSERT_TRUE(Run(MakePartOptionEdit(Part(), 0, int(CapturePartColumn::rotate), code)));
+        EXPECT_EQ(Part().m_rotate, stored);
+    }
+    ASSERT_TRUE(Run(MakePartOptionEdit(Part(), 0, int(CapturePartColumn::blend), 2)));
+    EXPECT_EQ(Part().m_bondMode, 2);
+    EXPECT_EQ(LastStep(), "元に戻す(&U) - パーツ 合成方法変更");
+    EXPECT_EQ(MakePartOptionEdit(Part(), 0, int(CapturePartColumn::alpha), 2), nullptr);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "capture/ui/CCaptureListWnds.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,7 +16,10 @@
 #include "capture/CaptureArrays.h"
 #include "capture/CaptureCellEdits.h"
 #include "capture/CaptureListCommands.h"
+#include "capture/ui/CapturePartCombos.h"
 #include "controls/SystemColors.h"
+#include "core/ui/DialogFunctions.h"
+#include "core/ui/FrameCombos.h"
 #include "core/CFrame.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
@@ -392,6 +396,43 @@ bool CCaptureCustomListWnd::OnToggleCell(int item, int column) {
     if (m_kind == CaptureListKind::part)
         return Run(MakePartToggle(*static_cast<const CCapturePart*>(items->GetAt(item)), item, column), false) || true;
     return false;
+}
+
+bool CCaptureCustomListWnd::OnComboCell(bool apply, int item, int column) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || item < 0 || item >= items->GetSize()) return false;
+    const bool frameMode = m_kind == CaptureListKind::frame && column == int(FC::afterMode);
+    const bool partOption = m_kind == CaptureListKind::part &&
+                            (column == int(PC::flip) || column == int(PC::rotate) || column == int(PC::blend));
+    if (!frameMode && !partOption) return false;
+    if (apply) {
+        QComboBox* box = PopupCombo() ? PopupCombo()->GetComboBox() : nullptr;
+        if (!box || box->currentIndex() < 0) return true;
+        if (frameMode)
+            Run(MakeFrameAfterModeEdit(*static_cast<const CCaptureFrame*>(items->GetAt(item)), item,
+                                       box->currentIndex()),
+                false);
+        else
+            Run(MakePartOptionEdit(*static_cast<const CCapturePart*>(items->GetAt(item)), item, column,
+                                   box->currentData().toInt()),
+                false);
+        return true;
+    }
+    QComboBox* box = CreateCellCombo()->GetComboBox();
+    if (frameMode) {
+        FillAfterModeCombo(box);
+        box->setCurrentIndex(static_cast<const CCaptureFrame*>(items->GetAt(item))->GetAfterMode());
+    } else {
+        const auto* part = static_cast<const CCapturePart*>(items->GetAt(item));
+        if (column == int(PC::flip)) FillCapturePartFlipCombo(box);
+        if (column == int(PC::rotate)) FillCapturePartRotateCombo(box);
+        if (column == int(PC::blend)) FillCapturePartBlendCombo(box);
+        const int value = column == int(PC::flip) ? part->m_invert : column == int(PC::rotate) ? part->m_rotate
+                                                                                               : part->m_bondMode;
+        SelectComboByItemData(box, value);
+    }
+    ShowCellCombo(item, column);
+    return true;
 }
 
 bool CCaptureCustomListWnd::MoveCurrent(int step) {

@@ -53,6 +53,7 @@ protected:
     bool ExchangeCellText(bool write, QString& text, int& limit) override;
     bool ExchangeCellInt(bool write, int& value) override;
     bool OnToggleCell(int item, int column) override;
+    bool OnComboCell(bool apply, int item, int column) override;
     bool SelectPrevItem() override { return MoveCurrent(-1); }
     bool SelectNextItem() override { return MoveCurrent(1); }
     QColor GetLineColor(int item) const override;
