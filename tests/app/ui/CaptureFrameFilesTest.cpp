@@ -116,6 +116,26 @@ TEST_F(CaptureFrameFiles, CellsTogglesAndRowDragsBecomeUndoableSteps) {
     QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_EQ(data.GetPattern(0)->GetFrame(0)->m_name, "last");
     EXPECT_EQ(data.GetCommandList().GetUndoMenuText(), "元に戻す(&U) - フレームの移動");
+
+    // Down on the last row moves nothing without "UDKeyLoop", and the setting
+    // is read once: written afterwards it changes nothing for this list.
+    frames.MakeCurrent(2);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    frames.HandleKeyEvent(&down);
+    EXPECT_EQ(data.GetPattern(0)->GetFrames().GetCurrentIndex(), 2);
+    CIniFile ini("FloatWnd\\CaptureFrame.ini");
+    ini.WriteInt("FrameListWnd", "UDKeyLoop", 1);
+    frames.HandleKeyEvent(&down);
+    EXPECT_EQ(data.GetPattern(0)->GetFrames().GetCurrentIndex(), 2);
+    // With it set before its first use, the part list wraps to its first row.
+    ini.WriteInt("PartListWnd", "UDKeyLoop", 1);
+    CCaptureCustomListWnd& parts = dlg.GetList(CaptureListKind::part);
+    parts.MakeCurrent(0);
+    ASSERT_TRUE(dlg.OnCommand(33797));
+    ASSERT_EQ(parts.GetItemCount(), 2);
+    parts.MakeCurrent(1);
+    parts.HandleKeyEvent(&down);
+    EXPECT_EQ(parts.GetItems()->GetCurrentIndex(), 0);
     app.reset();
 }
 
