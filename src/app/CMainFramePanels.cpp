@@ -24,6 +24,7 @@
 #include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -133,6 +134,11 @@ void CMainFrame::CreatePanels() {
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     g_captureFileDialogs.SetParent(m_captureFrame);
     m_captureFrame->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
+    // The image files a loaded capture document names open as views.
+    m_captureFrame->GetDocuments().SetOpenImageView([this](const std::string& path) -> CRuvo2View* {
+        if (!m_app.OpenDocumentFile(path)) return nullptr;
+        return m_views ? m_views->FindViewByPath(path) : nullptr;
+    });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
     // What a window reads when it is created: each panel's own settings.

@@ -19,6 +19,7 @@
 #include "capture/CCaptureCommandPatterns.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureDataExportOption.h"
+#include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureArrays.h"
 #include "capture/CaptureListCommands.h"
@@ -592,11 +593,17 @@ void CCaptureFrameDlg::OnChange(const ChangeEvent& event) {
     if (!view || (event.kind != ChangeKind::viewClosed && event.kind != ChangeKind::viewOpened &&
                   event.kind != ChangeKind::partLinks))
         return;
+    CaptureViewCache cache;
     for (int i = 0; i < m_documents.GetCount(); ++i) {
-        if (event.kind == ChangeKind::viewClosed)
-            m_documents.GetDocument(i).ReleaseView(view);
-        else
-            m_documents.GetDocument(i).RelinkSources(view);
+        CCaptureData& data = m_documents.GetDocument(i);
+        if (event.kind == ChangeKind::viewClosed) {
+            data.ReleaseView(view);
+        } else if (event.kind == ChangeKind::viewOpened) {
+            data.BindOpenSourcesAndRelink(cache);
+            data.RelinkSources(nullptr);
+        } else {
+            data.RelinkSources(view);
+        }
     }
     RefreshAll();
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "app/CCloseAllDlg.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -180,6 +181,14 @@ TEST_F(CaptureFrameFiles, SavedWithCtrlSAndOpenedAgainFromTheRecentList) {
     ASSERT_EQ(reopened.GetPattern(0)->GetFrame(0)->GetPartCount(), 1);
     EXPECT_EQ(reopened.GetPattern(0)->GetFrame(0)->GetPart(0)->m_srcRect, CRect(2, 3, 10, 8));
     EXPECT_EQ(dlg.GetList(CaptureListKind::part).GetItemCount(), 1);
+    // Its parts let go of a closed image and take it again when it opens.
+    const CCapturePart& part = *reopened.GetPattern(0)->GetFrame(0)->GetPart(0);
+    EXPECT_NE(part.m_view, nullptr);
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    EXPECT_EQ(part.m_view, nullptr);
+    app->OpenFiles({Document("sprites.ruv")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part.m_view != nullptr; }));
+    EXPECT_NE(part.GetSourcePixels(nullptr), nullptr);
 
     // A dropped file opens in a new tab by its whole path, however long.
     std::string deep = dir.File("");
