@@ -96,8 +96,8 @@ bool CCaptureFrameDocuments::SaveDocument() {
 bool CCaptureFrameDocuments::SaveDocumentAs() {
     CCaptureData& data = GetCurrentData();
     if (!m_dialogs) return false;
-    const std::string chosen = m_dialogs->ChooseFileToSave(
-        kSaveSettings, kAnmType, data.GetPath().empty() ? data.GetName() : data.GetPath());
+    const std::string chosen =
+        m_dialogs->ChooseFileToSave(kSaveSettings, kAnmType, data.GetPath().empty() ? data.GetName() : data.GetPath());
     if (chosen.empty()) return false;
     const std::string path = NormalizePath(chosen);
     if (!data.SaveFile(path)) return false;
@@ -239,7 +239,7 @@ bool WriteQozFile(const std::string& path, const CCaptureData& data,
     });
     if (result == SafeSaveResult::ok) return true;
     AfxMessageBox(result == SafeSaveResult::openFailed ? "ファイルのオープンに失敗しました。"
-                                                        : "書き出し中にエラーが発生しました。",
+                                                       : "書き出し中にエラーが発生しました。",
                   MB_OK | MB_ICONERROR);
     return false;
 }

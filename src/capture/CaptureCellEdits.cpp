@@ -12,7 +12,14 @@
 
 namespace {
 
-enum FrameKind : uint8_t { kFrameUse = 1, kFrameX = 2, kFrameY = 3, kFrameDelay = 4, kFrameAfterMode = 5, kFrameName = 6 };
+enum FrameKind : uint8_t {
+    kFrameUse = 1,
+    kFrameX = 2,
+    kFrameY = 3,
+    kFrameDelay = 4,
+    kFrameAfterMode = 5,
+    kFrameName = 6
+};
 enum PartKind : uint8_t {
     kPartDestX = 1,
     kPartDestY = 2,

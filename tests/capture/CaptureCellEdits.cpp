@@ -79,10 +79,10 @@ TEST_F(CellEdits, PartValuesAreClampedToTheirRanges) {
         int typed;
         int stored;
     };
-    const Case cases[] = {{CapturePartColumn::width, 0, 1},     {CapturePartColumn::height, 9000, 8000},
-                          {CapturePartColumn::alpha, 40, 40},   {CapturePartColumn::alpha, 150, 100},
-                          {CapturePartColumn::destX, -9000, -8000},
-                          {CapturePartColumn::sourceX, -3, 0},  {CapturePartColumn::sourceY, 7, 7}};
+    const Case cases[] = {{CapturePartColumn::width, 0, 1},         {CapturePartColumn::height, 9000, 8000},
+                          {CapturePartColumn::alpha, 40, 40},       {CapturePartColumn::alpha, 150, 100},
+                          {CapturePartColumn::destX, -9000, -8000}, {CapturePartColumn::sourceX, -3, 0},
+                          {CapturePartColumn::sourceY, 7, 7}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Run(MakePartIntEdit(Part(), 0, int(c.column), c.typed))) << int(c.column);
         int value = 0;

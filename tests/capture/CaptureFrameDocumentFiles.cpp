@@ -2,8 +2,8 @@
 // the recent files, XML import, work groups, the delay unit and the Qoz file.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 
 #include "CaptureSamples.h"

@@ -25,8 +25,8 @@
 #include "capture/CaptureListCommands.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "controls/CAnyValueDlg.h"
-#include "core/ChangeNotifications.h"
 #include "core/CIniFile.h"
+#include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/CCmdUI.h"
@@ -426,11 +426,26 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_NEXT_PATTERN: return StepCurrent(CaptureListKind::pattern, 1);
     case ID_PREV_FRAME: return StepCurrent(CaptureListKind::frame, -1);
     case ID_NEXT_FRAME: return StepCurrent(CaptureListKind::frame, 1);
-    case ID_MAIN_TOOL_BAR: m_mainBarShown = !m_mainBarShown; RefreshPanes(); return true;
-    case ID_PATTERN_BAR: m_patternBarShown = !m_patternBarShown; RefreshPanes(); return true;
-    case ID_PATTERN_PANE: m_patternPaneShown = !m_patternPaneShown; RefreshPanes(); return true;
-    case ID_PART_PANE: m_partPaneShown = !m_partPaneShown; RefreshPanes(); return true;
-    case ID_SWITCH_PANE_BAR: SwitchPaneAndBar(); RefreshPanes(); return true;
+    case ID_MAIN_TOOL_BAR:
+        m_mainBarShown = !m_mainBarShown;
+        RefreshPanes();
+        return true;
+    case ID_PATTERN_BAR:
+        m_patternBarShown = !m_patternBarShown;
+        RefreshPanes();
+        return true;
+    case ID_PATTERN_PANE:
+        m_patternPaneShown = !m_patternPaneShown;
+        RefreshPanes();
+        return true;
+    case ID_PART_PANE:
+        m_partPaneShown = !m_partPaneShown;
+        RefreshPanes();
+        return true;
+    case ID_SWITCH_PANE_BAR:
+        SwitchPaneAndBar();
+        RefreshPanes();
+        return true;
     case ID_UPDATE_THUMBNAILS:
         m_frameList->Refresh();
         m_partList->Refresh();

@@ -18,14 +18,14 @@
 #include "capture/CaptureListCommands.h"
 #include "capture/ui/CapturePartCombos.h"
 #include "controls/SystemColors.h"
-#include "core/ui/DialogFunctions.h"
-#include "core/ui/FrameCombos.h"
 #include "core/CFrame.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Palette.h"
 #include "core/PathFunctions.h"
+#include "core/ui/DialogFunctions.h"
+#include "core/ui/FrameCombos.h"
 
 namespace {
 
@@ -119,16 +119,24 @@ void CCaptureCustomListWnd::InitColumns() {
             uint8_t flags;
         };
         static const Column columns[] = {
-            {PC::number, 32, "No.", kLeft, 0},           {PC::image, 50, "画像", kLeft, 0},
-            {PC::destX, 50, "X.先", kRight, kInt},       {PC::destY, 50, "Y.先", kRight, kInt},
+            {PC::number, 32, "No.", kLeft, 0},
+            {PC::image, 50, "画像", kLeft, 0},
+            {PC::destX, 50, "X.先", kRight, kInt},
+            {PC::destY, 50, "Y.先", kRight, kInt},
             {PC::visibleLayer, 80, "使用レイヤ", kCentre, kToggle},
             {PC::transparent, 50, "透過", kCentre, kToggle},
-            {PC::flip, 70, "反転", kCentre, kCombo},     {PC::rotate, 70, "回転", kCentre, kCombo},
-            {PC::blend, 70, "合成方法", kCentre, kCombo}, {PC::alpha, 70, "不透明度", kRight, kInt},
-            {PC::sourceView, 132, "元画像", kLeft, kCombo}, {PC::sourcePage, 100, "元ページ", kLeft, kCombo},
-            {PC::sourceLayer, 100, "元レイヤ", kLeft, kCombo}, {PC::sourceX, 50, "X.元", kRight, kInt},
-            {PC::sourceY, 50, "Y.元", kRight, kInt},     {PC::width, 50, "横幅", kRight, kInt},
-            {PC::height, 50, "縦幅", kRight, kInt},      {PC::palette, 100, "パレット", kLeft, kCombo},
+            {PC::flip, 70, "反転", kCentre, kCombo},
+            {PC::rotate, 70, "回転", kCentre, kCombo},
+            {PC::blend, 70, "合成方法", kCentre, kCombo},
+            {PC::alpha, 70, "不透明度", kRight, kInt},
+            {PC::sourceView, 132, "元画像", kLeft, kCombo},
+            {PC::sourcePage, 100, "元ページ", kLeft, kCombo},
+            {PC::sourceLayer, 100, "元レイヤ", kLeft, kCombo},
+            {PC::sourceX, 50, "X.元", kRight, kInt},
+            {PC::sourceY, 50, "Y.元", kRight, kInt},
+            {PC::width, 50, "横幅", kRight, kInt},
+            {PC::height, 50, "縦幅", kRight, kInt},
+            {PC::palette, 100, "パレット", kLeft, kCombo},
         };
         for (const Column& c : columns) AddColumn(int(c.id), c.width, c.title, c.format, c.flags);
         m_fixedColumnCount = 2;
@@ -314,8 +322,9 @@ void CCaptureCustomListWnd::OnDblClickItem(int item, int column) {
         if (m_send) m_send(kPropertiesCommand);
         return;
     }
-    const bool destination = (m_kind == CaptureListKind::frame && (column == int(FC::x) || column == int(FC::y))) ||
-                             (m_kind == CaptureListKind::part && (column == int(PC::destX) || column == int(PC::destY)));
+    const bool destination =
+        (m_kind == CaptureListKind::frame && (column == int(FC::x) || column == int(FC::y))) ||
+        (m_kind == CaptureListKind::part && (column == int(PC::destX) || column == int(PC::destY)));
     if (destination) {
         if (m_send) m_send(kCaptureDestinationCommand);
         return;
@@ -337,7 +346,9 @@ void CCaptureCustomListWnd::OnRClickEmpty() {
     if (menu >= 0 && m_track) m_track(menu);
 }
 
-void CCaptureCustomListWnd::OnDragItems(int offset, int item) { Run(MakeCaptureDragCommand(m_kind, offset, item), true); }
+void CCaptureCustomListWnd::OnDragItems(int offset, int item) {
+    Run(MakeCaptureDragCommand(m_kind, offset, item), true);
+}
 
 bool CCaptureCustomListWnd::OnCellChar(QChar c) {
     if (m_kind != CaptureListKind::frame || c != QLatin1Char('*')) return false;
@@ -427,8 +438,9 @@ bool CCaptureCustomListWnd::OnComboCell(bool apply, int item, int column) {
         if (column == int(PC::flip)) FillCapturePartFlipCombo(box);
         if (column == int(PC::rotate)) FillCapturePartRotateCombo(box);
         if (column == int(PC::blend)) FillCapturePartBlendCombo(box);
-        const int value = column == int(PC::flip) ? part->m_invert : column == int(PC::rotate) ? part->m_rotate
-                                                                                               : part->m_bondMode;
+        const int value = column == int(PC::flip)     ? part->m_invert
+                          : column == int(PC::rotate) ? part->m_rotate
+                                                      : part->m_bondMode;
         SelectComboByItemData(box, value);
     }
     ShowCellCombo(item, column);
