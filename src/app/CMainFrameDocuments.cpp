@@ -13,6 +13,7 @@
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentSetFunctions.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "core/BufferFunctions.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CClipboard.h"
@@ -304,6 +305,10 @@ bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool 
         FillGroupEntry(view, &view == activeView, m_position, *entry);
         group.m_entries.push_back(std::move(entry));
     }
+    if (m_captureFrame) {
+        CFileGroupAnimation& captures = group.m_lists[CFileGroup::kCaptureList];
+        captures.m_paths = m_captureFrame->GetDocuments().CollectOpenFiles(&captures.m_active);
+    }
     if (thumbnail) group.SetThumbnail(MakeWorkGroupThumbnail(grab().toImage()));
     const bool written = group.Write(path);
     if (written && addToHistory) m_groupHistory.Add(path);
@@ -333,6 +338,13 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         if (view && entry->m_active) activate = view;
     }
     if (activate) ActivateView(*activate);
+    if (m_captureFrame) {
+        const CFileGroupAnimation& captures = group.m_lists[CFileGroup::kCaptureList];
+        std::vector<std::string> missingCaptures;
+        m_captureFrame->GetDocuments().RestoreOpenFiles(captures.m_paths, captures.m_active, missingCaptures);
+        m_captureFrame->RefreshAll();
+        for (const std::string& capture : missingCaptures) missing += "・" + capture + "\n";
+    }
     if (addToHistory) m_groupHistory.Add(path);
     if (!missing.empty()) AfxMessageBox("以下のファイルが見つかりませんでした。\n\n" + missing, MB_OK);
     return true;

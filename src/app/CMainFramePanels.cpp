@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/CCaptureFileDialogs.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
@@ -26,6 +27,7 @@
 #include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -43,6 +45,7 @@ private:
 // The name replacements ask their texts through the dialog while the frame lives.
 CReplaceTextDialogRequest g_replaceTextRequest;
 CItemColorChooserDlg g_itemColorChooser;
+CCaptureFileDialogs g_captureFileDialogs;
 
 }  // namespace
 
@@ -132,6 +135,13 @@ void CMainFrame::CreatePanels() {
     ConnectLayerToolBarCombos();
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
+    g_captureFileDialogs.SetParent(m_captureFrame);
+    m_captureFrame->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
+    // The image files a loaded capture document names open as views.
+    m_captureFrame->GetDocuments().SetOpenImageView([this](const std::string& path) -> CRuvo2View* {
+        if (!m_app.OpenDocumentFile(path)) return nullptr;
+        return m_views ? m_views->FindViewByPath(path) : nullptr;
+    });
     new CCaptureFrameDestDlg(this);
     m_player = new CAnimationPlayerDlg(this);
     m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),

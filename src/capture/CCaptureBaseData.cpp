@@ -156,7 +156,9 @@ std::string CCaptureBaseData::GetTitle(bool withModifiedMark) const {
     return withModifiedMark && IsModified() ? m_name + " *" : m_name;
 }
 
-bool CCaptureBaseData::IsModified() const { return m_changeCount != 0 || m_commandList->IsDamaged(); }
+bool CCaptureBaseData::IsModified() const {
+    return m_changeCount != 0 || m_unsavedChange || m_commandList->IsDamaged();
+}
 
 bool CCaptureBaseData::AddChange(int delta) {
     const bool before = IsModified();
@@ -166,6 +168,7 @@ bool CCaptureBaseData::AddChange(int delta) {
 
 void CCaptureBaseData::ClearModified() {
     m_changeCount = 0;
+    m_unsavedChange = false;
     m_commandList->ClearDamaged();
 }
 

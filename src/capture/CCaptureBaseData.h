@@ -46,6 +46,9 @@ public:
     // True when the document went between saved and modified.
     bool AddChange(int delta);
     void ClearModified();
+    // A change kept in the file that no command records (the delay unit):
+    // the document stays modified until it is saved.
+    void MarkUnsavedChange() { m_unsavedChange = true; }
     bool IsModified() const;
     int GetChangeCount() const { return m_changeCount; }
 
@@ -73,6 +76,7 @@ private:
     std::string m_name;
     std::unique_ptr<CCaptureCommandList> m_commandList;
     int32_t m_changeCount = 0;
+    bool m_unsavedChange = false;
     uint8_t m_compression = kZlib;
     std::unique_ptr<CCaptureDataExportOption> m_exportOption;
 };

@@ -1,5 +1,6 @@
 #include "capture/CCaptureFrameDocuments.h"
 
+#include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "core/TextFunctions.h"
@@ -47,6 +48,15 @@ bool CCaptureFrameDocuments::HoldsUntouchedUntitled() const {
     if (GetCount() != 1) return false;
     const CCaptureData& data = GetDocument(0);
     return data.GetPath().empty() && !data.GetCommandList().IsUsed();
+}
+
+bool CCaptureFrameDocuments::ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError) {
+    if (!command) return false;
+    CCaptureData& data = GetCurrentData();
+    int changes = 0;
+    if (!data.GetCommandList().Execute(command.release(), showError, &changes)) return false;
+    data.AddChange(changes);
+    return true;
 }
 
 bool CCaptureFrameDocuments::Undo() {

@@ -1,28 +1,88 @@
 #include "capture/ui/CCaptureFrameDlg.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
+#include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureSourceMarker.h"
+#include "capture/CCaptureCommandPatterns.h"
 #include "capture/CCaptureData.h"
+#include "capture/CCaptureDataExportOption.h"
+#include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/CaptureListCommands.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "controls/CAnyValueDlg.h"
+#include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
+#include "core/DelayUnit.h"
+#include "files/ui/FileHistoryMenu.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 
 CCaptureFrameDlg* g_instance = nullptr;
+constexpr char kSettingsFile[] = "FloatWnd\\CaptureFrame.ini";
+constexpr char kSection[] = "General";
+constexpr char kRecentSection[] = "FileHistroy";
+constexpr int kSplitterSize = 3;
+
+// The window's own keys; a key sends its command only while it is enabled.
+struct KeyCommand {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int command;
+};
+const KeyCommand kKeyTable[] = {
+    {Qt::Key_N, Qt::ControlModifier, 33705},
+    {Qt::Key_O, Qt::ControlModifier, 33706},
+    {Qt::Key_S, Qt::ControlModifier, 33708},
+    {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 33709},
+    {Qt::Key_Z, Qt::ControlModifier, 33791},
+    {Qt::Key_Y, Qt::ControlModifier, 33792},
+    {Qt::Key_X, Qt::ControlModifier, ID_CAPTURE_CUT},
+    {Qt::Key_C, Qt::ControlModifier, ID_CAPTURE_COPY},
+    {Qt::Key_V, Qt::ControlModifier, ID_CAPTURE_PASTE},
+    {Qt::Key_Delete, Qt::NoModifier, ID_CAPTURE_DELETE},
+    {Qt::Key_A, Qt::ControlModifier, ID_CAPTURE_SELECT_ALL},
+};
+
+class EnabledProbe : public CCmdUI {
+public:
+    explicit EnabledProbe(int id) : CCmdUI(id) {}
+    void Enable(bool on) override { enabled = on; }
+    bool enabled = false;
+};
+
+bool IsEditListCommand(int id) {
+    switch (id) {
+    case ID_CAPTURE_CUT:
+    case ID_CAPTURE_COPY:
+    case ID_CAPTURE_PASTE:
+    case ID_CAPTURE_DELETE:
+    case ID_CAPTURE_DUPLICATE:
+    case ID_CAPTURE_SELECT_ALL:
+    case ID_CAPTURE_DESELECT_ALL: return true;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -30,11 +90,20 @@ CCaptureFrameDlg* CCaptureFrameDlg::GetInstance() { return g_instance; }
 
 CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャフレーム"));
-    if (IFloatingWndHost* host = GetHost()) m_toolBar = host->CreateToolBar(*this);
+    setAcceptDrops(true);
+    if (IFloatingWndHost* host = GetHost()) {
+        m_menuBar = host->CreateMenuBar(*this, ID_MENU);
+        m_toolBar = host->CreateToolBar(*this);
+        m_patternBar = host->CreateToolBar(*this);
+    }
     if (m_toolBar && !AddToolBar(m_toolBar, {33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, 33800, 33801, 0,
                                              33883, 0, 33820, 0, 33823})) {
         delete m_toolBar;
         m_toolBar = nullptr;
+    }
+    if (m_patternBar && !AddToolBar(m_patternBar, {ID_PREV_PATTERN, ID_NEXT_PATTERN})) {
+        delete m_patternBar;
+        m_patternBar = nullptr;
     }
     m_separator = new QFrame(this);
     m_separator->setFrameShape(QFrame::HLine);
@@ -50,13 +119,23 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     m_frameList = new CCaptureCustomListWnd(m_documents, CaptureListKind::frame, this);
     m_partList = new CCaptureCustomListWnd(m_documents, CaptureListKind::part, this);
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) {
-        list->SetCanDraw([this] { return IsOnScreen(); });
-        list->SetSelectionChanged([this](CaptureListKind kind) { OnListChanged(kind); });
+        const CaptureListKind kind = list->GetKind();
+        list->SetCanDraw([this, kind] {
+            return IsOnScreen() && (kind != CaptureListKind::pattern || m_patternPaneShown) &&
+                   (kind != CaptureListKind::part || m_partPaneShown);
+        });
+        list->SetSelectionChanged([this](CaptureListKind changed) { OnListChanged(changed); });
+        list->SetRunCommand([this](std::unique_ptr<CCaptureCommand> command, bool showError) {
+            return ExecuteCommand(std::move(command), showError);
+        });
+        list->SetSendCommand([this](int id) { OnCommand(id); });
+        list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
         list->SetDoubleClicked(
-            [this](CaptureListKind kind, int item, int column) { return OnListDoubleClick(kind, item, column); });
+            [this](CaptureListKind clicked, int item, int column) { return OnListDoubleClick(clicked, item, column); });
         list->Create(this);
     }
-    m_patternList->hide();
+    m_patternSplitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
+    m_frameSplitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kVertical);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != m_documents.GetCurrentIndex()) ShowDocument(index);
@@ -78,7 +157,18 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             RefreshTabs();
         });
     });
+    m_documents.SetAskTakeInRightCount([this](int& count) {
+        CIniFile ini("Dialog\\Capture\\TakeInRight.ini");
+        CAnyValueDlg dialog(QString::fromUtf8("最終フレームの右側を連続取り込み"), {}, &ini,
+                            QString::fromUtf8("※右端で折り返します。"), this);
+        dialog.AddValue(QString::fromUtf8("回数(&C) :"), QString::fromUtf8("回"), 1, 65535, 1);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        count = dialog.GetValue(0);
+        return true;
+    });
     m_previousHost = SetCaptureHost(&m_documents);
+    m_previousExport = SetCaptureExportWindows(this);
+    HookRecentFilesMenu();
     resize(300, 420);
     SetInitialised();
     RefreshTabs();
@@ -88,6 +178,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
 
 CCaptureFrameDlg::~CCaptureFrameDlg() {
     if (GetCaptureHost() == &m_documents) SetCaptureHost(m_previousHost);
+    SetCaptureExportWindows(m_previousExport);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -109,6 +200,18 @@ void CCaptureFrameDlg::RefreshAll() {
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
+}
+
+bool CCaptureFrameDlg::ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError) {
+    const bool ran = m_documents.ExecuteCommand(std::move(command), showError);
+    RefreshAll();
+    return ran;
+}
+
+bool CCaptureFrameDlg::OpenFile(const std::string& path) {
+    const bool opened = m_documents.OpenFile(path);
+    RefreshAll();
+    return opened;
 }
 
 void CCaptureFrameDlg::RefreshTabs() {
@@ -143,21 +246,111 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
 
 void CCaptureFrameDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
+    setUpdatesEnabled(false);
     int top = 0;
-    if (m_toolBar) LayoutToolBar(m_toolBar, top, true);
+    if (m_menuBar) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        top += m_menuBar->height();
+    }
+    if (m_toolBar) LayoutToolBar(m_toolBar, top, m_mainBarShown);
     m_separator->setGeometry(0, top, width() + 2, 2);
     top += 2;
     m_tabs->setGeometry(0, top, width(), m_tabs->sizeHint().height());
     top += m_tabs->sizeHint().height() + 1;
     QRect content(3, top + 3, std::max(0, width() - 6), std::max(0, height() - top - 6));
-    const int pickerHeight = m_patternPicker->sizeHint().height();
-    m_patternPicker->setGeometry(content.left(), content.top(), content.width(), pickerHeight);
-    content.setTop(content.top() + pickerHeight);
-    const int frameHeight = std::max(10, std::min(kDefaultFramePaneHeight, content.height() - 13));
-    m_frameList->setGeometry(content.left(), content.top(), content.width(), frameHeight);
-    const int partTop = content.top() + frameHeight + 3;
-    m_partList->setGeometry(content.left(), partTop, content.width(), std::max(0, content.bottom() + 1 - partTop));
-    m_partList->setVisible(content.bottom() + 1 - partTop > 0);
+
+    m_patternPicker->setVisible(m_patternBarShown);
+    if (m_patternBar) m_patternBar->setVisible(m_patternBarShown);
+    if (m_patternBarShown) {
+        const QSize bar = m_patternBar ? m_patternBar->sizeHint() : QSize();
+        const int rowHeight = std::max(m_patternPicker->sizeHint().height(), bar.height());
+        const int pickerWidth = std::max(0, content.width() - bar.width());
+        m_patternPicker->setGeometry(content.left(),
+                                     content.top() + (rowHeight - m_patternPicker->sizeHint().height()) / 2,
+                                     pickerWidth, m_patternPicker->sizeHint().height());
+        if (m_patternBar)
+            m_patternBar->setGeometry(content.left() + pickerWidth, content.top() + (rowHeight - bar.height()) / 2,
+                                      bar.width(), bar.height());
+        content.setTop(content.top() + rowHeight);
+    }
+
+    m_patternList->setVisible(m_patternPaneShown);
+    m_patternSplitter->setVisible(m_patternPaneShown);
+    if (m_patternPaneShown) {
+        const int paneWidth = std::max(10, std::min(m_patternPaneWidth, content.width() - 13));
+        m_patternList->setGeometry(content.left(), content.top(), paneWidth, content.height());
+        if (m_patternList->GetColumnCount() > 0) {
+            m_patternList->Column(0).width = std::max(1, paneWidth - 2);
+            m_patternList->RebuildHeader();
+        }
+        m_patternSplitter->setGeometry(content.left() + paneWidth, content.top(), kSplitterSize, content.height());
+        content.setLeft(content.left() + paneWidth + kSplitterSize);
+    }
+
+    m_partList->setVisible(m_partPaneShown);
+    m_frameSplitter->setVisible(m_partPaneShown);
+    if (m_partPaneShown) {
+        const int frameHeight = std::max(10, std::min(m_framePaneHeight, content.height() - 13));
+        m_frameList->setGeometry(content.left(), content.top(), content.width(), frameHeight);
+        m_frameSplitter->setGeometry(content.left(), content.top() + frameHeight, content.width(), kSplitterSize);
+        const int partTop = content.top() + frameHeight + kSplitterSize;
+        const int partHeight = content.bottom() + 1 - partTop;
+        m_partList->setGeometry(content.left(), partTop, content.width(), std::max(0, partHeight));
+        if (partHeight <= 0) m_partList->hide();
+    } else {
+        m_frameList->setGeometry(content);
+    }
+    setUpdatesEnabled(true);
+    update();
+}
+
+void CCaptureFrameDlg::OnSplitterMoved(CSplitterBar* splitter, const QRect& proposed) {
+    if (splitter == m_patternSplitter)
+        m_patternPaneWidth = proposed.left() - m_patternList->geometry().left();
+    else
+        m_framePaneHeight = proposed.top() - m_frameList->geometry().top();
+    LayoutChildren(false);
+}
+
+void CCaptureFrameDlg::ExchangeSettings(bool save) {
+    const CIniFile ini(kSettingsFile);
+    ini.ExchangeBool(save, kSection, "VisibleManiToolBar", m_mainBarShown);
+    ini.ExchangeBool(save, kSection, "VisiblePatternToolBar", m_patternBarShown);
+    ini.ExchangeBool(save, kSection, "VisiblePatternPane", m_patternPaneShown);
+    ini.ExchangeBool(save, kSection, "VisiblePartPane", m_partPaneShown);
+    ini.ExchangeInt(save, kSection, "CXPatternPane", m_patternPaneWidth);
+    ini.ExchangeInt(save, kSection, "CYFramePane", m_framePaneHeight);
+    ini.ExchangeBool(save, kSection, "SyncPlayer", m_playerSync);
+    if (save) {
+        m_documents.GetRecentFiles().Save(kRecentSection, ini);
+        return;
+    }
+    m_documents.GetRecentFiles().Load(kRecentSection, ini);
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->LoadItemHeight();
+    RefreshPanes();
+}
+
+void CCaptureFrameDlg::RefreshPanes() {
+    // The active list never stays in a hidden pane.
+    const CaptureListKind active = m_documents.GetActiveCaptureList();
+    if ((active == CaptureListKind::pattern && !m_patternPaneShown) ||
+        (active == CaptureListKind::part && !m_partPaneShown)) {
+        m_documents.SetActiveCaptureList(CaptureListKind::frame);
+        if (isVisible()) m_frameList->setFocus();
+    }
+    LayoutChildren(false);
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
+    UpdateToolBars(-1, true);
+}
+
+void CCaptureFrameDlg::SwitchPaneAndBar() {
+    if (m_patternBarShown != m_patternPaneShown) {
+        m_patternBarShown = !m_patternBarShown;
+        m_patternPaneShown = !m_patternPaneShown;
+    } else {
+        m_patternBarShown = true;
+        m_patternPaneShown = false;
+    }
 }
 
 void CCaptureFrameDlg::OnShowChanged(bool shown) {
@@ -169,7 +362,49 @@ void CCaptureFrameDlg::OnShowChanged(bool shown) {
     if (m_forward) m_forward(ID_TAKE_IN_END);
 }
 
+bool CCaptureFrameDlg::StepCurrent(CaptureListKind kind, int step) {
+    const CBaseDataPtrArray* items = GetList(kind).GetItemArray();
+    if (!items) return true;
+    const int next = items->GetCurrentIndex() + step;
+    if (next >= 0 && next < items->GetSize()) GetList(kind).MakeCurrent(next);
+    return true;
+}
+
+bool CCaptureFrameDlg::RunEditCommand(int id) {
+    CCaptureCustomListWnd& list = GetList(m_documents.GetActiveCaptureList());
+    CBaseDataPtrArray* items = list.GetItems();
+    switch (id) {
+    case ID_CAPTURE_COPY:
+        if (items) CopyCaptureSelection(list.GetKind(), *items);
+        return true;
+    case ID_CAPTURE_SELECT_ALL:
+        if (items) SelectAllOrNone(*items);
+        break;
+    case ID_CAPTURE_DESELECT_ALL:
+        if (items) SelectRange(*items, items->GetCurrentIndex());
+        break;
+    default:
+        if (items || id == ID_CAPTURE_PASTE)
+            ExecuteCommand(MakeCaptureEditCommand(list.GetKind(), items ? *items : GetCurrentData().GetPatterns(), id),
+                           true);
+        return true;
+    }
+    OnListChanged(list.GetKind());
+    return true;
+}
+
 bool CCaptureFrameDlg::OnCommand(int id) {
+    if (id >= ID_RECENT_FIRST && id < ID_RECENT_FIRST + CFileHistory::kMaxEntries) {
+        const int index = id - ID_RECENT_FIRST;
+        if (index < m_documents.GetRecentFiles().GetCount()) OpenFile(m_documents.GetRecentFiles().GetAt(index));
+        return true;
+    }
+    if (IsDelayUnitCommand(id)) {
+        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) RefreshAll();
+        return true;
+    }
+    if (IsEditListCommand(id)) return RunEditCommand(id);
+    if (OnTakeInCommand(id)) return true;
     switch (id) {
     case ID_NEW:
         m_documents.NewDocument();
@@ -191,13 +426,78 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_DELAY_ALL:
     case ID_INTERPOLATE: return OnPropertyCommand(id);
     case ID_SYNC_PLAYER: SetPlayerSync(!m_playerSync); return true;
+    case ID_OPEN: m_documents.OpenFilesFromDialog(); break;
+    case ID_CLOSE: m_documents.CloseCurrentDocument(); break;
+    case ID_CLOSE_ALL: m_documents.CloseAllDocuments(); break;
+    case ID_SAVE: m_documents.SaveDocument(); break;
+    case ID_SAVE_AS: m_documents.SaveDocumentAs(); break;
+    case ID_SAVE_ALL: m_documents.SaveAllDocuments(false); break;
+    case ID_IMPORT_XML: m_documents.ImportXmlFromDialog(); break;
+    case ID_EXPORT_XML:
+    case ID_REPEAT_EXPORT: RunCaptureExportCommand(id); return true;
+    case ID_EXPORT_QOZ: m_documents.ExportQozFromDialog(); return true;
+    case ID_ADD_PATTERN: ExecuteCommand(std::make_unique<CCaptureCommandPatternAdd>(), true); return true;
+    case ID_PREV_PATTERN: return StepCurrent(CaptureListKind::pattern, -1);
+    case ID_NEXT_PATTERN: return StepCurrent(CaptureListKind::pattern, 1);
+    case ID_PREV_FRAME: return StepCurrent(CaptureListKind::frame, -1);
+    case ID_NEXT_FRAME: return StepCurrent(CaptureListKind::frame, 1);
+    case ID_MAIN_TOOL_BAR:
+        m_mainBarShown = !m_mainBarShown;
+        RefreshPanes();
+        return true;
+    case ID_PATTERN_BAR:
+        m_patternBarShown = !m_patternBarShown;
+        RefreshPanes();
+        return true;
+    case ID_PATTERN_PANE:
+        m_patternPaneShown = !m_patternPaneShown;
+        RefreshPanes();
+        return true;
+    case ID_PART_PANE:
+        m_partPaneShown = !m_partPaneShown;
+        RefreshPanes();
+        return true;
+    case ID_SWITCH_PANE_BAR:
+        SwitchPaneAndBar();
+        RefreshPanes();
+        return true;
+    case ID_UPDATE_THUMBNAILS:
+        m_frameList->Refresh();
+        m_partList->Refresh();
+        return true;
+    case ID_CHANGE_ROW_HEIGHT: GetList(m_documents.GetActiveCaptureList()).EditItemHeight(); return true;
+    case ID_CANCEL_MENU: return true;
     default: return CFloatingWnd::OnCommand(id);
     }
+    RefreshAll();
+    return true;
+}
+
+bool CCaptureFrameDlg::UpdateEditCommand(CCmdUI& ui) {
+    if (!IsEditListCommand(ui.m_nID) && ui.m_nID != ID_CAPTURE_PROPERTIES) return false;
+    const CaptureListKind active = m_documents.GetActiveCaptureList();
+    if (active == CaptureListKind::none) {
+        ui.Enable(false);
+        return true;
+    }
+    return UpdateCaptureEditCommand(active, GetList(active).GetItemArray(), ui);
 }
 
 void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     const CCaptureCommandList& commands = GetCurrentData().GetCommandList();
-    switch (ui.m_nID) {
+    const int id = ui.m_nID;
+    if (id >= ID_RECENT_FIRST && id < ID_RECENT_FIRST + CFileHistory::kMaxEntries) {
+        if (!m_documents.GetRecentFiles().UpdateCmdUI(ui, ID_RECENT_FIRST, {}, true)) ui.Enable(false);
+        return;
+    }
+    if (IsDelayUnitCommand(id)) {
+        ui.Enable(true);
+        ui.SetCheck(DelayUnitFromCommand(id) == GetCurrentData().GetDelayUnit() ? 1 : 0);
+        return;
+    }
+    if (UpdateEditCommand(ui) || UpdateTakeInCommand(ui)) return;
+    const CCapturePattern* pattern = GetCurrentData().GetCurrentPattern();
+    switch (id) {
     case ID_NEW: ui.Enable(true); return;
     case ID_UNDO:
     case ID_EDIT_UNDO: ui.Enable(commands.CanUndo()); return;
@@ -214,31 +514,135 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_playerSync ? 1 : 0);
         return;
+    case ID_OPEN:
+    case ID_CLOSE:
+    case ID_CLOSE_ALL:
+    case ID_SAVE:
+    case ID_SAVE_AS:
+    case ID_SAVE_ALL:
+    case ID_IMPORT_XML:
+    case ID_ADD_PATTERN:
+    case ID_UPDATE_THUMBNAILS:
+    case ID_SWITCH_PANE_BAR:
+    case ID_CHANGE_ROW_HEIGHT:
+    case ID_CANCEL_MENU: ui.Enable(true); return;
+    case ID_EXPORT_XML:
+    case ID_REPEAT_EXPORT: UpdateCaptureExportCommand(ui); return;
+    case ID_EXPORT_QOZ: {
+        CRuvo2ViewManager* views = GetViewManager();
+        ui.Enable(views && views->GetViewCount() > 0);
+        return;
+    }
+    case ID_PREV_PATTERN: ui.Enable(GetCurrentData().GetPatterns().GetCurrentIndex() > 0); return;
+    case ID_NEXT_PATTERN: {
+        const CBaseDataPtrArray& patterns = GetCurrentData().GetPatterns();
+        ui.Enable(patterns.GetCurrentIndex() + 1 < patterns.GetSize());
+        return;
+    }
+    case ID_PREV_FRAME: ui.Enable(pattern && pattern->GetFrames().GetCurrentIndex() >= 1); return;
+    case ID_NEXT_FRAME:
+        ui.Enable(pattern && pattern->GetFrames().GetCurrentIndex() + 1 < pattern->GetFrameCount());
+        return;
+    case ID_MAIN_TOOL_BAR: ui.Enable(true), ui.SetCheck(m_mainBarShown); return;
+    case ID_PATTERN_BAR: ui.Enable(true), ui.SetCheck(m_patternBarShown); return;
+    case ID_PATTERN_PANE: ui.Enable(true), ui.SetCheck(m_patternPaneShown); return;
+    case ID_PART_PANE: ui.Enable(true), ui.SetCheck(m_partPaneShown); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
+    }
+}
+
+bool CCaptureFrameDlg::UpdateCaptureExportCommand(CCmdUI& ui) {
+    switch (ui.m_nID) {
+    case ID_EXPORT_XML: ui.Enable(true); return true;
+    case ID_REPEAT_EXPORT: {
+        const CCaptureDataExportOption* option = GetCurrentData().FindExportOption();
+        ui.Enable(option && option->m_kind == CCaptureDataExportOption::kXml);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
+    if (id == ID_REPEAT_EXPORT) {
+        const CCaptureDataExportOption* option = GetCurrentData().FindExportOption();
+        if (!option || option->m_kind != CCaptureDataExportOption::kXml) return;
+    } else if (id != ID_EXPORT_XML) {
+        return;
+    }
+    m_documents.ExportXmlFromDialog();
+}
+
+bool CCaptureFrameDlg::IsCommandEnabled(int id) {
+    EnabledProbe probe(id);
+    UpdateCommandUI(probe);
+    return probe.enabled;
+}
+
+bool CCaptureFrameDlg::RunKeyTable(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    for (const KeyCommand& entry : kKeyTable) {
+        if (entry.key != event->key() || entry.modifiers != modifiers) continue;
+        if (IsCommandEnabled(entry.command)) OnCommand(entry.command);
+        return true;
+    }
+    return false;
+}
+
+void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
+    CCustomListWnd& list = GetList(m_documents.GetActiveCaptureList());
+    const bool commandKey = event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Delete;
+    if (!commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
+    if (RunKeyTable(event)) return;
+    CFloatingWnd::keyPressEvent(event);
+}
+
+void CCaptureFrameDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CCaptureFrameDlg::dropEvent(QDropEvent* event) {
+    // Whole local paths, however long.
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) m_documents.OpenFile(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    RefreshAll();
+}
+
+void CCaptureFrameDlg::HookRecentFilesMenu() {
+    if (!m_menuBar) return;
+    for (QMenu* menu : m_menuBar->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            SyncHistoryMenuItems(menu, ID_RECENT_FIRST, m_documents.GetRecentFiles().GetMenuItemCount(),
+                                 CFileHistory::kMaxEntries, [this](QAction* action) {
+                                     connect(action, &QAction::triggered, this,
+                                             [this, action] { OnCommand(action->data().toInt()); });
+                                 });
+        });
     }
 }
 
 void CCaptureFrameDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
     // Parts hold the views of their images: a closing view lets go of them,
-    // an opened one takes back the parts that name its file.
+    // an opened one takes back the parts that name its file, and a change
+    // of its layers, pages or palettes links them up again.
     auto* view = static_cast<CRuvo2View*>(const_cast<void*>(event.view));
-    if (!view || (event.kind != ChangeKind::viewClosed && event.kind != ChangeKind::viewOpened)) return;
+    if (!view || (event.kind != ChangeKind::viewClosed && event.kind != ChangeKind::viewOpened &&
+                  event.kind != ChangeKind::partLinks))
+        return;
+    CaptureViewCache cache;
     for (int i = 0; i < m_documents.GetCount(); ++i) {
-        if (event.kind == ChangeKind::viewClosed)
-            m_documents.GetDocument(i).ReleaseView(view);
-        else
-            m_documents.GetDocument(i).RelinkSources(view);
+        CCaptureData& data = m_documents.GetDocument(i);
+        if (event.kind == ChangeKind::viewClosed) {
+            data.ReleaseView(view);
+        } else if (event.kind == ChangeKind::viewOpened) {
+            data.BindOpenSourcesAndRelink(cache);
+            data.RelinkSources(nullptr);
+        } else {
+            data.RelinkSources(view);
+        }
     }
     RefreshAll();
-}
-
-void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Z || event->key() == Qt::Key_Y)) {
-        OnCommand(event->key() == Qt::Key_Z ? ID_UNDO : ID_REDO);
-        return;
-    }
-    CCustomListWnd& list = GetList(m_documents.GetActiveCaptureList());
-    if (list.isVisible() && list.HandleKeyEvent(event)) return;
-    CFloatingWnd::keyPressEvent(event);
 }

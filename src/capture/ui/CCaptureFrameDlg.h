@@ -1,20 +1,26 @@
 #pragma once
 // The capture frame window "キャプチャフレーム": the open capture documents in
-// tabs, the pattern picker and the pattern, frame and part lists of the
-// current document. It installs its documents as the capture host, so the
-// take-in tool and the capture commands work on the document of its tab.
+// tabs, the pattern picker and bar, the pattern, frame and part lists of the
+// current document in panes with splitters, its menu, tool bars and keys. It
+// installs its documents as the capture host, so the take-in tool and the
+// capture commands work on the document of its tab, and it serves the
+// capture export items of the view's menu.
 #include <functional>
 #include <memory>
 
 #include "capture/CCaptureFrameDocuments.h"
 #include "controls/CFloatingWnd.h"
+#include "controls/CSplitterBar.h"
+#include "view/ExportCommands.h"
 
+class CCaptureCommand;
 class CCaptureCustomListWnd;
 class QComboBox;
 class QFrame;
+class QMenuBar;
 class QTabBar;
 
-class CCaptureFrameDlg : public CFloatingWnd {
+class CCaptureFrameDlg : public CFloatingWnd, public CSplitterBarEvent, public ICaptureExportWindows {
     Q_OBJECT
 public:
     enum : int {
@@ -33,6 +39,34 @@ public:
         ID_INTERPOLATE = 34046,
         ID_SYNC_PLAYER = 34118
     };
+    // Files, panes and list commands.
+    enum : int {
+        ID_OPEN = 33706,
+        ID_CLOSE = 33707,
+        ID_CLOSE_ALL = 33933,
+        ID_SAVE = 33708,
+        ID_SAVE_AS = 33709,
+        ID_SAVE_ALL = 34012,
+        ID_IMPORT_XML = 34074,
+        ID_EXPORT_XML = 34017,
+        ID_REPEAT_EXPORT = 33777,
+        ID_EXPORT_QOZ = 33886,
+        ID_RECENT_FIRST = 32920,
+        ID_ADD_PATTERN = 33799,
+        ID_PREV_PATTERN = 33808,
+        ID_NEXT_PATTERN = 33809,
+        ID_PREV_FRAME = 33848,
+        ID_NEXT_FRAME = 33849,
+        ID_MAIN_TOOL_BAR = 33704,
+        ID_PATTERN_BAR = 33790,
+        ID_PATTERN_PANE = 33788,
+        ID_PART_PANE = 33789,
+        ID_SWITCH_PANE_BAR = 33820,
+        ID_UPDATE_THUMBNAILS = 33806,
+        ID_CANCEL_MENU = 33265,
+        ID_MENU = 278
+    };
+    static constexpr int kDefaultPatternPaneWidth = 100;
     static constexpr int kDefaultFramePaneHeight = 240;
 
     explicit CCaptureFrameDlg(QWidget* parent = nullptr);
@@ -46,6 +80,7 @@ public:
     CCaptureCustomListWnd& GetList(CaptureListKind kind) const;
     QTabBar& GetTabBar() const { return *m_tabs; }
     QComboBox& GetPatternPicker() const { return *m_patternPicker; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
     void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
 
@@ -59,19 +94,41 @@ public:
     void FollowPlayer();
     bool IsPlayerSync() const { return m_playerSync; }
     void SetPlayerSync(bool on);
+    // Runs a command on the current document and shows the change.
+    bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
+    bool OpenFile(const std::string& path);
+
+    // Panes and bars (settings "VisibleManiToolBar", "VisiblePatternToolBar",
+    // "VisiblePatternPane", "VisiblePartPane", "CXPatternPane", "CYFramePane").
+    bool IsMainToolBarShown() const { return m_mainBarShown; }
+    bool IsPatternBarShown() const { return m_patternBarShown; }
+    bool IsPatternPaneShown() const { return m_patternPaneShown; }
+    bool IsPartPaneShown() const { return m_partPaneShown; }
+    int GetPatternPaneWidth() const { return m_patternPaneWidth; }
+    int GetFramePaneHeight() const { return m_framePaneHeight; }
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_FRAME; }
     std::string GetKeyName() const override { return "CaptureFrame"; }
     bool IsMouseActiveByDefault() const override { return true; }
     void LayoutChildren(bool fromSize) override;
+    void ExchangeSettings(bool save) override;
     void OnShowChanged(bool shown) override;
     bool OnCommand(int id) override;
     void UpdateCommandUI(CCmdUI& ui) override;
 
+    // ---- CSplitterBarEvent ----
+    void OnSplitterMoved(CSplitterBar* splitter, const QRect& proposed) override;
+
+    // ---- ICaptureExportWindows ----
+    bool UpdateCaptureExportCommand(CCmdUI& ui) override;
+    void RunCaptureExportCommand(int id) override;
+
 protected:
     void OnChange(const ChangeEvent& event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void RefreshTabs();
@@ -82,18 +139,40 @@ private:
     bool UpdatePropertyCommandUI(CCmdUI& ui);
     void ShowProperties(CaptureListKind kind);
     bool OnListDoubleClick(CaptureListKind kind, int item, int column);
+    void RefreshPanes();
+    void SwitchPaneAndBar();
+    bool RunKeyTable(QKeyEvent* event);
+    bool IsCommandEnabled(int id);
+    bool RunEditCommand(int id);
+    bool UpdateEditCommand(CCmdUI& ui);
+    void HookRecentFilesMenu();
+    bool StepCurrent(CaptureListKind kind, int step);
+    // Take-in size, repeated take-in and pages (CCaptureFrameTakeIn.cpp).
+    bool OnTakeInCommand(int id);
+    bool UpdateTakeInCommand(CCmdUI& ui);
 
     CCaptureFrameDocuments m_documents;
     ICaptureHost* m_previousHost = nullptr;
+    ICaptureExportWindows* m_previousExport = nullptr;
+    QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QToolBar* m_patternBar = nullptr;
     QFrame* m_separator = nullptr;
     QTabBar* m_tabs = nullptr;
     QComboBox* m_patternPicker = nullptr;
     CCaptureCustomListWnd* m_patternList = nullptr;
     CCaptureCustomListWnd* m_frameList = nullptr;
     CCaptureCustomListWnd* m_partList = nullptr;
+    CSplitterBar* m_patternSplitter = nullptr;
+    CSplitterBar* m_frameSplitter = nullptr;
     std::function<bool(int)> m_forward;
     bool m_refreshQueued = false;
     bool m_playerSync = false;
     int m_playerSyncDepth = 0;
+    bool m_mainBarShown = true;
+    bool m_patternBarShown = true;
+    bool m_patternPaneShown = false;
+    bool m_partPaneShown = true;
+    int m_patternPaneWidth = kDefaultPatternPaneWidth;
+    int m_framePaneHeight = kDefaultFramePaneHeight;
 };

@@ -2,12 +2,16 @@
 // The three lists of the capture frame window: patterns of the current
 // document, frames of the current pattern and parts of the current frame.
 // The selection lives in the shown element array; a click makes an element
-// current (Ctrl toggles it into the selection) and the list the active one.
+// current (Ctrl toggles it into the selection, Shift selects a range) and
+// the list the active one. Cell edits, toggles and row drags become property
+// and drag commands run through the window.
 #include <functional>
+#include <memory>
 
 #include "capture/ICaptureHost.h"
 #include "controls/CCustomListWnd.h"
 
+class CCaptureCommand;
 class CCaptureFrameDocuments;
 
 class CCaptureCustomListWnd : public CCustomListWnd {
@@ -15,7 +19,7 @@ public:
     CCaptureCustomListWnd(CCaptureFrameDocuments& documents, CaptureListKind kind, QWidget* parent = nullptr);
 
     CaptureListKind GetKind() const { return m_kind; }
-    // Whether the window is on screen; the list draws only then.
+    // Whether the window (and the list's pane) is on screen; the list draws only then.
     void SetCanDraw(std::function<bool()> canDraw) { m_canDraw = std::move(canDraw); }
     // Called after a click changed the current element or the active list.
     void SetSelectionChanged(std::function<void(CaptureListKind)> changed) { m_changed = std::move(changed); }
@@ -23,6 +27,11 @@ public:
     void SetDoubleClicked(std::function<bool(CaptureListKind, int, int)> handler) {
         m_doubleClicked = std::move(handler);
     }
+    // How the list runs its commands (cell edits without errors shown, drags
+    // with), the window's commands (properties) and the context menus.
+    void SetRunCommand(std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> run) { m_run = std::move(run); }
+    void SetSendCommand(std::function<void(int)> send) { m_send = std::move(send); }
+    void SetTrackMenu(std::function<void(int)> track) { m_track = std::move(track); }
 
     const CBaseDataPtrArray* GetItemArray() const override;
     CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
@@ -30,28 +39,48 @@ public:
     bool IsActiveList() const;
     // The text shown in a cell.
     QString GetCellText(int item, int column) const;
+    bool GetIniLocation(std::string& file, std::string& section) const override;
+    // Makes the element the current and only selected one.
+    void MakeCurrent(int item);
+    // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
+    bool IsUpDownLoop() const;
 
 protected:
     void InitColumns() override;
     void DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) override;
     bool OnClickItem(int item, int column) override;
+    void OnDblClickItem(int item, int column) override;
+    void OnRClickItem(int item, int column) override;
+    void OnRClickEmpty() override;
+    void OnDragItems(int offset, int item) override;
+    bool OnCellChar(QChar c) override;
+    bool ExchangeCellText(bool write, QString& text, int& limit) override;
+    bool ExchangeCellInt(bool write, int& value) override;
+    bool OnToggleCell(int item, int column) override;
+    bool OnComboCell(bool apply, int item, int column) override;
     bool SelectPrevItem() override { return MoveCurrent(-1); }
     bool SelectNextItem() override { return MoveCurrent(1); }
     QColor GetLineColor(int item) const override;
     bool CanDraw() const override { return m_canDraw && m_canDraw(); }
     void mousePressEvent(QMouseEvent* event) override;
-    void OnDblClickItem(int item, int column) override {
-        if (!m_doubleClicked || !m_doubleClicked(m_kind, item, column)) CCustomListWnd::OnDblClickItem(item, column);
-    }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool MoveCurrent(int step);
-    void MakeCurrent(int item);
     void Notify();
+    void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
+    bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);
 
     CCaptureFrameDocuments& m_documents;
     CaptureListKind m_kind;
+    mutable int8_t m_upDownLoop = -1;
     std::function<bool()> m_canDraw;
     std::function<void(CaptureListKind)> m_changed;
     std::function<bool(CaptureListKind, int, int)> m_doubleClicked;
+    std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> m_run;
+    std::function<void(int)> m_send;
+    std::function<void(int)> m_track;
 };
+
+// The mark drawn where a thumbnail cannot be drawn: white with a red cross.
+void DrawMissingImageMark(QPainter& dc, const QRect& rect);

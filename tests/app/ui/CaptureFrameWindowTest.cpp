@@ -63,11 +63,14 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     EXPECT_EQ(Text(*dlg, CaptureListKind::pattern, 0, 0), QStringLiteral("Pattern01"));
     EXPECT_EQ(dlg->GetPatternPicker().currentText(), QStringLiteral("Pattern01"));
     ASSERT_EQ(dlg->GetList(CaptureListKind::frame).GetItemCount(), 1);
-    EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 0), QStringLiteral("F001"));
-    EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 1), QStringLiteral("1"));
+    EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 2), QStringLiteral("F001"));
     ASSERT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
     EXPECT_EQ(data.GetPattern(0)->GetFrame(0)->GetPart(0)->m_srcRect, CRect(2, 3, 10, 8));
-    EXPECT_EQ(Text(*dlg, CaptureListKind::part, 0, 2), QStringLiteral("(2,3) 8x5"));
+    // Its pixels are there for the thumbnail, also when the page shows one layer and keeps no composite.
+    EXPECT_NE(data.GetPattern(0)->GetFrame(0)->GetPart(0)->GetSourcePixels(nullptr), nullptr);
+    for (auto [column, text] : std::vector<std::pair<int, const char*>>{{13, "2"}, {14, "3"}, {15, "8"}, {16, "5"}})
+        EXPECT_EQ(Text(*dlg, CaptureListKind::part, 0, column), QString::fromUtf8(text));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->GetTabBar().tabText(0) == QStringLiteral("Ruvo1.anm *"); }));
 
     // A second rectangle with the part list active goes into the same frame.
@@ -86,7 +89,7 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 0);
     EXPECT_EQ(dlg->GetTabBar().tabText(0), QStringLiteral("Ruvo1.anm"));
     QTest::keyClick(dlg, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 0), QStringLiteral("F001"));
+    EXPECT_EQ(Text(*dlg, CaptureListKind::frame, 0, 2), QStringLiteral("F001"));
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
     EXPECT_EQ(dlg->GetTabBar().tabText(0), QStringLiteral("Ruvo1.anm *"));
     // The window's own undo and redo buttons do the same.

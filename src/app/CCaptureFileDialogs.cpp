@@ -1,0 +1,63 @@
+#include "app/CCaptureFileDialogs.h"
+
+#include <memory>
+
+#include "core/CIniFile.h"
+#include "core/CSerializer.h"
+#include "core/CSerializerList.h"
+#include "files/ui/CRuvo2FileDialog.h"
+#include "platform/Host.h"
+
+namespace {
+
+// One file type for the dialog's type list.
+class CSingleTypeSerializer : public CSerializer {
+public:
+    explicit CSingleTypeSerializer(const CaptureFileType& type) : m_type(type) {}
+    int GetCaps() const override { return kCapsRead | kCapsWrite; }
+    bool GetFilter(int index, std::string& description, std::string& extensions) const override {
+        if (index != 0) return false;
+        description = m_type.description;
+        extensions = m_type.extension;
+        return true;
+    }
+
+private:
+    CaptureFileType m_type;
+};
+
+// Runs the dialog; the folder (and for saving the type) go back to settings on OK.
+std::vector<std::string> Run(QWidget* parent, bool open, const std::string& settings, const CaptureFileType& type,
+                             const std::string& initialName) {
+    CSerializerList formats;
+    formats.Add(std::make_unique<CSingleTypeSerializer>(type));
+    CRuvo2FileDialog dialog(parent);
+    dialog.SetOpenMode(open);
+    dialog.SetMultipleSelection(open);
+    dialog.SetFormats(&formats);
+    if (!initialName.empty()) dialog.SetInitialFile(initialName);
+    std::unique_ptr<CIniFile> ini;
+    if (!settings.empty()) {
+        ini = std::make_unique<CIniFile>(settings);
+        dialog.SetInitialFolder(ini->GetItemIDList({}, "PIDLSize", "PIDL"));
+    }
+    if (dialog.DoModal() != IDOK || dialog.GetPathNames().empty()) return {};
+    if (ini) {
+        ini->WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+        if (!open) ini->WriteInt({}, "DefaultType", dialog.GetTypeIndex());
+    }
+    return dialog.GetPathNames();
+}
+
+}  // namespace
+
+std::vector<std::string> CCaptureFileDialogs::ChooseFilesToOpen(const std::string& settings,
+                                                                const CaptureFileType& type) {
+    return Run(m_parent, true, settings, type, {});
+}
+
+std::string CCaptureFileDialogs::ChooseFileToSave(const std::string& settings, const CaptureFileType& type,
+                                                  const std::string& initialName) {
+    const std::vector<std::string> paths = Run(m_parent, false, settings, type, initialName);
+    return paths.empty() ? std::string() : paths.front();
+}
