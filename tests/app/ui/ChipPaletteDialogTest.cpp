@@ -31,8 +31,10 @@ protected:
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(frame->SendCommand(ImageCommandId::kChipMode));
-        ASSERT_TRUE(Data().IsChipMode());
+        // The document has 16 colours, so the chip mode item is disabled: set it up directly.
+        Data().SetChipMode(true);
+        Data().SetChipSize(8, 8);
+        Data().GetCurrentPage()->BuildChipMap(8, 8);
         host.boxes.clear();
     }
     CRuvo2Data& Data() { return window->GetView().GetData(); }
