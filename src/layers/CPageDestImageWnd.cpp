@@ -1,11 +1,13 @@
 #include "layers/CPageDestImageWnd.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
 #include "core/NumericFunctions.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
@@ -236,11 +238,14 @@ void CPageDestImageWnd::ComposePages(bool render) {
     }
     m_canvasOrigin = rect.TopLeft();
     const RGBTRIPLE back = ToTriple(m_settings.bgColor);
-    for (size_t i = 0; i < m_canvas.size(); i += 3) {
+    // One row pixel by pixel, the others copied from it.
+    const size_t row = size_t(m_canvasSize.cx) * 3;
+    for (size_t i = 0; i < row; i += 3) {
         m_canvas[i] = back.rgbtBlue;
         m_canvas[i + 1] = back.rgbtGreen;
         m_canvas[i + 2] = back.rgbtRed;
     }
+    for (size_t at = row; at < m_canvas.size(); at += row) std::memcpy(&m_canvas[at], m_canvas.data(), row);
     ResolveDestinations(*data);
     const int n = data->GetPageCount(), e = data->GetCurrentPageIndex();
     if (e < 0 || e >= n) return;
@@ -263,9 +268,37 @@ void CPageDestImageWnd::DrawPage(const CPage& page) {
     const CFrameCoordinateSystem& coordinates = data.GetFrameCoordinateSystem();
     CPoint position = coordinates.GetRect(page.GetFrame().GetDestPoint(), size).TopLeft() - m_canvasOrigin;
     const CPaletteEditor* palettes = m_view->GetPaletteEditor();
+    const CRuvo2Palette* palette = palettes ? palettes->GetPaletteOfPage(&page) : nullptr;
+    const bool transparent = page.GetFrame().GetTransparent() != 0;
+    if (!transparent && CopyOpaque(pixels, size, position, engine->GetBytesPerPixel(), palette)) return;
     engine->CompositePart(m_canvas.data(), m_canvasSize, nullptr, position, pixels, size.cx, size.cx, size.cy, 0, 0, 0,
-                          100, page.GetFrame().GetTransparent() != 0,
-                          palettes ? palettes->GetPaletteOfPage(&page) : nullptr, coordinates);
+                          100, transparent, palette, coordinates);
+}
+
+// An opaque page needs no blending: its rows go straight into the canvas
+// (through the palette for an indexed page). False for other depths.
+bool CPageDestImageWnd::CopyOpaque(const uint8_t* pixels, CSize size, CPoint position, int bytesPerPixel,
+                                   const CRuvo2Palette* palette) {
+    if (bytesPerPixel != 3 && (bytesPerPixel != 1 || !palette || !palette->HasTables())) return bytesPerPixel == 1;
+    CRect drawn(position, size);
+    if (!drawn.IntersectRect(CRect(drawn), CRect(CPoint(), m_canvasSize))) return true;
+    const int width = drawn.Width(), colors = palette ? palette->GetColorCount() : 0;
+    for (int y = drawn.top; y < drawn.bottom; ++y) {
+        uint8_t* dst = &m_canvas[(size_t(y) * size_t(m_canvasSize.cx) + size_t(drawn.left)) * 3];
+        const size_t sourceOffset = size_t(y - position.y) * size_t(size.cx) + size_t(drawn.left - position.x);
+        if (bytesPerPixel == 3) {
+            std::memcpy(dst, pixels + sourceOffset * 3, size_t(width) * 3);
+            continue;
+        }
+        const uint8_t* src = pixels + sourceOffset;
+        for (int x = 0; x < width; ++x, dst += 3) {
+            if (src[x] < colors)
+                std::memcpy(dst, palette->GetColor(src[x]), 3);
+            else
+                dst[0] = dst[1] = dst[2] = 0;
+        }
+    }
+    return true;
 }
 
 CPoint CPageDestImageWnd::OriginInCanvas() const { return CPoint() - m_canvasOrigin; }

@@ -19,6 +19,7 @@ class CCmdUI;
 class CImageEditor;
 class CPage;
 class CRuvo2Data;
+class CRuvo2Palette;
 class CRuvo2View;
 class IUndoRedoView;
 
@@ -113,6 +114,8 @@ public:
 private:
     bool MakeCanvas(CSize size);
     void DrawPage(const CPage& page);
+    bool CopyOpaque(const uint8_t* pixels, CSize size, CPoint position, int bytesPerPixel,
+                    const CRuvo2Palette* palette);
     CPoint OriginInCanvas() const;
 
     CRuvo2View* m_view = nullptr;
