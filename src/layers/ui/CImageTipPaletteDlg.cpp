@@ -18,6 +18,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
+#include "layers/ui/CImageTipConfigDlgs.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
@@ -115,7 +116,16 @@ void CImageTipPaletteNumberWnd::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
 }
 
-void CImageTipPaletteNumberWnd::mousePressEvent(QMouseEvent*) {}
+void CImageTipPaletteNumberWnd::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    RGBTRIPLE background, text;
+    m_image.GetNumberColors(m_number, background, text);
+    CImageTipPalNumConfigDlg dialog(background, text, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_image.SetNumberColors(m_number, dialog.GetBackground(), dialog.GetText());
+    update();
+    m_image.Render(true);
+}
 
 // ---- The dialog ----
 
@@ -282,6 +292,13 @@ bool CImageTipPaletteDlg::OnCommand(int id) {
         m_image.Render(true);
         break;
     case ID_NUMBERS: m_image.ShowNumbers() = !m_image.ShowNumbers(); break;
+    case ID_GRID_SETTINGS: {
+        CImageTipViewConfigDlg dialog(m_image.GridLine(), this);
+        if (dialog.exec() != QDialog::Accepted) break;
+        m_image.GridLine() = dialog.GetLine();
+        m_image.Render(true);
+        break;
+    }
     case ID_UNIT: AskUnit(); break;
     case ID_AUTO_ASSIGN:
         m_map.AssignAutomatically(data);

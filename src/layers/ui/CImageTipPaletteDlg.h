@@ -45,6 +45,7 @@ public:
         ID_ZOOM_OUT = 32772,
         ID_GRID = 33902,
         ID_NUMBERS = 33903,
+        ID_GRID_SETTINGS = 33906,
         ID_UNIT = 33676,
         ID_AUTO_ASSIGN = 33675,
         ID_CLEAR = 33674,

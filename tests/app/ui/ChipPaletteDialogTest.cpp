@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "layers/ui/CImageTipConfigDlgs.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
@@ -183,6 +184,26 @@ TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
     dialog.Width().setValue(99999);
     dialog.Height().setValue(5);
     EXPECT_EQ(dialog.GetUnit(), CSize(8000, 5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChipPaletteSettings, PresetsAndTheSecondGridColourFollowTheChoice) {
+    CImageTipPalNumConfigDlg labels(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255});
+    EXPECT_EQ(labels.Presets().currentIndex(), 3) << "black";
+    labels.Presets().setCurrentIndex(8);
+    emit labels.Presets().activated(8);
+    EXPECT_EQ(labels.GetBackground(), (RGBTRIPLE{0, 255, 255})) << "yellow";
+    EXPECT_EQ(labels.GetText(), (RGBTRIPLE{0, 0, 0}));
+
+    CImageTipViewConfigDlg grid(CImageLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 0));
+    EXPECT_FALSE(grid.SecondColorButton().isEnabled()) << "a solid line has one colour";
+    grid.Style().setCurrentIndex(2);
+    EXPECT_TRUE(grid.SecondColorButton().isEnabled());
+    EXPECT_EQ(grid.GetLine().GetStyle(), 2);
+    EXPECT_EQ(grid.GetLine().GetColor1(), (RGBTRIPLE{255, 255, 255}));
 }
 
 }  // namespace
