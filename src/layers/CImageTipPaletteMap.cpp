@@ -78,7 +78,7 @@ void CImageTipPaletteMap::SetUnit(const CRuvo2Data& data, CSize unit) {
 
 void CImageTipPaletteMap::AssignAutomatically(const CRuvo2Data& data) {
     const CPage* page = data.GetPage(m_page);
-    if (!page || page->GetLayerCount() == 0 || data.GetBitDepth() != 8) return;
+    if (!page || page->GetLayerCount() == 0 || page->GetBytesPerPixel() != 1) return;
     const int width = page->GetWidth(), height = page->GetHeight();
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {

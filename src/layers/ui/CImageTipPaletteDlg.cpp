@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -85,6 +86,10 @@ void CChipPaletteGrid::paintEvent(QPaintEvent*) {
     if (current < 16) {
         painter.setPen(QPen(QColor(0, 240, 0), 2));
         painter.drawRect(QRect(1, current * kCell + 1, 16 * kCell - 1, kCell - 1));
+    }
+    if (const int hovered = m_dialog.GetHoveredEntry(); hovered >= 0) {
+        painter.setPen(QPen(QColor(255, 0, 255), 2));
+        painter.drawRect(QRect((hovered % 16) * kCell + 1, (hovered / 16) * kCell + 1, kCell - 1, kCell - 1));
     }
 }
 
@@ -178,6 +183,7 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
 
     m_pane = new CImageTipImageWidget(m_image, this);
     m_pane->setMinimumSize(200, 200);
+    m_pane->viewport()->setMouseTracking(true);
     m_grid = new CChipPaletteGrid(*this, this);
     auto* numbers = new QVBoxLayout;
     numbers->setSpacing(1);
@@ -213,7 +219,7 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
     FillImageCombo();
     connect(m_imageCombo, &QComboBox::activated, this, [this](int index) { ChooseView(index); });
     connect(m_pageCombo, &QComboBox::activated, this, [this](int index) { ChoosePage(index); });
-    m_image.SetOnHover([this](CPoint, bool) {});
+    m_image.SetOnHover([this](CPoint point, bool leaving) { ShowHoveredEntry(point, leaving); });
     Reload();
 }
 
@@ -322,6 +328,19 @@ bool CImageTipPaletteDlg::OnCommand(int id) {
 void CImageTipPaletteDlg::SetCurrentNumber(int number) {
     m_map.SetCurrentNumber(uint8_t(std::clamp(number, 0, 255)));
     RefreshControls();
+}
+
+void CImageTipPaletteDlg::ShowHoveredEntry(CPoint point, bool leaving) {
+    const CRuvo2Data& data = m_view->GetData();
+    const CPage* page = data.GetPage(m_pageIndex);
+    const CLayer* layer = page ? page->GetEditLayer() : nullptr;
+    int entry = -1;
+    if (!leaving && layer && page->GetBytesPerPixel() == 1 &&
+        CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point))
+        entry = layer->GetPixels()[size_t(point.y) * size_t(page->GetWidth()) + size_t(point.x)];
+    if (entry == m_hovered) return;
+    m_hovered = entry;
+    m_grid->update();
 }
 
 void CImageTipPaletteDlg::AskUnit() {

@@ -70,6 +70,9 @@ public:
     bool OnCommand(int id);
     bool IsChecked(int id) const;
     void SetCurrentNumber(int number);
+    // The palette entry under the pointer framed on the grid; -1 for none.
+    void ShowHoveredEntry(CPoint imagePoint, bool leaving);
+    int GetHoveredEntry() const { return m_hovered; }
     void Reload();
     // Runs the working state as one step when the user wants it.
     void AskApply();
@@ -87,6 +90,7 @@ private:
 
     CRuvo2View* m_view;
     int m_pageIndex = 0;
+    int m_hovered = -1;
     CImageTipPaletteMap m_map;
     CImageTipImageWnd m_image;
     CImageTipImageWidget* m_pane = nullptr;

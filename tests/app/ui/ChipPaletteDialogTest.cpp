@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "AppFixture.h"
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
@@ -95,6 +97,15 @@ TEST_F(ChipPaletteDialog, TheGridChoosesTheNumberAndStrokesChangeOrRestoreChips)
 
     dialog->SetCurrentNumber(4);
     QWidget* pane = dialog->GetPane();
+    // The pointer over pixel (3, 2) frames its entry on the grid; leaving clears it.
+    const int entry = Data().GetCurrentPage()->GetEditLayer()->GetPixels()[2 * 24 + 3];
+    // A move without a button (QTest's only moves the cursor on this platform).
+    const QPoint over = Client(*dialog, CPoint(3, 2));
+    QMouseEvent move(QEvent::MouseMove, over, pane->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    EXPECT_EQ(dialog->GetHoveredEntry(), entry);
+    dialog->GetImageWnd().OnMouseLeave();
+    EXPECT_EQ(dialog->GetHoveredEntry(), -1);
     QTest::mousePress(pane, Qt::LeftButton, {}, Client(*dialog, CPoint(9, 9)));
     QTest::mouseMove(pane, Client(*dialog, CPoint(17, 9)));
     QTest::mouseMove(pane, Client(*dialog, CPoint(10, 10)));  // back over the first chip: no second change
