@@ -49,6 +49,8 @@ class IPageDestPanel {
 public:
     virtual ~IPageDestPanel() = default;
     virtual void TogglePanel() = 0;
+    // Shown when hidden.
+    virtual void ShowPanel() = 0;
     virtual void UpdatePanelCommand(CCmdUI& ui) = 0;
 };
 

@@ -67,6 +67,7 @@ public:
 
     // ---- IPageDestPanel ----
     void TogglePanel() override { ShowFloatingWindow(false, true); }
+    void ShowPanel() override { ShowFloatingWindow(true, false); }
     void UpdatePanelCommand(CCmdUI& ui) override { UpdateViewCommand(ui); }
 
 protected:

@@ -11,8 +11,11 @@
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
 #include "layers/CPageDestImageWnd.h"
+#include "layers/CPageListRules.h"
 #include "layers/PageListCommands.h"
 #include "layers/ui/CPageDestDlg.h"
+#include "layers/ui/CPageDlg.h"
+#include "layers/ui/CPageListWnd.h"
 #include "undo/CUndoRedoList.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
@@ -101,6 +104,19 @@ TEST_F(PageDestPanel, ThePageMenuShowsItAttachedToTheActiveView) {
     ASSERT_TRUE(frame->SendCommand(PageCommandId::kDestWindow));
     EXPECT_FALSE(dest->isVisible());
     EXPECT_TRUE(Image().GetCanvas().empty()) << "a hidden window keeps no canvas";
+
+    // A double click on the page list's X cell brings it back.
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    CPageDlg* pages = CPageDlg::GetInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pages));
+    pages->resize(700, 300);
+    QApplication::processEvents();
+    CRect cell;
+    ASSERT_TRUE(pages->GetList().GetCellRect(cell, 0, PageListColumn::kDestX));
+    QTest::mouseDClick(&pages->GetList(), Qt::LeftButton, {},
+                       QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    EXPECT_TRUE(dest->isVisible());
+    EXPECT_FALSE(Image().GetCanvas().empty());
 }
 
 TEST_F(PageDestPanel, PreviousPagesFollowTheOptionsAndWrapBeforeTheFirst) {
