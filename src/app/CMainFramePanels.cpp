@@ -17,17 +17,21 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/CFrameSourceCaptureGroup.h"
+#include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CItemColorChooserDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ViewImageCommands.h"
 #include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -132,6 +136,7 @@ void CMainFrame::CreatePanels() {
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
     new CPageDlg(this);
+    new CPageDestDlg(this);
     ConnectLayerToolBarCombos();
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
@@ -222,6 +227,19 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         },
         [](CCmdUI& ui) {
             if (CPageDlg* page = CPageDlg::GetInstance()) page->UpdateViewCommand(ui);
+        });
+    // "チップ毎のパレット設定": only for a document in chip mode.
+    m_commands.Add(
+        ImageCommandId::kChipPalette,
+        [this](int) {
+            CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
+            if (!view || !view->GetData().IsChipMode()) return;
+            CImageTipPaletteDlg dialog(*view, this);
+            dialog.exec();
+        },
+        [this](CCmdUI& ui) {
+            CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
+            ui.Enable(view && view->GetData().IsChipMode());
         });
     m_commands.Add(
         CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME, [this](int) { m_captureFrame->ShowFloatingWindow(false, true); },

@@ -3,6 +3,8 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/ReplaceText.h"
+#include "layers/CPageDestImageWnd.h"
+#include "layers/CUndoRedoChangeDestPositionBase.h"
 #include "layers/ILayerPanelNotify.h"
 #include "undo/IUndoRedoView.h"
 
@@ -35,6 +37,13 @@ void CUndoRedoPageProperty::EnsureFixedPaletteCommand(std::unique_ptr<CUndoRedoC
 
 void CUndoRedoPageProperty::EnsureOriginCommand(std::unique_ptr<CUndoRedoCommand> origin) {
     if (!m_origin) m_origin = std::move(origin);
+}
+
+void CUndoRedoPageProperty::EnsureOriginCommand(int mode) {
+    if (m_origin) return;
+    auto origin = std::make_unique<CUndoRedoChangeDestPositionBase>(mode, GetView());
+    origin->SetRefresh(false);
+    m_origin = std::move(origin);
 }
 
 CommandChanges CUndoRedoPageProperty::GetChanges() const {
@@ -118,10 +127,12 @@ void CUndoRedoPageProperty::Apply(int mode) {
     }
     if (mode == 1) Run(m_fixedPalette, mode);
     const uint8_t kind = GetKind();
-    if (m_origin || kind == kAll || kind == kDest || kind == kUse || kind == kDestX || kind == kDestY)
-        data.ComputeFrameBounds();
+    const bool destsChanged =
+        m_origin || kind == kAll || kind == kDest || kind == kUse || kind == kDestX || kind == kDestY;
+    if (destsChanged) data.ComputeFrameBounds();
     if (kind == kAll) {
         RefreshAfterPageChange(sized, false);
+        if (destsChanged) RefreshPageDestWindow(GetView());
         return;
     }
     const int row = GetPropertyCount() == 1 ? m_records.GetProperty(0).index : -1;
@@ -130,6 +141,7 @@ void CUndoRedoPageProperty::Apply(int mode) {
                                  GetPropertyCount() ? m_records.GetProperty(GetPropertyCount() - 1).index : -1);
     else
         Panel().RedrawPageColumn(*GetView(), ColumnOfKind(kind), row);
+    if (destsChanged) RefreshPageDestWindow(GetView());
 }
 
 int64_t CUndoRedoPageProperty::GetSize(bool recompute) {

@@ -45,6 +45,8 @@ public:
     // The per-page palette mode toggle and the frame-origin change, each kept once.
     void EnsureFixedPaletteCommand(std::unique_ptr<CUndoRedoCommand> toggle);
     void EnsureOriginCommand(std::unique_ptr<CUndoRedoCommand> origin);
+    // The coordinate-base change to that mode (0 top-left, 1 centre).
+    void EnsureOriginCommand(int mode);
 
     bool Execute() override;
     void Undo() override { Apply(1); }

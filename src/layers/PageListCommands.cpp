@@ -6,6 +6,8 @@
 #include "core/CBaseDataPtrArray.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "layers/CPageDestImageWnd.h"
+#include "layers/CUndoRedoChangeDestPositionBase.h"
 #include "layers/CUndoRedoLayerList.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
@@ -106,7 +108,8 @@ bool IsPageListCommand(int id) {
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || (id >= kPlaceFirst && id <= kPlaceLast) ||
            (id >= kSortFirst && id <= kSortLast) || PageItemColorOfCommand(id, color) || id == kRemove ||
            id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers || id == kToLayers ||
-           id == kToPages || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
+           id == kToPages || id == kSelectAll || id == kSelectCancel || id == kSortInvert || id == kDestBaseTopLeft ||
+           id == kDestBaseCenter || id == kDestWindow;
 }
 
 void RunPageListCommand(CRuvo2View& view, int id) {
@@ -115,7 +118,17 @@ void RunPageListCommand(CRuvo2View& view, int id) {
         ExchangeLayerPanelSettings(true);
         return;
     }
+    if (id == kDestWindow) {
+        CPageDestImageWnd* window = GetPageDestImageWnd();
+        if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr) panel->TogglePanel();
+        return;
+    }
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
+    if (id == kDestBaseTopLeft || id == kDestBaseCenter) {
+        const int mode = id == kDestBaseTopLeft ? 0 : 1;
+        view.GetUndoRedoList().Execute(std::make_unique<CUndoRedoChangeDestPositionBase>(mode, &view), false);
+        return;
+    }
     if (std::unique_ptr<CUndoRedoCommand> command = Build(view, id))
         view.GetUndoRedoList().Execute(std::move(command), true);
 }
@@ -128,6 +141,14 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
         return;
     }
     if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == GetLayerPanelSettings().pageAddPlace);
+    if (id == kDestWindow) {
+        CPageDestImageWnd* window = GetPageDestImageWnd();
+        if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr)
+            panel->UpdatePanelCommand(ui);
+        else
+            ui.Enable(false);
+        return;
+    }
     const CRuvo2Data& data = view.GetData();
     if (!view.GetImageEditor() || !data.GetCurrentPage()) {
         ui.Enable(false);
@@ -161,6 +182,9 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(c.targets == c.pages ? 1 : 0);
     } else if (id == kSelectCancel) {
         ui.Enable(c.targets > 1);
+    } else if (id == kDestBaseTopLeft || id == kDestBaseCenter) {
+        ui.Enable(true);
+        ui.SetCheck(data.GetFrameCoordinateSystem().GetMode() == (id == kDestBaseTopLeft ? 0 : 1) ? 1 : 0);
     } else {
         ui.Enable(true);
     }

@@ -34,6 +34,9 @@ enum : int {
     kSortLast = 33379,
     kSortInvert = 33371,
     kColorOther = 33974,
+    kDestBaseTopLeft = 33747,
+    kDestBaseCenter = 33748,
+    kDestWindow = 33750,
 };
 }
 

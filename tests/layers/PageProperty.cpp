@@ -116,6 +116,28 @@ TEST_F(PageProperty, ThePaletteModeGoesOnFirstAndComesOffLast) {
     EXPECT_EQ(log, (std::vector<std::string>{"redo mode", "redo palette 0", "redo palette 2"}));
 }
 
+TEST_F(PageProperty, TheOriginCommandSwitchesTheCoordinateBaseWithThePages) {
+    view.data.GetPage(1)->GetFrame().GetDestX().SetValue(40);
+    view.data.ComputeFrameBounds();
+    const CRect before = view.data.GetFrameBounds();
+    auto command = std::make_unique<CUndoRedoPageProperty>(0, &view);
+    command->EnsureOriginCommand(1);
+    command->EnsureOriginCommand(0);  // kept once: the first stays
+    ASSERT_TRUE(Run(std::move(command))) << CUndoRedoCommand::LastError();
+    EXPECT_EQ(view.data.GetFrameCoordinateSystem().GetMode(), 1);
+    EXPECT_EQ(view.data.GetPage(1)->GetFrame().GetDestX().GetValue(), 40) << "no page's X changes";
+    EXPECT_EQ(view.data.GetFrameBounds(), CRect(before.left - 4, before.top - 4, before.right - 4, before.bottom - 4));
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(view.data.GetFrameCoordinateSystem().GetMode(), 0);
+    EXPECT_EQ(view.data.GetFrameBounds(), before);
+
+    // Asking for the current base alone changes nothing and is not kept.
+    auto same = std::make_unique<CUndoRedoPageProperty>(0, &view);
+    same->EnsureOriginCommand(0);
+    Run(std::move(same));
+    EXPECT_EQ(view.data.GetFrameCoordinateSystem().GetMode(), 0);
+}
+
 TEST_F(PageProperty, ReplacingPageNamesChangesTheTargetPages) {
     Replacer replacer;
     IReplaceTextRequest* previous = SetReplaceTextRequest(&replacer);

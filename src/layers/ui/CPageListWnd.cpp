@@ -12,6 +12,7 @@
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection32Bit.h"
 #include "engine/CImageEditor.h"
+#include "layers/CPageDestImageWnd.h"
 #include "layers/CPageListRules.h"
 #include "layers/CPagePanel.h"
 
@@ -172,6 +173,17 @@ void CPageListWnd::DrawEmptyArea(QPainter& dc, const QRect& rect) {
 }
 
 // ---- Input ----
+
+// A double click on a destination cell brings up the destination window.
+void CPageListWnd::OnDblClickItem(int item, int column) {
+    CPageDestImageWnd* destination = GetPageDestImageWnd();
+    IPageDestPanel* panel = destination ? destination->GetPanel() : nullptr;
+    if (panel && (column == PageListColumn::kDestX || column == PageListColumn::kDestY)) {
+        panel->ShowPanel();
+        return;
+    }
+    CCustomListWnd::OnDblClickItem(item, column);
+}
 
 bool CPageListWnd::OnClickItem(int item, int column) {
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();

@@ -35,6 +35,7 @@ protected:
     void DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) override;
     void InitColumns() override;
     bool OnClickItem(int item, int column) override;
+    void OnDblClickItem(int item, int column) override;
     void OnRClickItem(int item, int column) override;
     void DrawEmptyArea(QPainter& dc, const QRect& rect) override;
     void OnDragItems(int offset, int item) override;

@@ -1,0 +1,430 @@
+#include "layers/ui/CImageTipPaletteDlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
+#include "engine/CImageEditor.h"
+#include "layers/ui/CImageTipConfigDlgs.h"
+#include "platform/Host.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/ViewImageCommands.h"
+#include "view/ZoomFunctions.h"
+
+namespace {
+
+QColor ToQColor(const RGBTRIPLE& c) { return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue); }
+
+bool IsZoomLevelCommand(int id) { return id >= 32774 && id <= 32794; }
+
+}  // namespace
+
+// ---- The image window's widget ----
+
+CImageTipImageWidget::CImageTipImageWidget(CImageTipImageWnd& pane, QWidget* parent)
+    : CGeneralImageWidget(pane, parent), m_tipPane(pane) {}
+
+void CImageTipImageWidget::paintEvent(QPaintEvent* event) {
+    CGeneralImageWidget::paintEvent(event);
+    const std::vector<CImageTipImageWnd::Label> labels = m_tipPane.GetLabels();
+    if (labels.empty()) return;
+    QPainter painter(viewport());
+    QFont font(QStringLiteral("IPA Gothic"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const CImageTipImageWnd::Label& label : labels) {
+        RGBTRIPLE background, text;
+        m_tipPane.GetNumberColors(label.number, background, text);
+        const QRect chip(label.chip.left, label.chip.top, label.chip.Width(), label.chip.Height());
+        const QString number = QStringLiteral(" %1 ").arg(label.number);
+        const QRect box(chip.left() + 2, chip.top() + 2, metrics.horizontalAdvance(number), metrics.height());
+        painter.save();
+        painter.setClipRect(chip);
+        painter.fillRect(box, ToQColor(background));
+        painter.setPen(ToQColor(text));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, number);
+        painter.restore();
+    }
+}
+
+// ---- The palette grid ----
+
+CChipPaletteGrid::CChipPaletteGrid(CImageTipPaletteDlg& dialog, QWidget* parent) : QWidget(parent), m_dialog(dialog) {
+    setFixedSize(sizeHint());
+}
+
+void CChipPaletteGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    CRuvo2View* view = m_dialog.GetView();
+    const CRuvo2Data* data = view ? &view->GetData() : nullptr;
+    const CRuvo2Palette* palette =
+        data ? data->GetPalette(data->GetPagePaletteIndex(m_dialog.GetPageIndex())) : nullptr;
+    for (int i = 0; palette && i < std::min(256, palette->GetColorCount()); ++i) {
+        const uint8_t* bgr = palette->GetColor(i);
+        painter.fillRect((i % 16) * kCell + 1, (i / 16) * kCell + 1, kCell - 1, kCell - 1,
+                         QColor(bgr[2], bgr[1], bgr[0]));
+    }
+    const int current = m_dialog.GetMap().GetCurrentNumber();
+    if (current < 16) {
+        painter.setPen(QPen(QColor(0, 240, 0), 2));
+        painter.drawRect(QRect(1, current * kCell + 1, 16 * kCell - 1, kCell - 1));
+    }
+    if (const int hovered = m_dialog.GetHoveredEntry(); hovered >= 0) {
+        painter.setPen(QPen(QColor(255, 0, 255), 2));
+        painter.drawRect(QRect((hovered % 16) * kCell + 1, (hovered / 16) * kCell + 1, kCell - 1, kCell - 1));
+    }
+}
+
+void CChipPaletteGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    const int column = p.x() / kCell, row = p.y() / kCell;
+    if (column < 0 || column > 15 || row < 0 || row > 15) return;
+    if (row != m_dialog.GetMap().GetCurrentNumber()) m_dialog.SetCurrentNumber(row);
+}
+
+// ---- The number labels ----
+
+CImageTipPaletteNumberWnd::CImageTipPaletteNumberWnd(int number, CImageTipImageWnd& image, QWidget* parent)
+    : QWidget(parent), m_number(number), m_image(image) {
+    setFixedSize(CChipPaletteGrid::kCell + 4, CChipPaletteGrid::kCell - 1);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void CImageTipPaletteNumberWnd::paintEvent(QPaintEvent*) {
+    RGBTRIPLE background, text;
+    m_image.GetNumberColors(m_number, background, text);
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(background));
+    QFont font(QStringLiteral("IPA Gothic"));
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.setPen(ToQColor(text));
+    painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
+}
+
+void CImageTipPaletteNumberWnd::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    RGBTRIPLE background, text;
+    m_image.GetNumberColors(m_number, background, text);
+    CImageTipPalNumConfigDlg dialog(background, text, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_image.SetNumberColors(m_number, dialog.GetBackground(), dialog.GetText());
+    update();
+    m_image.Render(true);
+}
+
+// ---- The dialog ----
+
+CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
+    : QDialog(parent), m_view(&view), m_pageIndex(view.GetData().GetCurrentPageIndex()) {
+    setWindowTitle(QString::fromUtf8("チップ毎のパレット設定"));
+    m_image.ExchangeSettings(false);
+
+    m_toolBar = new QToolBar(this);
+    struct Item {
+        int id;
+        const char* text;
+    };
+    static const Item kItems[] = {
+        {ID_TOOL_ROUPE, "ルーペ"},
+        {ID_TOOL_PALM, "ハンド"},
+        {0, nullptr},
+        {ID_TOOL_FREE_CURVE, "自由曲線"},
+        {ID_TOOL_RECTANGLE, "長方形塗りつぶし"},
+        {0, nullptr},
+        {ID_ZOOM_IN, "ズームイン"},
+        {ID_ZOOM_OUT, "ズームアウト"},
+        {0, nullptr},
+        {ID_GRID, "グリッド"},
+        {ID_NUMBERS, "パレット番号"},
+        {0, nullptr},
+        {ID_UNIT, "チップ単位設定..."},
+        {ID_AUTO_ASSIGN, "未指定部分に自動割り当て"},
+        {ID_CLEAR, "全てクリア"},
+        {ID_RELOAD, "編集前の状態に戻す"},
+        {0, nullptr},
+    };
+    for (const Item& item : kItems) {
+        if (!item.id) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(QString::fromUtf8(item.text));
+        action->setData(item.id);
+        action->setCheckable(item.id == ID_TOOL_ROUPE || item.id == ID_TOOL_PALM || item.id == ID_TOOL_FREE_CURVE ||
+                             item.id == ID_TOOL_RECTANGLE || item.id == ID_GRID || item.id == ID_NUMBERS);
+        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+    }
+    m_imageCombo = new QComboBox(m_toolBar);
+    m_imageCombo->setMinimumWidth(140);
+    m_toolBar->addWidget(m_imageCombo);
+    m_pageCombo = new QComboBox(m_toolBar);
+    m_pageCombo->setMinimumWidth(140);
+    m_toolBar->addWidget(m_pageCombo);
+
+    m_pane = new CImageTipImageWidget(m_image, this);
+    m_pane->setMinimumSize(200, 200);
+    m_pane->viewport()->setMouseTracking(true);
+    m_grid = new CChipPaletteGrid(*this, this);
+    auto* numbers = new QVBoxLayout;
+    numbers->setSpacing(1);
+    numbers->setContentsMargins(0, 1, 0, 0);
+    for (int i = 0; i < 16; ++i) {
+        m_numbers[size_t(i)] = new CImageTipPaletteNumberWnd(i, m_image, this);
+        numbers->addWidget(m_numbers[size_t(i)]);
+    }
+    numbers->addStretch();
+    m_unassigned = new QPushButton(QString::fromUtf8("未指定"), this);
+    m_unassigned->setCheckable(true);
+    connect(m_unassigned, &QPushButton::clicked, this, [this] { SetCurrentNumber(CImageTipPaletteMap::kUnassigned); });
+    m_unitText = new QLabel(this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CImageTipPaletteDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* side = new QGridLayout;
+    side->addLayout(numbers, 0, 0);
+    side->addWidget(m_grid, 0, 1);
+    side->addWidget(m_unassigned, 1, 1);
+    side->addWidget(m_unitText, 2, 1);
+    side->setRowStretch(3, 1);
+    side->addWidget(buttons, 4, 0, 1, 2);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_pane, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_toolBar);
+    layout->addLayout(body, 1);
+    resize(720, 480);
+
+    FillImageCombo();
+    connect(m_imageCombo, &QComboBox::activated, this, [this](int index) { ChooseView(index); });
+    connect(m_pageCombo, &QComboBox::activated, this, [this](int index) { ChoosePage(index); });
+    m_image.SetOnHover([this](CPoint point, bool leaving) { ShowHoveredEntry(point, leaving); });
+    Reload();
+}
+
+CImageTipPaletteDlg::~CImageTipPaletteDlg() {
+    m_image.ExchangeSettings(true);
+    delete m_pane;
+}
+
+QString CImageTipPaletteDlg::GetUnitText() const { return m_unitText->text(); }
+
+void CImageTipPaletteDlg::FillImageCombo() {
+    m_imageCombo->clear();
+    CRuvo2ViewManager* manager = GetViewManager();
+    for (int i = 0; manager && i < manager->GetViewCount(); ++i) {
+        CRuvo2View* view = manager->GetView(i);
+        m_imageCombo->addItem(QString::fromStdString(view->GetDocument().GetTitle()),
+                              QVariant::fromValue(static_cast<void*>(view)));
+        if (view == m_view) m_imageCombo->setCurrentIndex(i);
+    }
+}
+
+void CImageTipPaletteDlg::FillPageCombo() {
+    m_pageCombo->clear();
+    const CRuvo2Data& data = m_view->GetData();
+    for (int i = 0; i < data.GetPageCount(); ++i)
+        m_pageCombo->addItem(QString("%1: %2").arg(i + 1).arg(QString::fromStdString(data.GetPage(i)->GetName())));
+    m_pageCombo->setCurrentIndex(m_pageIndex);
+}
+
+void CImageTipPaletteDlg::Reload() {
+    m_map.Reload(m_view->GetData(), m_pageIndex);
+    m_image.Attach(m_view, m_pageIndex, &m_map);
+    FillPageCombo();
+    m_unitText->setText(QString::fromUtf8("チップ単位 : %1 x %2").arg(m_map.GetUnit().cx).arg(m_map.GetUnit().cy));
+    RefreshControls();
+}
+
+void CImageTipPaletteDlg::RefreshControls() {
+    for (QAction* action : m_toolBar->actions())
+        if (action->isCheckable()) action->setChecked(IsChecked(action->data().toInt()));
+    const int zoom = m_image.GetZoomFactor();
+    for (QAction* action : m_toolBar->actions()) {
+        if (action->data().toInt() == ID_ZOOM_IN) action->setEnabled(zoom < kZoomTable.back());
+        if (action->data().toInt() == ID_ZOOM_OUT) action->setEnabled(zoom > kZoomTable.front());
+    }
+    m_unassigned->setChecked(m_map.GetCurrentNumber() == CImageTipPaletteMap::kUnassigned);
+    m_grid->update();
+    m_pane->viewport()->update();
+    for (CImageTipPaletteNumberWnd* number : m_numbers) number->update();
+}
+
+bool CImageTipPaletteDlg::IsChecked(int id) const {
+    const int tool = m_image.GetToolId();
+    switch (id) {
+    case ID_TOOL_ROUPE: return tool == CImageTipImageWnd::kToolRoupe;
+    case ID_TOOL_PALM: return tool == CImageTipImageWnd::kToolPalm;
+    case ID_TOOL_FREE_CURVE: return tool == CImageTipImageWnd::kToolFreeCurve;
+    case ID_TOOL_RECTANGLE: return tool == CImageTipImageWnd::kToolFullRectangle;
+    case ID_GRID: return const_cast<CImageTipImageWnd&>(m_image).ShowGrid();
+    case ID_NUMBERS: return const_cast<CImageTipImageWnd&>(m_image).ShowNumbers();
+    default: return IsZoomLevelCommand(id) && ZoomFromCommand(id) == m_image.GetZoomFactor();
+    }
+}
+
+bool CImageTipPaletteDlg::OnCommand(int id) {
+    const CRuvo2Data& data = m_view->GetData();
+    switch (id) {
+    case ID_TOOL_ROUPE: m_image.SelectTool(CImageTipImageWnd::kToolRoupe); break;
+    case ID_TOOL_PALM: m_image.SelectTool(CImageTipImageWnd::kToolPalm); break;
+    case ID_TOOL_FREE_CURVE: m_image.SelectTool(CImageTipImageWnd::kToolFreeCurve); break;
+    case ID_TOOL_RECTANGLE: m_image.SelectTool(CImageTipImageWnd::kToolFullRectangle); break;
+    case ID_ZOOM_IN: m_image.StepZoom(1, nullptr, false, false); break;
+    case ID_ZOOM_OUT: m_image.StepZoom(-1, nullptr, false, false); break;
+    case ID_GRID:
+        m_image.ShowGrid() = !m_image.ShowGrid();
+        m_image.Render(true);
+        break;
+    case ID_NUMBERS: m_image.ShowNumbers() = !m_image.ShowNumbers(); break;
+    case ID_GRID_SETTINGS: {
+        CImageTipViewConfigDlg dialog(m_image.GridLine(), this);
+        if (dialog.exec() != QDialog::Accepted) break;
+        m_image.GridLine() = dialog.GetLine();
+        m_image.Render(true);
+        break;
+    }
+    case ID_UNIT: AskUnit(); break;
+    case ID_AUTO_ASSIGN:
+        m_map.AssignAutomatically(data);
+        m_image.Render(true);
+        break;
+    case ID_CLEAR:
+        m_map.ClearAll();
+        m_image.Render(true);
+        break;
+    case ID_RELOAD: Reload(); break;
+    case ID_UNASSIGNED: SetCurrentNumber(CImageTipPaletteMap::kUnassigned); break;
+    default:
+        if (!IsZoomLevelCommand(id)) return false;
+        m_image.SetZoom(ZoomFromCommand(id), nullptr, false, true, true, false);
+        break;
+    }
+    RefreshControls();
+    return true;
+}
+
+void CImageTipPaletteDlg::SetCurrentNumber(int number) {
+    m_map.SetCurrentNumber(uint8_t(std::clamp(number, 0, 255)));
+    RefreshControls();
+}
+
+void CImageTipPaletteDlg::ShowHoveredEntry(CPoint point, bool leaving) {
+    const CRuvo2Data& data = m_view->GetData();
+    const CPage* page = data.GetPage(m_pageIndex);
+    const CLayer* layer = page ? page->GetEditLayer() : nullptr;
+    int entry = -1;
+    if (!leaving && layer && page->GetBytesPerPixel() == 1 &&
+        CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point))
+        entry = layer->GetPixels()[size_t(point.y) * size_t(page->GetWidth()) + size_t(point.x)];
+    if (entry == m_hovered) return;
+    m_hovered = entry;
+    m_grid->update();
+}
+
+void CImageTipPaletteDlg::AskUnit() {
+    CImageTipUnitDlg dialog(m_map.GetUnit(), GetImageCommandCanvasLimits(), this);
+    if (dialog.exec() != QDialog::Accepted || dialog.GetUnit() == m_map.GetUnit()) return;
+    m_map.SetUnit(m_view->GetData(), dialog.GetUnit());
+    m_image.Render(true);
+    m_unitText->setText(QString::fromUtf8("チップ単位 : %1 x %2").arg(m_map.GetUnit().cx).arg(m_map.GetUnit().cy));
+}
+
+void CImageTipPaletteDlg::AskApply() {
+    if (!m_map.DiffersFromDocument(m_view->GetData())) return;
+    if (Host().MessageBox("現在の編集内容を反映させますか？", MB_YESNO | MB_ICONINFORMATION, {}) != IDYES) return;
+    m_view->GetUndoRedoList().Execute(m_map.MakeCommand(m_view), true);
+}
+
+void CImageTipPaletteDlg::ChooseView(int comboIndex) {
+    auto* view = static_cast<CRuvo2View*>(m_imageCombo->itemData(comboIndex).value<void*>());
+    if (!view || view == m_view) return;
+    if (!view->GetData().IsChipMode()) {
+        AfxMessageBox("この画像はチップモードではありません。", MB_OK);
+        FillImageCombo();
+        return;
+    }
+    AskApply();
+    m_view = view;
+    m_pageIndex = view->GetData().GetCurrentPageIndex();
+    Reload();
+}
+
+void CImageTipPaletteDlg::ChoosePage(int comboIndex) {
+    if (comboIndex < 0 || comboIndex >= m_view->GetData().GetPageCount()) return;
+    AskApply();
+    m_pageIndex = comboIndex;
+    Reload();
+}
+
+void CImageTipPaletteDlg::accept() {
+    m_view->GetUndoRedoList().Execute(m_map.MakeCommand(m_view), true);
+    QDialog::accept();
+}
+
+// ---- The unit dialog ----
+
+CImageTipUnitDlg::CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("チップ単位の設定"));
+    auto* group = new QButtonGroup(this);
+    const char* texts[] = {"8 × 8(&A)", "16 × 16(&B)", "その他(&T)"};
+    auto* layout = new QGridLayout(this);
+    for (int i = 0; i < 3; ++i) {
+        m_choices[size_t(i)] = new QRadioButton(QString::fromUtf8(texts[i]), this);
+        group->addButton(m_choices[size_t(i)], i);
+        layout->addWidget(m_choices[size_t(i)], i, 0);
+    }
+    m_width = new QSpinBox(this);
+    m_width->setRange(1, std::max(1, int(limits.cx)));
+    m_height = new QSpinBox(this);
+    m_height->setRange(1, std::max(1, int(limits.cy)));
+    auto* edits = new QHBoxLayout;
+    edits->addWidget(m_width);
+    edits->addWidget(new QLabel(QString::fromUtf8("×"), this));
+    edits->addWidget(m_height);
+    edits->addWidget(new QLabel(QString::fromUtf8("ドット"), this));
+    layout->addLayout(edits, 3, 0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons, 4, 0);
+    const int choice = unit == CSize(8, 8) ? 0 : unit == CSize(16, 16) ? 1 : 2;
+    m_choices[size_t(choice)]->setChecked(true);
+    m_width->setValue(choice == 2 ? int(unit.cx) : 32);
+    m_height->setValue(choice == 2 ? int(unit.cy) : 32);
+    connect(group, &QButtonGroup::idClicked, this, [this] { UpdateEnabled(); });
+    UpdateEnabled();
+}
+
+void CImageTipUnitDlg::UpdateEnabled() {
+    const bool other = m_choices[2]->isChecked();
+    m_width->setEnabled(other);
+    m_height->setEnabled(other);
+}
+
+CSize CImageTipUnitDlg::GetUnit() const {
+    if (m_choices[0]->isChecked()) return CSize(8, 8);
+    if (m_choices[1]->isChecked()) return CSize(16, 16);
+    return CSize(m_width->value(), m_height->value());
+}

@@ -1,0 +1,154 @@
+#pragma once
+// "チップ毎のパレット設定": the chip palette numbers of one page painted on
+// the chip image window, chosen from the page's palette in rows of 16, and
+// applied as one undo step on OK (or when the user agrees before another
+// image or page is taken). "チップ単位の設定" chooses the chip unit.
+#include <QDialog>
+#include <array>
+
+#include "layers/CImageTipImageWnd.h"
+#include "layers/CImageTipPaletteMap.h"
+#include "view/ui/CGeneralImageWidget.h"
+
+class CRuvo2View;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolBar;
+class CChipPaletteGrid;
+class CImageTipPaletteNumberWnd;
+
+// The image window's widget: the pane with the chip number labels on top.
+class CImageTipImageWidget : public CGeneralImageWidget {
+public:
+    CImageTipImageWidget(CImageTipImageWnd& pane, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CImageTipImageWnd& m_tipPane;
+};
+
+class CImageTipPaletteDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        ID_TOOL_ROUPE = 33426,
+        ID_TOOL_PALM = 33427,
+        ID_TOOL_FREE_CURVE = 33671,
+        ID_TOOL_RECTANGLE = 33673,
+        ID_ZOOM_IN = 32771,
+        ID_ZOOM_OUT = 32772,
+        ID_GRID = 33902,
+        ID_NUMBERS = 33903,
+        ID_GRID_SETTINGS = 33906,
+        ID_UNIT = 33676,
+        ID_AUTO_ASSIGN = 33675,
+        ID_CLEAR = 33674,
+        ID_RELOAD = 34021,
+        ID_UNASSIGNED = 1356,
+    };
+
+    explicit CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent = nullptr);
+    ~CImageTipPaletteDlg() override;
+
+    CImageTipPaletteMap& GetMap() { return m_map; }
+    CImageTipImageWnd& GetImageWnd() { return m_image; }
+    QWidget* GetPane() const { return m_pane->viewport(); }
+    CChipPaletteGrid& GetGrid() const { return *m_grid; }
+    QPushButton& GetUnassignedButton() const { return *m_unassigned; }
+    QComboBox& GetImageCombo() const { return *m_imageCombo; }
+    QComboBox& GetPageCombo() const { return *m_pageCombo; }
+    CRuvo2View* GetView() const { return m_view; }
+    int GetPageIndex() const { return m_pageIndex; }
+    QString GetUnitText() const;
+
+    bool OnCommand(int id);
+    bool IsChecked(int id) const;
+    void SetCurrentNumber(int number);
+    // The palette entry under the pointer framed on the grid; -1 for none.
+    void ShowHoveredEntry(CPoint imagePoint, bool leaving);
+    int GetHoveredEntry() const { return m_hovered; }
+    void Reload();
+    // Runs the working state as one step when the user wants it.
+    void AskApply();
+    void ChooseView(int comboIndex);
+    void ChoosePage(int comboIndex);
+
+public slots:
+    void accept() override;
+
+private:
+    void FillImageCombo();
+    void FillPageCombo();
+    void RefreshControls();
+    void AskUnit();
+
+    CRuvo2View* m_view;
+    int m_pageIndex = 0;
+    int m_hovered = -1;
+    CImageTipPaletteMap m_map;
+    CImageTipImageWnd m_image;
+    CImageTipImageWidget* m_pane = nullptr;
+    CChipPaletteGrid* m_grid = nullptr;
+    std::array<CImageTipPaletteNumberWnd*, 16> m_numbers{};
+    QPushButton* m_unassigned = nullptr;
+    QLabel* m_unitText = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QComboBox* m_imageCombo = nullptr;
+    QComboBox* m_pageCombo = nullptr;
+};
+
+// "チップ単位の設定": 8 x 8, 16 x 16 or a unit of the user's within the limits.
+class CImageTipUnitDlg : public QDialog {
+    Q_OBJECT
+public:
+    CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent = nullptr);
+    CSize GetUnit() const;
+    QRadioButton& Choice(int index) const { return *m_choices[size_t(index)]; }
+    QSpinBox& Width() const { return *m_width; }
+    QSpinBox& Height() const { return *m_height; }
+
+private:
+    void UpdateEnabled();
+    std::array<QRadioButton*, 3> m_choices{};
+    QSpinBox* m_width = nullptr;
+    QSpinBox* m_height = nullptr;
+};
+
+// The palette of the page in rows of 16, one row per chip palette; the row of
+// the current number is framed green.
+class CChipPaletteGrid : public QWidget {
+public:
+    static constexpr int kCell = 14;
+    explicit CChipPaletteGrid(CImageTipPaletteDlg& dialog, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return QSize(16 * kCell + 1, 16 * kCell + 1); }
+    QPoint CellCentre(int entry) const {
+        return QPoint((entry % 16) * kCell + kCell / 2, (entry / 16) * kCell + kCell / 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    CImageTipPaletteDlg& m_dialog;
+};
+
+// The label of one chip palette number in its colours; a click chooses them.
+class CImageTipPaletteNumberWnd : public QWidget {
+public:
+    CImageTipPaletteNumberWnd(int number, CImageTipImageWnd& image, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int m_number;
+    CImageTipImageWnd& m_image;
+};

@@ -1,0 +1,220 @@
+// The chip palette dialog on a real view: opened from the Image menu in chip
+// mode, chips painted with its tools on the chip image window, numbers chosen
+// on the palette grid, and the map applied as one undo step.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "layers/ui/CImageTipConfigDlgs.h"
+#include "layers/ui/CImageTipPaletteDlg.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+#include "view/ViewImageCommands.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class ChipPaletteDialog : public AppFrameTest {
+protected:
+    // A 24 x 16 document in chip mode (3 x 2 chips of 8 x 8).
+    void Open(std::vector<std::string> files = {}) {
+        files.insert(files.begin(), Document("chips.ruv"));
+        Start(files);
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // The document has 16 colours, so the chip mode item is disabled: set it up directly.
+        Data().SetChipMode(true);
+        Data().SetChipSize(8, 8);
+        Data().GetCurrentPage()->BuildChipMap(8, 8);
+        host.boxes.clear();
+    }
+    CRuvo2Data& Data() { return window->GetView().GetData(); }
+    CUndoRedoList& Undo() { return window->GetView().GetUndoRedoList(); }
+    std::unique_ptr<CImageTipPaletteDlg> Dialog() {
+        auto dialog = std::make_unique<CImageTipPaletteDlg>(window->GetView());
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->OnCommand(32784);  // 1:1
+        dialog->GetImageWnd().ScrollToImagePos(0, 0, true, false);
+        return dialog;
+    }
+    static QPoint Client(CImageTipPaletteDlg& dialog, CPoint image) {
+        CRect r(image, CSize(1, 1));
+        dialog.GetImageWnd().ImageRectToClient(r);
+        return QPoint(r.left, r.top);
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+};
+
+TEST_F(ChipPaletteDialog, OkAppliesThePaintedChipsAsOneStep) {
+    Open();
+    const int steps = Undo().GetUndoCount();
+    OnModal<CImageTipPaletteDlg>([](CImageTipPaletteDlg& dialog) {
+        dialog.OnCommand(32784);
+        dialog.SetCurrentNumber(3);
+        QWidget* pane = dialog.GetPane();
+        QTest::mousePress(pane, Qt::LeftButton, {}, Client(dialog, CPoint(2, 2)));
+        QTest::mouseMove(pane, Client(dialog, CPoint(5, 3)));
+        QTest::mouseMove(pane, Client(dialog, CPoint(10, 3)));
+        QTest::mouseRelease(pane, Qt::LeftButton, {}, Client(dialog, CPoint(10, 3)));
+        EXPECT_EQ(dialog.GetMap().GetChip(0, 0), 3);
+        EXPECT_EQ(dialog.GetMap().GetChip(1, 0), 3);
+        EXPECT_EQ(dialog.GetMap().Committed(), dialog.GetMap().Working());
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(ImageCommandId::kChipPalette));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "チップパレットの設定");
+    const uint8_t* map = Data().GetCurrentPage()->GetChipMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map[0], 3);
+    EXPECT_EQ(map[1], 3);
+    EXPECT_EQ(map[2], 255);
+}
+
+TEST_F(ChipPaletteDialog, TheGridChoosesTheNumberAndStrokesChangeOrRestoreChips) {
+    Open();
+    auto dialog = Dialog();
+    QTest::mouseClick(&dialog->GetGrid(), Qt::LeftButton, {}, dialog->GetGrid().CellCentre(37));
+    EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 2);
+    EXPECT_FALSE(dialog->GetUnassignedButton().isChecked());
+    QTest::mouseClick(&dialog->GetUnassignedButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 255);
+    EXPECT_TRUE(dialog->GetUnassignedButton().isChecked());
+
+    dialog->SetCurrentNumber(4);
+    QWidget* pane = dialog->GetPane();
+    // The pointer over pixel (3, 2) frames its entry on the grid; leaving clears it.
+    const int entry = Data().GetCurrentPage()->GetEditLayer()->GetPixels()[2 * 24 + 3];
+    // A move without a button (QTest's only moves the cursor on this platform).
+    const QPoint over = Client(*dialog, CPoint(3, 2));
+    QMouseEvent move(QEvent::MouseMove, over, pane->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    EXPECT_EQ(dialog->GetHoveredEntry(), entry);
+    dialog->GetImageWnd().OnMouseLeave();
+    EXPECT_EQ(dialog->GetHoveredEntry(), -1);
+    QTest::mousePress(pane, Qt::LeftButton, {}, Client(*dialog, CPoint(9, 9)));
+    QTest::mouseMove(pane, Client(*dialog, CPoint(17, 9)));
+    QTest::mouseMove(pane, Client(*dialog, CPoint(10, 10)));  // back over the first chip: no second change
+    EXPECT_EQ(dialog->GetMap().GetChip(1, 1), 4);
+    EXPECT_EQ(dialog->GetMap().GetChip(2, 1), 4);
+    EXPECT_EQ(dialog->GetMap().Committed()[4], 255) << "committed only on release";
+    QTest::mousePress(pane, Qt::RightButton, {}, Client(*dialog, CPoint(10, 10)));
+    EXPECT_EQ(dialog->GetMap().GetChip(1, 1), 255) << "a right click restores the stroke";
+    EXPECT_EQ(dialog->GetMap().GetChip(2, 1), 255);
+
+    // The rectangle tool on a 2 x 2 unit (12 x 8 chips).
+    dialog->GetMap().SetUnit(Data(), CSize(2, 2));
+    ASSERT_TRUE(dialog->OnCommand(CImageTipPaletteDlg::ID_TOOL_RECTANGLE));
+    auto at = [&](int column, int row) { return Client(*dialog, CPoint(column * 2, row * 2)); };
+    QTest::mousePress(pane, Qt::LeftButton, {}, at(5, 5));
+    QTest::mouseMove(pane, at(2, 7));
+    int filled = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 12; ++column) filled += dialog->GetMap().GetChip(column, row) == 4;
+    EXPECT_EQ(filled, 4 * 3);
+    EXPECT_EQ(dialog->GetMap().GetChip(2, 7), 4);
+    QTest::mouseMove(pane, at(4, 5));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, at(4, 5));
+    EXPECT_EQ(dialog->GetMap().GetChip(4, 5), 4);
+    EXPECT_EQ(dialog->GetMap().GetChip(5, 5), 4);
+    EXPECT_EQ(dialog->GetMap().GetChip(3, 5), 255) << "no longer covered: restored";
+    EXPECT_EQ(dialog->GetMap().GetChip(2, 7), 255);
+}
+
+TEST_F(ChipPaletteDialog, LabelsFollowZoomAndTheirColoursAreKept) {
+    Open();
+    {
+        auto dialog = Dialog();
+        dialog->GetMap().SetChip(1, 0, 3);
+        const auto labels = dialog->GetImageWnd().GetLabels();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].number, 3);
+        RGBTRIPLE background, text;
+        dialog->GetImageWnd().GetNumberColors(3, background, text);
+        EXPECT_EQ(background, (RGBTRIPLE{0, 0, 0}));
+        EXPECT_EQ(text, (RGBTRIPLE{255, 255, 255}));
+        ASSERT_TRUE(dialog->OnCommand(32774));  // 1/2
+        EXPECT_TRUE(dialog->GetImageWnd().GetLabels().empty());
+        dialog->GetImageWnd().SetNumberColors(3, RGBTRIPLE{10, 20, 30}, RGBTRIPLE{40, 50, 60});
+    }
+    auto again = Dialog();
+    RGBTRIPLE background, text;
+    again->GetImageWnd().GetNumberColors(3, background, text);
+    EXPECT_EQ(background, (RGBTRIPLE{10, 20, 30})) << "NumberBGColor3";
+    EXPECT_EQ(text, (RGBTRIPLE{40, 50, 60})) << "NumberTextColor3";
+}
+
+TEST_F(ChipPaletteDialog, OtherImagesAndPagesAskOrRefuse) {
+    Open({Document("plain.ruv", 2)});
+    CRuvo2View* plain = nullptr;
+    for (int i = 0; i < GetViewManager()->GetViewCount(); ++i)
+        if (GetViewManager()->GetView(i) != &window->GetView()) plain = GetViewManager()->GetView(i);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_FALSE(plain->GetData().IsChipMode());
+    auto dialog = Dialog();
+    const int plainIndex = dialog->GetImageCombo().findData(QVariant::fromValue(static_cast<void*>(plain)));
+    ASSERT_GE(plainIndex, 0);
+    dialog->ChooseView(plainIndex);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "この画像はチップモードではありません。");
+    EXPECT_EQ(dialog->GetView(), &window->GetView()) << "the dialog stays";
+
+    ASSERT_TRUE(frame->SendCommand(33381));  // a second page
+    host.boxes.clear();
+    dialog->GetMap().SetUnit(Data(), CSize(16, 16));
+    EXPECT_EQ(dialog->GetMap().GetColumns(), 2);
+    host.Answer(IDNO);
+    dialog->ChoosePage(1);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "現在の編集内容を反映させますか？");
+    EXPECT_EQ(dialog->GetPageIndex(), 1);
+    EXPECT_EQ(dialog->GetMap().GetUnit(), CSize(8, 8)) << "No leaves the document as it was";
+}
+
+TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
+    CImageTipUnitDlg dialog(CSize(16, 16), CSize(8000, 8000));
+    EXPECT_TRUE(dialog.Choice(1).isChecked());
+    EXPECT_FALSE(dialog.Width().isEnabled());
+    EXPECT_EQ(dialog.Width().value(), 32);
+    dialog.Choice(2).click();
+    EXPECT_TRUE(dialog.Width().isEnabled());
+    dialog.Width().setValue(99999);
+    dialog.Height().setValue(5);
+    EXPECT_EQ(dialog.GetUnit(), CSize(8000, 5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChipPaletteSettings, PresetsAndTheSecondGridColourFollowTheChoice) {
+    CImageTipPalNumConfigDlg labels(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255});
+    EXPECT_EQ(labels.Presets().currentIndex(), 3) << "black";
+    labels.Presets().setCurrentIndex(8);
+    emit labels.Presets().activated(8);
+    EXPECT_EQ(labels.GetBackground(), (RGBTRIPLE{0, 255, 255})) << "yellow";
+    EXPECT_EQ(labels.GetText(), (RGBTRIPLE{0, 0, 0}));
+
+    CImageTipViewConfigDlg grid(CImageLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 0));
+    EXPECT_FALSE(grid.SecondColorButton().isEnabled()) << "a solid line has one colour";
+    grid.Style().setCurrentIndex(2);
+    EXPECT_TRUE(grid.SecondColorButton().isEnabled());
+    EXPECT_EQ(grid.GetLine().GetStyle(), 2);
+    EXPECT_EQ(grid.GetLine().GetColor1(), (RGBTRIPLE{255, 255, 255}));
+}
+
+}  // namespace
