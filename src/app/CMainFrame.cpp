@@ -48,6 +48,7 @@
 #include "files/ui/CImportMultiFilePageDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "layers/LayerPanelSettings.h"
+#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoImagePaste.h"
 #include "undo/CUndoRedoList.h"
@@ -307,11 +308,13 @@ bool CMainFrame::CreateCursors() {
     m_cursors = std::make_unique<CCursorManager>(*m_cursorPlatform);
     SetCursorManager(m_cursors.get());
     m_cursors->ExchangePenShapeCursor(false);
-    CFileListCtrl::SetCursorLookup([](int index) -> std::optional<QCursor> {
+    auto lookup = [](int index) -> std::optional<QCursor> {
         const CCursorManager* manager = GetCursorManager();
         const auto* cursor = manager ? dynamic_cast<const CQtCursor*>(manager->GetCursor(index)) : nullptr;
         return cursor ? std::optional<QCursor>(cursor->GetCursor()) : std::nullopt;
-    });
+    };
+    CFileListCtrl::SetCursorLookup(lookup);
+    CPaletteIndexColorWidget::SetCursorLookup(lookup);
     return m_cursors->ReloadCursors();
 }
 

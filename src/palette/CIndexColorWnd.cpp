@@ -45,6 +45,8 @@ void CIndexColorWnd::SetTool(std::unique_ptr<CIndexColorTool> tool) {
     if (m_tool) m_tool->SetWindow(this);
 }
 
+std::unique_ptr<CIndexColorTool> CIndexColorWnd::TakeTool() { return std::move(m_tool); }
+
 int CIndexColorWnd::GetRowPitch() const { return GetIndexColorCellMetrics().cellHeight + (m_alphaStrip ? 3 : 0); }
 
 CPoint CIndexColorWnd::GetHeaderOffset() const {

@@ -48,6 +48,8 @@ public:
     static void ExchangeCellSettings(bool save);
 
     void SetTool(std::unique_ptr<CIndexColorTool> tool);
+    // The tool leaves the window; none is left in its place.
+    std::unique_ptr<CIndexColorTool> TakeTool();
     CIndexColorTool* GetTool() const { return m_tool.get(); }
 
     void SetHeaders(bool on) { m_headers = on; }

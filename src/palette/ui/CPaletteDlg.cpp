@@ -12,7 +12,7 @@
 #include "core/CRuvo2Data.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
-#include "palette/ui/CIndexColorWidget.h"
+#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "platform/CCmdUI.h"
@@ -65,53 +65,41 @@ const std::array<ToolBarInfo, PalettePanelSettings::kToolBarCount>& ToolBarTable
 constexpr int kModeCommands[4] = {32835, 32836, 32956, 33344};
 constexpr int kNumberModeCommands[3] = {32869, 32867, 32870};
 
+// The palette tool commands: the kind each chooses and when it is offered
+// (0 attached, 1 indexed, 2 colour ranges usable).
+struct ToolCommand {
+    int id, kind, needs;
+};
+constexpr ToolCommand kToolCommands[] = {{32844, 2, 0}, {32863, 3, 1}, {33878, 4, 1}, {32862, 5, 0}, {32948, 6, 0},
+                                         {33860, 7, 2}, {33861, 8, 2}, {33899, 9, 0}, {34071, 10, 0}};
+constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023;
+
 }  // namespace
 
-// Shows the edit palette in plain cells until the palette grid window with
-// its tools takes its place.
-class CPaletteDlg::GridStandIn : public CIndexColorWnd, public IPaletteGridTarget {
+// The grid's half of the palette panel, answered by the grid window.
+class CPaletteDlg::GridTarget : public IPaletteGridTarget {
 public:
-    explicit GridStandIn(CPaletteDlg& dlg) : m_dlg(dlg) { ClearBuffer(); }
+    explicit GridTarget(CPaletteGridPanel& grid) : m_grid(grid) {}
 
-    int GetColorCount() const override {
-        const CRuvo2Data* data = m_dlg.m_panel.GetData();
-        return data ? data->GetColorCount() : 256;
+    CDibSection& GetGridDib() override { return m_grid.GetGridDib(); }
+    CSize GetCellSize() override { return m_grid.GetCellSize(); }
+    RGBTRIPLE GetGridColor() override { return m_grid.GetGridColor(); }
+    bool ReservesAlphaStrips() override { return m_grid.ReservesAlphaStrips(); }
+    bool IsAlternateSelectionState() override { return m_grid.IsAlternateSelectionState(); }
+    CRect GetCellArea(int count) override { return m_grid.GetCellArea(count); }
+    void CopyToScreen() override { m_grid.CopyToScreen(); }
+    void CopyCellToScreen(int index) override { m_grid.CopyCellToScreen(index); }
+    void CopyCellsToScreen(int first, int count) override { m_grid.CopyCellsToScreen(first, count); }
+    void CopyCellBlockToScreen(const CRect& cells) override { m_grid.CopyCellBlockToScreen(cells); }
+    void DrawSelectionFrame(const CSelectionFrameList& frames, const CImageLine* style, bool copyToScreen,
+                            uint8_t phase) override {
+        m_grid.DrawSelectionFrame(frames, style, copyToScreen, phase);
     }
-    void ClearBuffer() {
-        const CRect area = GetCellArea(256);
-        GetBackBuffer().Create(area.Width(), area.Height());
-        GetBackBuffer().FillRect(0, 0, area.Width(), area.Height(), GetGridColor());
-    }
-
-    CDibSection& GetGridDib() override { return GetBackBuffer(); }
-    CSize GetCellSize() override {
-        const IndexColorCellMetrics& m = GetIndexColorCellMetrics();
-        return CSize(m.cellWidth, m.cellHeight);
-    }
-    RGBTRIPLE GetGridColor() override {
-        const uint8_t* c = GetIndexColorCellMetrics().gridColor;
-        return RGBTRIPLE{c[0], c[1], c[2]};
-    }
-    bool ReservesAlphaStrips() override { return HasAlphaStrip(); }
-    bool IsAlternateSelectionState() override { return false; }
-    CRect GetCellArea(int count) override {
-        const int rows = (std::max(count, 16) + 15) / 16;
-        return CRect(0, 0, GetIndexColorCellMetrics().cellWidth * 16 + 1, GetRowPitch() * rows + 1);
-    }
-    void CopyToScreen() override { CIndexColorWnd::CopyToScreen(); }
-    void CopyCellToScreen(int index) override { CIndexColorWnd::CopyCellToScreen(index); }
-    void CopyCellsToScreen(int first, int count) override { CopyRangeToScreen(first, count); }
-    void CopyCellBlockToScreen(const CRect&) override { CIndexColorWnd::CopyToScreen(); }
-    void DrawSelectionFrame(const CSelectionFrameList&, const CImageLine*, bool copyToScreen, uint8_t) override {
-        if (copyToScreen) CIndexColorWnd::CopyToScreen();
-    }
-    const CImageLine& GetSelectionFrameStyle(bool second) override { return second ? m_second : m_first; }
-    void SetGridTimer(bool) override {}
+    const CImageLine& GetSelectionFrameStyle(bool second) override { return m_grid.GetSelectionFrameStyle(second); }
+    void SetGridTimer(bool on) override { m_grid.SetGridTimer(on); }
 
 private:
-    CPaletteDlg& m_dlg;
-    CImageLine m_first{RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 3};
-    CImageLine m_second{RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 0, 0}, 3};
+    CPaletteGridPanel& m_grid;
 };
 
 CPaletteDlg* CPaletteDlg::GetInstance() { return g_instance; }
@@ -132,8 +120,13 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     if (m_menuBar) m_menuBar->setNativeMenuBar(false);
 
     m_gridHost = new QWidget(this);
-    m_grid = std::make_unique<GridStandIn>(*this);
-    m_gridWidget = new CIndexColorWidget(*m_grid, m_gridHost);
+    m_gridWidget = new CPaletteIndexColorWidget(m_gridHost);
+    m_grid = std::make_unique<GridTarget>(m_gridWidget->GetGridPanel());
+    m_gridWidget->SetColorInfoHook([this] {
+        if (m_panel.Settings().visibleColorInfo) return false;
+        OnCommand(ID_COLOR_INFO);
+        return true;
+    });
     m_gridWidget->setObjectName(QStringLiteral("paletteGrid"));
     m_paletteTabs = new CRuvo2TabCtrl(m_gridHost);
     m_paletteTabs->setObjectName(QStringLiteral("tab1030"));
@@ -228,13 +221,14 @@ QWidget& CPaletteDlg::GetGridWidget() const { return *m_gridWidget; }
 IPaletteGridTarget& CPaletteDlg::GetGridTarget() { return *m_grid; }
 
 int CPaletteDlg::HitTestGridCell(QPoint global) const {
+    const CPaletteIndexColorWnd& grid = m_gridWidget->GetPaletteGrid();
     const QPoint p = m_gridWidget->mapFromGlobal(global);
-    const CPoint offset = m_grid->GetHeaderOffset();
+    const CPoint offset = grid.GetHeaderOffset();
     const int x = p.x() - offset.x, y = p.y() - offset.y;
-    const int width = GetIndexColorCellMetrics().cellWidth, pitch = m_grid->GetRowPitch();
+    const int width = GetIndexColorCellMetrics().cellWidth, pitch = grid.GetRowPitch();
     if (x < 0 || y < 0 || width <= 0 || pitch <= 0 || x >= width * 16) return -1;
     const int index = (y / pitch) * 16 + x / width;
-    return index < m_grid->GetColorCount() ? index : -1;
+    return index < grid.GetColorCount() ? index : -1;
 }
 
 // ---- Attach ----
@@ -252,25 +246,15 @@ void CPaletteDlg::DetachView() {
 }
 
 void CPaletteDlg::AttachGrid(IUndoRedoView* view) {
-    CPaletteEditor* editor = view ? view->GetPaletteEditor() : nullptr;
-    m_grid->SetAlphaStrip(view && view->GetData().GetAlphaMode() == 1);
-    if (!editor) {
-        m_grid->ClearBuffer();
-    } else {
-        editor->InitGridDib(true);
-        editor->DrawColorMarkers();
-    }
-    m_gridWidget->FitToCells();
+    if (view)
+        m_gridWidget->AttachEditor(*view);
+    else
+        m_gridWidget->DetachEditor();
     m_gridWidget->update();
 }
 
 void CPaletteDlg::RefreshGrid() {
-    if (CPaletteEditor* editor = m_panel.GetPaletteEditor()) {
-        editor->InitGridDib(true);
-        editor->DrawColorMarkers();
-        editor->DrawSelectionFrames();
-    }
-    m_gridWidget->FitToCells();
+    m_gridWidget->RefreshAfterPaletteChange();
     m_gridWidget->update();
 }
 
@@ -362,10 +346,16 @@ void CPaletteDlg::UpdateAlphaGradient() {
 }
 
 void CPaletteDlg::ExchangeSettings(bool save) {
-    if (save) m_panel.Settings().reBar = FormatBandOrder(m_bandOrder);
+    if (save) {
+        m_panel.Settings().reBar = FormatBandOrder(m_bandOrder);
+        m_gridWidget->GetPaletteGrid().ExchangeHeaderSetting(true);
+    }
     m_panel.ExchangeSettings(save);
     if (save) return;
     CIndexColorWnd::ExchangeCellSettings(false);
+    m_gridWidget->GetPaletteGrid().ExchangeHeaderSetting(false);
+    m_gridWidget->SetHeadersVisible(m_gridWidget->GetPaletteGrid().HasHeaders());
+    m_gridWidget->SetColorToolTip(m_panel.Settings().visibleColorToolTip);
     m_bandOrder.assign(kPaletteBandOrder.begin(), kPaletteBandOrder.end());
     ApplyBandOrder(m_bandOrder, ParseBandOrder(m_panel.Settings().reBar));
     m_panel.SetColorMode(m_panel.Settings().colorMode, false);
@@ -530,7 +520,24 @@ bool CPaletteDlg::OnCommand(int id) {
             ToggleFlag(s.visibleToolBar[i]);
             return true;
         }
+    for (const ToolCommand& tool : kToolCommands)
+        if (id == tool.id) {
+            m_gridWidget->SetToolKind(tool.kind);
+            UpdateToolBars(-1);
+            return true;
+        }
     switch (id) {
+    case kHeaderCommand:
+        m_gridWidget->SetHeadersVisible(!m_gridWidget->GetPaletteGrid().HasHeaders());
+        LayoutChildren(false);
+        UpdateToolBars(-1);
+        return true;
+    case kToolTipCommand:
+        s.visibleColorToolTip = !s.visibleColorToolTip;
+        SaveFlag("VisibleColorToolTip", s.visibleColorToolTip);
+        m_gridWidget->SetColorToolTip(s.visibleColorToolTip);
+        UpdateToolBars(-1);
+        return true;
     case ID_COLOR_INFO: ToggleFlag(s.visibleColorInfo); return true;
     case ID_PALETTE_TAB: ToggleFlag(s.visiblePaletteSelectTab); return true;
     case ID_MODE_TAB: ToggleFlag(s.visibleColorSpaceTab); return true;
@@ -609,7 +616,18 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(on ? 1 : 0);
     };
+    for (const ToolCommand& tool : kToolCommands)
+        if (id == tool.id) {
+            const CRuvo2Data* data = m_panel.GetData();
+            const bool indexed = m_panel.IsIndexedImage();
+            const bool ranges = indexed && data->GetUseColorIndexRanges() && data->GetCurrentColorIndexRange();
+            ui.Enable(tool.needs == 0 ? attached : tool.needs == 1 ? indexed : ranges);
+            ui.SetCheck(attached && m_gridWidget->GetToolKind() == tool.kind ? 1 : 0);
+            return;
+        }
     switch (id) {
+    case kHeaderCommand: flag(m_gridWidget->GetPaletteGrid().HasHeaders()); return;
+    case kToolTipCommand: flag(s.visibleColorToolTip); return;
     case ID_COLOR_INFO: flag(s.visibleColorInfo); return;
     case ID_PALETTE_TAB: flag(s.visiblePaletteSelectTab); return;
     case ID_MODE_TAB: flag(s.visibleColorSpaceTab); return;

@@ -16,7 +16,7 @@
 
 class CEditInt;
 class CEditText;
-class CIndexColorWidget;
+class CPaletteIndexColorWidget;
 class CPaletteDBColorWidget;
 class CRuvo2TabCtrl;
 class QLabel;
@@ -117,7 +117,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class GridStandIn;
+    class GridTarget;
     void CreateToolBars();
     void CreateColorEditors();
     void UpdateAlphaGradient();
@@ -127,8 +127,8 @@ private:
 
     CPalettePanel m_panel{*this};
     CRuvo2View* m_view = nullptr;
-    std::unique_ptr<GridStandIn> m_grid;
-    CIndexColorWidget* m_gridWidget = nullptr;
+    std::unique_ptr<GridTarget> m_grid;
+    CPaletteIndexColorWidget* m_gridWidget = nullptr;
     QWidget* m_gridHost = nullptr;
     QWidget* m_infoHost = nullptr;
     QMenuBar* m_menuBar = nullptr;
