@@ -461,9 +461,9 @@ void CPaletteDlg::OnScrollChange(int index) {
 
 // ---- Focus cycle ----
 
-void CPaletteDlg::CycleEditFocus() {
+void CPaletteDlg::CycleEditFocus(QObject* from) {
     int current = -1;
-    QWidget* focus = QApplication::focusWidget();
+    QObject* focus = from ? from : QApplication::focusWidget();
     for (int i = 0; i < 4; ++i)
         if (focus == m_fields[size_t(i)]) current = i;
     if (focus == m_comment) current = 4;
@@ -481,7 +481,7 @@ bool CPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            CycleEditFocus();
+            CycleEditFocus(watched);
             return true;
         }
     }

@@ -64,8 +64,9 @@ public:
     QWidget& GetGridWidget() const;
     QTimer& GetCommentTimer() { return m_commentTimer; }
     const std::vector<int>& GetBandOrder() const { return m_bandOrder; }
-    // Tab and Enter: the next field of the cycle, or the panel itself.
-    void CycleEditFocus();
+    // Tab and Enter: the field after the one given (none: the focused one) in
+    // the cycle, or the panel itself.
+    void CycleEditFocus(QObject* from = nullptr);
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }

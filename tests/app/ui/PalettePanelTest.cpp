@@ -67,6 +67,7 @@ TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
     ASSERT_GT(history.GetCount(), 0);
     EXPECT_EQ(history.GetText(history.GetCount() - 1, CHistoryRows::kName), "色の変更");
     EXPECT_EQ(panel->GetField(0).text().toInt(), red.GetPos());
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
 
     // RUVO2_SCREENSHOT_DIR set: the panel beside the view for the documentation.
     const QString shots = qEnvironmentVariable("RUVO2_SCREENSHOT_DIR", QString::fromStdString(dir.Path().string()));
@@ -74,6 +75,17 @@ TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
 
     ASSERT_TRUE(view.GetUndoRedoList().Undo());
     EXPECT_EQ(palette.GetColor(3)[2], startRed);
+
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMMENT_ROW));
+    ASSERT_TRUE(panel->GetCommentField().isVisible());
+
+    // "12" typed into the comment: one step when the timer fires after the "2".
+    const int before = view.GetUndoRedoList().GetUndoCount();
+    QTest::keyClicks(&panel->GetCommentField(), QStringLiteral("12"));
+    EXPECT_TRUE(panel->GetCommentTimer().isActive());
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), before);
+    QTRY_COMPARE(view.GetUndoRedoList().GetUndoCount(), before + 1);
+    EXPECT_EQ(palette.GetComment(3), "12");
 
     ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
     EXPECT_FALSE(panel->isVisible());
