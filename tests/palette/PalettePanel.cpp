@@ -350,3 +350,30 @@ TEST_F(PalettePanelTest, ComboItemsAndCellDib) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PalettePanelLayout, ColourRowsFollowTheAlphaAndCommentRows) {
+    const PalettePanelMetrics m = PalettePanelMetrics::ForDpi(96);
+    EXPECT_EQ(m.boxWidth, 46);
+    EXPECT_EQ(m.boxHeight, 55);
+    const ColorInfoLayout plain = LayoutColorInfo(m, 230, false, 20, false, false);
+    EXPECT_EQ(plain.box, CRect(230 - 1 - 46, 0, 230 - 1, 55));
+    EXPECT_EQ(plain.bandHeight, 56) << "three rows (56) against the box height + 1";
+    EXPECT_TRUE(plain.bars[3].IsRectEmpty());
+    EXPECT_TRUE(plain.comment.IsRectEmpty());
+    EXPECT_EQ(plain.bars[1].top, m.rowHeight + m.rowGap);
+    EXPECT_EQ(plain.bars[0].left, m.labelWidth + m.valueWidth + 2);
+
+    const ColorInfoLayout full = LayoutColorInfo(m, 230, false, 20, true, true);
+    EXPECT_EQ(full.bandHeight, 4 * m.rowGap + 5 * m.rowHeight);
+    EXPECT_EQ(full.comment.top, 4 * (m.rowHeight + m.rowGap)) << "below the alpha row";
+    EXPECT_FALSE(full.bars[3].IsRectEmpty());
+
+    const ColorInfoLayout tabs = LayoutColorInfo(m, 230, true, 20, false, false);
+    EXPECT_EQ(tabs.modeTabs.Width(), 230 - 1 - 2 - 46);
+    EXPECT_EQ(tabs.box.left, tabs.modeTabs.Width() + 2);
+    EXPECT_EQ(tabs.captions[0].left, m.borderX);
+}
+
+}  // namespace
