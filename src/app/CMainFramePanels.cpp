@@ -177,7 +177,8 @@ void CMainFrame::CreatePalettePanel() {
     enum : int { kPaletteCombo = 33310 };
     auto* palette = new CPaletteDlg(this);
     m_viewShell->editor.palettePanel = &palette->GetPanel();
-    CToolBarManager::Get().RegisterComboFactory(kPaletteCombo, [](QWidget* parent) { return new CPaletteComboBox(parent); });
+    CToolBarManager::Get().RegisterComboFactory(kPaletteCombo,
+                                                [](QWidget* parent) { return new CPaletteComboBox(parent); });
     CPaletteDlg::SetPaletteComboSync([this] {
         CPalettePanel* panel = CPalettePanel::GetInstance();
         for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kPaletteCombo)) {

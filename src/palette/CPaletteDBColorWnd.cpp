@@ -145,7 +145,8 @@ void CPaletteDBColorWnd::DrawStatusGlyph() {
     if (w <= 0 || h <= 0) return;
     const int c = int(0.4 * w);
     const int centre = m_status.left + w / 2;
-    for (int i = 0; i < c; ++i) m_bitmap.DrawHLineIndex(centre - i, m_status.top + int((h - c) * 0.5) + i, 2 * i + 1, 8);
+    for (int i = 0; i < c; ++i)
+        m_bitmap.DrawHLineIndex(centre - i, m_status.top + int((h - c) * 0.5) + i, 2 * i + 1, 8);
 }
 
 // ---- Mouse ----
@@ -250,7 +251,7 @@ void CPaletteDBColorWnd::OnLButtonUp(CPoint) {
     if (m_backup && m_target >= 0) {
         const int target = m_target;
         auto command = std::make_unique<CUndoRedoColorChanged>(m_backup->GetColor(0), m_backup->GetChannels(), target,
-                                                                m_panel.GetView());
+                                                               m_panel.GetView());
         m_captured = false;
         m_window.SetCapture(false);
         m_panel.RunCommand(std::move(command), true);

@@ -421,7 +421,8 @@ void CPalettePanel::OnValueFieldChanged(int channel, int value) {
         m_window.SetBarValue(3, value);
         CRuvo2Palette* palette = m_view->GetData().GetCurrentPalette();
         const int index = editor->GetEditedColorRecord().m_index;
-        if (palette && index < palette->GetColorCount()) palette->GetAlpha()[index] = uint8_t(std::clamp(value, 0, 255));
+        if (palette && index < palette->GetColorCount())
+            palette->GetAlpha()[index] = uint8_t(std::clamp(value, 0, 255));
         return;
     }
     OnBeginTrack(channel);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../undo/UndoTestView.h"
+#include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "engine/CDibSection24Bit.h"
 #include "engine/CDibSection8Bit.h"
@@ -13,7 +14,6 @@
 #include "palette/CPaletteDBColorWnd.h"
 #include "palette/CPalettePanel.h"
 #include "palette/PaletteColorSearch.h"
-#include "TestFiles.h"
 
 namespace {
 

@@ -59,8 +59,7 @@ void CPaletteDBColorWidget::paintEvent(QPaintEvent*) {
     QList<QRgb> table;
     for (int i = 0; i < 10; ++i) table.append(TableColor(dib, i).rgb());
     image.setColorTable(table);
-    for (int y = 0; y < dib.GetHeight(); ++y)
-        std::memcpy(image.scanLine(y), dib.GetRow(y), size_t(dib.GetWidth()));
+    for (int y = 0; y < dib.GetHeight(); ++y) std::memcpy(image.scanLine(y), dib.GetRow(y), size_t(dib.GetWidth()));
     QPainter painter(this);
     painter.drawImage(0, 0, image);
     const int mode = m_box.GetNumberMode();

@@ -12,9 +12,9 @@
 #include "core/CRuvo2Data.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
-#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
+#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -40,14 +40,24 @@ struct ToolBarInfo {
 
 const std::array<ToolBarInfo, PalettePanelSettings::kToolBarCount>& ToolBarTable() {
     static const std::array<ToolBarInfo, PalettePanelSettings::kToolBarCount> table{{
-        {"MainToolBar", "メインツールバー", {33073, 33072, 33071, 0, 33075, 33076, 33077, 33078, 33079}, 100, 'T', 33080},
+        {"MainToolBar",
+         "メインツールバー",
+         {33073, 33072, 33071, 0, 33075, 33076, 33077, 33078, 33079},
+         100,
+         'T',
+         33080},
         {"EditToolBar",
          "エディットツールバー",
          {32844, 32863, 32862, 32948, 0, 32943, 32944, 33422, 0, 33423, 0, 32977},
          101,
          'E',
          33081},
-        {"PaletteToolBar", "パレットツールバー", {33289, 32830, 32829, 32832, 0, 33310, 0, 33440, 33441}, 102, 'P', 33307},
+        {"PaletteToolBar",
+         "パレットツールバー",
+         {33289, 32830, 32829, 32832, 0, 33310, 0, 33440, 33441},
+         102,
+         'P',
+         33307},
         {"ColorToolBar",
          "カラーツールバー",
          {33290, 33291, 33390, 33337, 33346, 33339, 33340, 33349, 33292, 33335},
@@ -56,8 +66,12 @@ const std::array<ToolBarInfo, PalettePanelSettings::kToolBarCount>& ToolBarTable
          33308},
         {"UserToolBar1", "ユーザー定義ツールバー1", {}, 106, '1', 32856},
         {"UserToolBar2", "ユーザー定義ツールバー2", {}, 107, '2', 33654},
-        {"IndexColorBar", "近似色の検索範囲ツールバー", {33859, 0, 33860, 33861, 0, 33865, 33866, 33869, 0, 211}, 108,
-         'I', 33870},
+        {"IndexColorBar",
+         "近似色の検索範囲ツールバー",
+         {33859, 0, 33860, 33861, 0, 33865, 33866, 33869, 0, 211},
+         108,
+         'I',
+         33870},
     }};
     return table;
 }
@@ -145,9 +159,9 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
 
     m_bandOrder.assign(kPaletteBandOrder.begin(), kPaletteBandOrder.end());
     installEventFilter(this);
-    for (QWidget* field : {static_cast<QWidget*>(m_fields[0]), static_cast<QWidget*>(m_fields[1]),
-                           static_cast<QWidget*>(m_fields[2]), static_cast<QWidget*>(m_fields[3]),
-                           static_cast<QWidget*>(m_comment)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(m_fields[0]), static_cast<QWidget*>(m_fields[1]), static_cast<QWidget*>(m_fields[2]),
+          static_cast<QWidget*>(m_fields[3]), static_cast<QWidget*>(m_comment)})
         field->installEventFilter(this);
     m_panel.SetColorMode(0, false);
     m_panel.DetachView();
@@ -643,12 +657,8 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_FRAME_MONO:
         flag(s.drawFrameColor.IsEqual(CRgb{0, 0, 0}) && s.backFrameColor.IsEqual(CRgb{128, 128, 128}));
         return;
-    case ID_UNDO:
-        ui.Enable(attached && m_view->GetUndoRedoList().GetUndoCount() > 0);
-        return;
-    case ID_REDO:
-        ui.Enable(attached && m_view->GetUndoRedoList().GetRedoCount() > 0);
-        return;
+    case ID_UNDO: ui.Enable(attached && m_view->GetUndoRedoList().GetUndoCount() > 0); return;
+    case ID_REDO: ui.Enable(attached && m_view->GetUndoRedoList().GetRedoCount() > 0); return;
     case ID_SWAP:
     case ID_SEARCH: ui.Enable(attached); return;
     default: break;
