@@ -200,9 +200,9 @@ void CPaletteDlg::CreateColorEditors() {
         m_bars[size_t(i)] = new CColorScrollBar(m_infoHost, this, i);
         m_bars[size_t(i)]->setObjectName(QStringLiteral("colorBar%1").arg(i));
         m_captions[size_t(i)]->setBuddy(m_fields[size_t(i)]);
-        CEditInt* field = m_fields[size_t(i)];
-        connect(field, &QLineEdit::textEdited, this, [this, field, i] {
-            if (m_panel.GetView() && field->UpdateFromText()) m_panel.OnValueFieldChanged(i, field->m_value);
+        // The field reads the user's text itself and reports only changed values.
+        connect(m_fields[size_t(i)], &CEditInt::valueEdited, this, [this, i](int value) {
+            if (m_panel.GetView()) m_panel.OnValueFieldChanged(i, value);
         });
         connect(m_bars[size_t(i)], &CColorScrollBar::bitmapRebuilt, this, [this, i] {
             if (i == 3)

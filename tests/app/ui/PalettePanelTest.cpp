@@ -76,6 +76,14 @@ TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
     ASSERT_TRUE(view.GetUndoRedoList().Undo());
     EXPECT_EQ(palette.GetColor(3)[2], startRed);
 
+    // A typed blue value is one step.
+    const int typedBefore = view.GetUndoRedoList().GetUndoCount();
+    panel->GetField(2).selectAll();
+    QTest::keyClicks(&panel->GetField(2), QStringLiteral("77"));
+    EXPECT_EQ(palette.GetColor(3)[0], 77);
+    EXPECT_EQ(panel->GetBar(2).GetPos(), 77);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), typedBefore + 2) << "7, then 77";
+
     ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMMENT_ROW));
     ASSERT_TRUE(panel->GetCommentField().isVisible());
 
