@@ -12,8 +12,10 @@
 #include "engine/CPaletteEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "palette/CUndoRedoColorEdit.h"
+#include "palette/CUndoRedoPaletteEdit.h"
 #include "palette/CUndoRedoPaletteList.h"
 #include "palette/FormatColorIndex.h"
+#include "platform/CCmdUI.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
@@ -463,4 +465,96 @@ std::vector<RGBTRIPLE> CPalettePanel::BuildAlphaGradient(int steps) {
         colors[size_t(i)] = RGBTRIPLE{grey, grey, grey};
     }
     return colors;
+}
+
+// ---- Panel commands ----
+
+namespace {
+
+constexpr int kAddDefault = 33289, kReplicate = 32830, kRemove = 32829, kDrawIsBack = 33898;
+constexpr int kAddAt[4] = {33267, 33433, 33269, 33270};
+constexpr int kDefaultPlace[4] = {33435, 33436, 33437, 33438};
+constexpr int kChangeEdit[4] = {33439, 33440, 33441, 33442};
+constexpr int kSteps[4] = {34024, 34025, 34036, 34037};
+
+int IndexOf(const int (&ids)[4], int id) {
+    for (int i = 0; i < 4; ++i)
+        if (ids[i] == id) return i;
+    return -1;
+}
+
+}  // namespace
+
+int CPalettePanel::StepDrawIndex(int id, int index, int count) {
+    if (count <= 0) return index;
+    switch (id) {
+    case 34024: return index + 1 < count ? index + 1 : 0;
+    case 34025: return index > 0 ? index - 1 : count - 1;
+    case 34036: {
+        if (index >= 16) return index - 16;
+        int lowest = index & 15;
+        while (lowest + 16 < count) lowest += 16;
+        return lowest;
+    }
+    case 34037: return index + 16 < count ? index + 16 : index & 15;
+    default: return index;
+    }
+}
+
+bool CPalettePanel::RunPanelCommand(int id) {
+    if (const int place = IndexOf(kDefaultPlace, id); place >= 0) {
+        m_addPlace = place;
+        return true;
+    }
+    if (IndexOf(kAddAt, id) < 0 && IndexOf(kChangeEdit, id) < 0 && IndexOf(kSteps, id) < 0 && id != kAddDefault &&
+        id != kReplicate && id != kRemove && id != kDrawIsBack)
+        return false;
+    CPaletteEditor* editor = GetPaletteEditor();
+    if (!editor) return true;
+    if (id == kAddDefault) {
+        RunCommand(std::make_unique<CUndoRedoPaletteAdd>(m_addPlace, m_view), true);
+    } else if (const int at = IndexOf(kAddAt, id); at >= 0) {
+        RunCommand(std::make_unique<CUndoRedoPaletteAdd>(at, m_view), true);
+    } else if (id == kReplicate) {
+        RunCommand(std::make_unique<CUndoRedoPaletteReplicate>(m_view), true);
+    } else if (id == kRemove) {
+        RunCommand(std::make_unique<CUndoRedoPaletteRemove>(m_view), true);
+    } else if (const int kind = IndexOf(kChangeEdit, id); kind >= 0) {
+        RunCommand(std::make_unique<CUndoRedoPaletteChangeEditSingleConstant>(kind, m_view), true);
+    } else if (id == kDrawIsBack) {
+        editor->SetColor(true, m_view->GetData().GetBackColor(), true);
+    } else {
+        const int count = m_view->GetData().GetColorCount();
+        const int index = StepDrawIndex(id, editor->GetDrawIndex(), count);
+        editor->SetColorIndex(true, index);
+    }
+    OnDocumentEdited();
+    m_window.UpdateToolBars(-1);
+    return true;
+}
+
+bool CPalettePanel::UpdatePanelCommand(CCmdUI& ui) {
+    const int id = int(ui.m_nID);
+    if (const int place = IndexOf(kDefaultPlace, id); place >= 0) {
+        ui.Enable(true);
+        ui.SetCheck(m_addPlace == place ? 1 : 0);
+        return true;
+    }
+    if (const int kind = IndexOf(kChangeEdit, id); kind >= 0) {
+        if (m_view)
+            CSupportCustomListChangeEditSingleConstant::UpdateCmdUI(kind, m_view->GetData().GetPalettes(), ui);
+        else
+            ui.Enable(false);
+        return true;
+    }
+    if (id == kRemove) {
+        ui.Enable(m_view && m_view->GetData().GetPaletteCount() > 1);
+        return true;
+    }
+    if (IndexOf(kAddAt, id) >= 0 || IndexOf(kSteps, id) >= 0 || id == kAddDefault || id == kReplicate ||
+        id == kDrawIsBack) {
+        ui.Enable(m_view != nullptr);
+        return true;
+    }
+    return false;
 }

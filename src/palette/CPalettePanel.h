@@ -17,6 +17,7 @@
 #include "engine/IPalettePanel.h"
 #include "palette/IPaletteListNotify.h"
 
+class CCmdUI;
 class CColorMode;
 class CRuvo2Data;
 class CUndoRedoCommand;
@@ -190,6 +191,14 @@ public:
     int NextFocus(int current) const;
     void OnDocumentEdited();
 
+    // The palette list and draw-colour commands of the panel's menu and tool
+    // bars; false for other ids.
+    bool RunPanelCommand(int id);
+    bool UpdatePanelCommand(CCmdUI& ui);
+    // The draw index after a step command (34024 next, 34025 previous, 34036
+    // up, 34037 down) among count colours.
+    static int StepDrawIndex(int id, int index, int count);
+
     // ---- IPaletteListNotify ----
     void OnPaletteListChanged(IUndoRedoView& view, bool scroll) override;
     void OnEditPaletteSelected(IUndoRedoView& view, bool scroll) override;
@@ -259,4 +268,6 @@ private:
     uint8_t m_trackRgb[3] = {};
     uint16_t m_trackChannels[3] = {};
     int m_trackIndex = -1;
+    // Where 33289 adds a palette (0 first, 1 before, 2 after the edit palette, 3 last); not stored.
+    int m_addPlace = 3;
 };

@@ -377,3 +377,33 @@ TEST(PalettePanelLayout, ColourRowsFollowTheAlphaAndCommentRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PalettePanelCommands, DrawColourStepsWrapAsTheGridDoes) {
+    struct Case {
+        int id, index, count, expected;
+    };
+    const Case cases[] = {{34024, 15, 16, 0},  {34024, 3, 16, 4},  {34025, 0, 16, 15},  {34036, 3, 40, 35},
+                          {34036, 10, 40, 26}, {34036, 20, 40, 4}, {34037, 30, 40, 14}, {34037, 3, 40, 19}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CPalettePanel::StepDrawIndex(c.id, c.index, c.count), c.expected) << c.id << " " << c.index;
+}
+
+TEST_F(PalettePanelTest, PaletteListCommandsRunThroughTheUndoManager) {
+    panel.AttachView(&view);
+    ASSERT_TRUE(panel.RunPanelCommand(33289));
+    EXPECT_EQ(view.data.GetPaletteCount(), 2);
+    ASSERT_TRUE(panel.RunPanelCommand(33439));
+    EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
+    ASSERT_TRUE(panel.RunPanelCommand(32830));
+    EXPECT_EQ(view.data.GetPaletteCount(), 3);
+    EXPECT_EQ(Rows(), 3);
+    view.undoList.Undo();
+    EXPECT_EQ(view.data.GetPaletteCount(), 2);
+    ASSERT_TRUE(panel.RunPanelCommand(34025));
+    EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 0) << "from 1 back to 0";
+    EXPECT_FALSE(panel.RunPanelCommand(12345));
+}
+
+}  // namespace

@@ -534,6 +534,7 @@ bool CPaletteDlg::OnCommand(int id) {
             ToggleFlag(s.visibleToolBar[i]);
             return true;
         }
+    if (m_panel.RunPanelCommand(id)) return true;
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             m_gridWidget->SetToolKind(tool.kind);
@@ -630,6 +631,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(on ? 1 : 0);
     };
+    if (m_panel.UpdatePanelCommand(ui)) return;
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             const CRuvo2Data* data = m_panel.GetData();
