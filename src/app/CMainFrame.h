@@ -244,6 +244,7 @@ private:
     void RegisterViewComboFactory();
     // The tool bars' edit-layer and visible-mode combo boxes follow the layer panel.
     void ConnectLayerToolBarCombos();
+    void CreatePalettePanel();
     void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
@@ -28,6 +29,8 @@
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
+#include "palette/ui/CPaletteComboBox.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -138,6 +141,7 @@ void CMainFrame::CreatePanels() {
     new CPageDlg(this);
     new CPageDestDlg(this);
     ConnectLayerToolBarCombos();
+    CreatePalettePanel();
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     g_captureFileDialogs.SetParent(m_captureFrame);
@@ -193,7 +197,31 @@ void CMainFrame::ConnectLayerToolBarCombos() {
     });
 }
 
+void CMainFrame::CreatePalettePanel() {
+    enum : int { kPaletteCombo = 33310 };
+    auto* palette = new CPaletteDlg(this);
+    m_viewShell->editor.palettePanel = &palette->GetPanel();
+    CToolBarManager::Get().RegisterComboFactory(kPaletteCombo,
+                                                [](QWidget* parent) { return new CPaletteComboBox(parent); });
+    CPaletteDlg::SetPaletteComboSync([this] {
+        CPalettePanel* panel = CPalettePanel::GetInstance();
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kPaletteCombo)) {
+            if (!box || !panel) continue;
+            if (!box->property("palettePanelHooked").toBool()) {
+                box->setProperty("palettePanelHooked", true);
+                connect(box.data(), &QComboBox::activated, this, [](int row) {
+                    if (CPalettePanel* current = CPalettePanel::GetInstance()) current->SelectPaletteTab(row);
+                });
+            }
+            CPaletteComboBox::FillPalettes(*box, panel->GetData(), false);
+        }
+    });
+    palette->FillPaletteCombos();
+}
+
 void CMainFrame::DestroyPanels() {
+    CPaletteDlg::SetPaletteComboSync(nullptr);
+    if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
@@ -220,6 +248,14 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CPaletteDlg::ID_VIEW_PALETTE,
+        [](int) {
+            if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->ShowFloatingWindow(false, true);
+        },
+        [](CCmdUI& ui) {
+            if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->UpdateViewCommand(ui);
+        });
     m_commands.Add(
         CPageDlg::ID_VIEW_PAGE,
         [](int) {

@@ -1,0 +1,24 @@
+#pragma once
+// The combo box of a document's palettes, each item with a miniature of its
+// 16 columns of colours, optionally preceded by "未指定". The edit-palette
+// combo of the palette panel's tool bars and the palette choice of dialogs.
+#include <QComboBox>
+
+class CRuvo2Data;
+
+class CPaletteComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CPaletteComboBox(QWidget* parent = nullptr);
+
+    void SetWithUnspecified(bool on) { m_withUnspecified = on; }
+    // Binds and fills; none: the palette panel's attached document.
+    void SetData(const CRuvo2Data* data);
+    void FillPalettes();
+    // Refills any combo box from the data (empty without).
+    static void FillPalettes(QComboBox& box, const CRuvo2Data* data, bool withUnspecified);
+
+private:
+    const CRuvo2Data* m_data = nullptr;
+    bool m_withUnspecified = false;
+};

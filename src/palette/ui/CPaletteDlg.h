@@ -1,0 +1,148 @@
+#pragma once
+// The colour palette panel "カラーパレット": its menu, seven tool bars, the
+// colour grid with the palette tabs, the draw and background colour box and
+// the colour editors (bars and value fields of the colour mode, alpha,
+// comment), as rows in the stored band order. What it does lives in
+// CPalettePanel; this is its window.
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/CColorScrollBar.h"
+#include "controls/CFloatingWnd.h"
+#include "palette/CPalettePanel.h"
+
+class CEditInt;
+class CEditText;
+class CPaletteIndexColorWidget;
+class CPaletteDBColorWidget;
+class CRuvo2TabCtrl;
+class QLabel;
+class QMenuBar;
+
+class CPaletteDlg : public CFloatingWnd, public IPalettePanelWindow, public CColorScrollBarEvent {
+    Q_OBJECT
+public:
+    enum : int {
+        ID_VIEW_PALETTE = 32795,
+        ID_TEMPLATE = 133,
+        ID_MENU = 134,
+        ID_COLOR_INFO = 32825,
+        ID_PALETTE_TAB = 32826,
+        ID_MODE_TAB = 32828,
+        ID_COMMENT_ROW = 34022,
+        ID_SEARCH = 32859,
+        ID_SWAP = 33728,
+        ID_DECIMAL = 34110,
+        ID_HEX = 34111,
+        ID_FIXED_BARS = 33418,
+        ID_FULL_MENU = 32842,
+        ID_COMPACT_MENU = 32843,
+        ID_UNDO = 33075,
+        ID_REDO = 33076,
+        ID_FRAME_DEFAULT = 34094,
+        ID_FRAME_MONO = 34095,
+    };
+
+    explicit CPaletteDlg(QWidget* parent = nullptr);
+    ~CPaletteDlg() override;
+
+    // The one panel the main frame made; none before or after.
+    static CPaletteDlg* GetInstance();
+    // Every tool-bar edit-palette combo box (33310) is refilled (the main frame sets it).
+    static void SetPaletteComboSync(std::function<void()> sync);
+
+    CPalettePanel& GetPanel() { return m_panel; }
+    CColorScrollBar& GetBar(int i) const { return *m_bars[size_t(i)]; }
+    CEditInt& GetField(int i) const { return *m_fields[size_t(i)]; }
+    CEditText& GetCommentField() const { return *m_comment; }
+    CRuvo2TabCtrl& GetPaletteTabs() const { return *m_paletteTabs; }
+    CRuvo2TabCtrl& GetModeTabs() const { return *m_modeTabs; }
+    CPaletteDBColorWidget& GetColorBox() const { return *m_box; }
+    QWidget& GetGridWidget() const;
+    QTimer& GetCommentTimer() { return m_commentTimer; }
+    const std::vector<int>& GetBandOrder() const { return m_bandOrder; }
+    // Tab and Enter: the field after the one given (none: the focused one) in
+    // the cycle, or the panel itself.
+    void CycleEditFocus(QObject* from = nullptr);
+
+    // ---- CFloatingWnd ----
+    unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }
+    std::string GetKeyName() const override { return "Palette"; }
+    bool RestoresWindowSize() const override { return false; }
+    bool IsVisibleByDefault() const override { return true; }
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
+    void LayoutChildren(bool fromSize) override;
+    void ExchangeSettings(bool save) override;
+    void OnDocumentEdited() override { m_panel.OnDocumentEdited(); }
+    bool OnCommand(int id) override;
+    void UpdateCommandUI(CCmdUI& ui) override;
+
+    // ---- IPalettePanelWindow ----
+    IPaletteGridTarget& GetGridTarget() override;
+    void SetCaption(const std::string& caption) override;
+    void FillPaletteTabs(const std::vector<std::string>& names, int selected) override;
+    void FillPaletteCombos() override;
+    void AttachGrid(IUndoRedoView* view) override;
+    void RefreshGrid() override;
+    void Relayout() override { LayoutChildren(false); }
+    void EnableColorControls(bool enable) override;
+    void SetColorModeControls(int mode, const std::string& channelNames) override;
+    void ShowMessage(const std::string& text) override;
+    void StartCommentTimer() override { m_commentTimer.start(CPalettePanel::kCommentDelayMs); }
+    void StopCommentTimer() override { m_commentTimer.stop(); }
+    void UpdateToolBars(int commandId) override { CFloatingWnd::UpdateToolBars(commandId, true); }
+    void SetChannelControls(const uint16_t* channels) override;
+    void ReadColorBarChannels(uint16_t* channels) override;
+    void SetAlphaControl(uint8_t alpha) override;
+    void SetCommentField(const std::string& comment) override;
+    int GetColorBarSteps(int bar) override;
+    void SetColorBarGradient(int bar, const std::vector<RGBTRIPLE>& colors) override;
+    void SetColorControlRanges(const uint16_t* maxima, bool hexadecimal) override;
+    void SetSwatchEditedIsDraw(bool draw) override;
+    void SetSwatchColors(const RGBTRIPLE& draw, const RGBTRIPLE& back) override;
+    void SetBarValue(int bar, int value) override;
+    int GetBarValue(int bar) override;
+    int GetBarMaximum(int bar) override;
+    int GetFieldValue(int bar) override;
+
+    // ---- CColorScrollBarEvent ----
+    void OnScrollBegin(int index) override { m_panel.OnBeginTrack(index); }
+    void OnScrollChange(int index) override;
+    void OnScrollEnd(int index, int, bool changed) override { m_panel.OnEndTrack(index, false, changed); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class GridTarget;
+    void CreateToolBars();
+    void CreateColorEditors();
+    void UpdateAlphaGradient();
+    int HitTestGridCell(QPoint global) const;
+    void ToggleFlag(bool& flag);
+    void SaveFlag(const char* key, bool value);
+
+    CPalettePanel m_panel{*this};
+    CRuvo2View* m_view = nullptr;
+    std::unique_ptr<GridTarget> m_grid;
+    CPaletteIndexColorWidget* m_gridWidget = nullptr;
+    QWidget* m_gridHost = nullptr;
+    QWidget* m_infoHost = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    CRuvo2TabCtrl* m_paletteTabs = nullptr;
+    CRuvo2TabCtrl* m_modeTabs = nullptr;
+    CPaletteDBColorWidget* m_box = nullptr;
+    std::array<CColorScrollBar*, 4> m_bars{};
+    std::array<CEditInt*, 4> m_fields{};
+    std::array<QLabel*, 4> m_captions{};
+    QLabel* m_commentCaption = nullptr;
+    CEditText* m_comment = nullptr;
+    std::array<QToolBar*, PalettePanelSettings::kToolBarCount> m_toolBars{};
+    std::vector<int> m_bandOrder;
+    QTimer m_commentTimer;
+    PalettePanelMetrics m_metrics;
+};

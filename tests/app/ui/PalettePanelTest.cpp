@@ -1,0 +1,104 @@
+// The colour palette panel as the running program makes it: shown at start
+// beside a real 8-bit view, its red bar dragged with the mouse, the history
+// read back; the View item hides and shows it.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "AppFixture.h"
+#include "controls/CColorScrollBar.h"
+#include "controls/CNumericEdit.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "engine/CPaletteEditor.h"
+#include "palette/ui/CPaletteDBColorWidget.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "undo/CHistoryRows.h"
+#include "undo/CUndoRedoList.h"
+#include "undo/ui/CHistoryDlg.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kViewHistory = 32879;
+
+// The x of the bar's track where the value starts.
+int TrackX(const CColorScrollBar& bar, int value) {
+    const ColorBarGeometry& g = bar.Geometry();
+    for (int column = 0; column < g.GradientWidth(); ++column)
+        if (g.ValueAt(column, bar.maximum) >= value) return g.TrackStart() + column;
+    return g.TrackStart() + g.GradientWidth() - 1;
+}
+
+TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel)) << "shown by default";
+    CRuvo2View& view = window->GetView();
+    EXPECT_EQ(panel->GetPanel().GetView(), &view);
+    EXPECT_NE(panel->windowTitle().indexOf(QString::fromUtf8("カラーパレット - ")), -1);
+
+    CPaletteEditor& editor = *view.GetPaletteEditor();
+    editor.SetDrawIndex(3);
+    editor.UpdateColorControls();
+    CRuvo2Palette& palette = *view.GetData().GetCurrentPalette();
+    const uint8_t startRed = palette.GetColor(3)[2];
+    CColorScrollBar& red = panel->GetBar(0);
+    ASSERT_EQ(red.GetPos(), startRed);
+    const int y = red.height() / 2;
+    const int rows = view.GetUndoRedoList().GetUndoCount();
+    QTest::mousePress(&red, Qt::LeftButton, {}, QPoint(TrackX(red, 100), y));
+    for (int value : {140, 180, 200}) QTest::mouseMove(&red, QPoint(TrackX(red, value), y));
+    EXPECT_NE(palette.GetColor(3)[2], startRed) << "the entry follows the drag";
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows) << "nothing recorded while dragging";
+    QTest::mouseRelease(&red, Qt::LeftButton, {}, QPoint(TrackX(red, 200), y));
+    QApplication::processEvents();
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), rows + 1);
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->GetHistoryDlg()));
+    const CHistoryRows& history = frame->GetHistoryDlg()->GetRows();
+    ASSERT_GT(history.GetCount(), 0);
+    EXPECT_EQ(history.GetText(history.GetCount() - 1, CHistoryRows::kName), "色の変更");
+    EXPECT_EQ(panel->GetField(0).text().toInt(), red.GetPos());
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
+
+    // RUVO2_SCREENSHOT_DIR set: the panel beside the view for the documentation.
+    const QString shots = qEnvironmentVariable("RUVO2_SCREENSHOT_DIR", QString::fromStdString(dir.Path().string()));
+    EXPECT_TRUE(panel->grab().save(shots + "/palette-panel.png"));
+
+    ASSERT_TRUE(view.GetUndoRedoList().Undo());
+    EXPECT_EQ(palette.GetColor(3)[2], startRed);
+
+    // A typed blue value is one step.
+    const int typedBefore = view.GetUndoRedoList().GetUndoCount();
+    panel->GetField(2).selectAll();
+    QTest::keyClicks(&panel->GetField(2), QStringLiteral("77"));
+    EXPECT_EQ(palette.GetColor(3)[0], 77);
+    EXPECT_EQ(panel->GetBar(2).GetPos(), 77);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), typedBefore + 2) << "7, then 77";
+
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMMENT_ROW));
+    ASSERT_TRUE(panel->GetCommentField().isVisible());
+
+    // "12" typed into the comment: one step when the timer fires after the "2".
+    const int before = view.GetUndoRedoList().GetUndoCount();
+    QTest::keyClicks(&panel->GetCommentField(), QStringLiteral("12"));
+    EXPECT_TRUE(panel->GetCommentTimer().isActive());
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), before);
+    QTRY_COMPARE(view.GetUndoRedoList().GetUndoCount(), before + 1);
+    EXPECT_EQ(palette.GetComment(3), "12");
+
+    ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
+    EXPECT_TRUE(panel->isVisible());
+}
+
+}  // namespace

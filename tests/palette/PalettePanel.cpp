@@ -1,0 +1,409 @@
+// The palette panel's logic on a test view: attach and detach, settings and
+// band order, the colour editors' undo steps, the colour box and the search.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "../undo/UndoTestView.h"
+#include "TestFiles.h"
+#include "core/CIniFile.h"
+#include "engine/CDibSection24Bit.h"
+#include "engine/CDibSection8Bit.h"
+#include "engine/EditorServices.h"
+#include "palette/CPaletteDBColorWnd.h"
+#include "palette/CPalettePanel.h"
+#include "palette/PaletteColorSearch.h"
+
+namespace {
+
+// Settings files go to a fresh folder while the test runs.
+struct TempSettingsFolder {
+    TempSettingsFolder() {
+        CIniFile::SetRootFolder(dir.Path().string());
+        std::filesystem::create_directories(dir.Path() / "FloatWnd" / "Palette");
+        std::filesystem::create_directories(dir.Path() / "Dialog");
+    }
+    ~TempSettingsFolder() { CIniFile::SetRootFolder({}); }
+    TempDir dir;
+};
+
+// The panel's window as plain values.
+struct FakeWindow : IPalettePanelWindow, IPaletteGridTarget, IColorBoxWindow {
+    FakeWindow() { dib.Create(16 * 14 + 1, 16 * 11 + 1); }
+    // ---- IPaletteGridTarget ----
+    CDibSection& GetGridDib() override { return dib; }
+    CSize GetCellSize() override { return {14, 11}; }
+    RGBTRIPLE GetGridColor() override { return {}; }
+    bool ReservesAlphaStrips() override { return false; }
+    bool IsAlternateSelectionState() override { return false; }
+    CRect GetCellArea(int count) override { return {0, 0, 16 * 14 + 1, (count + 15) / 16 * 11 + 1}; }
+    void CopyToScreen() override {}
+    void CopyCellToScreen(int) override {}
+    void CopyCellsToScreen(int, int) override {}
+    void CopyCellBlockToScreen(const CRect&) override {}
+    void DrawSelectionFrame(const CSelectionFrameList&, const CImageLine*, bool, uint8_t) override {}
+    const CImageLine& GetSelectionFrameStyle(bool) override { return line; }
+    void SetGridTimer(bool) override {}
+    // ---- IPalettePanelWindow ----
+    IPaletteGridTarget& GetGridTarget() override { return *this; }
+    void SetCaption(const std::string& text) override { caption = text; }
+    void FillPaletteTabs(const std::vector<std::string>& names, int) override { tabs = names; }
+    void FillPaletteCombos() override {}
+    void AttachGrid(IUndoRedoView*) override {}
+    void RefreshGrid() override {}
+    void Relayout() override { ++relayouts; }
+    void EnableColorControls(bool enable) override { enabled = enable; }
+    void SetColorModeControls(int, const std::string&) override {}
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void StartCommentTimer() override { timerRunning = true, ++timerStarts; }
+    void StopCommentTimer() override { timerRunning = false; }
+    void UpdateToolBars(int) override {}
+    void SetChannelControls(const uint16_t* channels) override {
+        for (int i = 0; i < 3; ++i) bars[i] = fields[i] = channels[i];
+    }
+    void ReadColorBarChannels(uint16_t* channels) override {
+        for (int i = 0; i < 3; ++i) channels[i] = uint16_t(bars[i]);
+    }
+    void SetAlphaControl(uint8_t alpha) override { bars[3] = fields[3] = alpha; }
+    void SetCommentField(const std::string& text) override { comment = text; }
+    int GetColorBarSteps(int) override { return 8; }
+    void SetColorBarGradient(int, const std::vector<RGBTRIPLE>&) override {}
+    void SetColorControlRanges(const uint16_t* maxima, bool) override {
+        for (int i = 0; i < 3; ++i) maximum[i] = maxima[i];
+    }
+    void SetSwatchEditedIsDraw(bool) override {}
+    void SetSwatchColors(const RGBTRIPLE&, const RGBTRIPLE&) override {}
+    void SetBarValue(int bar, int value) override { bars[bar] = fields[bar] = value; }
+    int GetBarValue(int bar) override { return bars[bar]; }
+    int GetBarMaximum(int bar) override { return maximum[bar]; }
+    int GetFieldValue(int bar) override { return fields[bar]; }
+    // ---- IColorBoxWindow ----
+    void SetCapture(bool on) override { captured = on; }
+    void SetDragCursor(int id) override { cursor = id; }
+    int HitTestGridCell(CPoint p) override { return p.x >= 100 ? p.x - 100 : -1; }
+    void ToggleColorInfo() override { ++toggles; }
+    void Repaint() override {}
+
+    // The user drags a bar: the bar moves, then the panel hears of it.
+    void Drag(CPalettePanel& panel, int bar, int value, bool shift = false) {
+        bars[bar] = value;
+        panel.OnChange(bar, shift);
+    }
+
+    CDibSection24Bit dib;
+    CImageLine line{RGBTRIPLE{}, RGBTRIPLE{}, 3};
+    std::string caption, comment;
+    std::vector<std::string> tabs, messages;
+    int relayouts = 0, timerStarts = 0, toggles = 0, cursor = 0;
+    bool enabled = false, timerRunning = false, captured = false;
+    int bars[4] = {}, fields[4] = {}, maximum[4] = {255, 255, 255, 255};
+};
+
+class PalettePanelTest : public ::testing::Test {
+public:
+    explicit PalettePanelTest(int bits = 8) : view(8, 8, bits) {
+        services.palettePanel = &panel;
+        view.context.services = &services;
+    }
+    CRuvo2Palette& Palette() { return *view.data.GetCurrentPalette(); }
+    int Rows() const { return view.undoList.GetUndoCount(); }
+
+    TempSettingsFolder settings;
+    UndoTestView view;
+    FakeWindow window;
+    CPalettePanel panel{window};
+    EditorServices services;
+};
+
+class TrueColourPanel : public PalettePanelTest {
+public:
+    TrueColourPanel() : PalettePanelTest(24) {}
+};
+
+TEST_F(PalettePanelTest, FirstStartDefaultsAndBandOrder) {
+    panel.ExchangeSettings(false);
+    const PalettePanelSettings& s = panel.Settings();
+    EXPECT_TRUE(s.fullMenu);
+    EXPECT_FALSE(s.visiblePaletteSelectTab);
+    EXPECT_FALSE(s.visibleColorSpaceTab);
+    EXPECT_FALSE(s.visibleColorComment);
+    EXPECT_TRUE(s.fixedToolBar);
+    EXPECT_EQ(std::count(s.visibleToolBar.begin(), s.visibleToolBar.end(), true), 1);
+    EXPECT_TRUE(s.visibleToolBar[1]) << "only the edit tool bar";
+
+    EXPECT_EQ(ParseBandOrder("100, 101, 102, 106, 107, 103, 105, 104"),
+              (std::vector<int>{100, 101, 102, 106, 107, 103, 105, 108, 104}));
+    EXPECT_EQ(ParseBandOrder("103, 104, 100"), (std::vector<int>{103, 104, 100}));
+    EXPECT_EQ(FormatBandOrder({103, 104}), "103, 104");
+    std::vector<int> bands(kPaletteBandOrder.begin(), kPaletteBandOrder.end());
+    ApplyBandOrder(bands, {104, 999, 103});
+    EXPECT_EQ(bands, (std::vector<int>{104, 103, 100, 101, 102, 106, 107, 105, 108})) << "unknown ids are skipped";
+}
+
+TEST_F(PalettePanelTest, StoredColourModeOutsideTheTableReadsAsRgb) {
+    CIniFile("FloatWnd\\Palette\\Palette.ini").WriteInt("General", "ColorMode", 9);
+    panel.ExchangeSettings(false);
+    EXPECT_EQ(panel.Settings().colorMode, 0);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_FALSE(panel.SetColorMode(6, false)) << "a command asking for it is still refused";
+    EXPECT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(panel.GetColorMode(), 0);
+}
+
+TEST_F(PalettePanelTest, DetachedAndAttachedStates) {
+    panel.DetachView();
+    EXPECT_EQ(window.caption, "カラーパレット");
+    EXPECT_EQ(window.tabs, std::vector<std::string>{"RUVO2"});
+    EXPECT_FALSE(window.enabled);
+    EXPECT_EQ(panel.FormatColorIndex("#%i", 255), "#255");
+    panel.Settings().rgbiHex = true;
+    EXPECT_EQ(panel.FormatColorIndex("#%i", 255), "#ff");
+
+    const int before = window.relayouts;
+    panel.AttachView(&view);
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(window.relayouts, before) << "256 colours, no alpha: the layout of the detached panel";
+    EXPECT_EQ(window.tabs.size(), 1u);
+    EXPECT_NE(window.caption.find("カラーパレット - "), std::string::npos);
+    view.data.SetAlphaMode(1);
+    panel.AttachView(&view);
+    EXPECT_EQ(window.relayouts, before + 1);
+    EXPECT_TRUE(panel.HasAlphaRow());
+    panel.AttachView(&view);
+    EXPECT_EQ(window.relayouts, before + 1) << "same count and alpha mode: no relayout";
+}
+
+TEST_F(PalettePanelTest, RedBarDragRecordsOneChangeAtTheRelease) {
+    panel.AttachView(&view);
+    view.paletteEditor->SetDrawIndex(10);
+    view.paletteEditor->UpdateColorControls();
+    ASSERT_EQ(window.bars[0], 10);
+    panel.OnBeginTrack(0);
+    for (int value : {50, 120, 200}) window.Drag(panel, 0, value);
+    EXPECT_EQ(Palette().GetColor(10)[2], 200) << "the entry changes live";
+    EXPECT_EQ(Rows(), 0);
+    panel.OnEndTrack(0, false, true);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "色の変更");
+    view.undoList.Undo();
+    EXPECT_EQ(Palette().GetColor(10)[2], 10);
+    EXPECT_EQ(Palette().GetColor(10)[1], 10);
+}
+
+TEST_F(PalettePanelTest, ShiftMovesTheOtherChannelsClamped) {
+    panel.AttachView(&view);
+    view.paletteEditor->SetDrawIndex(240);
+    view.paletteEditor->UpdateColorControls();
+    window.bars[2] = window.fields[2] = 100;  // blue lower than the others
+    panel.OnBeginTrack(1);
+    window.Drag(panel, 1, 245, true);
+    window.Drag(panel, 1, 255, true);
+    EXPECT_EQ(window.bars[0], 255) << "240 + 20 clamped";
+    EXPECT_EQ(window.bars[2], 115);
+    EXPECT_EQ(Palette().GetColor(240)[0], 115);
+    panel.OnEndTrack(1, false, true);
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(PalettePanelTest, CommentIsOneStepAfterTheTimerAndAlphaRecordsNothing) {
+    view.data.SetAlphaMode(1);
+    panel.AttachView(&view);
+    panel.OnCommentEdited();
+    panel.OnCommentEdited();
+    EXPECT_EQ(window.timerStarts, 2);
+    EXPECT_EQ(Rows(), 0);
+    panel.OnCommentTimer("12");
+    EXPECT_FALSE(window.timerRunning);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "色のコメント変更");
+    EXPECT_EQ(Palette().GetComment(view.paletteEditor->GetDrawIndex()), "12");
+
+    panel.OnBeginTrack(3);
+    window.Drag(panel, 3, 40);
+    panel.OnEndTrack(3, false, true);
+    panel.OnValueFieldChanged(3, 60);
+    EXPECT_EQ(Palette().GetAlpha()[view.paletteEditor->GetDrawIndex()], 60);
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(PalettePanelTest, TypedValueIsOneStep) {
+    panel.AttachView(&view);
+    view.paletteEditor->SetDrawIndex(3);
+    view.paletteEditor->UpdateColorControls();
+    panel.OnValueFieldChanged(2, 77);
+    EXPECT_EQ(Palette().GetColor(3)[0], 77);
+    ASSERT_EQ(Rows(), 1);
+    view.undoList.Undo();
+    EXPECT_EQ(Palette().GetColor(3)[0], 3);
+}
+
+TEST_F(PalettePanelTest, FocusCycle) {
+    panel.AttachView(&view);
+    EXPECT_EQ(panel.NextFocus(-1), 0);
+    EXPECT_EQ(panel.NextFocus(2), -1) << "blue is last: the panel itself";
+    panel.Settings().visibleColorComment = true;
+    EXPECT_EQ(panel.NextFocus(2), 4);
+    view.data.SetAlphaMode(1);
+    EXPECT_EQ(panel.NextFocus(2), 3);
+    EXPECT_EQ(panel.NextFocus(3), 4);
+    EXPECT_EQ(panel.NextFocus(4), -1);
+}
+
+TEST_F(TrueColourPanel, BarsChangeTheDrawColourWithoutAStep) {
+    panel.AttachView(&view);
+    panel.OnBeginTrack(0);
+    window.Drag(panel, 0, 30);
+    panel.OnEndTrack(0, false, true);
+    EXPECT_EQ(view.data.GetDrawColor().m_color.rgbtRed, 30);
+    EXPECT_EQ(Rows(), 0);
+}
+
+// ---- Colour box ----
+
+TEST_F(PalettePanelTest, BoxAreasAndContrastColours) {
+    CPaletteDBColorWnd box(panel, window);
+    box.Create(46, 55);
+    EXPECT_EQ(box.GetDrawRect(), CRect(0, 0, 32, 38));
+    EXPECT_EQ(box.GetBackRect(), CRect(14, 17, 46, 55));
+    EXPECT_EQ(box.HitTest(CPoint(1, 50)), CPaletteDBColorWnd::kSwap);
+    EXPECT_EQ(box.HitTest(CPoint(40, 2)), CPaletteDBColorWnd::kStatus);
+    EXPECT_EQ(box.HitTest(CPoint(20, 20)), CPaletteDBColorWnd::kDraw);
+    EXPECT_EQ(box.HitTest(CPoint(40, 50)), CPaletteDBColorWnd::kBack);
+    const RGBTRIPLE white = CPaletteDBColorWnd::ContrastColor(RGBTRIPLE{255, 255, 255});
+    const RGBTRIPLE black = CPaletteDBColorWnd::ContrastColor(RGBTRIPLE{0, 0, 0});
+    EXPECT_EQ(white.rgbtRed, 127);
+    EXPECT_EQ(white.rgbtBlue, 127);
+    EXPECT_EQ(black.rgbtGreen, 128);
+    box.OnLButtonDown(CPoint(40, 2));
+    EXPECT_EQ(window.toggles, 1) << "the status area works detached too";
+    box.OnLButtonDown(CPoint(40, 50));
+    EXPECT_FALSE(box.HasCapture()) << "indexed: a click only picks the edited side";
+}
+
+TEST_F(TrueColourPanel, BoxDragStoresTheColourInOneStep) {
+    panel.AttachView(&view);
+    CPaletteDBColorWnd box(panel, window);
+    box.Create(46, 55);
+    const std::vector<uint8_t> six(Palette().GetColor(6), Palette().GetColor(6) + 3);
+    box.OnLButtonDown(CPoint(10, 10));
+    ASSERT_TRUE(box.HasCapture());
+    box.OnMouseMove(CPoint(22, 10));
+    EXPECT_FALSE(box.IsDragging()) << "12 px";
+    box.OnMouseMove(CPoint(23, 10));
+    EXPECT_TRUE(box.IsDragging()) << "13 px";
+    EXPECT_EQ(window.cursor, CPaletteDBColorWnd::kCursorNoCell);
+    box.OnMouseMove(CPoint(105, 10));
+    EXPECT_EQ(window.cursor, CPaletteDBColorWnd::kCursorOnCell);
+    box.OnMouseMove(CPoint(106, 10));
+    box.OnMouseMove(CPoint(105, 10));
+    EXPECT_EQ(Palette().GetColor(5)[0], 255) << "the draw colour, white";
+    box.OnLButtonUp(CPoint(105, 10));
+    EXPECT_EQ(std::vector<uint8_t>(Palette().GetColor(6), Palette().GetColor(6) + 3), six);
+    ASSERT_EQ(Rows(), 1);
+    view.undoList.Undo();
+    EXPECT_EQ(Palette().GetColor(5)[0], 5);
+
+    box.OnLButtonDown(CPoint(10, 10));
+    box.OnMouseMove(CPoint(30, 10));
+    box.OnMouseMove(CPoint(107, 10));
+    box.OnRButtonDown();
+    EXPECT_EQ(Palette().GetColor(7)[0], 7) << "a right click restores";
+    EXPECT_FALSE(box.HasCapture());
+    EXPECT_EQ(Rows(), 0);
+}
+
+// ---- Search and combo ----
+
+TEST(PaletteColorSearch, NearestLowestIndexAndSettings) {
+    uint8_t table[8 * 3] = {};
+    for (int i = 0; i < 8; ++i) table[i * 3] = table[i * 3 + 1] = table[i * 3 + 2] = uint8_t(i * 30);
+    std::memcpy(table + 7 * 3, table + 3 * 3, 3);
+    EXPECT_EQ(SearchNearestColor(table, 8, CRgb{90, 90, 90}), 3);
+    EXPECT_EQ(SearchNearestColor(table, 8, CRgb{45, 45, 45}), 1) << "between 1 and 2: the lower";
+    EXPECT_EQ(SearchNearestColor(table, 2, CRgb{200, 200, 200}), 1) << "only the colour count";
+
+    TempSettingsFolder folder;
+    PaletteColorSearchSettings saved;
+    saved.target = CRgb{1, 2, 3};
+    saved.mode = 2;
+    saved.Exchange(true);
+    PaletteColorSearchSettings loaded;
+    loaded.Exchange(false);
+    EXPECT_TRUE(loaded.target.IsEqual(CRgb{1, 2, 3}));
+    EXPECT_EQ(loaded.mode, 2);
+}
+
+TEST_F(PalettePanelTest, ComboItemsAndCellDib) {
+    view.data.InsertNewPalette(1);
+    view.data.InsertNewPalette(2);
+    view.data.GetPalettes().SetCurrentIndex(2);
+    const PaletteComboItems items = BuildPaletteComboItems(&view.data, true);
+    EXPECT_EQ(items.texts.size(), 4u);
+    EXPECT_EQ(items.texts[0], "未指定");
+    EXPECT_EQ(items.selected, 3);
+    EXPECT_TRUE(BuildPaletteComboItems(nullptr, true).texts.empty());
+    CDibSection8Bit dib;
+    ASSERT_TRUE(BuildCellDib(dib));
+    EXPECT_EQ(dib.GetRow(0)[5], 5);
+    EXPECT_EQ(dib.GetRow(3)[2], 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PalettePanelLayout, ColourRowsFollowTheAlphaAndCommentRows) {
+    const PalettePanelMetrics m = PalettePanelMetrics::ForDpi(96);
+    EXPECT_EQ(m.boxWidth, 46);
+    EXPECT_EQ(m.boxHeight, 55);
+    const ColorInfoLayout plain = LayoutColorInfo(m, 230, false, 20, false, false);
+    EXPECT_EQ(plain.box, CRect(230 - 1 - 46, 0, 230 - 1, 55));
+    EXPECT_EQ(plain.bandHeight, 56) << "three rows (56) against the box height + 1";
+    EXPECT_TRUE(plain.bars[3].IsRectEmpty());
+    EXPECT_TRUE(plain.comment.IsRectEmpty());
+    EXPECT_EQ(plain.bars[1].top, m.rowHeight + m.rowGap);
+    EXPECT_EQ(plain.bars[0].left, m.labelWidth + m.valueWidth + 2);
+
+    const ColorInfoLayout full = LayoutColorInfo(m, 230, false, 20, true, true);
+    EXPECT_EQ(full.bandHeight, 4 * m.rowGap + 5 * m.rowHeight);
+    EXPECT_EQ(full.comment.top, 4 * (m.rowHeight + m.rowGap)) << "below the alpha row";
+    EXPECT_FALSE(full.bars[3].IsRectEmpty());
+
+    const ColorInfoLayout tabs = LayoutColorInfo(m, 230, true, 20, false, false);
+    EXPECT_EQ(tabs.modeTabs.Width(), 230 - 1 - 2 - 46);
+    EXPECT_EQ(tabs.box.left, tabs.modeTabs.Width() + 2);
+    EXPECT_EQ(tabs.captions[0].left, m.borderX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PalettePanelCommands, DrawColourStepsWrapAsTheGridDoes) {
+    struct Case {
+        int id, index, count, expected;
+    };
+    const Case cases[] = {{34024, 15, 16, 0},  {34024, 3, 16, 4},  {34025, 0, 16, 15},  {34036, 3, 40, 35},
+                          {34036, 10, 40, 26}, {34036, 20, 40, 4}, {34037, 30, 40, 14}, {34037, 3, 40, 19}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CPalettePanel::StepDrawIndex(c.id, c.index, c.count), c.expected) << c.id << " " << c.index;
+}
+
+TEST_F(PalettePanelTest, PaletteListCommandsRunThroughTheUndoManager) {
+    panel.AttachView(&view);
+    ASSERT_TRUE(panel.RunPanelCommand(33289));
+    EXPECT_EQ(view.data.GetPaletteCount(), 2);
+    ASSERT_TRUE(panel.RunPanelCommand(33439));
+    EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
+    ASSERT_TRUE(panel.RunPanelCommand(32830));
+    EXPECT_EQ(view.data.GetPaletteCount(), 3);
+    EXPECT_EQ(Rows(), 3);
+    view.undoList.Undo();
+    EXPECT_EQ(view.data.GetPaletteCount(), 2);
+    ASSERT_TRUE(panel.RunPanelCommand(34025));
+    EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 0) << "from 1 back to 0";
+    EXPECT_FALSE(panel.RunPanelCommand(12345));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The colour search dialog on a real palette editor: the nearest entry, the
+// exact-match label, the draw and background buttons, and the target and
+// mode that come back on the next opening.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "../../undo/UndoTestView.h"
+#include "TestFiles.h"
+#include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
+#include "palette/ui/CPaletteColorSearchDlg.h"
+
+namespace {
+
+class PaletteColorSearchDialog : public ::testing::Test {
+public:
+    PaletteColorSearchDialog() : view(8, 8, 8, 16) {
+        CIniFile::SetRootFolder(dir.Path().string());
+        std::filesystem::create_directories(dir.Path() / "Dialog");
+        CRuvo2Palette& palette = *view.data.GetCurrentPalette();
+        for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 16, 3);
+        std::memset(palette.GetColor(7), 3 * 16, 3);
+        PaletteColorSearchSettings settings;
+        settings.target = CRgb{48, 48, 48};
+        settings.Exchange(true);
+    }
+    ~PaletteColorSearchDialog() override { CIniFile::SetRootFolder({}); }
+
+    TempDir dir;
+    UndoTestView view;
+};
+
+TEST_F(PaletteColorSearchDialog, FindsTheLowerEqualEntryAndKeepsTargetAndMode) {
+    {
+        CPaletteColorSearchDlg dialog(*view.paletteEditor);
+        EXPECT_EQ(dialog.GetNearestIndex(), 3) << "entries 3 and 7 are equal: the lower";
+        EXPECT_EQ(dialog.GetNumberLabel().text(), QStringLiteral("No.3"));
+        EXPECT_TRUE(dialog.GetExactLabel().isEnabled());
+        QTest::mouseClick(&dialog.GetBackButton(), Qt::LeftButton);
+        EXPECT_EQ(view.paletteEditor->GetBackIndex(), 3);
+        // The user types a red of 100 and chooses HSV.
+        dialog.GetBars().SetMode(0);
+        dialog.GetBars().Field(0).selectAll();
+        QTest::keyClicks(&dialog.GetBars().Field(0), QStringLiteral("100"));
+        EXPECT_FALSE(dialog.GetExactLabel().isEnabled());
+        dialog.GetBars().SetMode(1);
+        dialog.accept();
+    }
+    CPaletteColorSearchDlg again(*view.paletteEditor);
+    EXPECT_EQ(again.GetBars().GetModeId(), 1);
+    EXPECT_EQ(again.GetBars().color.red, 100);
+    EXPECT_EQ(again.GetBars().color.green, 48);
+}
+
+}  // namespace
