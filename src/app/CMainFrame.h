@@ -243,6 +243,7 @@ private:
     void RegisterViewComboFactory();
     // The tool bars' edit-layer and visible-mode combo boxes follow the layer panel.
     void ConnectLayerToolBarCombos();
+    void ConnectPageToolBarCombos();
     void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);

@@ -16,9 +16,11 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/ui/CItemColorChooserDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageComboBox.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
 #include "platform/CCmdUI.h"
@@ -167,9 +169,33 @@ void CMainFrame::ConnectLayerToolBarCombos() {
             box->setEnabled(mode >= 0);
         }
     });
+    ConnectPageToolBarCombos();
+}
+
+void CMainFrame::ConnectPageToolBarCombos() {
+    CToolBarManager& manager = CToolBarManager::Get();
+    manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
+    CPageDlg::SetPageComboSync([this](IUndoRedoView* view) {
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CPageComboBox::ID_COMBO)) {
+            if (!box) continue;
+            if (!box->property("pagePanelHooked").toBool()) {
+                box->setProperty("pagePanelHooked", true);
+                connect(box.data(), &QComboBox::activated, this, [](int row) {
+                    CPageDlg* panel = CPageDlg::GetInstance();
+                    IUndoRedoView* target = panel ? panel->GetPanel().GetView() : nullptr;
+                    if (!target || row < 0 || row >= target->GetData().GetPageCount()) return;
+                    target->GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(row, target),
+                                                      false);
+                });
+            }
+            CPageComboBox::FillPages(*box, view);
+            box->setEnabled(view != nullptr);
+        }
+    });
 }
 
 void CMainFrame::DestroyPanels() {
+    CPageDlg::SetPageComboSync(nullptr);
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);

@@ -6,12 +6,15 @@
 #include "core/CBaseDataPtrArray.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/ClipboardFormats.h"
 #include "layers/CUndoRedoLayerList.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
+#include "layers/CUndoRedoLayerPaste.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/CUndoRedoPageFixedPalette.h"
 #include "layers/ItemColorChooser.h"
+#include "layers/LayerPageClipboard.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
@@ -88,6 +91,7 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
         return std::make_unique<CUndoRedoPageSelectAll>(v);
     case kSelectCancel: return std::make_unique<CUndoRedoPageSelectCancel>(v);
     case kSortInvert: return std::make_unique<CUndoRedoPageSortInvert>(v);
+    case kPastePages: return std::make_unique<CUndoRedoPagePaste>(v);
     default: return nullptr;
     }
 }
@@ -106,7 +110,8 @@ bool IsPageListCommand(int id) {
     return AddPlace(id) >= 0 || EditKind(id) >= 0 || (id >= kPlaceFirst && id <= kPlaceLast) ||
            (id >= kSortFirst && id <= kSortLast) || PageItemColorOfCommand(id, color) || id == kRemove ||
            id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers || id == kToLayers ||
-           id == kToPages || id == kSelectAll || id == kSelectCancel || id == kSortInvert;
+           id == kToPages || id == kSelectAll || id == kSelectCancel || id == kSortInvert || id == kCopyPages ||
+           id == kPastePages;
 }
 
 void RunPageListCommand(CRuvo2View& view, int id) {
@@ -116,6 +121,10 @@ void RunPageListCommand(CRuvo2View& view, int id) {
         return;
     }
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
+    if (id == kCopyPages) {
+        CopyPagesToClipboard(view.GetData());
+        return;
+    }
     if (std::unique_ptr<CUndoRedoCommand> command = Build(view, id))
         view.GetUndoRedoList().Execute(std::move(command), true);
 }
@@ -161,6 +170,8 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(c.targets == c.pages ? 1 : 0);
     } else if (id == kSelectCancel) {
         ui.Enable(c.targets > 1);
+    } else if (id == kPastePages) {
+        ui.Enable(IsLayerPagePayloadAvailable(kCfPage));
     } else {
         ui.Enable(true);
     }

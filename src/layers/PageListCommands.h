@@ -34,6 +34,8 @@ enum : int {
     kSortLast = 33379,
     kSortInvert = 33371,
     kColorOther = 33974,
+    kCopyPages = 34060,
+    kPastePages = 34061,
 };
 }
 
