@@ -1,5 +1,6 @@
 #include "layers/ui/CPageComboBox.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <vector>
 
@@ -55,7 +56,7 @@ CRuvo2View* CPageComboBox::GetView() const {
 void CPageComboBox::RefreshItems() { FillPages(*this, GetView()); }
 
 CPage* CPageComboBox::GetSelectedPage() const {
-    const CRuvo2View* view = GetView();
+    CRuvo2View* view = GetView();
     const int index = currentIndex();
     if (!view || index < 0 || index >= view->GetData().GetPageCount()) return nullptr;
     return view->GetData().GetPage(index);
