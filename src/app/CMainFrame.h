@@ -245,6 +245,7 @@ private:
     // The tool bars' edit-layer and visible-mode combo boxes follow the layer panel.
     void ConnectLayerToolBarCombos();
     void CreatePalettePanel();
+    void ConnectPageToolBarCombos();
     void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);

@@ -14,18 +14,20 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
-#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CItemColorChooserDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageComboBox.h"
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
@@ -195,6 +197,29 @@ void CMainFrame::ConnectLayerToolBarCombos() {
             box->setEnabled(mode >= 0);
         }
     });
+    ConnectPageToolBarCombos();
+}
+
+void CMainFrame::ConnectPageToolBarCombos() {
+    CToolBarManager& manager = CToolBarManager::Get();
+    manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
+    CPageDlg::SetPageComboSync([this](IUndoRedoView* view) {
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CPageComboBox::ID_COMBO)) {
+            if (!box) continue;
+            if (!box->property("pagePanelHooked").toBool()) {
+                box->setProperty("pagePanelHooked", true);
+                connect(box.data(), &QComboBox::activated, this, [](int row) {
+                    CPageDlg* panel = CPageDlg::GetInstance();
+                    IUndoRedoView* target = panel ? panel->GetPanel().GetView() : nullptr;
+                    if (!target || row < 0 || row >= target->GetData().GetPageCount()) return;
+                    target->GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(row, target),
+                                                      false);
+                });
+            }
+            CPageComboBox::FillPages(*box, view);
+            box->setEnabled(view != nullptr);
+        }
+    });
 }
 
 void CMainFrame::CreatePalettePanel() {
@@ -222,6 +247,7 @@ void CMainFrame::CreatePalettePanel() {
 void CMainFrame::DestroyPanels() {
     CPaletteDlg::SetPaletteComboSync(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
+    CPageDlg::SetPageComboSync(nullptr);
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);

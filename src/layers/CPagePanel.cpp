@@ -16,12 +16,21 @@ void CPagePanel::AttachView(IUndoRedoView* view) {
     m_view = view;
     m_window.RefreshList(true);
     m_window.UpdateToolBars();
+    m_window.RefreshPageCombos();
 }
 
 void CPagePanel::DetachView() {
     m_view = nullptr;
     m_window.RefreshList(true);
     m_window.UpdateToolBars();
+    m_window.RefreshPageCombos();
+}
+
+void CPagePanel::CheckPagePalettes(bool redraw) {
+    CRuvo2Data* data = GetData();
+    if (!data || !data->GetPerPagePalettes()) return;
+    data->ResolvePagePalettes();
+    if (redraw && ListShown()) m_window.RedrawRows(4);
 }
 
 CRuvo2Data* CPagePanel::GetData() const { return m_view ? &m_view->GetData() : nullptr; }
@@ -51,6 +60,7 @@ void CPagePanel::OnPagesChanged(IUndoRedoView& view, bool, bool scroll) {
         m_window.RedrawRows(-1);
     }
     m_window.UpdateToolBars();
+    m_window.RefreshPageCombos();
 }
 
 void CPagePanel::OnPageSelectionChanged(IUndoRedoView& view, int index) {
@@ -62,6 +72,7 @@ void CPagePanel::OnPageSelectionChanged(IUndoRedoView& view, int index) {
             m_window.RedrawRow(index, -1);
     }
     m_window.UpdateToolBars();
+    m_window.RefreshPageCombos();
 }
 
 void CPagePanel::OnPageColumnChanged(IUndoRedoView& view, int column, int index) {

@@ -22,6 +22,8 @@ public:
     // One column (-1: all) of one row.
     virtual void RedrawRow(int item, int column) = 0;
     virtual void UpdateToolBars() = 0;
+    // The tool bars' page choosers take the pages and the edit page again.
+    virtual void RefreshPageCombos() {}
 };
 
 class CPagePanel : public IPageListNotify {
@@ -38,6 +40,9 @@ public:
 
     // Thumbnails after pixels changed: scope 0 the edit page, 1 the selected pages, 2 every page.
     void UpdateThumbnails(int scope);
+    // With per-page palettes every page is linked to its palette again; with
+    // redraw the palette column follows.
+    void CheckPagePalettes(bool redraw);
     bool GetThumbnailAutoUpdate() const { return m_thumbnailAutoUpdate; }
     void SetThumbnailAutoUpdate(bool on) { m_thumbnailAutoUpdate = on; }
 

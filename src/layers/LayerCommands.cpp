@@ -4,6 +4,7 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/ClipboardFormats.h"
 #include "engine/CImageEditor.h"
 #include "layers/CLayerPanel.h"
 #include "layers/CUndoRedoImagePasteToNewLayer.h"
@@ -12,7 +13,9 @@
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoLayerEdit.h"
 #include "layers/CUndoRedoLayerList.h"
+#include "layers/CUndoRedoLayerPaste.h"
 #include "layers/ItemColorChooser.h"
+#include "layers/LayerPageClipboard.h"
 #include "layers/LayerPanelSettings.h"
 #include "layers/PageListCommands.h"
 #include "layers/PaletteListCommands.h"
@@ -128,6 +131,7 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     case kSelectCancel: return std::make_unique<CUndoRedoLayerSelectCancel>(v);
     case kSortInvert: return std::make_unique<CUndoRedoLayerSortInvert>(v);
     case kPasteToNewLayer: return std::make_unique<CUndoRedoImagePasteToNewLayer>(MakePastePlacement(view, id), v);
+    case kPasteLayers: return std::make_unique<CUndoRedoLayerPaste>(v);
     default: return nullptr;
     }
 }
@@ -147,7 +151,8 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
     return AddPlace(id) >= 0 || MergeKind(id) >= 0 || EditKind(id) >= 0 || SortKind(id) >= 0 ||
            LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
            id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
-           id == kSortInvert || id == kPasteToNewLayer || IsPaletteListCommand(id) || IsPageListCommand(id);
+           id == kSortInvert || id == kPasteToNewLayer || id == kCopyLayers || id == kPasteLayers ||
+           IsPaletteListCommand(id) || IsPageListCommand(id);
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
@@ -163,6 +168,10 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
         return;
     }
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
+    if (id == kCopyLayers) {
+        CopyLayersToClipboard(view.GetData());
+        return;
+    }
     if (std::unique_ptr<CUndoRedoCommand> command = Build(view, id))
         view.GetUndoRedoList().Execute(std::move(command), true);
 }
@@ -210,6 +219,7 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     case kMergeShown: enable = open && view.GetImageEditor()->GetShownLayerCount() > 1; break;
     // The new layer takes the paste: a locked edit layer does not matter.
     case kPasteToNewLayer: enable = open && ClipboardBitmap(); break;
+    case kPasteLayers: enable = open && IsLayerPagePayloadAvailable(kCfLayer); break;
     default:
         if (id == kGroup || EditKind(id) >= 0 || SortKind(id) >= 0) enable = c.layers > 1;
         break;

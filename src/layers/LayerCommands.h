@@ -44,6 +44,8 @@ enum : int {
     kMergeAll = 33037,
     kMergeSelected = 33061,
     kPasteToNewLayer = 33219,
+    kCopyLayers = 34058,
+    kPasteLayers = 34059,
 };
 }
 

@@ -6,14 +6,17 @@
 #include "core/CBaseDataPtrArray.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/ClipboardFormats.h"
 #include "layers/CPageDestImageWnd.h"
 #include "layers/CUndoRedoChangeDestPositionBase.h"
 #include "layers/CUndoRedoLayerList.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
+#include "layers/CUndoRedoLayerPaste.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/CUndoRedoPageFixedPalette.h"
 #include "layers/ItemColorChooser.h"
+#include "layers/LayerPageClipboard.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoList.h"
@@ -90,6 +93,7 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
         return std::make_unique<CUndoRedoPageSelectAll>(v);
     case kSelectCancel: return std::make_unique<CUndoRedoPageSelectCancel>(v);
     case kSortInvert: return std::make_unique<CUndoRedoPageSortInvert>(v);
+    case kPastePages: return std::make_unique<CUndoRedoPagePaste>(v);
     default: return nullptr;
     }
 }
@@ -109,7 +113,7 @@ bool IsPageListCommand(int id) {
            (id >= kSortFirst && id <= kSortLast) || PageItemColorOfCommand(id, color) || id == kRemove ||
            id == kReplicate || id == kGroup || id == kPerPagePalette || id == kRemoveBlankLayers || id == kToLayers ||
            id == kToPages || id == kSelectAll || id == kSelectCancel || id == kSortInvert || id == kDestBaseTopLeft ||
-           id == kDestBaseCenter || id == kDestWindow;
+           id == kDestBaseCenter || id == kDestWindow || id == kCopyPages || id == kPastePages;
 }
 
 void RunPageListCommand(CRuvo2View& view, int id) {
@@ -127,6 +131,10 @@ void RunPageListCommand(CRuvo2View& view, int id) {
     if (id == kDestBaseTopLeft || id == kDestBaseCenter) {
         const int mode = id == kDestBaseTopLeft ? 0 : 1;
         view.GetUndoRedoList().Execute(std::make_unique<CUndoRedoChangeDestPositionBase>(mode, &view), false);
+        return;
+    }
+    if (id == kCopyPages) {
+        CopyPagesToClipboard(view.GetData());
         return;
     }
     if (std::unique_ptr<CUndoRedoCommand> command = Build(view, id))
@@ -185,6 +193,8 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
     } else if (id == kDestBaseTopLeft || id == kDestBaseCenter) {
         ui.Enable(true);
         ui.SetCheck(data.GetFrameCoordinateSystem().GetMode() == (id == kDestBaseTopLeft ? 0 : 1) ? 1 : 0);
+    } else if (id == kPastePages) {
+        ui.Enable(IsLayerPagePayloadAvailable(kCfPage));
     } else {
         ui.Enable(true);
     }

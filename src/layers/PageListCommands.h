@@ -37,6 +37,8 @@ enum : int {
     kDestBaseTopLeft = 33747,
     kDestBaseCenter = 33748,
     kDestWindow = 33750,
+    kCopyPages = 34060,
+    kPastePages = 34061,
 };
 }
 

@@ -31,7 +31,9 @@ struct RecordingWindow : IPagePanelWindow {
         calls.push_back("row " + std::to_string(item) + " " + std::to_string(column));
     }
     void UpdateToolBars() override {}
+    void RefreshPageCombos() override { ++combos; }
     bool shown = true;
+    int combos = 0;
     std::vector<std::string> calls;
 };
 
@@ -121,6 +123,22 @@ TEST_F(PageList, ThePaletteCellNamesThePaletteByItsNumber) {
     EXPECT_EQ(Cell(0, PageListColumn::kPalette), "P2");
     Page(1).GetPaletteLink().Set(9999, 40);  // no such number, an index past the array
     EXPECT_EQ(Cell(1, PageListColumn::kPalette), "-");
+}
+
+TEST_F(PageList, CheckPagePalettesRelinksOnlyWithPerPagePalettes) {
+    const int number2 = view.data.GetPalette(2)->GetNumber();
+    Page(0).GetPaletteLink().Set(number2, 1);
+    panel.CheckPagePalettes(true);
+    EXPECT_EQ(Page(0).GetPaletteLink().GetIndex(), 1) << "per-page palettes off: nothing changes";
+    EXPECT_TRUE(window.calls.empty());
+
+    view.data.SetPerPagePalettes(true);
+    panel.CheckPagePalettes(true);
+    EXPECT_EQ(Page(0).GetPaletteLink().GetIndex(), 2);
+    EXPECT_TRUE(Has("rows 4"));
+    window.combos = 0;
+    panel.DetachView();
+    EXPECT_EQ(window.combos, 1) << "the page choosers empty when the panel lets go";
 }
 
 TEST_F(PageList, EditsClampAndSkipUnchangedValues) {

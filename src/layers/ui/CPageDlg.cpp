@@ -13,6 +13,17 @@
 
 namespace {
 CPageDlg* g_instance = nullptr;
+
+std::function<void(IUndoRedoView*)>& PageComboSync() {
+    static std::function<void(IUndoRedoView*)> sync;
+    return sync;
+}
+}  // namespace
+
+void CPageDlg::SetPageComboSync(std::function<void(IUndoRedoView*)> sync) { PageComboSync() = std::move(sync); }
+
+void CPageDlg::RefreshPageCombos() {
+    if (PageComboSync()) PageComboSync()(m_panel.GetView());
 }
 
 CPageDlg* CPageDlg::GetInstance() { return g_instance; }
@@ -148,6 +159,7 @@ void CPageDlg::OnChange(const ChangeEvent& event) {
         if (event.data) m_list->ForgetDocument(event.data);
         return;
     }
+    if (event.kind == ChangeKind::palettes && m_view && event.view == m_view) m_panel.CheckPagePalettes(true);
     if (event.kind != ChangeKind::pixels && event.kind != ChangeKind::layers) return;
     // The view may be going; only its identity is compared.
     if (!m_view || event.view != m_view) return;

@@ -2,6 +2,8 @@
 // The page panel "ページ": its tool bar and the page list of the active
 // view's document. What it does lives in CPagePanel and CPageListRules;
 // this is their window.
+#include <functional>
+
 #include "controls/CFloatingWnd.h"
 #include "layers/CPageListRules.h"
 #include "layers/CPagePanel.h"
@@ -49,6 +51,11 @@ public:
     void RedrawRows(int column) override;
     void RedrawRow(int item, int column) override;
     void UpdateToolBars() override { CFloatingWnd::UpdateToolBars(-1, true); }
+    void RefreshPageCombos() override;
+
+    // How the tool bars' page combos (33424) are refreshed; the main frame
+    // sets it, since the tool-bar manager lives above this folder.
+    static void SetPageComboSync(std::function<void(IUndoRedoView*)> sync);
 
 protected:
     void OnChange(const ChangeEvent& event) override;
