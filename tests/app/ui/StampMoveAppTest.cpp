@@ -116,4 +116,28 @@ TEST_F(StampMoveApp, RandomEffectDetailsOpenFromTheOptionBarWhileTheSwitchIsOn) 
     GetStampRandomSettings() = StampRandomSettings();
 }
 
+TEST_F(StampMoveApp, StretchRotateKeepsItsDecideAndCancelButtonsHiddenAndInert) {
+    Start({Document("stamp.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    const std::vector<uint8_t> before = Pixels(document);
+    ASSERT_TRUE(frame->SendCommand(32949));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == 22; }));
+    COptionBar* bar = frame->GetOptionBar();
+    EXPECT_TRUE(bar->GetControl(181)->isVisibleTo(bar));
+    for (const auto& [id, tip] : {std::pair{186, "決定します"}, std::pair{187, "処理をキャンセルします"}}) {
+        auto* button = qobject_cast<QPushButton*>(bar->GetControl(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->isVisibleTo(bar)) << id;
+        EXPECT_TRUE(button->isEnabled()) << id;
+        EXPECT_EQ(button->toolTip(), QString(tip));
+        button->click();
+    }
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+    EXPECT_EQ(Pixels(document), before);
+    EXPECT_EQ(view.GetTool()->GetToolIndex(), 22);
+}
+
 }  // namespace
