@@ -107,10 +107,14 @@ std::unique_ptr<CDibSection> TrueColorCopy(const CDibSection& image) {
 // 8-bit one keeps its table; other depths come out as 24 bits).
 std::unique_ptr<CDibSection> RotatePlain(const RotationMapping& mapping, const CDibSection& image, const uint8_t* mask,
                                          CSize size, std::vector<uint8_t>& newMask) {
-    if (image.GetBits() != 8 && image.GetBits() != 24) return RotatePlain(mapping, *TrueColorCopy(image), mask, size, newMask);
-    auto out = std::make_unique<CDibSection>();
     newMask.assign(size_t(size.cx) * size_t(size.cy), 0);
-    if (!out->CreateEx(size.cx, size.cy, image.GetBits())) return out;
+    if (image.GetBits() != 8 && image.GetBits() != 24) {
+        const std::unique_ptr<CDibSection> copy = TrueColorCopy(image);
+        if (!copy->IsCreated()) return std::make_unique<CDibSection>();
+        return RotatePlain(mapping, *copy, mask, size, newMask);
+    }
+    auto out = std::make_unique<CDibSection>();
+    if (!image.IsCreated() || !out->CreateEx(size.cx, size.cy, image.GetBits())) return out;
     if (image.GetBits() == 8) {
         std::vector<RGBQUAD> table(256);
         const int n = image.GetColorTable(0, 256, table.data());
@@ -159,8 +163,7 @@ bool CStampShareInfo::RenderStamp() {
 bool CStampShareInfo::RotateRendered(const StampRandomSettings& settings) {
     float angle = float(Draw(settings.rotate));
     NormalizeDegreesFloat(&angle);
-    if (angle == 0 || !(settings.switches & StampRandomSettings::kRotate) || size.cx <= 0 || size.cy <= 0)
-        return false;
+    if (angle == 0 || !(settings.switches & StampRandomSettings::kRotate) || size.cx <= 0 || size.cy <= 0) return false;
     CRuvo2Rect bounds(0, 0, size.cx, size.cy);
     bounds.RotateBounds(angle);
     const CSize newSize(bounds.Width(), bounds.Height());
@@ -205,6 +208,7 @@ bool CStampShareInfo::ShiftRenderedColors(const StampRandomSettings& settings) {
             continue;
         }
         if (image->GetBits() != 24) image = TrueColorCopy(*image);
+        if (!image->IsCreated()) continue;
         for (int y = 0; y < size.cy; ++y) {
             uint8_t* p = image->GetRow(y);
             for (int x = 0; x < size.cx; ++x, p += 3) {

@@ -19,11 +19,11 @@
 #include "core/CRuvo2Doc.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolStamp.h"
 #include "view/CRuvo2View.h"
 #include "view/CStampShareInfo.h"
-#include "view/CImageToolStamp.h"
-#include "view/ui/CStampRandomEffectDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CStampRandomEffectDlg.h"
 
 namespace {
 
