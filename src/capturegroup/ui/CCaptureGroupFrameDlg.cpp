@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -27,7 +28,9 @@
 #include "core/DelayUnit.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/CCmdUI.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 
@@ -59,6 +62,13 @@ public:
     void Enable(bool on) override { enabled = on; }
     bool enabled = false;
 };
+
+// The active view's tool: none without a view, else its index.
+int ActiveToolIndex() {
+    CRuvo2ViewManager* views = GetViewManager();
+    CRuvo2View* view = views ? views->GetActiveView() : nullptr;
+    return view && view->GetTool() ? view->GetTool()->GetToolIndex() : -1;
+}
 
 QFrame* MakeLine(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -156,7 +166,11 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         TrackContextMenu(29);
     });
 
-    m_documents.SetRefresh([this] { RefreshAll(); });
+    m_documents.SetRefresh([this] {
+        RefreshAll();
+        // The take-in tool counts its change after the command reported it.
+        QTimer::singleShot(0, this, [this] { RefreshTabs(); });
+    });
     m_documents.SetSummaryChanged([this] { RefreshSummary(); });
     HookRecentFilesMenu();
     resize(420, 420);
@@ -407,7 +421,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case CCaptureGroupDocuments::ID_TURN_RIGHT: m_documents.TransformSelectedParts(id); return true;
     case ID_ARROW_KEY_EDIT: m_arrowKeyEdit = !m_arrowKeyEdit; return true;
     case ID_TAKE_IN:
-        if (IsCommandEnabled(ID_TAKE_IN_END)) return m_forward && m_forward(ID_TAKE_IN_END);
+        if (ActiveToolIndex() == kToolCaptureGroupFrame) return m_forward && m_forward(ID_TAKE_IN_END);
         return m_forward && m_forward(id);
     case ID_TAKE_IN_END: return m_forward && m_forward(id);
     case ID_GROUP_MODE: SetMode(false); return true;
@@ -450,8 +464,13 @@ bool CCaptureGroupFrameDlg::UpdateModeCommand(CCmdUI& ui) {
         ui.Enable(!sequence && !selected.empty());
         return true;
     }
-    case ID_TAKE_IN:
-    case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr && (!sequence || ui.m_nID == ID_TAKE_IN_END)); return true;
+    case ID_TAKE_IN: {
+        const int tool = ActiveToolIndex();
+        ui.Enable(m_forward != nullptr && !sequence && tool >= 0);
+        ui.SetCheck(!sequence && tool == kToolCaptureGroupFrame);
+        return true;
+    }
+    case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr && ActiveToolIndex() == kToolCaptureGroupFrame); return true;
     default: return false;
     }
 }
