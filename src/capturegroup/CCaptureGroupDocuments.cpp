@@ -324,8 +324,7 @@ void CCaptureGroupDocuments::CollectOpenFiles(CaptureGroupPathList& groups, Capt
     m_sequenceMode.CollectPaths(sequences);
 }
 
-void CCaptureGroupDocuments::RestoreOpenFiles(const CaptureGroupPathList& groups,
-                                              const CaptureGroupPathList& sequences,
+void CCaptureGroupDocuments::RestoreOpenFiles(const CaptureGroupPathList& groups, const CaptureGroupPathList& sequences,
                                               std::vector<std::string>& missing) {
     for (bool sequence : {false, true}) {
         const CaptureGroupPathList& list = sequence ? sequences : groups;

@@ -112,8 +112,12 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartIntEdit(const CCaptureGroup
     CRect& source = values->m_srcRect;
     uint8_t kind = 0;
     switch (PC(column)) {
-    case PC::destX: value = std::clamp(value, -kPositionLimit, kPositionLimit), values->m_dest.x = value, kind = 3; break;
-    case PC::destY: value = std::clamp(value, -kPositionLimit, kPositionLimit), values->m_dest.y = value, kind = 4; break;
+    case PC::destX:
+        value = std::clamp(value, -kPositionLimit, kPositionLimit), values->m_dest.x = value, kind = 3;
+        break;
+    case PC::destY:
+        value = std::clamp(value, -kPositionLimit, kPositionLimit), values->m_dest.y = value, kind = 4;
+        break;
     case PC::alpha: value = std::clamp(value, 0, 100), values->SetAlpha(value), kind = 9; break;
     case PC::sourceX:
         value = std::clamp(value, 0, kImageLimit - 1);

@@ -11,8 +11,24 @@ class CCaptureGroupGroupData;
 class CCaptureGroupPart;
 
 enum class CaptureGroupPartColumn : int {
-    number, image, use, lock, grouped, destX, destY, transparent, flip, rotate, blend, alpha, sourcePage,
-    sourceX, sourceY, width, height, palette
+    number,
+    image,
+    use,
+    lock,
+    grouped,
+    destX,
+    destY,
+    transparent,
+    flip,
+    rotate,
+    blend,
+    alpha,
+    sourcePage,
+    sourceX,
+    sourceY,
+    width,
+    height,
+    palette
 };
 enum class CaptureGroupFrameColumn : int { number, image, use, group, x, y, delay, afterMode };
 

@@ -10,6 +10,7 @@
 #include "capture/ICaptureFileDialogs.h"
 #include "capturegroup/CCaptureGroupCommandGroups.h"
 #include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/CaptureGroupCellEdits.h"
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST_F(TransformTest, FlipsMirrorPositionsAndCodes) {
 TEST_F(TransformTest, FourRightTurnsRestoreASquareGroupAndLockedOrUnusedPartsStay) {
     for (int mode : {0, 1}) {
         Groups().GetCoordinateSystem().SetMode(mode);
-        for (int turn = 0; turn < 4; ++turn) ASSERT_TRUE(docs.TransformSelectedParts(CCaptureGroupDocuments::ID_TURN_RIGHT));
+        for (int turn = 0; turn < 4; ++turn)
+            ASSERT_TRUE(docs.TransformSelectedParts(CCaptureGroupDocuments::ID_TURN_RIGHT));
         EXPECT_EQ(group->GetPart(0)->m_dest, CPoint(0, 0));
         EXPECT_EQ(group->GetPart(1)->m_dest, CPoint(6, 6));
         EXPECT_EQ(group->GetPart(0)->m_rotate, 0);
@@ -213,6 +215,48 @@ TEST_F(CaptureGroupDocumentsTest, TheSummaryAddsEveryFrameInMillisecondsAndInThe
     ASSERT_TRUE(sample->SaveFile(dir.File("s.cgs")));
     ASSERT_TRUE(docs.OpenFile(dir.File("s.cgs")));
     EXPECT_EQ(docs.GetSequenceSummary(), "1000(ms) / 10(dly)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransformTest, CellEditsClampAndALockedPartTakesOnlyItsLockToggle) {
+    struct Case {
+        int column, typed, stored;
+    };
+    for (const Case& c : {Case{5, 9000, 8000}, Case{6, -9000, -8000}, Case{11, -5, 0}, Case{15, 0, 1},
+                          Case{16, 9000, 8000}, Case{14, 9000, 7999}, Case{13, 9000, 7999}}) {
+        const CCaptureGroupPart& part = *group->GetPart(0);
+        ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartIntEdit(part, 0, c.column, c.typed), false)) << c.column;
+        int value = 0;
+        ASSERT_TRUE(ReadCaptureGroupPartInt(*group->GetPart(0), c.column, value));
+        EXPECT_EQ(value, c.stored) << c.column;
+        EXPECT_EQ(MakeCaptureGroupPartIntEdit(*group->GetPart(0), 0, c.column, c.typed), nullptr) << c.column;
+    }
+    ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartChoice(*left, 0, 17, 2), false));
+    ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartChoice(*group->GetPart(0), 0, 17, -1), false));
+    EXPECT_EQ(group->GetPart(0)->m_paletteIndex, -1);
+    EXPECT_EQ(GetCaptureGroupPartCellText(Groups(), *group->GetPart(0), 17), "未指定");
+
+    ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartToggle(*group->GetPart(0), 0, 3), true));
+    const CCaptureGroupPart& locked = *group->GetPart(0);
+    EXPECT_EQ(MakeCaptureGroupPartIntEdit(locked, 0, 5, 1), nullptr);
+    EXPECT_EQ(MakeCaptureGroupPartChoice(locked, 0, 8, 1), nullptr);
+    EXPECT_EQ(MakeCaptureGroupPartToggle(locked, 0, 2), nullptr);
+    EXPECT_NE(MakeCaptureGroupPartToggle(locked, 0, 3), nullptr);
+}
+
+TEST_F(CaptureGroupDocumentsTest, FrameCellsClampAndStarFlipsTheRelativeFlag) {
+    CCaptureGroupFrame frame;
+    frame.m_x = CFrameInt(15);
+    auto toggled = MakeCaptureGroupFrameRelativeToggle(frame, 0, 4);
+    EXPECT_NE(toggled, nullptr);
+    EXPECT_EQ(MakeCaptureGroupFrameRelativeToggle(frame, 0, 6), nullptr);
+    EXPECT_EQ(MakeCaptureGroupFrameIntEdit(frame, 0, 4, 15, 2), nullptr);
+    EXPECT_NE(MakeCaptureGroupFrameIntEdit(frame, 0, 3, 70000, 2), nullptr);
+    EXPECT_EQ(MakeCaptureGroupFrameIntEdit(frame, 0, 3, -3, 2), nullptr);  // clamped to 0, the index it has
+    EXPECT_EQ(GetCaptureGroupFrameCellText(nullptr, frame, 3, 2), "0");
 }
 
 }  // namespace

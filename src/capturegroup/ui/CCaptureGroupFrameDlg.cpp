@@ -47,13 +47,13 @@ struct KeyCommand {
     int command;
 };
 const KeyCommand kKeyTable[] = {
-    {Qt::Key_N, Qt::ControlModifier, 33705},  {Qt::Key_O, Qt::ControlModifier, 33706},
-    {Qt::Key_S, Qt::ControlModifier, 33708},  {Qt::Key_Z, Qt::ControlModifier, 33791},
-    {Qt::Key_Y, Qt::ControlModifier, 33792},  {Qt::Key_A, Qt::ControlModifier, 33810},
-    {Qt::Key_Insert, Qt::NoModifier, 33922},  {Qt::Key_F5, Qt::NoModifier, 33806},
-    {Qt::Key_F3, Qt::NoModifier, 33923},      {Qt::Key_F3, Qt::ShiftModifier, 33924},
-    {Qt::Key_H, Qt::ControlModifier, 33993},  {Qt::Key_J, Qt::ControlModifier, 33994},
-    {Qt::Key_R, Qt::ControlModifier, 33996},  {Qt::Key_L, Qt::ControlModifier, 33995},
+    {Qt::Key_N, Qt::ControlModifier, 33705}, {Qt::Key_O, Qt::ControlModifier, 33706},
+    {Qt::Key_S, Qt::ControlModifier, 33708}, {Qt::Key_Z, Qt::ControlModifier, 33791},
+    {Qt::Key_Y, Qt::ControlModifier, 33792}, {Qt::Key_A, Qt::ControlModifier, 33810},
+    {Qt::Key_Insert, Qt::NoModifier, 33922}, {Qt::Key_F5, Qt::NoModifier, 33806},
+    {Qt::Key_F3, Qt::NoModifier, 33923},     {Qt::Key_F3, Qt::ShiftModifier, 33924},
+    {Qt::Key_H, Qt::ControlModifier, 33993}, {Qt::Key_J, Qt::ControlModifier, 33994},
+    {Qt::Key_R, Qt::ControlModifier, 33996}, {Qt::Key_L, Qt::ControlModifier, 33995},
 };
 
 class EnabledProbe : public CCmdUI {
@@ -152,7 +152,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         CCaptureGroupMode& mode = m_documents.GetActiveMode();
         const int current = mode.GetCurrentIndex();
         mode.MoveDocument(from, to);
-        const int moved = current == from ? to
+        const int moved = current == from                   ? to
                           : from < current && to >= current ? current - 1
                           : from > current && to <= current ? current + 1
                                                             : current;
@@ -314,8 +314,8 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
 
     const bool sequence = m_documents.IsSequenceShown();
     m_frameList->setVisible(sequence);
-    for (QWidget* widget : {static_cast<QWidget*>(m_groupList), static_cast<QWidget*>(m_partList),
-                            static_cast<QWidget*>(m_splitter)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_groupList), static_cast<QWidget*>(m_partList), static_cast<QWidget*>(m_splitter)})
         widget->setVisible(!sequence);
     if (m_groupBar) m_groupBar->setVisible(!sequence);
     m_search->setVisible(!sequence && m_searchBarShown);
@@ -454,7 +454,9 @@ bool CCaptureGroupFrameDlg::UpdateModeCommand(CCmdUI& ui) {
     case ID_ARROW_KEY_EDIT: ui.Enable(true), ui.SetCheck(m_arrowKeyEdit); return true;
     case ID_FIND_NEXT:
     case ID_FIND_PREV: ui.Enable(!sequence); return true;
-    case ID_OPEN_SOURCE: ui.Enable(!sequence && data && (data->GetSourceView() || !data->GetSourcePath().empty())); return true;
+    case ID_OPEN_SOURCE:
+        ui.Enable(!sequence && data && (data->GetSourceView() || !data->GetSourcePath().empty()));
+        return true;
     case CCaptureGroupDocuments::ID_FLIP_H:
     case CCaptureGroupDocuments::ID_FLIP_V:
     case CCaptureGroupDocuments::ID_TURN_LEFT:

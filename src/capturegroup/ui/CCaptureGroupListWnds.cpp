@@ -62,13 +62,24 @@ void CCaptureGroupListWnd::InitColumns() {
         uint8_t flags;
     };
     static const Column groups[] = {{32, "No.", kLeft, 0}, {50, "画像", kLeft, 0}, {100, "名前", kLeft, kCellText}};
-    static const Column parts[] = {
-        {32, "No.", kLeft, 0},          {50, "画像", kLeft, 0},         {50, "使用", kCentre, kToggle},
-        {24, "鍵", kLeft, kToggle},     {24, "子", kLeft, kToggle},     {50, "X.先", kRight, kInt},
-        {50, "Y.先", kRight, kInt},     {50, "透過", kCentre, kToggle}, {70, "反転", kCentre, kCombo},
-        {70, "回転", kCentre, kCombo},  {70, "合成方法", kCentre, kCombo}, {70, "不透明度", kRight, kInt},
-        {100, "元ページ", kLeft, kCombo}, {50, "X.元", kRight, kInt},   {50, "Y.元", kRight, kInt},
-        {50, "横幅", kRight, kInt},     {50, "縦幅", kRight, kInt},     {100, "パレット", kLeft, kCombo}};
+    static const Column parts[] = {{32, "No.", kLeft, 0},
+                                   {50, "画像", kLeft, 0},
+                                   {50, "使用", kCentre, kToggle},
+                                   {24, "鍵", kLeft, kToggle},
+                                   {24, "子", kLeft, kToggle},
+                                   {50, "X.先", kRight, kInt},
+                                   {50, "Y.先", kRight, kInt},
+                                   {50, "透過", kCentre, kToggle},
+                                   {70, "反転", kCentre, kCombo},
+                                   {70, "回転", kCentre, kCombo},
+                                   {70, "合成方法", kCentre, kCombo},
+                                   {70, "不透明度", kRight, kInt},
+                                   {100, "元ページ", kLeft, kCombo},
+                                   {50, "X.元", kRight, kInt},
+                                   {50, "Y.元", kRight, kInt},
+                                   {50, "横幅", kRight, kInt},
+                                   {50, "縦幅", kRight, kInt},
+                                   {100, "パレット", kLeft, kCombo}};
     static const Column frames[] = {{32, "No.", kLeft, 0},
                                     {50, "画像", kLeft, 0},
                                     {40, "使用", kCentre, kToggle},
@@ -77,10 +88,10 @@ void CCaptureGroupListWnd::InitColumns() {
                                     {50, "Y.先", kRight, uint8_t(kInt | kCellChar)},
                                     {50, "ディレイ", kRight, kInt},
                                     {120, "表示後", kLeft, kCombo}};
-    const Column* begin = m_kind == CaptureGroupListKind::group ? groups
+    const Column* begin = m_kind == CaptureGroupListKind::group  ? groups
                           : m_kind == CaptureGroupListKind::part ? parts
                                                                  : frames;
-    const int count = m_kind == CaptureGroupListKind::group ? int(std::size(groups))
+    const int count = m_kind == CaptureGroupListKind::group  ? int(std::size(groups))
                       : m_kind == CaptureGroupListKind::part ? int(std::size(parts))
                                                              : int(std::size(frames));
     for (int i = 0; i < count; ++i) AddColumn(i, begin[i].width, begin[i].title, begin[i].format, begin[i].flags);
@@ -122,7 +133,8 @@ QString CCaptureGroupListWnd::GetCellText(int item, int column) const {
     const CBaseData* element = items->GetAt(item);
     switch (m_kind) {
     case CaptureGroupListKind::group:
-        return column == 2 ? QString::fromStdString(static_cast<const CCaptureGroupGroup*>(element)->m_name) : QString();
+        return column == 2 ? QString::fromStdString(static_cast<const CCaptureGroupGroup*>(element)->m_name)
+                           : QString();
     case CaptureGroupListKind::part:
         return QString::fromStdString(GetCaptureGroupPartCellText(
             *m_documents.GetCurrentGroupData(), *static_cast<const CCaptureGroupPart*>(element), column));
@@ -181,9 +193,9 @@ void CCaptureGroupListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& re
     }
     if (!thumbnail || thumbnail->width <= 0) return;
     const QImage image = ToImage(*thumbnail);
-    dc.drawImage(QPoint(inner.left() + (inner.width() - image.width()) / 2,
-                        inner.top() + (inner.height() - image.height()) / 2),
-                 image);
+    dc.drawImage(
+        QPoint(inner.left() + (inner.width() - image.width()) / 2, inner.top() + (inner.height() - image.height()) / 2),
+        image);
 }
 
 QColor CCaptureGroupListWnd::GetLineColor(int item) const {
