@@ -16,6 +16,7 @@
 #include "app/CMainFrame.h"
 #include "app/DocumentSetFunctions.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "core/BufferFunctions.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CClipboard.h"
@@ -399,6 +400,14 @@ bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool 
         CFileGroupAnimation& captures = group.m_lists[CFileGroup::kCaptureList];
         captures.m_paths = m_captureFrame->GetDocuments().CollectOpenFiles(&captures.m_active);
     }
+    if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance()) {
+        CaptureGroupPathList groups, sequences;
+        window->GetDocuments().CollectOpenFiles(groups, sequences);
+        group.m_lists[CFileGroup::kGroupList].m_paths = groups.paths;
+        group.m_lists[CFileGroup::kGroupList].m_active = groups.current;
+        group.m_lists[CFileGroup::kSequenceList].m_paths = sequences.paths;
+        group.m_lists[CFileGroup::kSequenceList].m_active = sequences.current;
+    }
     if (thumbnail) group.SetThumbnail(MakeWorkGroupThumbnail(grab().toImage()));
     const bool written = group.Write(path);
     if (written && addToHistory) m_groupHistory.Add(path);
@@ -438,6 +447,14 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         m_captureFrame->GetDocuments().RestoreOpenFiles(captures.m_paths, captures.m_active, missingCaptures);
         m_captureFrame->RefreshAll();
         for (const std::string& capture : missingCaptures) missing += "・" + capture + "\n";
+    }
+    if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance()) {
+        const CFileGroupAnimation& groups = group.m_lists[CFileGroup::kGroupList];
+        const CFileGroupAnimation& sequences = group.m_lists[CFileGroup::kSequenceList];
+        std::vector<std::string> missingFiles;
+        window->GetDocuments().RestoreOpenFiles({groups.m_paths, groups.m_active},
+                                                {sequences.m_paths, sequences.m_active}, missingFiles);
+        for (const std::string& file : missingFiles) missing += "・" + file + "\n";
     }
     if (addToHistory) m_groupHistory.Add(path);
     if (!missing.empty()) AfxMessageBox("以下のファイルが見つかりませんでした。\n\n" + missing, MB_OK);

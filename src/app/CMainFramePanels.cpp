@@ -18,6 +18,7 @@
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/CFrameSourceCaptureGroup.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
@@ -154,6 +155,9 @@ void CMainFrame::CreatePanels() {
         return m_views ? m_views->FindViewByPath(path) : nullptr;
     });
     new CCaptureFrameDestDlg(this);
+    auto* captureGroups = new CCaptureGroupFrameDlg(this);
+    captureGroups->SetCommandForward([this](int id) { return SendCommand(id); });
+    captureGroups->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
     m_player = new CAnimationPlayerDlg(this);
     m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
                                                  std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
@@ -306,6 +310,10 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     m_commands.Add(
         CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME, [this](int) { m_captureFrame->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_captureFrame->UpdateViewCommand(ui); });
+    m_commands.Add(
+        CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME,
+        [](int) { CCaptureGroupFrameDlg::GetInstance()->ShowFloatingWindow(false, true); },
+        [](CCmdUI& ui) { CCaptureGroupFrameDlg::GetInstance()->UpdateViewCommand(ui); });
     m_commands.Add(
         CAnimationPlayerDlg::ID_VIEW_PLAYER, [this](int) { m_player->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_player->UpdateViewCommand(ui); });

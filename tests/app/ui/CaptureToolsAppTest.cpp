@@ -13,6 +13,7 @@
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -38,10 +39,9 @@ protected:
 };
 
 TEST_F(CaptureToolsApp, DraggedRectanglesBecomeParts) {
-    RecordingGroupHost groupWindow;
-    CCaptureGroupGroupData groups;
-    groupWindow.groupData = &groups;
     Start({Document("sprites.ruv")});
+    // The capture-group window's current group data takes the group parts.
+    CCaptureGroupGroupData& groups = *CCaptureGroupFrameDlg::GetInstance()->GetDocuments().GetCurrentGroupData();
     // The capture frame window's current document takes the capture parts.
     CCaptureData& capture = frame->GetCaptureFrameDlg()->GetCurrentData();
     CRuvo2ViewWnd* window = ActiveWindow();

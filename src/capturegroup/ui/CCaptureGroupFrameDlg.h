@@ -1,0 +1,138 @@
+#pragma once
+// The capture-group window "キャプチャグループフレーム": group data (the group
+// list and the part list beside a splitter) and sequence data (the frame
+// list) in two modes, the open documents of the shown mode in tabs, the
+// group search box, a status bar with the sequence's delay sums, its menu,
+// tool bars and keys. Its documents are the capture-group host, so the
+// take-in tool and the capture-group commands work on its current documents.
+#include <functional>
+#include <memory>
+
+#include "capturegroup/CCaptureGroupDocuments.h"
+#include "controls/CFloatingWnd.h"
+#include "controls/CSplitterBar.h"
+
+class CCaptureCommand;
+class CCaptureGroupListWnd;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenuBar;
+class QTabBar;
+enum class CaptureGroupListKind;
+
+class CCaptureGroupFrameDlg : public CFloatingWnd, public CSplitterBarEvent {
+    Q_OBJECT
+public:
+    enum : int {
+        ID_VIEW_CAPTURE_GROUP_FRAME = 33911,
+        ID_NEW = 33705,
+        ID_OPEN = 33706,
+        ID_CLOSE = 33707,
+        ID_SAVE = 33708,
+        ID_SAVE_AS = 33709,
+        ID_SAVE_ALL = 34012,
+        ID_CLOSE_ALL = 33933,
+        ID_IMPORT_XML = 34055,
+        ID_RECENT_FIRST = 32920,
+        ID_UNDO = 33791,
+        ID_REDO = 33792,
+        ID_SELECT_ALL = 33810,
+        ID_DESELECT_ALL = 33819,
+        ID_DELETE = 33796,
+        ID_ADD = 33922,
+        ID_OPEN_SOURCE = 33979,
+        ID_FIND_NEXT = 33923,
+        ID_FIND_PREV = 33924,
+        ID_ARROW_KEY_EDIT = 33930,
+        ID_TAKE_IN = 33925,
+        ID_TAKE_IN_END = 33801,
+        ID_GROUP_MODE = 33920,
+        ID_SEQUENCE_MODE = 33921,
+        ID_STATUS_BAR = 34034,
+        ID_SEARCH_BAR = 33980,
+        ID_UPDATE_THUMBNAILS = 33806,
+        ID_ROW_HEIGHT = 33879,
+        ID_CANCEL_MENU = 33265,
+        ID_MENU = 285
+    };
+    static constexpr int kDefaultGroupListWidth = 100;
+
+    explicit CCaptureGroupFrameDlg(QWidget* parent = nullptr);
+    ~CCaptureGroupFrameDlg() override;
+
+    static CCaptureGroupFrameDlg* GetInstance();
+
+    CCaptureGroupDocuments& GetDocuments() { return m_documents; }
+    CCaptureGroupListWnd& GetList(CaptureGroupListKind kind) const;
+    CCaptureGroupListWnd& GetActiveList() const;
+    bool IsGroupListActive() const { return m_groupListActive; }
+    QTabBar& GetModeTabs() const { return *m_modeTabs; }
+    QTabBar& GetDocumentTabs() const { return *m_tabs; }
+    QComboBox& GetSearchBox() const { return *m_search; }
+    QLabel& GetStatusPane() const { return *m_status; }
+    QWidget& GetSplitter() const;
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
+    int GetGroupListWidth() const { return m_groupListWidth; }
+    // Commands the window does not run itself (the take-in tool's) go here.
+    void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
+
+    void SetMode(bool sequence);
+    bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
+    void RefreshAll();
+    // The search box's text, searched forwards or backwards.
+    void FindGroup(int direction);
+
+    // ---- CFloatingWnd ----
+    unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_GROUP_FRAME; }
+    std::string GetKeyName() const override { return "CaptureGroupFrame"; }
+    bool IsMouseActiveByDefault() const override { return true; }
+    void LayoutChildren(bool fromSize) override;
+    void ExchangeSettings(bool save) override;
+    void OnShowChanged(bool shown) override;
+    bool OnCommand(int id) override;
+    void UpdateCommandUI(CCmdUI& ui) override;
+
+    // ---- CSplitterBarEvent ----
+    void OnSplitterMoved(CSplitterBar* splitter, const QRect& proposed) override;
+
+protected:
+    void OnChange(const ChangeEvent& event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void RefreshTabs();
+    void RefreshSummary();
+    void OnListChanged(CaptureGroupListKind kind);
+    void ShowGroup(int index);
+    bool RunKeyTable(QKeyEvent* event);
+    bool IsCommandEnabled(int id);
+    bool UpdateModeCommand(CCmdUI& ui);
+    void HookRecentFilesMenu();
+    int LayoutModeTabs(int top, int barRight);
+
+    CCaptureGroupDocuments m_documents;
+    QMenuBar* m_menuBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QToolBar* m_groupBar = nullptr;
+    QFrame* m_line1361 = nullptr;
+    QFrame* m_line1362 = nullptr;
+    QFrame* m_line1363 = nullptr;
+    QTabBar* m_modeTabs = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QComboBox* m_search = nullptr;
+    QLabel* m_status = nullptr;
+    CCaptureGroupListWnd* m_groupList = nullptr;
+    CCaptureGroupListWnd* m_partList = nullptr;
+    CCaptureGroupListWnd* m_frameList = nullptr;
+    CSplitterBar* m_splitter = nullptr;
+    std::function<bool(int)> m_forward;
+    bool m_groupListActive = false;
+    bool m_arrowKeyEdit = false;
+    bool m_searchBarShown = true;
+    bool m_statusBarShown = false;
+    int m_groupListWidth = kDefaultGroupListWidth;
+};

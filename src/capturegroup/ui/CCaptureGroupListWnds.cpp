@@ -1,0 +1,391 @@
+#include "capturegroup/ui/CCaptureGroupListWnds.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "capture/CaptureArrays.h"
+#include "capture/ui/CCaptureElementComboBox.h"
+#include "capture/ui/CapturePartCombos.h"
+#include "capturegroup/CCaptureGroupCommandFrames.h"
+#include "capturegroup/CCaptureGroupCommandGroups.h"
+#include "capturegroup/CCaptureGroupCommandParts.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/CCaptureGroupFrame.h"
+#include "capturegroup/CCaptureGroupGroup.h"
+#include "capturegroup/CCaptureGroupGroupData.h"
+#include "capturegroup/CCaptureGroupPart.h"
+#include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/CaptureGroupCellEdits.h"
+#include "capturegroup/CaptureGroupThumbnail.h"
+#include "controls/SystemColors.h"
+#include "core/CFrame.h"
+#include "core/ui/DialogFunctions.h"
+#include "core/ui/FrameCombos.h"
+
+namespace {
+
+using PC = CaptureGroupPartColumn;
+using FC = CaptureGroupFrameColumn;
+constexpr char kSettingsFile[] = "FloatWnd\\CaptureGroupFrame.ini";
+constexpr int kLeft = 0, kRight = 1, kCentre = 2;
+
+QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
+
+uint32_t ToRgb(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue()); }
+
+QImage ToImage(const CCaptureGroupThumbnail& thumbnail) {
+    QImage image(thumbnail.width, thumbnail.height, QImage::Format_RGB32);
+    for (int y = 0; y < thumbnail.height; ++y) {
+        const uint8_t* row = thumbnail.pixels.data() + size_t(y) * size_t(thumbnail.width) * 3;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < thumbnail.width; ++x) out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+    }
+    return image;
+}
+
+}  // namespace
+
+CCaptureGroupListWnd::CCaptureGroupListWnd(CCaptureGroupDocuments& documents, CaptureGroupListKind kind,
+                                           QWidget* parent)
+    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {}
+
+void CCaptureGroupListWnd::InitColumns() {
+    constexpr uint8_t kInt = kCellInt, kToggle = kCellToggle, kCombo = kCellCombo;
+    struct Column {
+        int width;
+        const char* title;
+        int format;
+        uint8_t flags;
+    };
+    static const Column groups[] = {{32, "No.", kLeft, 0}, {50, "画像", kLeft, 0}, {100, "名前", kLeft, kCellText}};
+    static const Column parts[] = {{32, "No.", kLeft, 0},
+                                   {50, "画像", kLeft, 0},
+                                   {50, "使用", kCentre, kToggle},
+                                   {24, "鍵", kLeft, kToggle},
+                                   {24, "子", kLeft, kToggle},
+                                   {50, "X.先", kRight, kInt},
+                                   {50, "Y.先", kRight, kInt},
+                                   {50, "透過", kCentre, kToggle},
+                                   {70, "反転", kCentre, kCombo},
+                                   {70, "回転", kCentre, kCombo},
+                                   {70, "合成方法", kCentre, kCombo},
+                                   {70, "不透明度", kRight, kInt},
+                                   {100, "元ページ", kLeft, kCombo},
+                                   {50, "X.元", kRight, kInt},
+                                   {50, "Y.元", kRight, kInt},
+                                   {50, "横幅", kRight, kInt},
+                                   {50, "縦幅", kRight, kInt},
+                                   {100, "パレット", kLeft, kCombo}};
+    static const Column frames[] = {{32, "No.", kLeft, 0},
+                                    {50, "画像", kLeft, 0},
+                                    {40, "使用", kCentre, kToggle},
+                                    {50, "GrpNo", kLeft, uint8_t(kInt | kCombo)},
+                                    {50, "X.先", kRight, uint8_t(kInt | kCellChar)},
+                                    {50, "Y.先", kRight, uint8_t(kInt | kCellChar)},
+                                    {50, "ディレイ", kRight, kInt},
+                                    {120, "表示後", kLeft, kCombo}};
+    const Column* begin = m_kind == CaptureGroupListKind::group  ? groups
+                          : m_kind == CaptureGroupListKind::part ? parts
+                                                                 : frames;
+    const int count = m_kind == CaptureGroupListKind::group  ? int(std::size(groups))
+                      : m_kind == CaptureGroupListKind::part ? int(std::size(parts))
+                                                             : int(std::size(frames));
+    for (int i = 0; i < count; ++i) AddColumn(i, begin[i].width, begin[i].title, begin[i].format, begin[i].flags);
+    m_fixedColumnCount = m_kind == CaptureGroupListKind::group ? 1 : 2;
+    m_currentColumn = 2;
+    LoadColumnWidths();
+    RebuildHeader();
+}
+
+bool CCaptureGroupListWnd::GetIniLocation(std::string& file, std::string& section) const {
+    file = kSettingsFile;
+    section = m_kind == CaptureGroupListKind::group  ? "GroupListWnd"
+              : m_kind == CaptureGroupListKind::part ? "PartListWnd"
+                                                     : "FrameListWnd";
+    return true;
+}
+
+const CBaseDataPtrArray* CCaptureGroupListWnd::GetItemArray() const {
+    if (m_kind == CaptureGroupListKind::frame) {
+        const CCaptureGroupSequenceData* data = m_documents.GetCurrentSequenceData();
+        return data ? &data->GetFrames() : nullptr;
+    }
+    const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+    if (!data) return nullptr;
+    if (m_kind == CaptureGroupListKind::group) return &data->GetGroups();
+    const CCaptureGroupGroup* group = data->GetCurrentGroup();
+    return group ? &group->GetParts() : nullptr;
+}
+
+int CCaptureGroupListWnd::CurrentItem() const {
+    const CBaseDataPtrArray* items = GetItemArray();
+    return items ? items->GetCurrentIndex() : -1;
+}
+
+QString CCaptureGroupListWnd::GetCellText(int item, int column) const {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || item < 0 || item >= items->GetSize()) return {};
+    if (column == 0) return QString::number(item);
+    const CBaseData* element = items->GetAt(item);
+    switch (m_kind) {
+    case CaptureGroupListKind::group:
+        return column == 2 ? QString::fromStdString(static_cast<const CCaptureGroupGroup*>(element)->m_name)
+                           : QString();
+    case CaptureGroupListKind::part:
+        return QString::fromStdString(GetCaptureGroupPartCellText(
+            *m_documents.GetCurrentGroupData(), *static_cast<const CCaptureGroupPart*>(element), column));
+    default: {
+        const CCaptureGroupSequenceData* data = m_documents.GetCurrentSequenceData();
+        return QString::fromStdString(GetCaptureGroupFrameCellText(m_documents.GetCurrentGroupData(),
+                                                                   *static_cast<const CCaptureGroupFrame*>(element),
+                                                                   column, data->GetDelayUnit()));
+    }
+    }
+}
+
+void CCaptureGroupListWnd::DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || item >= items->GetSize()) return;
+    const bool current = item == items->GetCurrentIndex();
+    const QColor back = ToQColor(CaptureRowBackColor(current, items->GetAt(item)->IsSelected(), IsActiveList(),
+                                                     ToRgb(SysColor(COLOR_WINDOW)), ToRgb(SysColor(COLOR_HIGHLIGHT))));
+    if (column == 1) {
+        DrawThumbnail(dc, item, rect, back);
+        return;
+    }
+    dc.fillRect(rect, back);
+    const bool highlighted = current && IsActiveList();
+    DrawCellText(dc, GetCellText(item, column), rect, highlighted, column == 0 ? kCentre : Column(column).format);
+    if (state == 5) {
+        dc.setPen(QPen(SysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
+        dc.setBrush(Qt::NoBrush);
+        dc.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CCaptureGroupListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back) {
+    dc.setBrush(Qt::NoBrush);
+    dc.setPen(back);
+    dc.drawRect(rect.adjusted(0, 0, -1, -1));
+    dc.setPen(Qt::black);
+    dc.drawRect(rect.adjusted(1, 1, -2, -2));
+    const QRect inner = rect.adjusted(2, 2, -2, -2);
+    if (inner.isEmpty()) return;
+    dc.fillRect(inner, SysColor(COLOR_WINDOW));
+    CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+    const CCaptureGroupThumbnail* thumbnail = nullptr;
+    CBaseData* element = GetItems()->GetAt(item);
+    if (data && m_kind == CaptureGroupListKind::group) {
+        thumbnail = static_cast<CCaptureGroupGroup*>(element)->GetThumbnail(*data);
+    } else if (data && m_kind == CaptureGroupListKind::part) {
+        thumbnail = static_cast<CCaptureGroupPart*>(element)->GetThumbnail(*data, item);
+    } else if (data) {
+        CCaptureGroupGroup* group = static_cast<CCaptureGroupFrame*>(element)->GetGroup(*data);
+        if (!group) {
+            DrawMissingImageMark(dc, inner);
+            return;
+        }
+        thumbnail = group->GetThumbnail(*data);
+    }
+    if (!thumbnail || thumbnail->width <= 0) return;
+    const QImage image = ToImage(*thumbnail);
+    dc.drawImage(
+        QPoint(inner.left() + (inner.width() - image.width()) / 2, inner.top() + (inner.height() - image.height()) / 2),
+        image);
+}
+
+QColor CCaptureGroupListWnd::GetLineColor(int item) const {
+    const CBaseDataPtrArray* items = GetItemArray();
+    const bool marked = items && item >= 0 && item < items->GetSize() &&
+                        (item == items->GetCurrentIndex() || items->GetAt(item)->IsSelected());
+    return !IsActiveList() && marked ? QColor(230, 230, 230) : QColor(150, 150, 150);
+}
+
+void CCaptureGroupListWnd::MakeCurrent(int item) {
+    CBaseDataPtrArray* items = GetItems();
+    if (!items || item < 0 || item >= items->GetSize()) return;
+    SelectOnly(*items, item, false);
+    EnsureItemVisible(item, false);
+    Notify();
+}
+
+void CCaptureGroupListWnd::Notify() {
+    if (m_changed) m_changed(m_kind);
+}
+
+bool CCaptureGroupListWnd::Run(std::unique_ptr<CCaptureCommand> command, bool showError) {
+    return command && m_run && m_run(std::move(command), showError);
+}
+
+bool CCaptureGroupListWnd::OnClickItem(int item, int column) {
+    CBaseDataPtrArray* items = GetItems();
+    if (!items) return true;
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    if (keys & Qt::ControlModifier) {
+        if (ToggleSelection(*items, item)) Notify();
+    } else if (keys & Qt::ShiftModifier) {
+        SelectRange(*items, item);
+        Notify();
+    } else if (!CCustomListWnd::OnClickItem(item, column)) {
+        MakeCurrent(item);
+    }
+    return true;
+}
+
+void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
+    if (m_kind == CaptureGroupListKind::frame && column == int(FC::image)) {
+        const CBaseDataPtrArray* items = GetItemArray();
+        const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+        if (!items || item >= items->GetSize() || !data) return;
+        const int group = static_cast<const CCaptureGroupFrame*>(items->GetAt(item))->m_groupIndex;
+        if (group < data->GetGroupCount() && m_showGroup) m_showGroup(group);
+        return;
+    }
+    if (m_kind == CaptureGroupListKind::part) {
+        const CBaseDataPtrArray* items = GetItemArray();
+        if (items && item < items->GetSize() && static_cast<const CCaptureGroupPart*>(items->GetAt(item))->m_lock)
+            return;
+    }
+    CCustomListWnd::OnDblClickItem(item, column);
+}
+
+void CCaptureGroupListWnd::OnDragItems(int offset, int item) {
+    switch (m_kind) {
+    case CaptureGroupListKind::group: Run(std::make_unique<CCaptureGroupCommandGroupDrag>(offset, item), true); break;
+    case CaptureGroupListKind::part: Run(std::make_unique<CCaptureGroupCommandPartDrag>(offset, item), true); break;
+    default: Run(std::make_unique<CCaptureGroupCommandFrameDrag>(offset, item), true); break;
+    }
+}
+
+bool CCaptureGroupListWnd::OnCellChar(QChar c) {
+    const int item = CurrentItem();
+    if (m_kind != CaptureGroupListKind::frame || c != QLatin1Char('*') || item < 0) return false;
+    const auto* frame = static_cast<const CCaptureGroupFrame*>(GetItemArray()->GetAt(item));
+    Run(MakeCaptureGroupFrameRelativeToggle(*frame, item, m_currentColumn), false);
+    return true;
+}
+
+bool CCaptureGroupListWnd::ExchangeCellText(bool write, QString& text, int& limit) {
+    const int item = CurrentItem();
+    if (m_kind != CaptureGroupListKind::group || item < 0) return false;
+    limit = 256;
+    const CCaptureGroupGroupData& data = *m_documents.GetCurrentGroupData();
+    if (!write) {
+        text = QString::fromStdString(data.GetGroup(item)->m_name);
+        return true;
+    }
+    Run(CCaptureGroupCommandGroupProperty::CreateRename(data, item, text.toStdString()), false);
+    return true;
+}
+
+bool CCaptureGroupListWnd::ExchangeCellInt(bool write, int& value) {
+    const int item = CurrentItem();
+    if (item < 0 || m_kind == CaptureGroupListKind::group) return false;
+    const CBaseData* element = GetItemArray()->GetAt(item);
+    if (m_kind == CaptureGroupListKind::part) {
+        const auto& part = *static_cast<const CCaptureGroupPart*>(element);
+        if (part.m_lock) return false;
+        if (!write) return ReadCaptureGroupPartInt(part, m_currentColumn, value);
+        Run(MakeCaptureGroupPartIntEdit(part, item, m_currentColumn, value), false);
+        return true;
+    }
+    const auto& frame = *static_cast<const CCaptureGroupFrame*>(element);
+    const int unit = m_documents.GetCurrentSequenceData()->GetDelayUnit();
+    if (!write) return ReadCaptureGroupFrameInt(frame, m_currentColumn, unit, value);
+    Run(MakeCaptureGroupFrameIntEdit(frame, item, m_currentColumn, value, unit), false);
+    return true;
+}
+
+bool CCaptureGroupListWnd::OnToggleCell(int item, int column) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || item < 0 || item >= items->GetSize()) return false;
+    if (m_kind == CaptureGroupListKind::frame) {
+        if (column != int(FC::use)) return false;
+        Run(MakeCaptureGroupFrameUseToggle(*static_cast<const CCaptureGroupFrame*>(items->GetAt(item)), item), false);
+        return true;
+    }
+    if (m_kind != CaptureGroupListKind::part) return false;
+    Run(MakeCaptureGroupPartToggle(*static_cast<const CCaptureGroupPart*>(items->GetAt(item)), item, column), true);
+    return true;
+}
+
+bool CCaptureGroupListWnd::OnComboCell(bool apply, int item, int column) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || item < 0 || item >= items->GetSize() || m_kind == CaptureGroupListKind::group) return false;
+    const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+    if (m_kind == CaptureGroupListKind::part) {
+        const auto& part = *static_cast<const CCaptureGroupPart*>(items->GetAt(item));
+        if (part.m_lock) return true;
+        if (apply) {
+            QComboBox* box = PopupCombo() ? PopupCombo()->GetComboBox() : nullptr;
+            if (!box || box->currentIndex() < 0) return true;
+            const int value = column == int(PC::palette) ? box->currentIndex() - 1 : box->currentData().toInt();
+            Run(MakeCaptureGroupPartChoice(part, item, column, value), false);
+            return true;
+        }
+        QComboBox* box = CreateCellCombo()->GetComboBox();
+        int value = 0;
+        switch (PC(column)) {
+        case PC::flip: FillCapturePartFlipCombo(box), value = part.m_invert; break;
+        case PC::rotate: FillCapturePartRotateCombo(box), value = part.m_rotate; break;
+        case PC::blend: FillCapturePartBlendCombo(box), value = part.m_bondMode; break;
+        case PC::palette:
+            box->addItem(QString::fromUtf8("未指定"), -1);
+            value = part.m_paletteIndex;
+            break;
+        default: return false;
+        }
+        SelectComboByItemData(box, value);
+        ShowCellCombo(item, column);
+        return true;
+    }
+    const auto& frame = *static_cast<const CCaptureGroupFrame*>(items->GetAt(item));
+    if (apply) {
+        QComboBox* box = PopupCombo() ? PopupCombo()->GetComboBox() : nullptr;
+        if (box && box->currentIndex() >= 0)
+            Run(MakeCaptureGroupFrameChoice(frame, item, column, box->currentIndex()), false);
+        return true;
+    }
+    QComboBox* box = CreateCellCombo()->GetComboBox();
+    if (column == int(FC::afterMode)) {
+        FillAfterModeCombo(box);
+        box->setCurrentIndex(frame.GetAfterMode());
+    } else if (column == int(FC::group) && data) {
+        for (int i = 0; i < data->GetGroupCount(); ++i)
+            box->addItem(QString::number(i) + ": " + QString::fromStdString(data->GetGroup(i)->m_name));
+        box->setCurrentIndex(frame.m_groupIndex < data->GetGroupCount() ? frame.m_groupIndex : -1);
+    } else {
+        return false;
+    }
+    ShowCellCombo(item, column);
+    return true;
+}
+
+bool CCaptureGroupListWnd::MoveCurrent(int step) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || items->GetSize() == 0) return false;
+    const int next = items->GetCurrentIndex() + step;
+    if (next < 0 || next >= items->GetSize()) return false;
+    MakeCurrent(next);
+    return true;
+}
+
+void CCaptureGroupListWnd::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    if (!IsActiveList()) Notify();
+    CCustomListWnd::mousePressEvent(event);
+}
+
+void CCaptureGroupListWnd::keyPressEvent(QKeyEvent* event) {
+    // The window's key table takes the command keys.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete ||
+        event->key() == Qt::Key_Insert || event->key() == Qt::Key_F5) {
+        event->ignore();
+        return;
+    }
+    CCustomListWnd::keyPressEvent(event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The three lists of the capture-group window: groups of the current group
+// data and parts of its current group (group mode), frames of the current
+// sequence (sequence mode). A click makes an element current (Ctrl toggles
+// it into the selection, Shift selects a range) and, in group mode, its list
+// the active one; the other list greys its marked rows. Cell edits, toggles,
+// combos and row drags become commands run through the window.
+#include <functional>
+#include <memory>
+
+#include "controls/CCustomListWnd.h"
+
+class CCaptureCommand;
+class CCaptureGroupDocuments;
+
+enum class CaptureGroupListKind { group, part, frame };
+
+class CCaptureGroupListWnd : public CCustomListWnd {
+public:
+    CCaptureGroupListWnd(CCaptureGroupDocuments& documents, CaptureGroupListKind kind, QWidget* parent = nullptr);
+
+    CaptureGroupListKind GetKind() const { return m_kind; }
+    void SetCanDraw(std::function<bool()> canDraw) { m_canDraw = std::move(canDraw); }
+    void SetIsActive(std::function<bool(CaptureGroupListKind)> isActive) { m_isActive = std::move(isActive); }
+    // After a click: the list that was clicked (it becomes the active one).
+    void SetSelectionChanged(std::function<void(CaptureGroupListKind)> changed) { m_changed = std::move(changed); }
+    void SetRunCommand(std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> run) { m_run = std::move(run); }
+    // A double click on a frame's picture: the group of that index.
+    void SetShowGroup(std::function<void(int)> show) { m_showGroup = std::move(show); }
+
+    const CBaseDataPtrArray* GetItemArray() const override;
+    CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
+    bool IsActiveList() const { return m_isActive && m_isActive(m_kind); }
+    QString GetCellText(int item, int column) const;
+    bool GetIniLocation(std::string& file, std::string& section) const override;
+    void MakeCurrent(int item);
+
+protected:
+    void InitColumns() override;
+    void DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) override;
+    bool OnClickItem(int item, int column) override;
+    void OnDblClickItem(int item, int column) override;
+    void OnDragItems(int offset, int item) override;
+    bool OnCellChar(QChar c) override;
+    bool ExchangeCellText(bool write, QString& text, int& limit) override;
+    bool ExchangeCellInt(bool write, int& value) override;
+    bool OnToggleCell(int item, int column) override;
+    bool OnComboCell(bool apply, int item, int column) override;
+    bool SelectPrevItem() override { return MoveCurrent(-1); }
+    bool SelectNextItem() override { return MoveCurrent(1); }
+    QColor GetLineColor(int item) const override;
+    bool CanDraw() const override { return m_canDraw && m_canDraw(); }
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool MoveCurrent(int step);
+    void Notify();
+    void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
+    bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);
+    int CurrentItem() const;
+
+    CCaptureGroupDocuments& m_documents;
+    CaptureGroupListKind m_kind;
+    std::function<bool()> m_canDraw;
+    std::function<bool(CaptureGroupListKind)> m_isActive;
+    std::function<void(CaptureGroupListKind)> m_changed;
+    std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> m_run;
+    std::function<void(int)> m_showGroup;
+};

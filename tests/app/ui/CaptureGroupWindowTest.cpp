@@ -1,0 +1,189 @@
+// The capture-group window on the real frame: opened from its View item, a
+// take-in adds a part to Group00, the lists edit cells, the frame list links
+// to its group, the search box finds groups without editing the lists, and
+// the layout follows the window's width.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "capturegroup/CCaptureGroupFrame.h"
+#include "capturegroup/CCaptureGroupGroup.h"
+#include "capturegroup/CCaptureGroupGroupData.h"
+#include "capturegroup/CCaptureGroupPart.h"
+#include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+using Kind = CaptureGroupListKind;
+
+class CaptureGroupWindow : public AppFrameTest {
+protected:
+    // The window shown with one part taken in from (2, 3) - (9, 7).
+    CCaptureGroupFrameDlg& TakeIn() {
+        CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+        CRuvo2ViewWnd* window = ActiveWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+        dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN);
+        EXPECT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolCaptureGroupFrame);
+        QWidget* client = window->viewport();
+        QTest::mouseMove(client, Cell(*window, 2, 3));
+        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 2, 3));
+        QTest::mouseMove(client, Cell(*window, 9, 7));
+        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 9, 7));
+        QApplication::processEvents();
+        return dlg;
+    }
+    static QPoint CellCentre(CCaptureGroupListWnd& list, int item, int column) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, item, column));
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    static void TypeInCell(CCaptureGroupListWnd& list, int column, const QString& text) {
+        list.m_currentColumn = column;
+        list.setFocus();
+        QTest::keyClicks(&list, text);
+        ASSERT_NE(list.PopupEdit(), nullptr);
+        QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static QString TabText(CCaptureGroupFrameDlg& dlg) {
+        return dlg.GetDocumentTabs().tabText(dlg.GetDocumentTabs().currentIndex());
+    }
+};
+
+TEST_F(CaptureGroupWindow, TakeInAddsAPartAndTheListsEditIt) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    ASSERT_EQ(data.GetGroupCount(), 1);
+    ASSERT_EQ(data.GetGroup(0)->GetPartCount(), 1);
+    CCaptureGroupPart& part = *data.GetGroup(0)->GetPart(0);
+    EXPECT_EQ(part.m_srcRect, CRect(2, 3, 10, 8));
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    EXPECT_EQ(groups.GetCellText(0, 2), QStringLiteral("Group00"));
+    EXPECT_EQ(parts.GetCellText(0, 15), QStringLiteral("8"));
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TabText(dlg) == QStringLiteral("Ruvo1.cgg *"); }));
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("キャプチャグループフレーム - Ruvo1.cgg *"));
+    // A click in the part list after the group list makes the part list the active one.
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    EXPECT_TRUE(groups.IsActiveList());
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    EXPECT_FALSE(groups.IsActiveList());
+    EXPECT_TRUE(parts.IsActiveList());
+
+    // A locked part opens no editor; its lock toggles back.
+    const int x = part.m_dest.x;
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 3));
+    ASSERT_EQ(part.m_lock, 1);
+    QTest::mouseDClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 5));
+    EXPECT_TRUE(parts.PopupEdit() == nullptr || !parts.PopupEdit()->isVisible());
+    parts.m_currentColumn = 5;
+    QTest::keyClicks(&parts, QStringLiteral("7"));
+    EXPECT_EQ(part.m_dest.x, x);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 3));
+    ASSERT_EQ(part.m_lock, 0);
+
+    TypeInCell(parts, 5, QStringLiteral("9000"));
+    EXPECT_EQ(part.m_dest.x, 8000);
+    TypeInCell(parts, 15, QStringLiteral("0"));
+    EXPECT_EQ(part.m_srcRect.Width(), 1);
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(part.m_srcRect.Width(), 8);
+}
+
+TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    groups.setFocus();
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    QTest::keyClick(&groups, Qt::Key_Insert);
+    QTest::keyClick(&groups, Qt::Key_Insert);
+    ASSERT_EQ(data.GetGroupCount(), 3);
+
+    // Sequence mode: a frame of group 2; "*" makes its X relative.
+    dlg.GetModeTabs().tabBarClicked(1);
+    ASSERT_TRUE(dlg.GetDocuments().IsSequenceShown());
+    EXPECT_EQ(dlg.GetDocumentTabs().tabText(0), QStringLiteral("Ruvo1.cgs"));
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    CCaptureGroupListWnd& frames = dlg.GetList(Kind::frame);
+    CCaptureGroupSequenceData& sequence = *dlg.GetDocuments().GetCurrentSequenceData();
+    ASSERT_EQ(sequence.GetFrameCount(), 1);
+    TypeInCell(frames, 3, QStringLiteral("2"));
+    EXPECT_EQ(frames.GetCellText(0, 3), QStringLiteral("2: Group02"));
+    TypeInCell(frames, 4, QStringLiteral("15"));
+    QTest::keyClick(&frames, '*');
+    EXPECT_EQ(frames.GetCellText(0, 4), QStringLiteral("(+15)"));
+
+    // A unit change marks the tab; the status bar shows the sums at once.
+    dlg.OnCommand(33069);
+    EXPECT_EQ(TabText(dlg), QStringLiteral("Ruvo1.cgs *"));
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_STATUS_BAR);
+    EXPECT_TRUE(dlg.GetStatusPane().text().endsWith(QStringLiteral("(dly)")));
+    EXPECT_TRUE(dlg.GetStatusPane().text().contains(QStringLiteral("(ms) / ")));
+
+    QTest::mouseDClick(&frames, Qt::LeftButton, Qt::NoModifier, CellCentre(frames, 0, 1));
+    EXPECT_FALSE(dlg.GetDocuments().IsSequenceShown());
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
+
+    // In the search box Enter searches; Delete and the arrows stay in the box.
+    QComboBox& search = dlg.GetSearchBox();
+    search.setFocus();
+    search.lineEdit()->setText(QStringLiteral("10"));
+    search.lineEdit()->setCursorPosition(0);
+    QTest::keyClick(search.lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(search.currentText(), QStringLiteral("0"));
+    EXPECT_EQ(data.GetGroupCount(), 3);
+    QTest::keyClick(search.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 0);
+    QTest::keyClick(search.lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 0);
+    search.lineEdit()->setText(QStringLiteral("Group02"));
+    QTest::keyClick(search.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
+}
+
+TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimits) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    dlg.resize(700, 400);
+    QApplication::processEvents();
+    const int wideTabsTop = dlg.GetModeTabs().geometry().top();
+    const int wideSearchTop = dlg.GetSearchBox().geometry().top();
+    dlg.resize(140, 400);
+    QApplication::processEvents();
+    EXPECT_GT(dlg.GetModeTabs().geometry().top(), wideTabsTop);
+    EXPECT_GT(dlg.GetSearchBox().geometry().top() - dlg.GetDocumentTabs().geometry().top(),
+              wideSearchTop - dlg.GetDocumentTabs().geometry().top() + 0);
+    EXPECT_EQ(dlg.GetSearchBox().geometry().left(), groups.geometry().left());
+
+    dlg.resize(400, 400);
+    QApplication::processEvents();
+    dlg.OnSplitterMoved(nullptr, QRect(0, 0, 3, 10));
+    EXPECT_EQ(groups.width(), 10);
+    dlg.OnSplitterMoved(nullptr, QRect(1000, 0, 3, 10));
+    EXPECT_EQ(dlg.GetList(Kind::part).geometry().right() + 1 - groups.geometry().right() - 1, 13);
+}
+
+}  // namespace
