@@ -12,6 +12,8 @@
 #include "core/CRuvo2Data.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
+#include "palette/PaletteColorCommands.h"
+#include "palette/ui/CColorEffectDialogs.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
@@ -535,6 +537,11 @@ bool CPaletteDlg::OnCommand(int id) {
             return true;
         }
     if (m_panel.RunPanelCommand(id)) return true;
+    if (IsPaletteColorCommand(id)) {
+        InstallColorEffectDialogs();
+        if (m_view) m_panel.RunCommand(CreatePaletteColorCommand(id, m_view), true);
+        return true;
+    }
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             m_gridWidget->SetToolKind(tool.kind);
@@ -632,6 +639,10 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(on ? 1 : 0);
     };
     if (m_panel.UpdatePanelCommand(ui)) return;
+    if (IsPaletteColorCommand(id)) {
+        ui.Enable(attached);
+        return;
+    }
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             const CRuvo2Data* data = m_panel.GetData();
