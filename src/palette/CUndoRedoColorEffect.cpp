@@ -129,7 +129,7 @@ bool CUndoRedoColorEffect::Execute() {
 
 bool CUndoRedoColorEffect::RunDialog(IColorEffectDialogs::Kind kind) {
     if (IColorEffectDialogs* dialogs = GetColorEffectDialogs()) {
-        if (!dialogs->Run(kind, *this)) {
+        if (!dialogs->Run(kind, *this, false)) {
             EndPreview(true);
             return false;
         }

@@ -13,15 +13,14 @@
 #include "palette/CUndoRedoColor.h"
 #include "undo/CPreviewCommand.h"
 
-class CUndoRedoColorEffect;
-
-// The option dialogs of the effects; each runs modally, drives the effect's
-// preview and answers true on OK with the last preview left applied.
+// The option dialogs of the colour effects, of the palette and (image) of the
+// image menu; each runs modally, drives the command's preview and answers
+// true on OK with the last preview left applied.
 class IColorEffectDialogs {
 public:
     enum Kind { kHLSOffset, kRGBOffset, kSimple, kLightness };
     virtual ~IColorEffectDialogs() = default;
-    virtual bool Run(Kind kind, CUndoRedoColorEffect& effect) = 0;
+    virtual bool Run(Kind kind, CPreviewCommand& command, bool image) = 0;
 };
 // Returns the previous one; without dialogs an effect runs once with its own parameters.
 IColorEffectDialogs* SetColorEffectDialogs(IColorEffectDialogs* dialogs);

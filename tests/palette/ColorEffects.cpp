@@ -206,7 +206,7 @@ struct ScriptedDialogs : IColorEffectDialogs {
     bool ok = true;
     std::vector<uint8_t> seen;  // the palette while the dialog showed its preview
     CRuvo2Palette* palette = nullptr;
-    bool Run(Kind, CUndoRedoColorEffect& effect) override {
+    bool Run(Kind, CPreviewCommand& effect, bool) override {
         CValueSliderParams params;
         params.values = values;
         RefreshPreview(&effect, params);
