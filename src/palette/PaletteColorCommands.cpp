@@ -1,6 +1,7 @@
 #include "palette/PaletteColorCommands.h"
 
 #include "palette/CUndoRedoColorEffect.h"
+#include "palette/CUndoRedoColorSort.h"
 
 namespace {
 
@@ -20,6 +21,15 @@ enum : int {
     kAutoContrast = 33390,
 };
 
+// The sort items, by kind.
+constexpr int kSortCommands[] = {33621, 33620, 33303, 33619, 33338};
+
+int SortKind(int id) {
+    for (int kind = 0; kind < 5; ++kind)
+        if (kSortCommands[kind] == id) return kind;
+    return -1;
+}
+
 }  // namespace
 
 std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoView* view) {
@@ -37,8 +47,10 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
     case kLightness: return std::make_unique<CUndoRedoColorEffectLightness>(0, 0, view);
     case kGrayScale: return std::make_unique<CUndoRedoColorEffectGrayScale>(view);
     case kAutoContrast: return std::make_unique<CUndoRedoColorEffectAutoContrast>(view);
-    default: return nullptr;
+    default: break;
     }
+    if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoColorSort>(uint8_t(kind), view);
+    return nullptr;
 }
 
 bool IsPaletteColorCommand(int id) {
@@ -56,6 +68,6 @@ bool IsPaletteColorCommand(int id) {
     case kLightness:
     case kGrayScale:
     case kAutoContrast: return true;
-    default: return false;
+    default: return SortKind(id) >= 0;
     }
 }

@@ -11,6 +11,7 @@
 #include "core/CColorSelection.h"
 #include "core/ColorSpace.h"
 #include "palette/CUndoRedoColorEffect.h"
+#include "palette/CUndoRedoColorSort.h"
 
 namespace {
 
@@ -236,6 +237,43 @@ TEST_F(ColorEffects, DialogPreviewsLiveCancelRestoresOkRecordsOneRow) {
     view.undoList.Undo();
     EXPECT_EQ(Tables(), before);
     SetColorEffectDialogs(old);
+}
+
+}  // namespace
+
+namespace {
+
+// Sorting: palettes reordered, pixels renumbered, undo exact.
+TEST_F(ColorEffects, SortReversesAndUndoRedoAreExact) {
+    uint8_t* pixels = view.Layer(0).GetPixels();
+    for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(i % 16);
+    const std::vector<uint8_t> before = Tables();
+    const std::vector<uint8_t> beforePixels = view.Pixels(0);
+    const std::vector<uint8_t> first = Color(0);
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorSort>(4, &view)));
+    EXPECT_EQ(Color(15), first);
+    EXPECT_EQ(view.Pixels(0)[0], 15) << "the pixel keeps its colour";
+    view.undoList.Undo();
+    EXPECT_EQ(Tables(), before);
+    EXPECT_EQ(view.Pixels(0), beforePixels);
+    view.undoList.Redo();
+    EXPECT_EQ(Color(15), first);
+}
+
+TEST_F(ColorEffects, SortOfASelectionPermutesOnlyItsEntries) {
+    Select({2, 5, 9});
+    const std::vector<uint8_t> c2 = Color(2), c5 = Color(5), c9 = Color(9), c3 = Color(3);
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorSort>(4, &view)));
+    EXPECT_EQ(Color(2), c9);
+    EXPECT_EQ(Color(5), c5);
+    EXPECT_EQ(Color(9), c2);
+    EXPECT_EQ(Color(3), c3);
+}
+
+TEST_F(ColorEffects, HueSortPutsGreysLast) {
+    std::memset(Palette().GetColor(0), 128, 3);
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorSort>(2, &view)));
+    EXPECT_EQ(Color(15), Bgr(128, 128, 128));
 }
 
 }  // namespace
