@@ -1,6 +1,7 @@
 #include "palette/PaletteColorCommands.h"
 
 #include "palette/CUndoRedoColorEffect.h"
+#include "palette/CUndoRedoColorSelection.h"
 #include "palette/CUndoRedoColorSort.h"
 
 namespace {
@@ -19,6 +20,12 @@ enum : int {
     kLightness = 33346,
     kGrayScale = 33349,
     kAutoContrast = 33390,
+    kSelectAll = 32845,
+    kSelectOverlap = 33294,
+    kSelectSameAsDraw = 34032,
+    kSelectCancel = 32850,
+    kSelectInvert = 33193,
+    kReplicate = 33333,
 };
 
 // The sort items, by kind.
@@ -47,6 +54,12 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
     case kLightness: return std::make_unique<CUndoRedoColorEffectLightness>(0, 0, view);
     case kGrayScale: return std::make_unique<CUndoRedoColorEffectGrayScale>(view);
     case kAutoContrast: return std::make_unique<CUndoRedoColorEffectAutoContrast>(view);
+    case kSelectAll: return std::make_unique<CUndoRedoColorSelectionSelectAll>(view);
+    case kSelectOverlap: return std::make_unique<CUndoRedoColorSelectionSelectOverlapColor>(view);
+    case kSelectSameAsDraw: return std::make_unique<CUndoRedoColorSelectionSelectSameAsDraw>(view);
+    case kSelectCancel: return std::make_unique<CUndoRedoColorSelectionCancel>(view);
+    case kSelectInvert: return std::make_unique<CUndoRedoColorSelectionInvert>(view);
+    case kReplicate: return std::make_unique<CUndoRedoColorReplicate>(view);
     default: break;
     }
     if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoColorSort>(uint8_t(kind), view);
@@ -67,7 +80,15 @@ bool IsPaletteColorCommand(int id) {
     case kSwapBlueGreen:
     case kLightness:
     case kGrayScale:
-    case kAutoContrast: return true;
+    case kAutoContrast:
+    case kSelectAll:
+    case kSelectOverlap:
+    case kSelectSameAsDraw:
+    case kSelectCancel:
+    case kSelectInvert:
+    case kReplicate: return true;
     default: return SortKind(id) >= 0;
     }
 }
+
+bool PaletteColorCommandNeedsSelection(int id) { return id == kSelectCancel || id == kSelectInvert || id == kReplicate; }

@@ -9,7 +9,9 @@
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CIniFile.h"
+#include "core/CColorSelection.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/PaletteColorCommands.h"
@@ -640,7 +642,9 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     };
     if (m_panel.UpdatePanelCommand(ui)) return;
     if (IsPaletteColorCommand(id)) {
-        ui.Enable(attached);
+        const CRuvo2Palette* palette = attached ? m_view->GetData().GetCurrentPalette() : nullptr;
+        const bool selected = palette && palette->GetColorSelection() && palette->GetColorSelection()->HasFlags();
+        ui.Enable(attached && (!PaletteColorCommandNeedsSelection(id) || selected));
         return;
     }
     for (const ToolCommand& tool : kToolCommands)
