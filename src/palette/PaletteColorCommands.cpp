@@ -1,6 +1,7 @@
 #include "palette/PaletteColorCommands.h"
 
 #include "palette/CUndoRedoColorEffect.h"
+#include "palette/CUndoRedoColorRemoveUnusedColor.h"
 #include "palette/CUndoRedoColorSelection.h"
 #include "palette/CUndoRedoColorSort.h"
 
@@ -26,6 +27,7 @@ enum : int {
     kSelectCancel = 32850,
     kSelectInvert = 33193,
     kReplicate = 33333,
+    kRemoveUnused = 33298,
 };
 
 // The sort items, by kind.
@@ -60,6 +62,7 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
     case kSelectCancel: return std::make_unique<CUndoRedoColorSelectionCancel>(view);
     case kSelectInvert: return std::make_unique<CUndoRedoColorSelectionInvert>(view);
     case kReplicate: return std::make_unique<CUndoRedoColorReplicate>(view);
+    case kRemoveUnused: return std::make_unique<CUndoRedoColorRemoveUnusedColor>(view);
     default: break;
     }
     if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoColorSort>(uint8_t(kind), view);
@@ -86,7 +89,8 @@ bool IsPaletteColorCommand(int id) {
     case kSelectSameAsDraw:
     case kSelectCancel:
     case kSelectInvert:
-    case kReplicate: return true;
+    case kReplicate:
+    case kRemoveUnused: return true;
     default: return SortKind(id) >= 0;
     }
 }

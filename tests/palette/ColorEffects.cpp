@@ -11,6 +11,7 @@
 #include "core/CColorSelection.h"
 #include "core/ColorSpace.h"
 #include "palette/CUndoRedoColorEffect.h"
+#include "palette/CUndoRedoColorRemoveUnusedColor.h"
 #include "palette/CUndoRedoColorSort.h"
 
 namespace {
@@ -274,6 +275,42 @@ TEST_F(ColorEffects, HueSortPutsGreysLast) {
     std::memset(Palette().GetColor(0), 128, 3);
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorSort>(2, &view)));
     EXPECT_EQ(Color(15), Bgr(128, 128, 128));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RemoveUnusedColor, PackTableKeepsChipRows) {
+    uint8_t used[256] = {};
+    for (int i : {0, 3, 16, 20, 21}) used[i] = 1;
+    const auto plain = CUndoRedoColorRemoveUnusedColor::BuildPackTable(used, 32, false);
+    EXPECT_EQ(plain[3], 1);
+    EXPECT_EQ(plain[20], 3);
+    const auto rows = CUndoRedoColorRemoveUnusedColor::BuildPackTable(used, 32, true);
+    EXPECT_EQ(rows[3], 1);
+    EXPECT_EQ(rows[20], 17) << "never crosses into another row";
+}
+
+TEST_F(ColorEffects, RemoveUnusedPacksThePixelsAndUndoIsExact) {
+    uint8_t* pixels = view.Layer(0).GetPixels();
+    for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(i % 2 ? 5 : 9);
+    const std::vector<uint8_t> before = Tables();
+    const std::vector<uint8_t> beforePixels = view.Pixels(0);
+    const std::vector<uint8_t> c5 = Color(5), c9 = Color(9);
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(&view)));
+    EXPECT_EQ(Color(0), c5);
+    EXPECT_EQ(Color(1), c9);
+    EXPECT_EQ(Color(2), Bgr(0, 0, 0));
+    EXPECT_EQ(view.Pixels(0)[0], 1);
+    EXPECT_EQ(view.Pixels(0)[1], 0);
+    view.undoList.Undo();
+    EXPECT_EQ(Tables(), before);
+    EXPECT_EQ(view.Pixels(0), beforePixels);
+
+    for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(i % 16);
+    EXPECT_FALSE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(&view)));
+    EXPECT_EQ(CUndoRedoCommand::LastError(), "未使用色はありません。");
 }
 
 }  // namespace
