@@ -353,7 +353,7 @@ bool CUndoRedoColorEffectGradation::Execute() {
 }
 
 bool CUndoRedoColorEffectSquareGradation::FindRectangle(const uint8_t* flags, int colorCount, int& left, int& top,
-                                                         int& right, int& bottom) {
+                                                        int& right, int& bottom) {
     if (!flags) {
         left = top = 0;
         right = colorCount < 16 ? colorCount : 16;

@@ -5,8 +5,8 @@
 // the command. The image effects that change colours pixel by pixel build one
 // without running it and call TransformColor on every pixel.
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/CColorCompData.h"
@@ -33,7 +33,9 @@ public:
     bool Execute() override;
     void Undo() override { Exchange(); }
     void Redo() override { Exchange(); }
-    int64_t GetSize(bool) override { return int64_t(m_kept ? m_kept->GetMemorySize(false) : 0) + (HasParams() ? 56 : 48); }
+    int64_t GetSize(bool) override {
+        return int64_t(m_kept ? m_kept->GetMemorySize(false) : 0) + (HasParams() ? 56 : 48);
+    }
 
     // 256 flags: the colour selection's below the colour count, or every
     // such entry without a selection.

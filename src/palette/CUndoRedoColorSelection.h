@@ -55,8 +55,12 @@ class CUndoRedoColorSelectionRule : public CUndoRedoColorSelection {
 public:
     using CUndoRedoColorSelection::CUndoRedoColorSelection;
     bool Execute() override;
-    void Undo() override { if (m_inner) m_inner->Undo(); }
-    void Redo() override { if (m_inner) m_inner->Redo(); }
+    void Undo() override {
+        if (m_inner) m_inner->Undo();
+    }
+    void Redo() override {
+        if (m_inner) m_inner->Redo();
+    }
     int64_t GetSize(bool recompute) override { return 40 + (m_inner ? m_inner->GetSize(recompute) : 0); }
 
 protected:

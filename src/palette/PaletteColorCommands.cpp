@@ -52,7 +52,8 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
     case kRGBOffset: return std::make_unique<CUndoRedoColorEffectRGBOffset>(0, 0, 0, view);
     case kSwapRedBlue:
     case kSwapRedGreen:
-    case kSwapBlueGreen: return std::make_unique<CUndoRedoColorEffectSwapColorElement>(uint8_t(id - kSwapRedBlue), view);
+    case kSwapBlueGreen:
+        return std::make_unique<CUndoRedoColorEffectSwapColorElement>(uint8_t(id - kSwapRedBlue), view);
     case kLightness: return std::make_unique<CUndoRedoColorEffectLightness>(0, 0, view);
     case kGrayScale: return std::make_unique<CUndoRedoColorEffectGrayScale>(view);
     case kAutoContrast: return std::make_unique<CUndoRedoColorEffectAutoContrast>(view);
@@ -95,4 +96,6 @@ bool IsPaletteColorCommand(int id) {
     }
 }
 
-bool PaletteColorCommandNeedsSelection(int id) { return id == kSelectCancel || id == kSelectInvert || id == kReplicate; }
+bool PaletteColorCommandNeedsSelection(int id) {
+    return id == kSelectCancel || id == kSelectInvert || id == kReplicate;
+}

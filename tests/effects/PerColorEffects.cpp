@@ -53,7 +53,8 @@ TEST_F(PerColorEffects, GreyScaleSwapAndHlsFollowTheColourTransform) {
 
 TEST_F(PerColorEffects, MenuItemsAreRegistered) {
     RegisterImageEffectCommands();
-    for (int id : {33404, 33405, 33406, 33407, 33400, 33464, 33465, 33466}) EXPECT_TRUE(HasImageEffectCommand(id)) << id;
+    for (int id : {33404, 33405, 33406, 33407, 33400, 33464, 33465, 33466})
+        EXPECT_TRUE(HasImageEffectCommand(id)) << id;
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ TEST(ColorEffectTransforms, StretchLuminanceCases) {
         std::vector<int> y;
     };
     const Case cases[] = {
-        {{300, 150, 20}, 0, {255, 150, 20}},        // brightness only: clamped
-        {{10, 100, 201}, -255, {105, 105, 105}},    // collapsed range: (lo + hi) / 2
-        {{-40, -40}, -3, {0, 0}},                   // collapsed and clamped
-        {{50, 50, 50}, 30, {50, 50, 50}},           // flat set: keeps clamp(e), no division by zero
-        {{0, 100}, 10, {0, 110}},                   // stretched to [-10, 110], clamped
+        {{300, 150, 20}, 0, {255, 150, 20}},      // brightness only: clamped
+        {{10, 100, 201}, -255, {105, 105, 105}},  // collapsed range: (lo + hi) / 2
+        {{-40, -40}, -3, {0, 0}},                 // collapsed and clamped
+        {{50, 50, 50}, 30, {50, 50, 50}},         // flat set: keeps clamp(e), no division by zero
+        {{0, 100}, 10, {0, 110}},                 // stretched to [-10, 110], clamped
     };
     for (const Case& c : cases) {
         std::vector<int> y(c.e.size());

@@ -17,14 +17,14 @@ std::unique_ptr<CValueSliderDlg> MakeDialog(IColorEffectDialogs::Kind kind, CPre
     switch (kind) {
     case IColorEffectDialogs::kHLSOffset:
         return std::make_unique<CThreeValueSliderDlg>(command, Text("色相・輝度・彩度 補正"), Text("色相(&H) : "),
-                                                      Text("度"), -359, 359, Text("輝度(&L) : "),
-                                                      Text("彩度(&S) : "), ini, beside, parent);
+                                                      Text("度"), -359, 359, Text("輝度(&L) : "), Text("彩度(&S) : "),
+                                                      ini, beside, parent);
     case IColorEffectDialogs::kRGBOffset:
         return std::make_unique<CThreeValueSliderDlg>(command, Text("RGB 補正"), Text("赤(&R) : "), QString(), -255,
                                                       255, Text("緑(&G) : "), Text("青(&B) : "), ini, beside, parent);
     case IColorEffectDialogs::kSimple:
-        return std::make_unique<CValueSliderDlg>(command, Text("単色効果"), Text("色相(&H) : "), Text("度"), 0, 0,
-                                                 359, CValueSliderDlg::kHueBar, ini, beside, true, parent);
+        return std::make_unique<CValueSliderDlg>(command, Text("単色効果"), Text("色相(&H) : "), Text("度"), 0, 0, 359,
+                                                 CValueSliderDlg::kHueBar, ini, beside, true, parent);
     case IColorEffectDialogs::kLightness:
         return std::make_unique<CTwoValueSliderDlg>(command, Text("明るさ・コントラスト補正"), Text("明るさ(&L) : "),
                                                     QString(), -255, 255, Text("コントラスト(&C) :"), ini, beside,

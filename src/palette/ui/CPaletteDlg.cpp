@@ -8,8 +8,8 @@
 
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
-#include "core/CIniFile.h"
 #include "core/CColorSelection.h"
+#include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageLine.h"
