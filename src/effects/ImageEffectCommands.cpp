@@ -4,6 +4,7 @@
 #include "effects/FilterEffectCommands.h"
 #include "effects/GeometricEffects.h"
 #include "effects/IEffectDialogs.h"
+#include "effects/PerColorEffects.h"
 #include "view/CRuvo2View.h"
 #include "view/ViewImageCommands.h"
 
@@ -80,6 +81,7 @@ void RegisterImageEffectCommands() {
     RegisterPlainEffects();
     RegisterDialogEffects(Dialogs() != nullptr);
     RegisterFilterEffectCommands();
+    RegisterPerColorEffectCommands();
 }
 
 std::unique_ptr<CUndoRedoCommand> CImageEffectViewCommands::CreateImageDeleteCommand(CRuvo2View& view) {

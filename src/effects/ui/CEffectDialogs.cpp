@@ -8,6 +8,7 @@
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
 #include "effects/ui/CImageEffectSubstituteDlgs.h"
+#include "palette/ui/CColorEffectDialogs.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/ui/CValueSliderDlg.h"
 #include "view/ViewImageCommands.h"
@@ -87,6 +88,7 @@ void InstallEffectDialogs() {
     static CEffectDialogs dialogs;
     SetEffectDialogs(&dialogs);
     SetFilterEffectDialogs(&dialogs);
+    InstallColorEffectDialogs();
     // The batch substitutions have no dialog here; their items stay disabled.
     for (int id : {33393, 33773, 33786}) RegisterImageEffectCommand(id, nullptr);
     RegisterImageEffectCommand(33457, ArrowPanel(false));

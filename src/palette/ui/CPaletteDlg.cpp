@@ -8,10 +8,14 @@
 
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "core/CColorSelection.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
+#include "palette/PaletteColorCommands.h"
+#include "palette/ui/CColorEffectDialogs.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
@@ -535,6 +539,11 @@ bool CPaletteDlg::OnCommand(int id) {
             return true;
         }
     if (m_panel.RunPanelCommand(id)) return true;
+    if (IsPaletteColorCommand(id)) {
+        InstallColorEffectDialogs();
+        if (m_view) m_panel.RunCommand(CreatePaletteColorCommand(id, m_view), true);
+        return true;
+    }
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             m_gridWidget->SetToolKind(tool.kind);
@@ -632,6 +641,12 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(on ? 1 : 0);
     };
     if (m_panel.UpdatePanelCommand(ui)) return;
+    if (IsPaletteColorCommand(id)) {
+        const CRuvo2Palette* palette = attached ? m_view->GetData().GetCurrentPalette() : nullptr;
+        const bool selected = palette && palette->GetColorSelection() && palette->GetColorSelection()->HasFlags();
+        ui.Enable(attached && (!PaletteColorCommandNeedsSelection(id) || selected));
+        return;
+    }
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             const CRuvo2Data* data = m_panel.GetData();

@@ -118,7 +118,7 @@ TEST_F(ImageMenuTest, EffectsAndFillFromTheMenusThenCtrlZ) {
     EXPECT_TRUE(std::all_of(filled.GetPixels(), filled.GetPixels() + filled.GetPixelBytes(),
                             [&](uint8_t v) { return v == filled.GetPixels()[0]; }));
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 3);
-    EXPECT_FALSE(FindImageAction(33405)->isEnabled()) << "the negative waits for the per-colour transforms";
+    EXPECT_TRUE(FindImageAction(33405)->isEnabled()) << "the negative runs through the per-colour transform";
 
     for (int i = 0; i < 3; ++i) PressCtrlZ(*window);
     EXPECT_EQ(data.GetPage(0)->GetWidth(), 24);

@@ -1,0 +1,138 @@
+#include "palette/CUndoRedoColorRemoveUnusedColor.h"
+
+#include <algorithm>
+
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
+#include "palette/CUndoRedoColorMove.h"
+
+namespace {
+
+void MarkCells(const uint8_t* pixels, size_t count, const uint8_t* mask, uint8_t* marks) {
+    if (!pixels) return;
+    for (size_t i = 0; i < count; ++i)
+        if (!mask || mask[i]) marks[pixels[i]] = 1;
+}
+
+}  // namespace
+
+CUndoRedoColorRemoveUnusedColor::CUndoRedoColorRemoveUnusedColor(IUndoRedoView* view) : CUndoRedoColor(view) {
+    if (CPaletteEditor* editor = GetPaletteEditor()) editor->GetEraseColor(m_erase);
+}
+
+int64_t CUndoRedoColorRemoveUnusedColor::GetSize(bool) {
+    int64_t size = 368;
+    for (const auto& data : m_before) size += int64_t(data->GetMemorySize(true));
+    return size;
+}
+
+CUndoRedoColorRemoveUnusedColor::Table CUndoRedoColorRemoveUnusedColor::BuildPackTable(const uint8_t* used,
+                                                                                       int colorCount, bool chipRows) {
+    Table table;
+    for (int i = 0; i < 256; ++i) table[size_t(i)] = uint8_t(i);
+    const int count = std::clamp(colorCount, 0, 256);
+    const int rowLength = chipRows ? 16 : count;
+    for (int start = 0; start < count && rowLength > 0; start += rowLength) {
+        int next = start;
+        for (int i = start; i < std::min(start + rowLength, count); ++i)
+            if (used[i]) table[size_t(i)] = uint8_t(next++);
+    }
+    return table;
+}
+
+std::array<uint8_t, 256> CUndoRedoColorRemoveUnusedColor::CollectUsedMarks() const {
+    std::array<uint8_t, 256> marks{};
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return marks;
+    std::vector<CPage*> pages;
+    engine->CollectPagesUsingPalette(pages);
+    for (const CPage* page : pages)
+        for (int l = 0; l < page->GetLayerCount(); ++l) {
+            const CLayer& layer = *page->GetLayer(l);
+            MarkCells(layer.GetPixels(), size_t(page->GetWidth()) * size_t(page->GetHeight()), nullptr, marks.data());
+            const CImageSelection& s = layer.GetSelection();
+            if (!s.HasMask()) continue;
+            MarkCells(s.GetFloatingPixels(), s.GetCellCount(), s.GetMask(), marks.data());
+            MarkCells(s.GetUnderPixels(), s.GetCellCount(), s.GetMask(), marks.data());
+        }
+    return marks;
+}
+
+bool CUndoRedoColorRemoveUnusedColor::Execute() {
+    CRuvo2Data& data = GetData();
+    CRuvo2Palette* current = GetEditPalette();
+    CPaletteEditor* editor = GetPaletteEditor();
+    if (data.GetBitDepth() > 8) {
+        LastError() = "256色以下のみ実行可能です。";
+        return false;
+    }
+    if (!current || !editor) return false;
+    const bool chipRows = data.IsChipMode();
+    const int count = std::min(current->GetColorCount(), 256);
+    std::array<uint8_t, 256> used = CollectUsedMarks();
+    if (chipRows)
+        for (int i = 0; i < count; i += 16) used[size_t(i)] = 1;
+    if (std::count(used.begin(), used.begin() + count, uint8_t(0)) == 0) {
+        LastError() = "未使用色はありません。";
+        return false;
+    }
+    m_used = used;
+    m_table = BuildPackTable(used.data(), count, chipRows);
+    // Destination j receives the used colour packed there; the emptied tail of
+    // each row takes the unused ones, then the erase colour.
+    ColorMoveTable order;
+    std::array<uint8_t, 256> tail{};
+    for (int i = 0; i < 256; ++i) order[size_t(i)] = uint8_t(i);
+    const int rowLength = chipRows ? 16 : count;
+    for (int start = 0; start < count; start += rowLength) {
+        const int end = std::min(start + rowLength, count);
+        int next = start;
+        for (int i = start; i < end; ++i)
+            if (used[size_t(i)]) order[size_t(next++)] = uint8_t(i);
+        for (int i = start; i < end; ++i)
+            if (!used[size_t(i)]) {
+                tail[size_t(next)] = 1;
+                order[size_t(next++)] = uint8_t(i);
+            }
+    }
+    std::vector<CRuvo2Palette*> palettes;
+    CollectTargetPalettes(true, palettes, true);
+    m_before.clear();
+    for (CRuvo2Palette* palette : palettes) {
+        m_before.push_back(std::make_unique<CColorCompData>());
+        m_before.back()->Store(*palette);
+        ApplyMoveTable(*palette, order);
+        for (int j = 0; j < count; ++j)
+            if (tail[size_t(j)]) {
+                editor->SetEntries(j, 1, m_erase, palette);
+                palette->SetComment(j, {});
+            }
+        palette->RebuildColorTable();
+    }
+    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(m_table.data());
+    RefreshPaletteGrid(true);
+    RefreshPaletteList(true);
+    return true;
+}
+
+void CUndoRedoColorRemoveUnusedColor::Undo() {
+    std::vector<CRuvo2Palette*> palettes;
+    CollectTargetPalettes(true, palettes, true);
+    for (size_t i = 0; i < palettes.size() && i < m_before.size(); ++i) {
+        m_before[i]->Restore(*palettes[i]);
+        palettes[i]->RebuildColorTable();
+    }
+    m_before.clear();
+    // Only used indices occur in the pixels, so packing is undone exactly.
+    Table back;
+    for (int i = 0; i < 256; ++i) back[size_t(i)] = uint8_t(i);
+    for (int i = 0; i < 256; ++i)
+        if (m_used[size_t(i)]) back[m_table[size_t(i)]] = uint8_t(i);
+    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
+    RefreshPaletteGrid(true);
+    RefreshPaletteList(true);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Removes the entries of the edit palette that no pixel uses and packs the
+// others to the front (inside each row of 16 in chip mode), renumbering the
+// pixels so the picture keeps its look. Indexed documents only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CColorCompData.h"
+#include "palette/CUndoRedoColor.h"
+
+class CUndoRedoColorRemoveUnusedColor : public CUndoRedoColor {
+public:
+    explicit CUndoRedoColorRemoveUnusedColor(IUndoRedoView* view = nullptr);
+
+    bool Execute() override;
+    void Undo() override;
+    void Redo() override { Execute(); }
+    std::string GetName() const override { return "未使用色の削除"; }
+    int64_t GetSize(bool) override;
+
+    using Table = std::array<uint8_t, 256>;
+    // For every used old index its new one: the used entries before it (in
+    // chip rows, the row start plus the used entries before it in its row).
+    static Table BuildPackTable(const uint8_t* used, int colorCount, bool chipRows);
+
+private:
+    // 256 marks of the indices found in the pixels of the pages drawn with
+    // the edit palette (and in their selections).
+    std::array<uint8_t, 256> CollectUsedMarks() const;
+
+    uint8_t m_erase[3] = {};
+    Table m_table{};
+    std::array<uint8_t, 256> m_used{};
+    std::vector<std::unique_ptr<CColorCompData>> m_before;
+};
