@@ -276,6 +276,9 @@ private:
     // The numbered window items and the pen-width list items follow their lists.
     void SyncWorkspaceMenuItems(QMenu* menu);
     void TrackDropDownPopup(int position);
+    // The tool-bar customisation: each changed bar's layout file is written
+    // (deleted at its defaults) and the bar rebuilt; a bar without buttons hides.
+    void CustomizeToolBars();
     bool RunPaletteCommand(std::unique_ptr<CUndoRedoCommand> command);
     void OpenPaletteFileDialog();
     void SavePaletteFileDialog();

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "app/CMDIClientWnd.h"
@@ -15,6 +16,9 @@
 #include "app/CMenuManager.h"
 #include "app/COptionBar.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
+#include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/CToolGroupCustomizeDlg.h"
 #include "app/CWindowBar.h"
@@ -54,6 +58,7 @@ enum : int {
     ID_HELP_HOME_PAGE = 32941,
     ID_HELP_MAIL = 32942,
     ID_TOOL_GROUP_CUSTOMIZE = 33737,
+    ID_TOOL_BAR_CUSTOMIZE = 33650,
 };
 constexpr int kPenSizePopup = 27;
 constexpr int kColorDepthPopup = 31;
@@ -121,6 +126,33 @@ void CMainFrame::TrackDropDownPopup(int position) {
     SyncWorkspaceMenuItems(&menu);
     if (QAction* chosen = m_ownerDrawMenu->TrackPopup(&menu, QCursor::pos()); chosen && chosen->data().toInt() != 0)
         SendCommand(chosen->data().toInt());
+}
+
+void CMainFrame::CustomizeToolBars() {
+    CToolBarCustomizeDlg dialog(kContextMainFrame, kMenuDocument, this);
+    for (CRuvo2ToolBar* bar : m_toolBars) dialog.AddToolBar(*bar);
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool changed = false;
+    for (int i = 0; i < dialog.GetToolBarCount(); ++i) {
+        if (!dialog.IsToolBarChanged(i)) continue;
+        changed = true;
+        const CToolBarInfo& info = dialog.GetToolBarInfo(i);
+        if (dialog.IsToolBarDefault(i)) {
+            std::error_code error;
+            std::filesystem::remove(CIniFile::GetSettingsFolder() + info.bar->GetLayoutFileName(), error);
+        } else {
+            info.bar->SaveLayout(info.ids, info.caption);
+        }
+        const bool visible = info.bar->isVisible();
+        CToolBarManager::Get().RebuildToolBar(*info.bar, false);
+        if (info.bar->GetButtonCount() == 0)
+            info.bar->hide();
+        else if (visible)
+            info.bar->Relayout();
+    }
+    if (!changed) return;
+    RebuildWindowCombos();
+    ScheduleToolBarUpdate();
 }
 
 void CMainFrame::RegisterWorkspaceCommands() {
@@ -200,6 +232,7 @@ void CMainFrame::RegisterWorkspaceCommands() {
         CToolGroupManager::kFirstCommand, CToolGroupManager::kLastCommand,
         [this](int id) { m_toolGroups->OnGroupCommand(id, [this](int tool) { SelectToolByCommand(tool, false); }); },
         [this](CCmdUI& ui) { m_toolGroups->UpdateGroupCommand(ui, GetActiveView() != nullptr); });
+    m_commands.Add(ID_TOOL_BAR_CUSTOMIZE, [this](int) { CustomizeToolBars(); });
     m_commands.Add(ID_TOOL_GROUP_CUSTOMIZE, [this](int) { CToolGroupCustomizeDlg(*m_toolGroups, this).exec(); });
     const auto withAddress = [](const std::string& address) {
         return [address](CCmdUI& ui) { ui.Enable(!address.empty()); };

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/CIniFile.h"
 #include "core/MessageFunctions.h"
-#include "core/PathFunctions.h"
 #include "files/SerializerFunctions.h"
 #include "platform/CCmdUI.h"
 #include "platform/CFile.h"
@@ -56,7 +56,7 @@ bool ReadChunks(const uint8_t* data, size_t size, Fn&& read) {
     return true;
 }
 
-std::string FilePath() { return GetIniFolder() + "ImageTool/ToolGroup.dat"; }
+std::string FilePath() { return CIniFile::GetSettingsFolder() + "ImageTool/ToolGroup.dat"; }
 
 }  // namespace
 

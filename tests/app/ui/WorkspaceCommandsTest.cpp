@@ -10,14 +10,20 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolGroup.h"
 #include "app/CToolGroupCustomizeDlg.h"
+#include "app/ToolBarCommandTable.h"
 #include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "engine/EngineSettings.h"
 #include "view/CImageTool.h"
@@ -204,4 +210,113 @@ TEST_F(WorkspaceCommands, ToolGroupDialogKeepsItsGroupsInTheFile) {
     CToolGroupManager read;
     ASSERT_TRUE(read.Load());
     EXPECT_EQ(read.GetGroup(0).m_tools, std::vector<uint16_t>{32886});
+}
+
+namespace {
+
+std::vector<int> Ids(const QListWidget* list) {
+    std::vector<int> ids;
+    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    return ids;
+}
+
+void SelectRows(QListWidget* list, std::initializer_list<int> rows) {
+    list->clearSelection();
+    for (int row : rows) list->item(row)->setSelected(true);
+}
+
+}  // namespace
+
+TEST_F(WorkspaceCommands, ToolBarDialogInsertsAndMovesSelectedItemsTogether) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextMainFrame, CMainFrame::kMenuDocument, frame);
+    dialog.AddToolBar(*frame->GetToolBar(0));
+    const std::vector<int> before = Ids(dialog.GetBarList());
+    ASSERT_GE(before.size(), 3u);
+    QListWidget* commands = dialog.GetCommandList();
+    ASSERT_GE(commands->count(), 6);
+    SelectRows(commands, {1, 3, 5});
+    dialog.InsertSelectedCommands(1);
+    std::vector<int> expected = before;
+    expected.insert(expected.begin() + 1, {Ids(commands)[1], Ids(commands)[3], Ids(commands)[5]});
+    EXPECT_EQ(Ids(dialog.GetBarList()), expected);
+
+    QListWidget* bar = dialog.GetBarList();
+    const int last = bar->count() - 1;
+    SelectRows(bar, {last - 1, last});
+    dialog.MoveSelectedItems(0);
+    std::vector<int> moved = expected;
+    std::rotate(moved.begin(), moved.end() - 2, moved.end());
+    EXPECT_EQ(Ids(bar), moved);
+    SelectRows(bar, {0, 1});
+    dialog.DeleteSelected();
+    EXPECT_EQ(Ids(bar), expected);
+}
+
+TEST_F(WorkspaceCommands, ToolBarDialogRefusesABarOfOnlySeparatorsAndComboBoxes) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextMainFrame, CMainFrame::kMenuDocument, frame);
+    dialog.AddToolBar(*frame->GetToolBar(0));
+    dialog.AddToolBar(*frame->GetToolBar(7));
+    QListWidget* bar = dialog.GetBarList();
+    bar->clear();
+    dialog.GetCategorySelector()->setCurrentIndex(dialog.GetCategorySelector()->count() - 2);  // コンボボックス
+    QListWidget* commands = dialog.GetCommandList();
+    EXPECT_EQ(commands->count(), 8) << "the separator and the main frame's seven combo boxes";
+    SelectRows(commands, {0, 1});
+    dialog.InsertSelectedCommands(0);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "セパレータやコンボボックスを使用する場合、ツールボタンが最低１つは必要です。");
+    bar->clear();
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "an empty bar passes";
+}
+
+TEST_F(WorkspaceCommands, PalettePanelContextOffersItsTwoComboBoxes) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextPalettePanel, 134, frame);
+    dialog.GetCategorySelector()->setCurrentIndex(dialog.GetCategorySelector()->count() - 2);
+    QStringList names;
+    for (int row = 1; row < dialog.GetCommandList()->count(); ++row)
+        names << dialog.GetCommandList()->item(row)->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("編集パレット"), QStringLiteral("近似色検索の色範囲バンク")}));
+}
+
+TEST_F(WorkspaceCommands, CustomisedBarsKeepTheirLayoutFiles) {
+    Start();
+    CRuvo2ToolBar* user = frame->GetToolBar(7);
+    const std::string file = CIniFile::GetSettingsFolder() + user->GetLayoutFileName();
+    // A button for the empty user bar, then its caption alone.
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(7);
+        SelectRows(dialog.GetCommandList(), {1});
+        dialog.InsertSelectedCommands(0);
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(user->GetButtonCount(), 1);
+    EXPECT_TRUE(State(33645).m_enabled);
+
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(7);
+        dialog.GetBarList()->clear();
+        dialog.SetCaption("mine");
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_TRUE(std::filesystem::exists(file)) << "an emptied, renamed bar is written";
+    EXPECT_EQ(user->GetCaption(), "mine");
+    EXPECT_TRUE(user->isHidden());
+    EXPECT_FALSE(State(33645).m_enabled);
+
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(7);
+        dialog.ResetBar();
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a bar back at its defaults has no layout file";
 }
