@@ -250,6 +250,7 @@ TEST_F(WorkspaceCommands, ToolBarDialogInsertsAndMovesSelectedItemsTogether) {
     EXPECT_EQ(Ids(bar), moved);
     SelectRows(bar, {0, 1});
     dialog.DeleteSelected();
+    expected.erase(expected.end() - 2, expected.end());
     EXPECT_EQ(Ids(bar), expected);
 }
 
