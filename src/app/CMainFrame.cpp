@@ -61,6 +61,7 @@
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "app/CToolGroup.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
 #include "view/ZoomFunctions.h"
@@ -100,7 +101,10 @@ void SetStatusText(const std::string& text, int pane) {
 }
 
 CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
-    : m_app(app), m_template(docTemplate), m_router([this] { return CommandChain(); }) {
+    : m_app(app),
+      m_template(docTemplate),
+      m_router([this] { return CommandChain(); }),
+      m_toolGroups(std::make_unique<CToolGroupManager>()) {
     g_mainFrame = this;
     qApp->installEventFilter(this);
 }
@@ -206,6 +210,7 @@ void CMainFrame::RestoreState() {
     LoadFramePlacement();
     update();
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
+    m_toolGroups->Load();
 
     LoadSaveEditorSettings(false);
     // The plug-in folder's row loads nothing: no code is taken from a settings folder.
@@ -276,6 +281,7 @@ void CMainFrame::RegisterCommands() {
     RegisterPenSizeCommands();
     m_commands.Add(ID_APP_CONFIG, [this](int) { CConfigDlg(0, this).exec(); });
     RegisterDocumentCommands();
+    RegisterWorkspaceCommands();
 }
 
 // The recent files of the File menu and their catalogue.
@@ -336,18 +342,21 @@ void CMainFrame::RegisterToolCommands() {
         const int command = CommandFromToolIndex(index);
         bool temporary = false;
         if (command == 0 || !CreateImageTool(index, temporary)) continue;
-        const auto choose = [this](int id) {
-            bool temporary = false;
-            // Made first: the factory sets the temporary flag.
-            std::unique_ptr<CImageTool> tool = CreateImageTool(ToolIndexFromCommand(id), temporary);
-            m_views->SetTool(std::move(tool), temporary);
-        };
+        const auto choose = [this](int id) { SelectToolByCommand(id, true); };
         const auto update = [this, index](CCmdUI& ui) {
             ui.Enable(GetActiveView() != nullptr);
             ui.SetCheck(ActiveToolIndex() == index ? 1 : 0);
         };
         m_commands.Add(command, choose, update);
     }
+}
+
+void CMainFrame::SelectToolByCommand(int command, bool forgetGroup) {
+    if (forgetGroup) m_toolGroups->ForgetLastGroup();
+    bool temporary = false;
+    // Made first: the factory sets the temporary flag.
+    std::unique_ptr<CImageTool> tool = CreateImageTool(ToolIndexFromCommand(command), temporary);
+    if (tool) m_views->SetTool(std::move(tool), temporary);
 }
 
 int CMainFrame::ActiveToolIndex() const {
@@ -472,6 +481,7 @@ void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
             connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
         });
     SyncPaletteMenuItems(menu);
+    SyncWorkspaceMenuItems(menu);
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {

@@ -60,6 +60,7 @@ class QMdiSubWindow;
 class QMenu;
 
 class QSessionManager;
+class CToolGroupManager;
 
 class CMainFrame : public QMainWindow, public IRuvo2DocHost {
     Q_OBJECT
@@ -140,6 +141,16 @@ public:
     void ShowWindowList();
     // Every window combo box lists the open views again and shows the active one.
     void RebuildWindowCombos();
+    // The pen widths of the popup list: the pieces of the text between blanks
+    // that are decimal numbers 1..100, in order, at most 20.
+    static std::vector<int> ConvertPenSizeList(const std::string& text);
+    std::vector<int> GetPenSizeList() const;
+    // Asks for the list as one line and keeps what ConvertPenSizeList makes of it.
+    void EditPenSizeList();
+    // Chooses the tool of the command for every view; forgetGroup: a tool
+    // chosen by its own command, so the next tool-group command does not advance.
+    void SelectToolByCommand(int command, bool forgetGroup);
+    CToolGroupManager& GetToolGroups() { return *m_toolGroups; }
 
     CChildFrame* GetActiveFrame() const;
     IHostedView* GetActiveView() const;
@@ -263,6 +274,14 @@ private:
     void RegisterPenSizeCommands();
     // The option bar's pen-width field while it is shown and enabled.
     CEditInt* ShownPenSizeField() const;
+    // The window list, pen widths, popups, dithering, home page and mail (CMainFrameWorkspace.cpp).
+    void RegisterWorkspaceCommands();
+    // The numbered window items and the pen-width list items follow their lists.
+    void SyncWorkspaceMenuItems(QMenu* menu);
+    void TrackDropDownPopup(int position);
+    // The tool-bar customisation: each changed bar's layout file is written
+    // (deleted at its defaults) and the bar rebuilt; a bar without buttons hides.
+    void CustomizeToolBars();
     bool RunPaletteCommand(std::unique_ptr<CUndoRedoCommand> command);
     void OpenPaletteFileDialog();
     void SavePaletteFileDialog();
@@ -321,6 +340,7 @@ private:
     CAnimationPlayerDlg* m_player = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
+    std::unique_ptr<CToolGroupManager> m_toolGroups;
     // The exit saving ran; the destructor leaves the tool settings alone.
     bool m_stateSaved = false;
 };

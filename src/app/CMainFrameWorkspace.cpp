@@ -1,0 +1,246 @@
+// The workspace commands of the View, Tool, Window and Help menus: the
+// numbered window list, window arrangement, the pen-width popup list and
+// its editor, the colour-depth popup, dithering, home page and mail.
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/COptionBar.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
+#include "app/CToolBarManager.h"
+#include "app/CToolGroup.h"
+#include "app/CToolGroupCustomizeDlg.h"
+#include "app/CWindowBar.h"
+#include "app/ToolBarCommandTable.h"
+#include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
+#include "core/ui/CInputOneTextDlg.h"
+#include "engine/CImageEditor.h"
+#include "engine/EngineSettings.h"
+#include "files/ui/FileHistoryMenu.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+
+#ifndef RUVO2_HOME_PAGE
+#define RUVO2_HOME_PAGE ""
+#endif
+#ifndef RUVO2_AUTHOR_MAIL
+#define RUVO2_AUTHOR_MAIL ""
+#endif
+
+namespace {
+
+enum : int {
+    ID_WINDOW_ARRANGE = 32971,
+    ID_WINDOW_FIRST = 33138,
+    ID_WINDOW_LAST = 33153,
+    ID_PEN_SIZE_EDIT = 33940,
+    ID_PEN_SIZE_POPUP = 33941,
+    ID_PEN_SIZE_LIST_FIRST = 33943,
+    ID_PEN_SIZE_LIST_LAST = 33962,
+    ID_COLOR_DEPTH_POPUP = 33998,
+    ID_DITHERING = 33175,
+    ID_POPUP_CANCEL = 33265,
+    ID_HELP_HOME_PAGE = 32941,
+    ID_HELP_MAIL = 32942,
+    ID_TOOL_GROUP_CUSTOMIZE = 33737,
+    ID_TOOL_BAR_CUSTOMIZE = 33650,
+};
+constexpr int kPenSizePopup = 27;
+constexpr int kColorDepthPopup = 31;
+constexpr int kMaxWindowItems = ID_WINDOW_LAST - ID_WINDOW_FIRST + 1;
+constexpr int kMaxPenSizes = ID_PEN_SIZE_LIST_LAST - ID_PEN_SIZE_LIST_FIRST + 1;
+constexpr const char kWindowKeys[] = "1234567890ABCDEF";
+
+std::string JoinPenSizes(const std::vector<int>& sizes) {
+    std::string text;
+    for (int size : sizes) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(size);
+    }
+    return text;
+}
+
+// Hands an address to the desktop's opener; nothing is run here.
+void OpenAddress(const std::string& address) {
+    if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+}  // namespace
+
+std::vector<int> CMainFrame::ConvertPenSizeList(const std::string& text) {
+    std::vector<int> sizes;
+    std::istringstream pieces(text);
+    std::string piece;
+    while (pieces >> piece && int(sizes.size()) < kMaxPenSizes) {
+        if (piece.size() > 3 || !std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int size = std::stoi(piece);
+        if (size >= 1 && size <= 100) sizes.push_back(size);
+    }
+    return sizes;
+}
+
+std::vector<int> CMainFrame::GetPenSizeList() const { return ConvertPenSizeList(GetEngineSettings().penSizePopupMenu); }
+
+void CMainFrame::EditPenSizeList() {
+    CInputOneTextDlg dialog("ペン幅ポップアップメニューカスタマイズ",
+                            "ペン幅をスペース区切りで入力してください（20個まで）。",
+                            "ペン幅リスト(&L) : ", JoinPenSizes(GetPenSizeList()), -1, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::string text = JoinPenSizes(ConvertPenSizeList(dialog.GetText()));
+    GetEngineSettings().penSizePopupMenu = text;
+    CIniFile("ImageEditor.ini").ExchangeString(true, "", "PenSizePopupMenu", text);
+}
+
+void CMainFrame::SyncWorkspaceMenuItems(QMenu* menu) {
+    const auto wire = [this](QAction* action) {
+        connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+    };
+    const int windows = m_windowBar ? int(m_windowBar->GetViews().size()) : 0;
+    SyncHistoryMenuItems(menu, ID_WINDOW_FIRST, std::clamp(windows, 1, kMaxWindowItems), kMaxWindowItems, wire);
+    // The tracked popup hands its chosen item back; no wiring.
+    SyncHistoryMenuItems(menu, ID_PEN_SIZE_LIST_FIRST, std::clamp(int(GetPenSizeList().size()), 1, kMaxPenSizes),
+                         kMaxPenSizes, nullptr);
+}
+
+// A popup of the drop-down menu resource at the mouse pointer; its chosen
+// command runs through the route.
+void CMainFrame::TrackDropDownPopup(int position) {
+    QMenu menu(this);
+    if (!CMenuManager::Get().LoadPopup(&menu, kDropDownMenuResource, position)) return;
+    SyncWorkspaceMenuItems(&menu);
+    if (QAction* chosen = m_ownerDrawMenu->TrackPopup(&menu, QCursor::pos()); chosen && chosen->data().toInt() != 0)
+        SendCommand(chosen->data().toInt());
+}
+
+void CMainFrame::CustomizeToolBars() {
+    CToolBarCustomizeDlg dialog(kContextMainFrame, kMenuDocument, this);
+    for (CRuvo2ToolBar* bar : m_toolBars) dialog.AddToolBar(*bar);
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool changed = false;
+    for (int i = 0; i < dialog.GetToolBarCount(); ++i) {
+        if (!dialog.IsToolBarChanged(i)) continue;
+        changed = true;
+        const CToolBarInfo& info = dialog.GetToolBarInfo(i);
+        if (dialog.IsToolBarDefault(i)) {
+            std::error_code error;
+            std::filesystem::remove(CIniFile::GetSettingsFolder() + info.bar->GetLayoutFileName(), error);
+        } else {
+            info.bar->SaveLayout(info.ids, info.caption);
+        }
+        const bool visible = info.bar->isVisible();
+        CToolBarManager::Get().RebuildToolBar(*info.bar, false);
+        if (info.bar->GetButtonCount() == 0)
+            info.bar->hide();
+        else if (visible)
+            info.bar->Relayout();
+    }
+    if (!changed) return;
+    RebuildWindowCombos();
+    ScheduleToolBarUpdate();
+}
+
+void CMainFrame::RegisterWorkspaceCommands() {
+    m_commands.Add(ID_WINDOW_ARRANGE, [this](int) {
+        // The client lines its minimised windows up again whenever it is resized.
+        QResizeEvent resize(m_client->size(), m_client->size());
+        QCoreApplication::sendEvent(m_client, &resize);
+    });
+    m_commands.AddRange(
+        ID_WINDOW_FIRST, ID_WINDOW_LAST,
+        [this](int id) {
+            const std::vector<CRuvo2View*>& views = m_windowBar->GetViews();
+            if (size_t(id - ID_WINDOW_FIRST) < views.size()) ActivateView(*views[size_t(id - ID_WINDOW_FIRST)]);
+        },
+        [this](CCmdUI& ui) {
+            const std::vector<CRuvo2View*>& views = m_windowBar->GetViews();
+            const size_t index = size_t(ui.m_nID - ID_WINDOW_FIRST);
+            if (index < views.size()) {
+                ui.Enable(true);
+                ui.SetText(std::string("&") + kWindowKeys[index] + " " + views[index]->GetDocument().GetTitle());
+                ui.SetCheck(views[index] == m_views->GetActiveView() ? 1 : 0);
+            } else if (index == 0) {
+                ui.SetText("指定のウィンドウを表示");
+                ui.Enable(false);
+                ui.SetCheck(0);
+            } else {
+                ui.RemoveItem();
+            }
+        });
+    const auto withPenSize = [this](CCmdUI& ui) { ui.Enable(ShownPenSizeField() != nullptr); };
+    m_commands.Add(
+        ID_PEN_SIZE_POPUP, [this](int) { TrackDropDownPopup(kPenSizePopup); }, withPenSize);
+    m_commands.Add(ID_PEN_SIZE_EDIT, [this](int) { EditPenSizeList(); });
+    m_commands.AddRange(
+        ID_PEN_SIZE_LIST_FIRST, ID_PEN_SIZE_LIST_LAST,
+        [this](int id) {
+            const std::vector<int> sizes = GetPenSizeList();
+            if (size_t(id - ID_PEN_SIZE_LIST_FIRST) < sizes.size() && ShownPenSizeField())
+                m_optionBar->SetPenSize(sizes[size_t(id - ID_PEN_SIZE_LIST_FIRST)], false);
+        },
+        [this](CCmdUI& ui) {
+            const std::vector<int> sizes = GetPenSizeList();
+            const size_t index = size_t(ui.m_nID - ID_PEN_SIZE_LIST_FIRST);
+            const CEditInt* field = ShownPenSizeField();
+            if (index < sizes.size()) {
+                ui.Enable(field != nullptr);
+                ui.SetText(std::to_string(sizes[index]));
+                ui.SetCheck(field && field->m_value == sizes[index] ? 1 : 0);
+            } else if (index == 0) {
+                ui.SetText("指定されたペン幅");
+                ui.Enable(false);
+                ui.SetCheck(0);
+            } else {
+                ui.RemoveItem();
+            }
+        });
+    m_commands.Add(ID_POPUP_CANCEL, [](int) {});
+    m_commands.Add(ID_COLOR_DEPTH_POPUP, [this](int) { TrackDropDownPopup(kColorDepthPopup); });
+    m_commands.Add(
+        ID_DITHERING,
+        [this](int) {
+            bool& dithering = GetEngineSettings().enableDithering;
+            dithering = !dithering;
+            for (int i = 0; i < m_views->GetViewCount(); ++i) {
+                CRuvo2View* view = m_views->GetView(i);
+                if (CImageTool* tool = view->GetTool()) tool->OnDitheringToggled();
+                view->GetImageEditor()->RedrawImage();
+            }
+        },
+        [this](CCmdUI& ui) {
+            const CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
+            const bool indexed = view && view->GetDocument().GetData().GetBitDepth() <= 8;
+            ui.Enable(indexed);
+            ui.SetCheck(indexed && GetEngineSettings().enableDithering ? 1 : 0);
+        });
+    m_commands.AddRange(
+        CToolGroupManager::kFirstCommand, CToolGroupManager::kLastCommand,
+        [this](int id) { m_toolGroups->OnGroupCommand(id, [this](int tool) { SelectToolByCommand(tool, false); }); },
+        [this](CCmdUI& ui) { m_toolGroups->UpdateGroupCommand(ui, GetActiveView() != nullptr); });
+    m_commands.Add(ID_TOOL_BAR_CUSTOMIZE, [this](int) { CustomizeToolBars(); });
+    m_commands.Add(ID_TOOL_GROUP_CUSTOMIZE, [this](int) { CToolGroupCustomizeDlg(*m_toolGroups, this).exec(); });
+    const auto withAddress = [](const std::string& address) {
+        return [address](CCmdUI& ui) { ui.Enable(!address.empty()); };
+    };
+    m_commands.Add(
+        ID_HELP_HOME_PAGE, [](int) { OpenAddress(RUVO2_HOME_PAGE); }, withAddress(RUVO2_HOME_PAGE));
+    m_commands.Add(
+        ID_HELP_MAIL,
+        [](int) { OpenAddress(std::string(RUVO2_AUTHOR_MAIL).empty() ? "" : "mailto:" RUVO2_AUTHOR_MAIL); },
+        withAddress(RUVO2_AUTHOR_MAIL));
+}

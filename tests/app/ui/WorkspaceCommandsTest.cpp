@@ -1,0 +1,323 @@
+// The workspace commands of the main frame: the numbered window list, the
+// pen-width limits and popup list, dithering, the tool groups and the Help
+// menu's addresses.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "AppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/COptionBar.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
+#include "app/CToolGroup.h"
+#include "app/CToolGroupCustomizeDlg.h"
+#include "app/ToolBarCommandTable.h"
+#include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
+#include "core/CommandState.h"
+#include "engine/EngineSettings.h"
+#include "view/CImageTool.h"
+#include "view/ImageToolFactory.h"
+#include "view/OptionBarIds.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kFirstWindow = 33138;
+constexpr int kWider = 33937, kNarrower = 33938, kDithering = 33175;
+
+class WorkspaceCommands : public AppFrameTest {
+protected:
+    CDummyCmdUI State(int id) const {
+        CDummyCmdUI ui(id);
+        frame->GetRouter().Update(ui);
+        return ui;
+    }
+    QMenu* MenuWith(int id) const {
+        // The document menu's, also while no document shows it.
+        for (QMenu* menu : frame->GetMenus(CMainFrame::kMenuDocument))
+            for (QAction* action : menu->actions())
+                if (action->data().toInt() == id) return menu;
+        return nullptr;
+    }
+    // The numbered window items as the opened Window menu shows them.
+    std::vector<QAction*> WindowItems() const {
+        QMenu* menu = MenuWith(kFirstWindow);
+        if (!menu) return {};
+        emit menu->aboutToShow();
+        std::vector<QAction*> items;
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() >= kFirstWindow && action->data().toInt() < kFirstWindow + 16)
+                items.push_back(action);
+        return items;
+    }
+    std::string TrueColourDocument(const std::string& name) const {
+        const std::string path = dir.File(name);
+        CRuvo2Data data;
+        EXPECT_TRUE(data.Create(8, 8, 24, 0, 0, true));
+        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+        return path;
+    }
+    void ChooseFreeCurve() {
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
+        width = frame->GetOptionBar()->GetEditInt(OptionBarIds::kPenSizeEdit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return width->isVisibleTo(frame->GetOptionBar()); }));
+    }
+    CEditInt* width = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WorkspaceCommands, PenWidthListKeepsValidWidthsUpToTwenty) {
+    EXPECT_EQ(CMainFrame::ConvertPenSizeList("3 x 0 101 5 7"), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(CMainFrame::ConvertPenSizeList(" 100  1 -4 2a 99999999999999 1"), (std::vector<int>{100, 1, 1}));
+    std::string many;
+    std::vector<int> first20;
+    for (int i = 1; i <= 25; ++i) {
+        many += std::to_string(i) + " ";
+        if (i <= 20) first20.push_back(i);
+    }
+    EXPECT_EQ(CMainFrame::ConvertPenSizeList(many), first20);
+}
+
+TEST_F(WorkspaceCommands, PenWidthStepsStopAtTheirLimits) {
+    Start({Document("pen.ruv")});
+    ChooseFreeCurve();
+    frame->GetOptionBar()->SetPenSize(100, false);
+    EXPECT_FALSE(State(kWider).m_enabled);
+    EXPECT_TRUE(State(kNarrower).m_enabled);
+    frame->SendCommand(kWider);
+    EXPECT_EQ(width->m_value, 100);
+    frame->GetOptionBar()->SetPenSize(1, false);
+    EXPECT_FALSE(State(kNarrower).m_enabled);
+    frame->SendCommand(kNarrower);
+    EXPECT_EQ(width->m_value, 1);
+    ASSERT_TRUE(frame->SendCommand(kWider));
+    EXPECT_EQ(width->m_value, 2);
+}
+
+TEST_F(WorkspaceCommands, PenWidthPopupListsTheStoredWidths) {
+    Start({Document("pen.ruv")});
+    ChooseFreeCurve();
+    GetEngineSettings().penSizePopupMenu = "4 9";
+    QStringList texts;
+    std::function<void()> pick = [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return void(QTimer::singleShot(10, frame, pick));
+        for (QAction* action : popup->actions())
+            if (!action->isSeparator()) texts << action->text().section(QChar('\t'), 0, 0);
+        for (QAction* action : popup->actions())
+            if (action->data().toInt() == 33944) popup->setActiveAction(action);
+        QTest::keyClick(popup, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, frame, pick);
+    ASSERT_TRUE(frame->SendCommand(33941));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("サイズ編集(&E)..."), QStringLiteral("4"), QStringLiteral("9"),
+                                  QStringLiteral("キャンセル(&X)")}));
+    EXPECT_EQ(width->m_value, 9);
+    EXPECT_TRUE(State(33944).m_checked);
+    EXPECT_FALSE(State(33943).m_checked);
+    GetEngineSettings().penSizePopupMenu.clear();
+    EXPECT_FALSE(State(33943).m_enabled) << "an empty list offers one disabled item";
+}
+
+TEST_F(WorkspaceCommands, WindowMenuNumbersTheFirstSixteenWindows) {
+    Start();
+    std::vector<QAction*> items = WindowItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("指定のウィンドウを表示"));
+    EXPECT_FALSE(items[0]->isEnabled());
+
+    std::vector<std::string> files;
+    for (int i = 0; i < 17; ++i) files.push_back(Document("w" + std::to_string(i) + ".ruv", i));
+    app->OpenFiles(files);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetWindowBar() && WindowItems().size() == 16u; }));
+    items = WindowItems();
+    const std::string keys = "1234567890ABCDEF";
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(items[i]->text().startsWith(QStringLiteral("&") + QChar(keys[i]) + QChar(' '))) << i;
+        EXPECT_TRUE(items[i]->isEnabled());
+    }
+    // The second item activates its window.
+    items[1]->trigger();
+    EXPECT_TRUE(WindowItems()[1]->isChecked());
+    EXPECT_FALSE(WindowItems()[0]->isChecked());
+}
+
+TEST_F(WorkspaceCommands, DitheringOnlyForIndexedImages) {
+    Start({TrueColourDocument("true.ruv")});
+    EXPECT_FALSE(State(kDithering).m_enabled);
+    EXPECT_FALSE(State(kDithering).m_checked);
+    app->OpenFiles({Document("indexed.ruv")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return State(kDithering).m_enabled; }));
+    const bool before = GetEngineSettings().enableDithering;
+    ASSERT_TRUE(frame->SendCommand(kDithering));
+    EXPECT_EQ(GetEngineSettings().enableDithering, !before);
+    EXPECT_EQ(State(kDithering).m_checked, !before);
+    ASSERT_TRUE(frame->SendCommand(kDithering));
+    EXPECT_EQ(GetEngineSettings().enableDithering, before);
+}
+
+TEST_F(WorkspaceCommands, ToolGroupCommandCyclesTheViewsTool) {
+    Start({Document("groups.ruv")});
+    frame->GetToolGroups().GetGroup(0).m_tools = {32889, 32886, 32890};
+    const auto tool = [&] { return ActiveWindow()->GetView().GetTool()->GetToolIndex(); };
+    ASSERT_TRUE(frame->SendCommand(33732));
+    EXPECT_EQ(tool(), ToolIndexFromCommand(32889));
+    ASSERT_TRUE(frame->SendCommand(33732));
+    EXPECT_EQ(tool(), ToolIndexFromCommand(32886));
+    // A tool chosen directly: the group takes up its current tool again.
+    ASSERT_TRUE(frame->SendCommand(32883));
+    ASSERT_TRUE(frame->SendCommand(33732));
+    EXPECT_EQ(tool(), ToolIndexFromCommand(32886));
+    EXPECT_TRUE(State(33734).m_enabled) << "an empty group is still offered";
+}
+
+TEST_F(WorkspaceCommands, HelpAddressesAreDisabledWithoutABuildSetting) {
+    Start();
+    EXPECT_FALSE(State(32941).m_enabled);
+    EXPECT_FALSE(State(32942).m_enabled);
+    EXPECT_TRUE(State(32971).m_enabled);
+}
+
+TEST_F(WorkspaceCommands, ToolGroupDialogKeepsItsGroupsInTheFile) {
+    Start();
+    OnModal<CToolGroupCustomizeDlg>([](CToolGroupCustomizeDlg& dialog) {
+        dialog.AddTool(3);  // 自由曲線
+        dialog.AddTool(4);  // 直線
+        dialog.GetGroupSelector()->setCurrentIndex(2);
+        dialog.AddTool(0);
+        dialog.GetGroupSelector()->setCurrentIndex(0);
+        ASSERT_EQ(dialog.GetGroupList()->count(), 2) << "the first group's tools stayed while another was shown";
+        dialog.GetGroupList()->item(0)->setSelected(true);
+        dialog.DeleteSelected();
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33737));
+    EXPECT_EQ(frame->GetToolGroups().GetGroup(0).m_tools, std::vector<uint16_t>{32886});
+    EXPECT_EQ(frame->GetToolGroups().GetGroup(2).m_tools, std::vector<uint16_t>{32883});
+    CToolGroupManager read;
+    ASSERT_TRUE(read.Load());
+    EXPECT_EQ(read.GetGroup(0).m_tools, std::vector<uint16_t>{32886});
+}
+
+namespace {
+
+std::vector<int> Ids(const QListWidget* list) {
+    std::vector<int> ids;
+    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    return ids;
+}
+
+void SelectRows(QListWidget* list, std::initializer_list<int> rows) {
+    list->clearSelection();
+    for (int row : rows) list->item(row)->setSelected(true);
+}
+
+}  // namespace
+
+TEST_F(WorkspaceCommands, ToolBarDialogInsertsAndMovesSelectedItemsTogether) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextMainFrame, CMainFrame::kMenuDocument, frame);
+    dialog.AddToolBar(*frame->GetToolBar(0));
+    const std::vector<int> before = Ids(dialog.GetBarList());
+    ASSERT_GE(before.size(), 3u);
+    QListWidget* commands = dialog.GetCommandList();
+    ASSERT_GE(commands->count(), 6);
+    SelectRows(commands, {1, 3, 5});
+    dialog.InsertSelectedCommands(1);
+    std::vector<int> expected = before;
+    expected.insert(expected.begin() + 1, {Ids(commands)[1], Ids(commands)[3], Ids(commands)[5]});
+    EXPECT_EQ(Ids(dialog.GetBarList()), expected);
+
+    QListWidget* bar = dialog.GetBarList();
+    const int last = bar->count() - 1;
+    SelectRows(bar, {last - 1, last});
+    dialog.MoveSelectedItems(0);
+    std::vector<int> moved = expected;
+    std::rotate(moved.begin(), moved.end() - 2, moved.end());
+    EXPECT_EQ(Ids(bar), moved);
+    SelectRows(bar, {0, 1});
+    dialog.DeleteSelected();
+    expected.erase(expected.end() - 2, expected.end());
+    EXPECT_EQ(Ids(bar), expected);
+}
+
+TEST_F(WorkspaceCommands, ToolBarDialogRefusesABarOfOnlySeparatorsAndComboBoxes) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextMainFrame, CMainFrame::kMenuDocument, frame);
+    dialog.AddToolBar(*frame->GetToolBar(0));
+    dialog.AddToolBar(*frame->GetToolBar(7));
+    QListWidget* bar = dialog.GetBarList();
+    bar->clear();
+    dialog.GetCategorySelector()->setCurrentIndex(dialog.GetCategorySelector()->count() - 2);  // コンボボックス
+    QListWidget* commands = dialog.GetCommandList();
+    EXPECT_EQ(commands->count(), 8) << "the separator and the main frame's seven combo boxes";
+    SelectRows(commands, {0, 1});
+    dialog.InsertSelectedCommands(0);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "セパレータやコンボボックスを使用する場合、ツールボタンが最低１つは必要です。");
+    bar->clear();
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "an empty bar passes";
+}
+
+TEST_F(WorkspaceCommands, PalettePanelContextOffersItsTwoComboBoxes) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextPalettePanel, 134, frame);
+    dialog.GetCategorySelector()->setCurrentIndex(dialog.GetCategorySelector()->count() - 2);
+    QStringList names;
+    for (int row = 1; row < dialog.GetCommandList()->count(); ++row)
+        names << dialog.GetCommandList()->item(row)->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("編集パレット"), QStringLiteral("近似色検索の色範囲バンク")}));
+}
+
+TEST_F(WorkspaceCommands, CustomisedBarsKeepTheirLayoutFiles) {
+    Start();
+    CRuvo2ToolBar* user = frame->GetToolBar(7);
+    const std::string file = CIniFile::GetSettingsFolder() + user->GetLayoutFileName();
+    // A button for the empty user bar, then its caption alone.
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(7);
+        SelectRows(dialog.GetCommandList(), {1});
+        dialog.InsertSelectedCommands(0);
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(user->GetButtonCount(), 1);
+    EXPECT_TRUE(State(33645).m_enabled);
+
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(7);
+        dialog.GetBarList()->clear();
+        dialog.SetCaption("mine");
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_TRUE(std::filesystem::exists(file)) << "an emptied, renamed bar is written";
+    EXPECT_EQ(user->GetCaption(), "mine");
+    EXPECT_TRUE(user->isHidden());
+    EXPECT_FALSE(State(33645).m_enabled);
+
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(7);
+        dialog.ResetBar();
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a bar back at its defaults has no layout file";
+}
