@@ -231,6 +231,7 @@ private:
     bool CreateWindowBar();
     bool CreateOptionBar();
     void RegisterWindowCommands();
+    void DuplicateActiveDocument();
     CChildFrame* FindFrameOfView(const CRuvo2View& view) const;
     bool CreateToolBars();
     bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key, char letter,
