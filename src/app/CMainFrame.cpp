@@ -221,6 +221,7 @@ void CMainFrame::RestoreState() {
     CToolBarManager::Get().ExchangeBarLock(false);
     CChildFrame::ExchangeMDIMinWidth(false);
     ExchangeAutoMainFrmFocus(false);
+    ExchangeViewWindowSettings(false);
 
     ExchangeFileHistories(false);
     if (m_optionBar) m_optionBar->RefreshFromSettings();
@@ -270,6 +271,7 @@ void CMainFrame::RegisterCommands() {
     RegisterPanelCommands();
     RegisterToolBarCommands();
     RegisterWindowCommands();
+    RegisterWindowPlacementCommands();
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
     RegisterPaletteCommands();
