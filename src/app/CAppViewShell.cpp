@@ -27,7 +27,8 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
       m_selectionOptions(&frame),
       m_selectionInfo(&frame),
       m_canvasSize(&frame),
-      m_textDialog(&frame) {
+      m_textDialog(&frame),
+      m_displayDialogs(&frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;
@@ -54,6 +55,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
     editor.captureOutlines = &GetCaptureSourceMarker();
+    SetViewDisplayDialogs(&m_displayDialogs);
 }
 
 bool CAppViewShell::IsCommandKeyDown(int command) {
@@ -66,6 +68,8 @@ CAppViewShell::~CAppViewShell() {
     if (GetCanvasSizeAsker() == &m_canvasSize) SetCanvasSizeAsker(nullptr);
     if (GetTextMaskRenderer() == &m_textRenderer) SetTextMaskRenderer(nullptr);
     if (GetSelectTextDialog() == &m_textDialog) SetSelectTextDialog(nullptr);
+    if (IViewDisplayDialogs* installed = SetViewDisplayDialogs(nullptr); installed != &m_displayDialogs)
+        SetViewDisplayDialogs(installed);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // other services name are not part of the frame yet; the views go without
 // them.
 #include "app/CSelectionFileDialogs.h"
+#include "app/CViewDisplayDialogs.h"
 #include "core/ChangeNotifications.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
 #include "undo/ui/CSelectionOptionDialogs.h"
@@ -60,5 +61,6 @@ private:
     // The text-shape selection's renderer and style dialog.
     CQtTextMaskRenderer m_textRenderer;
     CSelectTextDialogAsker m_textDialog;
+    CViewDisplayDialogs m_displayDialogs;
     CChangeSubscription m_subscription{this};
 };

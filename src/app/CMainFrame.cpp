@@ -226,6 +226,7 @@ void CMainFrame::RestoreState() {
     CToolBarManager::Get().ExchangeBarLock(false);
     CChildFrame::ExchangeMDIMinWidth(false);
     ExchangeAutoMainFrmFocus(false);
+    ExchangeViewWindowSettings(false);
 
     ExchangeFileHistories(false);
     if (m_optionBar) m_optionBar->RefreshFromSettings();
@@ -275,6 +276,7 @@ void CMainFrame::RegisterCommands() {
     RegisterPanelCommands();
     RegisterToolBarCommands();
     RegisterWindowCommands();
+    RegisterWindowPlacementCommands();
     RegisterHistoryCommands();
     RegisterFloatingPanelCommands();
     RegisterPaletteCommands();

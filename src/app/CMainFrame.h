@@ -245,6 +245,10 @@ private:
     bool CreateWindowBar();
     bool CreateOptionBar();
     void RegisterWindowCommands();
+    void DuplicateActiveDocument();
+    // The remembered window rectangle and placement (CMainFrameWindowPlacement.cpp).
+    void RegisterWindowPlacementCommands();
+    void ExchangeViewWindowSettings(bool save);
     CChildFrame* FindFrameOfView(const CRuvo2View& view) const;
     bool CreateToolBars();
     bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key, char letter,

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <filesystem>
 
 #include "app/CChildFrame.h"
 #include "app/CMDIClientWnd.h"
@@ -36,6 +37,7 @@ enum : int {
     ID_WINDOW_RESTORE = 33893,
     ID_WINDOW_MAXIMIZE = 33894,
     ID_WINDOW_MINIMIZE = 33895,
+    ID_WINDOW_DUPLICATE = 33548,
 };
 enum : int { kPositionPane = 1, kSizePane = 2, kLayerPane = 3, kPagePane = 4, kPalettePane = 5 };
 constexpr int kWindowBarMenu = 22;
@@ -217,6 +219,9 @@ void CMainFrame::RegisterWindowCommands() {
                 if (CChildFrame* active = GetActiveFrame()) (active->*place)();
             },
             withFrame);
+    m_commands.Add(
+        ID_WINDOW_DUPLICATE, [this](int) { DuplicateActiveDocument(); },
+        [this](CCmdUI& ui) { ui.Enable(m_views && m_views->GetActiveView()); });
     // A choice in a window combo box activates that view; the frame takes the focus.
     m_commands.Add(
         CViewComboBox::kControlId,
@@ -232,6 +237,17 @@ void CMainFrame::RegisterWindowCommands() {
             setFocus();
         },
         [this](CCmdUI& ui) { ui.Enable(m_views && m_views->GetViewCount() > 0); });
+}
+
+// A new window on a copy of the active document, named after its file (or
+// its generated name) with "の複製".
+void CMainFrame::DuplicateActiveDocument() {
+    CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
+    if (!view) return;
+    const CRuvo2Doc& document = view->GetDocument();
+    const std::string& path = document.GetPathName();
+    const std::string name = path.empty() ? document.GetDisplayName() : std::filesystem::path(path).stem().string();
+    m_app.OpenDocumentFromData(document.GetData(), name + "の複製");
 }
 
 void CMainFrame::RebuildWindowCombos() {

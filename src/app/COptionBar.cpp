@@ -457,6 +457,7 @@ void COptionBar::SetOptionBarText(int control, const std::u16string& text) {
     CUnicodeString value;
     value.Assign(text.c_str(), int(text.size()));
     if (control == kQuickTextEdit) m_quickTextField->SetTextSilentlyW(value);
+    SetDrawTextField(control, QString::fromStdU16String(text));
 }
 
 bool COptionBar::GetOptionBarComboData(int control, int& value) {

@@ -84,6 +84,9 @@ private:
     // (COptionBarDrawTools.cpp).
     void ConnectDrawToolOptions();
     void ConnectStampOptions();
+    // The text tool's controls (COptionBarDrawText.cpp); true when control is one of its fields.
+    void ConnectDrawTextOptions();
+    bool SetDrawTextField(int control, const QString& value);
     void RefreshDrawToolOptions();
     void ApplyFillSourceRules();
     void EditFillGradation();

@@ -75,6 +75,7 @@ void COptionBar::ConnectDrawToolOptions() {
     connect(static_cast<QPushButton*>(GetControl(kGradationButton)), &QPushButton::clicked, this,
             [this] { EditFillGradation(); });
     ConnectStampOptions();
+    ConnectDrawTextOptions();
 }
 
 // The stamp's random switch (217, its details button 218 enabled with it)

@@ -14,6 +14,7 @@
 #include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
+#include "effects/CImageToolDrawText.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -112,6 +113,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     InstallImageCommandDialogs();
     CImageToolCaptureFrame::Register();
     CImageToolCaptureGroupFrame::Register();
+    CImageToolDrawText::Register();
     RegisterViewFrameSources();
     CAnimationPlayerDlg::LoadSaveInitZoomFixed(false);
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);

@@ -1,5 +1,6 @@
 #include "view/ViewDisplayCommands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/CIniFile.h"
@@ -35,7 +36,12 @@ enum : int {
     kCenter = 34056,
     kPresetFirst = 33526,
     kPresetLast = 33545,
+    kOnionAlphaOther = 33875,
+    kOnionPages = 33885,
+    kPaleAlphaOther = 33987,
 };
+
+IViewDisplayDialogs* g_dialogs = nullptr;
 
 // Onion modes 1 to 7 by command.
 constexpr std::array<std::pair<int, uint8_t>, 7> kOnionModes{
@@ -123,11 +129,44 @@ void SetPaleAlpha(int alpha) {
     });
 }
 
+void AskOnionAlpha() {
+    if (!g_dialogs) return;
+    const std::optional<int> alpha =
+        g_dialogs->AskPercent("オニオンスキンの不透明度", "不透明度 : ", GetOnionskinSettings().alpha);
+    if (alpha) SetOnionAlpha(std::clamp(*alpha, 0, 100));
+}
+
+void AskPaleAlpha() {
+    if (!g_dialogs) return;
+    const std::optional<int> alpha =
+        g_dialogs->AskPercent("編集レイヤ以外の色の濃さ", "濃さ", GetEngineSettings().paleUDLayerAlpha);
+    if (alpha) SetPaleAlpha(std::clamp(*alpha, 0, 100));
+}
+
+void EditOnionPages() {
+    OnionskinSettings edited = GetOnionskinSettings();
+    if (!g_dialogs || !g_dialogs->EditOnionPages(edited)) return;
+    OnionskinSettings& s = GetOnionskinSettings();
+    s.pageCustomBefore = edited.pageCustomBefore;
+    s.pageCustomAfter = edited.pageCustomAfter;
+    s.pageCustomAlphaFade = edited.pageCustomAlphaFade;
+    s.pageCustomAlphaMin = edited.pageCustomAlphaMin;
+    COnionskin::LoadSaveSettings(true);
+    ForEachView([](CImageEditor& engine) {
+        COnionskin* onion = engine.GetOnionskin();
+        if (onion && onion->GetMode() == COnionskin::kModePageCustom) onion->Rebuild(true);
+    });
+}
+
 bool RunOnionCommand(COnionskin& onion, int id) {
     if (const uint8_t* mode = FindPair(kOnionModes, id)) {
         onion.SelectMode(*mode);
     } else if (const int* alpha = FindPair(kOnionAlphas, id)) {
         SetOnionAlpha(*alpha);
+    } else if (id == kOnionAlphaOther) {
+        AskOnionAlpha();
+    } else if (id == kOnionPages) {
+        EditOnionPages();
     } else if (id == kOnionSwitch) {
         onion.SetEnabled(!onion.IsOn());
     } else if (id == kOnionImageChoose) {
@@ -154,6 +193,10 @@ bool UpdateOnionCommand(const COnionskin* onion, CCmdUI& ui) {
         ui.SetCheck(onion && onion->IsOn() ? 1 : 0);
     } else if (id == kOnionImageChoose || id == kOnionImageReload) {
         ui.Enable(mode == 7);
+    } else if (id == kOnionPages) {
+        ui.Enable(mode == COnionskin::kModePageCustom);
+    } else if (id == kOnionAlphaOther) {
+        ui.Enable(true);
     } else if (id == kOnionLoop || id == kOnionSkipUnused) {
         ui.SetCheck(onion && (id == kOnionLoop ? onion->GetLoop() : onion->GetSkipUnused()) ? 1 : 0);
     } else {
@@ -208,13 +251,20 @@ void SwitchZoomOption(CRuvo2View& view, int id) {
 
 }  // namespace
 
+IViewDisplayDialogs* SetViewDisplayDialogs(IViewDisplayDialogs* dialogs) {
+    IViewDisplayDialogs* previous = g_dialogs;
+    g_dialogs = dialogs;
+    return previous;
+}
+
 bool IsViewDisplayCommand(int id) {
     return GridOfCommand(id) >= 0 || id == kGridMaster || id == kGridOfView || id == kActualSizeToggle ||
            id == kAutoWindowSize || id == kClipFloatWnd || id == kOnionSwitch || id == kOnionImageChoose ||
            id == kOnionImageReload || id == kOnionLoop || id == kOnionSkipUnused || id == kPaleSwitch ||
            id == kFitWindow || id == kCenter || FindPair(kOnionModes, id) || FindPair(kOnionAlphas, id) ||
            FindPair(kPaleAlphas, id) || Find(kUnitScrolls, id) || Find(kDotScrolls, id) ||
-           (id >= kPresetFirst && id <= kPresetLast);
+           (id >= kPresetFirst && id <= kPresetLast) || id == kOnionAlphaOther || id == kOnionPages ||
+           id == kPaleAlphaOther;
 }
 
 void CenterViewImage(CRuvo2View& view) {
@@ -239,6 +289,8 @@ void RunViewDisplayCommand(CRuvo2View& view, int id) {
         engine->RedrawImage();
     } else if (const int* pale = FindPair(kPaleAlphas, id)) {
         SetPaleAlpha(*pale);
+    } else if (id == kPaleAlphaOther) {
+        AskPaleAlpha();
     } else if (id == kFitWindow) {
         engine->FitWindowToImage(true, true, nullptr);
     } else if (id == kCenter) {
@@ -279,6 +331,8 @@ void UpdateViewDisplayCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(engine->GetPaleOtherLayers() ? 1 : 0);
     } else if (const int* pale = FindPair(kPaleAlphas, id)) {
         ui.SetCheck(s.paleUDLayerAlpha == *pale ? 1 : 0);
+    } else if (id == kPaleAlphaOther) {
+        ui.Enable(true);
     } else if (id == kFitWindow) {
         ui.Enable(view.IsFrameNormal());
     } else if (id >= kPresetFirst && id <= kPresetLast) {

@@ -6,9 +6,25 @@
 // layers and its density, fitting the window (33741), scrolling by edit
 // unit or by one dot and centring (33551, 33559-33561, 34103-34106, 34056).
 // None is recorded in the history.
+#include <optional>
+#include <string>
+
 #include "platform/CCmdUI.h"
 
 class CRuvo2View;
+struct OnionskinSettings;
+
+// The dialogs of the "その他(&O)..." items (33875, 33987) and of the onion
+// page counts (33885); without them those commands do nothing.
+class IViewDisplayDialogs {
+public:
+    virtual ~IViewDisplayDialogs() = default;
+    // A percentage 0 to 100 starting at value; none: cancelled.
+    virtual std::optional<int> AskPercent(const std::string& title, const std::string& label, int value) = 0;
+    // The page counts, fading and edge opacity; false: cancelled.
+    virtual bool EditOnionPages(OnionskinSettings& settings) = 0;
+};
+IViewDisplayDialogs* SetViewDisplayDialogs(IViewDisplayDialogs* dialogs);
 
 bool IsViewDisplayCommand(int id);
 void RunViewDisplayCommand(CRuvo2View& view, int id);

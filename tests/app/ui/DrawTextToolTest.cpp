@@ -1,0 +1,179 @@
+// The text tool on the real frame: chosen by its command, its preview drawn
+// into the layer follows the mouse over the view widget, a right click fixes
+// it, a click commits it and undo takes it back.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "effects/CDrawTextShareInfo.h"
+#include "effects/CImageToolDrawText.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kWidth = 64, kHeight = 40;
+
+class DrawTextTool : public AppFrameTest {
+protected:
+    std::string Sample(const std::string& name, int seed) {
+        const std::string path = dir.File(name);
+        apptest::WriteSampleDocument(path, kWidth, kHeight, seed);
+        return path;
+    }
+    static std::vector<uint8_t> Pixels(CRuvo2View& view) {
+        const CLayer* layer = view.GetDocument().GetData().GetPage(0)->GetLayer(0);
+        return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
+    }
+    // The pixels that differ from before all lie inside rect.
+    static bool ChangedOnlyInside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                                  const CRect& rect) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = size_t(y) * kWidth + size_t(x);
+                if (before[i] != after[i] && !rect.PtInRect(CPoint(x, y))) return false;
+            }
+        return true;
+    }
+    void MoveTo(CRuvo2ViewWnd& window, int x, int y) {
+        QTest::mouseMove(window.viewport(), Cell(window, x, y));
+        QApplication::processEvents();
+    }
+    void Click(CRuvo2ViewWnd& window, Qt::MouseButton button, int x, int y) {
+        QTest::mousePress(window.viewport(), button, Qt::NoModifier, Cell(window, x, y));
+        QTest::mouseRelease(window.viewport(), button, Qt::NoModifier, Cell(window, x, y));
+        QApplication::processEvents();
+    }
+    CImageToolDrawText* ChooseTextTool(CRuvo2View& view) {
+        EXPECT_TRUE(frame->SendCommand(32896));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolDrawText; }));
+        return dynamic_cast<CImageToolDrawText*>(view.GetTool());
+    }
+    static CDrawTextShareInfo& Share() { return *CImageToolDrawText::GetShareInfo(); }
+};
+
+TEST_F(DrawTextTool, PreviewFollowsIsFixedReRenderedCommittedAndUndone) {
+    Start({Sample("text.ruv", 1)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    const std::vector<uint8_t> blank = Pixels(view);
+    CImageToolDrawText* tool = ChooseTextTool(view);
+    ASSERT_NE(tool, nullptr);
+    tool->OnTextEdited(u"HI");
+    tool->OnSizeChanged(12);
+
+    MoveTo(*window, 20, 20);
+    const CRect first = Share().overlayRect;
+    ASSERT_FALSE(first.IsRectEmpty()) << "the preview follows the cursor";
+    EXPECT_TRUE(first.PtInRect(CPoint(20, 20)));
+    EXPECT_NE(Pixels(view), blank);
+    EXPECT_TRUE(ChangedOnlyInside(blank, Pixels(view), Share().lastDrawnRect));
+
+    MoveTo(*window, 21, 20);
+    CRect moved = first;
+    moved.OffsetRect(1, 0);
+    EXPECT_EQ(Share().overlayRect, moved);
+    EXPECT_TRUE(ChangedOnlyInside(blank, Pixels(view), Share().lastDrawnRect)) << "the old preview is restored";
+
+    Click(*window, Qt::RightButton, 21, 20);
+    EXPECT_TRUE(Share().IsPositionFixed());
+    MoveTo(*window, 40, 30);
+    EXPECT_EQ(Share().overlayRect, moved) << "a fixed preview stays";
+
+    tool->OnTextEdited(u"HIHI");
+    EXPECT_EQ(Share().overlayRect, moved) << "re-rendered only once the edits pause";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Share().overlayRect.Width() > moved.Width(); }));
+    EXPECT_EQ(Share().overlayRect.TopLeft(), moved.TopLeft());
+
+    // The left button commits where the preview was fixed, wherever the cursor is.
+    const CRect drawn = Share().lastDrawnRect;
+    const std::vector<uint8_t> preview = Pixels(view);
+    Click(*window, Qt::LeftButton, 40, 30);
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
+    EXPECT_EQ(Pixels(view), preview);
+    EXPECT_FALSE(Share().IsPositionFixed());
+    EXPECT_TRUE(view.GetUndoRedoList().Undo());
+    EXPECT_EQ(Pixels(view), blank);
+    EXPECT_TRUE(ChangedOnlyInside(blank, preview, drawn));
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(DrawTextTool, TextAtTheBorderIsClippedAndTheCommitKeepsOnlyThat) {
+    Start({Sample("edge.ruv", 1)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    const std::vector<uint8_t> blank = Pixels(view);
+    CImageToolDrawText* tool = ChooseTextTool(view);
+    ASSERT_NE(tool, nullptr);
+    tool->OnTextEdited(u"WIDE");
+    tool->OnSizeChanged(12);
+    MoveTo(*window, kWidth - 1, 1);
+    const CRect placement = Share().overlayRect;
+    const CRect drawn = Share().lastDrawnRect;
+    ASSERT_GT(placement.right, kWidth);
+    EXPECT_EQ(drawn, CRect(placement.left, 0, kWidth, placement.bottom));
+    Click(*window, Qt::LeftButton, kWidth - 1, 1);
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
+    EXPECT_TRUE(ChangedOnlyInside(blank, Pixels(view), drawn));
+    EXPECT_TRUE(view.GetUndoRedoList().Undo());
+    EXPECT_EQ(Pixels(view), blank);
+}
+
+TEST_F(DrawTextTool, EmptyTextRefusesTheClick) {
+    Start({Sample("empty.ruv", 1)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CImageToolDrawText* tool = ChooseTextTool(view);
+    ASSERT_NE(tool, nullptr);
+    tool->OnTextEdited(u"");
+    MoveTo(*window, 10, 10);
+    EXPECT_TRUE(Share().overlayRect.IsRectEmpty());
+    Click(*window, Qt::LeftButton, 10, 10);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "文字列を設定してください。");
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+}
+
+TEST_F(DrawTextTool, MovingIntoAnotherViewMovesThePreviewThere) {
+    Start({Sample("a.ruv", 1), Sample("b.ruv", 2)});
+    QList<QMdiSubWindow*> windows = frame->GetClient()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    auto* first = qobject_cast<CRuvo2ViewWnd*>(static_cast<CChildFrame*>(windows[0])->widget());
+    auto* second = qobject_cast<CRuvo2ViewWnd*>(static_cast<CChildFrame*>(windows[1])->widget());
+    ASSERT_TRUE(first && second);
+    const std::vector<uint8_t> firstBlank = Pixels(first->GetView());
+    frame->GetClient()->setActiveSubWindow(windows[0]);
+    CImageToolDrawText* tool = ChooseTextTool(first->GetView());
+    ASSERT_NE(tool, nullptr);
+    tool->OnTextEdited(u"AB");
+    MoveTo(*first, 20, 20);
+    ASSERT_NE(Pixels(first->GetView()), firstBlank);
+
+    frame->GetClient()->setActiveSubWindow(windows[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->GetView().GetTool()->GetToolIndex() == kToolDrawText; }));
+    const std::vector<uint8_t> secondBlank = Pixels(second->GetView());
+    MoveTo(*second, 30, 20);
+    EXPECT_EQ(Share().showingTool, second->GetView().GetTool());
+    EXPECT_EQ(Pixels(first->GetView()), firstBlank) << "the first layer is restored";
+    EXPECT_NE(Pixels(second->GetView()), secondBlank);
+}
+
+}  // namespace
