@@ -20,8 +20,8 @@ constexpr int kCopyDecimal = 33740, kCopyHtml = 33739, kCopySdk = 33738;
 constexpr int kMaskEnable = 32977, kMaskClear = 33012, kMaskInvert = 33016;
 // The precision commands in the order of CColorPrecision's modes 0 ... 5.
 constexpr int kPrecision[6] = {33183, 33642, 33643, 33858, 34016, 34112};
-constexpr int kRangeUse = 33859, kRangeAdd = 33865, kRangeRemove = 33866, kRangePrevious = 33867,
-              kRangeNext = 33868, kRangeClear = 33863, kRangeInvert = 33862, kRangeFromSelection = 33864;
+constexpr int kRangeUse = 33859, kRangeAdd = 33865, kRangeRemove = 33866, kRangePrevious = 33867, kRangeNext = 33868,
+              kRangeClear = 33863, kRangeInvert = 33862, kRangeFromSelection = 33864;
 
 int PrecisionOf(int id) {
     for (int mode = 0; mode < 6; ++mode)
@@ -60,9 +60,7 @@ bool RunRangeCommand(CPalettePanel& panel, int id) {
         data.AddColorIndexRange();
         MakeRangeCurrent(data, ranges.GetSize() - 1);
         return true;
-    case kRangeRemove:
-        data.RemoveCurrentColorIndexRange();
-        return true;
+    case kRangeRemove: data.RemoveCurrentColorIndexRange(); return true;
     case kRangePrevious: MakeRangeCurrent(data, ranges.GetCurrentIndex() - 1); return true;
     case kRangeNext: MakeRangeCurrent(data, ranges.GetCurrentIndex() + 1); return true;
     case kRangeClear:
@@ -165,8 +163,7 @@ bool UpdatePanelColorCommand(CPalettePanel& panel, CCmdUI& ui) {
     } else if (id == kRangePrevious) {
         ui.Enable(usable && data->GetColorIndexRanges().GetCurrentIndex() > 0);
     } else if (id == kRangeNext) {
-        ui.Enable(usable &&
-                  data->GetColorIndexRanges().GetCurrentIndex() + 1 < data->GetColorIndexRanges().GetSize());
+        ui.Enable(usable && data->GetColorIndexRanges().GetCurrentIndex() + 1 < data->GetColorIndexRanges().GetSize());
     } else if (id == kRangeFromSelection) {
         ui.Enable(usable && HasColorSelection(panel));
     } else {

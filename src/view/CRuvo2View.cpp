@@ -25,8 +25,8 @@
 #include "view/ViewDisplayCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ViewLayerCommands.h"
-#include "view/ViewPlayerCommands.h"
 #include "view/ViewPaletteCommands.h"
+#include "view/ViewPlayerCommands.h"
 #include "view/ZoomFunctions.h"
 
 // A tool may replace itself while it handles a message (a temporary hand

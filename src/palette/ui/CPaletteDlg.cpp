@@ -1,17 +1,19 @@
 #include "palette/ui/CPaletteDlg.h"
 
 #include <QApplication>
-#include <set>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
+#include <set>
 
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "core/CColorIndexRange.h"
 #include "core/CIniFile.h"
-#include "core/CommandState.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandState.h"
+#include "core/ui/CInputOneTextDlg.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/PanelColorCommands.h"
@@ -91,7 +93,7 @@ struct ToolCommand {
 };
 constexpr ToolCommand kToolCommands[] = {{32844, 2, 0}, {32863, 3, 1}, {33878, 4, 1}, {32862, 5, 0}, {32948, 6, 0},
                                          {33860, 7, 2}, {33861, 8, 2}, {33899, 9, 0}, {34071, 10, 0}};
-constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023;
+constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023, kRangeProperty = 33869;
 
 }  // namespace
 
@@ -129,9 +131,9 @@ public:
     bool IsPaletteCommand(int id) const override {
         // The view has its own undo and redo, the frame its palette files and
         // precision; the rest are the panel's own settings and combos.
-        static const std::set<int> kKept{61536, 33074, 33075, 33076, 33334, 33449, 33749, 34110, 34111,
-                                         33310, 211,   33572, 32972, 33745, 33071, 33072, 33073, 33644,
-                                         33183, 33642, 33643, 33858, 34016, 34112};
+        static const std::set<int> kKept{61536, 33074, 33075, 33076, 33334, 33449, 33749, 34110,
+                                         34111, 33310, 211,   33572, 32972, 33745, 33071, 33072,
+                                         33073, 33644, 33183, 33642, 33643, 33858, 34016, 34112};
         return kKept.count(id) == 0 && m_panel.HandlesCommand(id);
     }
     void RunPaletteCommand(int id) override {
@@ -655,6 +657,14 @@ bool CPaletteDlg::OnCommand(int id) {
     case ID_SWAP:
         if (editor) editor->SwapColors();
         return true;
+    case kRangeProperty:
+        if (CColorIndexRange* range =
+                AreColorRangesUsable(m_panel) ? m_panel.GetData()->GetCurrentColorIndexRange() : nullptr) {
+            CInputOneTextDlg dialog("近似色の検索範囲プロパティ", "", "範囲名(&N) :", range->GetName(), 5, this);
+            if (dialog.DoModal() == IDOK) range->SetName(dialog.GetText());
+            UpdateToolBars(-1);
+        }
+        return true;
     case ID_SEARCH:
         if (editor) {
             CPaletteColorSearchDlg dialog(*editor, this);
@@ -725,6 +735,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_REDO: ui.Enable(attached && m_view->GetUndoRedoList().GetRedoCount() > 0); return;
     case ID_SWAP:
     case ID_SEARCH: ui.Enable(attached); return;
+    case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;
     default: break;
     }
     m_updateFellThrough = true;
