@@ -191,6 +191,9 @@ public:
     bool CloseAllWindows(int mode);
     // The clipboard's bitmap, or the layers copied with it, as a new image.
     void PasteIntoNewWindow();
+    // An optimised animated GIF chosen in the file dialog, every frame
+    // restored to a full page, as a new image named "<name>_復元<.ext>".
+    void ImportOptimizedGif();
     // At start: the images open at the last exit, when "RestoreImgFile" is on.
     void OpenLastRunImages();
 

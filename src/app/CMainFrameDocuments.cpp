@@ -3,9 +3,11 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "app/CChildFrame.h"
@@ -27,8 +29,10 @@
 #include "core/PathFunctions.h"
 #include "engine/CDib.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "files/CFileGroup.h"
 #include "files/CSerializerFileGroup.h"
+#include "files/CSerializerImageGif.h"
 #include "files/SerializerFunctions.h"
 #include "files/ui/CGroupOpenFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
@@ -55,6 +59,7 @@ enum : int {
     ID_TWAIN_ACQUIRE = 33575,
     ID_HELP_MANUAL = 32940,
     ID_PASTE_NEW_WINDOW = 33218,
+    ID_IMPORT_OPTIMIZED_GIF = 34115,
 };
 
 constexpr int kThumbnailBox = 90;
@@ -77,6 +82,17 @@ void FillGroupEntry(CRuvo2View& view, bool active, CPositionDlg* navigator, CFil
     entry.m_savedScroll[0] = view.GetSavedScroll().x;
     entry.m_savedScroll[1] = view.GetSavedScroll().y;
     if (navigator) navigator->SaveWorkGroupState(&view, entry.m_navigator);
+    if (const CImageEditor* engine = view.GetImageEditor()) {
+        entry.m_grid = engine->GetGridDisplay() ? 1 : 0;
+        entry.m_display2 = engine->GetPaleOtherLayers() ? 1 : 0;
+        if (const COnionskin* onion = engine->GetOnionskin()) {
+            entry.m_onionSkin = onion->IsOn() ? 1 : 0;
+            entry.m_onionMode = onion->GetMode();
+            entry.m_onionPath = onion->GetImagePath();
+            entry.m_onionWrap = onion->GetLoop() ? 1 : 0;
+            entry.m_onionSkipUnused = onion->GetSkipUnused() ? 1 : 0;
+        }
+    }
     entry.m_currentPage = uint16_t(std::max(0, data.GetCurrentPageIndex()));
     entry.m_pages.clear();
     for (int i = 0; i < data.GetPageCount(); ++i) {
@@ -100,6 +116,12 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     if (CImageEditor* engine = view.GetImageEditor()) {
         if (entry.m_zoom != 0) engine->SetZoom(entry.m_zoom, nullptr, false, true, true, false);
         engine->ScrollTo(entry.m_scroll[0], entry.m_scroll[1], true, false);
+        engine->SetGridDisplay(entry.m_grid != 0);
+        engine->SetPaleOtherLayers(entry.m_display2 != 0);
+        if (COnionskin* onion = engine->GetOnionskin())
+            onion->RestoreState(entry.m_onionSkin != 0, entry.m_onionMode, entry.m_onionPath, entry.m_onionWrap != 0,
+                                entry.m_onionSkipUnused != 0);
+        engine->RedrawImage();
     }
     view.SetSavedZoom(entry.m_savedZoom, CPoint(entry.m_savedScroll[0], entry.m_savedScroll[1]));
     if (navigator) navigator->LoadWorkGroupState(&view, entry.m_navigator);
@@ -184,6 +206,52 @@ std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap
     return data;
 }
 
+namespace {
+
+enum : uint32_t { kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3 };
+// Stored rectangles come from a file: beyond this they are no place on any screen.
+constexpr int32_t kPlacementLimit = 32767;
+
+void PutInt(uint8_t* at, int32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(uint32_t(value) >> (8 * i));
+}
+
+int32_t GetInt(const uint8_t* at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(at[i]) << (8 * i);
+    return int32_t(value);
+}
+
+}  // namespace
+
+void StoreWindowPlacement(const QMdiSubWindow& window, uint8_t* placement) {
+    std::memset(placement, 0, CFileGroupData::kPlacementSize);
+    PutInt(placement, int32_t(CFileGroupData::kPlacementSize));
+    PutInt(placement + 8, window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal);
+    const QRect r = window.geometry();
+    PutInt(placement + 28, r.left());
+    PutInt(placement + 32, r.top());
+    PutInt(placement + 36, r.left() + r.width());
+    PutInt(placement + 40, r.top() + r.height());
+}
+
+bool ApplyWindowPlacement(QMdiSubWindow& window, const uint8_t* placement) {
+    const int32_t left = GetInt(placement + 28), top = GetInt(placement + 32);
+    const int32_t right = GetInt(placement + 36), bottom = GetInt(placement + 40);
+    const auto inRange = [](int32_t v) { return v >= -kPlacementLimit && v <= kPlacementLimit; };
+    if (GetInt(placement) != int32_t(CFileGroupData::kPlacementSize) || right <= left || bottom <= top ||
+        !inRange(left) || !inRange(top) || !inRange(right) || !inRange(bottom))
+        return false;
+    const uint32_t show = uint32_t(GetInt(placement + 8));
+    if (window.isMaximized() || window.isMinimized()) window.showNormal();
+    window.setGeometry(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    if (show == kShowMaximized)
+        window.showMaximized();
+    else if (show == kShowMinimized)
+        window.showMinimized();
+    return true;
+}
+
 void CMainFrame::PasteIntoNewWindow() {
     CClipboard clipboard;
     if (!clipboard.Open()) {
@@ -212,6 +280,25 @@ void CMainFrame::PasteIntoNewWindow() {
     clipboard.Close();
     if (std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, layers, drawColor, backColor))
         m_app.OpenDocumentFromData(*data, {});
+}
+
+void CMainFrame::ImportOptimizedGif() {
+    const CIniFile ini("Dialog\\Image\\ImportAnimeGif.ini");
+    CRuvo2FileDialog dialog(this);
+    CSerializerList formats;
+    formats.Add(std::make_unique<CSerializerImageGif>());
+    dialog.SetFormats(&formats);
+    if (!RunFromStoredFolder(dialog, ini)) return;
+    const std::filesystem::path path(dialog.GetPathName());
+    CRuvo2Data data;
+    BeginWaitCursor();
+    const bool restored = RestoreOptimizedGif(data, path.string());
+    EndWaitCursor();
+    if (!restored) {
+        AfxMessageBox("インポートに失敗しました。", MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_app.OpenDocumentFromData(data, path.stem().string() + "_復元" + path.extension().string());
 }
 
 void CMainFrame::RegisterDocumentCommands() {
@@ -245,6 +332,7 @@ void CMainFrame::RegisterDocumentCommands() {
             CClipboard clipboard;
             ui.Enable(clipboard.IsFormatAvailable(ClipboardFormatDib()));
         });
+    m_commands.Add(ID_IMPORT_OPTIMIZED_GIF, [this](int) { ImportOptimizedGif(); });
     m_commands.Add(ID_HELP_MANUAL, [](int) { OpenWithShell(GetExeFolder() + "Ruvo2.chm"); });
 }
 
@@ -303,6 +391,8 @@ bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool 
         if (view.GetDocument().GetPathName().empty()) continue;
         auto entry = std::make_unique<CFileGroupData>();
         FillGroupEntry(view, &view == activeView, m_position, *entry);
+        for (CChildFrame* child : m_template.GetFrames(view.GetDocument()))
+            if (ViewOfFrame(child) == &view) StoreWindowPlacement(*child, entry->m_placement);
         group.m_entries.push_back(std::move(entry));
     }
     if (m_captureFrame) {
@@ -334,7 +424,11 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         const std::vector<CChildFrame*> frames = m_template.GetFrames(*document);
         CRuvo2View* view = frames.empty() ? nullptr : ViewOfFrame(frames.front());
         // A member that was open already keeps its own state.
-        if (view && m_template.GetDocuments().size() > before) ApplyGroupEntry(*view, *entry, m_position);
+        if (view && m_template.GetDocuments().size() > before) {
+            // The zoom may fit the window to the image; the stored place wins.
+            ApplyGroupEntry(*view, *entry, m_position);
+            ApplyWindowPlacement(*frames.front(), entry->m_placement);
+        }
         if (view && entry->m_active) activate = view;
     }
     if (activate) ActivateView(*activate);

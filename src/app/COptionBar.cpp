@@ -90,6 +90,8 @@ const std::map<int, const char*>& Captions() {
         {206, "詳細設定(&S)"},
         {193, "詳細設定(&S)..."},
         {218, "詳細設定(&S)"},
+        {186, "決定"},
+        {187, "キャンセル"},
     };
     return captions;
 }

@@ -24,6 +24,7 @@
 #include "view/CStampShareInfo.h"
 #include "view/ImageToolSettings.h"
 #include "view/OptionBarIds.h"
+#include "view/ui/CStampRandomEffectDlg.h"
 
 using namespace OptionBarIds;
 
@@ -86,6 +87,11 @@ void COptionBar::ConnectStampOptions() {
         if (CImageToolStamp* tool = stamp()) tool->OnRandomEffectToggled(on);
     });
     GetControl(218)->setEnabled(random->isChecked());
+    connect(static_cast<QPushButton*>(GetControl(218)), &QPushButton::clicked, this, [this, stamp] {
+        CStampRandomEffectDlg dialog(window());
+        if (dialog.exec() != QDialog::Accepted) return;
+        if (CImageToolStamp* tool = stamp()) tool->RefreshStamp();
+    });
     for (int id : {224, 225}) {
         connect(static_cast<QCheckBox*>(GetControl(id)), &QCheckBox::clicked, this, [stamp, id](bool on) {
             (id == 224 ? GetStampFlips().horizontal : GetStampFlips().vertical) = on;

@@ -9,6 +9,7 @@
 
 class CRuvo2Data;
 class QImage;
+class QMdiSubWindow;
 
 // The work group's picture of the main window: 24-bit, fitted into 90 x 90
 // without enlarging, each pixel the average of the area it covers; null for
@@ -25,3 +26,11 @@ bool OpenWithShell(const std::string& path);
 std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap,
                                                        const std::vector<std::vector<uint8_t>>& layers,
                                                        uint32_t drawColor, uint32_t backColor);
+// A child window's place as the 44 bytes of a work-group entry (byte count,
+// flags, show state 1 normal / 2 minimised / 3 maximised, two unused corners,
+// the rectangle in the client area); a maximised or minimised window keeps
+// the rectangle it has.
+void StoreWindowPlacement(const QMdiSubWindow& window, uint8_t* placement);
+// Puts a stored place back; false, window untouched, for bytes that hold
+// none (an entry without a place or with an empty rectangle).
+bool ApplyWindowPlacement(QMdiSubWindow& window, const uint8_t* placement);

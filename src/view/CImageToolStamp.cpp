@@ -307,7 +307,10 @@ void CImageToolStamp::StampAtPreview() {
 void CImageToolStamp::OnLButtonUp(const ToolMouseEvent&) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
-    if (m_pending) GetView()->GetUndoRedoList().Execute(std::move(m_pending), true);
+    if (!m_pending) return;
+    GetView()->GetUndoRedoList().Execute(std::move(m_pending), true);
+    // A new turn and colour shift for the next copy.
+    if (GetShareInfo() && GetShareInfo()->randomOn) RefreshStamp();
 }
 
 void CImageToolStamp::TakeBackPending() {

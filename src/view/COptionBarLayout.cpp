@@ -43,7 +43,7 @@ const std::map<int, TemplateEntry>& TemplateTable() {
         {33089, {K::Check, 55, 10}},  {33154, {K::Check, 46, 10}}, {33172, {K::Label, 35, 8}},
         {33173, {K::List, 45, 75}},   {33188, {K::Label, 16, 8}},  {33187, {K::Edit, 30, 13}},
         {33189, {K::UpDown, 9, 13}},  {33190, {K::Label, 29, 8}},  {33191, {K::List, 56, 115}},
-        {33192, {K::Button, 30, 16}},
+        {33192, {K::Button, 30, 16}}, {186, {K::Button, 30, 16}},  {187, {K::Button, 40, 16}},
     };
     return table;
 }

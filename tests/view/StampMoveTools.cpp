@@ -2,6 +2,8 @@
 // real engine and undo manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ViewHarness.h"
 #include "core/CImageSelection.h"
 #include "undo/CUndoRedoImageSelection.h"
@@ -22,6 +24,8 @@ class StampMoveTest : public ViewTest {
 protected:
     void TearDown() override {
         GetStampFlips() = StampFlips();
+        GetStampRandomSettings() = StampRandomSettings();
+        SetStampRandomSource(nullptr);
         ViewTest::TearDown();
     }
 
@@ -226,6 +230,39 @@ TEST_F(StampMoveTest, FlipsTurnTheStampImageAndMask) {
     const std::vector<uint8_t> stamped = Pixels(v);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) ASSERT_EQ(At3(stamped, 16, x, y), At3(before, 16, 15 - x, 15 - y));
+}
+
+TEST_F(StampMoveTest, RandomEffectTurnsTheStampAnewAfterEveryCopy) {
+    HarnessView& v = OpenPage(48, 48);
+    const std::vector<uint8_t> before = Pixels(v);
+    Select(v, CRect(2, 2, 12, 6));
+    Choose(33231);
+    StampRandomSettings& random = GetStampRandomSettings();
+    random.switches = StampRandomSettings::kRotate;
+    random.rotate.Set(90, 0);
+    random.rotateInterpolating = false;
+    std::vector<int> angles{90, 0, 90};
+    SetStampRandomSource([&angles, i = size_t(0)]() mutable { return angles[std::min(i++, angles.size() - 1)]; });
+    auto& stamp = static_cast<CImageToolStamp&>(v.Tool());
+    stamp.OnRandomEffectToggled(true);
+    CStampShareInfo* share = CImageToolStamp::GetShareInfo();
+    EXPECT_EQ(share->GetStampSize(), CSize(20, 26));
+    const int steps = Steps(v);
+    Click(v, {24, 24});
+    EXPECT_EQ(Steps(v), steps + 1);
+    EXPECT_EQ(share->GetStampSize(), CSize(10, 4));  // the next copy drew 0 degrees
+    // The turned copy: the source's ten pixels of row 2 now stand in one column.
+    const std::vector<uint8_t> stamped = Pixels(v);
+    int found = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (At3(stamped, 48, x, y) != At3(before, 48, x, y)) ++found;
+    EXPECT_GT(found, 30);
+    Click(v, {24, 24});
+    EXPECT_EQ(share->GetStampSize(), CSize(20, 26));
+    v.view.OnEditUndo();
+    v.view.OnEditUndo();
+    EXPECT_EQ(Steps(v), steps);
 }
 
 TEST_F(StampMoveTest, MoveWithoutSelectionMovesTheWholeLayerAsOneStep) {

@@ -2,19 +2,28 @@
 // used with the mouse on the view widget, and Ctrl+Z taking every step back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/COptionBar.h"
 #include "core/CImageSelection.h"
+#include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolStamp.h"
 #include "view/CRuvo2View.h"
+#include "view/CStampShareInfo.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CStampRandomEffectDlg.h"
 
 namespace {
 
@@ -74,6 +83,61 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
     EXPECT_EQ(Pixels(document), blank);
     EXPECT_FALSE(document.GetData().GetPage(0)->GetLayer(0)->GetSelection().HasMask());
     EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(StampMoveApp, RandomEffectDetailsOpenFromTheOptionBarWhileTheSwitchIsOn) {
+    Start({Document("stamp.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    ASSERT_TRUE(frame->SendCommand(33231));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    COptionBar* bar = frame->GetOptionBar();
+    auto* random = static_cast<QCheckBox*>(bar->GetControl(217));
+    auto* details = static_cast<QPushButton*>(bar->GetControl(218));
+    ASSERT_TRUE(random->isVisibleTo(bar) && details->isVisibleTo(bar));
+    EXPECT_FALSE(details->isEnabled());
+    QTest::mouseClick(random, Qt::LeftButton, {}, QPoint(5, random->height() / 2));
+    ASSERT_TRUE(CImageToolStamp::GetShareInfo()->randomOn);
+    ASSERT_TRUE(details->isEnabled());
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CStampRandomEffectDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        QTest::mouseClick(dialog->RowCheck(CStampRandomEffectDlg::kRotate), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(details, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetStampRandomSettings().switches, 0);
+    EXPECT_EQ(CIniFile("ImageTool\\Stamp.ini").GetInt("Random", "Switch", -1), 0);
+    GetStampRandomSettings() = StampRandomSettings();
+}
+
+TEST_F(StampMoveApp, StretchRotateKeepsItsDecideAndCancelButtonsHiddenAndInert) {
+    Start({Document("stamp.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    const std::vector<uint8_t> before = Pixels(document);
+    ASSERT_TRUE(frame->SendCommand(32949));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == 22; }));
+    COptionBar* bar = frame->GetOptionBar();
+    EXPECT_TRUE(bar->GetControl(181)->isVisibleTo(bar));
+    for (const auto& [id, tip] : {std::pair{186, "決定します"}, std::pair{187, "処理をキャンセルします"}}) {
+        auto* button = qobject_cast<QPushButton*>(bar->GetControl(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->isVisibleTo(bar)) << id;
+        EXPECT_TRUE(button->isEnabled()) << id;
+        EXPECT_EQ(button->toolTip(), QString(tip));
+        button->click();
+    }
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+    EXPECT_EQ(Pixels(document), before);
+    EXPECT_EQ(view.GetTool()->GetToolIndex(), 22);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
+#include "engine/COnionskin.h"
 #include "files/CFileGroup.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "view/CRuvo2ViewManager.h"
@@ -77,11 +78,25 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     const int zoom = viewA.GetImageEditor()->GetZoom();
     const int scrollX = viewA.GetImageEditor()->GetHScroll().position;
     const int scrollY = viewA.GetImageEditor()->GetVScroll().position;
+    CImageEditor& engineA = *viewA.GetImageEditor();
+    engineA.SetGridDisplay(!engineA.GetGridDisplay());
+    const bool grid = engineA.GetGridDisplay();
+    engineA.SetPaleOtherLayers(true);
+    engineA.GetOnionskin()->SelectMode(COnionskin::kModePageAfter);
+    engineA.GetOnionskin()->SetLoop(true);
+    ASSERT_TRUE(engineA.GetOnionskin()->IsOn());
+    CChildFrame* childA = Template().GetFrames(*a).front();
+    childA->showNormal();
+    childA->setGeometry(17, 23, 210, 160);
     ASSERT_NE(Open(second), nullptr);
     CRuvo2Data untitled;
     ASSERT_TRUE(untitled.Create(8, 8, 8, 16, 0, true));
     ASSERT_NE(app->OpenDocumentFromData(untitled, {}), nullptr);
     ASSERT_EQ(Template().GetDocuments().size(), 3u);
+    CChildFrame* childB = Template().GetFrames(*Template().FindDocument(second)).front();
+    childB->showMaximized();
+    ASSERT_TRUE(childB->isMaximized());
+    ASSERT_FALSE(childA->isMaximized());
 
     ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), true, true));
     CFileGroup group;
@@ -105,6 +120,18 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     EXPECT_EQ(view.GetImageEditor()->GetZoom(), zoom);
     EXPECT_EQ(view.GetImageEditor()->GetHScroll().position, scrollX);
     EXPECT_EQ(view.GetImageEditor()->GetVScroll().position, scrollY);
+    EXPECT_EQ(view.GetImageEditor()->GetGridDisplay(), grid);
+    EXPECT_TRUE(view.GetImageEditor()->GetPaleOtherLayers());
+    const COnionskin& onion = *view.GetImageEditor()->GetOnionskin();
+    EXPECT_TRUE(onion.IsOn());
+    EXPECT_EQ(onion.GetMode(), COnionskin::kModePageAfter);
+    EXPECT_TRUE(onion.GetLoop());
+    EXPECT_FALSE(onion.GetSkipUnused());
+    CChildFrame* reopened = Template().GetFrames(*Template().FindDocument(second)).front();
+    EXPECT_TRUE(reopened->isMaximized());
+    reopened->showNormal();
+    EXPECT_FALSE(Template().GetFrames(*back).front()->isMaximized());
+    EXPECT_EQ(Template().GetFrames(*back).front()->geometry(), QRect(17, 23, 210, 160));
     EXPECT_FALSE(back->IsModified());
     EXPECT_TRUE(host.boxes.empty());
 }
