@@ -290,9 +290,12 @@ void CPalettePanel::NotifyColorsChanged(bool live, bool refreshControls, bool re
     CPaletteEditor* editor = GetPaletteEditor();
     if (!editor) return;
     if (!IsIndexedImage()) {
+        m_window.NotifyToolColorsChanged(live, refreshControls, redrawImage);
         if (!live) editor->RedrawMarkersAndFrames();
         return;
     }
+    MarkEffectTableDirty();
+    m_window.NotifyToolColorsChanged(live, refreshControls, redrawImage);
     CImageEditor* engine = m_view->GetImageEditor();
     if (redrawImage && engine) engine->RedrawImage();
     if (refreshControls) editor->UpdateColorControls();
@@ -302,7 +305,16 @@ void CPalettePanel::NotifyColorsChanged(bool live, bool refreshControls, bool re
     }
 }
 
-void CPalettePanel::NotifyDrawColorChanged() {}
+void CPalettePanel::NotifyDrawColorChanged() {
+    if (!m_view) return;
+    const CImageEditor* engine = m_view->GetImageEditor();
+    if (IsIndexedImage() && engine && engine->GetEffectiveEffect() == 6) MarkEffectTableDirty();
+    m_window.RebuildToolPreview();
+}
+
+void CPalettePanel::MarkEffectTableDirty() {
+    if (CImageEditor* engine = m_view ? m_view->GetImageEditor() : nullptr) engine->m_effectTableDirty = true;
+}
 
 void CPalettePanel::RefreshAfterEditPalette(bool redrawImage) {
     if (CImageEditor* engine = m_view->GetImageEditor()) engine->BindCurrentLayer();

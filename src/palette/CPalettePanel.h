@@ -144,6 +144,9 @@ public:
     virtual int GetBarMaximum(int bar) = 0;
     // The value the row's field showed.
     virtual int GetFieldValue(int bar) = 0;
+    // The attached view's current tool: the palette or the draw colour changed.
+    virtual void NotifyToolColorsChanged(bool /*live*/, bool /*refreshControls*/, bool /*redrawImage*/) {}
+    virtual void RebuildToolPreview() {}
 };
 
 class CPalettePanel : public IPalettePanel, public IPaletteListNotify {
@@ -168,6 +171,9 @@ public:
     // Executes and records through the attached view's undo manager.
     bool RunCommand(std::unique_ptr<CUndoRedoCommand> command, bool showErrors);
     void NotifyColorsChanged(bool live, bool refreshControls, bool redrawImage);
+    // The attached engine builds its effect table again before it next draws.
+    void MarkEffectTableDirty();
+    void ShowMessage(const std::string& text) { m_window.ShowMessage(text); }
     std::string GetCaption() const;
     void FillPaletteTabs();
     void SelectPaletteTab(int index);

@@ -25,6 +25,7 @@
 #include "view/ViewDisplayCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ViewLayerCommands.h"
+#include "view/ViewPaletteCommands.h"
 #include "view/ViewPlayerCommands.h"
 #include "view/ZoomFunctions.h"
 
@@ -343,6 +344,22 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
 
 // ---- Commands ----
 
+namespace {
+
+bool IsForwardedPaletteCommand(int id) {
+    const IViewPaletteCommands* palette = GetViewPaletteCommands();
+    return palette && palette->IsPaletteCommand(id);
+}
+
+// The view's own ids the palette panel never takes over.
+bool IsOwnPlainCommand(int id) {
+    using V = CRuvo2View;
+    return id == V::ID_EDIT_UNDO || id == V::ID_EDIT_REDO || id == V::ID_VIEW_ZOOMIN || id == V::ID_VIEW_ZOOMOUT ||
+           id == V::ID_VIEW_ZOOM_COMBO || (id >= V::ID_VIEW_ZOOM_FIRST && id <= V::ID_VIEW_ZOOM_LAST);
+}
+
+}  // namespace
+
 bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) return true;
@@ -350,7 +367,7 @@ bool CRuvo2View::HasCommand(int id) const {
     return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
            id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) ||
            IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id) ||
-           IsViewDisplayCommand(id) || IsToneCommand(id);
+           IsViewDisplayCommand(id) || IsToneCommand(id) || IsForwardedPaletteCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {
@@ -388,6 +405,10 @@ bool CRuvo2View::OnCommand(int id) {
     }
     if (IsToneCommand(id)) {
         RunToneCommand(GetImageTone(), id);
+        return true;
+    }
+    if (IsForwardedPaletteCommand(id) && !IsOwnPlainCommand(id)) {
+        GetViewPaletteCommands()->RunPaletteCommand(id);
         return true;
     }
     if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
@@ -463,6 +484,10 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
     }
     if (IsToneCommand(ui.m_nID)) {
         UpdateToneCommand(GetImageTone(), ui);
+        return true;
+    }
+    if (IsForwardedPaletteCommand(int(ui.m_nID)) && !IsOwnPlainCommand(int(ui.m_nID))) {
+        GetViewPaletteCommands()->UpdatePaletteCommand(ui);
         return true;
     }
     if (ui.m_nID == ID_EDIT_UNDO || ui.m_nID == ID_EDIT_REDO) {

@@ -7,13 +7,19 @@
 
 #include "../undo/UndoTestView.h"
 #include "TestFiles.h"
+#include "core/CColorIndexRange.h"
 #include "core/CIniFile.h"
+#include "core/CommandState.h"
 #include "engine/CDibSection24Bit.h"
 #include "engine/CDibSection8Bit.h"
 #include "engine/EditorServices.h"
+#include "engine/EngineSettings.h"
 #include "palette/CPaletteDBColorWnd.h"
 #include "palette/CPalettePanel.h"
 #include "palette/PaletteColorSearch.h"
+#include "palette/PanelColorCommands.h"
+#include "platform/Clipboard.h"
+#include "platform/StandardClipboardFormats.h"
 
 namespace {
 
@@ -404,6 +410,110 @@ TEST_F(PalettePanelTest, PaletteListCommandsRunThroughTheUndoManager) {
     ASSERT_TRUE(panel.RunPanelCommand(34025));
     EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 0) << "from 1 back to 0";
     EXPECT_FALSE(panel.RunPanelCommand(12345));
+}
+
+TEST_F(PalettePanelTest, DrawColourCopiesAsTextAlwaysDecimal) {
+    panel.AttachView(&view);
+    panel.Settings().rgbiHex = true;
+    uint8_t* color = Palette().GetColor(view.paletteEditor->GetDrawIndex());
+    color[0] = 255, color[1] = 171, color[2] = 10;
+    const std::pair<int, std::string> cases[] = {
+        {33740, "10, 171, 255"}, {33739, "#0AABFF"}, {33738, "RGB(10, 171, 255)"}};
+    for (const auto& [id, text] : cases) {
+        ASSERT_TRUE(RunPanelColorCommand(panel, id).handled);
+        ASSERT_TRUE(Clipboard().Open());
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(Clipboard().GetData(kClipboardTextName, bytes));
+        Clipboard().Close();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    }
+    EXPECT_EQ(Rows(), 0);
+    ASSERT_TRUE(Clipboard().Open());
+    RunPanelColorCommand(panel, 33740);
+    Clipboard().Close();
+    EXPECT_EQ(window.messages, std::vector<std::string>{"クリップボードのオープンに失敗しました。"});
+}
+
+TEST_F(PalettePanelTest, MaskCommandsRecordNothingAndNeedAnIndexedImage) {
+    CDummyCmdUI ui(33016);
+    UpdatePanelColorCommand(panel, ui);
+    EXPECT_FALSE(ui.m_enabled) << "detached";
+    panel.AttachView(&view);
+    Palette().GetMask()[4] = 1;
+    ASSERT_TRUE(RunPanelColorCommand(panel, 33016).handled);
+    EXPECT_EQ(Palette().GetMask()[4], 0);
+    EXPECT_EQ(Palette().GetMask()[5], 1);
+    RunPanelColorCommand(panel, 33012);
+    EXPECT_EQ(Palette().GetMask()[5], 0);
+    EXPECT_EQ(Rows(), 0);
+    const bool before = GetEngineSettings().enableColorMask;
+    RunPanelColorCommand(panel, 32977);
+    CDummyCmdUI toggle(32977);
+    UpdatePanelColorCommand(panel, toggle);
+    EXPECT_EQ(toggle.m_checked, !before);
+    GetEngineSettings().enableColorMask = before;
+}
+
+TEST_F(PalettePanelTest, PrecisionCommandIsOneStepAndChecksTheMode) {
+    panel.AttachView(&view);
+    ASSERT_TRUE(RunPanelColorCommand(panel, 33642).handled);
+    EXPECT_EQ(view.data.GetColorPrecision().GetMode(), 1);
+    EXPECT_EQ(Rows(), 1);
+    CDummyCmdUI ui(33642);
+    UpdatePanelColorCommand(panel, ui);
+    EXPECT_TRUE(ui.m_enabled);
+    EXPECT_TRUE(ui.m_checked);
+    RunPanelColorCommand(panel, 34112);
+    EXPECT_EQ(view.data.GetColorPrecision().GetMode(), 5) << "3:3:3 is code 5";
+}
+
+TEST_F(PalettePanelTest, ColourRangeCommands) {
+    panel.AttachView(&view);
+    auto enabled = [this](int id) {
+        CDummyCmdUI ui(id);
+        UpdatePanelColorCommand(panel, ui);
+        return ui.m_enabled;
+    };
+    EXPECT_FALSE(enabled(33865)) << "ranges off";
+    CBaseDataPtrArray& ranges = view.data.GetColorIndexRanges();
+    ASSERT_TRUE(RunPanelColorCommand(panel, 33859).rangesChanged);
+    EXPECT_TRUE(view.data.GetUseColorIndexRanges());
+    ASSERT_EQ(ranges.GetSize(), 1) << "turning ranges on adds one when there is none";
+    EXPECT_TRUE(AreColorRangesUsable(panel));
+    EXPECT_FALSE(enabled(33867));
+    RunPanelColorCommand(panel, 33865);
+    ASSERT_EQ(ranges.GetSize(), 2);
+    EXPECT_EQ(ranges.GetCurrentIndex(), 1);
+    EXPECT_FALSE(enabled(33868));
+    RunPanelColorCommand(panel, 33867);
+    EXPECT_EQ(ranges.GetCurrentIndex(), 0);
+    CColorIndexRange* range = view.data.GetCurrentColorIndexRange();
+    RunPanelColorCommand(panel, 33862);
+    EXPECT_EQ(range->GetMarks()[7], 0) << "inverted";
+    RunPanelColorCommand(panel, 33863);
+    EXPECT_EQ(range->GetMarks()[7], 1) << "cleared";
+    EXPECT_FALSE(enabled(33864)) << "no colour selection";
+    RunPanelColorCommand(panel, 33866);
+    EXPECT_EQ(ranges.GetSize(), 1);
+    RunPanelColorCommand(panel, 33859);
+    EXPECT_FALSE(AreColorRangesUsable(panel));
+    EXPECT_EQ(Rows(), 0) << "range commands are not recorded";
+    EXPECT_FALSE(RunPanelColorCommand(panel, 12345).handled);
+}
+
+TEST_F(PalettePanelTest, ColourChangesMarkTheEffectTableDirty) {
+    panel.AttachView(&view);
+    CImageEditor& engine = *view.GetImageEditor();
+    engine.m_effectTableDirty = false;
+    panel.NotifyDrawColorChanged();
+    EXPECT_FALSE(engine.m_effectTableDirty) << "no colour-dependent effect";
+    engine.m_penEffect = 6;
+    panel.NotifyDrawColorChanged();
+    EXPECT_TRUE(engine.m_effectTableDirty);
+    engine.m_penEffect = 0;
+    engine.m_effectTableDirty = false;
+    panel.NotifyColorsChanged(true, false, false);
+    EXPECT_TRUE(engine.m_effectTableDirty);
 }
 
 }  // namespace

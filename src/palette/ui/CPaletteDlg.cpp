@@ -5,16 +5,21 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
+#include <set>
 
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "core/CColorIndexRange.h"
 #include "core/CColorSelection.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CommandState.h"
+#include "core/ui/CInputOneTextDlg.h"
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/PaletteColorCommands.h"
+#include "palette/PanelColorCommands.h"
 #include "palette/ui/CColorEffectDialogs.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
@@ -22,7 +27,9 @@
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/ViewPaletteCommands.h"
 
 namespace {
 
@@ -90,7 +97,7 @@ struct ToolCommand {
 };
 constexpr ToolCommand kToolCommands[] = {{32844, 2, 0}, {32863, 3, 1}, {33878, 4, 1}, {32862, 5, 0}, {32948, 6, 0},
                                          {33860, 7, 2}, {33861, 8, 2}, {33899, 9, 0}, {34071, 10, 0}};
-constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023;
+constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023, kRangeProperty = 33869;
 
 }  // namespace
 
@@ -118,6 +125,29 @@ public:
 
 private:
     CPaletteGridPanel& m_grid;
+};
+
+// The palette commands of the main menu and the keys, handed on by the view.
+class CPaletteDlg::ViewCommands : public IViewPaletteCommands {
+public:
+    explicit ViewCommands(CPaletteDlg& panel) : m_panel(panel) {}
+
+    bool IsPaletteCommand(int id) const override {
+        // The view has its own undo and redo, the frame its palette files and
+        // precision; the rest are the panel's own settings and combos.
+        static const std::set<int> kKept{61536, 33074, 33075, 33076, 33334, 33449, 33749, 34110,
+                                         34111, 33310, 211,   33572, 32972, 33745, 33071, 33072,
+                                         33073, 33644, 33183, 33642, 33643, 33858, 34016, 34112};
+        return kKept.count(id) == 0 && m_panel.HandlesCommand(id);
+    }
+    void RunPaletteCommand(int id) override {
+        m_panel.OnCommand(id);
+        m_panel.UpdateToolBars(-1);
+    }
+    void UpdatePaletteCommand(CCmdUI& ui) override { m_panel.UpdateCommandUI(ui); }
+
+private:
+    CPaletteDlg& m_panel;
 };
 
 CPaletteDlg* CPaletteDlg::GetInstance() { return g_instance; }
@@ -171,12 +201,24 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     m_panel.DetachView();
     SetInitialised();
     LayoutChildren(false);
-    if (!g_instance) g_instance = this;
+    if (!g_instance) {
+        g_instance = this;
+        m_viewCommands = std::make_unique<ViewCommands>(*this);
+        SetViewPaletteCommands(m_viewCommands.get());
+    }
+}
+
+bool CPaletteDlg::HandlesCommand(int id) {
+    CDummyCmdUI ui(id);
+    m_updateFellThrough = false;
+    UpdateCommandUI(ui);
+    return !m_updateFellThrough;
 }
 
 CPaletteDlg::~CPaletteDlg() {
     m_commentTimer.stop();
     if (g_instance != this) return;
+    if (GetViewPaletteCommands() == m_viewCommands.get()) SetViewPaletteCommands(nullptr);
     g_instance = nullptr;
     PaletteComboSync() = nullptr;
 }
@@ -473,6 +515,23 @@ int CPaletteDlg::GetBarMaximum(int bar) { return m_bars[size_t(bar)]->maximum; }
 
 int CPaletteDlg::GetFieldValue(int bar) { return m_fields[size_t(bar)]->m_value; }
 
+void CPaletteDlg::NotifyToolColorsChanged(bool live, bool refreshControls, bool redrawImage) {
+    if (CImageTool* tool = m_view ? m_view->GetTool() : nullptr)
+        tool->OnColorsChanged(live ? 1 : 0, (refreshControls ? 1 : 0) | (redrawImage ? 2 : 0));
+}
+
+void CPaletteDlg::RebuildToolPreview() {
+    if (CImageTool* tool = m_view ? m_view->GetTool() : nullptr) tool->RebuildPreview(0, 0);
+}
+
+void CPaletteDlg::RefreshAfterRangeCommand() {
+    const int kind = m_gridWidget->GetToolKind();
+    if ((kind == 7 || kind == 8) && !AreColorRangesUsable(m_panel)) m_gridWidget->SetToolKind(2);
+    if (m_view) RefreshGrid();
+    m_panel.MarkEffectTableDirty();
+    UpdateToolBars(-1);
+}
+
 void CPaletteDlg::OnScrollChange(int index) {
     m_panel.OnChange(index, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
 }
@@ -544,6 +603,10 @@ bool CPaletteDlg::OnCommand(int id) {
         if (m_view) m_panel.RunCommand(CreatePaletteColorCommand(id, m_view), true);
         return true;
     }
+    if (const PanelColorCommandResult result = RunPanelColorCommand(m_panel, id); result.handled) {
+        if (result.rangesChanged) RefreshAfterRangeCommand();
+        return true;
+    }
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             m_gridWidget->SetToolKind(tool.kind);
@@ -603,6 +666,14 @@ bool CPaletteDlg::OnCommand(int id) {
     case ID_SWAP:
         if (editor) editor->SwapColors();
         return true;
+    case kRangeProperty:
+        if (CColorIndexRange* range =
+                AreColorRangesUsable(m_panel) ? m_panel.GetData()->GetCurrentColorIndexRange() : nullptr) {
+            CInputOneTextDlg dialog("近似色の検索範囲プロパティ", "", "範囲名(&N) :", range->GetName(), 5, this);
+            if (dialog.DoModal() == IDOK) range->SetName(dialog.GetText());
+            UpdateToolBars(-1);
+        }
+        return true;
     case ID_SEARCH:
         if (editor) {
             CPaletteColorSearchDlg dialog(*editor, this);
@@ -647,6 +718,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(attached && (!PaletteColorCommandNeedsSelection(id) || selected));
         return;
     }
+    if (UpdatePanelColorCommand(m_panel, ui)) return;
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             const CRuvo2Data* data = m_panel.GetData();
@@ -678,7 +750,9 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_REDO: ui.Enable(attached && m_view->GetUndoRedoList().GetRedoCount() > 0); return;
     case ID_SWAP:
     case ID_SEARCH: ui.Enable(attached); return;
+    case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;
     default: break;
     }
+    m_updateFellThrough = true;
     CFloatingWnd::UpdateCommandUI(ui);
 }

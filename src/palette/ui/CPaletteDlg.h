@@ -67,6 +67,8 @@ public:
     // Tab and Enter: the field after the one given (none: the focused one) in
     // the cycle, or the panel itself.
     void CycleEditFocus(QObject* from = nullptr);
+    // The panel's own update handler answers the id (the base does not).
+    bool HandlesCommand(int id);
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }
@@ -108,6 +110,8 @@ public:
     int GetBarValue(int bar) override;
     int GetBarMaximum(int bar) override;
     int GetFieldValue(int bar) override;
+    void NotifyToolColorsChanged(bool live, bool refreshControls, bool redrawImage) override;
+    void RebuildToolPreview() override;
 
     // ---- CColorScrollBarEvent ----
     void OnScrollBegin(int index) override { m_panel.OnBeginTrack(index); }
@@ -119,6 +123,8 @@ protected:
 
 private:
     class GridTarget;
+    class ViewCommands;
+    void RefreshAfterRangeCommand();
     void CreateToolBars();
     void CreateColorEditors();
     void UpdateAlphaGradient();
@@ -129,6 +135,9 @@ private:
     CPalettePanel m_panel{*this};
     CRuvo2View* m_view = nullptr;
     std::unique_ptr<GridTarget> m_grid;
+    std::unique_ptr<ViewCommands> m_viewCommands;
+    // Set when the last update went to the panel base: not a command of the panel's own.
+    bool m_updateFellThrough = false;
     CPaletteIndexColorWidget* m_gridWidget = nullptr;
     QWidget* m_gridHost = nullptr;
     QWidget* m_infoHost = nullptr;

@@ -10,6 +10,7 @@
 #include "controls/CNumericEdit.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CommandState.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -99,6 +100,32 @@ TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
     EXPECT_FALSE(panel->isVisible());
     ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
     EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(AppFrameTest, ViewHandsThePanelsCommandsOnAndKeepsTheFramesOwn) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CPaletteEditor& editor = *view.GetPaletteEditor();
+    editor.SetDrawIndex(3);
+    ASSERT_TRUE(view.HasCommand(34024));
+    CDummyCmdUI next(34024);
+    ASSERT_TRUE(view.OnUpdateCommand(next));
+    EXPECT_TRUE(next.m_enabled);
+    ASSERT_TRUE(frame->SendCommand(34024));
+    EXPECT_EQ(editor.GetDrawIndex(), 4) << "the panel's next-colour command through the frame";
+
+    CRuvo2Palette& palette = *view.GetData().GetCurrentPalette();
+    palette.GetMask()[2] = 1;
+    const int rows = view.GetUndoRedoList().GetUndoCount();
+    ASSERT_TRUE(frame->SendCommand(33016));
+    EXPECT_EQ(palette.GetMask()[2], 0) << "mask inverted";
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows);
+
+    for (int own : {33072, 33071, 33642, int(CPaletteDlg::ID_DECIMAL), int(CPaletteDlg::ID_UNDO)})
+        EXPECT_FALSE(view.HasCommand(own)) << own;
+    EXPECT_FALSE(view.HasCommand(61536));
 }
 
 }  // namespace
