@@ -17,6 +17,7 @@
 
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
+#include "controls/ColorPickers.h"
 #include "controls/CColorWnd.h"
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
@@ -109,10 +110,25 @@ CColorWnd* CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const 
     caption->setBuddy(swatch);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(swatch);
-    // The palette and image pickers join with the picker dialogs.
     for (auto [id, text, tip] :
-         {std::tuple{1074, "パ", "パレットから色を選ぶ"}, std::tuple{1075, "画", "画像から色を選ぶ"}})
-        MakeFlat(this, text, tip, id)->hide();
+         {std::tuple{1074, "パ", "パレットから色を選ぶ"}, std::tuple{1075, "画", "画像から色を選ぶ"}}) {
+        CButtonFlat* picker = MakeFlat(this, text, tip, id);
+        picker->setVisible(ColorPickersAvailable());
+        buttons->addWidget(picker);
+        connect(picker, &QPushButton::clicked, this, [this, swatch, color, id = id] {
+            IColorPickers* pickers = GetColorPickers();
+            if (!pickers) return;
+            ColorPickRequest request;
+            request.showFullValues = true;
+            PickedColor picked;
+            if (!(id == 1075 ? pickers->PickFromImage(this, request, picked)
+                             : pickers->PickFromPalette(this, request, picked)))
+                return;
+            color() = picked.color;
+            ShowSwatch(swatch, color());
+            NotifyChanged(true);
+        });
+    }
     auto* choose = MakeFlat(this, "ス", "RGB値などから色を選ぶ", 1076);
     buttons->addWidget(choose);
     buttons->addStretch();
