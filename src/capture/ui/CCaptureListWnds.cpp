@@ -16,6 +16,7 @@
 #include "capture/CaptureArrays.h"
 #include "capture/CaptureCellEdits.h"
 #include "capture/CaptureListCommands.h"
+#include "capture/ui/CCaptureElementComboBox.h"
 #include "capture/ui/CapturePartCombos.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
@@ -77,15 +78,6 @@ QImage SourceImage(const CCapturePart& part) {
 }
 
 }  // namespace
-
-void DrawMissingImageMark(QPainter& dc, const QRect& rect) {
-    dc.fillRect(rect, Qt::white);
-    dc.setPen(QPen(Qt::red, 1));
-    const int left = rect.left(), top = rect.top(), right = rect.left() + rect.width(),
-              bottom = rect.top() + rect.height();
-    dc.drawLine(left, top, right, bottom);
-    dc.drawLine(left, bottom - 1, right, top - 1);
-}
 
 CCaptureCustomListWnd::CCaptureCustomListWnd(CCaptureFrameDocuments& documents, CaptureListKind kind, QWidget* parent)
     : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {}

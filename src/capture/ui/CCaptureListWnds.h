@@ -81,6 +81,3 @@ private:
     std::function<void(int)> m_send;
     std::function<void(int)> m_track;
 };
-
-// The mark drawn where a thumbnail cannot be drawn: white with a red cross.
-void DrawMissingImageMark(QPainter& dc, const QRect& rect);
