@@ -18,7 +18,9 @@ public:
         CChooseColorFromImageDlg dialog(request.showFullValues, parent);
         dialog.m_showViewChoice = request.showViewChoice;
         if (request.onPick)
-            dialog.SetCallback([&request](CChooseColorFromImageDlg& d) { request.onPick({d.GetColor(), d.GetIndex()}); });
+            dialog.SetCallback([&request](CChooseColorFromImageDlg& d) {
+                request.onPick({d.GetColor(), d.GetIndex()});
+            });
         if (dialog.DoModal() != QDialog::Accepted) return false;
         picked = {dialog.GetColor(), dialog.GetIndex()};
         return true;
@@ -29,8 +31,9 @@ public:
         dialog.m_showViewChoice = request.showViewChoice;
         dialog.m_rangePicking = request.rangePicking;
         if (request.onPick)
-            dialog.SetCallback(
-                [&request](CChooseColorFromPaletteDlg& d) { request.onPick({d.GetColor(), d.GetIndex()}); });
+            dialog.SetCallback([&request](CChooseColorFromPaletteDlg& d) {
+                request.onPick({d.GetColor(), d.GetIndex()});
+            });
         if (dialog.DoModal() != QDialog::Accepted) return false;
         picked = {dialog.GetColor(), dialog.GetIndex()};
         return true;

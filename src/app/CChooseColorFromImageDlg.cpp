@@ -71,7 +71,8 @@ void CChooseColorFromImageDlg::InitDialog() {
     if (!CToolBarManager::Get().SetupToolBar(*m_toolBar, {ID_TOOL_ROUPE, ID_TOOL_PALM, ID_TOOL_SPOIT}, "", true))
         qWarning("ツールバーの作成に失敗しました。");
     for (QAction* action : m_toolBar->actions()) action->setCheckable(true);
-    connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) { SelectTool(action->data().toInt()); });
+    connect(m_toolBar, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { SelectTool(action->data().toInt()); });
 
     m_continuous = new QCheckBox("連続指定（Shift+左クリックでも可）", this);
     m_continuous->setObjectName(QString::number(kContinuous));
@@ -87,12 +88,13 @@ void CChooseColorFromImageDlg::InitDialog() {
     m_layers->setObjectName(QString::number(33326));
 
     m_pane = new CGeneralImageWidget(m_image, this);
+    m_pane->viewport()->setMouseTracking(true);
     m_image.PushRenderHold(false);
     m_image.SetTrackMouseLeave(true);
     OnViewChanged();
     m_image.SetTool(std::make_unique<CChooseColorFromImageTool>(&m_image, *this));
-    if (QAction* spoit = m_toolBar->GetButton(ID_TOOL_SPOIT) ? m_toolBar->GetButton(ID_TOOL_SPOIT)->defaultAction()
-                                                              : nullptr)
+    if (QAction* spoit =
+            m_toolBar->GetButton(ID_TOOL_SPOIT) ? m_toolBar->GetButton(ID_TOOL_SPOIT)->defaultAction() : nullptr)
         spoit->setChecked(true);
 
     m_swatch = new CColorWnd(this);
@@ -212,7 +214,7 @@ void CChooseColorFromImageDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CChooseColorFromImageDlg::LayoutControls() {
-    if (!m_pane) return;
+    if (!m_info) return;
     const int width = std::max(1, contentsRect().width());
     const int height = contentsRect().height();
     m_continuous->setVisible(bool(m_callback));
@@ -222,9 +224,9 @@ void CChooseColorFromImageDlg::LayoutControls() {
     int x = 0;
     int y = 0;
     int rowHeight = 0;
-    for (QWidget* control : {static_cast<QWidget*>(m_toolBar), static_cast<QWidget*>(m_continuous),
-                             static_cast<QWidget*>(m_views), static_cast<QWidget*>(m_pages),
-                             static_cast<QWidget*>(m_layers)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_toolBar), static_cast<QWidget*>(m_continuous), static_cast<QWidget*>(m_views),
+          static_cast<QWidget*>(m_pages), static_cast<QWidget*>(m_layers)}) {
         if (control->isHidden()) continue;
         const QSize size = control == m_toolBar ? m_toolBar->CalcFixedLayout(false, true) : control->sizeHint();
         if (x > 0 && x + size.width() > width) {

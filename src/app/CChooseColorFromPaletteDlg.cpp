@@ -98,8 +98,8 @@ bool CChooseColorFromPaletteDlg::IsContinuous() const {
 void CChooseColorFromPaletteDlg::ShowEntry(int index) {
     CRuvo2View* view = GetView();
     std::string channels, number;
-    FormatPaletteEntry(index, view ? &view->GetData() : nullptr, m_palettes->currentIndex(), m_showFullValues,
-                       channels, number);
+    FormatPaletteEntry(index, view ? &view->GetData() : nullptr, m_palettes->currentIndex(), m_showFullValues, channels,
+                       number);
     m_channels->setText(QString::fromStdString(channels));
     m_number->setText(QString::fromStdString(number));
     const CRuvo2Palette* palette = m_grid.GetPalette();

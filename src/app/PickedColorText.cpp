@@ -30,7 +30,8 @@ bool IsIndexed(const CRuvo2Data* data) { return data && data->GetBitDepth() <= 8
 std::string FormatPickedPixel(bool valid, const CRgb& color, int index, const CRuvo2Data* data, bool fullValues) {
     const CRgb shown = Reduced(color, data, fullValues);
     auto field = [valid](int value) { return valid ? Value(value, "%-3d") : std::string(" - "); };
-    std::string text = "   R : " + field(shown.red) + "   G : " + field(shown.green) + "   B : " + field(shown.blue) + "   ";
+    std::string text =
+        "   R : " + field(shown.red) + "   G : " + field(shown.green) + "   B : " + field(shown.blue) + "   ";
     if (!IsIndexed(data)) return text;
     const CRuvo2Palette* palette = data->GetCurrentPalette();
     const bool hasEntry = valid && index >= 0 && palette && index < palette->GetColorCount();
@@ -50,7 +51,8 @@ void FormatPaletteEntry(int index, const CRuvo2Data* data, int paletteIndex, boo
     }
     const uint8_t* bgr = palette->GetColor(index);
     const CRgb shown = Reduced(CRgb{bgr[0], bgr[1], bgr[2]}, data, fullValues);
-    channels = "R : " + Value(shown.red, "%d") + "\nG : " + Value(shown.green, "%d") + "\nB : " + Value(shown.blue, "%d");
+    channels =
+        "R : " + Value(shown.red, "%d") + "\nG : " + Value(shown.green, "%d") + "\nB : " + Value(shown.blue, "%d");
     number = "色番号 : " + Value(index, "%d");
     if (data->GetAlphaMode() != 0) number += "\nAlpha : " + Value(palette->GetAlpha()[index], "%d");
 }

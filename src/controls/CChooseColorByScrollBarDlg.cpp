@@ -34,8 +34,8 @@ CChooseColorByScrollBarDlg::CChooseColorByScrollBarDlg(bool showFullValues, cons
     grid->setColumnStretch(1, 1);
     grid->addWidget(ok, 1, 2, Qt::AlignBottom);
     auto* pickers = new QHBoxLayout;
-    for (const auto& [id, text, tip] : {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"},
-                                        std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
+    for (const auto& [id, text, tip] :
+         {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"}, std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(QString::number(id));
         button->setToolTip(tip);

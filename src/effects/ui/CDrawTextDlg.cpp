@@ -17,12 +17,12 @@
 
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
-#include "controls/ColorPickers.h"
 #include "controls/CColorWnd.h"
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "controls/ColorPickers.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/WindowFunctions.h"

@@ -12,9 +12,9 @@
 
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
-#include "controls/ColorPickers.h"
 #include "controls/CColorWnd.h"
 #include "controls/CPresetComboBox.h"
+#include "controls/ColorPickers.h"
 #include "core/CColorPrecision.h"
 #include "core/CPresetList.h"
 #include "core/CRuvo2Data.h"
@@ -138,8 +138,8 @@ std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::fun
     }
     PickedColor picked;
     if (fromImage) Stop();
-    const bool chosen = fromImage ? pickers->PickFromImage(this, request, picked)
-                                  : pickers->PickFromPalette(this, request, picked);
+    const bool chosen =
+        fromImage ? pickers->PickFromImage(this, request, picked) : pickers->PickFromPalette(this, request, picked);
     if (!chosen || (IsIndexed() && picked.index < 0)) return std::nullopt;
     return toRgbi(picked);
 }

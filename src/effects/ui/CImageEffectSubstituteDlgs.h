@@ -4,8 +4,8 @@
 // one. No automatic preview; colours are fitted to the active document and
 // kept in the dialogs' settings files.
 #include <QDialog>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

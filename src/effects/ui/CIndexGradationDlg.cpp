@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "controls/ColorPickers.h"
 #include "controls/CButtonFlat.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -506,7 +506,8 @@ void CIndexGradationDlg::InitDialog() {
         button->setVisible(ColorPickersAvailable());
         connect(button, &QPushButton::clicked, this, [this, fromImage, add] { PickIndex(fromImage, add); });
     };
-    picker(addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）", true),
+    picker(addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）",
+                     true),
            false, true);
     picker(addButton(addRow, kAddFromImage, "画", "画像から色番号を追加", true), true, true);
     side->addLayout(addRow);
@@ -581,7 +582,8 @@ void CIndexGradationDlg::PickIndex(bool fromImage, bool add) {
         request.onPick = [this](const PickedColor& picked) { m_list->InsertEntry(picked.index); };
     }
     PickedColor picked;
-    if (!(fromImage ? pickers->PickFromImage(this, request, picked) : pickers->PickFromPalette(this, request, picked)) ||
+    if (!(fromImage ? pickers->PickFromImage(this, request, picked)
+                    : pickers->PickFromPalette(this, request, picked)) ||
         picked.index < 0)
         return;
     if (add)

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "controls/ColorPickers.h"
 #include "controls/CButtonFlat.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "core/ui/DialogFunctions.h"
 #include "effects/CRgbGradationData.h"

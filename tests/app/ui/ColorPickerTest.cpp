@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CViewComboBox.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorWnd.h"
 #include "core/CIniFile.h"
@@ -27,6 +29,14 @@
 namespace {
 
 using apptest::AppFrameTest;
+
+// A hover move straight to the widget (a system move would reach the window
+// under the pointer, not the modal dialog).
+void Hover(QWidget* widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 class ColorPickers : public AppFrameTest {
 protected:
@@ -89,12 +99,12 @@ TEST_F(ColorPickers, DropperShowsValuesOncePerImagePixelAndNothingOffTheImage) {
     OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
         dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
         QWidget* pane = dialog.GetPane()->viewport();
-        QTest::mouseMove(pane, PixelCentre(dialog, 2, 1, 0, 0));
-        ASSERT_TRUE(dialog.IsValid());
+        Hover(pane, PixelCentre(dialog, 2, 1, 0, 0));
+        EXPECT_TRUE(dialog.IsValid());
         const int updates = dialog.GetInfoUpdateCount();
         const QString text = dialog.GetInfoText()->text();
         for (int dy = 0; dy < 4; ++dy)
-            for (int dx = 0; dx < 4; ++dx) QTest::mouseMove(pane, PixelCentre(dialog, 2, 1, dx, dy));
+            for (int dx = 0; dx < 4; ++dx) Hover(pane, PixelCentre(dialog, 2, 1, dx, dy));
         EXPECT_EQ(dialog.GetInfoUpdateCount(), updates);
         EXPECT_EQ(dialog.GetInfoText()->text(), text);
         // Pixel (2, 1) of the sample holds index (1 * 24 + 2 + 1) % 16 = 11.
@@ -105,7 +115,7 @@ TEST_F(ColorPickers, DropperShowsValuesOncePerImagePixelAndNothingOffTheImage) {
         // Past the image's right edge.
         const QPoint outside = PixelCentre(dialog, 24, 1, 2, 2);
         ASSERT_LT(outside.x(), pane->width());
-        QTest::mouseMove(pane, outside);
+        Hover(pane, outside);
         EXPECT_FALSE(dialog.IsValid());
         EXPECT_TRUE(dialog.GetInfoText()->text().contains("R :  - "));
         EXPECT_EQ(dialog.GetSwatch()->GetColor(), QColor(Qt::white));
@@ -126,12 +136,12 @@ TEST_F(ColorPickers, ShiftClickGoesToTheCallbackAndKeepsThePickerOpen) {
         OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
             dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
             QWidget* pane = dialog.GetPane()->viewport();
-            QTest::mouseMove(pane, PixelCentre(dialog, 0, 0));
+            Hover(pane, PixelCentre(dialog, 0, 0));
             QTest::mouseClick(pane, Qt::LeftButton, Qt::ShiftModifier, PixelCentre(dialog, 0, 0));
             if (!withCallback) return;
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_FALSE(dialog.findChild<QCheckBox*>("1359")->isHidden());
-            QTest::mouseMove(pane, PixelCentre(dialog, 1, 0));
+            Hover(pane, PixelCentre(dialog, 1, 0));
             QTest::mouseClick(pane, Qt::LeftButton, Qt::ShiftModifier, PixelCentre(dialog, 1, 0));
             dialog.reject();
         });
@@ -179,7 +189,7 @@ TEST_F(ColorPickers, HoverFramesTheCellAndShowsItsValues) {
     Open(1);
     OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
         QWidget* grid = dialog.GetGridWidget();
-        QTest::mouseMove(grid, CellCentre(dialog, 3));
+        Hover(grid, CellCentre(dialog, 3));
         EXPECT_EQ(dialog.GetChannelsText()->text(), "R : 24\nG : 207\nB : 48");
         const CRect cell = dialog.GetGrid().GetCellRect(3);
         const uint8_t* edge = dialog.GetGrid().GetBackBuffer().GetRow(cell.top) + cell.left * 3 + 3 * 3;
