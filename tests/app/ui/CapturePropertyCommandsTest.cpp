@@ -17,6 +17,7 @@
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePattern.h"
+#include "capture/CaptureCellEdits.h"
 #include "capture/ui/CCaptureBatchDlgs.h"
 #include "capture/ui/CCaptureElementComboBox.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -127,7 +128,7 @@ TEST_F(CapturePropertyCommands, DoubleClickOnAFrameOpensItsDialogAndOkIsOneStep)
         [&] { QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, row); }));
     EXPECT_EQ(Frame(0).m_name, "Idle");
     EXPECT_EQ(Steps(), 1u);
-    EXPECT_EQ(list.GetCellText(0, 0), QStringLiteral("Idle"));
+    EXPECT_EQ(list.GetCellText(0, int(CaptureFrameColumn::name)), QStringLiteral("Idle"));
 
     Frame(2).SetSelected(true);
     dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
