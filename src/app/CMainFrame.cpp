@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/AppColorPickers.h"
 #include "app/CAppViewShell.h"
 #include "app/CChildFrame.h"
 #include "app/CCloseAllDlg.h"
@@ -138,6 +139,7 @@ bool CMainFrame::OnCreate() {
     m_viewShell->services.commands = &GetImageEffectViewCommands();
     RegisterImageEffectCommands();
     InstallEffectDialogs();
+    InstallAppColorPickers();
     GetImageTone().ExchangeOffset(false);
     LoadToneImage(GetImageTone());
     m_viewShell->editorValues.screenTone = &GetImageTone();

@@ -2,9 +2,12 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <tuple>
 
 #include "controls/CColorWnd.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 
 namespace {
@@ -30,9 +33,18 @@ CChooseColorByScrollBarDlg::CChooseColorByScrollBarDlg(bool showFullValues, cons
     grid->addWidget(m_swatch, 1, 0);
     grid->setColumnStretch(1, 1);
     grid->addWidget(ok, 1, 2, Qt::AlignBottom);
-    // The palette and image pickers join the chooser with the picker dialogs.
-    Q_UNUSED(m_showFullValues);
-    Q_UNUSED(m_offerPickers);
+    auto* pickers = new QHBoxLayout;
+    for (const auto& [id, text, tip] :
+         {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"}, std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString::number(id));
+        button->setToolTip(tip);
+        button->setFixedSize(24, 24);
+        button->setVisible(m_offerPickers && ColorPickersAvailable());
+        connect(button, &QPushButton::clicked, this, [this, id = id] { PickFrom(id); });
+        pickers->addWidget(button);
+    }
+    grid->addLayout(pickers, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     ShowSwatch();
 }
 
@@ -50,6 +62,17 @@ void CChooseColorByScrollBarDlg::ShowSwatch() {
 void CChooseColorByScrollBarDlg::OnColorChanged() {
     m_color = m_panel->color;
     ShowSwatch();
+}
+
+void CChooseColorByScrollBarDlg::PickFrom(int id) {
+    IColorPickers* pickers = GetColorPickers();
+    if (!pickers) return;
+    ColorPickRequest request;
+    request.showFullValues = m_showFullValues;
+    PickedColor picked;
+    const bool chosen = id == kFromPalette ? pickers->PickFromPalette(this, request, picked)
+                                           : pickers->PickFromImage(this, request, picked);
+    if (chosen) SetColor(picked.color);
 }
 
 void CChooseColorByScrollBarDlg::accept() {

@@ -12,6 +12,7 @@ class CChooseColorByScrollBarDlg : public QDialog, public CColorScrollBarDlgEven
     Q_OBJECT
 public:
     static constexpr const char* kIniName = "Dialog\\ChooseColorByScrollBar.ini";
+    enum : int { kFromPalette = 1074, kFromImage = 1075 };
 
     // showFullValues: the pickers show 0..255 rather than levels.
     CChooseColorByScrollBarDlg(bool showFullValues, const CColorPrecision* precision, bool offerPickers,
@@ -29,6 +30,7 @@ public:
 
 private:
     void ShowSwatch();
+    void PickFrom(int id);
 
     bool m_showFullValues;
     bool m_offerPickers;

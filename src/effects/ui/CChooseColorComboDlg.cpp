@@ -6,6 +6,7 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorWnd.h"
+#include "controls/ColorPickers.h"
 #include "core/CColorPrecision.h"
 #include "core/CIniFile.h"
 
@@ -61,10 +62,11 @@ bool CChooseColorComboDlg::Create(QWidget* host, CChooseColorComboEvent* sink, Q
     m_text = new QLabel(this);
     m_text->setObjectName(QString::number(kText));
     m_text->setGeometry(75, 34, 90, 30);
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { PickFrom(kFromPalette); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] { PickFrom(kFromImage); });
     connect(m_buttons[2], &QPushButton::clicked, this, &CChooseColorComboDlg::PickByValues);
-    // The palette and image pickers join with the picker dialogs.
-    m_buttons[0]->hide();
-    m_buttons[1]->hide();
+    m_buttons[0]->setVisible(ColorPickersAvailable());
+    m_buttons[1]->setVisible(ColorPickersAvailable());
 
     const int choice = m_settings ? m_settings->GetInt(kSection, m_choiceKey, defaultChoice) : defaultChoice;
     m_combo->setCurrentIndex(choice >= 0 && choice < kComboChoiceCount ? choice : defaultChoice);
@@ -115,6 +117,36 @@ void CChooseColorComboDlg::PickByValues() {
         const CRgb chosen = chooser.GetColor();
         m_record = {chosen.blue, chosen.green, chosen.red, 0};
     }
+    Specified();
+}
+
+// Indexed documents pick only among their own pages and palettes.
+void CChooseColorComboDlg::PickFrom(int id) {
+    IColorPickers* pickers = GetColorPickers();
+    if (!pickers) return;
+    ColorPickRequest request;
+    request.showViewChoice = !m_document.IsIndexed();
+    PickedColor picked;
+    bool chosen = false;
+    if (id == kFromImage) {
+        if (m_sink) m_sink->OnBeforePickFromImage(*this);
+        chosen = pickers->PickFromImage(window(), request, picked);
+    } else {
+        chosen = pickers->PickFromPalette(window(), request, picked);
+    }
+    if (!chosen) return;
+    if (m_document.IsIndexed()) {
+        if (picked.index < 0) return;
+        m_record.index = uint8_t(picked.index);
+        m_record.blue = picked.color.blue;
+        m_record.green = picked.color.green;
+        m_record.red = picked.color.red;
+    } else {
+        m_record = {picked.color.blue, picked.color.green, picked.color.red, 0};
+    }
+    const CColorPrecision full;
+    FitColorToDocument(m_record, m_document.bitsPerPixel, m_document.precision ? *m_document.precision : full,
+                       m_document.palette, m_document.colorCount);
     Specified();
 }
 

@@ -60,6 +60,7 @@ private:
     // After a button: the colour shown, "指定" chosen, the host told.
     void Specified();
     void PickByValues();
+    void PickFrom(int id);
 
     ComboColorDocument m_document;
     EffectColorRecord m_record;

@@ -22,6 +22,7 @@
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "controls/ColorPickers.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/WindowFunctions.h"
@@ -109,10 +110,25 @@ CColorWnd* CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const 
     caption->setBuddy(swatch);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(swatch);
-    // The palette and image pickers join with the picker dialogs.
     for (auto [id, text, tip] :
-         {std::tuple{1074, "パ", "パレットから色を選ぶ"}, std::tuple{1075, "画", "画像から色を選ぶ"}})
-        MakeFlat(this, text, tip, id)->hide();
+         {std::tuple{1074, "パ", "パレットから色を選ぶ"}, std::tuple{1075, "画", "画像から色を選ぶ"}}) {
+        CButtonFlat* picker = MakeFlat(this, text, tip, id);
+        picker->setVisible(ColorPickersAvailable());
+        buttons->addWidget(picker);
+        connect(picker, &QPushButton::clicked, this, [this, swatch, color, id = id] {
+            IColorPickers* pickers = GetColorPickers();
+            if (!pickers) return;
+            ColorPickRequest request;
+            request.showFullValues = true;
+            PickedColor picked;
+            if (!(id == 1075 ? pickers->PickFromImage(this, request, picked)
+                             : pickers->PickFromPalette(this, request, picked)))
+                return;
+            color() = picked.color;
+            ShowSwatch(swatch, color());
+            NotifyChanged(true);
+        });
+    }
     auto* choose = MakeFlat(this, "ス", "RGB値などから色を選ぶ", 1076);
     buttons->addWidget(choose);
     buttons->addStretch();

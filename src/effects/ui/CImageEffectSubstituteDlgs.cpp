@@ -14,6 +14,7 @@
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorWnd.h"
 #include "controls/CPresetComboBox.h"
+#include "controls/ColorPickers.h"
 #include "core/CColorPrecision.h"
 #include "core/CPresetList.h"
 #include "core/CRuvo2Data.h"
@@ -103,7 +104,7 @@ void CSubstituteDlgBase::AddColorRow(const QString& label, int swatchId, int tex
     for (int i = 0; i < 3; ++i) {
         CButtonFlat* button = MakeFlat(this, ids[i], kPickers[i].text, kPickers[i].image, kPickers[i].tip);
         buttons->addWidget(button);
-        button->setVisible(i == 2 && !IsIndexed());
+        button->setVisible(i == 2 ? !IsIndexed() : ColorPickersAvailable());
     }
     m_grid->addLayout(buttons, row + 1, 2);
 }
@@ -123,6 +124,32 @@ std::optional<CRgbi> CSubstituteDlgBase::PickByValues(const CRgbi* start) {
     if (start) dialog.SetColor(start->rgb);
     if (dialog.DoModal() != QDialog::Accepted) return std::nullopt;
     return CRgbi{dialog.GetColor(), 0};
+}
+
+std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::function<void(CRgbi)> each) {
+    IColorPickers* pickers = GetColorPickers();
+    if (!pickers) return std::nullopt;
+    auto toRgbi = [](const PickedColor& picked) { return CRgbi{picked.color, uint8_t(std::max(0, picked.index))}; };
+    ColorPickRequest request;
+    request.showViewChoice = !IsIndexed();
+    if (each) {
+        request.rangePicking = !fromImage;
+        request.onPick = [&each, &toRgbi](const PickedColor& picked) { each(toRgbi(picked)); };
+    }
+    PickedColor picked;
+    if (fromImage) Stop();
+    const bool chosen =
+        fromImage ? pickers->PickFromImage(this, request, picked) : pickers->PickFromPalette(this, request, picked);
+    if (!chosen || (IsIndexed() && picked.index < 0)) return std::nullopt;
+    return toRgbi(picked);
+}
+
+void CSubstituteDlgBase::ConnectPickers(int paletteId, int imageId, std::function<void(CRgbi)> set) {
+    for (const int id : {paletteId, imageId})
+        if (auto* button = findChild<QPushButton*>(QString::number(id)))
+            connect(button, &QPushButton::clicked, this, [this, id, imageId, set] {
+                if (const std::optional<CRgbi> color = PickFromPicker(id == imageId)) set(*color);
+            });
 }
 
 void CSubstituteDlgBase::AddPresetRow() {
@@ -184,6 +211,7 @@ void CSubstituteDlgBase::AddCommonButtons() {
     connect(Button(kAfterValues), &QPushButton::clicked, this, [this] {
         if (const std::optional<CRgbi> color = PickByValues(&m_after)) SetAfter(*color);
     });
+    ConnectPickers(kAfterPalette, kAfterImage, [this](CRgbi color) { SetAfter(color); });
 }
 
 void CSubstituteDlgBase::Refresh() { RefreshPreview(m_command, *MakeParams()); }
@@ -215,6 +243,7 @@ CImageEffectSubstituteOneToOneDlg::CImageEffectSubstituteOneToOneDlg(CPreviewCom
     connect(Button(kBeforeValues), &QPushButton::clicked, this, [this] {
         if (const std::optional<CRgbi> color = PickByValues(&m_before)) SetBefore(*color);
     });
+    ConnectPickers(kBeforePalette, kBeforeImage, [this](CRgbi color) { SetBefore(color); });
     connect(m_continue, &QCheckBox::clicked, this, [this](bool on) {
         m_ini.WriteBool("General", "Continue", on);
         ShowContinueCaptions();
@@ -274,7 +303,7 @@ CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewC
     const int ids[3] = {kAddPalette, kAddImage, kAddValues};
     for (int i = 0; i < 3; ++i) {
         CButtonFlat* button = MakeFlat(this, ids[i], kPickers[i].text, kPickers[i].image, kPickers[i].tip);
-        button->setVisible(i == 2 && !IsIndexed());
+        button->setVisible(i == 2 ? !IsIndexed() : ColorPickersAvailable());
         addRow->addWidget(button);
     }
     auto* remove = new QPushButton("削除(&D)", this);
@@ -288,6 +317,11 @@ CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewC
     connect(Button(kAddValues), &QPushButton::clicked, this, [this] {
         if (const std::optional<CRgbi> color = PickByValues(nullptr)) AddColor(*color);
     });
+    for (const int id : {kAddPalette, kAddImage})
+        connect(Button(id), &QPushButton::clicked, this, [this, id] {
+            auto add = [this](CRgbi color) { AddColor(color); };
+            if (const std::optional<CRgbi> color = PickFromPicker(id == kAddImage, add)) AddColor(*color);
+        });
     connect(remove, &QPushButton::clicked, this, &CImageEffectSubstituteManyToOneDlg::DeleteSelected);
     LoadFromSection(kDefaultSection);
 }

@@ -4,6 +4,7 @@
 // one. No automatic preview; colours are fitted to the active document and
 // kept in the dialogs' settings files.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,11 @@ protected:
     void AddCommonButtons();
     // "ス": the colour by values, from start when given (true colour only).
     std::optional<CRgbi> PickByValues(const CRgbi* start);
+    // From the palette or image picker; with each, every pick (a dragged range
+    // of cells too) goes there while the picker stays open.
+    std::optional<CRgbi> PickFromPicker(bool fromImage, std::function<void(CRgbi)> each = {});
+    // The palette and image buttons of a colour run the picker into set.
+    void ConnectPickers(int paletteId, int imageId, std::function<void(CRgbi)> set);
     CRgbi ReadColor(const std::string& section, const char* key, CRgbi def) const;
     void WriteColor(const std::string& section, const char* key, CRgbi color) const;
     void Refresh();

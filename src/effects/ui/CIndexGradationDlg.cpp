@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "controls/CButtonFlat.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -501,19 +502,22 @@ void CIndexGradationDlg::InitDialog() {
     auto* addRow = new QHBoxLayout;
     connect(addButton(addRow, kAddEmpty, "空データ追加", "色番号を追加します", false), &QPushButton::clicked, this,
             &CIndexGradationDlg::AddEmpty);
-    // The palette and image pickers come with the picker dialogs; their
-    // buttons stay hidden until then.
-    addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）", true)
-        ->hide();
-    addButton(addRow, kAddFromImage, "画", "画像から色番号を追加", true)->hide();
+    auto picker = [this](QPushButton* button, bool fromImage, bool add) {
+        button->setVisible(ColorPickersAvailable());
+        connect(button, &QPushButton::clicked, this, [this, fromImage, add] { PickIndex(fromImage, add); });
+    };
+    picker(addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）",
+                     true),
+           false, true);
+    picker(addButton(addRow, kAddFromImage, "画", "画像から色番号を追加", true), true, true);
     side->addLayout(addRow);
     auto* moveRow = new QHBoxLayout;
     connect(addButton(moveRow, kUp, "上へ", "選択されたデータを上へ移動します", false), &QPushButton::clicked, m_list,
             &CIndexGradationListCtrl::MoveSelectedUp);
     connect(addButton(moveRow, kDown, "下へ", "選択されたデータを下へ移動します", false), &QPushButton::clicked, m_list,
             &CIndexGradationListCtrl::MoveSelectedDown);
-    addButton(moveRow, kSetFromPalette, "パ", "パレットから色番号を選び、選択データへ反映", true)->hide();
-    addButton(moveRow, kSetFromImage, "画", "画像から色番号を選び、選択データへ反映", true)->hide();
+    picker(addButton(moveRow, kSetFromPalette, "パ", "パレットから色番号を選び、選択データへ反映", true), false, false);
+    picker(addButton(moveRow, kSetFromImage, "画", "画像から色番号を選び、選択データへ反映", true), true, false);
     side->addLayout(moveRow);
     auto* deleteRow = new QHBoxLayout;
     connect(addButton(deleteRow, kDelete, "削除", "現在選択されている色番号を削除します", false), &QPushButton::clicked,
@@ -566,6 +570,27 @@ void CIndexGradationDlg::OnToneChanged() {
 }
 
 void CIndexGradationDlg::SaveSettings() { m_presets->SavePresets(); }
+
+// Adding from the palette takes a dragged range of cells entry by entry.
+void CIndexGradationDlg::PickIndex(bool fromImage, bool add) {
+    IColorPickers* pickers = GetColorPickers();
+    if (!pickers) return;
+    ColorPickRequest request;
+    request.showViewChoice = false;
+    if (add && !fromImage) {
+        request.rangePicking = true;
+        request.onPick = [this](const PickedColor& picked) { m_list->InsertEntry(picked.index); };
+    }
+    PickedColor picked;
+    if (!(fromImage ? pickers->PickFromImage(this, request, picked)
+                    : pickers->PickFromPalette(this, request, picked)) ||
+        picked.index < 0)
+        return;
+    if (add)
+        m_list->InsertEntry(picked.index);
+    else
+        m_list->SetSelectedIndices(picked.index);
+}
 
 void CIndexGradationDlg::AddEmpty() { m_list->InsertEntry(0); }
 

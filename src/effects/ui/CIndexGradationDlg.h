@@ -116,6 +116,7 @@ public:
 
     void AddEmpty();
     void SetCustomPositions(bool on);
+    void PickIndex(bool fromImage, bool add);
     void DeleteAll();
     void Reverse();
     void DeleteSelectedEntries();

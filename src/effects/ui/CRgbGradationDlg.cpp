@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/CButtonFlat.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "core/ui/DialogFunctions.h"
 #include "effects/CRgbGradationData.h"
@@ -117,8 +118,6 @@ void CRgbGradationDlg::InitDialog() {
     push(kDeleteColor, "色削除", "現在選択されている色を削除します", &CRgbGradationDlg::DeleteColor);
     push(kReverse, "方向反転", "グラデーションを構成する色要素の位置を全て反転させます",
          &CRgbGradationDlg::ReverseColors);
-    // The palette and image pickers join with the picker dialogs; until then
-    // their buttons stay hidden.
     for (auto [id, tip] :
          {std::pair{kFromPalette, "パレットから色を選ぶ"}, std::pair{kFromImage, "画像から色を選ぶ"}}) {
         auto* button = new CButtonFlat(this);
@@ -126,7 +125,8 @@ void CRgbGradationDlg::InitDialog() {
         button->setText(id == kFromPalette ? "パ" : "画");
         button->setToolTip(tip);
         SetDlgItemId(button, id);
-        button->hide();
+        button->setVisible(ColorPickersAvailable());
+        connect(button, &QPushButton::clicked, this, [this, id = id] { PickStopColor(id == kFromImage); });
         buttons->addWidget(button);
     }
     right->addLayout(buttons);
@@ -210,6 +210,20 @@ void CRgbGradationDlg::OnPresetChosen(int) {
     m_gradation->CopyFrom(*preset);
     SelectStop(0);
     UpdateButtons();
+}
+
+void CRgbGradationDlg::PickStopColor(bool fromImage) {
+    IColorPickers* pickers = GetColorPickers();
+    const int selected = m_stops->GetSelection();
+    if (!pickers || selected < 0 || selected >= m_gradation->GetStopCount()) return;
+    ColorPickRequest request;
+    request.showFullValues = true;
+    PickedColor picked;
+    if (!(fromImage ? pickers->PickFromImage(this, request, picked) : pickers->PickFromPalette(this, request, picked)))
+        return;
+    m_bars->color = picked.color;
+    m_bars->UpdateControls();
+    OnColorChanged();
 }
 
 void CRgbGradationDlg::OnColorChanged() {

@@ -42,6 +42,9 @@ public:
     CColorScrollBarDlg& ColorBars() { return *m_bars; }
     CRgbGradationPresetComboBox& PresetCombo() { return *m_presets; }
 
+    // The selected stop's colour from the palette or image picker.
+    void PickStopColor(bool fromImage);
+
     // CColorScrollBarDlgEvent
     void OnColorChanged() override;
     // CGradationColorPosWndEvent

@@ -1,0 +1,271 @@
+// The colour pickers from an open image and from a palette in the running
+// program, and the choosers that open them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CChooseColorFromImageDlg.h"
+#include "app/CChooseColorFromPaletteDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CViewComboBox.h"
+#include "controls/CButtonFlat.h"
+#include "controls/CChooseColorByScrollBarDlg.h"
+#include "controls/CColorWnd.h"
+#include "core/CIniFile.h"
+#include "effects/ui/CChooseColorComboDlg.h"
+#include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CIndexColorWidget.h"
+#include "palette/ui/CPaletteComboBox.h"
+#include "view/ui/CGeneralImageWidget.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+// A hover move straight to the widget (a system move would reach the window
+// under the pointer, not the modal dialog).
+void Hover(QWidget* widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+class ColorPickers : public AppFrameTest {
+protected:
+    void Open(int views) {
+        Start();
+        for (int i = 0; i < views; ++i) app->OpenDocumentFile(Document("p" + std::to_string(i) + ".ruv", i + 1));
+        QApplication::processEvents();
+    }
+    // The client point at the centre of an image pixel at zoom 4.
+    static QPoint PixelCentre(CChooseColorFromImageDlg& dialog, int x, int y, int dx = 1, int dy = 1) {
+        CRect rect(x, y, x + 1, y + 1);
+        dialog.GetImageWnd().ImageRectToClient(rect);
+        return QPoint(rect.left + dx, rect.top + dy);
+    }
+    // The pane's client pixel of a cell's centre.
+    static QPoint CellCentre(CChooseColorFromPaletteDlg& dialog, int index) {
+        const CRect cell = dialog.GetGrid().GetCellRect(index);
+        const CPoint offset = dialog.GetGrid().GetHeaderOffset();
+        return QPoint(offset.x + (cell.left + cell.right) / 2, offset.y + (cell.top + cell.bottom) / 2);
+    }
+};
+
+TEST_F(ColorPickers, ImagePickerShowsOnlyTheChoicesThereAreAndWrapsThem) {
+    Open(1);
+    bool checked = false;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        EXPECT_TRUE(dialog.GetToolBar()->isVisible());
+        EXPECT_FALSE(dialog.GetViewCombo()->isVisible());
+        EXPECT_FALSE(dialog.GetPageCombo()->isVisible());
+        EXPECT_FALSE(dialog.GetLayerCombo()->isVisible());
+        EXPECT_EQ(dialog.GetPane()->y(), dialog.GetToolBar()->geometry().bottom() + 2);
+        checked = true;
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+    EXPECT_TRUE(checked);
+
+    for (int i = 1; i < 3; ++i) app->OpenDocumentFile(Document("p" + std::to_string(i) + ".ruv", i + 1));
+    QApplication::processEvents();
+    checked = false;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        ASSERT_TRUE(dialog.GetViewCombo()->isVisible());
+        EXPECT_EQ(dialog.GetViewCombo()->count(), 3);
+        const int wideY = dialog.GetViewCombo()->y();
+        dialog.setMinimumSize(0, 0);
+        dialog.resize(dialog.GetToolBar()->width() + 20, dialog.height());
+        dialog.LayoutControls();
+        EXPECT_EQ(wideY, 0);
+        EXPECT_GT(dialog.GetViewCombo()->y(), dialog.GetToolBar()->geometry().bottom());
+        checked = true;
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ColorPickers, DropperShowsValuesOncePerImagePixelAndNothingOffTheImage) {
+    Open(1);
+    bool checked = false;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+        QWidget* pane = dialog.GetPane()->viewport();
+        Hover(pane, PixelCentre(dialog, 2, 1, 0, 0));
+        EXPECT_TRUE(dialog.IsValid());
+        const int updates = dialog.GetInfoUpdateCount();
+        const QString text = dialog.GetInfoText()->text();
+        for (int dy = 0; dy < 4; ++dy)
+            for (int dx = 0; dx < 4; ++dx) Hover(pane, PixelCentre(dialog, 2, 1, dx, dy));
+        EXPECT_EQ(dialog.GetInfoUpdateCount(), updates);
+        EXPECT_EQ(dialog.GetInfoText()->text(), text);
+        // Pixel (2, 1) of the sample holds index (1 * 24 + 2 + 1) % 16 = 11.
+        EXPECT_EQ(dialog.GetIndex(), 11);
+        EXPECT_EQ(dialog.GetColor().blue, 11 * 16);
+        EXPECT_TRUE(text.contains("色番号 : 11"));
+
+        // Past the image's right edge.
+        const QPoint outside = PixelCentre(dialog, 24, 1, 2, 2);
+        ASSERT_LT(outside.x(), pane->width());
+        Hover(pane, outside);
+        EXPECT_FALSE(dialog.IsValid());
+        EXPECT_TRUE(dialog.GetInfoText()->text().contains("R :  - "));
+        EXPECT_EQ(dialog.GetSwatch()->GetColor(), QColor(Qt::white));
+        QTest::mouseClick(pane, Qt::LeftButton, {}, outside);
+        EXPECT_TRUE(dialog.isVisible());
+        checked = true;
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg dialog(true, frame);
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ColorPickers, ShiftClickGoesToTheCallbackAndKeepsThePickerOpen) {
+    Open(1);
+    for (const bool withCallback : {true, false}) {
+        std::vector<int> picks;
+        OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+            dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+            QWidget* pane = dialog.GetPane()->viewport();
+            Hover(pane, PixelCentre(dialog, 0, 0));
+            QTest::mouseClick(pane, Qt::LeftButton, Qt::ShiftModifier, PixelCentre(dialog, 0, 0));
+            if (!withCallback) return;
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_FALSE(dialog.findChild<QCheckBox*>("1359")->isHidden());
+            Hover(pane, PixelCentre(dialog, 1, 0));
+            QTest::mouseClick(pane, Qt::LeftButton, Qt::ShiftModifier, PixelCentre(dialog, 1, 0));
+            dialog.reject();
+        });
+        CChooseColorFromImageDlg dialog(false, frame);
+        if (withCallback) dialog.SetCallback([&](CChooseColorFromImageDlg& d) { picks.push_back(d.GetIndex()); });
+        const int result = dialog.DoModal();
+        if (withCallback) {
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_EQ(picks, (std::vector<int>{1, 2}));
+        } else {
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_EQ(dialog.GetIndex(), 1);
+        }
+    }
+}
+
+TEST_F(ColorPickers, PaletteRangePickingCallsEveryCellInDragOrder) {
+    Open(1);
+    struct Case {
+        int press, release;
+        std::vector<int> picks;
+        int result;
+    };
+    for (const Case& c : {Case{5, 2, {5, 4, 3, 2}, QDialog::Rejected}, Case{7, 7, {}, QDialog::Accepted}}) {
+        std::vector<int> picks;
+        OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+            QWidget* grid = dialog.GetGridWidget();
+            QTest::mousePress(grid, Qt::LeftButton, {}, CellCentre(dialog, c.press));
+            for (int cell = c.press; cell != c.release; cell += c.release > c.press ? 1 : -1)
+                QTest::mouseMove(grid, CellCentre(dialog, cell));
+            QTest::mouseMove(grid, CellCentre(dialog, c.release));
+            QTest::mouseRelease(grid, Qt::LeftButton, {}, CellCentre(dialog, c.release));
+            if (dialog.isVisible()) dialog.done(-1);
+        });
+        CChooseColorFromPaletteDlg dialog(false, frame);
+        dialog.m_rangePicking = true;
+        dialog.SetCallback([&](CChooseColorFromPaletteDlg& d) { picks.push_back(d.GetIndex()); });
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.press;
+        EXPECT_EQ(picks, c.picks);
+        if (c.result == QDialog::Accepted) EXPECT_EQ(dialog.GetIndex(), c.release);
+    }
+}
+
+TEST_F(ColorPickers, HoverFramesTheCellAndShowsItsValues) {
+    Open(1);
+    OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+        QWidget* grid = dialog.GetGridWidget();
+        Hover(grid, CellCentre(dialog, 3));
+        EXPECT_EQ(dialog.GetChannelsText()->text(), "R : 24\nG : 207\nB : 48");
+        const CRect cell = dialog.GetGrid().GetCellRect(3);
+        const uint8_t* edge = dialog.GetGrid().GetBackBuffer().GetRow(cell.top) + cell.left * 3 + 3 * 3;
+        EXPECT_EQ(edge[2], 255);
+        EXPECT_EQ(edge[1], 0);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(grid, &leave);
+        EXPECT_EQ(dialog.GetChannelsText()->text(), "R : -\nG : -\nB : -");
+        dialog.reject();
+    });
+    CChooseColorFromPaletteDlg(true, frame).DoModal();
+}
+
+TEST_F(ColorPickers, ComboDialogOfAnIndexedDocumentOffersOnlyItsOwnPalette) {
+    Open(2);
+    QWidget host;
+    CChooseColorComboDlg combo;
+    ASSERT_TRUE(combo.Create(&host, nullptr, nullptr, nullptr, "Choice", "Color", 0));
+    ASSERT_FALSE(combo.Button(CChooseColorComboDlg::kFromPalette)->isHidden());
+    ASSERT_FALSE(combo.Button(CChooseColorComboDlg::kFromImage)->isHidden());
+    bool checked = false;
+    OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+        EXPECT_TRUE(dialog.GetViewCombo()->isHidden());
+        EXPECT_TRUE(dialog.GetPaletteCombo()->isHidden());
+        QTest::mouseClick(dialog.GetGridWidget(), Qt::LeftButton, {}, CellCentre(dialog, 6));
+        checked = true;
+    });
+    combo.Button(CChooseColorComboDlg::kFromPalette)->click();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(combo.GetColorRecord().index, 6);
+    EXPECT_EQ(combo.GetChoice(), kComboSpecified);
+}
+
+TEST_F(ColorPickers, ImagePickerReopensWithItsSizeAndKeepsStoredSizesOnScreen) {
+    Open(1);
+    QSize closed;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        dialog.resize(420, 330);
+        closed = dialog.size();
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        EXPECT_EQ(dialog.size(), closed);
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+
+    const CIniFile ini(CChooseColorFromImageDlg::kIniName);
+    ini.WriteInt("General", "WndCX", 100000);
+    ini.WriteInt("General", "WndCY", -5);
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        const QRect area = dialog.screen()->availableGeometry();
+        EXPECT_LE(dialog.width(), area.width());
+        EXPECT_GE(dialog.height(), 100);
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+}
+
+TEST_F(ColorPickers, ChoosersImageButtonPutsThePickedColourIntoTheBars) {
+    Open(1);
+    CChooseColorByScrollBarDlg chooser(true, nullptr, true, frame);
+    auto* fromImage = chooser.findChild<QPushButton*>("1075");
+    ASSERT_NE(fromImage, nullptr);
+    EXPECT_FALSE(fromImage->isHidden());
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        dialog.ShowPixel(true, CRgb{10, 20, 30}, -1);
+        dialog.Commit();
+    });
+    fromImage->click();
+    EXPECT_TRUE(chooser.GetColor().IsEqual(CRgb{10, 20, 30}));
+    EXPECT_EQ(chooser.Swatch().GetColor(), QColor(30, 20, 10));
+
+    CChooseColorByScrollBarDlg notOffered(true, nullptr, false, frame);
+    EXPECT_TRUE(notOffered.findChild<QPushButton*>("1075")->isHidden());
+}
+
+}  // namespace
