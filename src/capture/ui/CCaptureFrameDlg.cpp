@@ -15,17 +15,18 @@
 #include <algorithm>
 
 #include "capture/CCaptureCommand.h"
+#include "capture/CCaptureCommandBases.h"
 #include "capture/CCaptureCommandList.h"
-#include "capture/CCaptureSourceMarker.h"
 #include "capture/CCaptureCommandPatterns.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureDataExportOption.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
+#include "capture/CCaptureSourceMarker.h"
 #include "capture/CaptureArrays.h"
-#include "capture/ui/CCaptureFrameDestDlg.h"
-#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/CaptureListCommands.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
@@ -426,6 +427,10 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_DELAY_ALL:
     case ID_INTERPOLATE: return OnPropertyCommand(id);
     case ID_SYNC_PLAYER: SetPlayerSync(!m_playerSync); return true;
+    case ID_BASE_TOP_LEFT:
+    case ID_BASE_CENTER:
+        ExecuteCommand(std::make_unique<CCaptureCommandChangeDestPositionBase>(id == ID_BASE_CENTER ? 1 : 0), false);
+        return true;
     case ID_OPEN: m_documents.OpenFilesFromDialog(); break;
     case ID_CLOSE: m_documents.CloseCurrentDocument(); break;
     case ID_CLOSE_ALL: m_documents.CloseAllDocuments(); break;
@@ -513,6 +518,11 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_SYNC_PLAYER:
         ui.Enable(true);
         ui.SetCheck(m_playerSync ? 1 : 0);
+        return;
+    case ID_BASE_TOP_LEFT:
+    case ID_BASE_CENTER:
+        ui.Enable(true);
+        ui.SetCheck(GetCurrentData().GetCoordinateSystem().GetMode() == (ui.m_nID == ID_BASE_CENTER ? 1 : 0) ? 1 : 0);
         return;
     case ID_OPEN:
     case ID_CLOSE:

@@ -37,7 +37,9 @@ public:
         ID_PROPERTIES = 33798,
         ID_DELAY_ALL = 33883,
         ID_INTERPOLATE = 34046,
-        ID_SYNC_PLAYER = 34118
+        ID_SYNC_PLAYER = 34118,
+        ID_BASE_TOP_LEFT = 33821,
+        ID_BASE_CENTER = 33822
     };
     // Files, panes and list commands.
     enum : int {

@@ -94,6 +94,26 @@ TEST_F(CapturePropertyCommands, AllDelaysSetEveryFrameInOneStep) {
     CCaptureFrame().SetDelayRaw(500, true);
 }
 
+// The reference-point items switch the document's coordinate mode as one
+// step and tick the mode in force.
+TEST_F(CapturePropertyCommands, ReferencePointItemsSwitchTheCoordinateModeAsOneStep) {
+    auto checked = [&](int id) {
+        CDummyCmdUI ui(id);
+        dlg->UpdateCommandUI(ui);
+        return ui.m_enabled && ui.m_checked;
+    };
+    ASSERT_EQ(Data().GetCoordinateSystem().GetMode(), 0);
+    EXPECT_TRUE(checked(CCaptureFrameDlg::ID_BASE_TOP_LEFT));
+    const size_t before = Steps();
+    dlg->OnCommand(CCaptureFrameDlg::ID_BASE_CENTER);
+    EXPECT_EQ(Data().GetCoordinateSystem().GetMode(), 1);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_TRUE(checked(CCaptureFrameDlg::ID_BASE_CENTER));
+    EXPECT_FALSE(checked(CCaptureFrameDlg::ID_BASE_TOP_LEFT));
+    ASSERT_TRUE(Data().GetCommandList().Undo());
+    EXPECT_EQ(Data().GetCoordinateSystem().GetMode(), 0);
+}
+
 TEST_F(CapturePropertyCommands, InterpolationFillsTheRangeChosenInTheDialog) {
     Frame(1).m_x.SetValue(0);
     Frame(4).m_x.SetValue(10);
