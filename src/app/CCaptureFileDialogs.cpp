@@ -36,16 +36,10 @@ std::vector<std::string> Run(QWidget* parent, bool open, const std::string& sett
     dialog.SetMultipleSelection(open);
     dialog.SetFormats(&formats);
     if (!initialName.empty()) dialog.SetInitialFile(initialName);
-    std::unique_ptr<CIniFile> ini;
-    if (!settings.empty()) {
-        ini = std::make_unique<CIniFile>(settings);
-        dialog.SetInitialFolder(ini->GetItemIDList({}, "PIDLSize", "PIDL"));
-    }
-    if (dialog.DoModal() != IDOK || dialog.GetPathNames().empty()) return {};
-    if (ini) {
-        ini->WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
-        if (!open) ini->WriteInt({}, "DefaultType", dialog.GetTypeIndex());
-    }
+    if (settings.empty()) return dialog.DoModal() == IDOK ? dialog.GetPathNames() : std::vector<std::string>();
+    const CIniFile ini(settings);
+    if (!RunFromStoredFolder(dialog, ini) || dialog.GetPathNames().empty()) return {};
+    if (!open) ini.WriteInt({}, "DefaultType", dialog.GetTypeIndex());
     return dialog.GetPathNames();
 }
 

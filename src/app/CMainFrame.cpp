@@ -23,6 +23,7 @@
 #include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
+#include "app/CToolGroup.h"
 #include "app/PaletteFileCommands.h"
 #include "app/ToneImage.h"
 #include "app/VirtualKeys.h"
@@ -62,7 +63,6 @@
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
-#include "app/CToolGroup.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
 #include "view/ZoomFunctions.h"
@@ -424,13 +424,6 @@ void CMainFrame::OpenFileDialog() {
     dialog.SetFormats(&m_imageFormats);
     if (!RunFromStoredFolder(dialog, ini)) return;
     m_app.OpenFiles(dialog.GetPathNames());
-}
-
-bool CMainFrame::RunFromStoredFolder(CRuvo2FileDialog& dialog, const CIniFile& ini) {
-    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
-    if (dialog.DoModal() != IDOK) return false;
-    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
-    return true;
 }
 
 bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }

@@ -268,8 +268,6 @@ private:
     void ShowMenu(int resourceId);
     void ActivateNeighbour(int step);
     void OpenFileDialog();
-    // Runs the file dialog from the folder last kept in ini; the folder is kept again only on OK.
-    static bool RunFromStoredFolder(CRuvo2FileDialog& dialog, const CIniFile& ini);
     void OpenPendingFiles();
     void SchedulePendingFiles();
     // The palette file commands (CMainFramePalette.cpp).

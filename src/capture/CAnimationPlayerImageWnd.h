@@ -73,7 +73,6 @@ public:
     const uint8_t* GetShownCanvas() const;
     CSize GetCanvasSize() const { return m_canvasSize; }
     CPoint GetCanvasOrigin() const { return m_origin; }
-    bool HasSavedCanvas() const { return !m_savedCanvas.empty(); }
 
     // ---- CGeneralImageWnd ----
     void RebuildBackBuffer() override;

@@ -23,7 +23,6 @@ public:
     std::string GetName() const override { return "グループの追加"; }
     // Cleared by the commands that run an add inside their own work.
     void SetRefresh(bool refresh) { m_refresh = refresh; }
-    int GetAddedIndex() const { return m_index; }
 
 private:
     int m_index = -1;

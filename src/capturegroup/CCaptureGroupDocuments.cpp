@@ -25,12 +25,6 @@ constexpr char kOpenSettings[] = "Dialog\\File\\CapGroupDataOpen.ini";
 constexpr char kSaveSettings[] = "Dialog\\File\\CapGroupDataSave.ini";
 const CaptureFileType kXmlType{"XML - Extensible Markup Language", "xml"};
 
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return NormalizePath(error ? path : absolute.lexically_normal().string());
-}
-
 std::string LowerExtension(const std::string& path) {
     const std::string name = GetFileNameFromPath(path);
     const size_t dot = name.rfind('.');
@@ -204,7 +198,7 @@ bool CCaptureGroupDocuments::OpenFile(const std::string& given) {
     const bool sequence = extension == ".cgs";
     m_sequenceShown = sequence;
     CCaptureGroupMode& mode = GetMode(sequence);
-    const std::string path = AbsolutePath(given);
+    const std::string path = NormalizePath(given);
     for (int i = 0; i < mode.GetDocumentCount(); ++i) {
         if (mode.GetDocument(i)->GetPath() == path) {
             mode.SelectDocument(i, false);
@@ -265,7 +259,7 @@ bool CCaptureGroupDocuments::SaveDocumentAs() {
     const std::string chosen = m_dialogs->ChooseFileToSave(kSaveSettings, FileTypeOf(GetActiveMode()),
                                                            data.GetPath().empty() ? data.GetName() : data.GetPath());
     if (chosen.empty()) return false;
-    const std::string path = AbsolutePath(chosen);
+    const std::string path = NormalizePath(chosen);
     if (!data.SaveFile(path)) return false;
     data.ClearModified();
     data.SetPath(path);

@@ -8,6 +8,7 @@
 #include "engine/CPaletteEditor.h"
 #include "palette/CPalettePanel.h"
 #include "palette/CUndoRedoColorEdit.h"
+#include "palette/FormatColorIndex.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ std::string CPaletteDBColorWnd::GetNumberText(bool draw) const {
     CPaletteEditor* editor = m_panel.GetView() ? m_panel.GetPaletteEditor() : nullptr;
     if (m_numberMode == 0 || !m_attached || !editor || !m_panel.IsIndexedImage()) return {};
     const int index = draw ? editor->GetDrawIndex() : editor->GetBackIndex();
-    char text[8];
-    std::snprintf(text, sizeof text, m_panel.IsHexadecimal() ? "%x" : "%d", index);
-    return text;
+    return FormatColorIndex("%i", index, m_panel.IsHexadecimal());
 }
 
 void CPaletteDBColorWnd::DrawSwapGlyph() {

@@ -262,7 +262,6 @@ private:
     bool IsMine(IUndoRedoView& view) const { return &view == m_view; }
     void RefreshAfterEditPalette(bool redrawImage);
     void RecordColorChange();
-    void RefreshEditors();
 
     IPalettePanelWindow& m_window;
     PalettePanelSettings m_settings;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/CIniFile.h"
+#include "palette/CPalettePanel.h"
 
 std::string FormatColorIndex(std::string_view textTemplate, int index, bool hexadecimal) {
     char number[16];
@@ -19,7 +20,10 @@ std::string FormatColorIndex(std::string_view textTemplate, int index, bool hexa
     return out;
 }
 
+// The panel's own setting while it lives (the file is written only when the
+// panel saves its settings); the stored one otherwise.
 bool IsColorIndexHexadecimal() {
+    if (CPalettePanel* panel = CPalettePanel::GetInstance()) return panel->IsHexadecimal();
     return CIniFile("FloatWnd\\Palette\\Palette.ini").GetBool("General", "RgbiHex", false);
 }
 

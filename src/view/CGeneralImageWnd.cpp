@@ -134,17 +134,7 @@ bool CGeneralImageWnd::ClipToVisibleImage(CRect& rect) const {
 }
 
 void CGeneralImageWnd::ImageRectToBuffer(CRect& rect) const {
-    rect.OffsetRect(-std::max(0, GetHScrollState().position), -std::max(0, GetVScrollState().position));
-    const int zoom = GetZoomFactor();
-    int width = rect.Width(), height = rect.Height();
-    if (zoom > 1) {
-        rect.left *= zoom, rect.top *= zoom, width *= zoom, height *= zoom;
-    } else if (zoom < 0) {
-        rect.left /= -zoom, rect.top /= -zoom;
-        width = DivideUp(width, -zoom), height = DivideUp(height, -zoom);
-    }
-    rect.right = rect.left + width;
-    rect.bottom = rect.top + height;
+    ScaleImageRect(rect, CPoint(std::max(0, GetHScrollState().position), std::max(0, GetVScrollState().position)));
 }
 
 void CGeneralImageWnd::ImagePointToBuffer(CPoint& point) const {
@@ -154,7 +144,13 @@ void CGeneralImageWnd::ImagePointToBuffer(CPoint& point) const {
 }
 
 void CGeneralImageWnd::ImageRectToClient(CRect& rect) const {
-    rect.OffsetRect(-GetHScrollState().position, -GetVScrollState().position);
+    ScaleImageRect(rect, CPoint(GetHScrollState().position, GetVScrollState().position));
+}
+
+// The rectangle moved by the scroll origin and scaled by the zoom, covering
+// every screen pixel a partly shown image pixel touches.
+void CGeneralImageWnd::ScaleImageRect(CRect& rect, CPoint origin) const {
+    rect.OffsetRect(-origin.x, -origin.y);
     const int zoom = GetZoomFactor();
     int width = rect.Width(), height = rect.Height();
     if (zoom > 1) {
@@ -165,12 +161,6 @@ void CGeneralImageWnd::ImageRectToClient(CRect& rect) const {
     }
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
-}
-
-void CGeneralImageWnd::ClientRectToImage(CRect& rect) const {
-    const CPoint topLeft = ClientToImage(CPoint(rect.left, rect.top), true);
-    const CPoint bottomRight = ClientToImage(CPoint(rect.right, rect.bottom), true);
-    rect = CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
 CRect CGeneralImageWnd::GetImageClientRect() const {
@@ -188,10 +178,6 @@ void CGeneralImageWnd::GetBufferExtent(int& width, int& height) const {
 
 bool CGeneralImageWnd::ClipRectToImage(CRect& rect) const {
     return rect.IntersectRect(CRect(rect), CRect(CPoint(), GetImageSize()));
-}
-
-bool CGeneralImageWnd::ClipRectToBuffer(CRect& rect) const {
-    return rect.IntersectRect(CRect(rect), CRect(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight()));
 }
 
 // ---- Drawing into the back buffer ----

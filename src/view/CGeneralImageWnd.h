@@ -66,11 +66,9 @@ public:
     void ImageRectToBuffer(CRect& rect) const;
     void ImagePointToBuffer(CPoint& point) const;
     void ImageRectToClient(CRect& rect) const;
-    void ClientRectToImage(CRect& rect) const;
     CRect GetImageClientRect() const;
     void GetBufferExtent(int& width, int& height) const;
     bool ClipRectToImage(CRect& rect) const;
-    bool ClipRectToBuffer(CRect& rect) const;
     CSize GetClientSize() const { return m_client; }
     // Image pixels the client area touches, and those it shows whole.
     CSize GetVisibleExtentUp() const { return m_visibleUp; }
@@ -150,6 +148,7 @@ protected:
     CDibSection m_buffer;
 
 private:
+    void ScaleImageRect(CRect& rect, CPoint origin) const;
     void OnScroll(int bar, int code, int thumbPosition);
 
     IGeneralImageWindow* m_window = nullptr;

@@ -94,7 +94,6 @@ public:
     // follows the frame the player shows.
     void SyncPlayer(bool patternChanged);
     void FollowPlayer();
-    bool IsPlayerSync() const { return m_playerSync; }
     void SetPlayerSync(bool on);
     // Runs a command on the current document and shows the change.
     bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);

@@ -66,14 +66,12 @@ public:
     CCaptureGroupDocuments& GetDocuments() { return m_documents; }
     CCaptureGroupListWnd& GetList(CaptureGroupListKind kind) const;
     CCaptureGroupListWnd& GetActiveList() const;
-    bool IsGroupListActive() const { return m_groupListActive; }
     QTabBar& GetModeTabs() const { return *m_modeTabs; }
     QTabBar& GetDocumentTabs() const { return *m_tabs; }
     QComboBox& GetSearchBox() const { return *m_search; }
     QLabel& GetStatusPane() const { return *m_status; }
     QWidget& GetSplitter() const;
     QMenuBar* GetMenuBar() const { return m_menuBar; }
-    int GetGroupListWidth() const { return m_groupListWidth; }
     // Commands the window does not run itself (the take-in tool's) go here.
     void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
 

@@ -806,3 +806,10 @@ void CRuvo2FileDialog::SaveSettings() {
     if (m_favorites->IsChanged()) m_favorites->Save(m_ini);
     if (m_pathHistoryChanged) m_pathHistory.Save(m_ini);
 }
+
+bool RunFromStoredFolder(CRuvo2FileDialog& dialog, const CIniFile& ini) {
+    dialog.SetInitialFolder(ini.GetItemIDList({}, "PIDLSize", "PIDL"));
+    if (dialog.DoModal() != IDOK) return false;
+    ini.WriteItemIDList({}, "PIDLSize", "PIDL", dialog.GetCurrentFolder());
+    return true;
+}

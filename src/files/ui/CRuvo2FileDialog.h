@@ -223,3 +223,6 @@ private:
     QPushButton* m_cancelButton = nullptr;
     CThumbnailDlg* m_thumbnail = nullptr;
 };
+
+// Runs the dialog from the folder last kept in ini; the folder is kept again only on OK.
+bool RunFromStoredFolder(CRuvo2FileDialog& dialog, const CIniFile& ini);

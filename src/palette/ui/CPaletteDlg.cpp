@@ -370,8 +370,8 @@ void CPaletteDlg::LayoutChildren(bool fromSize) {
 
     int top = 0;
     if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, std::max(bandWidth, m_menuBar->sizeHint().width()),
-                               m_menuBar->sizeHint().height());
+        // As wide as the panel: the menus that do not fit go behind the bar's extension button.
+        m_menuBar->setGeometry(0, 0, bandWidth, m_menuBar->sizeHint().height());
         top = m_menuBar->sizeHint().height();
     }
     for (int band : m_bandOrder) {
