@@ -12,6 +12,7 @@
 #include "controls/CColorWnd.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CSelectionFrameList.h"
 #include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "view/CRuvo2View.h"
@@ -166,8 +167,6 @@ void CChooseColorFromPaletteDlg::LayoutControls() {
 }
 
 bool CChooseColorFromPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_gridWidget && event->type() == QEvent::Leave)
-        if (CIndexColorTool* tool = m_grid.GetTool()) tool->OnMouseLeave();
     if (watched == m_gridWidget && event->type() == QEvent::Enter) {
         const bool continuous = IsContinuous();
         m_gridWidget->setCursor(continuous ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -182,57 +181,24 @@ void CChooseColorFromPaletteTool::SetHover(int index) {
     if (index == m_hover) return;
     if (m_hover >= 0) {
         grid->DrawCells(m_hover, 1);
-        grid->CopyCellToScreen(m_hover);
+        grid->DrawCellGrid(m_hover, 1, true);
     }
     m_hover = index;
-    if (index >= 0) {
-        CDibSection& buffer = grid->GetBackBuffer();
-        const CRect cell = grid->GetCellRect(index);
-        for (int y = cell.top; y < cell.bottom; ++y)
-            for (int x = cell.left; x < cell.right; ++x) {
-                const bool edge = x < cell.left + 2 || x >= cell.right - 2 || y < cell.top + 2 || y >= cell.bottom - 2;
-                if (!edge || x < 0 || y < 0 || x >= buffer.GetWidth() || y >= buffer.GetHeight()) continue;
-                uint8_t* pixel = buffer.GetRow(y) + ptrdiff_t(x) * buffer.GetBytesPerPixel();
-                pixel[0] = 0;
-                pixel[1] = 0;
-                pixel[2] = 255;
-            }
-        grid->CopyCellToScreen(index);
-    }
+    grid->DrawCellFrame(index, RGBTRIPLE{0, 0, 255}, true);
     m_dialog.ShowEntry(index);
 }
 
-void CChooseColorFromPaletteTool::ShowRange(int last) {
-    CGeneralIndexColorWnd* grid = GetGrid();
-    auto& marks = grid->GetMarks();
-    marks.fill(0);
-    const int low = std::min(m_pressed, last), high = std::max(m_pressed, last);
-    for (int i = low; i <= high; ++i) marks[size_t(i)] = 1;
-    m_rangeEnd = last;
-    grid->DrawCells(0, -1);
-    grid->CopyToScreen();
-}
-
-void CChooseColorFromPaletteTool::ClearRange() {
-    CGeneralIndexColorWnd* grid = GetGrid();
-    grid->GetMarks().fill(0);
-    grid->DrawCells(0, -1);
-    grid->CopyToScreen();
-}
-
 void CChooseColorFromPaletteTool::OnMouseMove(uint16_t, CPoint point) {
-    const int cell = HitTestCell(point, false);
     if (!IsDragging(kDragLeft)) {
-        SetHover(cell);
+        SetHover(HitTestCell(point, false));
         return;
     }
-    const int last = HitTestCell(point, true);
-    if (!m_rangeStarted && last == m_pressed) return;
+    if (!m_rangeStarted && HitTestCell(point, true) == m_pressed) return;
     if (!m_rangeStarted) {
         m_rangeStarted = true;
         SetHover(-1);
     }
-    if (GetGrid()->IsValidIndex(last) && last != m_rangeEnd) ShowRange(last);
+    UpdateRangeFrame(point, m_pressed, m_rangeEnd, m_rangeFrame, -1);
 }
 
 void CChooseColorFromPaletteTool::OnMouseLeave() {
@@ -260,13 +226,13 @@ void CChooseColorFromPaletteTool::OnLButtonUp(uint16_t, CPoint) {
         m_dialog.Pick(m_pressed);
         return;
     }
-    ClearRange();
+    EraseRangeFrame(m_rangeFrame, true);
     m_dialog.PickRange(m_pressed, m_rangeEnd);
 }
 
 void CChooseColorFromPaletteTool::OnRButtonDown(uint16_t, CPoint) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
-    if (m_rangeStarted) ClearRange();
+    EraseRangeFrame(m_rangeFrame, true);
     m_rangeStarted = false;
 }

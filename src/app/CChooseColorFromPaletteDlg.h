@@ -6,6 +6,7 @@
 // hands every cell from the pressed one to the released one.
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "core/CColor.h"
 #include "palette/CGeneralIndexColorWnd.h"
@@ -85,16 +86,17 @@ public:
     void OnLButtonDown(uint16_t flags, CPoint point) override;
     void OnLButtonUp(uint16_t flags, CPoint point) override;
     void OnRButtonDown(uint16_t flags, CPoint point) override;
+    bool NeedsMouseLeave() const override { return true; }
     int GetHover() const { return m_hover; }
+    bool HasRangeFrame() const { return m_rangeFrame != nullptr; }
 
 private:
     void SetHover(int index);
-    void ShowRange(int last);
-    void ClearRange();
 
     int m_hover = -1;
     int m_pressed = -1;
     int m_rangeEnd = -1;
     bool m_rangeStarted = false;
+    std::unique_ptr<CSelectionFrameList> m_rangeFrame;
     CChooseColorFromPaletteDlg& m_dialog;
 };

@@ -32,6 +32,7 @@
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
+#include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "platform/CCmdUI.h"
@@ -136,6 +137,7 @@ private:
 };
 
 void CMainFrame::CreatePanels() {
+    LoadIndexColorCellSettings();
     m_panelHost = std::make_unique<CPanelHost>(*this);
     CFloatingWnd::SetHost(m_panelHost.get());
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/CIniFile.h"
+#include "core/CSelectionFrameList.h"
 #include "core/DpiInfo.h"
+#include "engine/CImageLine.h"
 #include "palette/CIndexColorTool.h"
 #include "palette/FormatColorIndex.h"
 
@@ -95,4 +97,53 @@ void CIndexColorWnd::CopyCellToScreen(int index) {
 
 void CIndexColorWnd::CopyRangeToScreen(int first, int count) {
     if (m_screen) m_screen->CopyToScreen(GetRangeRect(first, count));
+}
+
+void CIndexColorWnd::DrawSelectionFrame(const CSelectionFrameList& frames, const CImageLine* style, bool copyToScreen,
+                                        uint8_t phase) {
+    CDibSection& dib = GetBackBuffer();
+    const IndexColorCellMetrics& m = GetIndexColorCellMetrics();
+    const RGBTRIPLE grid{m.gridColor[0], m.gridColor[1], m.gridColor[2]};
+    const int width = m.cellWidth, pitch = GetRowPitch();
+    unsigned k = 0;
+    auto put = [&](int x, int y) {
+        const RGBTRIPLE color = style ? style->GetPattern()[(phase + k) & 7] : grid;
+        ++k;
+        if (x >= 0 && y >= 0 && x < dib.GetWidth() && y < dib.GetHeight()) dib.SetPixel(x, y, color);
+    };
+    for (const CSelectionFrame& side : frames) {
+        const int left = side.x * width, top = side.y * pitch;
+        const int right = left + width, bottom = top + pitch;
+        switch (side.direction) {
+        case CSelectionFrame::kTop:
+            for (int x = left; x < right; ++x) put(x, top);
+            break;
+        case CSelectionFrame::kRight:
+            for (int y = top; y < bottom; ++y) put(right, y);
+            break;
+        case CSelectionFrame::kBottom:
+            for (int x = right; x > left; --x) put(x, bottom);
+            break;
+        case CSelectionFrame::kLeft:
+            for (int y = bottom; y > top; --y) put(left, y);
+            break;
+        default: break;
+        }
+    }
+    if (copyToScreen) CopyToScreen();
+}
+
+const CImageLine& CIndexColorWnd::GetLineStyle(LineStyle style) {
+    static const CImageLine selection(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 3);
+    static const CImageLine moving(RGBTRIPLE{255, 255, 255}, RGBTRIPLE{0, 0, 255}, 2);
+    static const CImageLine preview(RGBTRIPLE{0, 0, 255}, RGBTRIPLE{255, 255, 255}, 2);
+    switch (style) {
+    case LineStyle::moving: return moving;
+    case LineStyle::preview: return preview;
+    default: return selection;
+    }
+}
+
+void CIndexColorWnd::OnMouseMove(uint16_t flags, CPoint point) {
+    if (m_tool) m_tool->OnMouseMove(flags, point);
 }

@@ -11,7 +11,9 @@
 #include "engine/CDibSection24Bit.h"
 #include "platform/Geometry.h"
 
+class CImageLine;
 class CIndexColorTool;
+class CSelectionFrameList;
 
 // The window that shows a grid: it takes the mouse capture for the tool's
 // drags and copies parts of the back buffer to the screen.
@@ -19,6 +21,9 @@ class IIndexColorScreen : public ICaptureWindow {
 public:
     // A rectangle of the back buffer.
     virtual void CopyToScreen(const CRect& bufferRect) = 0;
+    // A timer of the grid; its ticks come back to CIndexColorWnd::OnTimer.
+    virtual void StartTimer(unsigned /*id*/, unsigned /*milliseconds*/) {}
+    virtual void StopTimer(unsigned /*id*/) {}
 };
 
 // Pixel sizes at the screen's DPI; "FloatWnd\Palette\Palette.ini".
@@ -75,6 +80,19 @@ public:
     void CopyToScreen();
     void CopyCellToScreen(int index);
     void CopyRangeToScreen(int first, int count);
+
+    // The outline of cells (a frame list of cell sides) walked clockwise along
+    // the grid lines, the style's pattern starting at phase; no style paints
+    // the grid colour, which erases it.
+    void DrawSelectionFrame(const CSelectionFrameList& frames, const CImageLine* style, bool copyToScreen,
+                            uint8_t phase);
+    enum class LineStyle { selection, moving, preview };
+    static const CImageLine& GetLineStyle(LineStyle style);
+
+    // What the window hands on; by default to the tool.
+    virtual void OnMouseMove(uint16_t flags, CPoint point);
+    virtual void OnMouseLeave() {}
+    virtual void OnTimer(unsigned /*id*/) {}
 
 private:
     CDibSection24Bit m_buffer;

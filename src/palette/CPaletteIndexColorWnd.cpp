@@ -176,44 +176,6 @@ void CPaletteIndexColorWnd::CopyCellBlockToScreen(const CRect& cells) {
     if (GetScreen()) GetScreen()->CopyToScreen(GetCellBlockRect(cells));
 }
 
-void CPaletteIndexColorWnd::DrawSelectionFrame(const CSelectionFrameList& frames, const CImageLine* style,
-                                               bool copyToScreen, uint8_t phase) {
-    CDibSection& dib = GetBackBuffer();
-    const int width = GetIndexColorCellMetrics().cellWidth, pitch = GetRowPitch();
-    unsigned k = 0;
-    auto put = [&](int x, int y) {
-        const RGBTRIPLE color = style ? style->GetPattern()[(phase + k) & 7] : GridColor();
-        ++k;
-        if (x >= 0 && y >= 0 && x < dib.GetWidth() && y < dib.GetHeight()) dib.SetPixel(x, y, color);
-    };
-    for (const CSelectionFrame& side : frames) {
-        const int left = side.x * width, top = side.y * pitch;
-        const int right = left + width, bottom = top + pitch;
-        switch (side.direction) {
-        case CSelectionFrame::kTop:
-            for (int x = left; x < right; ++x) put(x, top);
-            break;
-        case CSelectionFrame::kRight:
-            for (int y = top; y < bottom; ++y) put(right, y);
-            break;
-        case CSelectionFrame::kBottom:
-            for (int x = right; x > left; --x) put(x, bottom);
-            break;
-        case CSelectionFrame::kLeft:
-            for (int y = bottom; y > top; --y) put(left, y);
-            break;
-        default: break;
-        }
-    }
-    if (copyToScreen) CopyToScreen();
-}
-
-const CImageLine& CPaletteIndexColorWnd::GetSelectionFrameStyle(bool moving) {
-    static const CImageLine selection(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 3);
-    static const CImageLine movingStyle(RGBTRIPLE{255, 255, 255}, RGBTRIPLE{0, 0, 255}, 2);
-    return moving ? movingStyle : selection;
-}
-
 void CPaletteIndexColorWnd::SetGridTimer(bool on) {
     if (!m_window) return;
     if (on)

@@ -56,7 +56,7 @@ public:
     // "VisibleHeader" of "FloatWnd\Palette\Palette.ini".
     void ExchangeHeaderSetting(bool save);
     // 104 goes to the used-place tool, everything else to the palette editor.
-    void OnTimer(unsigned id);
+    void OnTimer(unsigned id) override;
     // "#%d %s" (or "#%d" without a comment) for the cell under a client
     // point, at most 79 bytes; empty off the cells or while detached.
     std::string GetToolTipText(CPoint point) const;
@@ -75,11 +75,9 @@ public:
     CRect GetCellArea(int count) const;
     void CopyCellsToScreen(int first, int count) { CopyRangeToScreen(first, count); }
     void CopyCellBlockToScreen(const CRect& cells);
-    // Walks the outline clockwise along the cell borders; no style paints
-    // the grid colour, which erases it.
-    void DrawSelectionFrame(const CSelectionFrameList& frames, const CImageLine* style, bool copyToScreen,
-                            uint8_t phase);
-    static const CImageLine& GetSelectionFrameStyle(bool moving);
+    static const CImageLine& GetSelectionFrameStyle(bool moving) {
+        return GetLineStyle(moving ? LineStyle::moving : LineStyle::selection);
+    }
     void SetGridTimer(bool on);
 
 private:

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include "controls/CButtonFlat.h"
@@ -106,34 +105,6 @@ std::unique_ptr<CPreviewParams> CImageEffectAntialiasDlg::MakeParams() const {
 
 // ---- Colour-number shift ----
 
-namespace {
-
-// The colour grid with the source cell framed red and the target cell green.
-class CIndexOffsetGridWidget : public CIndexColorWidget {
-public:
-    CIndexOffsetGridWidget(CGeneralIndexColorWnd& grid, const CImageEffectIndexOffsetDlg& dialog, QWidget* parent)
-        : CIndexColorWidget(grid, parent), m_dialog(dialog) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        CIndexColorWidget::paintEvent(event);
-        QPainter painter(this);
-        const CPoint offset = GetGrid().GetHeaderOffset();
-        const auto frame = [&](int index, const QColor& color) {
-            const CRect r = GetGrid().GetCellRect(index);
-            painter.setPen(QPen(color, 2));
-            painter.drawRect(QRect(r.left + offset.x + 1, r.top + offset.y + 1, r.Width() - 2, r.Height() - 2));
-        };
-        frame(m_dialog.GetTargetIndex(), QColor(0, 255, 0));
-        frame(m_dialog.GetSourceIndex(), QColor(255, 0, 0));
-    }
-
-private:
-    const CImageEffectIndexOffsetDlg& m_dialog;
-};
-
-}  // namespace
-
 void CImageEffectIndexOffsetDlg::CColorTool::OnLButtonDown(uint16_t, CPoint point) {
     const int cell = HitTestCell(point, false);
     if (cell >= 0) m_dialog.SetSourceIndex(cell);
@@ -153,19 +124,20 @@ CImageEffectIndexOffsetDlg::CImageEffectIndexOffsetDlg(CPreviewCommand* command,
     hint->setObjectName("1146");
     m_hint = hint;
     Grid()->addWidget(hint, NextRow(), 0, 1, 3);
-    m_widget = new CIndexOffsetGridWidget(m_colors, *this, this);
+    m_widget = new CIndexColorWidget(m_colors, this);
     m_widget->setObjectName(QString::number(kGrid));
     m_widget->FitToCells();
     Grid()->addWidget(m_widget, NextRow(), 0, 1, 3);
     connect(custom, &QCheckBox::clicked, this, &CImageEffectIndexOffsetDlg::ApplySpinCustom);
     connect(show, &QCheckBox::clicked, this, &CImageEffectIndexOffsetDlg::ShowPalette);
     connect(Check(1377), &QCheckBox::clicked, this, [this] {
-        m_widget->update();
+        MarkPaletteView();
         SchedulePreview();
     });
     AddCommonButtons();
     ApplySpinCustom();
     ShowPalette(show->isChecked());
+    MarkPaletteView();
     SchedulePreview();
 }
 
@@ -185,13 +157,22 @@ void CImageEffectIndexOffsetDlg::ApplySpinCustom() {
 
 void CImageEffectIndexOffsetDlg::OnFieldEdited(int id) {
     if (id != 1378) return;
-    m_widget->update();
+    MarkPaletteView();
     SchedulePreview();
 }
 
 void CImageEffectIndexOffsetDlg::SetSourceIndex(int index) {
     m_source = std::clamp(index, 0, std::max(0, m_colorCount - 1));
-    m_widget->update();
+    MarkPaletteView();
+}
+
+// The colour in the red frame becomes the one in the green frame.
+void CImageEffectIndexOffsetDlg::MarkPaletteView() {
+    m_colors.DrawCells(0, -1);
+    m_colors.DrawCellGrid(0, -1, false);
+    m_colors.DrawCellFrame(GetTargetIndex(), RGBTRIPLE{0, 255, 0}, false);
+    m_colors.DrawCellFrame(m_source, RGBTRIPLE{0, 0, 255}, false);
+    m_colors.CopyToScreen();
 }
 
 int CImageEffectIndexOffsetDlg::GetTargetIndex() const {

@@ -73,6 +73,7 @@ protected:
 private:
     void ApplySpinCustom();
     void ShowPalette(bool on);
+    void MarkPaletteView();
 
     int m_source = 0;
     int m_colorCount = 0;

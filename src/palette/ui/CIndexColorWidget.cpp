@@ -1,7 +1,9 @@
 #include "palette/ui/CIndexColorWidget.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
 
 #include "core/ui/WindowFunctions.h"
 #include "palette/CIndexColorTool.h"
@@ -24,13 +26,46 @@ CPoint Point(const QMouseEvent& event) {
 }
 }  // namespace
 
+void LoadIndexColorCellSettings() {
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    uint8_t* grid = GetIndexColorCellMetrics().gridColor;
+    grid[0] = uint8_t(face.blue());
+    grid[1] = uint8_t(face.green());
+    grid[2] = uint8_t(face.red());
+    CIndexColorWnd::ExchangeCellSettings(false);
+}
+
 CIndexColorWidget::CIndexColorWidget(CIndexColorWnd& grid, QWidget* parent) : QWidget(parent), m_grid(grid) {
     m_grid.SetScreen(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FitToCells();
 }
 
-CIndexColorWidget::~CIndexColorWidget() { m_grid.SetScreen(nullptr); }
+CIndexColorWidget::~CIndexColorWidget() {
+    for (const auto& [id, qtId] : m_gridTimers) killTimer(qtId);
+    m_grid.SetScreen(nullptr);
+}
+
+void CIndexColorWidget::StartTimer(unsigned id, unsigned milliseconds) {
+    StopTimer(id);
+    m_gridTimers[id] = startTimer(int(milliseconds));
+}
+
+void CIndexColorWidget::StopTimer(unsigned id) {
+    const auto found = m_gridTimers.find(id);
+    if (found == m_gridTimers.end()) return;
+    killTimer(found->second);
+    m_gridTimers.erase(found);
+}
+
+void CIndexColorWidget::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, qtId] : m_gridTimers)
+        if (qtId == event->timerId()) {
+            m_grid.OnTimer(id);
+            return;
+        }
+    QWidget::timerEvent(event);
+}
 
 void CIndexColorWidget::FitToCells() {
     const CSize size = m_grid.GetRequiredClientSize(true, true);
@@ -107,8 +142,12 @@ void CIndexColorWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CIndexColorWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (CIndexColorTool* tool = m_grid.GetTool())
-        tool->OnMouseMove(KeyFlags(event->buttons(), event->modifiers()), Point(*event));
+    m_grid.OnMouseMove(KeyFlags(event->buttons(), event->modifiers()), Point(*event));
+}
+
+void CIndexColorWidget::leaveEvent(QEvent* event) {
+    m_grid.OnMouseLeave();
+    QWidget::leaveEvent(event);
 }
 
 void CIndexColorWidget::LoseCapture() {

@@ -3,8 +3,13 @@
 // back buffer with the row and column headers and hands the mouse to the
 // grid's tool. Losing the capture ends a drag as a left, then right release.
 #include <QWidget>
+#include <map>
 
 #include "palette/CIndexColorWnd.h"
+
+// At start, before any grid exists: the grid colour defaults to the button
+// face, then the stored cell metrics are read.
+void LoadIndexColorCellSettings();
 
 class CIndexColorWidget : public QWidget, public IIndexColorScreen {
 public:
@@ -20,6 +25,9 @@ public:
     void SetCapture() override { m_captured = true; }
     void ReleaseCapture() override { m_captured = false; }
     bool HasCapture() const override { return m_captured; }
+    void StartTimer(unsigned id, unsigned milliseconds) override;
+    void StopTimer(unsigned id) override;
+    bool IsGridTimerRunning(unsigned id) const { return m_gridTimers.count(id) != 0; }
 
 protected:
     bool event(QEvent* event) override;
@@ -28,6 +36,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void PaintHeaders(QPainter& painter);
@@ -35,4 +45,5 @@ private:
 
     CIndexColorWnd& m_grid;
     bool m_captured = false;
+    std::map<unsigned, int> m_gridTimers;  // the grid's id -> Qt's
 };

@@ -2,6 +2,8 @@
 // program, and the choosers that open them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -198,6 +200,8 @@ TEST_F(ColorPickers, HoverFramesTheCellAndShowsItsValues) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(grid, &leave);
         EXPECT_EQ(dialog.GetChannelsText()->text(), "R : -\nG : -\nB : -");
+        const uint8_t* line = GetIndexColorCellMetrics().gridColor;
+        EXPECT_TRUE(std::equal(line, line + 3, edge)) << "the frame is gone, the grid line back";
         dialog.reject();
     });
     CChooseColorFromPaletteDlg(true, frame).DoModal();
