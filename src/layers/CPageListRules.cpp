@@ -9,6 +9,7 @@
 #include "layers/CPagePanel.h"
 #include "layers/CUndoRedoLayerList.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
+#include "layers/CUndoRedoPageFixedPalette.h"
 #include "undo/CUndoRedoImageResizeCanvas.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
@@ -235,6 +236,16 @@ bool CPageListRules::OnCellChar(int item, int column, char c) {
 }
 
 bool CPageListRules::CanEditPalette(int item) const { return Page(item) && m_panel.GetData()->GetPerPagePalettes(); }
+
+int CPageListRules::GetPaletteIndex(int item) const {
+    const CPage* page = Page(item);
+    return page ? m_panel.GetData()->GetPalettes().FindIndexByNumber(page->GetPaletteLink().GetNumber()) : -1;
+}
+
+void CPageListRules::ApplyPalette(int item, int palette) {
+    if (!CanEditPalette(item) || palette < 0 || palette >= m_panel.GetData()->GetPaletteCount()) return;
+    Run(std::make_unique<CUndoRedoPageChangeFixedPalette>(item, palette, m_panel.GetView()), false);
+}
 
 // ---- Cell edits ----
 

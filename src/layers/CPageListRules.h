@@ -69,6 +69,10 @@ public:
     bool OnCellChar(int item, int column, char c);
     // Whether the palette cell opens (per-page palettes on).
     bool CanEditPalette(int item) const;
+    // The index of the palette the page is tied to; -1 when none has its number.
+    int GetPaletteIndex(int item) const;
+    // Ties the page to the palette at that index, one step.
+    void ApplyPalette(int item, int palette);
 
     bool ReadName(int item, std::string& name) const;
     void WriteName(int item, const std::string& name);

@@ -1,18 +1,28 @@
 #include "layers/ui/CPageDlg.h"
 
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QToolBar>
 
+#include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
+#include "layers/CUndoRedoPageProperty.h"
 #include "layers/ui/CPageListWnd.h"
 #include "platform/CCmdUI.h"
 #include "undo/IUndoRedoView.h"
 #include "view/CRuvo2View.h"
+#include "view/ExportCommands.h"
 #include "view/ViewLayerCommands.h"
 
 namespace {
 CPageDlg* g_instance = nullptr;
+
+// The panel's File menu: the view's page exports.
+bool IsViewFileCommand(int id) {
+    using namespace ExportCommandId;
+    return id == kRepeat || id == kPagesNumbered || id == kPageSheet || id == kPageGif;
+}
 
 std::function<void(IUndoRedoView*)>& PageComboSync() {
     static std::function<void(IUndoRedoView*)> sync;
@@ -30,7 +40,10 @@ CPageDlg* CPageDlg::GetInstance() { return g_instance; }
 
 CPageDlg::CPageDlg(QWidget* parent) : CFloatingWnd(201, parent) {
     setWindowTitle(QString::fromUtf8("ページ"));
-    if (IFloatingWndHost* host = GetHost()) m_toolBar = host->CreateToolBar(*this);
+    if (IFloatingWndHost* host = GetHost()) {
+        m_toolBar = host->CreateToolBar(*this);
+        m_menuBar = host->CreateMenuBar(*this, kMenuId);
+    }
     if (m_toolBar && !AddToolBar(m_toolBar, {33381, 33365, 33366, 33367, 0, 33896, 0, 33368, 33386})) {
         delete m_toolBar;
         m_toolBar = nullptr;
@@ -62,6 +75,10 @@ void CPageDlg::DetachView() {
 
 void CPageDlg::LayoutChildren(bool) {
     int top = 0;
+    if (m_menuBar) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        top += m_menuBar->height();
+    }
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_visibleMainToolBar);
     m_list->setGeometry(0, top, width(), std::max(0, height() - top));
 }
@@ -106,7 +123,19 @@ bool CPageDlg::OnCommand(int id) {
         UpdateToolBars();
         return true;
     case ID_THUMBNAIL_AUTO: m_panel.SetThumbnailAutoUpdate(!m_panel.GetThumbnailAutoUpdate()); return true;
+    case ID_THUMBNAILS:
+        if (m_view && IsOnScreen()) RedrawRows(PageListColumn::kThumbnail);
+        return true;
+    case ID_INDEX_COLUMN: m_list->SetIndexColumnVisible(!m_list->IsIndexColumnVisible()); return true;
+    case ID_INDEX_FIRST: EditIndexFirst(); return true;
+    case ID_REPLACE_NAME:
+        if (m_view) m_view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageReplaceName>(m_view), true);
+        return true;
     default: break;
+    }
+    if (IsViewFileCommand(id)) {
+        if (m_view) m_view->OnCommand(id);
+        return true;
     }
     IViewLayerCommands* commands = GetViewLayerCommands();
     if (commands && commands->IsLayerCommand(id)) {
@@ -128,7 +157,21 @@ void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(on ? 1 : 0);
         return;
     }
+    case ID_INDEX_COLUMN:
+        ui.Enable(true);
+        ui.SetCheck(m_list->IsIndexColumnVisible() ? 1 : 0);
+        return;
+    case ID_INDEX_FIRST: ui.Enable(true); return;
+    case ID_THUMBNAILS:
+    case ID_REPLACE_NAME: ui.Enable(m_view != nullptr); return;
     default: break;
+    }
+    if (IsViewFileCommand(int(ui.m_nID))) {
+        if (m_view)
+            m_view->OnUpdateCommand(ui);
+        else
+            ui.Enable(false);
+        return;
     }
     IViewLayerCommands* commands = GetViewLayerCommands();
     if (commands && commands->IsLayerCommand(int(ui.m_nID))) {
@@ -139,6 +182,14 @@ void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
         return;
     }
     CFloatingWnd::UpdateCommandUI(ui);
+}
+
+void CPageDlg::EditIndexFirst() {
+    CAnyValueDlg dialog("インデックスの開始値を変更", {}, nullptr, {}, this);
+    dialog.AddValue("開始値(&F) : ", {}, 0, 9999, m_rules.GetIndexFirst());
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_rules.SetIndexFirst(dialog.GetValue(0));
+    if (IsOnScreen()) RedrawRows(PageListColumn::kIndex);
 }
 
 // ---- IPagePanelWindow ----

@@ -9,16 +9,21 @@
 #include "layers/CPagePanel.h"
 
 class CPageListWnd;
+class QMenuBar;
 
 class CPageDlg : public CFloatingWnd, public IPagePanelWindow {
     Q_OBJECT
 public:
     enum : int {
         ID_VIEW_PAGE = 32876,
-        ID_MAIN_TOOLBAR = 32824,
-        ID_LIST_HEADER = 33313,
-        ID_THUMBNAILS = 33466,
+        ID_MAIN_TOOLBAR = 33383,
+        ID_LIST_HEADER = 33384,
+        ID_THUMBNAILS = 33386,
         ID_THUMBNAIL_AUTO = 33467,
+        ID_REPLACE_NAME = 33782,
+        ID_INDEX_COLUMN = 34042,
+        ID_INDEX_FIRST = 34043,
+        kMenuId = 200
     };
 
     explicit CPageDlg(QWidget* parent = nullptr);
@@ -31,6 +36,7 @@ public:
     CPageListRules& GetRules() { return m_rules; }
     CPageListWnd& GetList() const { return *m_list; }
     QToolBar* GetToolBar() const { return m_toolBar; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PAGE; }
@@ -64,10 +70,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void EditIndexFirst();
+
     CRuvo2View* m_view = nullptr;
     CPagePanel m_panel{*this};
     CPageListRules m_rules{m_panel};
     QToolBar* m_toolBar = nullptr;
+    QMenuBar* m_menuBar = nullptr;
     CPageListWnd* m_list = nullptr;
     bool m_visibleMainToolBar = true;
 };

@@ -1,5 +1,6 @@
 #include "layers/ui/CPageListWnd.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "layers/CPageDestImageWnd.h"
 #include "layers/CPageListRules.h"
 #include "layers/CPagePanel.h"
+#include "palette/ui/CPaletteComboBox.h"
 
 namespace {
 
@@ -228,7 +230,7 @@ bool CPageListWnd::ExchangeCellInt(bool write, int& value) {
 }
 
 bool CPageListWnd::OnComboCell(bool apply, int item, int column) {
-    // The palette cell needs the palette combo box, which is not there yet.
+    if (column == PageListColumn::kPalette) return OnPaletteCell(apply, item);
     if (column != PageListColumn::kAfterMode || m_rules.GetAfterMode(item) < 0) return false;
     if (apply) {
         if (PopupCombo()) m_rules.ApplyAfterMode(item, PopupCombo()->GetComboBox()->currentIndex());
@@ -244,3 +246,20 @@ bool CPageListWnd::OnComboCell(bool apply, int item, int column) {
 bool CPageListWnd::SelectPrevItem() { return m_rules.SelectPrevItem(m_currentItem); }
 
 bool CPageListWnd::SelectNextItem() { return m_rules.SelectNextItem(m_currentItem); }
+
+// Opens only with per-page palettes; the palettes of the document with the
+// page's own selected.
+bool CPageListWnd::OnPaletteCell(bool apply, int item) {
+    if (!m_rules.CanEditPalette(item)) return false;
+    if (apply) {
+        if (PopupCombo()) m_rules.ApplyPalette(item, PopupCombo()->GetComboBox()->currentIndex());
+        return true;
+    }
+    auto* box = new CPaletteComboBox;
+    box->SetData(m_panel.GetData());
+    box->setCurrentIndex(m_rules.GetPaletteIndex(item));
+    box->view()->setMinimumWidth(logicalDpiX() * 130 / 96);
+    CreateCellCombo(box);
+    ShowCellCombo(item, PageListColumn::kPalette);
+    return true;
+}

@@ -49,6 +49,7 @@ protected:
 
 private:
     void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& rowColor);
+    bool OnPaletteCell(bool apply, int item);
 
     CPagePanel& m_panel;
     CPageListRules& m_rules;

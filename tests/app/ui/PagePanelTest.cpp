@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
 #include "AppFixture.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandState.h"
 #include "layers/CPageListRules.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CPageListWnd.h"
+#include "palette/ui/CPaletteComboBox.h"
 #include "undo/CUndoRedoList.h"
 
 namespace {
@@ -19,6 +22,7 @@ namespace {
 using apptest::AppFrameTest;
 
 constexpr int kAddPage = 33381;
+constexpr int kAddPalette = 33289, kPerPagePalettes = 33382;
 
 class PagePanel : public AppFrameTest {
 protected:
@@ -129,6 +133,59 @@ TEST_F(PagePanel, ANameEditIsOneRowAndAHiddenListIsRebuiltWhenShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     EXPECT_EQ(list.GetRowCount(), 5);
     EXPECT_EQ(list.m_currentItem, Data().GetCurrentPageIndex());
+}
+
+TEST_F(PagePanel, ThePaletteCellTiesThePageToTheChosenPaletteWithPerPagePalettes) {
+    Open();
+    ASSERT_TRUE(frame->SendCommand(kAddPalette));
+    ASSERT_EQ(Data().GetPaletteCount(), 2);
+    const int page = Data().GetCurrentPageIndex() == 1 ? 2 : 1;
+    CPageListWnd& list = panel->GetList();
+    Click(page, PageListColumn::kPalette);
+    EXPECT_EQ(list.PopupCombo(), nullptr) << "per-page palettes are off";
+
+    ASSERT_TRUE(frame->SendCommand(kPerPagePalettes));
+    ASSERT_TRUE(Data().GetPerPagePalettes());
+    const int tied = Data().GetPagePaletteIndex(page), other = 1 - tied;
+    const int steps = Undo().GetUndoCount();
+    Click(page, PageListColumn::kPalette);
+    ASSERT_NE(list.PopupCombo(), nullptr);
+    auto* box = qobject_cast<CPaletteComboBox*>(list.PopupCombo()->GetComboBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentIndex(), tied);
+    box->setCurrentIndex(other);
+    emit box->activated(other);
+    box->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(Data().GetPagePaletteIndex(page), other);
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Data().GetPagePaletteIndex(page), tied);
+}
+
+TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
+    Open();
+    QMenuBar* bar = panel->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* menu : bar->actions()) titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"ファイル(&F)", "ページ(&P)", "表示(&V)"}));
+
+    EXPECT_FALSE(panel->GetList().IsIndexColumnVisible());
+    ASSERT_TRUE(panel->OnCommand(CPageDlg::ID_INDEX_COLUMN));
+    EXPECT_TRUE(panel->GetList().IsIndexColumnVisible());
+    CDummyCmdUI ui(CPageDlg::ID_INDEX_COLUMN);
+    panel->UpdateCommandUI(ui);
+    EXPECT_TRUE(ui.m_checked);
+    CDummyCmdUI property(33367);
+    panel->UpdateCommandUI(property);
+    EXPECT_FALSE(property.m_enabled) << "no property dialog yet";
+
+    // The page menu's duplicate reaches the page commands.
+    const int pages = Data().GetPageCount();
+    ASSERT_TRUE(panel->OnCommand(33366));
+    EXPECT_EQ(Data().GetPageCount(), pages + 1);
 }
 
 }  // namespace
