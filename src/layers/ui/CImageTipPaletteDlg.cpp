@@ -66,46 +66,52 @@ void CImageTipImageWidget::paintEvent(QPaintEvent* event) {
 
 // ---- The palette grid ----
 
-CChipPaletteGrid::CChipPaletteGrid(CImageTipPaletteDlg& dialog, QWidget* parent) : QWidget(parent), m_dialog(dialog) {
-    setFixedSize(sizeHint());
+CChipPaletteGrid::CChipPaletteGrid(CImageTipPaletteDlg& dialog, QWidget* parent)
+    : CIndexColorWidget(chipGrid, parent), m_dialog(dialog) {
+    chipGrid.SetTool(std::make_unique<CGeneralIndexColorToolTip>(dialog));
 }
 
-void CChipPaletteGrid::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+QPoint CChipPaletteGrid::CellCentre(int entry) const {
+    const CRect cell = chipGrid.GetCellRect(entry);
+    return QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+}
+
+void CChipPaletteGrid::Redraw() {
     CRuvo2View* view = m_dialog.GetView();
     const CRuvo2Data* data = view ? &view->GetData() : nullptr;
     const CRuvo2Palette* palette =
         data ? data->GetPalette(data->GetPagePaletteIndex(m_dialog.GetPageIndex())) : nullptr;
-    for (int i = 0; palette && i < std::min(256, palette->GetColorCount()); ++i) {
-        const uint8_t* bgr = palette->GetColor(i);
-        painter.fillRect((i % 16) * kCell + 1, (i / 16) * kCell + 1, kCell - 1, kCell - 1,
-                         QColor(bgr[2], bgr[1], bgr[0]));
+    if (palette != chipGrid.GetPalette()) {
+        chipGrid.SetPalette(palette);
+    } else {
+        chipGrid.DrawCells(0, -1);
+        chipGrid.DrawCellGrid(0, -1, false);
     }
     const int current = m_dialog.GetMap().GetCurrentNumber();
-    if (current < 16) {
-        painter.setPen(QPen(QColor(0, 240, 0), 2));
-        painter.drawRect(QRect(1, current * kCell + 1, 16 * kCell - 1, kCell - 1));
+    if (current < 16 && chipGrid.IsValidIndex(16 * current)) {
+        // Two pixels round the row: its rectangle and the one inside it.
+        const CRect row = chipGrid.GetRangeRect(16 * current, std::min(16, chipGrid.GetColorCount() - 16 * current));
+        CDibSection& buffer = chipGrid.GetBackBuffer();
+        const RGBTRIPLE green{0, 240, 0};
+        for (int inset = 0; inset < 2; ++inset) {
+            const int left = row.left + inset, top = row.top + inset;
+            const int width = row.Width() - 2 * inset, height = row.Height() - 2 * inset;
+            buffer.FillRect(left, top, width, 1, green);
+            buffer.FillRect(left, top + height - 1, width, 1, green);
+            buffer.FillRect(left, top, 1, height, green);
+            buffer.FillRect(left + width - 1, top, 1, height, green);
+        }
     }
-    if (const int hovered = m_dialog.GetHoveredEntry(); hovered >= 0) {
-        painter.setPen(QPen(QColor(255, 0, 255), 2));
-        painter.drawRect(QRect((hovered % 16) * kCell + 1, (hovered / 16) * kCell + 1, kCell - 1, kCell - 1));
-    }
-}
-
-void CChipPaletteGrid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    const int column = p.x() / kCell, row = p.y() / kCell;
-    if (column < 0 || column > 15 || row < 0 || row > 15) return;
-    if (row != m_dialog.GetMap().GetCurrentNumber()) m_dialog.SetCurrentNumber(row);
+    chipGrid.DrawCellFrame(m_dialog.GetHoveredEntry(), RGBTRIPLE{255, 0, 255}, false);
+    chipGrid.CopyToScreen();
 }
 
 // ---- The number labels ----
 
 CImageTipPaletteNumberWnd::CImageTipPaletteNumberWnd(int number, CImageTipImageWnd& image, QWidget* parent)
     : QWidget(parent), m_number(number), m_image(image) {
-    setFixedSize(CChipPaletteGrid::kCell + 4, CChipPaletteGrid::kCell - 1);
+    const IndexColorCellMetrics& cell = GetIndexColorCellMetrics();
+    setFixedSize(cell.cellWidth + 4, cell.cellHeight - 1);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -266,7 +272,7 @@ void CImageTipPaletteDlg::RefreshControls() {
         if (action->data().toInt() == ID_ZOOM_OUT) action->setEnabled(zoom > kZoomTable.front());
     }
     m_unassigned->setChecked(m_map.GetCurrentNumber() == CImageTipPaletteMap::kUnassigned);
-    m_grid->update();
+    m_grid->Redraw();
     m_pane->viewport()->update();
     for (CImageTipPaletteNumberWnd* number : m_numbers) number->update();
 }
@@ -340,7 +346,7 @@ void CImageTipPaletteDlg::ShowHoveredEntry(CPoint point, bool leaving) {
         entry = layer->GetPixels()[size_t(point.y) * size_t(page->GetWidth()) + size_t(point.x)];
     if (entry == m_hovered) return;
     m_hovered = entry;
-    m_grid->update();
+    m_grid->Redraw();
 }
 
 void CImageTipPaletteDlg::AskUnit() {

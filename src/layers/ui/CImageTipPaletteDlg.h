@@ -8,6 +8,8 @@
 
 #include "layers/CImageTipImageWnd.h"
 #include "layers/CImageTipPaletteMap.h"
+#include "palette/CGeneralIndexColorWnd.h"
+#include "palette/ui/CIndexColorWidget.h"
 #include "view/ui/CGeneralImageWidget.h"
 
 class CRuvo2View;
@@ -33,7 +35,7 @@ private:
     CImageTipImageWnd& m_tipPane;
 };
 
-class CImageTipPaletteDlg : public QDialog {
+class CImageTipPaletteDlg : public QDialog, public IPaletteRowChooser {
     Q_OBJECT
 public:
     enum : int {
@@ -82,6 +84,10 @@ public:
 public slots:
     void accept() override;
 
+    // ---- IPaletteRowChooser: the grid's rows are the chip palette numbers ----
+    int GetChosenRow() const override { return m_map.GetCurrentNumber(); }
+    void ChooseRow(int row) override { SetCurrentNumber(row); }
+
 private:
     void FillImageCombo();
     void FillPageCombo();
@@ -120,20 +126,23 @@ private:
     QSpinBox* m_height = nullptr;
 };
 
-// The palette of the page in rows of 16, one row per chip palette; the row of
-// the current number is framed green.
-class CChipPaletteGrid : public QWidget {
-public:
-    static constexpr int kCell = 14;
-    explicit CChipPaletteGrid(CImageTipPaletteDlg& dialog, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return QSize(16 * kCell + 1, 16 * kCell + 1); }
-    QPoint CellCentre(int entry) const {
-        return QPoint((entry % 16) * kCell + kCell / 2, (entry / 16) * kCell + kCell / 2);
-    }
+namespace layers_ui_detail {
+// Made before the widget's base, which needs the grid.
+struct ChipGridHolder {
+    CGeneralIndexColorWnd chipGrid;
+};
+}  // namespace layers_ui_detail
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+// The palette of the page in rows of 16, one row per chip palette; the row of
+// the current number is framed green, the entry under the pointer magenta; a
+// click chooses the row.
+class CChipPaletteGrid : private layers_ui_detail::ChipGridHolder, public CIndexColorWidget {
+public:
+    explicit CChipPaletteGrid(CImageTipPaletteDlg& dialog, QWidget* parent = nullptr);
+    CGeneralIndexColorWnd& GetColors() { return chipGrid; }
+    QPoint CellCentre(int entry) const;
+    // The page's palette painted again with both frames.
+    void Redraw();
 
 private:
     CImageTipPaletteDlg& m_dialog;

@@ -87,9 +87,18 @@ TEST_F(ChipPaletteDialog, OkAppliesThePaintedChipsAsOneStep) {
 
 TEST_F(ChipPaletteDialog, TheGridChoosesTheNumberAndStrokesChangeOrRestoreChips) {
     Open();
+    // Chip palettes are rows of a larger palette: give the grid rows to choose from.
+    const uint8_t black[3] = {};
+    Data().GetCurrentPalette()->SetColorCount(64, black);
     auto dialog = Dialog();
     QTest::mouseClick(&dialog->GetGrid(), Qt::LeftButton, {}, dialog->GetGrid().CellCentre(37));
     EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 2);
+    // The chosen row is framed green on the grid.
+    const CRect row = dialog->GetGrid().GetColors().GetRangeRect(32, 16);
+    const uint8_t* corner = dialog->GetGrid().GetColors().GetBackBuffer().GetRow(row.top + 1) + 3 * (row.left + 1);
+    EXPECT_EQ(corner[1], 240);
+    QTest::mouseClick(&dialog->GetGrid(), Qt::LeftButton, {}, dialog->GetGrid().CellCentre(70));
+    EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 2) << "no cell past the palette";
     EXPECT_FALSE(dialog->GetUnassignedButton().isChecked());
     QTest::mouseClick(&dialog->GetUnassignedButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 255);
