@@ -7,6 +7,7 @@
 #include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandState.h"
 #include "layers/CUndoRedoPageProperty.h"
 #include "layers/ui/CPageListWnd.h"
 #include "platform/CCmdUI.h"
@@ -51,6 +52,12 @@ CPageDlg::CPageDlg(QWidget* parent) : CFloatingWnd(201, parent) {
     m_list = new CPageListWnd(m_panel, m_rules, this);
     m_list->SetCanDraw([this] { return IsOnScreen(); });
     m_list->SetContextMenu([this] { TrackContextMenu(11); });
+    // The property command, when the panel offers it.
+    m_list->SetThumbnailDoubleClick([this] {
+        CDummyCmdUI ui(ID_PROPERTIES);
+        UpdateCommandUI(ui);
+        if (ui.m_enabled) OnCommand(ID_PROPERTIES);
+    });
     m_list->Create(this);
     resize(360, 300);
     DetachView();

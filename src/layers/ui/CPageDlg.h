@@ -21,6 +21,7 @@ public:
         ID_THUMBNAILS = 33386,
         ID_THUMBNAIL_AUTO = 33467,
         ID_REPLACE_NAME = 33782,
+        ID_PROPERTIES = 33367,
         ID_INDEX_COLUMN = 34042,
         ID_INDEX_FIRST = 34043,
         kMenuId = 200

@@ -178,6 +178,10 @@ void CPageListWnd::DrawEmptyArea(QPainter& dc, const QRect& rect) {
 
 // A double click on a destination cell brings up the destination window.
 void CPageListWnd::OnDblClickItem(int item, int column) {
+    if (column == PageListColumn::kThumbnail) {
+        if (m_thumbnailDoubleClick) m_thumbnailDoubleClick();
+        return;
+    }
     CPageDestImageWnd* destination = GetPageDestImageWnd();
     IPageDestPanel* panel = destination ? destination->GetPanel() : nullptr;
     if (panel && (column == PageListColumn::kDestX || column == PageListColumn::kDestY)) {

@@ -16,6 +16,8 @@ public:
 
     void SetCanDraw(std::function<bool()> canDraw) { m_canDraw = std::move(canDraw); }
     void SetContextMenu(std::function<void()> show) { m_contextMenu = std::move(show); }
+    // A double click on a thumbnail asks for the page's properties.
+    void SetThumbnailDoubleClick(std::function<void()> run) { m_thumbnailDoubleClick = std::move(run); }
     // Takes the pages again; with redraw draws every row.
     void RefreshList(bool redraw);
     // The "No." column.
@@ -55,6 +57,7 @@ private:
     CPageListRules& m_rules;
     std::function<bool()> m_canDraw;
     std::function<void()> m_contextMenu;
+    std::function<void()> m_thumbnailDoubleClick;
     bool m_indexVisible = false;
     std::unordered_map<const CRuvo2Data*, CScrollState> m_scrolls;
 };

@@ -181,6 +181,10 @@ TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
     CDummyCmdUI property(33367);
     panel->UpdateCommandUI(property);
     EXPECT_FALSE(property.m_enabled) << "no property dialog yet";
+    const int steps = Undo().GetUndoCount();
+    QTest::mouseDClick(&panel->GetList(), Qt::LeftButton, {}, CellCentre(0, PageListColumn::kThumbnail));
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+    EXPECT_EQ(panel->GetList().PopupEdit(), nullptr) << "the thumbnail starts no edit";
 
     // The page menu's duplicate reaches the page commands.
     const int pages = Data().GetPageCount();
