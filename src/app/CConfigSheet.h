@@ -26,6 +26,8 @@ protected:
     CEditInt* AddNumber(int id, const QString& label, int value, int minimum, int maximum, int fieldDefault,
                         const QString& unit = {});
     QVBoxLayout* Column() const { return m_column; }
+    // A widget of the page's own below the rows so far.
+    void AddWidget(QWidget* widget);
     // When value differs from live: live takes it and the key of section
     // "General" of the settings file is written. True when it changed.
     static bool StoreIfChanged(bool& live, bool value, const char* file, const char* key);
