@@ -17,6 +17,9 @@ class CConfigSheet : public QWidget {
 public:
     explicit CConfigSheet(QWidget* parent = nullptr);
     virtual void ApplyConfigPage() {}
+    // The shortcut-key and mouse-key pages are each given the other, made
+    // with them, so that each can check the other's keys.
+    virtual void SetPartnerPage(CConfigSheet*) {}
 
 protected:
     // Controls keep their numbers as object names.

@@ -142,6 +142,19 @@ TEST_F(ConfigDlgTest, CancelAfterEditsChangesNoFileAndOkAppliesInPageNumberOrder
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(ConfigDlgTest, ShortcutKeyPageBringsTheHiddenMouseKeyPageAlong) {
+    Start();
+    for (const auto& [shown, partner] : {std::pair{12, 13}, std::pair{13, 12}}) {
+        CConfigDlg dialog(1, frame);
+        dialog.SelectPage(shown);
+        EXPECT_EQ(dialog.GetCurrentPage(), shown);
+        ASSERT_NE(dialog.GetPage(partner), nullptr);
+        EXPECT_FALSE(dialog.GetPage(partner)->isVisible());
+        dialog.accept();
+        EXPECT_EQ(dialog.GetAppliedPages(), (std::vector<int>{1, 12, 13}));
+    }
+}
+
 TEST_F(ConfigDlgTest, TitleBandRunsFromTextToFaceAndElidesALongName) {
     const auto colors = MakeConfigBandColors(0x102030, 0xF0E0D0);
     EXPECT_EQ(colors[0], 0x102030u);
