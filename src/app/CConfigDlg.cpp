@@ -85,6 +85,7 @@ CConfigDlg::CConfigDlg(int startPage, QWidget* parent)
         item->setData(0, Qt::UserRole, info.page);
         m_items[size_t(info.page)] = item;
     }
+    m_tree->setMinimumWidth(m_tree->sizeHintForColumn(0) + 2 * m_tree->frameWidth() + 8);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("OK");
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

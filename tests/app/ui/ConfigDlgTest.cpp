@@ -33,7 +33,9 @@
 #include "engine/EngineSettings.h"
 #include "undo/CUndoRedoImagePaste.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/ImageToolSettings.h"
+#include "view/ui/CPositionDlg.h"
 
 namespace {
 
@@ -234,6 +236,24 @@ TEST_F(ConfigDlgTest, MousePageWritesPickFlagsTogetherAndBackColourDisablesTwoLi
     dialog.accept();
     EXPECT_TRUE(GetDrawToolSettings().rightButtonDrawsBackColor);
     EXPECT_TRUE(CIniFile("ImageTool\\Draw.ini").GetBool({}, "RBtnDrawByBackCol", false));
+}
+
+TEST_F(ConfigDlgTest, FlagOnlyRowsSetTheOwnersValueAndWriteNoFile) {
+    Start();
+    CImageToolDrawFreeCurve::EnableFillMode() = true;
+    bool& navigatorSaveTool = frame->GetPositionDlg()->GetImageWnd().SaveTool();
+    const bool saveTool = navigatorSaveTool;
+    const auto before = SettingsFiles();
+    CConfigDlg dialog(4, frame);
+    Control<QCheckBox>(dialog, 4, 1212)->click();
+    Control<QCheckBox>(dialog, 3, 1463)->click();
+    dialog.accept();
+    EXPECT_FALSE(CImageToolDrawFreeCurve::EnableFillMode());
+    EXPECT_NE(navigatorSaveTool, saveTool);
+    const auto after = SettingsFiles();
+    for (const char* name : {"DrawFreeCurve.ini", "Position.ini"})
+        for (const auto& [path, text] : after)
+            if (path.ends_with(name)) EXPECT_EQ(before.count(path) ? before.at(path) : std::string(), text) << path;
 }
 
 TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {
