@@ -85,7 +85,10 @@ CConfigDlg::CConfigDlg(int startPage, QWidget* parent)
         item->setData(0, Qt::UserRole, info.page);
         m_items[size_t(info.page)] = item;
     }
-    m_tree->setMinimumWidth(m_tree->sizeHintForColumn(0) + 2 * m_tree->frameWidth() + 8);
+    int widest = 0;
+    for (const ConfigPageInfo& info : ConfigPages())
+        widest = std::max(widest, m_tree->fontMetrics().horizontalAdvance(QString::fromUtf8(info.name)));
+    m_tree->setMinimumWidth(widest + 2 * m_tree->frameWidth() + 16);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("OK");
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
