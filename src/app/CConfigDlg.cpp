@@ -85,6 +85,10 @@ CConfigDlg::CConfigDlg(int startPage, QWidget* parent)
         item->setData(0, Qt::UserRole, info.page);
         m_items[size_t(info.page)] = item;
     }
+    int widest = 0;
+    for (const ConfigPageInfo& info : ConfigPages())
+        widest = std::max(widest, m_tree->fontMetrics().horizontalAdvance(QString::fromUtf8(info.name)));
+    m_tree->setMinimumWidth(widest + 2 * m_tree->frameWidth() + 16);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("OK");
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -119,19 +123,30 @@ void CConfigDlg::SelectPage(int page) {
     if (page >= 1 && page <= kConfigPageCount) m_tree->setCurrentItem(m_items[size_t(page)]);
 }
 
+CConfigSheet* CConfigDlg::MakePage(int page) {
+    auto& slot = m_pages[size_t(page)];
+    if (!slot) {
+        CWaitCursor wait;
+        slot = ConfigPageFactory(m_pageArea, page);
+        if (!slot) return nullptr;
+        m_stack->addWidget(slot.get());
+    }
+    return slot.get();
+}
+
 void CConfigDlg::ShowSelectedPage() {
     m_current = -1;
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item) return;
     const int page = item->data(0, Qt::UserRole).toInt();
-    auto& slot = m_pages[size_t(page)];
-    if (!slot) {
-        CWaitCursor wait;
-        slot = ConfigPageFactory(m_pageArea, page);
-        if (!slot) return;
-        m_stack->addWidget(slot.get());
+    CConfigSheet* shown = MakePage(page);
+    if (!shown) return;
+    // The shortcut-key and mouse-key pages check each other's keys.
+    if (page == kShortcutKeyPage || page == kMouseKeyPage) {
+        CConfigSheet* partner = MakePage(page == kShortcutKeyPage ? kMouseKeyPage : kShortcutKeyPage);
+        shown->SetPartnerPage(partner);
     }
-    m_stack->setCurrentWidget(slot.get());
+    m_stack->setCurrentWidget(shown);
     m_current = page;
     m_band->SetText(item->text(0));
 }

@@ -53,6 +53,10 @@ public:
     void accept() override;
 
 private:
+    static constexpr int kShortcutKeyPage = 12;
+    static constexpr int kMouseKeyPage = 13;
+    // The page of that number, made (hidden) when it is not yet.
+    CConfigSheet* MakePage(int page);
     void ShowSelectedPage();
 
     int m_startPage;

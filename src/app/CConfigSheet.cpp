@@ -27,9 +27,13 @@ QCheckBox* CConfigSheet::AddCheck(int id, const QString& text, bool checked) {
     auto* box = new QCheckBox(text, this);
     box->setObjectName(QString::number(id));
     box->setChecked(checked);
-    m_column->insertWidget(m_column->count() - 1, box);
-    m_form = nullptr;
+    AddWidget(box);
     return box;
+}
+
+void CConfigSheet::AddWidget(QWidget* widget) {
+    m_column->insertWidget(m_column->count() - 1, widget);
+    m_form = nullptr;
 }
 
 QComboBox* CConfigSheet::AddList(int id, const QString& label, const QStringList& items, int current) {

@@ -17,6 +17,9 @@ class CConfigSheet : public QWidget {
 public:
     explicit CConfigSheet(QWidget* parent = nullptr);
     virtual void ApplyConfigPage() {}
+    // The shortcut-key and mouse-key pages are each given the other, made
+    // with them, so that each can check the other's keys.
+    virtual void SetPartnerPage(CConfigSheet*) {}
 
 protected:
     // Controls keep their numbers as object names.
@@ -26,6 +29,8 @@ protected:
     CEditInt* AddNumber(int id, const QString& label, int value, int minimum, int maximum, int fieldDefault,
                         const QString& unit = {});
     QVBoxLayout* Column() const { return m_column; }
+    // A widget of the page's own below the rows so far.
+    void AddWidget(QWidget* widget);
     // When value differs from live: live takes it and the key of section
     // "General" of the settings file is written. True when it changed.
     static bool StoreIfChanged(bool& live, bool value, const char* file, const char* key);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 
+#include "app/CMainFrame.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "effects/GeometricEffects.h"
@@ -12,9 +13,11 @@
 #include "undo/CUndoRedoImagePaste.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolSelect.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolSettings.h"
+#include "view/ui/CPositionDlg.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ CConfigSheetEdit::CConfigSheetEdit(QWidget* parent) : CConfigSheet(parent) {
     const PasteSettings& paste = GetPasteSettings();
     const DrawToolSettings& draw = GetDrawToolSettings();
     const CRuvo2ViewManager* views = GetViewManager();
+    CPositionDlg* navigator = GetMainFrame() ? GetMainFrame()->GetPositionDlg() : nullptr;
     const struct {
         int id;
         const char* text;
@@ -62,6 +66,7 @@ CConfigSheetEdit::CConfigSheetEdit(QWidget* parent) : CConfigSheet(parent) {
         {1068, "上のレイヤに隠れた部分へは描画しない(&C)", tools.noDrawToCoveredPixels},
         {1215, "選択しようとした範囲が空の場合、メッセージボックスで警告を表示する(&D)", SelectEmptyErrorSetting()},
         {1462, "起動時に前回のエディットツールを復元する(&I)", views && views->GetSaveTool()},
+        {1463, "起動時に前回のポジションツールを復元する(&T)", navigator && navigator->GetImageWnd().SaveTool()},
         {1469, "描画系ツールを選んだ時に選択範囲を自動的に解除する(&F)", tools.autoCancelSelection},
     };
     for (const auto& row : rows) m_checks[row.id] = AddCheck(row.id, row.text, row.value);
@@ -96,6 +101,8 @@ void CConfigSheetEdit::ApplyConfigPage() {
         ExchangeSelectEmptyErrorSetting(true);
     }
     if (CRuvo2ViewManager* views = GetViewManager()) views->SetSaveTool(on(1462));
+    if (CPositionDlg* navigator = GetMainFrame() ? GetMainFrame()->GetPositionDlg() : nullptr)
+        navigator->GetImageWnd().SaveTool() = on(1463);
     StoreIfChanged(tools.autoCancelSelection, on(1469), kToolIni, "AutoCancelSel");
 }
 
@@ -127,6 +134,8 @@ CConfigSheetEditMouse::CConfigSheetEditMouse(QWidget* parent) : CConfigSheet(par
     const ImageToolSettings& tools = GetImageToolSettings();
     const DrawToolSettings& draw = GetDrawToolSettings();
     const SelectToolSettings& select = GetSelectToolSettings();
+    m_fillMode =
+        AddCheck(1212, "自由曲線ツール+Ctrl+左クリックで塗りつぶす(&F)", CImageToolDrawFreeCurve::EnableFillMode());
     m_stampMoveCursor = AddCheck(1060, "スタンプ発動時に、マウスカーソルを元の位置へ戻す(&M)", draw.stampMoveCursor);
     m_selectClip = AddCheck(1329, "範囲選択時に画像外を選択出来ないようにする(&I)", select.selectClip);
     m_hitTestByPixel = AddCheck(1213, "選択範囲の当たり判定をドット単位にする(&H) （端ドラッグの拡大縮小機能が無効化）",
@@ -165,6 +174,7 @@ void CConfigSheetEditMouse::ApplyConfigPage() {
     ImageToolSettings& tools = GetImageToolSettings();
     DrawToolSettings& draw = GetDrawToolSettings();
     SelectToolSettings& select = GetSelectToolSettings();
+    CImageToolDrawFreeCurve::EnableFillMode() = m_fillMode->isChecked();
     StoreIfChanged(draw.stampMoveCursor, m_stampMoveCursor->isChecked(), kDrawIni, "StampMoveCursor");
     StoreIfChanged(select.selectClip, m_selectClip->isChecked(), kSelectIni, "SelectClip");
     StoreIfChanged(select.hitTestByPixel, m_hitTestByPixel->isChecked(), kSelectIni, "SelHitTestByPixel");

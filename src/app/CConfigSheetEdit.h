@@ -45,6 +45,7 @@ public:
 private:
     void EnableRightLists();
 
+    QCheckBox* m_fillMode;
     QCheckBox* m_stampMoveCursor;
     QCheckBox* m_selectClip;
     QCheckBox* m_hitTestByPixel;

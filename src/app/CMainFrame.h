@@ -207,6 +207,10 @@ public:
     void ImportOptimizedGif();
     // At start: the images open at the last exit, when "RestoreImgFile" is on.
     void OpenLastRunImages();
+    // What the settings dialog's window page replaces.
+    bool& RestoreEveryScreenSizeFlag() { return m_restoreEveryScreenSize; }
+    bool& RestoreImgFileFlag() { return m_restoreImages; }
+    void ExchangeViewWindowSettings(bool save);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -248,7 +252,6 @@ private:
     void DuplicateActiveDocument();
     // The remembered window rectangle and placement (CMainFrameWindowPlacement.cpp).
     void RegisterWindowPlacementCommands();
-    void ExchangeViewWindowSettings(bool save);
     CChildFrame* FindFrameOfView(const CRuvo2View& view) const;
     bool CreateToolBars();
     bool CreateToolBar(const std::vector<int>& buttons, const std::string& caption, const std::string& key, char letter,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/CBugReportDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
@@ -61,6 +62,7 @@ enum : int {
     ID_HELP_MANUAL = 32940,
     ID_PASTE_NEW_WINDOW = 33218,
     ID_IMPORT_OPTIMIZED_GIF = 34115,
+    ID_HELP_BUG_REPORT = 33665,
 };
 
 constexpr int kThumbnailBox = 90;
@@ -335,6 +337,7 @@ void CMainFrame::RegisterDocumentCommands() {
         });
     m_commands.Add(ID_IMPORT_OPTIMIZED_GIF, [this](int) { ImportOptimizedGif(); });
     m_commands.Add(ID_HELP_MANUAL, [](int) { OpenWithShell(GetExeFolder() + "Ruvo2.chm"); });
+    m_commands.Add(ID_HELP_BUG_REPORT, [this](int) { CBugReportDlg(this).exec(); });
 }
 
 bool OpenWithShell(const std::string& path) {

@@ -1,8 +1,10 @@
 #include "app/ConfigPageFactory.h"
 
 #include "app/CConfigSheet.h"
+#include "app/CConfigSheetDesign.h"
 #include "app/CConfigSheetEdit.h"
 #include "app/CConfigSheetGeneral.h"
+#include "app/CConfigSheetWindow.h"
 
 namespace {
 
@@ -39,12 +41,12 @@ using Maker = std::unique_ptr<CConfigSheet> (*)(QWidget*);
 constexpr std::array<Maker, kConfigPageCount + 1> kMakers{
     nullptr,
     Make<CConfigSheetGeneral>,     // 1
-    Make<CConfigSheetEmpty>,       // 2  window (1)
+    Make<CConfigSheetWindow>,      // 2
     Make<CConfigSheetEdit>,        // 3
     Make<CConfigSheetEditMouse>,   // 4
     Make<CConfigSheetEmpty>,       // 5  palette
     Make<CConfigSheetEmpty>,       // 6  grid
-    Make<CConfigSheetEmpty>,       // 7  design
+    Make<CConfigSheetDesign>,      // 7
     Make<CConfigSheetEmpty>,       // 8  backup
     Make<CConfigSheetEmpty>,       // 9  tone
     Make<CConfigSheetEmpty>,       // 10 association

@@ -39,6 +39,8 @@ void CImageToolDrawFreeCurve::ExchangeSettings(bool save) {
     ini.ExchangeBool(save, {}, "EnableDelCorner", s.enableDelCorner);
 }
 
+bool& CImageToolDrawFreeCurve::EnableFillMode() { return Settings().enableFillMode; }
+
 std::unique_ptr<CImageTool> CImageToolDrawFreeCurve::CloneForView(CRuvo2View& view) const {
     return std::make_unique<CImageToolDrawFreeCurve>(&view);
 }

@@ -21,6 +21,8 @@ public:
 
     // "ImageTool\DrawFreeCurve.ini".
     static void ExchangeSettings(bool save);
+    // "EnableFillMode": Ctrl and a left click fill an area.
+    static bool& EnableFillMode();
 
     int GetToolIndex() const override { return kToolDrawFreeCurve; }
     bool ShowsPenPoint() override { return true; }

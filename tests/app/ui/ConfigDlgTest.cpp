@@ -5,8 +5,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -15,15 +18,24 @@
 #include <sstream>
 
 #include "AppFixture.h"
+#include "app/CBitBltBenchDlg.h"
 #include "app/CConfigDlg.h"
 #include "app/CConfigSheet.h"
+#include "app/CConfigSheetDesign.h"
 #include "app/CConfigSheetEdit.h"
+#include "app/CDocTemplate.h"
 #include "app/CMenuManager.h"
+#include "app/CToolBarManager.h"
+#include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
+#include "core/ResourceFunctions.h"
+#include "engine/EngineSettings.h"
 #include "undo/CUndoRedoImagePaste.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/ImageToolSettings.h"
+#include "view/ui/CPositionDlg.h"
 
 namespace {
 
@@ -132,6 +144,19 @@ TEST_F(ConfigDlgTest, CancelAfterEditsChangesNoFileAndOkAppliesInPageNumberOrder
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(ConfigDlgTest, ShortcutKeyPageBringsTheHiddenMouseKeyPageAlong) {
+    Start();
+    for (const auto& [shown, partner] : {std::pair{12, 13}, std::pair{13, 12}}) {
+        CConfigDlg dialog(1, frame);
+        dialog.SelectPage(shown);
+        EXPECT_EQ(dialog.GetCurrentPage(), shown);
+        ASSERT_NE(dialog.GetPage(partner), nullptr);
+        EXPECT_FALSE(dialog.GetPage(partner)->isVisible());
+        dialog.accept();
+        EXPECT_EQ(dialog.GetAppliedPages(), (std::vector<int>{1, 12, 13}));
+    }
+}
+
 TEST_F(ConfigDlgTest, TitleBandRunsFromTextToFaceAndElidesALongName) {
     const auto colors = MakeConfigBandColors(0x102030, 0xF0E0D0);
     EXPECT_EQ(colors[0], 0x102030u);
@@ -151,13 +176,19 @@ TEST_F(ConfigDlgTest, UnchangedPagesWriteOnlyTheirAlwaysKeysAndSizesStayInRange)
     Start();
     const auto before = SettingsFiles();
     CConfigDlg dialog(0, frame);
-    for (int page : {3, 4, 18, 19}) dialog.SelectPage(page);
+    for (int page : {2, 3, 4, 7, 18, 19}) dialog.SelectPage(page);
     dialog.accept();
     auto after = SettingsFiles();
     after.erase(DialogIni().GetPath());
     for (const auto& [path, text] : after) {
         if (path.ends_with("General.ini") || path.ends_with("AlphaChannel.ini") || path.ends_with("Frame.ini"))
             continue;
+        if (path.ends_with("Window.ini")) {
+            // "View32Bit" is the window page's one key written on every OK.
+            EXPECT_NE(text.find("View32Bit=0"), std::string::npos);
+            EXPECT_EQ(text.find("ScrollMargeToCenter"), std::string::npos);
+            continue;
+        }
         EXPECT_EQ(before.count(path) ? before.at(path) : std::string(), text) << path;
     }
 
@@ -207,6 +238,24 @@ TEST_F(ConfigDlgTest, MousePageWritesPickFlagsTogetherAndBackColourDisablesTwoLi
     EXPECT_TRUE(CIniFile("ImageTool\\Draw.ini").GetBool({}, "RBtnDrawByBackCol", false));
 }
 
+TEST_F(ConfigDlgTest, FlagOnlyRowsSetTheOwnersValueAndWriteNoFile) {
+    Start();
+    CImageToolDrawFreeCurve::EnableFillMode() = true;
+    bool& navigatorSaveTool = frame->GetPositionDlg()->GetImageWnd().SaveTool();
+    const bool saveTool = navigatorSaveTool;
+    const auto before = SettingsFiles();
+    CConfigDlg dialog(4, frame);
+    Control<QCheckBox>(dialog, 4, 1212)->click();
+    Control<QCheckBox>(dialog, 3, 1463)->click();
+    dialog.accept();
+    EXPECT_FALSE(CImageToolDrawFreeCurve::EnableFillMode());
+    EXPECT_NE(navigatorSaveTool, saveTool);
+    const auto after = SettingsFiles();
+    for (const char* name : {"DrawFreeCurve.ini", "Position.ini"})
+        for (const auto& [path, text] : after)
+            if (path.ends_with(name)) EXPECT_EQ(before.count(path) ? before.at(path) : std::string(), text) << path;
+}
+
 TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {
     Start();
     CIniFile("Config\\General.ini").WriteInt({}, "WidthLimit", 500);
@@ -221,6 +270,130 @@ TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {
     EXPECT_FALSE(edit.GetBool({}, "PastePosSel", true));
     EXPECT_EQ(edit.GetString({}, "PastePosNearMouse", "absent"), "0");
     EXPECT_EQ(edit.GetString({}, "PasteIndexPriority", "absent"), "0");
+}
+
+TEST_F(ConfigDlgTest, WindowPageKeepsTheDisabledZoomAndStoresWhatChanged) {
+    Start();
+    ZoomSettings& zoom = GetEngineSettings().zoom;
+    zoom.initZoomMode = 1;
+    zoom.initZoomFixed = 4;
+    const CIniFile zoomIni("Config\\Zoom.ini");
+    const CIniFile window("Config\\Window.ini");
+    zoomIni.RemoveFile();
+    {
+        CConfigDlg dialog(2, frame);
+        auto* list = Control<QComboBox>(dialog, 2, 1328);
+        EXPECT_FALSE(list->isEnabled());
+        EXPECT_EQ(list->currentData().toInt(), 4);
+        EXPECT_TRUE(Control<QRadioButton>(dialog, 2, 1059)->isChecked());
+        Control<QCheckBox>(dialog, 2, 1324)->toggle();
+        dialog.accept();
+    }
+    EXPECT_FALSE(zoomIni.Exists());
+    EXPECT_TRUE(GetEngineSettings().scrollMargeToCenter);
+    EXPECT_TRUE(window.GetBool({}, "ScrollMargeToCenter", false));
+    EXPECT_EQ(window.GetString({}, "View32Bit", "absent"), "0");
+
+    CConfigDlg dialog(2, frame);
+    Control<QRadioButton>(dialog, 2, 1325)->click();
+    auto* list = Control<QComboBox>(dialog, 2, 1328);
+    EXPECT_TRUE(list->isEnabled());
+    list->setCurrentIndex(list->findData(-2));
+    Control<QRadioButton>(dialog, 2, 1102)->click();
+    Control<QCheckBox>(dialog, 2, 1214)->toggle();
+    dialog.accept();
+    EXPECT_EQ(zoom.initZoomMode, 0);
+    EXPECT_EQ(zoom.initZoomFixed, -2);
+    EXPECT_EQ(zoom.zoomModeWithCursor, 2);
+    EXPECT_EQ(zoomIni.GetInt({}, "InitZoomMode", -1), 0);
+    EXPECT_EQ(zoomIni.GetInt({}, "InitZoomFixed", 0), -2);
+    EXPECT_EQ(zoomIni.GetInt({}, "ZoomModeWithCursor", -1), 2);
+    EXPECT_EQ(zoomIni.GetString({}, "ZoomModeForMenu", "absent"), "absent");
+    EXPECT_FALSE(frame->RestoreImgFileFlag());
+    EXPECT_FALSE(window.GetBool({}, "RestoreImgFile", true));
+}
+
+TEST_F(ConfigDlgTest, WindowPageButtonRunsTheDisplayBenchmark) {
+    Start();
+    CConfigDlg dialog(2, frame);
+    bool seen = false;
+    OnModal<CBitBltBenchDlg>([&](CBitBltBenchDlg& bench) {
+        seen = true;
+        EXPECT_TRUE(bench.GetLogText().startsWith("OS : "));
+        bench.reject();
+    });
+    Control<QPushButton>(dialog, 2, 1084)->click();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(ConfigDlgTest, DesignPageCopiesTheBuiltInImageOnlyAfterTheQuestionsAndCancelKeepsThePath) {
+    Start();
+    const std::string target = CIniFile::GetSettingsFolder() + "ToolBar.png";
+    const int frames = app->GetDocTemplate()->GetFrameCount();
+    {
+        CConfigDlg dialog(7, frame);
+        auto* path = Control<QLineEdit>(dialog, 7, 1415);
+        ASSERT_TRUE(path->text().isEmpty());
+        host.Answer(IDNO);
+        Control<QPushButton>(dialog, 7, 1417)->click();
+        EXPECT_FALSE(std::filesystem::exists(target));
+        host.Answer(IDYES);
+        Control<QPushButton>(dialog, 7, 1417)->click();
+        ASSERT_TRUE(std::filesystem::exists(target));
+        EXPECT_EQ(path->text().toStdString(), target);
+        EXPECT_EQ(app->GetDocTemplate()->GetFrameCount(), frames + 1);
+        EXPECT_NE(host.boxes.back().text.find(target), std::string::npos);
+
+        // A second copy asks before overwriting; No keeps the file as it is.
+        path->clear();
+        std::filesystem::resize_file(target, 10);
+        host.Answer(IDYES);
+        host.Answer(IDNO);
+        Control<QPushButton>(dialog, 7, 1417)->click();
+        EXPECT_EQ(std::filesystem::file_size(target), 10u);
+        EXPECT_EQ(host.boxes.back().text, "すでにファイルが存在しています。\n\n上書きしますか？");
+        path->setText(QString::fromStdString(target));
+        dialog.reject();
+    }
+    EXPECT_EQ(CToolBarManager::GetToolBarImagePath(), "");
+}
+
+TEST_F(ConfigDlgTest, DesignPageReloadsTheToolBarImageWhenOnlyTheCaseOfItsPathChanged) {
+    Start();
+    const std::string lower = dir.File("bar.png"), upper = dir.File("BAR.png");
+    for (const std::string& file : {lower, upper}) ASSERT_TRUE(SaveResourceToFile(396, "PNG", file));
+    CToolBarManager::SetToolBarImagePath(lower);
+    ASSERT_TRUE(CToolBarManager::Get().LoadImages());
+    ASSERT_EQ(CToolBarManager::Get().GetLoadedImagePath(), lower);
+
+    CConfigDlg dialog(7, frame);
+    Control<QLineEdit>(dialog, 7, 1415)->setText(QString::fromStdString(upper));
+    dialog.accept();
+    EXPECT_EQ(CToolBarManager::GetToolBarImagePath(), upper);
+    EXPECT_EQ(CToolBarManager::Get().GetLoadedImagePath(), upper);
+}
+
+TEST_F(ConfigDlgTest, DesignPageRewritesAllMarginKeysWhenOnlyTheLatticeIsCleared) {
+    Start();
+    const CIniFile design("Config\\Design.ini");
+    {
+        CConfigDlg dialog(7, frame);
+        dialog.accept();
+    }
+    EXPECT_EQ(design.GetString({}, "MarginBGColor", "absent"), "absent");
+
+    CConfigDlg dialog(7, frame);
+    auto* lattice = Control<QCheckBox>(dialog, 7, 1060);
+    auto* latticeColor = Control<CColorWnd>(dialog, 7, 1436);
+    EXPECT_TRUE(latticeColor->isEnabled());
+    lattice->click();
+    EXPECT_FALSE(latticeColor->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(dialog, 7, 1438)->isEnabled());
+    dialog.accept();
+    EXPECT_FALSE(GetEngineSettings().marginGrilleEnable);
+    EXPECT_FALSE(design.GetBool({}, "MarginGrilleEnable", true));
+    EXPECT_NE(design.GetString({}, "MarginBGColor", "absent"), "absent");
+    EXPECT_NE(design.GetString({}, "MarginGrilleColor", "absent"), "absent");
 }
 
 }  // namespace
