@@ -14,8 +14,7 @@
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 
-CColorCheckPosition::CColorCheckPosition(IUndoRedoView& view, int mode)
-    : m_view(view), m_mode(std::clamp(mode, 0, 2)) {
+CColorCheckPosition::CColorCheckPosition(IUndoRedoView& view, int mode) : m_view(view), m_mode(std::clamp(mode, 0, 2)) {
     const CRuvo2Palette* palette = view.GetData().GetCurrentPalette();
     CPaletteEditor* editor = view.GetPaletteEditor();
     if (!palette || !editor) return;

@@ -9,6 +9,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/CUndoRedoColorMove.h"
+#include "palette/IPaletteListNotify.h"
 #include "undo/CUndoRedoBit.h"
 
 namespace {
@@ -29,12 +30,23 @@ public:
     void RefreshAfterChange() { RefreshAfterColorChange(); }
 };
 
+void CUndoRedoColorRemoveUnusedColor::RefreshAfterCountChange() {
+    m_count->RefreshAfterChange();
+    // The grid lays its cells out for the colour count again.
+    if (GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), false);
+}
+
 CUndoRedoColorRemoveUnusedColor::CUndoRedoColorRemoveUnusedColor(bool reduce, IUndoRedoView* view)
     : CUndoRedoColor(view), m_reduce(reduce) {
     if (CPaletteEditor* editor = GetPaletteEditor()) editor->GetEraseColor(m_erase);
 }
 
 CUndoRedoColorRemoveUnusedColor::~CUndoRedoColorRemoveUnusedColor() = default;
+
+CommandChanges CUndoRedoColorRemoveUnusedColor::GetChanges() const {
+    if (!m_reduce) return CUndoRedoColor::GetChanges();
+    return {ChangeScope::all, ChangeScope::all, true, {}};
+}
 
 int64_t CUndoRedoColorRemoveUnusedColor::GetSize(bool recompute) {
     int64_t size = 368;
@@ -131,7 +143,7 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         const int kept = int(std::count(used.begin(), used.begin() + count, uint8_t(1)));
         m_count = std::make_unique<CountCommand>(kept, GetView());
         if (m_count->Execute()) {
-            m_count->RefreshAfterChange();
+            RefreshAfterCountChange();
             return true;
         }
         // Too few colours to lower the count: the colours are packed all the same.
@@ -158,7 +170,7 @@ void CUndoRedoColorRemoveUnusedColor::Undo() {
         if (m_used[size_t(i)]) back[m_table[size_t(i)]] = uint8_t(i);
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
     if (m_count) {
-        m_count->RefreshAfterChange();
+        RefreshAfterCountChange();
         m_count.reset();
         return;
     }

@@ -22,6 +22,8 @@ public:
     void Redo() override { Execute(); }
     std::string GetName() const override { return m_reduce ? "未使用色の削除（減色）" : "未使用色の削除"; }
     int64_t GetSize(bool) override;
+    // Reducing changes the depth of the whole document.
+    CommandChanges GetChanges() const override;
 
     using Table = std::array<uint8_t, 256>;
     // For every used old index its new one: the used entries before it (in
@@ -32,6 +34,7 @@ private:
     // 256 marks of the indices found in the pixels of the pages drawn with
     // the edit palette (and in their selections).
     std::array<uint8_t, 256> CollectUsedMarks() const;
+    void RefreshAfterCountChange();
 
     class CountCommand;
 

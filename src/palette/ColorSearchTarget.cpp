@@ -121,7 +121,8 @@ std::array<uint8_t, 256> CollectUsedIndices(CRuvo2Data& data, CImageEditor* engi
     const std::vector<CPage*> pages = TargetPages(data, target.m_targetPages);
     int total = 0;
     for (const CPage* page : pages)
-        for (const CLayer* layer : TargetLayers(*page, target.m_targetLayers)) total += RowsToRead(*page, *layer, whole);
+        for (const CLayer* layer : TargetLayers(*page, target.m_targetLayers))
+            total += RowsToRead(*page, *layer, whole);
     CWaitProgressBar progress({}, total);
     for (CPage* page : pages) {
         if (engine) engine->PickUpFloatingPixelsOfPage(*page);

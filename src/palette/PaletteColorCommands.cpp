@@ -1,9 +1,9 @@
 #include "palette/PaletteColorCommands.h"
 
-#include "palette/CUndoRedoColorEffect.h"
 #include "core/CColorSelection.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "palette/CUndoRedoColorEffect.h"
 #include "palette/CUndoRedoColorRemoveSameColor.h"
 #include "palette/CUndoRedoColorRemoveUnusedColor.h"
 #include "palette/CUndoRedoColorSelection.h"

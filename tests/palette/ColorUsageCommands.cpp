@@ -101,7 +101,7 @@ TEST_F(ColorUsage, InsideTheSelectionOnlyReadsTheSelectedCells) {
     Pixels(0)[0] = 9;
     view.Layer(0).GetSelection().Create(CRect(6, 6, 10, 10), nullptr, 1);  // reaches past the page
     CImageSelection& s = view.Layer(0).GetSelection();
-    s.GetMask()[0] = 1;  // (6, 6), inside the page
+    s.GetMask()[0] = 1;   // (6, 6), inside the page
     s.GetMask()[15] = 1;  // (9, 9), outside: read from the selection's own pixels
     s.GetFloatingPixels()[15] = 12;
     Pixels(0)[6 * 8 + 6] = 4;
@@ -196,7 +196,8 @@ TEST_F(ColorUsage, MergingEqualColoursRenumbersAndUndoGivesIndicesBack) {
     const std::vector<uint8_t> before = Colors();
     const std::vector<uint8_t> pixels = view.Pixels(0);
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveSameColor>(&view)));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Color(i), std::vector<uint8_t>(before.begin() + i * 3, before.begin() + i * 3 + 3));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Color(i), std::vector<uint8_t>(before.begin() + i * 3, before.begin() + i * 3 + 3));
     for (int i = 5; i < 16; ++i)
         EXPECT_EQ(Color(i - 1), std::vector<uint8_t>(before.begin() + i * 3, before.begin() + i * 3 + 3)) << i;
     EXPECT_EQ(Color(15), Bgr(0, 0, 0)) << "the erase colour comes last";
@@ -236,7 +237,8 @@ TEST(RemoveUnusedReduce, FortyUsedOf256LeaveAFortyColourDocument) {
     EXPECT_EQ(view.undoList.GetUndoCount(), 1);
     for (int i = 0; i < 256; ++i) {
         const CRuvo2Palette& now = *view.data.GetCurrentPalette();
-        ASSERT_EQ(now.GetColor(view.Pixels(0)[size_t(i)])[0], beforePixels[size_t(i)]) << "every pixel keeps its colour";
+        ASSERT_EQ(now.GetColor(view.Pixels(0)[size_t(i)])[0], beforePixels[size_t(i)])
+            << "every pixel keeps its colour";
     }
     view.undoList.Undo();
     EXPECT_EQ(view.data.GetColorCount(), 256);

@@ -34,8 +34,9 @@ CColorCheckPositionDlg::CColorCheckPositionDlg(IUndoRedoView& view, QWidget* par
     connect(group, &QButtonGroup::idClicked, this, [this](int mode) { m_check.SetMode(mode); });
     layout->addWidget(box);
     m_select = new QPushButton(QString::fromUtf8("領域の選択(&E)"), this);
-    m_select->setToolTip(QString::fromUtf8("「確認する色」で指定した色をもとに、画像の領域を選択します。\n"
-                                           "（編集レイヤの色で判別します。）"));
+    m_select->setToolTip(
+        QString::fromUtf8("「確認する色」で指定した色をもとに、画像の領域を選択します。\n"
+                          "（編集レイヤの色で判別します。）"));
     connect(m_select, &QPushButton::clicked, this, [this] { m_check.SelectArea(); });
     layout->addWidget(m_select);
     auto* close = new QPushButton(QString::fromUtf8("終了"), this);
