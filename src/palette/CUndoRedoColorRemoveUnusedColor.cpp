@@ -9,6 +9,8 @@
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/CUndoRedoColorMove.h"
+#include "palette/IPaletteListNotify.h"
+#include "undo/CUndoRedoBit.h"
 
 namespace {
 
@@ -20,13 +22,36 @@ void MarkCells(const uint8_t* pixels, size_t count, const uint8_t* mask, uint8_t
 
 }  // namespace
 
-CUndoRedoColorRemoveUnusedColor::CUndoRedoColorRemoveUnusedColor(IUndoRedoView* view) : CUndoRedoColor(view) {
+// The colour count lowered without touching pixels, with the depth change's
+// refresh (new engine, draw and back colours fitted).
+class CUndoRedoColorRemoveUnusedColor::CountCommand : public CUndoRedoBitDecreaseIndexToIndexCountOnly {
+public:
+    using CUndoRedoBitDecreaseIndexToIndexCountOnly::CUndoRedoBitDecreaseIndexToIndexCountOnly;
+    void RefreshAfterChange() { RefreshAfterColorChange(); }
+};
+
+void CUndoRedoColorRemoveUnusedColor::RefreshAfterCountChange() {
+    m_count->RefreshAfterChange();
+    // The grid lays its cells out for the colour count again.
+    if (GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), false);
+}
+
+CUndoRedoColorRemoveUnusedColor::CUndoRedoColorRemoveUnusedColor(bool reduce, IUndoRedoView* view)
+    : CUndoRedoColor(view), m_reduce(reduce) {
     if (CPaletteEditor* editor = GetPaletteEditor()) editor->GetEraseColor(m_erase);
 }
 
-int64_t CUndoRedoColorRemoveUnusedColor::GetSize(bool) {
+CUndoRedoColorRemoveUnusedColor::~CUndoRedoColorRemoveUnusedColor() = default;
+
+CommandChanges CUndoRedoColorRemoveUnusedColor::GetChanges() const {
+    if (!m_reduce) return CUndoRedoColor::GetChanges();
+    return {ChangeScope::all, ChangeScope::all, true, {}};
+}
+
+int64_t CUndoRedoColorRemoveUnusedColor::GetSize(bool recompute) {
     int64_t size = 368;
     for (const auto& data : m_before) size += int64_t(data->GetMemorySize(true));
+    if (m_count) size += m_count->GetSize(recompute);
     return size;
 }
 
@@ -71,7 +96,7 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         return false;
     }
     if (!current || !editor) return false;
-    const bool chipRows = data.IsChipMode();
+    const bool chipRows = data.IsChipMode() && !m_reduce;
     const int count = std::min(current->GetColorCount(), 256);
     std::array<uint8_t, 256> used = CollectUsedMarks();
     if (chipRows)
@@ -114,12 +139,23 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         palette->RebuildColorTable();
     }
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(m_table.data());
+    if (m_reduce) {
+        const int kept = int(std::count(used.begin(), used.begin() + count, uint8_t(1)));
+        m_count = std::make_unique<CountCommand>(kept, GetView());
+        if (m_count->Execute()) {
+            RefreshAfterCountChange();
+            return true;
+        }
+        // Too few colours to lower the count: the colours are packed all the same.
+        m_count.reset();
+    }
     RefreshPaletteGrid(true);
     RefreshPaletteList(true);
     return true;
 }
 
 void CUndoRedoColorRemoveUnusedColor::Undo() {
+    if (m_count) m_count->Undo();
     std::vector<CRuvo2Palette*> palettes;
     CollectTargetPalettes(true, palettes, true);
     for (size_t i = 0; i < palettes.size() && i < m_before.size(); ++i) {
@@ -133,6 +169,11 @@ void CUndoRedoColorRemoveUnusedColor::Undo() {
     for (int i = 0; i < 256; ++i)
         if (m_used[size_t(i)]) back[m_table[size_t(i)]] = uint8_t(i);
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
+    if (m_count) {
+        RefreshAfterCountChange();
+        m_count.reset();
+        return;
+    }
     RefreshPaletteGrid(true);
     RefreshPaletteList(true);
 }

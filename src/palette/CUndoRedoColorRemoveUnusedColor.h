@@ -1,7 +1,8 @@
 #pragma once
 // Removes the entries of the edit palette that no pixel uses and packs the
 // others to the front (inside each row of 16 in chip mode), renumbering the
-// pixels so the picture keeps its look. Indexed documents only.
+// pixels so the picture keeps its look. Indexed documents only. Reducing
+// also lowers the document's colour count to the colours kept.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,13 +14,16 @@
 
 class CUndoRedoColorRemoveUnusedColor : public CUndoRedoColor {
 public:
-    explicit CUndoRedoColorRemoveUnusedColor(IUndoRedoView* view = nullptr);
+    CUndoRedoColorRemoveUnusedColor(bool reduce, IUndoRedoView* view);
+    ~CUndoRedoColorRemoveUnusedColor() override;
 
     bool Execute() override;
     void Undo() override;
     void Redo() override { Execute(); }
-    std::string GetName() const override { return "未使用色の削除"; }
+    std::string GetName() const override { return m_reduce ? "未使用色の削除（減色）" : "未使用色の削除"; }
     int64_t GetSize(bool) override;
+    // Reducing changes the depth of the whole document.
+    CommandChanges GetChanges() const override;
 
     using Table = std::array<uint8_t, 256>;
     // For every used old index its new one: the used entries before it (in
@@ -30,8 +34,13 @@ private:
     // 256 marks of the indices found in the pixels of the pages drawn with
     // the edit palette (and in their selections).
     std::array<uint8_t, 256> CollectUsedMarks() const;
+    void RefreshAfterCountChange();
+
+    class CountCommand;
 
     uint8_t m_erase[3] = {};
+    bool m_reduce;
+    std::unique_ptr<CountCommand> m_count;
     Table m_table{};
     std::array<uint8_t, 256> m_used{};
     std::vector<std::unique_ptr<CColorCompData>> m_before;

@@ -1,8 +1,14 @@
 #include "palette/PaletteColorCommands.h"
 
+#include "core/CColorSelection.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
 #include "palette/CUndoRedoColorEffect.h"
+#include "palette/CUndoRedoColorRemoveSameColor.h"
 #include "palette/CUndoRedoColorRemoveUnusedColor.h"
 #include "palette/CUndoRedoColorSelection.h"
+#include "palette/CUndoRedoColorSelectionRemove.h"
+#include "palette/CUndoRedoColorSelectionSelectUsedColor.h"
 #include "palette/CUndoRedoColorSort.h"
 
 namespace {
@@ -28,6 +34,11 @@ enum : int {
     kSelectInvert = 33193,
     kReplicate = 33333,
     kRemoveUnused = 33298,
+    kSelectUsed = 33295,
+    kSelectUnused = 33296,
+    kSelectRemove = 32851,
+    kRemoveSame = 33297,
+    kRemoveUnusedReduce = 34033,
 };
 
 // The sort items, by kind.
@@ -63,7 +74,12 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
     case kSelectCancel: return std::make_unique<CUndoRedoColorSelectionCancel>(view);
     case kSelectInvert: return std::make_unique<CUndoRedoColorSelectionInvert>(view);
     case kReplicate: return std::make_unique<CUndoRedoColorReplicate>(view);
-    case kRemoveUnused: return std::make_unique<CUndoRedoColorRemoveUnusedColor>(view);
+    case kRemoveUnused: return std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, view);
+    case kSelectUsed:
+    case kSelectUnused: return std::make_unique<CUndoRedoColorSelectionSelectUsedColor>(id == kSelectUnused, view);
+    case kSelectRemove: return std::make_unique<CUndoRedoColorSelectionRemove>(view);
+    case kRemoveSame: return std::make_unique<CUndoRedoColorRemoveSameColor>(view);
+    case kRemoveUnusedReduce: return std::make_unique<CUndoRedoColorRemoveUnusedColor>(true, view);
     default: break;
     }
     if (const int kind = SortKind(id); kind >= 0) return std::make_unique<CUndoRedoColorSort>(uint8_t(kind), view);
@@ -91,11 +107,30 @@ bool IsPaletteColorCommand(int id) {
     case kSelectCancel:
     case kSelectInvert:
     case kReplicate:
-    case kRemoveUnused: return true;
+    case kRemoveUnused:
+    case kSelectUsed:
+    case kSelectUnused:
+    case kSelectRemove:
+    case kRemoveSame:
+    case kRemoveUnusedReduce: return true;
     default: return SortKind(id) >= 0;
     }
 }
 
 bool PaletteColorCommandNeedsSelection(int id) {
-    return id == kSelectCancel || id == kSelectInvert || id == kReplicate;
+    return id == kSelectCancel || id == kSelectInvert || id == kReplicate || id == kSelectRemove;
+}
+
+bool IsPaletteColorCommandEnabled(int id, const CRuvo2Data& data) {
+    const CRuvo2Palette* palette = data.GetCurrentPalette();
+    const bool selected = palette && palette->GetColorSelection() && palette->GetColorSelection()->HasFlags();
+    if (PaletteColorCommandNeedsSelection(id)) return selected;
+    const bool indexed = data.GetBitDepth() <= 8;
+    const bool onePalette = data.GetPaletteCount() == 1;
+    switch (id) {
+    case kRemoveUnused: return indexed;
+    case kRemoveSame: return indexed && (onePalette || data.GetPerPagePalettes());
+    case kRemoveUnusedReduce: return indexed && (onePalette || !data.GetPerPagePalettes());
+    default: return true;
+    }
 }

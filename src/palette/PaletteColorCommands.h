@@ -4,6 +4,7 @@
 // commands. Each menu id makes one undo command.
 #include <memory>
 
+class CRuvo2Data;
 class CUndoRedoCommand;
 class IUndoRedoView;
 
@@ -12,3 +13,5 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
 bool IsPaletteColorCommand(int id);
 // Offered only while the edit palette has a colour selection.
 bool PaletteColorCommandNeedsSelection(int id);
+// Whether the command is offered for the document (with a view attached).
+bool IsPaletteColorCommandEnabled(int id, const CRuvo2Data& data);

@@ -298,7 +298,7 @@ TEST_F(ColorEffects, RemoveUnusedPacksThePixelsAndUndoIsExact) {
     const std::vector<uint8_t> before = Tables();
     const std::vector<uint8_t> beforePixels = view.Pixels(0);
     const std::vector<uint8_t> c5 = Color(5), c9 = Color(9);
-    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(&view)));
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, &view)));
     EXPECT_EQ(Color(0), c5);
     EXPECT_EQ(Color(1), c9);
     EXPECT_EQ(Color(2), Bgr(0, 0, 0));
@@ -309,7 +309,7 @@ TEST_F(ColorEffects, RemoveUnusedPacksThePixelsAndUndoIsExact) {
     EXPECT_EQ(view.Pixels(0), beforePixels);
 
     for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(i % 16);
-    EXPECT_FALSE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(&view)));
+    EXPECT_FALSE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, &view)));
     EXPECT_EQ(CUndoRedoCommand::LastError(), "未使用色はありません。");
 }
 

@@ -21,9 +21,11 @@
 #include "palette/PaletteColorCommands.h"
 #include "palette/PanelColorCommands.h"
 #include "palette/ui/CColorEffectDialogs.h"
+#include "palette/ui/CColorSearchUseColorTargetDlg.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
+#include "palette/ui/ColorUsageCommands.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -598,8 +600,10 @@ bool CPaletteDlg::OnCommand(int id) {
             return true;
         }
     if (m_panel.RunPanelCommand(id)) return true;
+    if (RunColorUsageCommand(id, m_view, this)) return true;
     if (IsPaletteColorCommand(id)) {
         InstallColorEffectDialogs();
+        InstallColorSearchTargetDialog();
         if (m_view) m_panel.RunCommand(CreatePaletteColorCommand(id, m_view), true);
         return true;
     }
@@ -712,10 +716,9 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(on ? 1 : 0);
     };
     if (m_panel.UpdatePanelCommand(ui)) return;
+    if (UpdateColorUsageCommand(ui, m_view)) return;
     if (IsPaletteColorCommand(id)) {
-        const CRuvo2Palette* palette = attached ? m_view->GetData().GetCurrentPalette() : nullptr;
-        const bool selected = palette && palette->GetColorSelection() && palette->GetColorSelection()->HasFlags();
-        ui.Enable(attached && (!PaletteColorCommandNeedsSelection(id) || selected));
+        ui.Enable(attached && IsPaletteColorCommandEnabled(id, m_view->GetData()));
         return;
     }
     if (UpdatePanelColorCommand(m_panel, ui)) return;
