@@ -21,6 +21,7 @@
 #include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
 #include "files/CFileHistory.h"
+#include "palette/PaletteFileMenu.h"
 #include "palette/CPaletteEntryManager.h"
 
 class CAlphaChannelQuestion;
@@ -303,6 +304,9 @@ private:
     CFileHistory m_groupHistory;
     CFileHistory m_paletteHistory;
     std::unique_ptr<CPaletteFileCommands> m_paletteCommands;
+    // The palette panel's file menu runs the frame's palette file commands.
+    class CPanelFileMenu;
+    std::unique_ptr<IPaletteFileMenu> m_panelFileMenu;
     CAccelerator m_accelerator;
     CCommandRegistry m_commands;
     CCommandRouter m_router;
