@@ -21,8 +21,8 @@
 #include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
 #include "files/CFileHistory.h"
-#include "palette/PaletteFileMenu.h"
 #include "palette/CPaletteEntryManager.h"
+#include "palette/PaletteFileMenu.h"
 
 class CAlphaChannelQuestion;
 class CPaletteFileCommands;

@@ -50,8 +50,8 @@ CPaletteColorSearchDlg::CPaletteColorSearchDlg(CPaletteEditor& editor, QWidget* 
     layout->addWidget(m_backButton, 3, 2, 1, 2);
     layout->addWidget(close, 4, 3);
     auto* pickers = new QHBoxLayout;
-    for (const auto& [id, text, tip] : {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"},
-                                        std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
+    for (const auto& [id, text, tip] :
+         {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"}, std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
         button->setObjectName(QString::number(id));
         button->setToolTip(QString::fromUtf8(tip));

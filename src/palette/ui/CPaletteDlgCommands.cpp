@@ -27,8 +27,7 @@
 
 namespace {
 
-constexpr int kPickEditToDraw = 33844, kPickEditToBack = 33845, kPickVisibleToDraw = 33846,
-              kPickVisibleToBack = 33847;
+constexpr int kPickEditToDraw = 33844, kPickEditToBack = 33845, kPickVisibleToDraw = 33846, kPickVisibleToBack = 33847;
 constexpr int kColorsFromImage = 34096, kNextDrawColor = 34024, kGridDefault = 34090, kGridOther = 34091;
 constexpr int kRecentFirst = 33583, kRecentLast = 33602, kRegisteredFirst = 33603, kRegisteredLast = 33618;
 constexpr int kShowFirst = 33273, kShowLast = 33288, kRedo = 33076;

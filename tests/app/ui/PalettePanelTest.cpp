@@ -15,10 +15,11 @@
 #include "AppFixture.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CNumericEdit.h"
+#include "controls/ColorPickers.h"
 #include "controls/SystemColors.h"
+#include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
-#include "core/CColorIndexRange.h"
 #include "core/CommandState.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
@@ -195,7 +196,8 @@ TEST_F(AppFrameTest, PalettePanelFileMenuDropsCompactMenuAndPicks) {
     EXPECT_TRUE(moved[1].startsWith(QString::fromUtf8("パレット")));
     ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_FULL_MENU));
     EXPECT_EQ(bar->actions().size(), full);
-    for (const QString& title : subMenus()) EXPECT_FALSE(title.startsWith(QString::fromUtf8("表示"))) << "back on the bar";
+    for (const QString& title : subMenus())
+        EXPECT_FALSE(title.startsWith(QString::fromUtf8("表示"))) << "back on the bar";
 
     // The palette list shows one item a palette.
     QAction* second = nullptr;
@@ -258,6 +260,38 @@ TEST_F(AppFrameTest, PaletteAddPlaceChosenInThePanelServesTheMainMenu) {
     CDummyCmdUI last(33438);
     panel->UpdateCommandUI(last);
     EXPECT_TRUE(last.m_checked) << "the main menu's choice shows in the panel";
+}
+
+// An image picker that hands two picks to the caller, then closes with a third colour.
+struct ScriptedImagePicker : IColorPickers {
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest& request, PickedColor& picked) override {
+        if (!request.onPick) return false;
+        for (uint8_t red : {10, 20}) request.onPick(PickedColor{CRgb{0, 0, red}, -1});
+        picked.color = CRgb{0, 0, 30};
+        return true;
+    }
+    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor&) override { return false; }
+};
+
+TEST_F(AppFrameTest, ColoursFromAnotherImageFillSuccessiveEntries) {
+    Start({Document("sample.ruv")});
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    CPaletteEditor& editor = *view.GetPaletteEditor();
+    editor.SetColorIndex(true, 4);
+    ScriptedImagePicker picker;
+    IColorPickers* installed = GetColorPickers();
+    SetColorPickers(&picker);
+    const int rows = view.GetUndoRedoList().GetUndoCount();
+    ASSERT_TRUE(panel->OnCommand(34096));
+    SetColorPickers(installed);
+    const CRuvo2Palette& palette = *view.GetData().GetCurrentPalette();
+    EXPECT_EQ(palette.GetColor(4)[2], 10);
+    EXPECT_EQ(palette.GetColor(5)[2], 20);
+    EXPECT_EQ(palette.GetColor(6)[2], 30) << "the closing colour goes to the entry reached";
+    EXPECT_EQ(editor.GetDrawIndex(), 6);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows + 3);
 }
 
 }  // namespace
