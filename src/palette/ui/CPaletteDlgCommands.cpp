@@ -30,9 +30,12 @@ namespace {
 constexpr int kPickEditToDraw = 33844, kPickEditToBack = 33845, kPickVisibleToDraw = 33846, kPickVisibleToBack = 33847;
 constexpr int kColorsFromImage = 34096, kNextDrawColor = 34024, kGridDefault = 34090, kGridOther = 34091;
 constexpr int kRecentFirst = 33583, kRecentLast = 33602, kRegisteredFirst = 33603, kRegisteredLast = 33618;
-constexpr int kShowFirst = 33273, kShowLast = 33288, kRedo = 33076;
+constexpr int kShowFirst = 33273, kShowLast = 33288, kRedo = 33076, kHide = 33074;
 
 bool IsPick(int id) { return id >= kPickEditToDraw && id <= kPickVisibleToBack; }
+
+// The step lists of the undo and redo buttons' drop-downs: the view's own.
+bool IsUndoRedoStepList(int id) { return id >= 33118 && id <= 33137; }
 
 CRgb FaceColor() {
     const QColor c = SysColor(COLOR_BTNFACE);
@@ -55,7 +58,12 @@ bool CPaletteDlg::RunMoreCommand(int id) {
         PickColorAtCursor(id);
         return true;
     }
+    if (IsUndoRedoStepList(id)) {
+        if (m_view) m_view->OnCommand(id);
+        return true;
+    }
     switch (id) {
+    case kHide: reject(); return true;
     case kColorsFromImage: PickColorsFromImage(); return true;
     case kGridDefault: SetGridColor(FaceColor()); return true;
     case kGridOther: {
@@ -78,7 +86,12 @@ bool CPaletteDlg::UpdateMoreCommand(CCmdUI& ui) {
         ui.Enable(m_view != nullptr);
         return true;
     }
+    if (IsUndoRedoStepList(id)) {
+        if (!m_view || !m_view->OnUpdateCommand(ui)) ui.Enable(false);
+        return true;
+    }
     switch (id) {
+    case kHide: ui.Enable(true); return true;
     case kColorsFromImage: ui.Enable(m_panel.IsIndexedImage()); return true;
     case kGridDefault:
         ui.Enable(true);
