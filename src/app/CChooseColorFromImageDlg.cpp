@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
 #include "view/CGeneralImageToolPalm.h"
@@ -206,6 +208,26 @@ void CChooseColorFromImageDlg::Commit() {
         m_callback(*this);
     else
         accept();
+}
+
+void CChooseColorFromImageDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_scrolledToView || !m_pane) return;
+    m_scrolledToView = true;
+    CRuvo2View* view = GetView();
+    const CImageEditor* engine = view ? view->GetImageEditor() : nullptr;
+    if (engine && m_image.ScrollToImagePos(engine->GetHScroll().position, engine->GetVScroll().position, false, false))
+        m_image.Rebuild();
+}
+
+void CChooseColorFromImageDlg::keyPressEvent(QKeyEvent* event) {
+    if (m_callback && m_continuous && !m_continuous->isChecked()) m_image.OnSetCursor();
+    QDialog::keyPressEvent(event);
+}
+
+void CChooseColorFromImageDlg::keyReleaseEvent(QKeyEvent* event) {
+    if (m_callback && m_continuous && !m_continuous->isChecked()) m_image.OnSetCursor();
+    QDialog::keyReleaseEvent(event);
 }
 
 void CChooseColorFromImageDlg::resizeEvent(QResizeEvent* event) {

@@ -68,6 +68,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
+    // The first showing opens the pane where the view is scrolled to.
+    void showEvent(QShowEvent* event) override;
+    // Shift shows the continuous-mode cursor at once.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void InitDialog();
@@ -85,6 +90,7 @@ private:
     int m_index = -1;
     bool m_valid = true;
     int m_infoUpdates = 0;
+    bool m_scrolledToView = false;
     CRuvo2ImageWnd m_image;
     CGeneralImageWidget* m_pane = nullptr;
     CRuvo2ToolBar* m_toolBar = nullptr;

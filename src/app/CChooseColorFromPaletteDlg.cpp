@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -167,11 +168,22 @@ void CChooseColorFromPaletteDlg::LayoutControls() {
 }
 
 bool CChooseColorFromPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_gridWidget && event->type() == QEvent::Enter) {
-        const bool continuous = IsContinuous();
-        m_gridWidget->setCursor(continuous ? Qt::CrossCursor : Qt::ArrowCursor);
-    }
+    if (watched == m_gridWidget && event->type() == QEvent::Enter) ShowGridCursor();
     return QDialog::eventFilter(watched, event);
+}
+
+void CChooseColorFromPaletteDlg::ShowGridCursor() {
+    m_gridWidget->setCursor(IsContinuous() ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void CChooseColorFromPaletteDlg::keyPressEvent(QKeyEvent* event) {
+    if (m_callback && m_continuous && !m_continuous->isChecked()) ShowGridCursor();
+    QDialog::keyPressEvent(event);
+}
+
+void CChooseColorFromPaletteDlg::keyReleaseEvent(QKeyEvent* event) {
+    if (m_callback && m_continuous && !m_continuous->isChecked()) ShowGridCursor();
+    QDialog::keyReleaseEvent(event);
 }
 
 // ---- The palette tool ----

@@ -53,8 +53,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shift shows the continuous-mode cursor at once.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void ShowGridCursor();
     void InitDialog();
     void OnViewChanged();
     void OnPaletteChanged();

@@ -22,6 +22,7 @@
 #include "core/IRuvo2DocHost.h"
 #include "files/CFileHistory.h"
 #include "palette/CPaletteEntryManager.h"
+#include "palette/PaletteFileMenu.h"
 
 class CAlphaChannelQuestion;
 class CPaletteFileCommands;
@@ -306,6 +307,9 @@ private:
     CFileHistory m_groupHistory;
     CFileHistory m_paletteHistory;
     std::unique_ptr<CPaletteFileCommands> m_paletteCommands;
+    // The palette panel's file menu runs the frame's palette file commands.
+    class CPanelFileMenu;
+    std::unique_ptr<IPaletteFileMenu> m_panelFileMenu;
     CAccelerator m_accelerator;
     CCommandRegistry m_commands;
     CCommandRouter m_router;

@@ -12,6 +12,7 @@
 #include "files/ui/CPaletteEntryDlg.h"
 #include "files/ui/CPaletteFileDlg.h"
 #include "files/ui/FileHistoryMenu.h"
+#include "palette/PaletteFileMenu.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -51,7 +52,32 @@ std::string EntryMenuText(int index, const std::string& title) {
 
 }  // namespace
 
+class CMainFrame::CPanelFileMenu : public IPaletteFileMenu {
+public:
+    explicit CPanelFileMenu(CMainFrame& frame) : m_frame(frame) {}
+
+    bool IsFileCommand(int id) const override {
+        return id == ID_PALETTE_OPEN || id == ID_PALETTE_SAVE_AS || id == ID_PALETTE_ENTRY_EDIT ||
+               (id >= ID_PALETTE_MRU_FIRST && id <= ID_PALETTE_MRU_LAST) ||
+               (id >= ID_PALETTE_ENTRY_FIRST && id <= ID_PALETTE_ENTRY_LAST);
+    }
+    void RunFileCommand(int id) override { m_frame.m_commands.OnCommand(id); }
+    void UpdateFileCommand(CCmdUI& ui) override { m_frame.m_commands.OnUpdateCommand(ui); }
+    int GetRecentItemCount() const override { return m_frame.m_paletteHistory.GetMenuItemCount(); }
+    int GetRegisteredItemCount() const override {
+        return std::clamp(m_frame.m_paletteEntries.GetCount(), 1, kEntryMenuItems);
+    }
+    bool OpenDroppedFiles(const std::vector<std::string>& paths) override {
+        return m_frame.ActiveViewWindow() && m_frame.m_paletteCommands->OpenDropped(paths);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
 void CMainFrame::RegisterPaletteCommands() {
+    m_panelFileMenu = std::make_unique<CPanelFileMenu>(*this);
+    SetPaletteFileMenu(m_panelFileMenu.get());
     m_paletteCommands = std::make_unique<CPaletteFileCommands>(
         m_paletteFormats, m_paletteHistory, [this](std::unique_ptr<CUndoRedoCommand> command) {
             CRuvo2ViewWnd* window = ActiveViewWindow();

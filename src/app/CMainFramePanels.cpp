@@ -32,6 +32,7 @@
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
+#include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -229,7 +230,10 @@ void CMainFrame::ConnectPageToolBarCombos() {
 }
 
 void CMainFrame::CreatePalettePanel() {
-    enum : int { kPaletteCombo = 33310 };
+    enum : int { kPaletteCombo = 33310, kRangeCombo = 211 };
+    // The panel's bars make their range combos as they are built.
+    CToolBarManager::Get().RegisterComboFactory(kRangeCombo,
+                                                [](QWidget* parent) { return new CColorIndexRangeComboBox(parent); });
     auto* palette = new CPaletteDlg(this);
     m_viewShell->editor.palettePanel = &palette->GetPanel();
     CToolBarManager::Get().RegisterComboFactory(kPaletteCombo,
@@ -247,11 +251,28 @@ void CMainFrame::CreatePalettePanel() {
             CPaletteComboBox::FillPalettes(*box, panel->GetData(), false);
         }
     });
+    CPaletteDlg::SetRangeComboSync([this] {
+        CPaletteDlg* panel = CPaletteDlg::GetInstance();
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kRangeCombo)) {
+            auto* ranges = dynamic_cast<CColorIndexRangeComboBox*>(box.data());
+            if (!ranges || !panel) continue;
+            if (!ranges->property("palettePanelHooked").toBool()) {
+                ranges->setProperty("palettePanelHooked", true);
+                connect(ranges, &QComboBox::activated, this, [](int row) {
+                    if (CPaletteDlg* current = CPaletteDlg::GetInstance()) current->SelectColorRange(row);
+                });
+            }
+            const QSignalBlocker block(ranges);
+            ranges->Refill(panel->GetPanel().IsIndexedImage() ? panel->GetPanel().GetData() : nullptr);
+        }
+    });
     palette->FillPaletteCombos();
 }
 
 void CMainFrame::DestroyPanels() {
     CPaletteDlg::SetPaletteComboSync(nullptr);
+    CPaletteDlg::SetRangeComboSync(nullptr);
+    if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CPageDlg::SetPageComboSync(nullptr);
     CLayerDlg::SetLayerComboSync(nullptr);

@@ -55,11 +55,6 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
 
 }  // namespace
 
-int& PaletteAddPlace() {
-    static int place = 3;
-    return place;
-}
-
 bool IsPaletteListCommand(int id) {
     return AddPlace(id) >= 0 || (id >= kPlaceFirst && id <= kPlaceLast) || (id >= kEditFirst && id <= kEditLast) ||
            (id >= kSortFirst && id <= kSortLast) || id == kNew || id == kRemove || id == kReplicate ||

@@ -29,10 +29,6 @@ enum : int {
 };
 }
 
-// Where kAdd puts a new palette (0 first, 1 before the edit palette, 2 after
-// it, 3 last); kept for the session only.
-int& PaletteAddPlace();
-
 bool IsPaletteListCommand(int id);
 void RunPaletteListCommand(CRuvo2View& view, int id);
 void UpdatePaletteListCommand(CRuvo2View& view, CCmdUI& ui);

@@ -228,7 +228,9 @@ void CPalettePanel::AttachView(IUndoRedoView* view) {
         return;
     }
     const bool first = m_view == nullptr;
+    IUndoRedoView* previous = m_lastView;
     m_view = view;
+    m_lastView = view;
     if (first) m_window.EnableColorControls(true);
     CRuvo2Data& data = view->GetData();
     m_model->BindPrecision(&data.GetColorPrecision());
@@ -247,10 +249,20 @@ void CPalettePanel::AttachView(IUndoRedoView* view) {
     FillPaletteTabs();
     m_window.FillPaletteCombos();
     m_window.UpdateToolBars(-1);
+    if (m_shareColors && previous && previous != view) AdoptColorsFrom(*previous);
+}
+
+void CPalettePanel::AdoptColorsFrom(IUndoRedoView& previous) {
+    auto* host = dynamic_cast<IImageEditorHost*>(&previous);
+    CPaletteEditor* editor = m_view->GetPaletteEditor();
+    if (!host || !editor) return;
+    editor->AdoptIndicesFrom(*host);
+    editor->UpdateColorControls();
 }
 
 void CPalettePanel::DetachView() {
     m_view = nullptr;
+    m_lastView = nullptr;
     m_model->BindPrecision(nullptr);
     m_window.StopCommentTimer();
     m_window.SetCaption(GetCaption());
@@ -488,6 +500,9 @@ constexpr int kAddAt[4] = {33267, 33433, 33269, 33270};
 constexpr int kDefaultPlace[4] = {33435, 33436, 33437, 33438};
 constexpr int kChangeEdit[4] = {33439, 33440, 33441, 33442};
 constexpr int kSteps[4] = {34024, 34025, 34036, 34037};
+constexpr int kSort[4] = {33443, 33444, 33445, 33446};
+constexpr int kNewPalette = 33073, kToggleDrawIsBack = 33729, kShareColors = 33576;
+constexpr int kShowFirst = 33273, kShowLast = 33288;
 
 int IndexOf(const int (&ids)[4], int id) {
     for (int i = 0; i < 4; ++i)
@@ -515,16 +530,26 @@ int CPalettePanel::StepDrawIndex(int id, int index, int count) {
 
 bool CPalettePanel::RunPanelCommand(int id) {
     if (const int place = IndexOf(kDefaultPlace, id); place >= 0) {
-        m_addPlace = place;
+        PaletteAddPlace() = place;
         return true;
     }
+    if (id == kShareColors) {
+        m_shareColors = !m_shareColors;
+        m_window.UpdateToolBars(-1);
+        return true;
+    }
+    if (RunPaletteShowOrSort(id)) return true;
     if (IndexOf(kAddAt, id) < 0 && IndexOf(kChangeEdit, id) < 0 && IndexOf(kSteps, id) < 0 && id != kAddDefault &&
-        id != kReplicate && id != kRemove && id != kDrawIsBack)
+        id != kReplicate && id != kRemove && id != kDrawIsBack && id != kNewPalette && id != kToggleDrawIsBack)
         return false;
     CPaletteEditor* editor = GetPaletteEditor();
     if (!editor) return true;
-    if (id == kAddDefault) {
-        RunCommand(std::make_unique<CUndoRedoPaletteAdd>(m_addPlace, m_view), true);
+    if (id == kToggleDrawIsBack) {
+        ToggleDrawIsBack(*editor);
+    } else if (id == kNewPalette) {
+        RunCommand(std::make_unique<CUndoRedoPaletteNew>(m_view), true);
+    } else if (id == kAddDefault) {
+        RunCommand(std::make_unique<CUndoRedoPaletteAdd>(PaletteAddPlace(), m_view), true);
     } else if (const int at = IndexOf(kAddAt, id); at >= 0) {
         RunCommand(std::make_unique<CUndoRedoPaletteAdd>(at, m_view), true);
     } else if (id == kReplicate) {
@@ -549,7 +574,7 @@ bool CPalettePanel::UpdatePanelCommand(CCmdUI& ui) {
     const int id = int(ui.m_nID);
     if (const int place = IndexOf(kDefaultPlace, id); place >= 0) {
         ui.Enable(true);
-        ui.SetCheck(m_addPlace == place ? 1 : 0);
+        ui.SetCheck(PaletteAddPlace() == place ? 1 : 0);
         return true;
     }
     if (const int kind = IndexOf(kChangeEdit, id); kind >= 0) {
@@ -563,10 +588,84 @@ bool CPalettePanel::UpdatePanelCommand(CCmdUI& ui) {
         ui.Enable(m_view && m_view->GetData().GetPaletteCount() > 1);
         return true;
     }
+    if (id == kShareColors) {
+        ui.Enable(true);
+        ui.SetCheck(m_shareColors ? 1 : 0);
+        return true;
+    }
+    if (id == kToggleDrawIsBack) {
+        CPaletteEditor* editor = m_view ? m_view->GetPaletteEditor() : nullptr;
+        ui.Enable(editor != nullptr);
+        ui.SetCheck(editor && m_rememberedDraw.count(m_view) && editor->GetDrawPixel() == editor->GetBackPixel());
+        return true;
+    }
+    if (UpdatePaletteShowOrSort(ui)) return true;
+    if (const int at = IndexOf(kAddAt, id); at >= 0) ui.SetDefaultItem(at == PaletteAddPlace());
     if (IndexOf(kAddAt, id) >= 0 || IndexOf(kSteps, id) >= 0 || id == kAddDefault || id == kReplicate ||
-        id == kDrawIsBack) {
+        id == kDrawIsBack || id == kNewPalette) {
         ui.Enable(m_view != nullptr);
         return true;
     }
     return false;
+}
+
+void CPalettePanel::ToggleDrawIsBack(CPaletteEditor& editor) {
+    CRuvo2Data& data = m_view->GetData();
+    if (editor.GetDrawPixel() != editor.GetBackPixel()) {
+        m_rememberedDraw[m_view] = data.GetDrawColor();
+        editor.SetColor(true, data.GetBackColor(), true);
+        return;
+    }
+    const auto remembered = m_rememberedDraw.find(m_view);
+    if (remembered == m_rememberedDraw.end()) return;
+    const CDrawBackColorInfo draw = remembered->second;
+    m_rememberedDraw.erase(remembered);
+    editor.SetColor(true, draw, true);
+}
+
+void CPalettePanel::ForgetView(const IUndoRedoView* view) {
+    m_rememberedDraw.erase(view);
+    if (m_lastView == view) m_lastView = nullptr;
+}
+
+bool CPalettePanel::RunPaletteShowOrSort(int id) {
+    const int sort = IndexOf(kSort, id);
+    if (sort < 0 && (id < kShowFirst || id > kShowLast)) return false;
+    if (!m_view) return true;
+    if (sort >= 0)
+        RunCommand(std::make_unique<CUndoRedoPaletteSort>(sort, m_view), true);
+    else if (id - kShowFirst < m_view->GetData().GetPaletteCount())
+        RunCommand(std::make_unique<CUndoRedoPaletteChangeEditSingle>(id - kShowFirst, m_view), false);
+    return true;
+}
+
+bool CPalettePanel::UpdatePaletteShowOrSort(CCmdUI& ui) {
+    const int id = int(ui.m_nID);
+    if (const int sort = IndexOf(kSort, id); sort >= 0) {
+        if (m_view)
+            CSupportCustomListSort::UpdateCmdUI(sort, m_view->GetData().GetPalettes(), ui);
+        else
+            ui.Enable(false);
+        return true;
+    }
+    if (id < kShowFirst || id > kShowLast) return false;
+    const int index = id - kShowFirst;
+    const CRuvo2Data* data = GetData();
+    if (!data || index >= data->GetPaletteCount()) {
+        if (index == 0) ui.SetText("指定のパレットを表示");
+        ui.Enable(false);
+        ui.SetCheck(0);
+        if (index > 0) ui.RemoveItem();
+        return true;
+    }
+    static constexpr char kMnemonics[] = "1234567890ABCDEF";
+    ui.SetText(std::string("&") + kMnemonics[index] + " " + data->GetPalette(index)->GetName());
+    ui.Enable(true);
+    ui.SetCheck(index == data->GetCurrentPaletteIndex() ? 1 : 0);
+    return true;
+}
+
+int CPalettePanel::GetShownPaletteItems() const {
+    const CRuvo2Data* data = GetData();
+    return std::clamp(data ? data->GetPaletteCount() : 0, 1, kShowLast - kShowFirst + 1);
 }

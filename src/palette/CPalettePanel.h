@@ -9,11 +9,13 @@
 // colour box and the editors.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CColor.h"
+#include "core/CDrawBackColorInfo.h"
 #include "engine/IPalettePanel.h"
 #include "palette/IPaletteListNotify.h"
 
@@ -204,6 +206,12 @@ public:
     // The draw index after a step command (34024 next, 34025 previous, 34036
     // up, 34037 down) among count colours.
     static int StepDrawIndex(int id, int index, int count);
+    // The view closed: its remembered draw colour goes.
+    void ForgetView(const IUndoRedoView* view);
+    // Draw and back colours follow from the view attached before (33576).
+    bool SharesDrawBackColors() const { return m_shareColors; }
+    // Items of the palette list in the menu (33273 on): one a palette, at least one.
+    int GetShownPaletteItems() const;
 
     // ---- IPaletteListNotify ----
     void OnPaletteListChanged(IUndoRedoView& view, bool scroll) override;
@@ -262,6 +270,10 @@ private:
     bool IsMine(IUndoRedoView& view) const { return &view == m_view; }
     void RefreshAfterEditPalette(bool redrawImage);
     void RecordColorChange();
+    void ToggleDrawIsBack(CPaletteEditor& editor);
+    void AdoptColorsFrom(IUndoRedoView& previous);
+    bool RunPaletteShowOrSort(int id);
+    bool UpdatePaletteShowOrSort(CCmdUI& ui);
 
     IPalettePanelWindow& m_window;
     PalettePanelSettings m_settings;
@@ -273,6 +285,9 @@ private:
     uint8_t m_trackRgb[3] = {};
     uint16_t m_trackChannels[3] = {};
     int m_trackIndex = -1;
-    // Where 33289 adds a palette (0 first, 1 before, 2 after the edit palette, 3 last); not stored.
-    int m_addPlace = 3;
+    // 33729: the draw colour each view had before it took the back colour.
+    std::map<const IUndoRedoView*, CDrawBackColorInfo> m_rememberedDraw;
+    bool m_shareColors = false;
+    // The view attached last, while it lives.
+    IUndoRedoView* m_lastView = nullptr;
 };

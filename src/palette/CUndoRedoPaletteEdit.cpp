@@ -28,6 +28,11 @@ CRuvo2Palette* PaletteAt(CRuvo2Data& data, int index) { return data.GetPalette(i
 
 // ---- Add ----
 
+int& PaletteAddPlace() {
+    static int place = 3;
+    return place;
+}
+
 CUndoRedoPaletteAdd::CUndoRedoPaletteAdd(int kind, IUndoRedoView* view) : CUndoRedoPalette(view), m_kind(kind) {}
 
 CUndoRedoPaletteAdd::~CUndoRedoPaletteAdd() = default;

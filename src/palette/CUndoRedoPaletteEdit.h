@@ -15,6 +15,11 @@
 class CRuvo2Palette;
 class CUndoRedoPaletteChangeEditSingle;
 
+// Where the new-palette command puts a palette when no place is named (a
+// kind below); one place for the palette panel and the main menu, kept for
+// the session only.
+int& PaletteAddPlace();
+
 // Kinds 0 first, 1 before the edit palette, 2 after it, 3 last. The new
 // palette becomes the edit palette and the only selected one.
 class CUndoRedoPaletteAdd : public CUndoRedoPalette {

@@ -93,6 +93,15 @@ std::string FormatColorCopyText(int id, const uint8_t* bgr) {
     return text;
 }
 
+bool SelectCurrentColorRange(CPalettePanel& panel, int index) {
+    CRuvo2Data* data = panel.GetData();
+    if (!panel.IsIndexedImage() || !data->GetUseColorIndexRanges()) return false;
+    CBaseDataPtrArray& ranges = data->GetColorIndexRanges();
+    if (index < 0 || index >= ranges.GetSize() || index == ranges.GetCurrentIndex()) return false;
+    MakeRangeCurrent(*data, index);
+    return true;
+}
+
 bool AreColorRangesUsable(const CPalettePanel& panel) {
     const CRuvo2Data* data = panel.GetData();
     return panel.IsIndexedImage() && data->GetUseColorIndexRanges() && data->GetCurrentColorIndexRange();

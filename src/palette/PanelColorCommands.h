@@ -22,3 +22,6 @@ PanelColorCommandResult RunPanelColorCommand(CPalettePanel& panel, int id);
 bool UpdatePanelColorCommand(CPalettePanel& panel, CCmdUI& ui);
 // Indexed, the document uses search ranges and has a current range.
 bool AreColorRangesUsable(const CPalettePanel& panel);
+// The range chosen in a colour-range combo becomes the only selected and the
+// current one; false when nothing changed.
+bool SelectCurrentColorRange(CPalettePanel& panel, int index);

@@ -16,6 +16,7 @@
 #include "engine/EngineSettings.h"
 #include "palette/CPaletteDBColorWnd.h"
 #include "palette/CPalettePanel.h"
+#include "palette/CUndoRedoPaletteEdit.h"
 #include "palette/PaletteColorSearch.h"
 #include "palette/PanelColorCommands.h"
 #include "platform/Clipboard.h"
@@ -514,6 +515,123 @@ TEST_F(PalettePanelTest, ColourChangesMarkTheEffectTableDirty) {
     engine.m_effectTableDirty = false;
     panel.NotifyColorsChanged(true, false, false);
     EXPECT_TRUE(engine.m_effectTableDirty);
+}
+
+// An update that also keeps the item's text and whether it was removed.
+struct MenuItemUI : CDummyCmdUI {
+    explicit MenuItemUI(int id) : CDummyCmdUI(id) {}
+    void SetText(const std::string& text) override { m_text = text; }
+    void RemoveItem() override { m_removed = true; }
+    std::string m_text;
+    bool m_removed = false;
+};
+
+TEST_F(PalettePanelTest, DrawIsBackToggleRemembersTheDrawColourPerView) {
+    panel.AttachView(&view);
+    CPaletteEditor& editor = *view.paletteEditor;
+    editor.SetColorIndex(true, 5);
+    editor.SetColorIndex(false, 2);
+    auto checked = [this] {
+        CDummyCmdUI ui(33729);
+        EXPECT_TRUE(panel.UpdatePanelCommand(ui));
+        EXPECT_TRUE(ui.m_enabled);
+        return ui.m_checked;
+    };
+    EXPECT_FALSE(checked());
+    ASSERT_TRUE(panel.RunPanelCommand(33729));
+    EXPECT_EQ(editor.GetDrawIndex(), 2) << "the draw colour takes the back colour";
+    EXPECT_TRUE(checked());
+    ASSERT_TRUE(panel.RunPanelCommand(33729));
+    EXPECT_EQ(editor.GetDrawIndex(), 5) << "and gets its own back";
+    EXPECT_FALSE(checked());
+    editor.SetColorIndex(true, 2);
+    ASSERT_TRUE(panel.RunPanelCommand(33729));
+    EXPECT_EQ(editor.GetDrawIndex(), 2) << "equal colours and nothing remembered: nothing happens";
+    EXPECT_EQ(Rows(), 0);
+    editor.SetColorIndex(true, 7);
+    ASSERT_TRUE(panel.RunPanelCommand(33729));
+    panel.ForgetView(&view);
+    ASSERT_TRUE(panel.RunPanelCommand(33729));
+    EXPECT_EQ(editor.GetDrawIndex(), 2) << "a closed view's remembered colour is gone";
+}
+
+TEST_F(PalettePanelTest, SharedDrawAndBackColoursFollowTheViewAttachedBefore) {
+    UndoTestView other(8, 8, 8, 16);
+    other.context.services = &services;
+    panel.AttachView(&view);
+    view.paletteEditor->SetColorIndex(true, 9);
+    view.paletteEditor->SetColorIndex(false, 20);
+    const uint8_t otherBack = other.paletteEditor->GetBackIndex();
+    panel.AttachView(&other);
+    EXPECT_NE(other.paletteEditor->GetDrawIndex(), 9) << "not shared by default";
+
+    ASSERT_TRUE(panel.RunPanelCommand(33576));
+    CDummyCmdUI ui(33576);
+    ASSERT_TRUE(panel.UpdatePanelCommand(ui));
+    EXPECT_TRUE(ui.m_checked);
+    panel.AttachView(&view);
+    EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 1) << "the view takes the other's colours";
+    view.paletteEditor->SetColorIndex(true, 9);
+    view.paletteEditor->SetColorIndex(false, 20);
+    panel.AttachView(&other);
+    EXPECT_EQ(other.paletteEditor->GetDrawIndex(), 9);
+    EXPECT_EQ(other.paletteEditor->GetBackIndex(), otherBack) << "20 is past the other's 16 colours";
+    panel.DetachView();
+    view.paletteEditor->SetColorIndex(true, 3);
+    panel.AttachView(&view);
+    EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 3) << "nothing is taken over across a detach";
+}
+
+TEST_F(PalettePanelTest, PaletteListItemsNewPaletteAndSharedAddPlace) {
+    panel.AttachView(&view);
+    ASSERT_TRUE(panel.RunPanelCommand(33073));
+    EXPECT_EQ(Rows(), 1) << "new palette";
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(panel.RunPanelCommand(33270));
+    view.data.GetPalette(1)->SetName("sky");
+    ASSERT_EQ(view.data.GetPaletteCount(), 3);
+    EXPECT_EQ(panel.GetShownPaletteItems(), 3);
+    MenuItemUI second(33274);
+    ASSERT_TRUE(panel.UpdatePanelCommand(second));
+    EXPECT_EQ(second.m_text, "&2 sky");
+    EXPECT_TRUE(second.m_enabled);
+    MenuItemUI fourth(33276);
+    ASSERT_TRUE(panel.UpdatePanelCommand(fourth));
+    EXPECT_TRUE(fourth.m_removed);
+    ASSERT_TRUE(panel.RunPanelCommand(33274));
+    EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 1);
+    MenuItemUI checked(33274);
+    ASSERT_TRUE(panel.UpdatePanelCommand(checked));
+    EXPECT_TRUE(checked.m_checked);
+
+    ASSERT_TRUE(panel.RunPanelCommand(33435));
+    EXPECT_EQ(PaletteAddPlace(), 0) << "the place the main menu's add uses too";
+    CDummyCmdUI first(33267);
+    ASSERT_TRUE(panel.UpdatePanelCommand(first));
+    EXPECT_TRUE(first.m_default);
+    ASSERT_TRUE(panel.RunPanelCommand(33289));
+    EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
+    PaletteAddPlace() = 3;
+
+    panel.DetachView();
+    MenuItemUI detached(33273);
+    ASSERT_TRUE(panel.UpdatePanelCommand(detached));
+    EXPECT_EQ(detached.m_text, "指定のパレットを表示");
+    EXPECT_FALSE(detached.m_enabled);
+    EXPECT_FALSE(detached.m_removed);
+}
+
+TEST_F(PalettePanelTest, RangeChosenInTheComboBecomesCurrent) {
+    panel.AttachView(&view);
+    EXPECT_FALSE(SelectCurrentColorRange(panel, 0)) << "ranges not in use";
+    ASSERT_TRUE(RunPanelColorCommand(panel, 33859).handled);
+    ASSERT_TRUE(RunPanelColorCommand(panel, 33865).handled);
+    CBaseDataPtrArray& ranges = view.data.GetColorIndexRanges();
+    ASSERT_EQ(ranges.GetSize(), 2);
+    ASSERT_EQ(ranges.GetCurrentIndex(), 1);
+    EXPECT_TRUE(SelectCurrentColorRange(panel, 0));
+    EXPECT_EQ(ranges.GetCurrentIndex(), 0);
+    EXPECT_FALSE(SelectCurrentColorRange(panel, 0)) << "already current";
+    EXPECT_FALSE(SelectCurrentColorRange(panel, 2));
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "palette/ui/CPaletteColorSearchDlg.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 #include "controls/CColorWnd.h"
+#include "controls/ColorPickers.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CPaletteEditor.h"
 
 namespace {
+
+constexpr int kFromPalette = 1074, kFromImage = 1075;
 
 QColor ToQColor(const CRgb& c) { return QColor(c.red, c.green, c.blue); }
 
@@ -44,6 +49,18 @@ CPaletteColorSearchDlg::CPaletteColorSearchDlg(CPaletteEditor& editor, QWidget* 
     layout->addWidget(m_drawButton, 3, 0, 1, 2);
     layout->addWidget(m_backButton, 3, 2, 1, 2);
     layout->addWidget(close, 4, 3);
+    auto* pickers = new QHBoxLayout;
+    for (const auto& [id, text, tip] :
+         {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"}, std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setObjectName(QString::number(id));
+        button->setToolTip(QString::fromUtf8(tip));
+        button->setFixedSize(24, 24);
+        button->setVisible(ColorPickersAvailable());
+        connect(button, &QPushButton::clicked, this, [this, id = id] { PickTarget(id == kFromPalette); });
+        pickers->addWidget(button);
+    }
+    layout->addLayout(pickers, 4, 0, 1, 2, Qt::AlignLeft);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_drawButton, &QPushButton::clicked, this, [this] {
         m_editor.SetColorIndex(true, m_nearest);
@@ -73,6 +90,19 @@ void CPaletteColorSearchDlg::Search(bool force) {
     }
     m_exact->setEnabled(c[0] == m_settings.target.blue && c[1] == m_settings.target.green &&
                         c[2] == m_settings.target.red);
+}
+
+void CPaletteColorSearchDlg::PickTarget(bool fromPalette) {
+    IColorPickers* pickers = GetColorPickers();
+    if (!pickers) return;
+    PickedColor picked;
+    const ColorPickRequest request;
+    if (!(fromPalette ? pickers->PickFromPalette(this, request, picked)
+                      : pickers->PickFromImage(this, request, picked)))
+        return;
+    m_bars->color = picked.color;
+    m_bars->UpdateControls();
+    OnColorChanged();
 }
 
 void CPaletteColorSearchDlg::OnColorChanged() {

@@ -23,6 +23,8 @@ public:
     void Search(bool force);
     void OnColorChanged() override;
     void SaveSettings();
+    // 1074 / 1075: the target taken from a palette or an image.
+    void PickTarget(bool fromPalette);
 
     CColorScrollBarDlg& GetBars() const { return *m_bars; }
     int GetNearestIndex() const { return m_nearest; }

@@ -19,6 +19,7 @@
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/PaletteColorCommands.h"
+#include "palette/PaletteFileMenu.h"
 #include "palette/PanelColorCommands.h"
 #include "palette/ui/CColorEffectDialogs.h"
 #include "palette/ui/CColorSearchUseColorTargetDlg.h"
@@ -38,6 +39,11 @@ namespace {
 CPaletteDlg* g_instance = nullptr;
 
 std::function<void()>& PaletteComboSync() {
+    static std::function<void()> sync;
+    return sync;
+}
+
+std::function<void()>& RangeComboSync() {
     static std::function<void()> sync;
     return sync;
 }
@@ -140,7 +146,9 @@ public:
         static const std::set<int> kKept{61536, 33074, 33075, 33076, 33334, 33449, 33749, 34110,
                                          34111, 33310, 211,   33572, 32972, 33745, 33071, 33072,
                                          33073, 33644, 33183, 33642, 33643, 33858, 34016, 34112};
-        return kKept.count(id) == 0 && m_panel.HandlesCommand(id);
+        const IPaletteFileMenu* files = GetPaletteFileMenu();
+        if (id >= 33118 && id <= 33137) return false;
+        return kKept.count(id) == 0 && !(files && files->IsFileCommand(id)) && m_panel.HandlesCommand(id);
     }
     void RunPaletteCommand(int id) override {
         m_panel.OnCommand(id);
@@ -156,6 +164,12 @@ CPaletteDlg* CPaletteDlg::GetInstance() { return g_instance; }
 
 void CPaletteDlg::SetPaletteComboSync(std::function<void()> sync) { PaletteComboSync() = std::move(sync); }
 
+void CPaletteDlg::SetRangeComboSync(std::function<void()> sync) { RangeComboSync() = std::move(sync); }
+
+void CPaletteDlg::FillRangeCombos() {
+    if (RangeComboSync()) RangeComboSync()();
+}
+
 CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     setWindowTitle(QString::fromUtf8("カラーパレット"));
     m_metrics = PalettePanelMetrics::ForDpi(logicalDpiX() > 0 ? logicalDpiX() : 96);
@@ -167,7 +181,14 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     connect(&m_commentTimer, &QTimer::timeout, this,
             [this] { m_panel.OnCommentTimer(m_comment->GetText().toStdString()); });
     if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
-    if (m_menuBar) m_menuBar->setNativeMenuBar(false);
+    if (m_menuBar) {
+        m_menuBar->setNativeMenuBar(false);
+        for (QAction* action : m_menuBar->actions())
+            if (action->menu()) m_menus.push_back(action->menu());
+        for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+            connect(menu, &QMenu::aboutToShow, this, [this] { ShowRangedMenuItems(); });
+    }
+    setAcceptDrops(true);
 
     m_gridHost = new QWidget(this);
     m_gridWidget = new CPaletteIndexColorWidget(m_gridHost);
@@ -223,6 +244,7 @@ CPaletteDlg::~CPaletteDlg() {
     if (GetViewPaletteCommands() == m_viewCommands.get()) SetViewPaletteCommands(nullptr);
     g_instance = nullptr;
     PaletteComboSync() = nullptr;
+    RangeComboSync() = nullptr;
 }
 
 void CPaletteDlg::CreateToolBars() {
@@ -422,6 +444,7 @@ void CPaletteDlg::ExchangeSettings(bool save) {
     ApplyBandOrder(m_bandOrder, ParseBandOrder(m_panel.Settings().reBar));
     m_panel.SetColorMode(m_panel.Settings().colorMode, false);
     m_box->GetBox().SetFrameColors(m_panel.GetDrawMarkerColor(), m_panel.GetBackMarkerColor());
+    ApplyMenuForm();
     if (m_view)
         m_panel.AttachView(m_view);
     else
@@ -442,6 +465,7 @@ void CPaletteDlg::FillPaletteTabs(const std::vector<std::string>& names, int sel
 
 void CPaletteDlg::FillPaletteCombos() {
     if (PaletteComboSync()) PaletteComboSync()();
+    FillRangeCombos();
 }
 
 void CPaletteDlg::EnableColorControls(bool enable) {
@@ -531,6 +555,7 @@ void CPaletteDlg::RefreshAfterRangeCommand() {
     if ((kind == 7 || kind == 8) && !AreColorRangesUsable(m_panel)) m_gridWidget->SetToolKind(2);
     if (m_view) RefreshGrid();
     m_panel.MarkEffectTableDirty();
+    FillRangeCombos();
     UpdateToolBars(-1);
 }
 
@@ -599,6 +624,7 @@ bool CPaletteDlg::OnCommand(int id) {
             ToggleFlag(s.visibleToolBar[i]);
             return true;
         }
+    if (RunMoreCommand(id)) return true;
     if (m_panel.RunPanelCommand(id)) return true;
     if (RunColorUsageCommand(id, m_view, this)) return true;
     if (IsPaletteColorCommand(id)) {
@@ -638,7 +664,11 @@ bool CPaletteDlg::OnCommand(int id) {
         SaveFlag("VisibleColorComment", s.visibleColorComment);
         return true;
     case ID_FULL_MENU:
-    case ID_COMPACT_MENU: s.fullMenu = id == ID_FULL_MENU; return true;
+    case ID_COMPACT_MENU:
+        s.fullMenu = id == ID_FULL_MENU;
+        ApplyMenuForm();
+        LayoutChildren(false);
+        return true;
     case ID_DECIMAL:
     case ID_HEX:
         s.rgbiHex = id == ID_HEX;
@@ -675,6 +705,7 @@ bool CPaletteDlg::OnCommand(int id) {
                 AreColorRangesUsable(m_panel) ? m_panel.GetData()->GetCurrentColorIndexRange() : nullptr) {
             CInputOneTextDlg dialog("近似色の検索範囲プロパティ", "", "範囲名(&N) :", range->GetName(), 5, this);
             if (dialog.DoModal() == IDOK) range->SetName(dialog.GetText());
+            FillRangeCombos();
             UpdateToolBars(-1);
         }
         return true;
@@ -715,6 +746,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(on ? 1 : 0);
     };
+    if (UpdateMoreCommand(ui)) return;
     if (m_panel.UpdatePanelCommand(ui)) return;
     if (UpdateColorUsageCommand(ui, m_view)) return;
     if (IsPaletteColorCommand(id)) {

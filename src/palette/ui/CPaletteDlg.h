@@ -19,7 +19,10 @@ class CEditText;
 class CPaletteIndexColorWidget;
 class CPaletteDBColorWidget;
 class CRuvo2TabCtrl;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
+class QMenu;
 class QMenuBar;
 
 class CPaletteDlg : public CFloatingWnd, public IPalettePanelWindow, public CColorScrollBarEvent {
@@ -53,6 +56,8 @@ public:
     static CPaletteDlg* GetInstance();
     // Every tool-bar edit-palette combo box (33310) is refilled (the main frame sets it).
     static void SetPaletteComboSync(std::function<void()> sync);
+    // Every tool-bar colour-range combo box (211) is refilled (the main frame sets it).
+    static void SetRangeComboSync(std::function<void()> sync);
 
     CPalettePanel& GetPanel() { return m_panel; }
     CColorScrollBar& GetBar(int i) const { return *m_bars[size_t(i)]; }
@@ -69,6 +74,12 @@ public:
     void CycleEditFocus(QObject* from = nullptr);
     // The panel's own update handler answers the id (the base does not).
     bool HandlesCommand(int id);
+    // Refills the colour-range combos; a choice there makes that range current.
+    void FillRangeCombos();
+    void SelectColorRange(int index);
+    // The menu bar in the full or the compact form ("FullMenu").
+    void ApplyMenuForm();
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }
@@ -120,6 +131,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnChange(const ChangeEvent& event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class GridTarget;
@@ -131,6 +145,13 @@ private:
     int HitTestGridCell(QPoint global) const;
     void ToggleFlag(bool& flag);
     void SaveFlag(const char* key, bool value);
+    // CPaletteDlgCommands.cpp: the file menu, picking, grid colour, menu form.
+    bool RunMoreCommand(int id);
+    bool UpdateMoreCommand(CCmdUI& ui);
+    void PickColorAtCursor(int id);
+    void PickColorsFromImage();
+    void SetGridColor(const CRgb& color);
+    void ShowRangedMenuItems();
 
     CPalettePanel m_panel{*this};
     CRuvo2View* m_view = nullptr;
@@ -154,4 +175,7 @@ private:
     std::vector<int> m_bandOrder;
     QTimer m_commentTimer;
     PalettePanelMetrics m_metrics;
+    // The menus of the menu bar in their full order.
+    std::vector<QMenu*> m_menus;
+    QAction* m_compactSeparator = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "controls/CColorWnd.h"
 #include "core/CIniFile.h"
 #include "effects/ui/CChooseColorComboDlg.h"
+#include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CIndexColorWidget.h"
@@ -270,6 +271,27 @@ TEST_F(ColorPickers, ChoosersImageButtonPutsThePickedColourIntoTheBars) {
 
     CChooseColorByScrollBarDlg notOffered(true, nullptr, false, frame);
     EXPECT_TRUE(notOffered.findChild<QPushButton*>("1075")->isHidden());
+}
+
+TEST_F(ColorPickers, ImagePaneOpensWhereTheViewIsScrolledTo) {
+    Start();
+    const std::string path = dir.File("wide.ruv");
+    apptest::WriteSampleDocument(path, 400, 300);
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    QApplication::processEvents();
+    CImageEditor& engine = *ActiveWindow()->GetView().GetImageEditor();
+    engine.SetZoom(8, nullptr, false, false, true, false);
+    QApplication::processEvents();
+    engine.ScrollTo(100, 80, true, false);
+    const CPoint scrolled(engine.GetHScroll().position, engine.GetVScroll().position);
+    ASSERT_GT(scrolled.x, 0);
+    ASSERT_GT(scrolled.y, 0);
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        EXPECT_EQ(dialog.GetImageWnd().GetZoomFactor(), 8);
+        EXPECT_EQ(dialog.GetImageWnd().GetScrollPosition(), scrolled);
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
 }
 
 }  // namespace

@@ -3,15 +3,29 @@
 // read back; the View item hides and shows it.
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
+#include <cstring>
+#include <fstream>
 
 #include "AppFixture.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CNumericEdit.h"
+#include "controls/ColorPickers.h"
+#include "controls/SystemColors.h"
+#include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
+#include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "palette/CIndexColorWnd.h"
+#include "palette/PaletteFileMenu.h"
+#include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/CHistoryRows.h"
@@ -126,6 +140,158 @@ TEST_F(AppFrameTest, ViewHandsThePanelsCommandsOnAndKeepsTheFramesOwn) {
     for (int own : {33072, 33071, 33642, int(CPaletteDlg::ID_DECIMAL), int(CPaletteDlg::ID_UNDO)})
         EXPECT_FALSE(view.HasCommand(own)) << own;
     EXPECT_FALSE(view.HasCommand(61536));
+}
+
+TEST_F(AppFrameTest, PalettePanelFileMenuDropsCompactMenuAndPicks) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+
+    // The file items are the frame's, reached through the panel's menu only.
+    ASSERT_NE(GetPaletteFileMenu(), nullptr);
+    CDummyCmdUI open(33072);
+    panel->UpdateCommandUI(open);
+    EXPECT_TRUE(open.m_enabled);
+    EXPECT_FALSE(view.HasCommand(33583));
+
+    // A dropped palette file replaces the palettes as one step; only the first counts.
+    const std::string pal = dir.File("red.act");
+    {
+        std::string table(768, '\0');
+        table[0] = char(255);
+        std::ofstream(pal, std::ios::binary) << table;
+    }
+    const int rows = view.GetUndoRedoList().GetUndoCount();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(pal)),
+                  QUrl::fromLocalFile(QString::fromStdString(dir.File("missing.act")))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &drop);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows + 1);
+    EXPECT_EQ(view.GetData().GetCurrentPalette()->GetColor(0)[2], 255);
+
+    // Compact: file, edit and colour on the bar, the rest inside edit.
+    QMenuBar* bar = panel->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const qsizetype full = bar->actions().size();
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMPACT_MENU));
+    ASSERT_EQ(bar->actions().size(), 3);
+    QMenu* edit = bar->actions()[1]->menu();
+    ASSERT_NE(edit, nullptr);
+    auto subMenus = [edit] {
+        QStringList titles;
+        for (QAction* action : edit->actions())
+            if (action->menu()) titles << action->menu()->title();
+        return titles;
+    };
+    const QStringList moved = subMenus();
+    ASSERT_GE(moved.size(), 3);
+    EXPECT_TRUE(moved[0].startsWith(QString::fromUtf8("表示")));
+    EXPECT_TRUE(moved[1].startsWith(QString::fromUtf8("パレット")));
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_FULL_MENU));
+    EXPECT_EQ(bar->actions().size(), full);
+    for (const QString& title : subMenus())
+        EXPECT_FALSE(title.startsWith(QString::fromUtf8("表示"))) << "back on the bar";
+
+    // The palette list shows one item a palette.
+    QAction* second = nullptr;
+    QMenu* owner = nullptr;
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == 33274) second = action, owner = menu;
+    ASSERT_NE(second, nullptr);
+    const int palettes = view.GetData().GetPaletteCount();
+    emit owner->aboutToShow();
+    EXPECT_EQ(second->isVisible(), palettes >= 2);
+    ASSERT_TRUE(panel->OnCommand(33289));
+    emit owner->aboutToShow();
+    EXPECT_TRUE(second->isVisible());
+
+    // The colour-range combo follows the ranges and chooses the current one.
+    ASSERT_TRUE(panel->OnCommand(33859));
+    ASSERT_TRUE(panel->OnCommand(33865));
+    CColorIndexRangeComboBox* ranges = nullptr;
+    for (QComboBox* box : panel->findChildren<QComboBox*>())
+        if (auto* found = dynamic_cast<CColorIndexRangeComboBox*>(box)) ranges = found;
+    ASSERT_NE(ranges, nullptr);
+    CColorIndexRangeComboBox& combo = *ranges;
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    emit combo.activated(0);
+    EXPECT_EQ(view.GetData().GetColorIndexRanges().GetCurrentIndex(), 0);
+
+    // Grid colour back to the face colour, and checked.
+    GetIndexColorCellMetrics().gridColor[0] = 1;
+    ASSERT_TRUE(panel->OnCommand(34090));
+    const QColor face = SysColor(COLOR_BTNFACE);
+    EXPECT_EQ(GetIndexColorCellMetrics().gridColor[2], face.red());
+    CDummyCmdUI grid(34090);
+    panel->UpdateCommandUI(grid);
+    EXPECT_TRUE(grid.m_checked);
+
+    // Picks at the view's last cursor position from the main frame's route.
+    CImageEditor& engine = *view.GetImageEditor();
+    const CSize size = engine.GetImageSize();
+    std::memset(engine.GetEditPixels(), 7, size_t(size.cx) * size_t(size.cy));
+    view.GetPaletteEditor()->SetColorIndex(true, 2);
+    ASSERT_TRUE(frame->SendCommand(33844));
+    EXPECT_EQ(view.GetPaletteEditor()->GetDrawIndex(), 7);
+    ASSERT_TRUE(frame->SendCommand(33845));
+    EXPECT_EQ(view.GetPaletteEditor()->GetBackIndex(), 7);
+}
+
+TEST_F(AppFrameTest, PaletteAddPlaceChosenInThePanelServesTheMainMenu) {
+    Start({Document("sample.ruv")});
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_TRUE(panel->OnCommand(33289));
+    ASSERT_TRUE(panel->OnCommand(33289));
+    ASSERT_EQ(view.GetData().GetCurrentPaletteIndex(), view.GetData().GetPaletteCount() - 1);
+    ASSERT_TRUE(panel->OnCommand(33435));
+    ASSERT_TRUE(frame->SendCommand(33289));
+    EXPECT_EQ(view.GetData().GetCurrentPaletteIndex(), 0) << "added first, as chosen in the panel";
+    ASSERT_TRUE(frame->SendCommand(33438));
+    CDummyCmdUI last(33438);
+    panel->UpdateCommandUI(last);
+    EXPECT_TRUE(last.m_checked) << "the main menu's choice shows in the panel";
+}
+
+// An image picker that hands two picks to the caller, then closes with a third colour.
+struct ScriptedImagePicker : IColorPickers {
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest& request, PickedColor& picked) override {
+        if (!request.onPick) return false;
+        for (uint8_t red : {10, 20}) request.onPick(PickedColor{CRgb{0, 0, red}, -1});
+        picked.color = CRgb{0, 0, 30};
+        return true;
+    }
+    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor&) override { return false; }
+};
+
+TEST_F(AppFrameTest, ColoursFromAnotherImageFillSuccessiveEntries) {
+    Start({Document("sample.ruv")});
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    CPaletteEditor& editor = *view.GetPaletteEditor();
+    editor.SetColorIndex(true, 4);
+    ScriptedImagePicker picker;
+    IColorPickers* installed = GetColorPickers();
+    SetColorPickers(&picker);
+    const int rows = view.GetUndoRedoList().GetUndoCount();
+    ASSERT_TRUE(panel->OnCommand(34096));
+    SetColorPickers(installed);
+    const CRuvo2Palette& palette = *view.GetData().GetCurrentPalette();
+    EXPECT_EQ(palette.GetColor(4)[2], 10);
+    EXPECT_EQ(palette.GetColor(5)[2], 20);
+    EXPECT_EQ(palette.GetColor(6)[2], 30) << "the closing colour goes to the entry reached";
+    EXPECT_EQ(editor.GetDrawIndex(), 6);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows + 3);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../../undo/UndoTestView.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 
@@ -54,6 +55,47 @@ TEST_F(PaletteColorSearchDialog, FindsTheLowerEqualEntryAndKeepsTargetAndMode) {
     EXPECT_EQ(again.GetBars().GetModeId(), 1);
     EXPECT_EQ(again.GetBars().color.red, 100);
     EXPECT_EQ(again.GetBars().color.green, 48);
+}
+
+// Pickers that answer with fixed colours.
+struct FixedPickers : IColorPickers {
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest&, PickedColor& picked) override {
+        picked.color = CRgb{160, 160, 160};
+        return true;
+    }
+    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor& picked) override {
+        picked.color = CRgb{33, 33, 33};
+        return chosen;
+    }
+    bool chosen = true;
+};
+
+TEST_F(PaletteColorSearchDialog, PickerButtonsSetTheTargetWhenPickersAreThere) {
+    {
+        CPaletteColorSearchDlg dialog(*view.paletteEditor);
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("1074"))->isHidden()) << "no pickers installed";
+    }
+    FixedPickers pickers;
+    SetColorPickers(&pickers);
+    CPaletteColorSearchDlg dialog(*view.paletteEditor);
+    auto* palette = dialog.findChild<QPushButton*>(QStringLiteral("1074"));
+    auto* image = dialog.findChild<QPushButton*>(QStringLiteral("1075"));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(palette->isHidden());
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_EQ(dialog.GetNearestIndex(), 10) << "160 is entry 10";
+    EXPECT_TRUE(dialog.GetExactLabel().isEnabled());
+    EXPECT_EQ(dialog.GetBars().color.red, 160) << "the bars show the picked colour";
+    pickers.chosen = false;
+    QTest::mouseClick(palette, Qt::LeftButton);
+    EXPECT_EQ(dialog.GetNearestIndex(), 10) << "a cancelled pick changes nothing";
+    pickers.chosen = true;
+    QTest::mouseClick(palette, Qt::LeftButton);
+    EXPECT_EQ(dialog.GetNearestIndex(), 2) << "33 is nearest to 32";
+    EXPECT_FALSE(dialog.GetExactLabel().isEnabled());
+    SetColorPickers(nullptr);
 }
 
 }  // namespace
