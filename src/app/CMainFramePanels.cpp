@@ -13,6 +13,7 @@
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -77,7 +78,17 @@ public:
         });
         CToolBarManager& manager = CToolBarManager::Get();
         if (key.empty()) return manager.SetupToolBar(*toolBar, ids, caption, true);
-        return manager.SetupToolBarFromFile(*toolBar, ids, caption, "CustomToolBar/" + key + ".dat", true, mnemonic);
+        // A panel's bars share key names with the frame's; their layouts live in the panel's folder.
+        return manager.SetupToolBarFromFile(*toolBar, ids, caption, "FloatWnd/" + panel.GetKeyName() + "/" + key + ".dat",
+                                            true, mnemonic);
+    }
+
+    bool CustomizeToolBars(CFloatingWnd& panel, const std::vector<QToolBar*>& bars, int contextMask,
+                           int menuId) override {
+        CToolBarCustomizeDlg dialog(contextMask, menuId, &panel);
+        for (QToolBar* bar : bars)
+            if (auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(bar)) dialog.AddToolBar(*toolBar);
+        return dialog.exec() == QDialog::Accepted && ApplyToolBarCustomize(dialog, true);
     }
 
     void PrepareToolBarRow(QToolBar& bar) override {

@@ -3,6 +3,7 @@
 #include "app/CConfigSheet.h"
 #include "app/CConfigSheetEdit.h"
 #include "app/CConfigSheetGeneral.h"
+#include "app/CConfigSheetPopupMenu.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr std::array<Maker, kConfigPageCount + 1> kMakers{
     Make<CConfigSheetEmpty>,       // 11 Susie plug-ins
     Make<CConfigSheetEmpty>,       // 12 shortcut keys
     Make<CConfigSheetEmpty>,       // 13 mouse keys
-    Make<CConfigSheetEmpty>,       // 14 popup menus
+    Make<CConfigSheetPopupMenu>,   // 14
     Make<CConfigSheetEmpty>,       // 15 position
     Make<CConfigSheetEmpty>,       // 16 animation player
     Make<CConfigSheetWindow2>,     // 17
