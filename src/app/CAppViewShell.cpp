@@ -5,8 +5,8 @@
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
-#include "app/CPopupMenuData.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CPopupMenuData.h"
 #include "app/ToolBarCommandTable.h"
 #include "capture/CCaptureSourceMarker.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"

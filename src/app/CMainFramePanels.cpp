@@ -12,6 +12,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CPopupMenuData.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
@@ -79,8 +80,8 @@ public:
         CToolBarManager& manager = CToolBarManager::Get();
         if (key.empty()) return manager.SetupToolBar(*toolBar, ids, caption, true);
         // A panel's bars share key names with the frame's; their layouts live in the panel's folder.
-        return manager.SetupToolBarFromFile(*toolBar, ids, caption, "FloatWnd/" + panel.GetKeyName() + "/" + key + ".dat",
-                                            true, mnemonic);
+        return manager.SetupToolBarFromFile(*toolBar, ids, caption,
+                                            "FloatWnd/" + panel.GetKeyName() + "/" + key + ".dat", true, mnemonic);
     }
 
     bool CustomizeToolBars(CFloatingWnd& panel, const std::vector<QToolBar*>& bars, int contextMask,
@@ -96,6 +97,12 @@ public:
     }
 
     int TrackContextMenu(CFloatingWnd& panel, int subMenu) override {
+        if (subMenu == kColorSelectPopupMenu) {
+            // The user may have rearranged it.
+            PanelRules rules(panel);
+            return GetColorSelectPopupMenu().TrackPopup(
+                *CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules), QCursor::pos(), &panel);
+        }
         QMenu menu(&panel);
         if (!CMenuManager::Get().LoadPopup(&menu, CFloatingWnd::ID_CONTEXT_MENU_RESOURCE, subMenu)) return 0;
         PanelRules rules(panel);

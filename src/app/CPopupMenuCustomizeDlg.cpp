@@ -102,6 +102,7 @@ CPopupMenuCustomizeDlg::CPopupMenuCustomizeDlg(const CPopupMenuData& data, QWidg
 
     m_data.FillCommandTree(*m_commandTree);
     FillPopupTree();
+    resize(640, 480);
 }
 
 void CPopupMenuCustomizeDlg::FillPopupTree() {

@@ -1,5 +1,6 @@
 #include "app/CPopupMenuData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -77,8 +78,11 @@ void PutU16(std::vector<uint8_t>& out, uint16_t value) {
 }
 
 void WriteList(std::vector<uint8_t>& out, const CPopupMenuData::ITEMLIST& list) {
-    PutU16(out, uint16_t(list.items.size()));
-    for (const CPopupMenuData::ITEM& item : list.items) {
+    // The count has 16 bits; items past it are not kept.
+    const size_t count = std::min(list.items.size(), size_t(0xFFFF));
+    PutU16(out, uint16_t(count));
+    for (size_t i = 0; i < count; ++i) {
+        const CPopupMenuData::ITEM& item = list.items[i];
         PutU16(out, item.command);
         if (item.command != CPopupMenuData::kSubMenu) continue;
         static const CPopupMenuData::ITEMLIST kEmpty;
@@ -289,7 +293,7 @@ CPopupMenuData& GetColorSelectPopupMenu() {
 }
 
 void SetupImageSelectPopupMenu(bool save) {
-    if (!save) GetImageSelectPopupMenu().Setup("ImageSelect.dat", 3, 129);
+    if (!save) GetImageSelectPopupMenu().Setup("ImageSelect.dat", kImageSelectPopupMenu, 129);
 }
 
-void SetupColorSelectPopupMenu() { GetColorSelectPopupMenu().Setup("ColorSelect.dat", 4, 134); }
+void SetupColorSelectPopupMenu() { GetColorSelectPopupMenu().Setup("ColorSelect.dat", kColorSelectPopupMenu, 134); }

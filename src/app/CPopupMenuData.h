@@ -113,6 +113,8 @@ private:
     int m_catalogueMenu = 0;
 };
 
+// Their built-in sub-menus in menu 149.
+constexpr int kImageSelectPopupMenu = 3, kColorSelectPopupMenu = 4;
 // The two popups of the program, alive for the whole run.
 CPopupMenuData& GetImageSelectPopupMenu();
 CPopupMenuData& GetColorSelectPopupMenu();
