@@ -20,6 +20,7 @@
 #include "app/CPopupMenuData.h"
 #include "controls/CFastSelectTreeCtrl.h"
 #include "core/CIniFile.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "view/ImageToolSettings.h"
 
 namespace {
@@ -453,6 +454,27 @@ TEST_F(PopupMenuFrame, TheImagePopupIsSetUpWithTheToolSettingsAndTheColourPopupA
     std::filesystem::remove(path);
     ExchangeImageToolSettings(false);
     EXPECT_FALSE(GetImageSelectPopupMenu().IsCustomized());
+}
+
+TEST_F(PopupMenuFrame, APanelsColourSelectionPopupShowsTheCustomisedItems) {
+    Start();
+    CPopupMenuData& popup = GetColorSelectPopupMenu();
+    ASSERT_TRUE(popup.SetCustomItems(List([] {
+        std::vector<ITEM> items;
+        items.emplace_back(32850);
+        items.emplace_back(CPopupMenuData::kCancelCommand);
+        return items;
+    }())));
+    auto shown = std::make_shared<QStringList>();
+    QTimer::singleShot(50, frame, [shown] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            *shown = MenuTexts(*menu);
+            menu->close();
+        }
+    });
+    CPaletteDlg::GetInstance()->TrackContextMenu(kColorSelectPopupMenu);
+    EXPECT_EQ(*shown, (QStringList{QStringLiteral("選択の解除(&N)"), QStringLiteral("キャンセル(&X)")}));
+    popup.Reset();
 }
 
 }  // namespace
