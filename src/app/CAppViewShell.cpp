@@ -5,8 +5,8 @@
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
-#include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CPopupMenuData.h"
 #include "app/ToolBarCommandTable.h"
 #include "capture/CCaptureSourceMarker.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -72,19 +72,10 @@ CAppViewShell::~CAppViewShell() {
         SetViewDisplayDialogs(installed);
 }
 
-namespace {
-
-// "3:画像右クリック" of menu 149.
-constexpr int kImageRightClickMenu = 3;
-
-}  // namespace
-
+// The customised popup when the user rearranged it, else "3:画像右クリック" of menu 149.
 void CAppViewShell::ShowImagePopupMenu(CRuvo2View&) {
-    QMenu menu(&m_frame);
-    if (!CMenuManager::Get().LoadPopup(&menu, kDropDownMenuResource, kImageRightClickMenu)) return;
-    if (QAction* chosen = m_frame.GetOwnerDrawMenu()->TrackPopup(&menu, QCursor::pos());
-        chosen && chosen->data().toInt() != 0)
-        m_frame.SendCommand(chosen->data().toInt());
+    if (const int command = GetImageSelectPopupMenu().TrackPopup(*m_frame.GetOwnerDrawMenu(), QCursor::pos(), &m_frame))
+        m_frame.SendCommand(command);
 }
 
 std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() { return ::GetShownFloatingPanelRects(); }

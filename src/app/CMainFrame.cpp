@@ -20,6 +20,7 @@
 #include "app/CMenuManager.h"
 #include "app/COptionBar.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CPopupMenuData.h"
 #include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
@@ -129,6 +130,7 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::OnCreate() {
+    RegisterImageToolSettings(SetupImageSelectPopupMenu);
     ExchangeImageToolSettings(false);
     ExchangeZoomSettings(false);
     m_viewShell = std::make_unique<CAppViewShell>(*this);
@@ -213,6 +215,7 @@ void CMainFrame::RestoreState() {
     update();
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
     m_toolGroups->Load();
+    SetupColorSelectPopupMenu();
 
     LoadSaveEditorSettings(false);
     // The plug-in folder's row loads nothing: no code is taken from a settings folder.

@@ -12,7 +12,9 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CPopupMenuData.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -79,7 +81,17 @@ public:
         });
         CToolBarManager& manager = CToolBarManager::Get();
         if (key.empty()) return manager.SetupToolBar(*toolBar, ids, caption, true);
-        return manager.SetupToolBarFromFile(*toolBar, ids, caption, "CustomToolBar/" + key + ".dat", true, mnemonic);
+        // A panel's bars share key names with the frame's; their layouts live in the panel's folder.
+        return manager.SetupToolBarFromFile(*toolBar, ids, caption,
+                                            "FloatWnd/" + panel.GetKeyName() + "/" + key + ".dat", true, mnemonic);
+    }
+
+    bool CustomizeToolBars(CFloatingWnd& panel, const std::vector<QToolBar*>& bars, int contextMask,
+                           int menuId) override {
+        CToolBarCustomizeDlg dialog(contextMask, menuId, &panel);
+        for (QToolBar* bar : bars)
+            if (auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(bar)) dialog.AddToolBar(*toolBar);
+        return dialog.exec() == QDialog::Accepted && ApplyToolBarCustomize(dialog, true);
     }
 
     void PrepareToolBarRow(QToolBar& bar) override {
@@ -87,6 +99,12 @@ public:
     }
 
     int TrackContextMenu(CFloatingWnd& panel, int subMenu) override {
+        if (subMenu == kColorSelectPopupMenu) {
+            // The user may have rearranged it.
+            PanelRules rules(panel);
+            return GetColorSelectPopupMenu().TrackPopup(
+                *CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules), QCursor::pos(), &panel);
+        }
         QMenu menu(&panel);
         if (!CMenuManager::Get().LoadPopup(&menu, CFloatingWnd::ID_CONTEXT_MENU_RESOURCE, subMenu)) return 0;
         PanelRules rules(panel);

@@ -132,25 +132,7 @@ void CMainFrame::CustomizeToolBars() {
     CToolBarCustomizeDlg dialog(kContextMainFrame, kMenuDocument, this);
     for (CRuvo2ToolBar* bar : m_toolBars) dialog.AddToolBar(*bar);
     if (dialog.exec() != QDialog::Accepted) return;
-    bool changed = false;
-    for (int i = 0; i < dialog.GetToolBarCount(); ++i) {
-        if (!dialog.IsToolBarChanged(i)) continue;
-        changed = true;
-        const CToolBarInfo& info = dialog.GetToolBarInfo(i);
-        if (dialog.IsToolBarDefault(i)) {
-            std::error_code error;
-            std::filesystem::remove(CIniFile::GetSettingsFolder() + info.bar->GetLayoutFileName(), error);
-        } else {
-            info.bar->SaveLayout(info.ids, info.caption);
-        }
-        const bool visible = info.bar->isVisible();
-        CToolBarManager::Get().RebuildToolBar(*info.bar, false);
-        if (info.bar->GetButtonCount() == 0)
-            info.bar->hide();
-        else if (visible)
-            info.bar->Relayout();
-    }
-    if (!changed) return;
+    if (!ApplyToolBarCustomize(dialog, false)) return;
     RebuildWindowCombos();
     ScheduleToolBarUpdate();
 }

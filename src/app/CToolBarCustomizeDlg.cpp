@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
 
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/ToolBarCommandTable.h"
+#include "core/CIniFile.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CInputOneTextDlg.h"
 #include "platform/CodePage.h"
@@ -264,4 +266,26 @@ void CToolBarCustomizeDlg::accept() {
         return;
     }
     QDialog::accept();
+}
+
+bool ApplyToolBarCustomize(const CToolBarCustomizeDlg& dialog, bool inDialog) {
+    bool changed = false;
+    for (int i = 0; i < dialog.GetToolBarCount(); ++i) {
+        if (!dialog.IsToolBarChanged(i)) continue;
+        changed = true;
+        const CToolBarInfo& info = dialog.GetToolBarInfo(i);
+        if (dialog.IsToolBarDefault(i)) {
+            std::error_code error;
+            std::filesystem::remove(CIniFile::GetSettingsFolder() + info.bar->GetLayoutFileName(), error);
+        } else {
+            info.bar->SaveLayout(info.ids, info.caption);
+        }
+        const bool visible = info.bar->isVisible();
+        CToolBarManager::Get().RebuildToolBar(*info.bar, inDialog);
+        if (info.bar->GetButtonCount() == 0)
+            info.bar->hide();
+        else if (visible)
+            info.bar->Relayout();
+    }
+    return changed;
 }

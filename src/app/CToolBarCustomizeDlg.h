@@ -74,3 +74,8 @@ private:
     QListWidget* m_barList;
     QLabel* m_description;
 };
+
+// After OK: each changed bar's layout file written, or deleted when the bar is
+// back at its defaults, and the bar rebuilt (inDialog: a panel's bar); a bar
+// left without buttons is hidden. True when any bar changed.
+bool ApplyToolBarCustomize(const CToolBarCustomizeDlg& dialog, bool inDialog);

@@ -4,6 +4,7 @@
 #include "app/CConfigSheetDesign.h"
 #include "app/CConfigSheetEdit.h"
 #include "app/CConfigSheetGeneral.h"
+#include "app/CConfigSheetPopupMenu.h"
 #include "app/CConfigSheetWindow.h"
 
 namespace {
@@ -53,7 +54,7 @@ constexpr std::array<Maker, kConfigPageCount + 1> kMakers{
     Make<CConfigSheetEmpty>,       // 11 Susie plug-ins
     Make<CConfigSheetEmpty>,       // 12 shortcut keys
     Make<CConfigSheetEmpty>,       // 13 mouse keys
-    Make<CConfigSheetEmpty>,       // 14 popup menus
+    Make<CConfigSheetPopupMenu>,   // 14
     Make<CConfigSheetEmpty>,       // 15 position
     Make<CConfigSheetEmpty>,       // 16 animation player
     Make<CConfigSheetWindow2>,     // 17

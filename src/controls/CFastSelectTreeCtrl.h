@@ -7,6 +7,8 @@ class CFastSelectTreeCtrl : public QTreeWidget {
     Q_OBJECT
 public:
     explicit CFastSelectTreeCtrl(QWidget* parent = nullptr) : QTreeWidget(parent) {}
+    // An item's label is being edited.
+    bool IsEditing() const { return state() == EditingState; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

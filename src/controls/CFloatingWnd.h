@@ -57,6 +57,14 @@ public:
         (void)panel, (void)menuId;
         return nullptr;
     }
+    // The user customises the panel's bars (handed in this order) with the
+    // command menu's categories; their layouts are kept and the bars rebuilt.
+    // True when any bar changed.
+    virtual bool CustomizeToolBars(CFloatingWnd& panel, const std::vector<QToolBar*>& bars, int contextMask,
+                                   int menuId) {
+        (void)panel, (void)bars, (void)contextMask, (void)menuId;
+        return false;
+    }
 };
 
 class CFloatingWnd : public QDialog, public IChangeSubscriber {

@@ -106,6 +106,8 @@ struct ToolCommand {
 constexpr ToolCommand kToolCommands[] = {{32844, 2, 0}, {32863, 3, 1}, {33878, 4, 1}, {32862, 5, 0}, {32948, 6, 0},
                                          {33860, 7, 2}, {33861, 8, 2}, {33899, 9, 0}, {34071, 10, 0}};
 constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023, kRangeProperty = 33869;
+// The bars in the order the customising dialog offers them.
+constexpr int kCustomizeBarsCommand = 32857, kCustomizeContext = 2, kCustomizeBarOrder[] = {0, 1, 2, 3, 6, 4, 5};
 
 }  // namespace
 
@@ -260,6 +262,19 @@ void CPaletteDlg::CreateToolBars() {
         }
         m_toolBars[i] = bar;
     }
+}
+
+void CPaletteDlg::CustomizeToolBars() {
+    IFloatingWndHost* host = GetHost();
+    std::vector<QToolBar*> bars;
+    for (int index : kCustomizeBarOrder)
+        if (m_toolBars[size_t(index)]) bars.push_back(m_toolBars[size_t(index)]);
+    if (!host || !host->CustomizeToolBars(*this, bars, kCustomizeContext, ID_MENU)) return;
+    for (size_t i = 0; i < m_toolBars.size(); ++i)
+        if (m_toolBars[i] && m_toolBars[i]->actions().empty()) m_panel.Settings().visibleToolBar[i] = false;
+    LayoutChildren(false);
+    FillPaletteCombos();
+    UpdateToolBars(-1);
 }
 
 void CPaletteDlg::CreateColorEditors() {
@@ -709,6 +724,7 @@ bool CPaletteDlg::OnCommand(int id) {
             UpdateToolBars(-1);
         }
         return true;
+    case kCustomizeBarsCommand: CustomizeToolBars(); return true;
     case ID_SEARCH:
         if (editor) {
             CPaletteColorSearchDlg dialog(*editor, this);
@@ -786,6 +802,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_SWAP:
     case ID_SEARCH: ui.Enable(attached); return;
     case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;
+    case kCustomizeBarsCommand: ui.Enable(true); return;
     default: break;
     }
     m_updateFellThrough = true;

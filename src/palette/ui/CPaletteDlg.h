@@ -140,6 +140,7 @@ private:
     class ViewCommands;
     void RefreshAfterRangeCommand();
     void CreateToolBars();
+    void CustomizeToolBars();
     void CreateColorEditors();
     void UpdateAlphaGradient();
     int HitTestGridCell(QPoint global) const;
