@@ -31,12 +31,17 @@ CRgbi FromValue(uint32_t value) {
 }
 QColor ToQColor(CRgbi color) { return QColor(color.rgb.red, color.rgb.green, color.rgb.blue); }
 
-QPixmap Swatch(CRgbi color) {
+// The same picture when selected: a swatch shows its colour, not a tint.
+QIcon Swatch(CRgbi color) {
     QPixmap pixmap(44, 27);
     pixmap.fill(Qt::black);
-    QPainter painter(&pixmap);
-    painter.fillRect(pixmap.rect().adjusted(1, 1, -1, -1), ToQColor(color));
-    return pixmap;
+    {
+        QPainter painter(&pixmap);
+        painter.fillRect(pixmap.rect().adjusted(1, 1, -1, -1), ToQColor(color));
+    }
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 CRgbi RowColor(const QTreeWidgetItem& item, int column) { return FromValue(item.data(column, kColorRole).toUInt()); }
@@ -304,7 +309,10 @@ void CImageEffectSubstituteManyToManyImageDlg::ShowRow(QTreeWidgetItem& item) {
                 const uint8_t* bgr = info.tile.GetColor(x, y);
                 image.setPixel(x, y, qRgb(bgr[2], bgr[1], bgr[0]));
             }
-        item.setIcon(2, QPixmap::fromImage(image.scaled(44, 27, Qt::KeepAspectRatio)));
+        const QPixmap tile = QPixmap::fromImage(image.scaled(44, 27, Qt::KeepAspectRatio));
+        QIcon icon(tile);
+        icon.addPixmap(tile, QIcon::Selected);
+        item.setIcon(2, icon);
     }
     item.setText(3, info.tile.IsEmpty() ? QString("指定してください。") : QString::fromStdString(info.tile.GetPath()));
 }
