@@ -25,6 +25,7 @@
 #include "core/ResourceFunctions.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
+#include "layers/ui/CPageComboBox.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
@@ -215,7 +216,7 @@ void CImageTipPaletteDlg::CreateToolBar() {
     m_imageCombo = new QComboBox(m_toolBar);
     m_toolBar->addWidget(m_imageCombo);
     m_toolBar->addSeparator();
-    m_pageCombo = new QComboBox(m_toolBar);
+    m_pageCombo = new CPageComboBox(m_toolBar);
     m_toolBar->addWidget(m_pageCombo);
     for (QComboBox* combo : {m_imageCombo, m_pageCombo}) {
         combo->setFixedWidth(kComboWidth);
@@ -308,11 +309,10 @@ void CImageTipPaletteDlg::FillImageCombo() {
 }
 
 void CImageTipPaletteDlg::FillPageCombo() {
-    m_pageCombo->clear();
-    const CRuvo2Data& data = m_view->GetData();
-    for (int i = 0; i < data.GetPageCount(); ++i)
-        m_pageCombo->addItem(QString("%1: %2").arg(i + 1).arg(QString::fromStdString(data.GetPage(i)->GetName())));
-    m_pageCombo->setCurrentIndex(m_pageIndex);
+    auto* pages = static_cast<CPageComboBox*>(m_pageCombo);
+    pages->Bind(m_view);
+    pages->RefreshItems();
+    pages->setCurrentIndex(m_pageIndex);
 }
 
 void CImageTipPaletteDlg::Reload() {
