@@ -9,7 +9,9 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/ToolBarCommandTable.h"
 #include "app/VirtualKeys.h"
+#include "controls/CCommandImageList.h"
 #include "controls/FrameMenuServices.h"
 
 namespace {
@@ -41,6 +43,13 @@ public:
     int CommandOfKey(const QKeyEvent& event) const override {
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetAccelerator().CommandFromKeyMessage(KeyMessageFromEvent(event)) : 0;
+    }
+
+    QIcon CommandIcon(int id) const override {
+        const ToolBarCommand* command = GetToolBarCommand(id);
+        const CCommandImageList& images = GetCommandImageList();
+        return command && command->image >= 0 && command->image < images.GetCount() ? images.GetIcon(command->image)
+                                                                                    : QIcon();
     }
 
 private:

@@ -3,6 +3,7 @@
 // dialog's own menu (a menu resource) as its menu bar, and the command the
 // frame's shortcut table binds to a key. The main frame installs them;
 // without it a dialog has no menu bar and no key is bound.
+#include <QIcon>
 #include <functional>
 
 class CUpdateCommandUI;
@@ -19,6 +20,8 @@ public:
                                     std::function<void(int)> onCommand) = 0;
     // The command bound to the key press; 0 for none.
     virtual int CommandOfKey(const QKeyEvent& event) const = 0;
+    // The tool-bar picture of the command; null when it has none.
+    virtual QIcon CommandIcon(int id) const = 0;
 };
 
 void SetFrameMenuServices(IFrameMenuServices* services);

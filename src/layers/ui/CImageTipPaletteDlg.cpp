@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "controls/CCommandImageList.h"
 #include "controls/FrameMenuServices.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -178,6 +179,7 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
 
 void CImageTipPaletteDlg::CreateToolBar() {
     m_toolBar = new QToolBar(this);
+    m_toolBar->setIconSize(GetCommandImageList().GetCellSize());
     struct Item {
         int id;
         const char* text;
@@ -207,6 +209,8 @@ void CImageTipPaletteDlg::CreateToolBar() {
         // The string table holds the prompt, a line break and the tip.
         const QString tip = QString::fromStdString(LoadResourceString(item.id)).section('\n', -1);
         action->setToolTip(tip.isEmpty() ? action->text() : tip);
+        if (const IFrameMenuServices* services = GetFrameMenuServices())
+            if (const QIcon icon = services->CommandIcon(item.id); !icon.isNull()) action->setIcon(icon);
         action->setData(item.id);
         action->setCheckable(item.id == ID_TOOL_ROUPE || item.id == ID_TOOL_PALM || item.id == ID_TOOL_FREE_CURVE ||
                              item.id == ID_TOOL_RECTANGLE || item.id == ID_GRID || item.id == ID_NUMBERS);

@@ -214,6 +214,9 @@ TEST_F(ChipPaletteDialog, MenuZoomKeysAndLayoutFollowTheDialogsRules) {
     QMenuBar* bar = dialog->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 4);
+    for (QAction* action : dialog->GetToolBar().actions())
+        if (action->data().toInt() == CImageTipPaletteDlg::ID_TOOL_FREE_CURVE)
+            EXPECT_FALSE(action->icon().isNull()) << "the frame's picture";
     auto find = [bar](int id) -> QAction* {
         for (QAction* top : bar->actions())
             for (QAction* a : top->menu()->findChildren<QAction*>())
