@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "app/AppSimpleImageLoader.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
@@ -55,6 +56,8 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
     editor.captureOutlines = &GetCaptureSourceMarker();
+    static AppSimpleImageLoader imageLoader;
+    editor.imageLoader = &imageLoader;
     SetViewDisplayDialogs(&m_displayDialogs);
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/AppColorPickers.h"
+#include "app/AppFrameMenuServices.h"
 #include "app/CAppViewShell.h"
 #include "app/CChildFrame.h"
 #include "app/CCloseAllDlg.h"
@@ -142,6 +143,7 @@ bool CMainFrame::OnCreate() {
     RegisterImageEffectCommands();
     InstallEffectDialogs();
     InstallAppColorPickers();
+    InstallAppFrameMenuServices();
     GetImageTone().ExchangeOffset(false);
     LoadToneImage(GetImageTone());
     m_viewShell->editorValues.screenTone = &GetImageTone();

@@ -93,3 +93,21 @@ std::string FormatFilterMatrix(const std::array<int32_t, 49>& weights) {
     }
     return text;
 }
+
+void MoveSelectedRows(std::vector<bool>& selected, bool up, const std::function<void(size_t, size_t)>& swap) {
+    const size_t count = selected.size();
+    std::vector<bool> stayed(count, false);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t row = up ? k : count - 1 - k;
+        if (!selected[row]) continue;
+        const bool atEnd = up ? row == 0 : row + 1 == count;
+        const size_t next = up ? row - 1 : row + 1;
+        if (atEnd || (selected[next] && stayed[next])) {
+            stayed[row] = true;
+            continue;
+        }
+        swap(row, next);
+        selected[row] = false;
+        selected[next] = true;
+    }
+}

@@ -5,7 +5,9 @@
 // stored matrix.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -47,3 +49,9 @@ bool ParseFilterMatrix(const std::string& text, std::array<int32_t, 49>& weights
 std::string FormatFilterMatrix(const std::array<int32_t, 49>& weights);
 // A weight typed into one of the 49 boxes: unparsable text gives 0.
 int32_t ParseFilterWeight(const std::string& text);
+
+// Moves the selected rows of a list one place up (or down), taking them from
+// the top (or the bottom): a row stays when it is the first (last) or its
+// neighbour on that side is a selected row that stayed. swap(a, b) exchanges
+// two rows; selected ends marking the rows' new places.
+void MoveSelectedRows(std::vector<bool>& selected, bool up, const std::function<void(size_t, size_t)>& swap);

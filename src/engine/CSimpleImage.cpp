@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/CColorPrecision.h"
+
 namespace {
 bool SizeFits(int width, int height, size_t bytes, size_t bytesPerPixel) {
     return width > 0 && height > 0 && width <= CSimpleImage::kMaxSize && height <= CSimpleImage::kMaxSize &&
@@ -44,4 +46,9 @@ bool CSimpleImage::SetTrueColor(int width, int height, std::vector<uint8_t> pixe
     m_height = height;
     m_indexed = false;
     return true;
+}
+
+void CSimpleImage::Quantize(const CColorPrecision& precision) {
+    if (m_indexed) return precision.QuantizeRgbArray(m_palette.data(), int(m_palette.size() / 3));
+    for (int y = 0; y < m_height; ++y) precision.QuantizeRgbArray(&m_pixels[size_t(y) * size_t(m_width) * 3], m_width);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CColorPrecision;
 class CSimpleImage;
 
 // What loading a picture asks of the image formats and the file dialog; the
@@ -41,6 +42,11 @@ public:
     int GetHeight() const { return m_height; }
     bool IsIndexed() const { return m_indexed; }
     bool IsEmpty() const { return m_pixels.empty(); }
+    // One index or three bytes a pixel; the palette is 256 x 3 bytes, blue first, or empty.
+    const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
+    const std::vector<uint8_t>& GetPalette() const { return m_palette; }
+    // Brings the palette, or every pixel of a picture without one, to the precision.
+    void Quantize(const CColorPrecision& precision);
     // The colour of a pixel inside the picture, blue first.
     const uint8_t* GetColor(int x, int y) const {
         const size_t i = size_t(y) * size_t(m_width) + size_t(x);

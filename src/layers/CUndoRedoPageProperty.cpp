@@ -53,11 +53,14 @@ CommandChanges CUndoRedoPageProperty::GetChanges() const {
 }
 
 bool CUndoRedoPageProperty::Execute() {
-    if (GetPropertyCount() == 0 && !m_fixedPalette && !m_origin) {
+    auto nothing = [this] { return GetPropertyCount() == 0 && !m_fixedPalette && !m_origin; };
+    if (!nothing()) Apply(0);
+    // An inner command that changed nothing is dropped by Apply; a step holding
+    // nothing else must not be recorded.
+    if (nothing()) {
         LastError() = "変更はありません。";
         return false;
     }
-    Apply(0);
     return true;
 }
 

@@ -83,3 +83,28 @@ TEST(EffectDialogRules, StoredMatrixNeeds49PiecesAndClampsEachWeight) {
 }
 
 }  // namespace
+
+TEST(EffectDialogRules, SelectedRowsMoveUnlessBlockedByTheEndOrAStayingRow) {
+    struct Case {
+        std::vector<int> selected;
+        bool up;
+        std::vector<int> order;  // the five rows afterwards
+        std::vector<int> after;  // the selected places afterwards
+    };
+    const Case cases[] = {
+        {{0, 2}, true, {0, 2, 1, 3, 4}, {0, 1}},  {{0, 1}, true, {0, 1, 2, 3, 4}, {0, 1}},
+        {{1, 2}, true, {1, 2, 0, 3, 4}, {0, 1}},  {{4}, false, {0, 1, 2, 3, 4}, {4}},
+        {{3, 4}, false, {0, 1, 2, 3, 4}, {3, 4}}, {{1, 3}, false, {0, 2, 1, 4, 3}, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> rows = {0, 1, 2, 3, 4};
+        std::vector<bool> selected(5, false);
+        for (const int row : c.selected) selected[size_t(row)] = true;
+        MoveSelectedRows(selected, c.up, [&rows](size_t a, size_t b) { std::swap(rows[a], rows[b]); });
+        EXPECT_EQ(rows, c.order) << c.selected.front() << (c.up ? " up" : " down");
+        std::vector<int> after;
+        for (size_t i = 0; i < selected.size(); ++i)
+            if (selected[i]) after.push_back(int(i));
+        EXPECT_EQ(after, c.after);
+    }
+}

@@ -134,7 +134,9 @@ TEST_F(PageProperty, TheOriginCommandSwitchesTheCoordinateBaseWithThePages) {
     // Asking for the current base alone changes nothing and is not kept.
     auto same = std::make_unique<CUndoRedoPageProperty>(0, &view);
     same->EnsureOriginCommand(0);
-    Run(std::move(same));
+    const int steps = view.undoList.GetUndoCount();
+    EXPECT_FALSE(Run(std::move(same)));
+    EXPECT_EQ(view.undoList.GetUndoCount(), steps) << "no empty step";
     EXPECT_EQ(view.data.GetFrameCoordinateSystem().GetMode(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "effects/ui/CImageEffectDecorationDlgs.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
+#include "effects/ui/CImageEffectSubstituteBatchDlgs.h"
 #include "effects/ui/CImageEffectSubstituteDlgs.h"
 #include "palette/ui/CColorEffectDialogs.h"
 #include "undo/CUndoRedoCommand.h"
@@ -80,6 +81,9 @@ bool CEffectDialogs::Run(int id, CPreviewCommand& command) {
     case 33243: return RunDialog<CImageEffectSubstituteOneToOneDlg>(command, parent);
     case 33244: return RunDialog<CImageEffectSubstituteManyToOneDlg>(command, parent);
     case 33468: return RunDialog<CImageEffectSubstitutePaletteToOneDlg>(command, parent);
+    case 33393: return RunDialog<CImageEffectSubstituteManyToManyDlg>(command, parent);
+    case 33773: return RunDialog<CImageEffectSubstituteManyToManyImageDlg>(command, parent);
+    case 33786: return RunDialog<CImageEffectSubstituteTwoToTwoMultiDlg>(command, parent);
     default: return false;
     }
 }
@@ -89,8 +93,6 @@ void InstallEffectDialogs() {
     SetEffectDialogs(&dialogs);
     SetFilterEffectDialogs(&dialogs);
     InstallColorEffectDialogs();
-    // The batch substitutions have no dialog here; their items stay disabled.
-    for (int id : {33393, 33773, 33786}) RegisterImageEffectCommand(id, nullptr);
     RegisterImageEffectCommand(33457, ArrowPanel(false));
     RegisterImageEffectCommand(33463, ArrowPanel(true));
 }

@@ -10,6 +10,7 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
+#include "controls/CUpDownStep.h"
 #include "core/CRuvo2Data.h"
 #include "effects/ColorEffects.h"
 #include "effects/ComboColorChoice.h"
@@ -128,6 +129,7 @@ CImageEffectIndexOffsetDlg::CImageEffectIndexOffsetDlg(CPreviewCommand* command,
     m_widget->setObjectName(QString::number(kGrid));
     m_widget->FitToCells();
     Grid()->addWidget(m_widget, NextRow(), 0, 1, 3);
+    if (auto* upDown = findChild<CUpDown*>(UpDownName(1378))) m_offsetStep = new CUpDownStep(*upDown);
     connect(custom, &QCheckBox::clicked, this, &CImageEffectIndexOffsetDlg::ApplySpinCustom);
     connect(show, &QCheckBox::clicked, this, &CImageEffectIndexOffsetDlg::ShowPalette);
     connect(Check(1377), &QCheckBox::clicked, this, [this] {
@@ -153,9 +155,13 @@ void CImageEffectIndexOffsetDlg::ApplySpinCustom() {
     const bool on = Check(1061)->isChecked();
     Field(1380)->setVisible(on);
     findChild<QWidget*>(UpDownName(1380))->setVisible(on);
+    if (m_offsetStep) m_offsetStep->SetStep(on ? FieldValue(1380) : 1);
 }
 
+int CImageEffectIndexOffsetDlg::GetOffsetStep() const { return m_offsetStep ? m_offsetStep->GetStep() : 1; }
+
 void CImageEffectIndexOffsetDlg::OnFieldEdited(int id) {
+    if (id == 1380) ApplySpinCustom();
     if (id != 1378) return;
     MarkPaletteView();
     SchedulePreview();

@@ -44,6 +44,8 @@ class CIndexColorWidget;
 
 // The source cell (red frame) becomes the target cell (green frame) of the
 // active document's palette, shown with "パレット表示"; a click picks the source.
+class CUpDownStep;
+
 class CImageEffectIndexOffsetDlg : public CEffectOptionDlg {
     Q_OBJECT
 public:
@@ -64,6 +66,8 @@ public:
     int GetSourceIndex() const { return m_source; }
     int GetTargetIndex() const;
     int GetColorCount() const { return m_colorCount; }
+    // What the offset's arrows move by.
+    int GetOffsetStep() const;
 
 protected:
     void OnFieldEdited(int id) override;
@@ -80,6 +84,7 @@ private:
     CGeneralIndexColorWnd m_colors;
     CIndexColorWidget* m_widget = nullptr;
     QWidget* m_hint = nullptr;
+    CUpDownStep* m_offsetStep = nullptr;
 };
 
 class CImageEffectCustomFilterDlg : public CEffectOptionDlg {

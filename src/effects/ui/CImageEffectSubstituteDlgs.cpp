@@ -99,6 +99,10 @@ void CSubstituteDlgBase::AddColorRow(const QString& label, int swatchId, int tex
     auto* text = new QLabel(this);
     text->setObjectName(QString::number(textId));
     m_grid->addWidget(text, row + 1, 1);
+    m_grid->addLayout(MakePickerButtons(paletteId, imageId, valuesId), row + 1, 2);
+}
+
+QHBoxLayout* CSubstituteDlgBase::MakePickerButtons(int paletteId, int imageId, int valuesId) {
     auto* buttons = new QHBoxLayout;
     const int ids[3] = {paletteId, imageId, valuesId};
     for (int i = 0; i < 3; ++i) {
@@ -106,7 +110,7 @@ void CSubstituteDlgBase::AddColorRow(const QString& label, int swatchId, int tex
         buttons->addWidget(button);
         button->setVisible(i == 2 ? !IsIndexed() : ColorPickersAvailable());
     }
-    m_grid->addLayout(buttons, row + 1, 2);
+    return buttons;
 }
 
 void CSubstituteDlgBase::ShowColor(int swatchId, int textId, CRgbi color) {
@@ -152,9 +156,9 @@ void CSubstituteDlgBase::ConnectPickers(int paletteId, int imageId, std::functio
             });
 }
 
-void CSubstituteDlgBase::AddPresetRow() {
+void CSubstituteDlgBase::AddPresetRow(const char* text) {
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel("プリセット(&R) : ", this);
+    auto* label = new QLabel(text, this);
     m_presets = new CPresetComboBox(this);
     m_presets->setObjectName(QString::number(kPresets));
     label->setBuddy(m_presets);
@@ -190,7 +194,7 @@ void CSubstituteDlgBase::LoadSelectedPreset() {
     if (!section.empty()) LoadFromSection("Preset\\" + section);
 }
 
-void CSubstituteDlgBase::AddCommonButtons() {
+void CSubstituteDlgBase::AddCommonButtons(bool afterColor) {
     auto* row = new QHBoxLayout(m_buttonRow);
     row->setContentsMargins(0, 0, 0, 0);
     const struct {
@@ -208,16 +212,20 @@ void CSubstituteDlgBase::AddCommonButtons() {
     connect(Button(kRelease), &QPushButton::clicked, this, &CSubstituteDlgBase::Stop);
     connect(Button(kOk), &QPushButton::clicked, this, &QDialog::accept);
     connect(Button(kCancel), &QPushButton::clicked, this, &QDialog::reject);
+    if (!afterColor) return;
     connect(Button(kAfterValues), &QPushButton::clicked, this, [this] {
         if (const std::optional<CRgbi> color = PickByValues(&m_after)) SetAfter(*color);
     });
     ConnectPickers(kAfterPalette, kAfterImage, [this](CRgbi color) { SetAfter(color); });
 }
 
-void CSubstituteDlgBase::Refresh() { RefreshPreview(m_command, *MakeParams()); }
+void CSubstituteDlgBase::Refresh() {
+    if (CanPreview()) RefreshPreview(m_command, *MakeParams());
+}
 void CSubstituteDlgBase::Stop() { StopPreview(m_command); }
 
 void CSubstituteDlgBase::accept() {
+    if (!CanPreview()) return;
     Refresh();
     SaveToSection(kDefaultSection);
     QDialog::accept();

@@ -19,6 +19,7 @@ class CIndexColorWidget;
 class CPresetComboBox;
 class QCheckBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -54,8 +55,8 @@ public:
     void SavePreset();
     void DeletePreset();
     void LoadSelectedPreset();
-    virtual void SaveToSection(const std::string& section) const {}
-    virtual void LoadFromSection(const std::string& section) {}
+    virtual void SaveToSection(const std::string& /*section*/) const {}
+    virtual void LoadFromSection(const std::string& /*section*/) {}
 
     void accept() override;
     void reject() override;
@@ -66,8 +67,12 @@ protected:
     // button row. The palette and image pickers are not there yet: hidden.
     void AddColorRow(const QString& label, int swatchId, int textId, int paletteId, int imageId, int valuesId);
     void ShowColor(int swatchId, int textId, CRgbi color);
-    void AddPresetRow();
-    void AddCommonButtons();
+    void AddPresetRow(const char* label = "プリセット(&R) : ");
+    // Without the after colour the dialog wires its own "パ", "画" and "ス".
+    void AddCommonButtons(bool afterColor = true);
+    // The three picker buttons, "ス" hidden on indexed documents and the
+    // other two while no picker is offered.
+    QHBoxLayout* MakePickerButtons(int paletteId, int imageId, int valuesId);
     // "ス": the colour by values, from start when given (true colour only).
     std::optional<CRgbi> PickByValues(const CRgbi* start);
     // From the palette or image picker; with each, every pick (a dragged range
@@ -79,6 +84,8 @@ protected:
     void WriteColor(const std::string& section, const char* key, CRgbi color) const;
     void Refresh();
     void Stop();
+    // False (after telling the user) when the values cannot be previewed or applied.
+    virtual bool CanPreview() { return true; }
     virtual std::unique_ptr<CPreviewParams> MakeParams() const = 0;
 
     CPreviewCommand* m_command;

@@ -1,10 +1,13 @@
 #include "layers/ui/CImageTipPaletteDlg.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -13,19 +16,24 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "controls/CCommandImageList.h"
+#include "controls/FrameMenuServices.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
+#include "core/ResourceFunctions.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
+#include "layers/ui/CPageComboBox.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
+#include "view/ui/ZoomAccelerator.h"
 
 namespace {
 
@@ -110,8 +118,6 @@ void CChipPaletteGrid::Redraw() {
 
 CImageTipPaletteNumberWnd::CImageTipPaletteNumberWnd(int number, CImageTipImageWnd& image, QWidget* parent)
     : QWidget(parent), m_number(number), m_image(image) {
-    const IndexColorCellMetrics& cell = GetIndexColorCellMetrics();
-    setFixedSize(cell.cellWidth + 4, cell.cellHeight - 1);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -145,7 +151,40 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
     setWindowTitle(QString::fromUtf8("チップ毎のパレット設定"));
     m_image.ExchangeSettings(false);
 
+    if (IFrameMenuServices* services = GetFrameMenuServices())
+        m_menuBar = services->CreateMenuBar(*this, kMenuId, *this, [this](int id) { OnCommand(id); });
+    CreateToolBar();
+
+    m_pane = new CImageTipImageWidget(m_image, this);
+    m_pane->viewport()->setMouseTracking(true);
+    m_grid = new CChipPaletteGrid(*this, this);
+    for (int i = 0; i < 16; ++i) m_numbers[size_t(i)] = new CImageTipPaletteNumberWnd(i, m_image, this);
+    m_unassigned = new QPushButton(QString::fromUtf8("未指定"), this);
+    m_unassigned->setObjectName(QString::number(ID_UNASSIGNED));
+    m_unassigned->setCheckable(true);
+    m_unassigned->setAutoDefault(false);
+    connect(m_unassigned, &QPushButton::clicked, this, [this] { SetCurrentNumber(CImageTipPaletteMap::kUnassigned); });
+    m_unitText = new QLabel(this);
+    m_ok = new QPushButton("OK", this);
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &CImageTipPaletteDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(720, 480);
+
+    FillImageCombo();
+    connect(m_imageCombo, &QComboBox::activated, this, [this](int index) { ChooseView(index); });
+    connect(m_pageCombo, &QComboBox::activated, this, [this](int index) { ChoosePage(index); });
+    m_image.SetOnHover([this](CPoint point, bool leaving) { ShowHoveredEntry(point, leaving); });
+    Reload();
+    LayoutChildren();
+    qApp->installEventFilter(this);
+}
+
+void CImageTipPaletteDlg::CreateToolBar() {
     m_toolBar = new QToolBar(this);
+    m_toolBar->setIconSize(GetCommandImageList().GetCellSize());
     struct Item {
         int id;
         const char* text;
@@ -165,9 +204,6 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
         {0, nullptr},
         {ID_UNIT, "チップ単位設定..."},
         {ID_AUTO_ASSIGN, "未指定部分に自動割り当て"},
-        {ID_CLEAR, "全てクリア"},
-        {ID_RELOAD, "編集前の状態に戻す"},
-        {0, nullptr},
     };
     for (const Item& item : kItems) {
         if (!item.id) {
@@ -175,61 +211,98 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
             continue;
         }
         QAction* action = m_toolBar->addAction(QString::fromUtf8(item.text));
+        // The string table holds the prompt, a line break and the tip.
+        const QString tip = QString::fromStdString(LoadResourceString(item.id)).section('\n', -1);
+        action->setToolTip(tip.isEmpty() ? action->text() : tip);
+        if (const IFrameMenuServices* services = GetFrameMenuServices())
+            if (const QIcon icon = services->CommandIcon(item.id); !icon.isNull()) action->setIcon(icon);
         action->setData(item.id);
         action->setCheckable(item.id == ID_TOOL_ROUPE || item.id == ID_TOOL_PALM || item.id == ID_TOOL_FREE_CURVE ||
                              item.id == ID_TOOL_RECTANGLE || item.id == ID_GRID || item.id == ID_NUMBERS);
         connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
     }
+    m_toolBar->addSeparator();
     m_imageCombo = new QComboBox(m_toolBar);
-    m_imageCombo->setMinimumWidth(140);
     m_toolBar->addWidget(m_imageCombo);
-    m_pageCombo = new QComboBox(m_toolBar);
-    m_pageCombo->setMinimumWidth(140);
+    m_toolBar->addSeparator();
+    m_pageCombo = new CPageComboBox(m_toolBar);
     m_toolBar->addWidget(m_pageCombo);
-
-    m_pane = new CImageTipImageWidget(m_image, this);
-    m_pane->setMinimumSize(200, 200);
-    m_pane->viewport()->setMouseTracking(true);
-    m_grid = new CChipPaletteGrid(*this, this);
-    auto* numbers = new QVBoxLayout;
-    numbers->setSpacing(1);
-    numbers->setContentsMargins(0, 1, 0, 0);
-    for (int i = 0; i < 16; ++i) {
-        m_numbers[size_t(i)] = new CImageTipPaletteNumberWnd(i, m_image, this);
-        numbers->addWidget(m_numbers[size_t(i)]);
+    for (QComboBox* combo : {m_imageCombo, m_pageCombo}) {
+        combo->setFixedWidth(kComboWidth);
+        combo->setMaxVisibleItems(std::max(1, kDropDownHeight / std::max(1, combo->fontMetrics().height() + 4)));
     }
-    numbers->addStretch();
-    m_unassigned = new QPushButton(QString::fromUtf8("未指定"), this);
-    m_unassigned->setCheckable(true);
-    connect(m_unassigned, &QPushButton::clicked, this, [this] { SetCurrentNumber(CImageTipPaletteMap::kUnassigned); });
-    m_unitText = new QLabel(this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CImageTipPaletteDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
 
-    auto* side = new QGridLayout;
-    side->addLayout(numbers, 0, 0);
-    side->addWidget(m_grid, 0, 1);
-    side->addWidget(m_unassigned, 1, 1);
-    side->addWidget(m_unitText, 2, 1);
-    side->setRowStretch(3, 1);
-    side->addWidget(buttons, 4, 0, 1, 2);
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_pane, 1);
-    body->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(m_toolBar);
-    layout->addLayout(body, 1);
-    resize(720, 480);
+QWidget& CImageTipPaletteDlg::GetNumberWnd(int number) const { return *m_numbers[size_t(number)]; }
+QWidget& CImageTipPaletteDlg::GetImageWidget() const { return *m_pane; }
 
-    FillImageCombo();
-    connect(m_imageCombo, &QComboBox::activated, this, [this](int index) { ChooseView(index); });
-    connect(m_pageCombo, &QComboBox::activated, this, [this](int index) { ChoosePage(index); });
-    m_image.SetOnHover([this](CPoint point, bool leaving) { ShowHoveredEntry(point, leaving); });
-    Reload();
+void CImageTipPaletteDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayoutChildren();
+}
+
+// The tool bar across the top; OK and Cancel at the bottom right; the grid
+// flush right under the tool bar with the number column at its left and the
+// unassigned button and unit text under it; the image window takes the rest.
+void CImageTipPaletteDlg::LayoutChildren() {
+    if (!m_cancel) return;
+    int top = 0;
+    if (m_menuBar) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        top = m_menuBar->height();
+    }
+    const int barHeight = m_toolBar->sizeHint().height();
+    m_toolBar->setGeometry(0, top, width(), barHeight);
+    top += barHeight;
+    const QSize button = m_cancel->sizeHint().expandedTo(m_ok->sizeHint());
+    const QRect cancel(width() - kMargin - button.width(), height() - kMargin - button.height(), button.width(),
+                       button.height());
+    m_cancel->setGeometry(cancel);
+    m_ok->setGeometry(cancel.translated(-button.width() - kButtonGap, 0));
+    const QSize grid = m_grid->sizeHint();
+    m_grid->setGeometry(width() - grid.width(), top, grid.width(), grid.height());
+    const int cell = GetIndexColorCellMetrics().cellWidth;
+    const int numbersLeft = m_grid->x() - cell;
+    for (int i = 0; i < 16; ++i) {
+        const CRect row = m_grid->GetColors().GetCellRect(i * 16);
+        m_numbers[size_t(i)]->setGeometry(numbersLeft, top + row.top, cell, row.bottom - row.top - 1);
+    }
+    const int checkHeight = m_unassigned->sizeHint().height();
+    m_unassigned->setGeometry(m_grid->x(), m_grid->geometry().bottom() + 1, grid.width(), checkHeight);
+    const int textHeight = m_unitText->sizeHint().height();
+    m_unitText->setGeometry(m_grid->x(), m_unassigned->geometry().bottom() + 1 + kMargin, grid.width(), textHeight);
+    const int right = std::min(numbersLeft - 2, m_ok->x());
+    m_pane->setGeometry(0, top, std::max(0, right), std::max(0, height() - top));
+    const int menuHeight = m_menuBar ? m_menuBar->height() : 0;
+    setMinimumSize(grid.width() + cell + 16,
+                   menuHeight + 4 * kMargin + barHeight + grid.height() + checkHeight + textHeight + button.height());
+}
+
+bool CImageTipPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)) &&
+            HandleZoomAccelerator(m_image, static_cast<const QKeyEvent&>(*event))) {
+            RefreshControls();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CImageTipPaletteDlg::UpdateCommandUI(CCmdUI* ui) {
+    const int zoom = m_image.GetZoomFactor();
+    if (ui->m_nID == ID_ZOOM_IN)
+        ui->Enable(zoom < kZoomTable.back());
+    else if (ui->m_nID == ID_ZOOM_OUT)
+        ui->Enable(zoom > kZoomTable.front());
+    else
+        ui->Enable(true);
+    ui->SetCheck(IsChecked(ui->m_nID) ? 1 : 0);
 }
 
 CImageTipPaletteDlg::~CImageTipPaletteDlg() {
+    qApp->removeEventFilter(this);
     m_image.ExchangeSettings(true);
     delete m_pane;
 }
@@ -248,11 +321,10 @@ void CImageTipPaletteDlg::FillImageCombo() {
 }
 
 void CImageTipPaletteDlg::FillPageCombo() {
-    m_pageCombo->clear();
-    const CRuvo2Data& data = m_view->GetData();
-    for (int i = 0; i < data.GetPageCount(); ++i)
-        m_pageCombo->addItem(QString("%1: %2").arg(i + 1).arg(QString::fromStdString(data.GetPage(i)->GetName())));
-    m_pageCombo->setCurrentIndex(m_pageIndex);
+    auto* pages = static_cast<CPageComboBox*>(m_pageCombo);
+    pages->Bind(m_view);
+    pages->RefreshItems();
+    pages->setCurrentIndex(m_pageIndex);
 }
 
 void CImageTipPaletteDlg::Reload() {
@@ -264,12 +336,12 @@ void CImageTipPaletteDlg::Reload() {
 }
 
 void CImageTipPaletteDlg::RefreshControls() {
-    for (QAction* action : m_toolBar->actions())
-        if (action->isCheckable()) action->setChecked(IsChecked(action->data().toInt()));
-    const int zoom = m_image.GetZoomFactor();
     for (QAction* action : m_toolBar->actions()) {
-        if (action->data().toInt() == ID_ZOOM_IN) action->setEnabled(zoom < kZoomTable.back());
-        if (action->data().toInt() == ID_ZOOM_OUT) action->setEnabled(zoom > kZoomTable.front());
+        if (!action->data().isValid()) continue;
+        CDummyCmdUI state(action->data().toInt());
+        UpdateCommandUI(&state);
+        action->setEnabled(state.m_enabled);
+        if (action->isCheckable()) action->setChecked(state.m_checked);
     }
     m_unassigned->setChecked(m_map.GetCurrentNumber() == CImageTipPaletteMap::kUnassigned);
     m_grid->Redraw();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 
+#include "core/CommandState.h"
 #include "layers/CImageTipImageWnd.h"
 #include "layers/CImageTipPaletteMap.h"
 #include "palette/CGeneralIndexColorWnd.h"
@@ -16,6 +17,7 @@ class CRuvo2View;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -35,7 +37,7 @@ private:
     CImageTipImageWnd& m_tipPane;
 };
 
-class CImageTipPaletteDlg : public QDialog, public IPaletteRowChooser {
+class CImageTipPaletteDlg : public QDialog, public CUpdateCommandUI, public IPaletteRowChooser {
     Q_OBJECT
 public:
     enum : int {
@@ -54,6 +56,7 @@ public:
         ID_RELOAD = 34021,
         ID_UNASSIGNED = 1356,
     };
+    enum : int { kMenuId = 275, kMargin = 7, kButtonGap = 6, kComboWidth = 140, kDropDownHeight = 320 };
 
     explicit CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent = nullptr);
     ~CImageTipPaletteDlg() override;
@@ -65,12 +68,20 @@ public:
     QPushButton& GetUnassignedButton() const { return *m_unassigned; }
     QComboBox& GetImageCombo() const { return *m_imageCombo; }
     QComboBox& GetPageCombo() const { return *m_pageCombo; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
+    QToolBar& GetToolBar() const { return *m_toolBar; }
+    QWidget& GetNumberWnd(int number) const;
+    QWidget& GetImageWidget() const;
+    QLabel& GetUnitLabel() const { return *m_unitText; }
+    QPushButton& GetButton(bool ok) const { return *(ok ? m_ok : m_cancel); }
     CRuvo2View* GetView() const { return m_view; }
     int GetPageIndex() const { return m_pageIndex; }
     QString GetUnitText() const;
 
     bool OnCommand(int id);
     bool IsChecked(int id) const;
+    // The menu's and tool bar's states.
+    void UpdateCommandUI(CCmdUI* ui) override;
     void SetCurrentNumber(int number);
     // The palette entry under the pointer framed on the grid; -1 for none.
     void ShowHoveredEntry(CPoint imagePoint, bool leaving);
@@ -88,7 +99,14 @@ public slots:
     int GetChosenRow() const override { return m_map.GetCurrentNumber(); }
     void ChooseRow(int row) override { SetCurrentNumber(row); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The frame's zoom keys step the chip image window wherever the focus is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void CreateToolBar();
+    void LayoutChildren();
     void FillImageCombo();
     void FillPageCombo();
     void RefreshControls();
@@ -105,6 +123,9 @@ private:
     QPushButton* m_unassigned = nullptr;
     QLabel* m_unitText = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     QComboBox* m_imageCombo = nullptr;
     QComboBox* m_pageCombo = nullptr;
 };

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 
 #include "AppFixture.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandState.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
@@ -209,6 +214,75 @@ TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
 }  // namespace
 
 namespace {
+
+TEST_F(ChipPaletteDialog, MenuZoomKeysAndLayoutFollowTheDialogsRules) {
+    Open();
+    auto dialog = Dialog();
+    dialog->resize(760, 520);
+    QApplication::processEvents();
+    QMenuBar* bar = dialog->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 4);
+    for (QAction* action : dialog->GetToolBar().actions())
+        if (action->data().toInt() == CImageTipPaletteDlg::ID_TOOL_FREE_CURVE)
+            EXPECT_FALSE(action->icon().isNull()) << "the frame's picture";
+    auto find = [bar](int id) -> QAction* {
+        for (QAction* top : bar->actions())
+            for (QAction* a : top->menu()->findChildren<QAction*>())
+                if (a->data().toInt() == id) return a;
+        return nullptr;
+    };
+    // Items of the menu only: clear and back to the document's map.
+    dialog->GetMap().SetChip(1, 1, 4);
+    ASSERT_NE(find(CImageTipPaletteDlg::ID_CLEAR), nullptr);
+    find(CImageTipPaletteDlg::ID_CLEAR)->trigger();
+    EXPECT_EQ(dialog->GetMap().GetChip(1, 1), CImageTipPaletteMap::kUnassigned);
+    dialog->GetMap().SetChip(1, 1, 4);
+    find(CImageTipPaletteDlg::ID_RELOAD)->trigger();
+    EXPECT_EQ(dialog->GetMap().GetChip(1, 1), Data().GetCurrentPage()->GetChipMap()[3 + 1]) << "the page's map again";
+    find(32786)->trigger();
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 3);
+    CDummyCmdUI zoomIn(CImageTipPaletteDlg::ID_ZOOM_IN), three(32786);
+    dialog->UpdateCommandUI(&zoomIn);
+    dialog->UpdateCommandUI(&three);
+    EXPECT_TRUE(zoomIn.m_enabled);
+    EXPECT_TRUE(three.m_checked);
+
+    // The frame's zoom keys (Z in, X out) step the chip window wherever the focus is.
+    dialog->OnCommand(32784);
+    QTest::keyClick(dialog->GetPane(), Qt::Key_Z);
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 2);
+    QTest::keyClick(&dialog->GetPageCombo(), Qt::Key_X);
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), 1);
+
+    const QRect grid = dialog->GetGrid().geometry();
+    const int cell = GetIndexColorCellMetrics().cellWidth, margin = CImageTipPaletteDlg::kMargin;
+    EXPECT_EQ(grid.right(), dialog->width() - 1) << "flush right";
+    EXPECT_EQ(grid.top(), dialog->GetToolBar().geometry().bottom() + 1);
+    for (const int n : {0, 15}) {
+        const QRect number = dialog->GetNumberWnd(n).geometry();
+        const CRect row = dialog->GetGrid().GetColors().GetCellRect(n * 16);
+        EXPECT_EQ(number, QRect(grid.left() - cell, grid.top() + row.top, cell, row.bottom - row.top - 1)) << n;
+    }
+    const QRect unassigned = dialog->GetUnassignedButton().geometry();
+    EXPECT_EQ(unassigned.top(), grid.bottom() + 1);
+    EXPECT_EQ(unassigned.width(), grid.width());
+    EXPECT_EQ(dialog->GetUnitLabel().geometry().top(), unassigned.bottom() + 1 + margin);
+    const QRect cancel = dialog->GetButton(false).geometry(), ok = dialog->GetButton(true).geometry();
+    EXPECT_EQ(cancel.right(), dialog->width() - 1 - margin);
+    EXPECT_EQ(cancel.bottom(), dialog->height() - 1 - margin);
+    EXPECT_LT(ok.right(), cancel.left());
+    const QRect image = dialog->GetImageWidget().geometry();
+    EXPECT_EQ(image.left(), 0);
+    EXPECT_EQ(image.top(), grid.top());
+    EXPECT_EQ(image.bottom(), dialog->height() - 1);
+    EXPECT_EQ(image.right() + 1, std::min(grid.left() - cell - 2, ok.left()));
+    EXPECT_EQ(dialog->minimumWidth(), grid.width() + cell + 16);
+    dialog->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(dialog->height(), dialog->minimumHeight());
+    EXPECT_GT(dialog->minimumHeight(), grid.height() + 4 * margin);
+}
 
 TEST(ChipPaletteSettings, PresetsAndTheSecondGridColourFollowTheChoice) {
     CImageTipPalNumConfigDlg labels(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255});

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "AppFixture.h"
 #include "app/CChooseColorFromImageDlg.h"
@@ -22,6 +23,7 @@
 #include "controls/CColorWnd.h"
 #include "core/CIniFile.h"
 #include "effects/ui/CChooseColorComboDlg.h"
+#include "effects/ui/CImageEffectSubstituteDlgs.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
@@ -186,6 +188,28 @@ TEST_F(ColorPickers, PaletteRangePickingCallsEveryCellInDragOrder) {
         EXPECT_EQ(picks, c.picks);
         if (c.result == QDialog::Accepted) EXPECT_EQ(dialog.GetIndex(), c.release);
     }
+}
+
+TEST_F(ColorPickers, FiveShiftPicksAndOnePlainPickAddSixRowsInOrder) {
+    Open(1);
+    CImageEffectSubstituteManyToOneDlg substitute(nullptr, frame);
+    substitute.show();
+    QPushButton* add = substitute.Button(CImageEffectSubstituteManyToOneDlg::kAddPalette);
+    ASSERT_FALSE(add->isHidden());
+    OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+        QWidget* grid = dialog.GetGridWidget();
+        for (int cell = 1; cell <= 5; ++cell) {
+            QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, CellCentre(dialog, cell));
+            EXPECT_TRUE(dialog.isVisible()) << cell;
+        }
+        QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(dialog, 6));
+    });
+    add->click();
+    std::vector<int> indices;
+    for (const CRgbi& color : substitute.GetBeforeColors()) indices.push_back(color.index);
+    EXPECT_EQ(indices, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(substitute.List()->selectedItems().size(), 1);
+    substitute.reject();
 }
 
 TEST_F(ColorPickers, HoverFramesTheCellAndShowsItsValues) {

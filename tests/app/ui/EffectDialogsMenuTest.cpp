@@ -18,6 +18,7 @@
 #include "core/CRuvo2Doc.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
+#include "effects/ui/CImageEffectSubstituteBatchDlgs.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CValueSliderDlg.h"
 #include "view/CRuvo2View.h"
@@ -55,8 +56,18 @@ TEST_F(EffectDialogsMenuTest, ItemsWithOptionsOpenTheirDialogs) {
         EXPECT_TRUE(action->isEnabled()) << id;
     }
     EXPECT_FALSE(FindImageAction(33661)->isEnabled()) << "the decorations need a selection";
-    EXPECT_FALSE(FindImageAction(33393)->isEnabled()) << "no batch dialog yet";
+    for (int id : {33393, 33773, 33786, 33400, 33406, 33407}) EXPECT_TRUE(FindImageAction(id)->isEnabled()) << id;
     const std::vector<uint8_t> before = Pixels();
+
+    // The batch lists open from the menu; Cancel leaves the document.
+    OnModal<CImageEffectSubstituteTwoToTwoMultiDlg>([](CImageEffectSubstituteTwoToTwoMultiDlg& dlg) {
+        dlg.AddRule();
+        QTest::mouseClick(dlg.Button(CSubstituteDlgBase::kPreview), Qt::LeftButton);
+        QTest::mouseClick(dlg.Button(CSubstituteDlgBase::kCancel), Qt::LeftButton);
+    });
+    FindImageAction(33786)->trigger();
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
 
     OnModal<CImageEffectMosaicDlg>([](CImageEffectMosaicDlg& dlg) {
         dlg.OnPreviewTimer();

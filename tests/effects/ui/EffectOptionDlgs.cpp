@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 
@@ -254,6 +255,21 @@ TEST_F(EffectDialogsTest, IndexShiftMarksAndButtonInvert) {
     EXPECT_FALSE(shift.Field(1380)->isVisibleTo(&shift));
     Click(shift.Check(1061));
     EXPECT_TRUE(shift.Field(1380)->isVisibleTo(&shift));
+    // The offset's arrows and Up/Down keys move by the step while it is set.
+    Type(shift.Field(1380), "5");
+    auto* arrows = shift.findChild<QWidget*>(CImageEffectIndexOffsetDlg::UpDownName(1378));
+    ASSERT_NE(arrows, nullptr);
+    QToolButton* up = nullptr;
+    for (QToolButton* b : arrows->findChildren<QToolButton*>())
+        if (b->arrowType() == Qt::UpArrow) up = b;
+    ASSERT_NE(up, nullptr);
+    up->click();
+    EXPECT_EQ(shift.FieldValue(1378), 8);
+    QTest::keyClick(shift.Field(1378), Qt::Key_Down);
+    EXPECT_EQ(shift.FieldValue(1378), 3);
+    Click(shift.Check(1061));
+    up->click();
+    EXPECT_EQ(shift.FieldValue(1378), 4) << "one without the custom step";
 
     CImageEffectRectButtonDlg button(&command);
     const int first[4] = {button.FieldValue(1004), button.FieldValue(1006), button.FieldValue(1008),

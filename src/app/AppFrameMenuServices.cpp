@@ -1,0 +1,68 @@
+#include "app/AppFrameMenuServices.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+#include <vector>
+
+#include "app/CAccelerator.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
+#include "app/ToolBarCommandTable.h"
+#include "app/VirtualKeys.h"
+#include "controls/CCommandImageList.h"
+#include "controls/FrameMenuServices.h"
+
+namespace {
+
+class AppFrameMenuServices : public IFrameMenuServices {
+public:
+    QMenuBar* CreateMenuBar(QWidget& owner, int menuId, CUpdateCommandUI& rules,
+                            std::function<void(int)> onCommand) override {
+        CMainFrame* frame = GetMainFrame();
+        if (!frame) return nullptr;
+        auto* bar = new QMenuBar(&owner);
+        std::vector<QMenu*> menus;
+        if (!CMenuManager::Get().LoadMenu(menus, menuId, bar)) {
+            delete bar;
+            return nullptr;
+        }
+        // The drawing lives as long as the bar.
+        auto* drawing = new DrawingHolder(bar, CreateOwnerDrawMenu(&owner, &frame->GetAccelerator(), false, &rules));
+        for (QMenu* menu : menus) {
+            bar->addMenu(menu);
+            drawing->menu->Attach(menu);
+            for (QAction* action : CommandActions(menu))
+                QObject::connect(action, &QAction::triggered, bar,
+                                 [onCommand, action] { onCommand(action->data().toInt()); });
+        }
+        return bar;
+    }
+
+    int CommandOfKey(const QKeyEvent& event) const override {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetAccelerator().CommandFromKeyMessage(KeyMessageFromEvent(event)) : 0;
+    }
+
+    QIcon CommandIcon(int id) const override {
+        const ToolBarCommand* command = GetToolBarCommand(id);
+        const CCommandImageList& images = GetCommandImageList();
+        return command && command->image >= 0 && command->image < images.GetCount() ? images.GetIcon(command->image)
+                                                                                    : QIcon();
+    }
+
+private:
+    struct DrawingHolder : QObject {
+        DrawingHolder(QObject* parent, std::unique_ptr<COwnerDrawMenu> drawing)
+            : QObject(parent), menu(std::move(drawing)) {}
+        std::unique_ptr<COwnerDrawMenu> menu;
+    };
+};
+
+}  // namespace
+
+void InstallAppFrameMenuServices() {
+    static AppFrameMenuServices services;
+    SetFrameMenuServices(&services);
+}
