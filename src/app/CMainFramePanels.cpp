@@ -8,6 +8,7 @@
 
 #include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
+#include "app/CColorSelectMenu.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
@@ -246,9 +247,11 @@ void CMainFrame::CreatePalettePanel() {
         }
     });
     palette->FillPaletteCombos();
+    InstallColorSelectMenu(true);
 }
 
 void CMainFrame::DestroyPanels() {
+    InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CPageDlg::SetPageComboSync(nullptr);

@@ -1,5 +1,6 @@
 #include "palette/PaletteColorCommands.h"
 
+#include "palette/CUndoRedoColorClipboard.h"
 #include "palette/CUndoRedoColorEffect.h"
 #include "palette/CUndoRedoColorRemoveUnusedColor.h"
 #include "palette/CUndoRedoColorSelection.h"
@@ -42,6 +43,7 @@ int SortKind(int id) {
 }  // namespace
 
 std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoView* view) {
+    if (auto command = CreatePaletteClipboardCommand(id, view)) return command;
     switch (id) {
     case kDelete: return std::make_unique<CUndoRedoColorEffectDelete>(view);
     case kGradation: return std::make_unique<CUndoRedoColorEffectGradation>(view);
@@ -92,10 +94,12 @@ bool IsPaletteColorCommand(int id) {
     case kSelectInvert:
     case kReplicate:
     case kRemoveUnused: return true;
-    default: return SortKind(id) >= 0;
+    default: return SortKind(id) >= 0 || IsPaletteClipboardCommand(id);
     }
 }
 
 bool PaletteColorCommandNeedsSelection(int id) {
     return id == kSelectCancel || id == kSelectInvert || id == kReplicate;
 }
+
+bool PaletteColorCommandLacksClipboard(int id) { return IsPalettePasteCommand(id) && !IsPaletteColorOnClipboard(); }

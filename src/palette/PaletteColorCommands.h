@@ -12,3 +12,5 @@ std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoVie
 bool IsPaletteColorCommand(int id);
 // Offered only while the edit palette has a colour selection.
 bool PaletteColorCommandNeedsSelection(int id);
+// A paste command while the clipboard holds no palette colours.
+bool PaletteColorCommandLacksClipboard(int id);

@@ -715,7 +715,8 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     if (IsPaletteColorCommand(id)) {
         const CRuvo2Palette* palette = attached ? m_view->GetData().GetCurrentPalette() : nullptr;
         const bool selected = palette && palette->GetColorSelection() && palette->GetColorSelection()->HasFlags();
-        ui.Enable(attached && (!PaletteColorCommandNeedsSelection(id) || selected));
+        ui.Enable(attached && (!PaletteColorCommandNeedsSelection(id) || selected) &&
+                  !PaletteColorCommandLacksClipboard(id));
         return;
     }
     if (UpdatePanelColorCommand(m_panel, ui)) return;
