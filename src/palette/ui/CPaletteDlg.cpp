@@ -98,6 +98,8 @@ struct ToolCommand {
 constexpr ToolCommand kToolCommands[] = {{32844, 2, 0}, {32863, 3, 1}, {33878, 4, 1}, {32862, 5, 0}, {32948, 6, 0},
                                          {33860, 7, 2}, {33861, 8, 2}, {33899, 9, 0}, {34071, 10, 0}};
 constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023, kRangeProperty = 33869;
+// "キャンセル" of the grid's right-click popup: closes it and does nothing.
+constexpr int kPopupCancel = 33265;
 
 }  // namespace
 
@@ -680,6 +682,7 @@ bool CPaletteDlg::OnCommand(int id) {
             dialog.exec();
         }
         return true;
+    case kPopupCancel: return true;
     default: break;
     }
     return CFloatingWnd::OnCommand(id);
@@ -752,6 +755,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_SWAP:
     case ID_SEARCH: ui.Enable(attached); return;
     case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;
+    case kPopupCancel: ui.Enable(true); return;
     default: break;
     }
     m_updateFellThrough = true;

@@ -67,11 +67,14 @@ TEST_F(AppFrameTest, PaletteRunSelectedCopiedAndPastedThroughThePopup) {
     const int rows = view.GetUndoRedoList().GetUndoCount();
 
     QStringList items;
+    bool cancelEnabled = false;
     std::function<void()> pick = [&] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!popup) return void(QTimer::singleShot(10, frame, pick));
-        for (QAction* action : popup->actions())
+        for (QAction* action : popup->actions()) {
             if (!action->isSeparator()) items << QString::number(action->data().toInt());
+            if (action->data().toInt() == 33265) cancelEnabled = action->isEnabled();
+        }
         QAction* paste = nullptr;
         for (QAction* action : popup->actions())
             if (action->data().toInt() == kPopupPaste) paste = action;
@@ -82,6 +85,7 @@ TEST_F(AppFrameTest, PaletteRunSelectedCopiedAndPastedThroughThePopup) {
     QTest::mousePress(widget, Qt::RightButton, {}, CellPoint(*widget, 4));
     QTest::mouseRelease(widget, Qt::RightButton, {}, CellPoint(*widget, 4));
     EXPECT_EQ(items, (QStringList{"32850", "32851", "33077", "33078", "33334", "32849", "33333", "33265"}));
+    EXPECT_TRUE(cancelEnabled);
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows + 1);
     EXPECT_EQ(palette.GetColor(4)[0], blue3);
     EXPECT_EQ(palette.GetColor(6)[0], blue5);
