@@ -8,6 +8,7 @@
 
 #include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
+#include "app/CColorSelectMenu.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
@@ -285,9 +286,11 @@ void CMainFrame::CreatePalettePanel() {
         }
     });
     palette->FillPaletteCombos();
+    InstallColorSelectMenu(true);
 }
 
 void CMainFrame::DestroyPanels() {
+    InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     CPaletteDlg::SetRangeComboSync(nullptr);
     if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);

@@ -11,6 +11,7 @@
 #include "engine/CPaletteEditor.h"
 #include "palette/CPaletteTool.h"
 #include "palette/CPaletteToolMarks.h"
+#include "palette/CPaletteToolSelect.h"
 #include "palette/FormatColorIndex.h"
 #include "undo/IUndoRedoView.h"
 
@@ -45,6 +46,8 @@ std::unique_ptr<CIndexColorTool> MakeTool(int kind) {
     case 1: return std::make_unique<CPaletteToolNone>();
     case 3: return std::make_unique<CPaletteToolMask>();
     case 4: return std::make_unique<CPaletteToolNormalMask>();
+    case 5: return std::make_unique<CPaletteToolSelectLine>();
+    case 6: return std::make_unique<CPaletteToolSelectSquare>();
     case 7: return std::make_unique<CPaletteToolIndexRangeNormal>();
     case 8: return std::make_unique<CPaletteToolIndexRangeLine>();
     case 9: return std::make_unique<CPaletteToolEraser>();
@@ -192,6 +195,11 @@ const IColorModel& CPaletteGridPanel::GetColorModel() {
 }
 
 bool CPaletteGridPanel::IsHexadecimal() { return IsColorIndexHexadecimal(); }
+
+bool CPaletteGridPanel::IsAlternateSelectionState() {
+    const CPaletteTool* tool = m_grid.GetPaletteTool();
+    return tool && tool->IsMovingSelection();
+}
 
 void CPaletteGridPanel::NotifyPaletteChanged() {
     IUndoRedoView* view = m_grid.GetView();

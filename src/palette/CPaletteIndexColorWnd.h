@@ -25,6 +25,8 @@ public:
     // A cursor of the program's cursor set; kArrowCursor the system arrow.
     virtual void SetCursorNumber(int number) = 0;
     static constexpr int kArrowCursor = -1;
+    // The system four-headed move arrow.
+    static constexpr int kMoveCursor = -3;
     // When the panel's colour-information band is hidden: shows it (panel
     // command 32825) and returns true.
     virtual bool RevealColorInfo() { return false; }
@@ -103,7 +105,8 @@ public:
     CSize GetCellSize() override { return m_grid.GetCellSize(); }
     RGBTRIPLE GetGridColor() override { return m_grid.GetGridColor(); }
     bool ReservesAlphaStrips() override { return m_grid.ReservesAlphaStrips(); }
-    bool IsAlternateSelectionState() override { return false; }
+    // While the grid's tool drags the selection.
+    bool IsAlternateSelectionState() override;
     CRect GetCellArea(int count) override { return m_grid.GetCellArea(count); }
     void CopyToScreen() override { m_grid.CopyToScreen(); }
     void CopyCellToScreen(int index) override { m_grid.CopyCellToScreen(index); }

@@ -24,6 +24,11 @@ uint8_t& DragModeValue() {
     return mode;
 }
 
+IColorSelectMenu*& ColorSelectMenu() {
+    static IColorSelectMenu* menu = nullptr;
+    return menu;
+}
+
 IPaletteColorChooser*& Chooser() {
     static IPaletteColorChooser* chooser = nullptr;
     return chooser;
@@ -45,6 +50,14 @@ IPaletteColorChooser* SetPaletteColorChooser(IPaletteColorChooser* chooser) {
 IPaletteColorChooser* GetPaletteColorChooser() { return Chooser(); }
 
 // ---- CPaletteTool ----
+
+IColorSelectMenu* CPaletteTool::SetupColorSelectMenu(IColorSelectMenu* menu) {
+    IColorSelectMenu* previous = ColorSelectMenu();
+    ColorSelectMenu() = menu;
+    return previous;
+}
+
+IColorSelectMenu* CPaletteTool::GetColorSelectMenu() { return ColorSelectMenu(); }
 
 int CPaletteTool::GetDragMode() { return DragModeValue(); }
 

@@ -28,8 +28,22 @@ public:
 IPaletteColorChooser* SetPaletteColorChooser(IPaletteColorChooser* chooser);
 IPaletteColorChooser* GetPaletteColorChooser();
 
+// The colour-selection popup of the palette grid's selection tools; the
+// application installs it.
+class IColorSelectMenu {
+public:
+    virtual ~IColorSelectMenu() = default;
+    // Shows the popup at the mouse cursor; the chosen command goes to the
+    // palette panel.
+    virtual void TrackPopup() = 0;
+};
+
 class CPaletteTool : public CIndexColorTool {
 public:
+    // Once at start-up (none: no popup). Returns the previous one.
+    static IColorSelectMenu* SetupColorSelectMenu(IColorSelectMenu* menu);
+    static IColorSelectMenu* GetColorSelectMenu();
+
     // What dragging colours does, for the whole program: not stored.
     enum DragMode : uint8_t {
         kDragModeNone = 0,

@@ -3,6 +3,7 @@
 #include "core/CColorSelection.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "palette/CUndoRedoColorClipboard.h"
 #include "palette/CUndoRedoColorEffect.h"
 #include "palette/CUndoRedoColorRemoveSameColor.h"
 #include "palette/CUndoRedoColorRemoveUnusedColor.h"
@@ -53,6 +54,7 @@ int SortKind(int id) {
 }  // namespace
 
 std::unique_ptr<CUndoRedoCommand> CreatePaletteColorCommand(int id, IUndoRedoView* view) {
+    if (auto command = CreatePaletteClipboardCommand(id, view)) return command;
     switch (id) {
     case kDelete: return std::make_unique<CUndoRedoColorEffectDelete>(view);
     case kGradation: return std::make_unique<CUndoRedoColorEffectGradation>(view);
@@ -113,7 +115,7 @@ bool IsPaletteColorCommand(int id) {
     case kSelectRemove:
     case kRemoveSame:
     case kRemoveUnusedReduce: return true;
-    default: return SortKind(id) >= 0;
+    default: return SortKind(id) >= 0 || IsPaletteClipboardCommand(id);
     }
 }
 
@@ -134,3 +136,5 @@ bool IsPaletteColorCommandEnabled(int id, const CRuvo2Data& data) {
     default: return true;
     }
 }
+
+bool PaletteColorCommandLacksClipboard(int id) { return IsPalettePasteCommand(id) && !IsPaletteColorOnClipboard(); }

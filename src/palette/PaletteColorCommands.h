@@ -15,3 +15,5 @@ bool IsPaletteColorCommand(int id);
 bool PaletteColorCommandNeedsSelection(int id);
 // Whether the command is offered for the document (with a view attached).
 bool IsPaletteColorCommandEnabled(int id, const CRuvo2Data& data);
+// A paste command while the clipboard holds no palette colours.
+bool PaletteColorCommandLacksClipboard(int id);

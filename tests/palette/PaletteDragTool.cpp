@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KeepLookFixture.h"
 #include "PaletteToolFixture.h"
 #include "palette/CColorHeaderArea.h"
 
@@ -208,38 +209,7 @@ TEST_F(PaletteDragTool40, RowCopyOntoTheShortRowChangesOnlyItsEntries) {
 
 // ---- Keep the picture's look ----
 
-class KeepLook : public PaletteToolTest {
-public:
-    KeepLook() {
-        SetKeepImageAppearance(true);
-        while (view.data.GetPaletteCount() < 4) view.data.InsertNewPalette(view.data.GetPaletteCount());
-        for (int p = 0; p < 4; ++p)
-            for (int i = 0; i < 256; ++i) {
-                const uint8_t c[3] = {uint8_t(i), uint8_t(40 * p), uint8_t(255 - i)};
-                view.paletteEditor->SetEntries(i, 1, c, view.data.GetPalette(p));
-            }
-        view.data.GetPalettes().SetCurrentIndex(0);
-        view.data.InsertNewPage(1, 8, 8);
-        for (int page = 0; page < 2; ++page) {
-            CLayer& layer = *view.data.GetPage(page)->GetLayer(0);
-            for (int k = 0; k < layer.GetPixelBytes(); ++k) layer.GetPixels()[k] = uint8_t(k % 4);
-        }
-        view.engine->ResetAll(false);
-    }
-    // The colour every pixel shows, page after page.
-    std::vector<uint8_t> Look() {
-        std::vector<uint8_t> look;
-        for (int page = 0; page < view.data.GetPageCount(); ++page) {
-            const CLayer& layer = *view.data.GetPage(page)->GetLayer(0);
-            const CRuvo2Palette& palette = *view.data.GetPagePalette(page);
-            for (int k = 0; k < layer.GetPixelBytes(); ++k)
-                look.insert(look.end(), palette.GetColor(layer.GetPixels()[k]),
-                            palette.GetColor(layer.GetPixels()[k]) + 3);
-        }
-        return look;
-    }
-    int Pixel(int page, int k) { return view.data.GetPage(page)->GetLayer(0)->GetPixels()[k]; }
-};
+using KeepLook = KeepLookTest;
 
 TEST_F(KeepLook, SwapReordersEveryPaletteAndRemapsThePixels) {
     const std::vector<uint8_t> look = Look();

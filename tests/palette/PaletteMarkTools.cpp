@@ -221,7 +221,7 @@ TEST_F(PaletteMarkTools, CreateToolKeepsTheCurrentOneAndDetachParksIt) {
     EXPECT_EQ(grid.GetTool(), eraser);
     for (int kind = 2; kind <= 10; ++kind) {
         grid.CreateTool(kind);
-        EXPECT_EQ(grid.GetToolKind(), kind == 5 || kind == 6 ? 2 : kind);
+        EXPECT_EQ(grid.GetToolKind(), kind);
     }
 }
 

@@ -108,6 +108,8 @@ constexpr ToolCommand kToolCommands[] = {{32844, 2, 0}, {32863, 3, 1}, {33878, 4
 constexpr int kHeaderCommand = 32963, kToolTipCommand = 34023, kRangeProperty = 33869;
 // The bars in the order the customising dialog offers them.
 constexpr int kCustomizeBarsCommand = 32857, kCustomizeContext = 2, kCustomizeBarOrder[] = {0, 1, 2, 3, 6, 4, 5};
+// "キャンセル" of the grid's right-click popup: closes it and does nothing.
+constexpr int kPopupCancel = 33265;
 
 }  // namespace
 
@@ -731,6 +733,7 @@ bool CPaletteDlg::OnCommand(int id) {
             dialog.exec();
         }
         return true;
+    case kPopupCancel: return true;
     default: break;
     }
     return CFloatingWnd::OnCommand(id);
@@ -766,7 +769,8 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     if (m_panel.UpdatePanelCommand(ui)) return;
     if (UpdateColorUsageCommand(ui, m_view)) return;
     if (IsPaletteColorCommand(id)) {
-        ui.Enable(attached && IsPaletteColorCommandEnabled(id, m_view->GetData()));
+        ui.Enable(attached && IsPaletteColorCommandEnabled(id, m_view->GetData()) &&
+                  !PaletteColorCommandLacksClipboard(id));
         return;
     }
     if (UpdatePanelColorCommand(m_panel, ui)) return;
@@ -803,6 +807,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_SEARCH: ui.Enable(attached); return;
     case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;
     case kCustomizeBarsCommand: ui.Enable(true); return;
+    case kPopupCancel: ui.Enable(true); return;
     default: break;
     }
     m_updateFellThrough = true;

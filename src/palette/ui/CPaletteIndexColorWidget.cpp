@@ -74,7 +74,8 @@ void CPaletteIndexColorWidget::timerEvent(QTimerEvent* event) {
 
 void CPaletteIndexColorWidget::SetCursorNumber(int number) {
     std::optional<QCursor> cursor;
-    if (number != kArrowCursor && Lookup()) cursor = Lookup()(number);
+    if (number == kMoveCursor) cursor = QCursor(Qt::SizeAllCursor);
+    if (number >= 0 && Lookup()) cursor = Lookup()(number);
     setCursor(cursor ? *cursor : QCursor(Qt::ArrowCursor));
 }
 
