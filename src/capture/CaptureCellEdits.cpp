@@ -29,10 +29,14 @@ enum PartKind : uint8_t {
     kPartRotate = 6,
     kPartBlend = 7,
     kPartAlpha = 8,
+    kPartSourceView = 9,
+    kPartSourcePage = 10,
+    kPartSourceLayer = 11,
     kPartSourceX = 12,
     kPartSourceY = 13,
     kPartWidth = 14,
-    kPartHeight = 15
+    kPartHeight = 15,
+    kPartPalette = 16
 };
 
 std::unique_ptr<CCaptureFrame> CopyOf(const CCaptureFrame& frame) { return std::make_unique<CCaptureFrame>(frame); }
@@ -194,6 +198,30 @@ std::unique_ptr<CCaptureCommand> MakePartOptionEdit(const CCapturePart& part, in
     case CapturePartColumn::blend:
         values->m_bondMode = uint8_t(ClampRange(value, 0, 2));
         return PartCommand(kPartBlend, index, std::move(values));
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<CCaptureCommand> MakePartSourceViewEdit(const CCapturePart& part, int index, CRuvo2View* view) {
+    if (!view) return nullptr;
+    auto values = std::make_unique<CCapturePart>(part);
+    values->m_view = view;
+    values->m_path = GetViewDocumentPath(*view);
+    return PartCommand(kPartSourceView, index, std::move(values));
+}
+
+std::unique_ptr<CCaptureCommand> MakePartLinkEdit(const CCapturePart& part, int index, int column, int number) {
+    auto values = std::make_unique<CCapturePart>(part);
+    switch (CapturePartColumn(column)) {
+    case CapturePartColumn::sourcePage:
+        values->m_pageLink.SetNumber(number);
+        return PartCommand(kPartSourcePage, index, std::move(values));
+    case CapturePartColumn::sourceLayer:
+        values->m_layerLink.SetNumber(number);
+        return PartCommand(kPartSourceLayer, index, std::move(values));
+    case CapturePartColumn::palette:
+        values->m_paletteLink.SetNumber(number);
+        return PartCommand(kPartPalette, index, std::move(values));
     default: return nullptr;
     }
 }

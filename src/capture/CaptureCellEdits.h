@@ -10,6 +10,7 @@ class CCaptureCommand;
 class CCaptureFrame;
 class CCapturePart;
 class CCapturePattern;
+class CRuvo2View;
 
 enum class CaptureFrameColumn : int { number = 0, image, name, use, x, y, delay, afterMode };
 enum class CapturePartColumn : int {
@@ -51,5 +52,9 @@ std::unique_ptr<CCaptureCommand> MakePartToggle(const CCapturePart& part, int in
 // blend mode. None for another column.
 std::unique_ptr<CCaptureCommand> MakeFrameAfterModeEdit(const CCaptureFrame& frame, int index, int mode);
 std::unique_ptr<CCaptureCommand> MakePartOptionEdit(const CCapturePart& part, int index, int column, int value);
+// The source pickers: the part's image (its page, layer and palette links
+// resolved again), or the number of its page, layer or palette (-1: none).
+std::unique_ptr<CCaptureCommand> MakePartSourceViewEdit(const CCapturePart& part, int index, CRuvo2View* view);
+std::unique_ptr<CCaptureCommand> MakePartLinkEdit(const CCapturePart& part, int index, int column, int number);
 std::unique_ptr<CCaptureCommand> MakePatternNameEdit(const CCapturePattern& pattern, int index,
                                                      const std::string& name);

@@ -11,10 +11,13 @@
 #include "capturegroup/CCaptureGroupCommand.h"
 #include "capturegroup/CCaptureGroupCommandChangeDestPositionBase.h"
 #include "capturegroup/CCaptureGroupCommandChangeView.h"
+#include "capturegroup/CCaptureGroupCommandFrames.h"
 #include "capturegroup/CaptureGroupClipboard.h"
+#include "capturegroup/SequenceDelayAll.h"
 #include "core/CClipboard.h"
 #include "core/CFileOperatorChunk.h"
 #include "core/ClipboardFormats.h"
+#include "core/DelayUnit.h"
 
 namespace {
 
@@ -236,6 +239,22 @@ TEST_F(CaptureGroupCommandTest, FamiliesWorkOnTheirArraysAndRefreshTheirWay) {
     EXPECT_NE(sequence->GetBounds(), before);
     group.UpdateViews(0);
     EXPECT_EQ(window.log, (std::vector<std::string>{"lists", "summary", "group change", "lists"}));
+}
+
+// All delays: the dialog starts from the shared delay (the default while they
+// differ) and one step gives every frame the value, clamped to the unit.
+TEST_F(CaptureGroupCommandTest, AllDelaysGiveEveryFrameOneValueInOneStep) {
+    const int unit = sequence->GetDelayUnit();
+    EXPECT_EQ(GetSequenceCommonDelay(*sequence), GetDefaultDelay(unit));
+    ASSERT_TRUE(sequence->GetCommandList().Execute(BuildSequenceDelayAllCommand(*sequence, 7).release(), true));
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(sequence->GetFrame(f)->GetDelay(unit), 7) << f;
+    EXPECT_EQ(GetSequenceCommonDelay(*sequence), 7);
+    ASSERT_TRUE(sequence->GetCommandList().Undo());
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(sequence->GetFrame(f)->GetDelayRaw(), 600 * (f + 1)) << f;
+    auto tooLong = BuildSequenceDelayAllCommand(*sequence, GetMaxDelay(unit) + 50);
+    ASSERT_TRUE(sequence->GetCommandList().Execute(tooLong.release(), true));
+    EXPECT_EQ(sequence->GetFrame(0)->GetDelay(unit), GetMaxDelay(unit));
+    CCaptureGroupFrame().SetDelayRaw(GetInitialDelayRaw(), true);
 }
 
 }  // namespace

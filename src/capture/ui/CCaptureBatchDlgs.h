@@ -1,29 +1,13 @@
 #pragma once
-// The all-delays dialog (shared by every window that sets one delay for many
-// frames or pages) and the frame interpolation dialog of the capture frame
-// window.
+// The frame interpolation dialog of the capture frame window, and the
+// all-delays dialog it shares with the other windows.
 #include <QDialog>
-#include <string>
+
+#include "controls/CDelayAllDlg.h"
 
 class CCaptureFrameComboBox;
-class CEditInt;
 class QCheckBox;
 class QComboBox;
-
-class CDelayAllDlg : public QDialog {
-public:
-    // The value is in the caller's unit; section is the caller's section of
-    // "Dialog\DelayAll.ini" ("CaptureFrame", "CaptureGroupFrame", "Page").
-    CDelayAllDlg(int initialValue, int minimum, int maximum, std::string section, QWidget* parent = nullptr);
-    int GetDelay() const;
-    void accept() override;
-
-    CEditInt* m_delay;
-    QComboBox* m_mode;
-
-private:
-    std::string m_section;
-};
 
 class CCaptureFrameInterpolateDlg : public QDialog {
 public:

@@ -8,6 +8,7 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ICaptureHost.h"
+#include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection32Bit.h"
@@ -76,6 +77,8 @@ void DrawCapturePartThumbnail(QPainter& dc, const QRect& item, const CCapturePar
 
 CCaptureElementComboBox::CCaptureElementComboBox(QWidget* parent) : QComboBox(parent) {
     setItemDelegate(new CElementDelegate(*this));
+    // The selection field is as high as every owner-drawn combo's items.
+    setMinimumHeight(GetComboItemHeight());
 }
 
 void CCaptureElementComboBox::RefreshItems() {

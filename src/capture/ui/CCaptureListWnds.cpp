@@ -405,6 +405,14 @@ bool CCaptureCustomListWnd::OnToggleCell(int item, int column) {
 bool CCaptureCustomListWnd::OnComboCell(bool apply, int item, int column) {
     const CBaseDataPtrArray* items = GetItemArray();
     if (!items || item < 0 || item >= items->GetSize()) return false;
+    if (IsSourceColumn(column)) {
+        auto& part = *static_cast<CCapturePart*>(items->GetAt(item));
+        if (apply)
+            Run(ChosenSource(part, item, column), false);
+        else if (OpenSourceCombo(part, column))
+            ShowCellCombo(item, column);
+        return true;
+    }
     const bool frameMode = m_kind == CaptureListKind::frame && column == int(FC::afterMode);
     const bool partOption = m_kind == CaptureListKind::part &&
                             (column == int(PC::flip) || column == int(PC::rotate) || column == int(PC::blend));

@@ -12,6 +12,7 @@
 #include "controls/CCustomListWnd.h"
 
 class CCaptureCommand;
+class CCapturePart;
 class CCaptureFrameDocuments;
 
 class CCaptureCustomListWnd : public CCustomListWnd {
@@ -67,6 +68,11 @@ protected:
 
 private:
     bool MoveCurrent(int step);
+    // The part list's image, page, layer and palette pickers; a picker whose
+    // part has nothing to offer does not open.
+    bool IsSourceColumn(int column) const;
+    bool OpenSourceCombo(CCapturePart& part, int column);
+    std::unique_ptr<CCaptureCommand> ChosenSource(const CCapturePart& part, int index, int column) const;
     void Notify();
     void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
     bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);

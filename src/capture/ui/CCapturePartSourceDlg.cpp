@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@
 #include "core/CPage.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
+#include "view/CRuvo2View.h"
+#include "view/CViewShell.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/CGeneralImageWidget.h"
 
@@ -43,6 +46,15 @@ const CommandText kCommands[] = {
     {CCapturePartSourceDlg::ID_GRID, "グリッドの表示切り替え", true},
     {CCapturePartSourceDlg::ID_HANDLES, "つまみ（■）の表示切り替え", true},
 };
+
+// The sizing cursor of each handle (0 top-left, clockwise), the move cursor
+// inside the rectangle (8) and the arrow elsewhere.
+Qt::CursorShape HandleCursor(int hit) {
+    static const Qt::CursorShape kShapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                                              Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                              Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeAllCursor};
+    return hit >= 0 && hit <= 8 ? kShapes[hit] : Qt::ArrowCursor;
+}
 
 }  // namespace
 
@@ -184,10 +196,31 @@ bool CCapturePartSourceDlg::eventFilter(QObject* watched, QEvent* event) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    if (watched == m_widget->viewport() && event->type() == QEvent::MouseMove &&
+        !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        ShowHandleCursor(CPoint(p.x(), p.y()));
+    }
     return QDialog::eventFilter(watched, event);
 }
 
+void CCapturePartSourceDlg::ShowHandleCursor(CPoint client) {
+    const CGeneralImageTool* tool = m_pane->GetTool();
+    if (tool && tool->GetToolId() == ID_RECT_TOOL)
+        m_widget->viewport()->setCursor(HandleCursor(m_pane->HitTest(client)));
+}
+
+bool CCapturePartSourceDlg::HandleZoomKey() {
+    CRuvo2View* view = m_pane->GetView();
+    if (!view) return false;
+    for (const int id : {ID_ZOOM_IN, ID_ZOOM_OUT})
+        if (view->GetShell().IsCommandKeyDown(id)) return OnCommand(id);
+    return false;
+}
+
 void CCapturePartSourceDlg::keyPressEvent(QKeyEvent* event) {
+    // The main frame's zoom keys work here too.
+    if (HandleZoomKey()) return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: accept(); return;

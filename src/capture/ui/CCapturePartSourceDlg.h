@@ -48,6 +48,9 @@ protected:
 
 private:
     void SetToolById(int id);
+    // The rectangle tool's cursor for the handle under the mouse.
+    void ShowHandleCursor(CPoint client);
+    bool HandleZoomKey();
     void SaveSettings() const;
 
     std::unique_ptr<CCapturePartSourceImageWnd> m_pane;

@@ -11,6 +11,7 @@
 #include "capturegroup/CCaptureGroupPart.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ICaptureGroupHost.h"
+#include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 
 namespace {
@@ -51,6 +52,8 @@ private:
 
 CCaptureGroupElementComboBox::CCaptureGroupElementComboBox(QWidget* parent) : QComboBox(parent) {
     setItemDelegate(new CGroupElementDelegate(*this));
+    // The selection field is as high as every owner-drawn combo's items.
+    setMinimumHeight(GetComboItemHeight());
 }
 
 void CCaptureGroupElementComboBox::RefreshItems() {

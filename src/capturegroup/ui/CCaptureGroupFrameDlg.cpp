@@ -438,6 +438,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case ID_UPDATE_THUMBNAILS: m_documents.GetActiveMode().RefreshThumbnails(); return true;
     case ID_ROW_HEIGHT: GetActiveList().EditItemHeight(); return true;
     case ID_CANCEL_MENU: return true;
+    case ID_DELAY_ALL: EditAllDelays(); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -513,6 +514,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_UPDATE_THUMBNAILS:
     case ID_ROW_HEIGHT:
     case ID_CANCEL_MENU: ui.Enable(true); return;
+    case ID_DELAY_ALL: ui.Enable(CanEditAllDelays()); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

@@ -54,6 +54,7 @@ public:
         ID_UPDATE_THUMBNAILS = 33806,
         ID_ROW_HEIGHT = 33879,
         ID_CANCEL_MENU = 33265,
+        ID_DELAY_ALL = 33883,
         ID_MENU = 285
     };
     static constexpr int kDefaultGroupListWidth = 100;
@@ -109,6 +110,8 @@ private:
     bool RunKeyTable(QKeyEvent* event);
     bool IsCommandEnabled(int id);
     bool UpdateModeCommand(CCmdUI& ui);
+    bool CanEditAllDelays();
+    void EditAllDelays();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
 

@@ -135,6 +135,7 @@ bool CPageDlg::OnCommand(int id) {
         return true;
     case ID_INDEX_COLUMN: m_list->SetIndexColumnVisible(!m_list->IsIndexColumnVisible()); return true;
     case ID_INDEX_FIRST: EditIndexFirst(); return true;
+    case ID_DELAY_ALL: EditAllDelays(); return true;
     case ID_REPLACE_NAME:
         if (m_view) m_view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageReplaceName>(m_view), true);
         return true;
@@ -170,7 +171,8 @@ void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
         return;
     case ID_INDEX_FIRST: ui.Enable(true); return;
     case ID_THUMBNAILS:
-    case ID_REPLACE_NAME: ui.Enable(m_view != nullptr); return;
+    case ID_REPLACE_NAME:
+    case ID_DELAY_ALL: ui.Enable(m_view != nullptr); return;
     default: break;
     }
     if (IsViewFileCommand(int(ui.m_nID))) {

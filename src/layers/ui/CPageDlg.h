@@ -24,6 +24,7 @@ public:
         ID_PROPERTIES = 33367,
         ID_INDEX_COLUMN = 34042,
         ID_INDEX_FIRST = 34043,
+        ID_DELAY_ALL = 33896,
         kMenuId = 200
     };
 
@@ -72,6 +73,7 @@ protected:
 
 private:
     void EditIndexFirst();
+    void EditAllDelays();
 
     CRuvo2View* m_view = nullptr;
     CPagePanel m_panel{*this};

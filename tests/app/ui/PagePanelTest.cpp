@@ -6,11 +6,15 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "AppFixture.h"
+#include "controls/CDelayAllDlg.h"
+#include "controls/CNumericEdit.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
+#include "core/DelayUnit.h"
 #include "layers/CPageListRules.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CPageListWnd.h"
@@ -190,6 +194,45 @@ TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
     const int pages = Data().GetPageCount();
     ASSERT_TRUE(panel->OnCommand(33366));
     EXPECT_EQ(Data().GetPageCount(), pages + 1);
+}
+
+// 33896 from the panel's tool bar or menu: every page gets the delay typed in
+// the document's unit as one undo step; Cancel changes nothing.
+TEST_F(PagePanel, AllDelaysGiveEveryPageTheTypedDelayInOneStep) {
+    Open();
+    const auto enabled = [&] {
+        CDummyCmdUI ui(CPageDlg::ID_DELAY_ALL);
+        panel->UpdateCommandUI(ui);
+        return ui.m_enabled;
+    };
+    ASSERT_TRUE(enabled());
+    Data().SetDelayUnit(1);
+    for (int i = 0; i < 4; ++i) Data().GetPage(i)->GetFrame().SetDelay(i + 2, 1);
+    const int steps = Undo().GetUndoCount();
+    const auto run = [&](const char* typed, bool ok) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CDelayAllDlg*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (!dialog) return;
+            EXPECT_EQ(dialog->GetDelay(), GetDefaultDelay(1));  // the delays differ
+            dialog->m_delay->selectAll();
+            QTest::keyClicks(dialog->m_delay, typed);
+            ok ? dialog->accept() : dialog->reject();
+        });
+        panel->OnCommand(CPageDlg::ID_DELAY_ALL);
+        return seen;
+    };
+    ASSERT_TRUE(run("9", false));
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+    EXPECT_EQ(Data().GetPage(3)->GetFrame().GetDelay(1), 5);
+    ASSERT_TRUE(run("9", true));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Data().GetPage(i)->GetFrame().GetDelay(1), 9) << i;
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    Undo().Undo();
+    EXPECT_EQ(Data().GetPage(0)->GetFrame().GetDelay(1), 2);
+    EXPECT_EQ(Data().GetPage(3)->GetFrame().GetDelay(1), 5);
+    CPageFrame().SetDelayRaw(GetInitialDelayRaw(), true);
 }
 
 }  // namespace

@@ -139,4 +139,43 @@ TEST_F(PartSourceDialogTest, SwitchesAreSavedWhenTheDialogCloses) {
     EXPECT_EQ(Pane().GetTool()->GetToolId(), CCapturePartSourceDlg::ID_RECT_TOOL);
 }
 
+// The rectangle tool shows the sizing cursor of the handle under the mouse,
+// the move cursor inside and the arrow elsewhere; other tools keep theirs.
+TEST_F(PartSourceDialogTest, HandlesShowTheirSizingCursors) {
+    Open(CRect(4, 4, 12, 12));
+    const auto shapeAt = [&](QPoint point) {
+        QTest::mouseMove(Viewport(), point);
+        return Viewport()->cursor().shape();
+    };
+    const Qt::CursorShape expected[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+                                        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    for (int handle = 0; handle < 8; ++handle) EXPECT_EQ(shapeAt(Handle(handle)), expected[handle]) << handle;
+    EXPECT_EQ(shapeAt(Client(8, 8)), Qt::SizeAllCursor);
+    EXPECT_EQ(shapeAt(Client(30, 30)), Qt::ArrowCursor);
+    dialog->OnCommand(CCapturePartSourceDlg::ID_HAND);
+    EXPECT_NE(shapeAt(Handle(3)), Qt::SizeHorCursor);
+}
+
+// The main frame's zoom keys step the pane's zoom.
+TEST_F(PartSourceDialogTest, TheMainWindowsZoomKeysZoomThePane) {
+    struct Keys : ICommandKeys {
+        bool IsCommandKeyDown(int command) override { return command == held; }
+        int held = 0;
+    } keys;
+    shell.services.commandKeys = &keys;
+    Open(CRect(4, 4, 12, 12));
+    const int zoom = Pane().GetZoomFactor();
+    keys.held = CCapturePartSourceDlg::ID_ZOOM_IN;
+    QTest::keyClick(Viewport(), Qt::Key_Z);
+    EXPECT_GT(Pane().GetZoomFactor(), zoom);
+    keys.held = CCapturePartSourceDlg::ID_ZOOM_OUT;
+    QTest::keyClick(Viewport(), Qt::Key_X);
+    QTest::keyClick(Viewport(), Qt::Key_X);
+    EXPECT_LT(Pane().GetZoomFactor(), zoom);
+    keys.held = 0;
+    QTest::keyClick(Viewport(), Qt::Key_Right);
+    EXPECT_EQ(dialog->GetSourceRect(), CRect(5, 4, 13, 12));
+    shell.services.commandKeys = nullptr;
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "capture/ui/CCaptureElementComboBox.h"
 #include "capture/ui/CCapturePropertyDlgs.h"
 #include "capture/ui/CCapturePropertyPages.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 
@@ -316,6 +317,8 @@ TEST_F(PropertyDialogTest, MultiPartWidthKeepsEachLeftAndTransparencyBecomesTheD
 
 TEST_F(PropertyDialogTest, PickersDrawTheMissingMarkWithTheNumber) {
     CCaptureFrameComboBox picker;
+    // The selection field is as high as every owner-drawn combo's items.
+    EXPECT_EQ(picker.minimumHeight(), GetComboItemHeight());
     picker.RefreshItems();
     ASSERT_EQ(picker.count(), 4);
     for (int item : {0, 3}) {  // an unbound part, no parts at all
