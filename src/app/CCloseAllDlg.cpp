@@ -91,8 +91,8 @@ void CCloseAllDlg::AddCaptureRows() {
                                                      : static_cast<CCaptureGroupMode&>(documents.GetGroupMode());
             for (int i = 0; i < mode.GetDocumentCount(); ++i)
                 if (mode.GetDocument(i)->IsModified())
-                    AddRow(mode.GetDocument(i)->GetTitle(false), sequence ? kCaptureSequence : kCaptureGroup,
-                           nullptr, i);
+                    AddRow(mode.GetDocument(i)->GetTitle(false), sequence ? kCaptureSequence : kCaptureGroup, nullptr,
+                           i);
         }
     }
 }

@@ -359,9 +359,11 @@ void CMainFrame::RegisterDocumentCommands() {
     m_commands.Add(
         ID_FILE_CLOSE_ALL, [this](int) { CloseAllWindows(CCloseAllDlg::kModeAll); }, withView);
     m_commands.Add(
-        ID_FILE_SAVE_ALL_CAPTURE, [this](int) {
+        ID_FILE_SAVE_ALL_CAPTURE,
+        [this](int) {
             if (SaveAll()) SaveCaptureDocuments(m_captureFrame);
-        }, withView);
+        },
+        withView);
     m_commands.Add(ID_FILE_CLOSE_ALL_CAPTURE, [this](int) { CloseAllWindows(CCloseAllDlg::kModeWithCapture); });
     m_commands.Add(
         ID_FILE_CLOSE_OTHERS, [this](int) { CloseAllWindows(CCloseAllDlg::kModeOthers); },
