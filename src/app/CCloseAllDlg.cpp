@@ -8,6 +8,11 @@
 #include <algorithm>
 
 #include "app/CWindowListDlg.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrameDocuments.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CCheckListBox2.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/DialogFunctions.h"
@@ -61,31 +66,69 @@ CCloseAllDlg::CCloseAllDlg(int mode, QWidget* parent) : QDialog(parent) {
         if (mode == kModeOthers && (view == active || &document == &active->GetDocument())) continue;
         if (!document.IsModified() || std::find(listed.begin(), listed.end(), &document) != listed.end()) continue;
         listed.push_back(&document);
-        m_views.push_back(view);
-        m_list->addItem(QString::fromStdString(document.GetTitle()));
-        m_list->SetCheck(m_list->count() - 1, true);
+        AddRow(document.GetTitle(), kImage, view, -1);
+    }
+    if (mode == kModeWithCapture) AddCaptureRows();
+}
+
+void CCloseAllDlg::AddRow(const std::string& title, uint8_t kind, CRuvo2View* view, int index) {
+    m_rows.push_back({kind, view, index});
+    m_list->addItem(QString::fromStdString(title));
+    m_list->SetCheck(m_list->count() - 1, true);
+}
+
+void CCloseAllDlg::AddCaptureRows() {
+    if (CCaptureFrameDlg* window = CCaptureFrameDlg::GetInstance()) {
+        const CCaptureFrameDocuments& documents = window->GetDocuments();
+        for (int i = 0; i < documents.GetCount(); ++i)
+            if (documents.GetDocument(i).IsModified())
+                AddRow(documents.GetDocument(i).GetTitle(false), kCapture, nullptr, i);
+    }
+    if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance()) {
+        CCaptureGroupDocuments& documents = window->GetDocuments();
+        for (const bool sequence : {false, true}) {
+            const CCaptureGroupMode& mode = sequence ? static_cast<CCaptureGroupMode&>(documents.GetSequenceMode())
+                                                     : static_cast<CCaptureGroupMode&>(documents.GetGroupMode());
+            for (int i = 0; i < mode.GetDocumentCount(); ++i)
+                if (mode.GetDocument(i)->IsModified())
+                    AddRow(mode.GetDocument(i)->GetTitle(false), sequence ? kCaptureSequence : kCaptureGroup, nullptr,
+                           i);
+        }
     }
 }
 
+CCaptureBaseData* CCloseAllDlg::ShowCaptureRow(size_t row) {
+    CCaptureBaseData* data = CaptureRowData(row);
+    if (!data) return nullptr;
+    if (m_rows[row].kind == kCapture)
+        CCaptureFrameDlg::GetInstance()->ShowDocument(m_rows[row].index);
+    else
+        CCaptureGroupFrameDlg::GetInstance()->GetDocuments().ShowDocument(m_rows[row].kind == kCaptureSequence,
+                                                                          m_rows[row].index);
+    return data;
+}
+
 int CCloseAllDlg::DoModal() {
-    if (m_views.empty()) return IDOK;
+    if (m_rows.empty()) return IDOK;
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 void CCloseAllDlg::OnSelChangeList() {
     const int row = m_list->currentRow();
-    if (row < 0 || row >= int(m_views.size())) {
+    if (row < 0 || row >= int(m_rows.size()) || m_rows[size_t(row)].kind != kImage) {
         m_preview->hide();
+        // A capture document is shown in its own window instead.
+        if (row >= 0 && row < int(m_rows.size())) ShowCaptureRow(size_t(row));
         return;
     }
-    const QImage page = DrawViewPageScaled(*m_views[size_t(row)], m_preview->contentsRect().size());
+    const QImage page = DrawViewPageScaled(*m_rows[size_t(row)].view, m_preview->contentsRect().size());
     m_preview->setPixmap(QPixmap::fromImage(page));
     m_preview->show();
 }
 
 void CCloseAllDlg::OnOK() {
-    for (size_t i = 0; i < m_views.size(); ++i)
-        if (m_list->IsChecked(int(i)) && !m_views[i]->GetDocument().Save()) {
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_list->IsChecked(int(i)) && !SaveRow(i)) {
             // What was saved stays saved; nothing closes.
             reject();
             return;
@@ -100,6 +143,35 @@ void CCloseAllDlg::OnDiscardAll() {
 }
 
 void CCloseAllDlg::DropChanges(bool onlyUnticked) {
-    for (size_t i = 0; i < m_views.size(); ++i)
-        if (!onlyUnticked || !m_list->IsChecked(int(i))) m_views[i]->GetDocument().SetModifiedStep(false, 0);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (onlyUnticked && m_list->IsChecked(int(i))) continue;
+        if (m_rows[i].kind == kImage) {
+            m_rows[i].view->GetDocument().SetModifiedStep(false, 0);
+        } else if (CCaptureBaseData* data = CaptureRowData(i)) {
+            data->ClearModified();
+        }
+    }
+}
+
+bool CCloseAllDlg::SaveRow(size_t row) {
+    if (m_rows[row].kind == kImage) return m_rows[row].view->GetDocument().Save();
+    if (!ShowCaptureRow(row)) return false;
+    if (m_rows[row].kind == kCapture) return CCaptureFrameDlg::GetInstance()->GetDocuments().SaveDocument();
+    return CCaptureGroupFrameDlg::GetInstance()->GetDocuments().SaveDocument();
+}
+
+CCaptureBaseData* CCloseAllDlg::CaptureRowData(size_t row) const {
+    const Row& record = m_rows[row];
+    if (record.kind == kCapture) {
+        CCaptureFrameDlg* window = CCaptureFrameDlg::GetInstance();
+        if (!window || record.index >= window->GetDocuments().GetCount()) return nullptr;
+        return &window->GetDocuments().GetDocument(record.index);
+    }
+    CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance();
+    if (!window) return nullptr;
+    CCaptureGroupDocuments& documents = window->GetDocuments();
+    const CCaptureGroupMode& mode = record.kind == kCaptureSequence
+                                        ? static_cast<CCaptureGroupMode&>(documents.GetSequenceMode())
+                                        : static_cast<CCaptureGroupMode&>(documents.GetGroupMode());
+    return record.index < mode.GetDocumentCount() ? mode.GetDocument(record.index) : nullptr;
 }

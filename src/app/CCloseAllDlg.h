@@ -1,9 +1,13 @@
 #pragma once
 // Asks once, before many image windows close together, which modified images
 // to save: ticked ones are saved, the changes of the others are dropped.
+// With the capture data, the modified documents of the capture windows too.
 #include <QDialog>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+class CCaptureBaseData;
 class CCheckListBox2;
 class CRuvo2Doc;
 class CRuvo2View;
@@ -27,8 +31,23 @@ private:
     void OnDiscardAll();
     void OnSelChangeList();
     void DropChanges(bool onlyUnticked);
+    void AddCaptureRows();
+    void AddRow(const std::string& title, uint8_t kind, CRuvo2View* view, int index);
+    // Makes a capture row's document current in its window.
+    CCaptureBaseData* ShowCaptureRow(size_t row);
+    CCaptureBaseData* CaptureRowData(size_t row) const;
+    bool SaveRow(size_t row);
+
+    // kind: 0 image, 1 capture data, 2 capture-group group, 3 capture-group
+    // sequence; index: the document's place in its window.
+    struct Row {
+        uint8_t kind;
+        CRuvo2View* view;
+        int index;
+    };
+    enum : uint8_t { kImage = 0, kCapture = 1, kCaptureGroup = 2, kCaptureSequence = 3 };
 
     CCheckListBox2* m_list;
     QLabel* m_preview;
-    std::vector<CRuvo2View*> m_views;
+    std::vector<Row> m_rows;
 };

@@ -32,6 +32,7 @@
 #include "engine/CDib.h"
 #include "engine/CImageEditor.h"
 #include "engine/COnionskin.h"
+#include "engine/ZoomScrollBars.h"
 #include "files/CFileGroup.h"
 #include "files/CSerializerFileGroup.h"
 #include "files/CSerializerImageGif.h"
@@ -63,7 +64,30 @@ enum : int {
     ID_PASTE_NEW_WINDOW = 33218,
     ID_IMPORT_OPTIMIZED_GIF = 34115,
     ID_HELP_BUG_REPORT = 33665,
+    ID_FILE_SAVE_ALL_CAPTURE = 34013,
+    ID_FILE_CLOSE_ALL_CAPTURE = 34014,
 };
+
+// The modified capture and capture-group documents, saved without a question
+// (an untitled one asks for its name); false at the first failure or cancel.
+bool SaveCaptureDocuments(CCaptureFrameDlg* captureFrame) {
+    if (captureFrame) {
+        const bool saved = captureFrame->GetDocuments().SaveAllDocuments(false);
+        captureFrame->RefreshAll();
+        if (!saved) return false;
+    }
+    CCaptureGroupFrameDlg* groupFrame = CCaptureGroupFrameDlg::GetInstance();
+    return !groupFrame || groupFrame->GetDocuments().SaveAllDocuments(false);
+}
+
+void CloseCaptureDocuments(CCaptureFrameDlg* captureFrame) {
+    if (captureFrame) {
+        captureFrame->GetDocuments().CloseAllDocuments();
+        captureFrame->RefreshAll();
+    }
+    if (CCaptureGroupFrameDlg* groupFrame = CCaptureGroupFrameDlg::GetInstance())
+        groupFrame->GetDocuments().CloseAllDocuments();
+}
 
 constexpr int kThumbnailBox = 90;
 
@@ -104,6 +128,17 @@ void FillGroupEntry(CRuvo2View& view, bool active, CPositionDlg* navigator, CFil
         entry.m_pages.push_back(page);
     }
     entry.m_currentPalette = uint16_t(std::max(0, data.GetCurrentPaletteIndex()));
+    entry.m_player = view.GetFrameSourceViewState();
+}
+
+// A zoom from the file that is no level of the zoom table falls back.
+void ApplyPlayerState(CRuvo2View& view, const FrameSourceViewState& stored) {
+    FrameSourceViewState& state = view.GetFrameSourceViewState();
+    state.zoom = FindZoomLevelIndex(stored.zoom) >= 0 ? stored.zoom : int(FrameSourceInitialZoom());
+    state.savedZoom = FindZoomLevelIndex(stored.savedZoom) >= 0 ? stored.savedZoom : 1;
+    state.savedPosition = stored.savedPosition;
+    state.hScroll.position = stored.hScroll.position;
+    state.vScroll.position = stored.vScroll.position;
 }
 
 // The entry's page, palette, zoom and scroll position on the newly opened view.
@@ -128,6 +163,7 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     }
     view.SetSavedZoom(entry.m_savedZoom, CPoint(entry.m_savedScroll[0], entry.m_savedScroll[1]));
     if (navigator) navigator->LoadWorkGroupState(&view, entry.m_navigator);
+    ApplyPlayerState(view, entry.m_player);
     view.GetDocument().UpdateDocumentTitle();
 }
 
@@ -323,6 +359,13 @@ void CMainFrame::RegisterDocumentCommands() {
     m_commands.Add(
         ID_FILE_CLOSE_ALL, [this](int) { CloseAllWindows(CCloseAllDlg::kModeAll); }, withView);
     m_commands.Add(
+        ID_FILE_SAVE_ALL_CAPTURE,
+        [this](int) {
+            if (SaveAll()) SaveCaptureDocuments(m_captureFrame);
+        },
+        withView);
+    m_commands.Add(ID_FILE_CLOSE_ALL_CAPTURE, [this](int) { CloseAllWindows(CCloseAllDlg::kModeWithCapture); });
+    m_commands.Add(
         ID_FILE_CLOSE_OTHERS, [this](int) { CloseAllWindows(CCloseAllDlg::kModeOthers); },
         [this](CCmdUI& ui) { ui.Enable(m_template.GetFrameCount() >= 2); });
     // No scanner support on this platform.
@@ -381,6 +424,7 @@ bool CMainFrame::CloseAllWindows(int mode) {
     }
     for (CRuvo2Doc* document : documents) m_template.CloseDocument(*document);
     OnFramesChanged();
+    if (mode == CCloseAllDlg::kModeWithCapture) CloseCaptureDocuments(m_captureFrame);
     return true;
 }
 
@@ -477,6 +521,7 @@ void CMainFrame::OpenWorkGroupDialog() {
     ini.ExchangeBool(true, {}, "CloseAll", closeAll);
     // The closing ends before the group opens, so no member is closed after it came.
     if (closeAll && !CloseAllWindows(CCloseAllDlg::kModeAll)) return;
+    if (closeAll) CloseCaptureDocuments(m_captureFrame);
     OpenWorkGroup(dialog.GetPathName(), true);
 }
 

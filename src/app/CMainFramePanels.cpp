@@ -15,8 +15,11 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CSimpleImageFileLoader.h"
 #include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
+#include "app/VirtualKeys.h"
+#include "capture/CFrameSourceCapture.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -184,6 +187,16 @@ void CMainFrame::CreatePanels() {
     m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
                                                  std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
     m_player->SetCaptureFollower([this] { m_captureFrame->FollowPlayer(); });
+    CFrameSourceCapture::SetShowEditPage([this](CRuvo2View& view, int page) {
+        if (page >= 0 && page != view.GetData().GetCurrentPageIndex())
+            view.GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(page, &view), false);
+        if (m_views && m_views->GetActiveView() != &view) ActivateView(view);
+    });
+    static std::unique_ptr<CSimpleImageFileLoader> playerImages;
+    playerImages = std::make_unique<CSimpleImageFileLoader>(m_imageFormats, this);
+    m_player->SetImageLoader(playerImages.get());
+    m_player->SetPlayerKeys(
+        [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
     m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);

@@ -88,15 +88,65 @@ void CFrameSourceCapture::DrawFrame(uint8_t* canvas, CSize canvasSize, uint8_t* 
     }
 }
 
-void CFrameSourceCapture::ReflectToEditor(int /*previousFrame*/) {
-    const CCaptureFrame* frame = CurrentFrame();
+CFrameSourceCapture::ShowEditPage& ShowEditPageHook() {
+    static CFrameSourceCapture::ShowEditPage show;
+    return show;
+}
+
+void CFrameSourceCapture::SetShowEditPage(ShowEditPage show) { ShowEditPageHook() = std::move(show); }
+
+namespace {
+
+const CCapturePart* FirstUnturnedPart(const CCaptureFrame* frame) {
     const CCapturePart* part = frame && frame->GetPartCount() > 0 ? frame->GetPart(0) : nullptr;
-    if (!part || !part->m_view || part->m_invert != 0 || part->m_rotate != 0) return;
-    const CPage* page = part->GetSourcePage();
-    CImageEditor* engine = part->m_view->GetImageEditor();
-    if (!page || !engine || page != part->m_view->GetData().GetCurrentPage()) return;
-    const CRect& r = part->m_srcRect;
-    const CSize visible = engine->GetVisibleSize();
-    engine->ScrollTo(r.left - (r.left + visible.cx - r.right) / 2, r.top - (r.top + visible.cy - r.bottom) / 2, true,
-                     false);
+    return part && part->m_invert == 0 && part->m_rotate == 0 ? part : nullptr;
+}
+
+// The part's rectangle in frame coordinates.
+CRect PartRect(const CFrameCoordinateSystem& system, const CCaptureFrame& frame, const CCapturePart& part) {
+    CRect r = system.GetRect(part.m_dest, part.m_srcRect.Size());
+    r.OffsetRect(frame.GetDestPos());
+    return r;
+}
+
+}  // namespace
+
+void CFrameSourceCapture::ReflectToEditor(int previousFrame) {
+    CCaptureData* data = Data();
+    const CCapturePattern* pattern = Pattern();
+    const CCaptureFrame* frameB = CurrentFrame();
+    const CCapturePart* b = FirstUnturnedPart(frameB);
+    if (!data || !pattern || !b || !b->m_view || !b->GetSourcePage()) return;
+    CRuvo2View& view = *b->m_view;
+    const CImageEditor* editor = view.GetImageEditor();
+    if (!editor) return;
+    const CPoint scroll(editor->GetHScroll().position, editor->GetVScroll().position);
+    const CSize visible = editor->GetVisibleSize();
+    const CRect& sB = b->m_srcRect;
+    CPoint target(sB.left - (sB.left + visible.cx - sB.right) / 2, sB.top - (sB.top + visible.cy - sB.bottom) / 2);
+
+    const CCaptureFrame* frameA =
+        previousFrame >= 0 && previousFrame < pattern->GetFrameCount() ? pattern->GetFrame(previousFrame) : nullptr;
+    const CCapturePart* a = FirstUnturnedPart(frameA);
+    if (a && a->m_view == &view && a->GetSourcePage() && a->GetSourcePage() == view.GetData().GetCurrentPage()) {
+        // The pattern as the previous part showed it in the editor; while it
+        // is in sight the new part keeps it where it was on screen.
+        const CFrameCoordinateSystem& system = data->GetCoordinateSystem();
+        const CRect rA = PartRect(system, *frameA, *a), rB = PartRect(system, *frameB, *b);
+        const CRect& bounds = pattern->GetBounds();
+        CRect mapped = bounds;
+        mapped.OffsetRect(a->m_srcRect.left - rA.left, a->m_srcRect.top - rA.top);
+        const CRect shown(scroll.x, scroll.y, scroll.x + visible.cx, scroll.y + visible.cy);
+        CRect meet;
+        if (meet.IntersectRect(mapped, shown))
+            target = CPoint(sB.left - (rB.left - bounds.left) - (mapped.left - scroll.x),
+                            sB.top - (rB.top - bounds.top) - (mapped.top - scroll.y));
+    }
+    CRuvo2Data& document = view.GetData();
+    const int page = document.GetPages().IndexOf(b->GetSourcePage());
+    if (ShowEditPageHook())
+        ShowEditPageHook()(view, page);
+    else if (page != document.GetCurrentPageIndex())
+        return;
+    if (CImageEditor* engine = view.GetImageEditor()) engine->ScrollTo(target.x, target.y, true, false);
 }

@@ -3,9 +3,12 @@
 // frame window's current document, read anew at every call: no pattern
 // means no frames and an empty canvas. The canvas is the pattern's bounding
 // rectangle, so frame coordinate (0, 0) lies at (-left, -top) of it.
+#include <functional>
+
 #include "view/CFrameSource.h"
 
 class CCaptureData;
+class CRuvo2View;
 class CCaptureFrame;
 class CCapturePattern;
 
@@ -20,10 +23,17 @@ public:
     CPoint GetCanvasOrigin() const override;
     bool IsFrameUsed() const override;
     void DrawFrame(uint8_t* canvas, CSize canvasSize, uint8_t* mask) override;
-    // Scrolls the editor so that the source rectangle of the frame's first
-    // part comes to its middle, when that part is bound, unturned and on its
-    // view's edit page.
+    // Brings the editor of the frame's first part to it: when the previous
+    // frame's first part came from the same view's edit page and the pattern
+    // mapped through it is in sight, the new part takes its place on screen;
+    // otherwise the part's source rectangle comes to the middle.
     void ReflectToEditor(int previousFrame) override;
+
+    // What makes a page the view's edit page (an undoable step) and activates
+    // the view; the application installs it. Without it only a part on the
+    // edit page is followed.
+    using ShowEditPage = std::function<void(CRuvo2View& view, int pageIndex)>;
+    static void SetShowEditPage(ShowEditPage show);
 
 private:
     CCaptureData* Data() const;

@@ -93,7 +93,7 @@ void CFileGroupDisplayState::ReadChunks(CFileOperator& reader, uint32_t blockSiz
     });
 }
 
-CFileGroupData::CFileGroupData() { m_player.m_savedZoom = 1; }
+CFileGroupData::CFileGroupData() = default;
 
 void CFileGroupData::WriteChunks(CFileOperatorChunk& writer) const {
     writer.WriteChunkByte(kTagActive, m_active);
@@ -129,7 +129,7 @@ void CFileGroupData::WriteChunks(CFileOperatorChunk& writer) const {
     m_backColor.WriteChunks(writer);
     writer.EndChunk();
     writer.BeginChunk(kTagPlayer);
-    m_player.WriteChunks(writer);
+    WriteFrameSourceViewState(writer, m_player);
     writer.EndChunk();
 }
 
@@ -149,7 +149,7 @@ void CFileGroupData::ReadChunks(CFileOperator& reader, uint32_t blockSize) {
         case kTagOnionSkin: ReadValue(op, size, m_onionSkin); break;
         case kTagOnionMode: ReadValue(op, size, m_onionMode); break;
         case kTagOnionPath: op.ReadString(m_onionPath, size); break;
-        case kTagPlayer: m_player.ReadChunks(op, size); break;
+        case kTagPlayer: ReadFrameSourceViewState(op, size, m_player); break;
         case kTagOnionWrap: ReadValue(op, size, m_onionWrap); break;
         case kTagOnionSkipUnused: ReadValue(op, size, m_onionSkipUnused); break;
         case kTagCurrentPage: ReadValue(op, size, m_currentPage); break;

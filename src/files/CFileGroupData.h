@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CDrawBackColorInfo.h"
+#include "core/FrameSourceViewState.h"
 
 class CFileOperator;
 class CFileOperatorChunk;
@@ -66,5 +67,5 @@ public:
     uint16_t m_paletteScroll = 0;
     CDrawBackColorInfo m_drawColor;
     CDrawBackColorInfo m_backColor;
-    CFileGroupDisplayState m_player;  // the main frame sets the zoom from "InitZoomFixed"
+    FrameSourceViewState m_player;  // starts at the player's initial zoom
 };

@@ -1,6 +1,7 @@
 // The capture destination pane without its window: the canvas, the onion
 // frames and the composing of parts, the nudges, the settings file and the
-// take-in source marks of the editing views.
+// take-in source marks of the editing views, and the player's capture source
+// bringing the editor to a frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CCaptureSourceMarker.h"
+#include "capture/CFrameSourceCapture.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -332,6 +334,49 @@ TEST_F(SourceMarkTest, OnlyTheCurrentFramesPartsOnTheEditPageAreOutlinedInsideIt
     const CRect changed = marker.Update(v.Data(), v.Engine().GetCaptureOutline(), true);
     EXPECT_EQ(v.Engine().GetCaptureOutline().selector.GetPointCount(), 0u);
     EXPECT_TRUE(changed.PtInRect(CPoint(1, 1)) && changed.PtInRect(CPoint(2, 2)));
+}
+
+TEST_F(CaptureDestTest, ReflectingAFrameKeepsThePatternInPlaceOrCentresThePart) {
+    HarnessView& v = Open("big.png", 400, 400, 24);
+    ASSERT_TRUE(v.Data().InsertNewPage(1, 400, 400));
+    CCaptureFrame& a = AddFrame();
+    AddPart(a, v, CRect(50, 50, 60, 60), CPoint());
+    CCaptureFrame& b = AddFrame();
+    CCapturePart& partB = AddPart(b, v, CRect(100, 120, 110, 130), CPoint());
+    data.UpdateAllBounds();
+    CFrameSourceCapture source;
+    source.SetCurrentFrame(1);
+    CImageEditor& engine = *v.view.GetImageEditor();
+    const CSize visible = engine.GetVisibleSize();
+    const auto scroll = [&engine] { return CPoint(engine.GetHScroll().position, engine.GetVScroll().position); };
+
+    // The pattern seen through the previous part (at 50, 50) is in sight: the
+    // new part's source comes to the place it had on screen.
+    engine.ScrollTo(40, 45, true, false);
+    source.ReflectToEditor(0);
+    EXPECT_EQ(scroll(), CPoint(100 - (50 - 40), 120 - (50 - 45)));
+    // Out of sight: the part is centred.
+    engine.ScrollTo(200, 200, true, false);
+    source.ReflectToEditor(0);
+    const CPoint centred(100 - (100 + visible.cx - 110) / 2, 120 - (120 + visible.cy - 130) / 2);
+    EXPECT_EQ(scroll(), CPoint(std::max(0, centred.x), std::max(0, centred.y)));
+
+    // A part on another page: without the application's hook nothing moves;
+    // with it the page becomes the edit page and the part is followed.
+    partB.m_pageLink.Set(v.Data().GetPage(1)->GetNumber(), 1);
+    engine.ScrollTo(40, 45, true, false);
+    source.ReflectToEditor(0);
+    EXPECT_EQ(scroll(), CPoint(40, 45));
+    std::vector<int> pages;
+    CFrameSourceCapture::SetShowEditPage([&pages](CRuvo2View& view, int page) {
+        pages.push_back(page);
+        view.GetData().GetPages().SetCurrentIndex(page);
+    });
+    source.ReflectToEditor(0);
+    CFrameSourceCapture::SetShowEditPage({});
+    EXPECT_EQ(pages, std::vector<int>{1});
+    EXPECT_EQ(v.Data().GetCurrentPageIndex(), 1);
+    EXPECT_EQ(scroll(), CPoint(90, 115));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ CFileGroup TwoDocuments() {
         entry->m_pages[1].m_layerScroll = 12;
         entry->m_drawColor.m_index = 5;
         entry->m_backColor.m_color = RGBTRIPLE{1, 2, 3};
-        entry->m_player.m_zoom = 2;
+        entry->m_player.zoom = 2;
         group.m_entries.push_back(std::move(entry));
     }
     group.m_lists[CFileGroup::kCaptureList].m_paths = {"/a.cap", "/b.cap"};
@@ -102,8 +102,8 @@ TEST(GroupFile, TwoDocumentsAndListsRoundTrip) {
         EXPECT_EQ(b.m_pages[1].m_layerScroll, 12);
         EXPECT_EQ(b.m_drawColor.m_index, 5);
         EXPECT_FALSE(b.m_backColor.IsDifferent(a.m_backColor));
-        EXPECT_EQ(b.m_player.m_zoom, 2);
-        EXPECT_EQ(b.m_player.m_savedZoom, 1);
+        EXPECT_EQ(b.m_player.zoom, 2);
+        EXPECT_EQ(b.m_player.savedZoom, 1);
     }
     EXPECT_EQ(read.m_lists[0].m_paths, written.m_lists[0].m_paths);
     EXPECT_EQ(read.m_lists[0].m_active, 1);

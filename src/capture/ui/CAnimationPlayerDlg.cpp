@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "capture/PlayerCanvas.h"
 #include "capture/ui/CSuspendWatcher.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
@@ -17,6 +18,7 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/ui/CQtUiPoster.h"
+#include "engine/CSimpleImage.h"
 #include "engine/ZoomScrollBars.h"
 #include "files/SerializerFunctions.h"
 #include "platform/CCmdUI.h"
@@ -304,6 +306,7 @@ void CAnimationPlayerDlg::OnShowChanged(bool shown) {
 }
 
 void CAnimationPlayerDlg::keyPressEvent(QKeyEvent* event) {
+    if (m_playerKeys && m_playerKeys(*event)) return;
     // Enter toggles actual size like the menu item.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         OnCommand(ID_ACTUAL_SIZE);
@@ -428,6 +431,14 @@ bool CAnimationPlayerDlg::OnDisplayCommand(int id) {
     case ID_BACK_WHITE: image.SetBackgroundColor(0xFFFFFF); return true;
     case ID_BACK_BLACK: image.SetBackgroundColor(0); return true;
     case ID_BACK_OTHER: ChooseColor(true); return true;
+    case ID_BACK_IMAGE_ON:
+        // Turning on without a picture asks for one first; no picture, no change.
+        if (!image.GetBackgroundImageOn() && !image.HasBackgroundImage())
+            ChooseBackgroundImage();
+        else
+            image.SetBackgroundImageOn(!image.GetBackgroundImageOn());
+        return true;
+    case ID_BACK_IMAGE_CHOOSE: ChooseBackgroundImage(); return true;
     case ID_CENTER_LINE: image.SetCenterLine(!image.GetCenterLine()); return true;
     case ID_LINE_WHITE: image.SetCenterLineColor(0xFFFFFF); return true;
     case ID_LINE_BLACK: image.SetCenterLineColor(0); return true;
@@ -466,6 +477,19 @@ bool CAnimationPlayerDlg::OnCommand(int id) {
     return CFloatingWnd::OnCommand(id);
 }
 
+bool CAnimationPlayerDlg::ChooseBackgroundImage() {
+    CSimpleImage picture;
+    if (!m_imageLoader || !picture.ChooseAndLoad(*m_imageLoader)) return false;
+    const CSize size(picture.GetWidth(), picture.GetHeight());
+    if (int64_t(size.cx) * size.cy > kMaxPlayerCanvasPixels) return false;
+    std::vector<uint8_t> pixels(PlayerCanvasBytes(size));
+    uint8_t* out = pixels.data();
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x, out += 3) std::copy_n(picture.GetColor(x, y), 3, out);
+    m_image.SetBackgroundImage(std::move(pixels), size);
+    return true;
+}
+
 void CAnimationPlayerDlg::UpdateCommandUI(CCmdUI& ui) {
     const CAnimationPlayer& player = *m_player;
     const bool view = player.GetView() != nullptr;
@@ -501,6 +525,8 @@ void CAnimationPlayerDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_BACK_WHITE: return set(view, m_image.GetBackgroundColor() == 0xFFFFFF);
     case ID_BACK_BLACK: return set(view, m_image.GetBackgroundColor() == 0);
     case ID_CENTER_LINE: return set(view, m_image.GetCenterLine());
+    case ID_BACK_IMAGE_ON: return set(view, m_image.GetBackgroundImageOn());
+    case ID_BACK_IMAGE_CHOOSE: return set(view, false);
     case ID_LINE_WHITE: return set(view, m_image.GetCenterLineColor() == 0xFFFFFF);
     case ID_LINE_BLACK: return set(view, m_image.GetCenterLineColor() == 0);
     case ID_LINE_RED: return set(view, m_image.GetCenterLineColor() == 0x0000FF);

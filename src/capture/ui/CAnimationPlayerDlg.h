@@ -14,6 +14,7 @@
 #include "view/ViewPlayerCommands.h"
 
 class CGeneralImageWidget;
+class ISimpleImageLoader;
 class CQtUiPoster;
 class CSuspendWatcher;
 class CRuvo2Data;
@@ -57,6 +58,8 @@ public:
         ID_BACK_WHITE = 33699,
         ID_BACK_BLACK = 33700,
         ID_BACK_OTHER = 33701,
+        ID_BACK_IMAGE_ON = 33785,
+        ID_BACK_IMAGE_CHOOSE = 33784,
         ID_CENTER_LINE = 33689,
         ID_LINE_WHITE = 33703,
         ID_LINE_BLACK = 33716,
@@ -81,6 +84,11 @@ public:
     void SetDocumentOpener(std::function<void(const CRuvo2Data&)> opener) { m_opener = std::move(opener); }
     // The capture frame window's answer to the player's frame changes.
     void SetCaptureFollower(std::function<void()> follower) { m_follower = std::move(follower); }
+    // The main frame's transport keys, tried before the panel's own; true
+    // when the key ran one.
+    // Reads the background image; none leaves the background a colour.
+    void SetImageLoader(ISimpleImageLoader* loader) { m_imageLoader = loader; }
+    void SetPlayerKeys(std::function<bool(const QKeyEvent&)> keys) { m_playerKeys = std::move(keys); }
     // "InitZoomFixed", read before the main frame exists; kept a zoom level.
     static void LoadSaveInitZoomFixed(bool save);
 
@@ -132,6 +140,9 @@ private:
     void UpdateTitle();
     void ApplyKindImages();
     void ChooseColor(bool background);
+    // The picked picture replaces the held one and turns it on; false when
+    // nothing was picked or it could not be read.
+    bool ChooseBackgroundImage();
     void AskTileCounts();
     void AskSpeedRange();
     void FramesToPages();
@@ -151,4 +162,6 @@ private:
     bool m_showMainBar = true, m_showSubBar = true, m_showStatus = true, m_showTabs = true;
     std::function<void(const CRuvo2Data&)> m_opener;
     std::function<void()> m_follower;
+    std::function<bool(const QKeyEvent&)> m_playerKeys;
+    ISimpleImageLoader* m_imageLoader = nullptr;
 };

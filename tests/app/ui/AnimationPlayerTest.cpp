@@ -3,11 +3,13 @@
 // dialog, the capture-group kinds and the frames-to-pages command.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
 #include "AppFixture.h"
+#include "app/CSimpleImageFileLoader.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CSuspendWatcher.h"
 #include "controls/CAnyValueDlg.h"
@@ -135,6 +137,80 @@ TEST_F(AnimationPlayer, AllSequencesKindHasNoTab) {
     EXPECT_FALSE(player->GetSourceTabs()->isTabVisible(player->GetSourceTabs()->currentIndex()));
     EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("グループ(通し)"));
     EXPECT_EQ(player->GetStatusText(2), "0/0");
+}
+
+// The program's own reader with a file "picked" without the dialog.
+class PickingLoader : public CSimpleImageFileLoader {
+public:
+    using CSimpleImageFileLoader::CSimpleImageFileLoader;
+    bool ChooseImageFile(std::string& path) override {
+        if (pick.empty()) return false;
+        path = pick;
+        return true;
+    }
+    std::string pick;
+};
+
+TEST_F(AnimationPlayer, BackgroundImageIsReadAndTiledOverTheCanvas) {
+    Start();
+    app->OpenDocumentFile(ThreePages());
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    player->OnCommand(CAnimationPlayerDlg::ID_BACK_WHITE);
+    // A 3 x 1 true-colour picture.
+    const std::string picture = dir.File("back.png");
+    const uint8_t bgr[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QImage png(3, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 3; ++x) png.setPixel(x, 0, qRgb(bgr[x * 3 + 2], bgr[x * 3 + 1], bgr[x * 3]));
+    ASSERT_TRUE(png.save(QString::fromStdString(picture)));
+    PickingLoader loader(frame->GetImageSerializers(), frame);
+    player->SetImageLoader(&loader);
+    const auto checked = [player](int id) {
+        CDummyCmdUI ui{unsigned(id)};
+        player->UpdateCommandUI(ui);
+        return ui.m_checked;
+    };
+
+    // Nothing picked: the option stays off.
+    player->OnCommand(CAnimationPlayerDlg::ID_BACK_IMAGE_ON);
+    EXPECT_FALSE(checked(CAnimationPlayerDlg::ID_BACK_IMAGE_ON));
+    loader.pick = picture;
+    player->OnCommand(CAnimationPlayerDlg::ID_BACK_IMAGE_ON);
+    EXPECT_TRUE(checked(CAnimationPlayerDlg::ID_BACK_IMAGE_ON));
+    CAnimationPlayerImageWnd& image = player->GetImageWnd();
+    image.ClearCanvas();
+    const uint8_t* canvas = image.GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // 8 pixels wide: the picture repeats from the left edge.
+    for (int x : {0, 1, 2, 3, 7}) EXPECT_TRUE(std::equal(canvas + x * 3, canvas + x * 3 + 3, bgr + (x % 3) * 3)) << x;
+
+    // An unreadable pick keeps the picture; turning off brings the colour back.
+    loader.pick = dir.File("none.png");
+    player->OnCommand(CAnimationPlayerDlg::ID_BACK_IMAGE_CHOOSE);
+    EXPECT_TRUE(checked(CAnimationPlayerDlg::ID_BACK_IMAGE_ON));
+    player->OnCommand(CAnimationPlayerDlg::ID_BACK_IMAGE_ON);
+    EXPECT_FALSE(checked(CAnimationPlayerDlg::ID_BACK_IMAGE_ON));
+    image.ClearCanvas();
+    EXPECT_EQ(image.GetCanvas()[3], 255);
+    // Turning on again uses the held picture without asking.
+    loader.pick.clear();
+    player->OnCommand(CAnimationPlayerDlg::ID_BACK_IMAGE_ON);
+    EXPECT_TRUE(checked(CAnimationPlayerDlg::ID_BACK_IMAGE_ON));
+}
+
+TEST_F(AnimationPlayer, TransportKeysTypedInThePanelReachTheFrame) {
+    Start();
+    app->OpenDocumentFile(ThreePages());
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    frame->GetAccelerator().AddBinding(IViewPlayerCommands::ID_PLAY, 0x7C, 0);  // F13, bound to nothing else
+    QTest::keyClick(player, Qt::Key_F13);
+    EXPECT_TRUE(player->GetPlayer().IsPlayingForward());
+    player->GetPlayer().Stop(false);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // group thumbnail and the manual.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +18,13 @@
 #include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/DocumentSetFunctions.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrameDocuments.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CCheckListBox2.h"
+#include "core/CClipboard.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -24,6 +32,7 @@
 #include "engine/COnionskin.h"
 #include "files/CFileGroup.h"
 #include "files/ui/CImageSaveFileDlg.h"
+#include "platform/StandardClipboardFormats.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
@@ -136,6 +145,68 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+TEST_F(WorkGroupRoad, ThePlayerStateOfEachViewComesBack) {
+    const std::string a = Document("a.ruv");
+    Start();
+    CRuvo2Doc* document = Open(a);
+    ASSERT_NE(document, nullptr);
+    FrameSourceViewState& state = ViewOf(*document).GetFrameSourceViewState();
+    state.zoom = 4;
+    state.savedZoom = 2;
+    state.savedPosition = CPoint(7, 9);
+    state.hScroll.position = 11;
+    state.vScroll.position = 13;
+    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+
+    // A stored zoom that is no zoom level falls back to the initial one.
+    CFileGroup group;
+    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
+    ASSERT_EQ(group.m_entries.size(), 1u);
+    EXPECT_EQ(group.m_entries[0]->m_player.zoom, 4);
+    const std::string damaged = dir.File("damaged.grp");
+    group.m_entries[0]->m_player.zoom = 12345;
+    ASSERT_TRUE(group.Write(damaged));
+
+    ASSERT_TRUE(frame->OpenWorkGroup(GroupPath(), false));
+    const FrameSourceViewState& back = ViewOf(*Template().FindDocument(a)).GetFrameSourceViewState();
+    EXPECT_EQ(back.zoom, 4);
+    EXPECT_EQ(back.savedZoom, 2);
+    EXPECT_EQ(back.savedPosition, CPoint(7, 9));
+    EXPECT_EQ(back.hScroll.position, 11);
+    EXPECT_EQ(back.vScroll.position, 13);
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    ASSERT_TRUE(frame->OpenWorkGroup(damaged, false));
+    EXPECT_EQ(ViewOf(*Template().FindDocument(a)).GetFrameSourceViewState().zoom, FrameSourceInitialZoom());
+}
+
+TEST_F(WorkGroupRoad, TheSameFileTwiceOpensOnceUnlessOpenSameFileIsOn) {
+    const std::string a = Document("a.ruv");
+    Start();
+    ASSERT_NE(Open(a), nullptr);
+    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
+    CFileGroup group;
+    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
+    ASSERT_EQ(group.m_entries.size(), 1u);
+    group.m_entries.push_back(std::make_unique<CFileGroupData>());
+    group.m_entries.back()->m_path = a;
+    ASSERT_TRUE(group.Write(GroupPath()));
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+
+    for (const bool sameFile : {false, true}) {
+        const bool kept = CRuvo2Doc::GetOpenSameFile();
+        CRuvo2Doc::SetOpenSameFile(sameFile);
+        ASSERT_TRUE(frame->OpenWorkGroup(GroupPath(), false));
+        CRuvo2Doc::SetOpenSameFile(kept);
+        EXPECT_EQ(Template().GetFrameCount(), sameFile ? 2 : 1) << sameFile;
+        OnCloseAll(QStringLiteral("すべて破棄"));
+        ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    }
+}
+
 TEST_F(WorkGroupRoad, MissingMembersAreListedAndABrokenGroupLeavesTheHistory) {
     const std::string kept = Document("kept.ruv"), gone = Document("gone.ruv", 3);
     Start();
@@ -219,6 +290,67 @@ TEST_F(WorkGroupRoad, CloseOthersNeverListsTheActiveImageAndAnUntickedOneClosesU
     EXPECT_NE(reread.GetPage(0)->GetLayer(0)->GetPixels()[0], 9) << "unticked: not saved";
 }
 
+TEST_F(WorkGroupRoad, TheSelectedImageIsPreviewedScaled) {
+    Start();
+    CRuvo2Data red;
+    ASSERT_TRUE(red.Create(40, 20, 24, 0, 0, true));
+    uint8_t* pixels = red.GetPage(0)->GetLayer(0)->GetPixels();
+    for (int i = 0; i < 40 * 20; ++i) pixels[i * 3 + 2] = 255;  // blue, green, red
+    CRuvo2Doc* document = app->OpenDocumentFromData(red, {});
+    ASSERT_NE(document, nullptr);
+    document->SetModifiedStep(true, 1);
+    OnCloseAll(QStringLiteral("キャンセル"), [](CCloseAllDlg& dialog) {
+        EXPECT_FALSE(dialog.GetPreview()->isVisible());
+        dialog.GetList()->setCurrentRow(0);
+        ASSERT_TRUE(dialog.GetPreview()->isVisible());
+        const QImage shown = dialog.GetPreview()->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        // A 2:1 image fits the square preview's width; the rest stays white.
+        const QPoint centre(shown.width() / 2, shown.height() / 2);
+        EXPECT_EQ(QColor(shown.pixel(centre)), QColor(255, 0, 0));
+        EXPECT_EQ(QColor(shown.pixel(centre.x(), 1)), QColor(Qt::white));
+    });
+    EXPECT_FALSE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    EXPECT_EQ(Template().GetDocuments().size(), 1u);
+}
+
+TEST_F(WorkGroupRoad, CloseAllWithCaptureDataListsModifiedCaptureDocuments) {
+    Start();
+    CCaptureFrameDlg* captureFrame = CCaptureFrameDlg::GetInstance();
+    CCaptureGroupFrameDlg* groupFrame = CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(captureFrame && groupFrame);
+    captureFrame->GetDocuments().NewDocument();
+    captureFrame->GetDocuments().GetDocument(1).AddChange(1);
+    groupFrame->GetDocuments().SetMode(true);
+    groupFrame->GetDocuments().GetCurrentDocument().AddChange(1);
+    CRuvo2Doc* image = Open(Document("a.ruv"));
+    ASSERT_NE(image, nullptr);
+    image->SetModifiedStep(true, 1);
+
+    // Modes 0 and 2 list images only.
+    OnCloseAll(QStringLiteral("キャンセル"), [](CCloseAllDlg& dialog) { EXPECT_EQ(dialog.GetList()->count(), 1); });
+    EXPECT_FALSE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+
+    OnCloseAll(QStringLiteral("すべて破棄"), [captureFrame](CCloseAllDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("全て閉じる（キャプチャ系データ含む）"));
+        ASSERT_EQ(dialog.GetList()->count(), 3);
+        EXPECT_EQ(dialog.GetList()->item(1)->text().toStdString(), "Ruvo2.anm");
+        dialog.GetList()->setCurrentRow(0);
+        EXPECT_TRUE(dialog.GetPreview()->isVisible());
+        // A capture row hides the preview and shows its document in its window.
+        captureFrame->ShowDocument(0);
+        dialog.GetList()->setCurrentRow(1);
+        EXPECT_FALSE(dialog.GetPreview()->isVisible());
+        EXPECT_EQ(captureFrame->GetDocuments().GetCurrentIndex(), 1);
+    });
+    ASSERT_TRUE(frame->SendCommand(34014));
+    EXPECT_TRUE(Template().GetDocuments().empty());
+    EXPECT_EQ(captureFrame->GetDocuments().GetCount(), 1);
+    EXPECT_FALSE(captureFrame->GetDocuments().GetDocument(0).IsModified());
+    EXPECT_FALSE(groupFrame->GetDocuments().GetCurrentDocument().IsModified());
+    EXPECT_TRUE(host.boxes.empty());
+}
+
 TEST_F(WorkGroupRoad, CancellingAnUntitledImagesNameClosesNothing) {
     const std::string a = Document("a.ruv");
     Start();
@@ -275,6 +407,33 @@ TEST(PasteIntoNewWindow, A565BitmapGivesTrueColourWithReplicatedLowBits) {
     ASSERT_EQ(layer->GetPixelBytes(), 12u);
     const uint8_t expected[12] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 132, 130, 132};  // blue, green, red
     EXPECT_TRUE(std::equal(expected, expected + 12, layer->GetPixels()));
+}
+
+TEST_F(WorkGroupRoad, A555ClipboardBitmapPastesAsANewTrueColourImage) {
+    Start();
+    // A packed 2 x 1 bitmap of 16 bits without masks: 5:5:5.
+    std::vector<uint8_t> packed(40 + 4, 0);
+    const int32_t header[3] = {40, 2, 1};
+    std::memcpy(packed.data(), header, sizeof(header));
+    packed[12] = 1;
+    packed[14] = 16;
+    const uint16_t pixels[2] = {0x7C00, 0x03E0};
+    std::memcpy(packed.data() + 40, pixels, 4);
+    {
+        CClipboard clipboard;
+        ASSERT_TRUE(clipboard.Open());
+        clipboard.Empty();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, packed.size());
+        std::memcpy(GlobalLock(block), packed.data(), packed.size());
+        GlobalUnlock(block);
+        ASSERT_NE(clipboard.SetData(ClipboardFormatDib(), block), nullptr);
+    }
+    ASSERT_TRUE(frame->SendCommand(33218));
+    ASSERT_EQ(Template().GetDocuments().size(), 1u);
+    const CLayer* layer = Template().GetDocuments().front()->GetData().GetPage(0)->GetLayer(0);
+    ASSERT_EQ(layer->GetPixelBytes(), 6u);
+    const uint8_t expected[6] = {0, 0, 255, 0, 255, 0};  // blue, green, red
+    EXPECT_TRUE(std::equal(expected, expected + 6, layer->GetPixels()));
 }
 
 TEST(PasteIntoNewWindow, CopiedLayersBecomeLayers) {

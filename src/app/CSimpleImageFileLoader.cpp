@@ -1,0 +1,50 @@
+#include "app/CSimpleImageFileLoader.h"
+
+#include <algorithm>
+
+#include "core/CRuvo2Data.h"
+#include "core/CSerializerImage.h"
+#include "core/CSerializerList.h"
+#include "engine/CDibSection.h"
+#include "files/SerializerFunctions.h"
+#include "files/ui/CRuvo2FileDialog.h"
+#include "platform/Host.h"
+
+bool CSimpleImageFileLoader::LoadImageFile(const std::string& path, CSimpleImage& image) {
+    auto* format = dynamic_cast<CSerializerImage*>(m_formats.FindByPath(path, CSerializer::kCapsRead));
+    if (!format) {
+        AfxMessageBox(std::string("この形式には対応していません。\n\n") + path, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    CRuvo2Data data;
+    if (!format->ReadAll(path, data, [](std::unique_ptr<CRuvo2Data>, const std::string&) {})) {
+        format->ShowError(path);
+        return false;
+    }
+    CDibSection dib;
+    if (!DrawDataToDib(dib, data)) return false;
+    const int width = dib.GetWidth(), height = dib.GetHeight();
+    const size_t rowBytes = size_t(width) * (dib.GetBits() == 8 ? 1 : 3);
+    std::vector<uint8_t> pixels(rowBytes * size_t(height));
+    for (int y = 0; y < height; ++y) std::copy_n(dib.GetRow(y), rowBytes, pixels.begin() + ptrdiff_t(rowBytes * y));
+    if (dib.GetBits() != 8) return image.SetTrueColor(width, height, std::move(pixels));
+    RGBQUAD table[256] = {};
+    dib.GetColorTable(0, 256, table);
+    std::vector<uint8_t> palette(256 * 3, 0);
+    for (size_t i = 0; i < 256; ++i) {
+        palette[i * 3] = table[i].rgbBlue;
+        palette[i * 3 + 1] = table[i].rgbGreen;
+        palette[i * 3 + 2] = table[i].rgbRed;
+    }
+    return image.SetIndexed(width, height, std::move(pixels), palette.data(), 256);
+}
+
+bool CSimpleImageFileLoader::ChooseImageFile(std::string& path) {
+    CRuvo2FileDialog dialog(m_parent);
+    dialog.SetOpenMode(true);
+    dialog.SetFormats(&m_formats);
+    dialog.SetInitialFile(path);
+    if (dialog.DoModal() != IDOK) return false;
+    path = dialog.GetPathName();
+    return true;
+}
