@@ -42,11 +42,3 @@ private:
     QVBoxLayout* m_column;
     QFormLayout* m_form = nullptr;
 };
-
-// A page whose settings are not built yet: it shows nothing and applies
-// nothing.
-class CConfigSheetEmpty : public CConfigSheet {
-    Q_OBJECT
-public:
-    using CConfigSheet::CConfigSheet;
-};

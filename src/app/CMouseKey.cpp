@@ -203,3 +203,10 @@ void CMouseKey::DeleteKeyFile() const {
     std::error_code error;
     std::filesystem::remove(m_path, error);
 }
+
+std::string MouseKeyAttributeText(int action) {
+    if (action < 0 || action >= kMouseKeyActionCount) return {};
+    std::string text = kActions[action].contexts;
+    for (char& c : text) c = c == 'o' ? '+' : '-';
+    return text + (kActions[action].kind == 1 ? " M" : " S");
+}

@@ -1,9 +1,14 @@
 #include "app/ConfigPageFactory.h"
 
 #include "app/CConfigSheet.h"
+#include "app/CConfigSheetAccelerator.h"
+#include "app/CConfigSheetAssociation.h"
+#include "app/CConfigSheetBackup.h"
 #include "app/CConfigSheetDesign.h"
 #include "app/CConfigSheetEdit.h"
 #include "app/CConfigSheetGeneral.h"
+#include "app/CConfigSheetGrid.h"
+#include "app/CConfigSheetPalette.h"
 #include "app/CConfigSheetPopupMenu.h"
 #include "app/CConfigSheetWindow.h"
 
@@ -38,28 +43,28 @@ std::unique_ptr<CConfigSheet> Make(QWidget* parent) {
 
 using Maker = std::unique_ptr<CConfigSheet> (*)(QWidget*);
 
-// Indexed by page number; pages not built yet show an empty page.
+// Indexed by page number.
 constexpr std::array<Maker, kConfigPageCount + 1> kMakers{
     nullptr,
-    Make<CConfigSheetGeneral>,     // 1
-    Make<CConfigSheetWindow>,      // 2
-    Make<CConfigSheetEdit>,        // 3
-    Make<CConfigSheetEditMouse>,   // 4
-    Make<CConfigSheetEmpty>,       // 5  palette
-    Make<CConfigSheetEmpty>,       // 6  grid
-    Make<CConfigSheetDesign>,      // 7
-    Make<CConfigSheetEmpty>,       // 8  backup
-    Make<CConfigSheetEmpty>,       // 9  tone
-    Make<CConfigSheetEmpty>,       // 10 association
-    Make<CConfigSheetEmpty>,       // 11 Susie plug-ins
-    Make<CConfigSheetEmpty>,       // 12 shortcut keys
-    Make<CConfigSheetEmpty>,       // 13 mouse keys
-    Make<CConfigSheetPopupMenu>,   // 14
-    Make<CConfigSheetEmpty>,       // 15 position
-    Make<CConfigSheetEmpty>,       // 16 animation player
-    Make<CConfigSheetWindow2>,     // 17
-    Make<CConfigSheetEditMouse2>,  // 18
-    Make<CConfigSheetEdit2>,       // 19
+    Make<CConfigSheetGeneral>,          // 1
+    Make<CConfigSheetWindow>,           // 2
+    Make<CConfigSheetEdit>,             // 3
+    Make<CConfigSheetEditMouse>,        // 4
+    Make<CConfigSheetPalette>,          // 5
+    Make<CConfigSheetGrid>,             // 6
+    Make<CConfigSheetDesign>,           // 7
+    Make<CConfigSheetBackup>,           // 8
+    Make<CConfigSheetTone>,             // 9
+    Make<CConfigSheetAssociation>,      // 10
+    Make<CConfigSheetSusiePlugin>,      // 11
+    Make<CConfigSheetAccelerator>,      // 12
+    Make<CConfigSheetMouseKey>,         // 13
+    Make<CConfigSheetPopupMenu>,        // 14
+    Make<CConfigSheetPosition>,         // 15
+    Make<CConfigSheetAnimationPlayer>,  // 16
+    Make<CConfigSheetWindow2>,          // 17
+    Make<CConfigSheetEditMouse2>,       // 18
+    Make<CConfigSheetEdit2>,            // 19
 };
 
 }  // namespace

@@ -40,6 +40,7 @@ public:
     void PresentScreen(const CDibSection& screen, const CRect& clientRect, bool validate) override;
     void SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override;
+    bool HasTimer(unsigned id) const { return m_timers.count(id) != 0; }
     void SetCapture() override { m_captured = true; }
     void ReleaseCapture() override { m_captured = false; }
     MouseCapture GetMouseCapture() override;

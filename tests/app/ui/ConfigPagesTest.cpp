@@ -1,0 +1,242 @@
+// The settings dialog's palette, position, player, tone and grid pages: what
+// each stores in the live values and the settings files, driven through the
+// real page controls.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/CConfigDlg.h"
+#include "app/CConfigSheetGrid.h"
+#include "app/CConfigSheetPalette.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
+#include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
+#include "core/DpiInfo.h"
+#include "core/FrameSourceViewState.h"
+#include "core/ResourceFunctions.h"
+#include "engine/EngineSettings.h"
+#include "palette/CIndexColorWnd.h"
+#include "view/CImageTone.h"
+#include "view/CPositionWndInfo.h"
+#include "view/ZoomFunctions.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+template <typename T>
+T* Control(CConfigDlg& dialog, int page, int id) {
+    dialog.SelectPage(page);
+    return dialog.GetPage(page)->findChild<T*>(QString::number(id));
+}
+
+void TypeNumber(CEditInt* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+class ConfigPagesTest : public AppFrameTest {};
+
+TEST_F(ConfigPagesTest, PaletteCellSizeIsClampedToTheScaledLimits) {
+    for (const auto& [dpi, width, height] : {std::tuple{96, 14, 11}, std::tuple{144, 21, 16}}) {
+        const PaletteCellLimits limits = PaletteCellLimits::ForDpi(dpi);
+        EXPECT_EQ(limits.defaultWidth, width);
+        EXPECT_EQ(limits.defaultHeight, height);
+        EXPECT_EQ(limits.ClampWidth(1000), 3 * width);
+        EXPECT_EQ(limits.ClampHeight(1000), 3 * height);
+        EXPECT_EQ(limits.ClampWidth(1), width);
+    }
+
+    Start();
+    GetIndexColorCellMetrics().cellWidth = 20;
+    {
+        CConfigDlg dialog(5, frame);
+        EXPECT_EQ(Control<QLabel>(dialog, 5, 1477)->text(), "（デフォルト 14 × 11）");
+        auto* width = Control<CEditInt>(dialog, 5, 1470);
+        TypeNumber(width, "10");
+        EXPECT_EQ(width->m_value, 10);
+        dialog.accept();
+    }
+    EXPECT_EQ(GetIndexColorCellMetrics().cellWidth, 14);
+    EXPECT_EQ(CIniFile("FloatWnd\\Palette\\Palette.ini").GetInt("General", "CellWidth", -1), 14);
+
+    GetDpiInfo().screenDpi = 144;
+    CConfigDlg dialog(5, frame);
+    GetDpiInfo().screenDpi = 96;
+    EXPECT_EQ(Control<QLabel>(dialog, 5, 1477)->text(), "（デフォルト 21 × 16）");
+    EXPECT_EQ(Control<CEditInt>(dialog, 5, 1472)->GetMaximum(), 48);
+}
+
+TEST_F(ConfigPagesTest, UnchangedApplyWritesTheAlwaysKeysOfPalettePositionAndPlayer) {
+    Start();
+    for (const char* file : {"PaletteEditor.ini", "FloatWnd\\Palette\\Palette.ini", "FloatWnd\\Position.ini",
+                             "FloatWnd\\AnimationPlayer.ini"})
+        CIniFile(file).RemoveFile();
+    {
+        CConfigDlg dialog(5, frame);
+        for (int page : {15, 16}) dialog.SelectPage(page);
+        dialog.accept();
+    }
+    EXPECT_EQ(CIniFile("PaletteEditor.ini").GetString("General", "RGBModePal", "absent"), "");
+    EXPECT_EQ(CIniFile("FloatWnd\\Palette\\Palette.ini").GetString("General", "ClrBarDragRuvo1", "absent"), "0");
+    EXPECT_EQ(CIniFile("PaletteEditor.ini").GetString("General", "UseBackColorOnDelete", "absent"), "absent");
+    EXPECT_EQ(CIniFile("FloatWnd\\Palette\\Palette.ini").GetString("General", "CellWidth", "absent"), "absent");
+    EXPECT_EQ(CIniFile("FloatWnd\\Position.ini").GetInt("General", "InitZoomFixed", 99), 1);
+    EXPECT_EQ(CIniFile("FloatWnd\\AnimationPlayer.ini").GetInt("General", "InitZoomFixed", 99), 1);
+
+    CConfigDlg dialog(15, frame);
+    auto* position = Control<QComboBox>(dialog, 15, 1328);
+    position->setCurrentIndex(position->findData(-2));
+    auto* player = Control<QComboBox>(dialog, 16, 1328);
+    EXPECT_EQ(player->itemData(0).toInt(), GetMinZoomLevel());
+    player->setCurrentIndex(player->findData(4));
+    Control<QCheckBox>(dialog, 5, 1382)->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(CPositionWndInfo::InitZoomFixed(), -2);
+    EXPECT_EQ(CIniFile("FloatWnd\\Position.ini").GetInt("General", "InitZoomFixed", 99), -2);
+    EXPECT_EQ(FrameSourceInitialZoom(), 4);
+    EXPECT_EQ(CIniFile("FloatWnd\\AnimationPlayer.ini").GetInt("General", "InitZoomFixed", 99), 4);
+    EXPECT_EQ(CIniFile("PaletteEditor.ini").GetInt("General", "UseBackColorOnDelete", -1), 1);
+}
+
+TEST_F(ConfigPagesTest, ToneStartIsStoredNegatedAndACaseOnlyPathChangeReloads) {
+    Start();
+    const std::string lower = dir.File("tone.png"), upper = dir.File("TONE.png");
+    ASSERT_TRUE(SaveResourceToFile(395, "PNG", lower));
+    // The tool-bar image has another size, so loading it reports itself.
+    ASSERT_TRUE(SaveResourceToFile(396, "PNG", upper));
+    CImageTone::WriteToneImagePath(lower);
+    const size_t boxes = host.boxes.size();
+    {
+        CConfigDlg dialog(9, frame);
+        EXPECT_EQ(Control<QLineEdit>(dialog, 9, 1134)->text().toStdString(), lower);
+        TypeNumber(Control<CEditInt>(dialog, 9, 1217), "3");
+        TypeNumber(Control<CEditInt>(dialog, 9, 1218), "5");
+        dialog.accept();
+    }
+    EXPECT_EQ(GetImageTone().GetOffset(), CPoint(-3, -5));
+    EXPECT_EQ(CIniFile("Tone.ini").GetString("General", "Offset"), "-3,-5");
+    EXPECT_EQ(host.boxes.size(), boxes);
+
+    CConfigDlg dialog(9, frame);
+    EXPECT_EQ(Control<CEditInt>(dialog, 9, 1217)->m_value, 3);
+    Control<QLineEdit>(dialog, 9, 1134)->setText(QString::fromStdString(upper));
+    dialog.accept();
+    EXPECT_EQ(CImageTone::ReadToneImagePath(), upper);
+    ASSERT_GT(host.boxes.size(), boxes);
+    EXPECT_NE(host.boxes[boxes].text.find(upper), std::string::npos);
+}
+
+TEST_F(ConfigPagesTest, ToneImageEditCopiesTheBuiltInImageAfterTheQuestion) {
+    Start();
+    const std::string target = CIniFile::GetSettingsFolder() + "Tone.png";
+    CConfigDlg dialog(9, frame);
+    auto* path = Control<QLineEdit>(dialog, 9, 1134);
+    host.Answer(IDNO);
+    Control<QPushButton>(dialog, 9, 1084)->click();
+    EXPECT_FALSE(std::filesystem::exists(target));
+    host.Answer(IDYES);
+    Control<QPushButton>(dialog, 9, 1084)->click();
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(path->text().toStdString(), target);
+    Control<QPushButton>(dialog, 9, 1348)->click();
+    EXPECT_TRUE(path->text().isEmpty());
+}
+
+TEST_F(ConfigPagesTest, ClearingTheMediumGridDisablesItsControlsAndStoresOnlyItsVisibility) {
+    Start();
+    EngineSettings& engine = GetEngineSettings();
+    engine.grids[1].Visible = true;
+    const CGridInfo before = engine.grids[1];
+    CIniFile("Config\\Grid.ini").RemoveFile();
+    CConfigDlg dialog(6, frame);
+    auto* use = Control<QCheckBox>(dialog, 6, 1249);
+    ASSERT_TRUE(use->isChecked());
+    EXPECT_TRUE(Control<QWidget>(dialog, 6, 1251)->isEnabled());
+    QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
+    EXPECT_TRUE(use->isEnabled());
+    for (int id : {1250, 1060, 1251, 1253, 1257, 1259, 1260, 1264})
+        EXPECT_FALSE(Control<QWidget>(dialog, 6, id)->isEnabled()) << id;
+    EXPECT_TRUE(Control<QWidget>(dialog, 6, 1267)->isEnabled() == engine.grids[2].Visible);
+    dialog.accept();
+
+    EXPECT_FALSE(engine.grids[1].Visible);
+    const CIniFile ini("Config\\Grid.ini");
+    EXPECT_EQ(ini.GetInt("Medium", "Visible", -1), 0);
+    EXPECT_EQ(ini.GetInt("Medium", "CXInt", -1), before.CXInt);
+    EXPECT_EQ(ini.GetInt("Medium", "Style", -1), before.Line.GetStyle());
+    for (const char* other : {"Small", "Large", "Quarter"}) EXPECT_EQ(ini.GetString(other, "Visible", "-"), "-");
+}
+
+TEST_F(ConfigPagesTest, GridPanelRulesLimitsAndSpacingEvents) {
+    EXPECT_STREQ(GetGridKindName(1), "Medium");
+    EXPECT_STREQ(GetGridKindName(3), "Quarter");
+    EXPECT_EQ(GetGridKindName(4), nullptr);
+    EXPECT_EQ(GetGridKindName(-1), nullptr);
+
+    Start();
+    EngineSettings& engine = GetEngineSettings();
+    for (CGridInfo& grid : engine.grids) grid.Visible = true;
+    engine.grids[1].Line.SetColors({1, 2, 3}, {4, 5, 6}, 1);
+    const CGridInfo live = engine.grids[1];
+    CIniFile("Config\\Grid.ini").RemoveFile();
+
+    CConfigDlg dialog(6, frame);
+    auto* page = static_cast<CConfigSheetGrid*>(dialog.GetPage(6));
+    for (const auto& [id, lowest] : {std::pair{1248, 2}, std::pair{1264, GetMinZoomLevel()},
+                                     std::pair{1279, GetMinZoomLevel()}, std::pair{1290, 1}})
+        EXPECT_EQ(Control<QComboBox>(dialog, 6, id)->itemData(0).toInt(), lowest) << id;
+
+    auto* style = Control<QComboBox>(dialog, 6, 1257);
+    EXPECT_FALSE(Control<QWidget>(dialog, 6, 1261)->isHidden());
+    style->setCurrentIndex(0);
+    EXPECT_TRUE(Control<QWidget>(dialog, 6, 1261)->isHidden());
+    EXPECT_TRUE(Control<QWidget>(dialog, 6, 1262)->isHidden());
+    EXPECT_EQ(page->GetParts()->GetGridInfo(1).Line.GetColor1(), live.Line.GetColor1());
+    style->setCurrentIndex(3);
+    EXPECT_FALSE(Control<QWidget>(dialog, 6, 1261)->isHidden());
+
+    // Without a listener the typed spacing stays in the panel.
+    auto* spacing = Control<CEditInt>(dialog, 6, 1267);
+    const int largeSpacing = engine.grids[2].CXInt;
+    ASSERT_NE(largeSpacing, 40);
+    TypeNumber(spacing, "40");
+    EXPECT_EQ(spacing->m_value, 40);
+    EXPECT_EQ(engine.grids[2].CXInt, largeSpacing);
+    EXPECT_FALSE(std::filesystem::exists(CIniFile("Config\\Grid.ini").GetPath()));
+
+    struct Recorder : CConfigSheetGridPartsEvent {
+        std::vector<int> kinds;
+        void OnGridSpacingChanged(CConfigSheetGridParts&, int kind) override { kinds.push_back(kind); }
+    } recorder;
+    page->GetParts()->SetListener(&recorder);
+    TypeNumber(Control<CEditInt>(dialog, 6, 1284), "9");
+    EXPECT_EQ(recorder.kinds, std::vector<int>{3});
+    EXPECT_EQ(page->GetParts()->GetGridInfo(3).CYInt, 9);
+    page->GetParts()->SetListener(nullptr);
+
+    page->GetParts()->EnableGrids(false);
+    EXPECT_FALSE(Control<QWidget>(dialog, 6, 1246)->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(dialog, 6, 1282)->isEnabled());
+    page->GetParts()->EnableGrids(true);
+    EXPECT_TRUE(Control<QWidget>(dialog, 6, 1282)->isEnabled());
+
+    // Enter in a spacing field closes the dialog with OK.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(spacing, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(engine.grids[2].CXInt, 40);
+    EXPECT_EQ(engine.grids[1].Line.GetColor1(), live.Line.GetColor1());
+    EXPECT_EQ(engine.grids[1].Line.GetStyle(), 3);
+}
+
+}  // namespace
