@@ -24,6 +24,7 @@
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
+#include "palette/ui/CPalettePropertyDlg.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -598,6 +599,7 @@ bool CPaletteDlg::OnCommand(int id) {
             return true;
         }
     if (m_panel.RunPanelCommand(id)) return true;
+    if (RunPaletteDialogCommand(m_panel, id, this)) return true;
     if (IsPaletteColorCommand(id)) {
         InstallColorEffectDialogs();
         if (m_view) m_panel.RunCommand(CreatePaletteColorCommand(id, m_view), true);
@@ -712,6 +714,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(on ? 1 : 0);
     };
     if (m_panel.UpdatePanelCommand(ui)) return;
+    if (UpdatePaletteDialogCommand(m_panel, ui)) return;
     if (IsPaletteColorCommand(id)) {
         const CRuvo2Palette* palette = attached ? m_view->GetData().GetCurrentPalette() : nullptr;
         const bool selected = palette && palette->GetColorSelection() && palette->GetColorSelection()->HasFlags();
