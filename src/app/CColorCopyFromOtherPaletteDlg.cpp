@@ -13,6 +13,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CSerializerImage.h"
 #include "core/CSerializerList.h"
+#include "core/PathFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "palette/CIndexColorWnd.h"
 #include "palette/CPaletteIndexColorWnd.h"
@@ -20,7 +21,6 @@
 #include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "platform/Host.h"
-#include "core/PathFunctions.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -42,13 +42,13 @@ protected:
 
 }  // namespace
 
-CColorCopyFromOtherPaletteDlg::CColorCopyFromOtherPaletteDlg(IUndoRedoView& view,
-                                                             const CSerializerList* imageFormats,
+CColorCopyFromOtherPaletteDlg::CColorCopyFromOtherPaletteDlg(IUndoRedoView& view, const CSerializerList* imageFormats,
                                                              const CSerializerList* paletteFormats, QWidget* parent)
     : QDialog(parent), m_view(view), m_imageFormats(imageFormats), m_paletteFormats(paletteFormats) {
     setWindowTitle(U("他のパレットから色のコピー"));
     m_run.Init(*view.GetData().GetCurrentPalette());
-    const bool headers = CPaletteIndexColorWnd::GetPaletteGrid() && CPaletteIndexColorWnd::GetPaletteGrid()->HasHeaders();
+    const bool headers =
+        CPaletteIndexColorWnd::GetPaletteGrid() && CPaletteIndexColorWnd::GetPaletteGrid()->HasHeaders();
     m_sourceGrid.SetHeaders(headers);
     m_destGrid.SetHeaders(headers);
 
@@ -161,10 +161,11 @@ void CColorCopyFromOtherPaletteDlg::Browse() {
 }
 
 bool CColorCopyFromOtherPaletteDlg::LoadFile(const std::string& path) {
-    auto* image =
-        m_imageFormats ? dynamic_cast<CSerializerImage*>(m_imageFormats->FindByPath(path, CSerializer::kCapsRead))
-                       : nullptr;
-    CSerializer* paletteFormat = m_paletteFormats ? m_paletteFormats->FindByPath(path, CSerializer::kCapsRead) : nullptr;
+    auto* image = m_imageFormats
+                      ? dynamic_cast<CSerializerImage*>(m_imageFormats->FindByPath(path, CSerializer::kCapsRead))
+                      : nullptr;
+    CSerializer* paletteFormat =
+        m_paletteFormats ? m_paletteFormats->FindByPath(path, CSerializer::kCapsRead) : nullptr;
     auto* reader = dynamic_cast<IPaletteFileReader*>(paletteFormat);
     if (!image && !reader) {
         AfxMessageBox("この形式には対応していません。\n\n" + path, MB_OK | MB_ICONERROR);

@@ -77,4 +77,3 @@ private:
 // What the property dialogs edit of a palette: name, grouped flag, delay and
 // the frame bytes.
 void CopyPaletteProperties(CRuvo2Palette& to, const CRuvo2Palette& from);
-

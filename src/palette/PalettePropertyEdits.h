@@ -47,8 +47,8 @@ public:
     // name: the edit's text; groupState: the box as it is now; delayRaw:
     // none when the delay edit is blank. A given delay also becomes the one
     // new frames start with.
-    std::unique_ptr<CUndoRedoPaletteProperty> BuildCommand(IUndoRedoView* view, const std::string& name,
-                                                           int groupState, const int32_t* delayRaw) const;
+    std::unique_ptr<CUndoRedoPaletteProperty> BuildCommand(IUndoRedoView* view, const std::string& name, int groupState,
+                                                           const int32_t* delayRaw) const;
 
 private:
     const CRuvo2Data& m_data;

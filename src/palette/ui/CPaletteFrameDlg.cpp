@@ -34,8 +34,7 @@ CPaletteFrameDlg::CPaletteFrameDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, 
     m_list->SetCanDraw([this] { return IsOnScreen(); });
     m_list->SetContextMenu([this] { TrackContextMenu(ID_CONTEXT_MENU); });
     // Posted, so the list's double click is over before the dialog opens.
-    m_list->SetPropertyCommand(
-        [this] { QTimer::singleShot(0, this, [this] { OnCommand(ID_PROPERTIES); }); });
+    m_list->SetPropertyCommand([this] { QTimer::singleShot(0, this, [this] { OnCommand(ID_PROPERTIES); }); });
     m_list->Create(this);
     resize(220, 300);
     DetachView();

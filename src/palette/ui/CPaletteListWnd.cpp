@@ -105,8 +105,7 @@ void CPaletteListWnd::DrawCell(QPainter& dc, int item, int column, const QRect& 
         }
         const std::string text = m_rules.GetCellText(item, column);
         if (!text.empty())
-            DrawCellText(dc, QString::fromStdString(text), rect, edit,
-                         column == PaletteListColumn::kDelay ? 2 : 0);
+            DrawCellText(dc, QString::fromStdString(text), rect, edit, column == PaletteListColumn::kDelay ? 2 : 0);
     }
     if (state == 5) {
         dc.setPen(QPen(edit ? SysColor(COLOR_HIGHLIGHT) : SysColor(COLOR_WINDOW), 1, Qt::DotLine));

@@ -238,8 +238,8 @@ void CPalettePropertyMultiDlg::OnUnitChanged() {
 void CPalettePropertyMultiDlg::accept() {
     const int32_t delay = m_working.GetDelayRaw();
     const int state = static_cast<C3StateCheck*>(m_group)->GetCheck();
-    auto command = m_edits->BuildCommand(&m_view, m_name->text().toStdString(), state,
-                                         m_delay->IsBlank() ? nullptr : &delay);
+    auto command =
+        m_edits->BuildCommand(&m_view, m_name->text().toStdString(), state, m_delay->IsBlank() ? nullptr : &delay);
     m_view.GetUndoRedoList().Execute(std::move(command), false);
     Finish();
 }

@@ -98,8 +98,7 @@ TEST_F(ColorCopyFromOtherPalette, HoveringWithoutAClickOrCancellingAddsNoStep) {
     });
     ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
     OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
-        QTest::mouseClick(dialog.GetDestWidget(), Qt::LeftButton, Qt::NoModifier,
-                          CellCentre(dialog.GetDestGrid(), 3));
+        QTest::mouseClick(dialog.GetDestWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(dialog.GetDestGrid(), 3));
         dialog.reject();
     });
     ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
