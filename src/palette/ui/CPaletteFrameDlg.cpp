@@ -102,9 +102,7 @@ bool CPaletteFrameDlg::OnCommand(int id) {
         UpdateToolBars(-1, false);
         return true;
     case ID_THUMBNAIL_AUTO: m_list->SetThumbnailAutoUpdate(!m_list->GetThumbnailAutoUpdate()); return true;
-    case ID_THUMBNAIL_UPDATE:
-        if (m_view) m_list->Redraw(false, PaletteListColumn::kColor, false);
-        return true;
+    case ID_THUMBNAIL_UPDATE: m_list->RefreshThumbnails(); return true;
     case ID_CHANGE_ROW_HEIGHT:
         m_list->EditItemHeight();
         UpdateToolBars(-1, false);

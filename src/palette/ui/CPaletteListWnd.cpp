@@ -52,12 +52,14 @@ void CPaletteListWnd::UpdateList(bool redraw) {
     if (!redraw) PopRedraw();
 }
 
-void CPaletteListWnd::UpdateThumbnails(int scope) {
-    if (!CanDraw() || !m_thumbnailAutoUpdate || !m_rules.GetView()) return;
-    if (scope == 2)
-        Redraw(false, PaletteListColumn::kColor, false);
-    else
-        DrawItemRow(m_rules.GetEditIndex(), true, false, PaletteListColumn::kColor);
+void CPaletteListWnd::RefreshThumbnails() {
+    m_swatches.clear();
+    if (m_rules.GetView()) Redraw(false, PaletteListColumn::kColor, false);
+}
+
+void CPaletteListWnd::ForgetDocument(const CRuvo2Data* data) {
+    m_scrolls.erase(data);
+    std::erase_if(m_swatches, [data](const auto& entry) { return entry.first.first == data; });
 }
 
 void CPaletteListWnd::ExchangeSettings(bool save) {
@@ -123,18 +125,21 @@ void CPaletteListWnd::DrawSwatch(QPainter& dc, int item, const QRect& rect, cons
     const QRect inner = rect.adjusted(2, 2, -2, -2);
     dc.fillRect(inner, SysColor(COLOR_WINDOW));
     const CRuvo2Palette* palette = m_rules.Palette(item);
+    if (!palette || inner.isEmpty()) return;
+    QImage& image = m_swatches[{m_rules.GetData(), palette->GetNumber()}];
     CDibSection8Bit dib;
-    if (!palette || inner.isEmpty() || !BuildCellDib(dib)) return;
-    QImage image(16, 16, QImage::Format_Indexed8);
-    QList<QRgb> table(256, qRgb(0, 0, 0));
-    const int count = std::min(palette->GetColorCount(), m_rules.GetData()->GetColorCount());
-    for (int i = 0; i < count && i < 256; ++i) {
-        const uint8_t* c = palette->GetColor(i);
-        table[i] = qRgb(c[2], c[1], c[0]);
+    if ((image.isNull() || m_thumbnailAutoUpdate) && BuildCellDib(dib)) {
+        image = QImage(16, 16, QImage::Format_Indexed8);
+        QList<QRgb> table(256, qRgb(0, 0, 0));
+        const int count = std::min(palette->GetColorCount(), m_rules.GetData()->GetColorCount());
+        for (int i = 0; i < count && i < 256; ++i) {
+            const uint8_t* c = palette->GetColor(i);
+            table[i] = qRgb(c[2], c[1], c[0]);
+        }
+        image.setColorTable(table);
+        for (int y = 0; y < 16; ++y) std::copy(dib.GetRow(y), dib.GetRow(y) + 16, image.scanLine(y));
     }
-    image.setColorTable(table);
-    for (int y = 0; y < 16; ++y) std::copy(dib.GetRow(y), dib.GetRow(y) + 16, image.scanLine(y));
-    dc.drawImage(inner, image);
+    if (!image.isNull()) dc.drawImage(inner, image);
 }
 
 // ---- Input ----

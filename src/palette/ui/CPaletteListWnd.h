@@ -2,8 +2,11 @@
 // The list of the palette-frame panel: the list base drawing what
 // CPaletteListRules says (swatch, name, group mark, delay). Each document
 // keeps its own scroll position.
+#include <QImage>
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "controls/CCustomListWnd.h"
 
@@ -20,12 +23,12 @@ public:
     void SetPropertyCommand(std::function<void()> run) { m_properties = std::move(run); }
     // Takes the palettes again; with redraw draws every row.
     void UpdateList(bool redraw);
-    // Scope 2: every swatch; otherwise the edit palette's.
-    void UpdateThumbnails(int scope);
     bool GetThumbnailAutoUpdate() const { return m_thumbnailAutoUpdate; }
     void SetThumbnailAutoUpdate(bool on) { m_thumbnailAutoUpdate = on; }
+    // Every swatch drawn again from its palette (also while auto update is off).
+    void RefreshThumbnails();
     void ExchangeSettings(bool save);
-    void ForgetDocument(const CRuvo2Data* data) { m_scrolls.erase(data); }
+    void ForgetDocument(const CRuvo2Data* data);
 
     const CBaseDataPtrArray* GetItemArray() const override;
     bool HasGroups() const override;
@@ -55,4 +58,6 @@ private:
     std::function<void()> m_properties;
     bool m_thumbnailAutoUpdate = true;
     std::unordered_map<const CRuvo2Data*, CScrollState> m_scrolls;
+    // While auto update is off the swatches stay as last drawn (by document and palette number).
+    std::map<std::pair<const CRuvo2Data*, int>, QImage> m_swatches;
 };
