@@ -155,7 +155,8 @@ void CColorCopyFromOtherPaletteDlg::Browse() {
     const CIniFile ini("Dialog\\File\\CopyPaletteOpen.ini");
     CRuvo2FileDialog dialog(this);
     dialog.SetOpenMode(true);
-    dialog.SetFormats(m_imageFormats);
+    // The image and palette registries are two lists; the dialog takes one, so it lists every file.
+    dialog.SetFormats(nullptr);
     if (!RunFromStoredFolder(dialog, ini)) return;
     LoadFile(dialog.GetPathName());
 }

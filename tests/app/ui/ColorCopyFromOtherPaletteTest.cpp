@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <fstream>
 
 #include "AppFixture.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
@@ -118,6 +119,29 @@ TEST_F(ColorCopyFromOtherPalette, AnUnknownFileIsRefusedAndKeepsTheSource) {
     ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes.front().text.find("この形式には対応していません。"), std::string::npos);
+}
+
+TEST_F(ColorCopyFromOtherPalette, APaletteFileBecomesTheSourceOfTheCopy) {
+    Open();
+    const std::string path = dir.File("three.csv");
+    {
+        std::ofstream file(path);
+        file << "250,0,0\r\n0,250,0\r\n0,0,250\r\n";
+    }
+    OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
+        // The dialog must end whatever is found, so nothing here returns early.
+        EXPECT_TRUE(dialog.LoadFile(path));
+        const CRuvo2Palette& source = dialog.GetRun().GetPalette(CColorCopyFromOtherPaletteRun::kSource);
+        EXPECT_EQ(source.GetColorCount(), 3);
+        if (source.GetColorCount() > 1) EXPECT_EQ(source.GetColor(1)[1], 250) << "blue, green, red";
+        EXPECT_EQ(dialog.GetSourceGrid().GetColorCount(), 3);
+        QTest::mouseClick(dialog.GetDestWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(dialog.GetDestGrid(), 2));
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
+    EXPECT_EQ(Palette().GetColor(2)[2], 250) << "entry 0 of the file landed on entry 2";
+    EXPECT_EQ(Palette().GetColor(2)[0], 0);
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 }  // namespace
