@@ -9,6 +9,7 @@
 #include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
 #include "app/CColorSelectMenu.h"
+#include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
@@ -42,6 +43,7 @@
 #include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteFrameDlg.h"
 #include "platform/CCmdUI.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -64,6 +66,7 @@ private:
 CReplaceTextDialogRequest g_replaceTextRequest;
 CItemColorChooserDlg g_itemColorChooser;
 CCaptureFileDialogs g_captureFileDialogs;
+CColorCopyFromOtherPaletteRunner g_colorCopyFromOther;
 
 }  // namespace
 
@@ -170,6 +173,7 @@ void CMainFrame::CreatePanels() {
     new CPageDestDlg(this);
     ConnectLayerToolBarCombos();
     CreatePalettePanel();
+    new CPaletteFrameDlg(this);
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     g_captureFileDialogs.SetParent(m_captureFrame);
@@ -200,6 +204,7 @@ void CMainFrame::CreatePanels() {
     m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
+    SetColorCopyFromOtherPaletteDialog(&g_colorCopyFromOther);
     // What a window reads when it is created: each panel's own settings.
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
 }
@@ -313,6 +318,7 @@ void CMainFrame::DestroyPanels() {
     CLayerDlg::SetModeComboSync(nullptr);
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
     if (GetItemColorChooser() == &g_itemColorChooser) SetItemColorChooser(nullptr);
+    SetColorCopyFromOtherPaletteDialog(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
 }
 
@@ -388,6 +394,14 @@ void CMainFrame::RegisterFloatingPanelCommands() {
             for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SetShown(!m_panelsHidden);
         },
         [this](CCmdUI& ui) { ui.SetCheck(m_panelsHidden ? 1 : 0); });
+    m_commands.Add(
+        CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME,
+        [](int) {
+            if (CPaletteFrameDlg* frame = CPaletteFrameDlg::GetInstance()) frame->ShowFloatingWindow(false, true);
+        },
+        [](CCmdUI& ui) {
+            if (CPaletteFrameDlg* frame = CPaletteFrameDlg::GetInstance()) frame->UpdateViewCommand(ui);
+        });
     for (int id : {33068, 33069, 33070, 34027, 34028, 34029, 34030, 34031})
         m_commands.Add(
             id,

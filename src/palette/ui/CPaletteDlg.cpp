@@ -27,6 +27,7 @@
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "palette/ui/ColorUsageCommands.h"
+#include "palette/ui/CPalettePropertyDlg.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -644,6 +645,7 @@ bool CPaletteDlg::OnCommand(int id) {
     if (RunMoreCommand(id)) return true;
     if (m_panel.RunPanelCommand(id)) return true;
     if (RunColorUsageCommand(id, m_view, this)) return true;
+    if (RunPaletteDialogCommand(m_panel, id, this)) return true;
     if (IsPaletteColorCommand(id)) {
         InstallColorEffectDialogs();
         InstallColorSearchTargetDialog();
@@ -768,6 +770,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     if (UpdateMoreCommand(ui)) return;
     if (m_panel.UpdatePanelCommand(ui)) return;
     if (UpdateColorUsageCommand(ui, m_view)) return;
+    if (UpdatePaletteDialogCommand(m_panel, ui)) return;
     if (IsPaletteColorCommand(id)) {
         ui.Enable(attached && IsPaletteColorCommandEnabled(id, m_view->GetData()) &&
                   !PaletteColorCommandLacksClipboard(id));

@@ -1,0 +1,182 @@
+// The palette-frame panel as the running program makes it: shown from the
+// View menu beside a real view, its list driven with the mouse and keys, and
+// the document read back; the palette property dialogs it opens.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CommandState.h"
+#include "core/DelayUnit.h"
+#include "palette/CPaletteListRules.h"
+#include "palette/ui/CPaletteFrameDlg.h"
+#include "palette/ui/CPaletteListWnd.h"
+#include "palette/ui/CPalettePropertyDlg.h"
+#include "undo/CUndoRedoList.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kAddPalette = 33289;
+
+class PaletteFramePanel : public AppFrameTest {
+protected:
+    // A document with the panel shown and palettes named A, B, C ... up to count.
+    void Open(int count) {
+        Start({Document("sample.ruv")});
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        panel = CPaletteFrameDlg::GetInstance();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(frame->SendCommand(CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        panel->resize(300, 400);
+        QApplication::processEvents();
+        while (Data().GetPaletteCount() < count) ASSERT_TRUE(frame->SendCommand(kAddPalette));
+        for (int i = 0; i < count; ++i) Data().GetPalette(i)->SetName(std::string(1, char('A' + i)));
+        panel->GetList().UpdateList(true);
+        host.boxes.clear();
+    }
+    CRuvo2Data& Data() { return window->GetView().GetData(); }
+    CUndoRedoList& Undo() { return window->GetView().GetUndoRedoList(); }
+    std::string Names() {
+        std::string names;
+        for (int i = 0; i < Data().GetPaletteCount(); ++i) names += Data().GetPalette(i)->GetName();
+        return names;
+    }
+    QPoint CellCentre(int item, int column) {
+        CRect r;
+        EXPECT_TRUE(panel->GetList().GetCellRect(r, item, column)) << item << " " << column;
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void Click(int item, int column, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QTest::mouseClick(&panel->GetList(), Qt::LeftButton, keys, CellCentre(item, column));
+    }
+    CDummyCmdUI State(int id) {
+        CDummyCmdUI ui(id);
+        panel->UpdateCommandUI(ui);
+        return ui;
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CPaletteFrameDlg* panel = nullptr;
+};
+
+TEST_F(PaletteFramePanel, SelectAllNeedsTwoPalettesAndIsCheckedWhenAllAreSelected) {
+    Open(1);
+    EXPECT_EQ(panel->GetList().GetRowCount(), 1);
+    EXPECT_FALSE(State(CPaletteListRules::kSelectAll).m_enabled);
+    while (Data().GetPaletteCount() < 3) ASSERT_TRUE(frame->SendCommand(kAddPalette));
+    EXPECT_EQ(panel->GetList().GetRowCount(), 3) << "the list follows the palette commands";
+    EXPECT_TRUE(State(CPaletteListRules::kSelectAll).m_enabled);
+    EXPECT_FALSE(State(CPaletteListRules::kSelectAll).m_checked);
+    EXPECT_FALSE(State(CPaletteListRules::kSelectCancel).m_enabled);
+    ASSERT_TRUE(panel->OnCommand(CPaletteListRules::kSelectAll));
+    EXPECT_EQ(Data().GetPalettes().GetSelectedCount(), 3);
+    EXPECT_TRUE(State(CPaletteListRules::kSelectAll).m_checked);
+    EXPECT_TRUE(State(CPaletteListRules::kSelectCancel).m_enabled);
+    ASSERT_TRUE(panel->OnCommand(CPaletteListRules::kSelectAll));
+    EXPECT_EQ(Data().GetPalettes().GetSelectedCount(), 1) << "select all on a full selection cancels it";
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(PaletteFramePanel, ClicksChangeTheEditPaletteAndModifiersSelect) {
+    Open(3);
+    Click(2, PaletteListColumn::kName);
+    EXPECT_EQ(Data().GetCurrentPaletteIndex(), 2);
+    Click(0, PaletteListColumn::kName, Qt::ControlModifier);
+    EXPECT_TRUE(Data().GetPalette(0)->IsSelected());
+    EXPECT_EQ(Data().GetCurrentPaletteIndex(), 2);
+    const int steps = Undo().GetUndoCount();
+    Click(1, PaletteListColumn::kGroup);
+    EXPECT_TRUE(Data().GetPalette(1)->IsGrouped());
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+}
+
+TEST_F(PaletteFramePanel, ADelayAboveTheMaximumStoresTheMaximumAndTheSameValueRecordsNothing) {
+    Open(2);
+    CPaletteListWnd& list = panel->GetList();
+    list.setFocus();
+    Click(0, PaletteListColumn::kDelay);
+    ASSERT_EQ(list.m_currentColumn, PaletteListColumn::kDelay);
+    QTest::keyClicks(&list, "9");
+    ASSERT_NE(list.PopupEdit(), nullptr);
+    QTest::keyClicks(list.PopupEdit()->Edit(), "99999999");
+    QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
+    const int unit = Data().GetDelayUnit();
+    EXPECT_EQ(Data().GetPalette(0)->GetFrame().GetDelay(unit), GetMaxDelay(unit));
+    EXPECT_EQ(panel->GetRules().GetCellText(0, PaletteListColumn::kDelay), std::to_string(GetMaxDelay(unit)));
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "パレットフレーム ディレイ変更");
+    const int steps = Undo().GetUndoCount();
+    int same = GetMaxDelay(unit);
+    panel->GetRules().WriteDelay(0, same);
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+}
+
+TEST_F(PaletteFramePanel, DraggingTheEditPaletteTwoRowsDownIsOneMove) {
+    Open(4);
+    Click(0, PaletteListColumn::kName);
+    ASSERT_EQ(Names(), "ABCD");
+    const int steps = Undo().GetUndoCount();
+    CPaletteListWnd& list = panel->GetList();
+    QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(0, PaletteListColumn::kName));
+    QTest::mouseMove(&list, CellCentre(1, PaletteListColumn::kName));
+    QTest::mouseMove(&list, CellCentre(2, PaletteListColumn::kName));
+    QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(2, PaletteListColumn::kName));
+    EXPECT_EQ(Names(), "BCAD");
+    ASSERT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "パレットの移動");
+    EXPECT_EQ(panel->GetRules().GetCellText(2, PaletteListColumn::kName), "A");
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Names(), "ABCD");
+}
+
+TEST_F(PaletteFramePanel, ADoubleClickOnASwatchOpensThePropertyDialogWhoseOkRenames) {
+    Open(2);
+    Click(1, PaletteListColumn::kName);
+    bool opened = false;
+    OnModal<CPalettePropertySingleDlg>([&](CPalettePropertySingleDlg& dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.GetShownIndex(), 1);
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("B"));
+        dialog.GetNameEdit()->setText(QStringLiteral("renamed"));
+        QTest::mouseClick(dialog.GetPrevButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.GetShownIndex(), 0);
+        EXPECT_FALSE(dialog.GetGroupCheck()->isEnabled()) << "the first palette has none before it";
+        dialog.accept();
+    });
+    QTest::mouseDClick(&panel->GetList(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, PaletteListColumn::kColor));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(Data().GetPalette(1)->GetName(), "renamed");
+    EXPECT_EQ(Undo().GetUndoCommand()->GetName(), "パレットのプロパティ変更");
+    EXPECT_EQ(panel->GetRules().GetCellText(1, PaletteListColumn::kName), "renamed");
+}
+
+TEST_F(PaletteFramePanel, TheMultiDialogOpensForSeveralPalettesAndKeepsMixedNames) {
+    Open(3);
+    Data().GetPalette(2)->SetName("A");
+    Click(0, PaletteListColumn::kName);
+    Click(1, PaletteListColumn::kName, Qt::ControlModifier);
+    Click(2, PaletteListColumn::kName, Qt::ControlModifier);
+    const int steps = Undo().GetUndoCount();
+    bool opened = false;
+    OnModal<CPalettePropertyMultiDlg>([&](CPalettePropertyMultiDlg& dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QString());
+        dialog.accept();
+    });
+    ASSERT_TRUE(panel->OnCommand(CPaletteFrameDlg::ID_PROPERTIES));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Names(), "ABA");
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+}
+
+}  // namespace
