@@ -259,7 +259,7 @@ void CImageTipPaletteDlg::LayoutChildren() {
                        button.height());
     m_cancel->setGeometry(cancel);
     m_ok->setGeometry(cancel.translated(-button.width() - kButtonGap, 0));
-    const QSize grid = m_grid->sizeHint();
+    const QSize grid = m_grid->size();
     m_grid->setGeometry(width() - grid.width(), top, grid.width(), grid.height());
     const int cell = GetIndexColorCellMetrics().cellWidth;
     const int numbersLeft = m_grid->x() - cell;
