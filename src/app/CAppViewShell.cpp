@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "app/AppSimpleImageLoader.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
@@ -29,7 +28,8 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
       m_selectionInfo(&frame),
       m_canvasSize(&frame),
       m_textDialog(&frame),
-      m_displayDialogs(&frame) {
+      m_displayDialogs(&frame),
+      m_imageLoader(frame.GetImageSerializers(), &frame) {
     editor.waitCursor = this;
     editor.statusBar = this;
     services.historyWindows = this;
@@ -56,8 +56,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
     editor.captureOutlines = &GetCaptureSourceMarker();
-    static AppSimpleImageLoader imageLoader;
-    editor.imageLoader = &imageLoader;
+    editor.imageLoader = &m_imageLoader;
     SetViewDisplayDialogs(&m_displayDialogs);
 }
 

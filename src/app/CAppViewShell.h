@@ -7,6 +7,7 @@
 // other services name are not part of the frame yet; the views go without
 // them.
 #include "app/CSelectionFileDialogs.h"
+#include "app/CSimpleImageFileLoader.h"
 #include "app/CViewDisplayDialogs.h"
 #include "core/ChangeNotifications.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
@@ -62,5 +63,7 @@ private:
     CQtTextMaskRenderer m_textRenderer;
     CSelectTextDialogAsker m_textDialog;
     CViewDisplayDialogs m_displayDialogs;
+    // Pictures for the onion skin and the colour-to-image substitution.
+    CSimpleImageFileLoader m_imageLoader;
     CChangeSubscription m_subscription{this};
 };

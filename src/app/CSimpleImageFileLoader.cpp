@@ -1,5 +1,6 @@
 #include "app/CSimpleImageFileLoader.h"
 
+#include <QApplication>
 #include <algorithm>
 
 #include "core/CRuvo2Data.h"
@@ -40,7 +41,9 @@ bool CSimpleImageFileLoader::LoadImageFile(const std::string& path, CSimpleImage
 }
 
 bool CSimpleImageFileLoader::ChooseImageFile(std::string& path) {
-    CRuvo2FileDialog dialog(m_parent);
+    // Over the dialog that asked for the picture, when one is open.
+    QWidget* active = QApplication::activeWindow();
+    CRuvo2FileDialog dialog(active ? active : m_parent);
     dialog.SetOpenMode(true);
     dialog.SetFormats(&m_formats);
     dialog.SetInitialFile(path);

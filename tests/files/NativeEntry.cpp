@@ -205,3 +205,26 @@ TEST_F(NativeEntry, NativeFilesGoToTheNativeReaderAndWriter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows whose byte count is not a multiple of four, at both depths.
+TEST_F(NativeEntry, OddSizedImagesRoundTrip) {
+    for (const auto& [w, h, depth] : {std::tuple{1, 1, 24}, {3, 1, 24}, {5, 3, 24}, {3, 1, 8}, {7, 2, 8}}) {
+        CRuvo2Data source;
+        ASSERT_TRUE(source.Create(w, h, depth, 256, 0, true));
+        CLayer& layer = *source.GetCurrentPage()->GetEditLayer();
+        for (size_t i = 0; i < layer.GetPixelBytes(); ++i) layer.GetPixels()[i] = uint8_t(i * 7 + 1);
+        const std::vector<uint8_t> pixels(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+        const std::string path = m_dir.File("odd.ruv");
+        ASSERT_TRUE(m_entry.Write(path, source)) << m_entry.GetErrorText();
+        CRuvo2Data data;
+        ASSERT_TRUE(m_entry.Read(path, data, false))
+            << w << "x" << h << " at " << depth << ": " << m_entry.GetErrorText();
+        const CLayer& read = *data.GetCurrentPage()->GetEditLayer();
+        EXPECT_EQ(std::vector<uint8_t>(read.GetPixels(), read.GetPixels() + read.GetPixelBytes()), pixels)
+            << w << "x" << h << " at " << depth;
+    }
+}
+
+}  // namespace

@@ -107,6 +107,9 @@ bool CPaletteFrameDlg::OnCommand(int id) {
         m_list->EditItemHeight();
         UpdateToolBars(-1, false);
         return true;
+    case ID_EXPORT_GIF:  // the view's palette animation export
+        if (m_view) m_view->OnCommand(id);
+        return true;
     default: break;
     }
     if (m_rules.RunListCommand(id)) return true;
