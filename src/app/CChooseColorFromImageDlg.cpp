@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
@@ -19,6 +21,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/IResourceProvider.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
@@ -27,6 +30,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CGeneralImageWidget.h"
+#include "view/ui/ZoomAccelerator.h"
 
 namespace {
 
@@ -113,11 +117,20 @@ void CChooseColorFromImageDlg::InitDialog() {
     connect(m_pages, &QComboBox::activated, this, [this] { OnPageChanged(); });
     connect(m_layers, &QComboBox::activated, this, [this] { OnLayerChanged(); });
 
+    SetIconFromResource();
     RestoreSize();
     LayoutControls();
     m_image.PopRenderHold();
     m_image.Rebuild();
     m_infoUpdates = 0;
+    qApp->installEventFilter(this);
+}
+
+void CChooseColorFromImageDlg::SetIconFromResource() {
+    const IResourceProvider* resources = ResourceProvider();
+    const auto bytes = resources ? resources->GetResource(kIconId, "ICON") : std::nullopt;
+    QPixmap icon;
+    if (bytes && icon.loadFromData(bytes->data(), uint(bytes->size()))) setWindowIcon(QIcon(icon));
 }
 
 void CChooseColorFromImageDlg::RestoreSize() {
@@ -220,14 +233,14 @@ void CChooseColorFromImageDlg::showEvent(QShowEvent* event) {
         m_image.Rebuild();
 }
 
-void CChooseColorFromImageDlg::keyPressEvent(QKeyEvent* event) {
-    if (m_callback && m_continuous && !m_continuous->isChecked()) m_image.OnSetCursor();
-    QDialog::keyPressEvent(event);
-}
-
-void CChooseColorFromImageDlg::keyReleaseEvent(QKeyEvent* event) {
-    if (m_callback && m_continuous && !m_continuous->isChecked()) m_image.OnSetCursor();
-    QDialog::keyReleaseEvent(event);
+bool CChooseColorFromImageDlg::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!key || !m_continuous || !widget || (widget != this && !isAncestorOf(widget)))
+        return QDialog::eventFilter(watched, event);
+    if (m_callback && !m_continuous->isChecked()) m_image.OnSetCursor();
+    return HandleZoomAccelerator(m_image, static_cast<const QKeyEvent&>(*event)) ||
+           QDialog::eventFilter(watched, event);
 }
 
 void CChooseColorFromImageDlg::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,7 @@ public:
         ID_TOOL_SPOIT = 33428,
         kContinuous = 1359,
         kInfoText = 1150,
+        kIconId = 129,
         kToolRoupe = 0,
         kToolPalm = 1,
         kToolSpoit = 2
@@ -70,12 +71,13 @@ protected:
     void done(int result) override;
     // The first showing opens the pane where the view is scrolled to.
     void showEvent(QShowEvent* event) override;
-    // Shift shows the continuous-mode cursor at once.
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    // Keys anywhere in the dialog: Shift shows the continuous-mode cursor at
+    // once, and the frame's zoom keys zoom the pane.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InitDialog();
+    void SetIconFromResource();
     void RestoreSize();
     void SaveSize();
     void OnViewChanged();

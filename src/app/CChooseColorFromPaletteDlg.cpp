@@ -4,16 +4,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 
 #include "app/CViewComboBox.h"
 #include "app/PickedColorText.h"
 #include "controls/CColorWnd.h"
+#include "controls/CCommandImageList.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSelectionFrameList.h"
+#include "core/DpiInfo.h"
 #include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "view/CRuvo2View.h"
@@ -51,7 +52,8 @@ void CChooseColorFromPaletteDlg::InitDialog() {
     m_views->setObjectName(QString::number(CViewComboBox::kControlId));
     m_views->SyncItemCount();
     if (CRuvo2ViewManager* manager = GetViewManager()) m_views->SelectView(manager->GetActiveView());
-    m_views->view()->setMinimumWidth(180);
+    m_views->setMinimumHeight(GetComboItemHeight());
+    m_views->view()->setMinimumWidth(ScaleByDpi(180));
     m_viewLabel->setBuddy(m_views);
     m_paletteLabel = new QLabel("パレット(&P) :", this);
     m_paletteLabel->setObjectName(QString::number(kPaletteLabel));
@@ -63,7 +65,7 @@ void CChooseColorFromPaletteDlg::InitDialog() {
 
     m_gridWidget = new CIndexColorWidget(m_grid, this);
     m_gridWidget->setMouseTracking(true);
-    m_gridWidget->installEventFilter(this);
+    qApp->installEventFilter(this);
     m_swatch = new CColorWnd(this);
     m_channels = new QLabel(this);
     m_channels->setObjectName(QString::number(kChannels));
@@ -169,21 +171,16 @@ void CChooseColorFromPaletteDlg::LayoutControls() {
 
 bool CChooseColorFromPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_gridWidget && event->type() == QEvent::Enter) ShowGridCursor();
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key && m_callback && m_continuous && !m_continuous->isChecked() && widget &&
+        (widget == this || isAncestorOf(widget)))
+        ShowGridCursor();
     return QDialog::eventFilter(watched, event);
 }
 
 void CChooseColorFromPaletteDlg::ShowGridCursor() {
     m_gridWidget->setCursor(IsContinuous() ? Qt::CrossCursor : Qt::ArrowCursor);
-}
-
-void CChooseColorFromPaletteDlg::keyPressEvent(QKeyEvent* event) {
-    if (m_callback && m_continuous && !m_continuous->isChecked()) ShowGridCursor();
-    QDialog::keyPressEvent(event);
-}
-
-void CChooseColorFromPaletteDlg::keyReleaseEvent(QKeyEvent* event) {
-    if (m_callback && m_continuous && !m_continuous->isChecked()) ShowGridCursor();
-    QDialog::keyReleaseEvent(event);
 }
 
 // ---- The palette tool ----

@@ -52,10 +52,8 @@ public:
     QLabel* GetChannelsText() const { return m_channels; }
 
 protected:
+    // Keys anywhere in the dialog: Shift shows the continuous-mode cursor at once.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Shift shows the continuous-mode cursor at once.
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void ShowGridCursor();

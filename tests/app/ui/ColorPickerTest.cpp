@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,7 +22,9 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorWnd.h"
+#include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
+#include "core/DpiInfo.h"
 #include "effects/ui/CChooseColorComboDlg.h"
 #include "effects/ui/CImageEffectSubstituteDlgs.h"
 #include "engine/CImageEditor.h"
@@ -316,6 +319,98 @@ TEST_F(ColorPickers, ImagePaneOpensWhereTheViewIsScrolledTo) {
         dialog.reject();
     });
     CChooseColorFromImageDlg(false, frame).DoModal();
+}
+
+// Shift changes the pointer at once wherever the focus is, as long as the
+// check box does not already hold continuous mode; without a callback it never does.
+TEST_F(ColorPickers, ShiftKeyShowsTheContinuousCursorAtOnce) {
+    Open(1);
+    struct Case {
+        bool callback, checked, changes;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+            QWidget* pane = dialog.GetPane()->viewport();
+            auto* check = dialog.findChild<QCheckBox*>("1359");
+            check->setChecked(c.checked);
+            dialog.GetImageWnd().OnSetCursor();
+            const QCursor plain = pane->cursor();
+            for (QWidget* focus : {static_cast<QWidget*>(check), pane}) {
+                QTest::keyPress(focus, Qt::Key_Shift, Qt::ShiftModifier);
+                EXPECT_EQ(pane->cursor() != plain, c.changes) << c.callback << c.checked;
+                QTest::keyRelease(focus, Qt::Key_Shift, Qt::NoModifier);
+                EXPECT_TRUE(pane->cursor() == plain);
+            }
+            dialog.reject();
+        });
+        CChooseColorFromImageDlg dialog(false, frame);
+        if (c.callback) dialog.SetCallback([](CChooseColorFromImageDlg&) {});
+        dialog.DoModal();
+    }
+
+    OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+        QWidget* grid = dialog.GetGridWidget();
+        QTest::keyPress(grid, Qt::Key_Shift, Qt::ShiftModifier);
+        EXPECT_EQ(grid->cursor().shape(), Qt::CrossCursor);
+        QTest::keyRelease(dialog.findChild<QCheckBox*>("1359"), Qt::Key_Shift, Qt::NoModifier);
+        EXPECT_EQ(grid->cursor().shape(), Qt::ArrowCursor);
+        dialog.reject();
+    });
+    CChooseColorFromPaletteDlg palette(false, frame);
+    palette.SetCallback([](CChooseColorFromPaletteDlg&) {});
+    palette.DoModal();
+}
+
+TEST_F(ColorPickers, FrameZoomKeysZoomTheImagePickersPane) {
+    Open(1);
+    const int viewZoom = ActiveWindow()->GetView().GetZoom();
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        CRuvo2ImageWnd& image = dialog.GetImageWnd();
+        image.SetZoom(2, nullptr, false, false, true, false);
+        // The frame's keys: Z zooms in, X out, wherever the focus is.
+        QTest::keyClick(dialog.GetPane()->viewport(), Qt::Key_Z);
+        EXPECT_EQ(image.GetZoomFactor(), 3);
+        QTest::keyClick(dialog.findChild<QCheckBox*>("1359"), Qt::Key_X);
+        EXPECT_EQ(image.GetZoomFactor(), 2);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg dialog(false, frame);
+    dialog.SetCallback([](CChooseColorFromImageDlg&) {});
+    dialog.DoModal();
+    EXPECT_EQ(ActiveWindow()->GetView().GetZoom(), viewZoom) << "the view keeps its zoom";
+}
+
+TEST_F(ColorPickers, ImagePickerShowsTheDropperIcon) {
+    Open(1);
+    QImage shown;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        shown =
+            dialog.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+    const QImage expected = QImage(QString::fromStdString(SourceResourcesDir() + "/ICON/129"), "PNG")
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(ColorPickers, PalettePickersViewListDropsWideAtTheScreensResolution) {
+    Open(2);
+    GetDpiInfo().screenDpi = 144;
+    OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+        CViewComboBox* views = dialog.GetViewCombo();
+        EXPECT_TRUE(views->isVisible());
+        EXPECT_EQ(views->minimumHeight(), GetComboItemHeight());
+        views->resize(80, views->height());
+        views->showPopup();
+        EXPECT_GE(views->view()->window()->width(), 270);
+        views->hidePopup();
+        dialog.reject();
+    });
+    CChooseColorFromPaletteDlg(false, frame).DoModal();
+    GetDpiInfo() = DpiInfo();
 }
 
 }  // namespace
