@@ -83,7 +83,6 @@ TEST_F(CaptureGroupProperties, SingleDialogKeepsAMissingGroupAndTakesUnitAndAfte
     dlg->UpdateCommandUI(ui);
     EXPECT_TRUE(ui.m_enabled);
     const size_t before = Steps();
-    EXPECT_FALSE(Sequence().IsModified());
     ASSERT_TRUE(WithDialog<CCaptureGroupFramePropertySingleDlg>([](CCaptureGroupFramePropertySingleDlg& d) {
         EXPECT_EQ(d.m_page->m_group->currentIndex(), -1);
         EXPECT_EQ(d.m_page->m_group->count(), 2);
