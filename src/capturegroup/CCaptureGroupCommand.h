@@ -56,6 +56,7 @@ protected:
     // The group that is current now becomes the command's group (a command
     // that made one current or created one on the way).
     void TakeCurrentGroup();
+    void SetGroupIndex(int index) { m_groupIndex = index; }
 
 private:
     int m_groupIndex = -1;

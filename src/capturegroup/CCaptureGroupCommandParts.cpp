@@ -80,8 +80,10 @@ void CCaptureGroupCommandPartReplicate::Redo() {
 
 // ---- Grouping ----
 
-CCaptureGroupCommandPartGroup::CCaptureGroupCommandPartGroup(int index, uint8_t group)
-    : CSupportCustomListGroup(index, group != 0), m_index(index), m_group(group) {}
+CCaptureGroupCommandPartGroup::CCaptureGroupCommandPartGroup(int index, uint8_t group, int groupIndex)
+    : CSupportCustomListGroup(index, group != 0), m_index(index), m_group(group) {
+    if (groupIndex >= 0) SetGroupIndex(groupIndex);
+}
 
 bool CCaptureGroupCommandPartGroup::Execute() {
     if (GetGroupIndex() < 0) return false;

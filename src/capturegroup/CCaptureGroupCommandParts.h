@@ -69,10 +69,11 @@ private:
 };
 
 // Joins (group value not 0) or releases the part at the index, or (-1) the
-// selected parts, to or from the part above.
+// selected parts, to or from the part above, in the current group or (a
+// groupIndex of 0 or more) in that group.
 class CCaptureGroupCommandPartGroup : public CCaptureGroupCommandPart, public CSupportCustomListGroup {
 public:
-    CCaptureGroupCommandPartGroup(int index, uint8_t group);
+    CCaptureGroupCommandPartGroup(int index, uint8_t group, int groupIndex = -1);
     bool Execute() override;
     void Undo() override;
     void Redo() override;

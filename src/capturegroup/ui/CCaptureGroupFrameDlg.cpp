@@ -439,6 +439,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case ID_ROW_HEIGHT: GetActiveList().EditItemHeight(); return true;
     case ID_CANCEL_MENU: return true;
     case ID_DELAY_ALL: EditAllDelays(); return true;
+    case ID_PROPERTY: ShowProperties(); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -515,6 +516,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_ROW_HEIGHT:
     case ID_CANCEL_MENU: ui.Enable(true); return;
     case ID_DELAY_ALL: ui.Enable(CanEditAllDelays()); return;
+    case ID_PROPERTY: ui.Enable(CanShowProperties()); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

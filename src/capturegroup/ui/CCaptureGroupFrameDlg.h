@@ -55,6 +55,7 @@ public:
         ID_ROW_HEIGHT = 33879,
         ID_CANCEL_MENU = 33265,
         ID_DELAY_ALL = 33883,
+        ID_PROPERTY = 33798,
         ID_MENU = 285
     };
     static constexpr int kDefaultGroupListWidth = 100;
@@ -112,6 +113,8 @@ private:
     bool UpdateModeCommand(CCmdUI& ui);
     bool CanEditAllDelays();
     void EditAllDelays();
+    bool CanShowProperties();
+    void ShowProperties();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
 
