@@ -1,5 +1,6 @@
 #include "app/CAppViewShell.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 
@@ -16,6 +17,8 @@
 #include "effects/CFillGradation.h"
 #include "effects/ui/CQtTextRasterizer.h"
 #include "layers/LayerCommands.h"
+#include "layers/ui/CLayerPropertyDlg.h"
+#include "layers/ui/CPagePropertyDlg.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CChipPalettes.h"
@@ -55,6 +58,8 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     editor.layerPicker = &picker;
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
+    SetPropertyDialogRunners([](CRuvo2View& view) { RunLayerPropertyDialog(view, QApplication::activeWindow()); },
+                             [](CRuvo2View& view) { RunPagePropertyDialog(view, QApplication::activeWindow()); });
     editor.captureOutlines = &GetCaptureSourceMarker();
     editor.imageLoader = &m_imageLoader;
     SetViewDisplayDialogs(&m_displayDialogs);

@@ -136,6 +136,15 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     }
 }
 
+PropertyDialogRunner& LayerPropertyRunner() {
+    static PropertyDialogRunner run;
+    return run;
+}
+
+PropertyDialogRunner& PagePropertyRunner() {
+    static PropertyDialogRunner run;
+    return run;
+}
 }  // namespace
 
 bool LayerItemColorOfCommand(int id, int32_t& color) {
@@ -152,10 +161,20 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
            LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
            id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
            id == kSortInvert || id == kPasteToNewLayer || id == kCopyLayers || id == kPasteLayers ||
-           IsPaletteListCommand(id) || IsPageListCommand(id);
+           id == kLayerProperties || id == kPageProperties || IsPaletteListCommand(id) || IsPageListCommand(id);
+}
+
+void SetPropertyDialogRunners(PropertyDialogRunner layer, PropertyDialogRunner page) {
+    LayerPropertyRunner() = std::move(layer);
+    PagePropertyRunner() = std::move(page);
 }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
+    if (id == kLayerProperties || id == kPageProperties) {
+        const PropertyDialogRunner& run = id == kLayerProperties ? LayerPropertyRunner() : PagePropertyRunner();
+        if (run && view.GetData().GetCurrentPage()) run(view);
+        return;
+    }
     if (IsPaletteListCommand(id)) return RunPaletteListCommand(view, id);
     if (IsPageListCommand(id)) return RunPageListCommand(view, id);
     if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
@@ -194,6 +213,10 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     }
     const LayerCounts c = Count(view);
     const bool open = c.layers > 0;
+    if (id == kLayerProperties || id == kPageProperties) {
+        ui.Enable(open && (id == kLayerProperties ? LayerPropertyRunner() : PagePropertyRunner()) != nullptr);
+        return;
+    }
     int32_t color = 0;
     if (LayerItemColorOfCommand(id, color)) {
         ui.Enable(open && (id != kColorOther || GetItemColorChooser()));

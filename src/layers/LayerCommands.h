@@ -4,6 +4,7 @@
 // it through the view's undo manager with its error shown. The application
 // installs one CViewLayerCommands (SetViewLayerCommands) and one
 // CLayerPicker (EditorServices::layerPicker).
+#include <functional>
 #include <memory>
 
 #include "engine/EditorServices.h"
@@ -46,8 +47,15 @@ enum : int {
     kPasteToNewLayer = 33219,
     kCopyLayers = 34058,
     kPasteLayers = 34059,
+    kLayerProperties = 33030,
+    kPageProperties = 33367,
 };
 }
+
+// The layer and page property dialogs live with the panels' windows; the
+// application installs how they open. Without one the commands are disabled.
+using PropertyDialogRunner = std::function<void(CRuvo2View& view)>;
+void SetPropertyDialogRunners(PropertyDialogRunner layer, PropertyDialogRunner page);
 
 // The row colour of a colour command, or none for other ids.
 bool LayerItemColorOfCommand(int id, int32_t& color);
