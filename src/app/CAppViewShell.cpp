@@ -18,6 +18,7 @@
 #include "effects/ui/CQtTextRasterizer.h"
 #include "layers/LayerCommands.h"
 #include "layers/ui/CLayerPropertyDlg.h"
+#include "layers/ui/CPageDlg.h"
 #include "layers/ui/CPagePropertyDlg.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
@@ -58,8 +59,12 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     editor.layerPicker = &picker;
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
-    SetPropertyDialogRunners([](CRuvo2View& view) { RunLayerPropertyDialog(view, QApplication::activeWindow()); },
-                             [](CRuvo2View& view) { RunPagePropertyDialog(view, QApplication::activeWindow()); });
+    SetLayerDialogRunner([](CRuvo2View& view, int id) {
+        QWidget* parent = QApplication::activeWindow();
+        if (id == LayerCommandId::kLayerProperties) RunLayerPropertyDialog(view, parent);
+        if (id == LayerCommandId::kPageProperties) RunPagePropertyDialog(view, parent);
+        if (id == LayerCommandId::kPagesDelayAll) RunPageDelayAllDialog(view, parent);
+    });
     editor.captureOutlines = &GetCaptureSourceMarker();
     editor.imageLoader = &m_imageLoader;
     SetViewDisplayDialogs(&m_displayDialogs);

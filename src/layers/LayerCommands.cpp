@@ -136,15 +136,12 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     }
 }
 
-PropertyDialogRunner& LayerPropertyRunner() {
-    static PropertyDialogRunner run;
+LayerDialogRunner& DialogRunner() {
+    static LayerDialogRunner run;
     return run;
 }
 
-PropertyDialogRunner& PagePropertyRunner() {
-    static PropertyDialogRunner run;
-    return run;
-}
+bool IsDialogCommand(int id) { return id == kLayerProperties || id == kPageProperties || id == kPagesDelayAll; }
 }  // namespace
 
 bool LayerItemColorOfCommand(int id, int32_t& color) {
@@ -161,18 +158,14 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
            LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
            id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
            id == kSortInvert || id == kPasteToNewLayer || id == kCopyLayers || id == kPasteLayers ||
-           id == kLayerProperties || id == kPageProperties || IsPaletteListCommand(id) || IsPageListCommand(id);
+           IsDialogCommand(id) || IsPaletteListCommand(id) || IsPageListCommand(id);
 }
 
-void SetPropertyDialogRunners(PropertyDialogRunner layer, PropertyDialogRunner page) {
-    LayerPropertyRunner() = std::move(layer);
-    PagePropertyRunner() = std::move(page);
-}
+void SetLayerDialogRunner(LayerDialogRunner run) { DialogRunner() = std::move(run); }
 
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
-    if (id == kLayerProperties || id == kPageProperties) {
-        const PropertyDialogRunner& run = id == kLayerProperties ? LayerPropertyRunner() : PagePropertyRunner();
-        if (run && view.GetData().GetCurrentPage()) run(view);
+    if (IsDialogCommand(id)) {
+        if (DialogRunner() && view.GetData().GetCurrentPage()) DialogRunner()(view, id);
         return;
     }
     if (IsPaletteListCommand(id)) return RunPaletteListCommand(view, id);
@@ -213,8 +206,8 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     }
     const LayerCounts c = Count(view);
     const bool open = c.layers > 0;
-    if (id == kLayerProperties || id == kPageProperties) {
-        ui.Enable(open && (id == kLayerProperties ? LayerPropertyRunner() : PagePropertyRunner()) != nullptr);
+    if (IsDialogCommand(id)) {
+        ui.Enable(open && DialogRunner() != nullptr);
         return;
     }
     int32_t color = 0;

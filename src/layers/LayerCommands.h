@@ -49,13 +49,15 @@ enum : int {
     kPasteLayers = 34059,
     kLayerProperties = 33030,
     kPageProperties = 33367,
+    kPagesDelayAll = 33896,
 };
 }
 
-// The layer and page property dialogs live with the panels' windows; the
-// application installs how they open. Without one the commands are disabled.
-using PropertyDialogRunner = std::function<void(CRuvo2View& view)>;
-void SetPropertyDialogRunners(PropertyDialogRunner layer, PropertyDialogRunner page);
+// The dialogs of the layer and page property commands and of all delays live
+// with the panels' windows; the application installs how they open. Without
+// one those commands are disabled.
+using LayerDialogRunner = std::function<void(CRuvo2View& view, int id)>;
+void SetLayerDialogRunner(LayerDialogRunner run);
 
 // The row colour of a colour command, or none for other ids.
 bool LayerItemColorOfCommand(int id, int32_t& color);
