@@ -352,5 +352,35 @@ TEST_F(PageProperty, PerPagePalettesAndTheirAssignmentsAreOneStep) {
     EXPECT_EQ(Data().GetPagePaletteIndex(edit), other) << "no palette chosen keeps the page's";
 }
 
+// The main menu reaches the page dialogs through the view; a panel without a
+// view offers neither.
+TEST_F(PageProperty, MainMenuOpensTheDialogsAndNoViewDisablesThem) {
+    Open();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CDelayAllDlg*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_DELAY_ALL));
+    EXPECT_TRUE(seen);
+    seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CPagePropertySingleDlg*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_PROPERTIES));
+    EXPECT_TRUE(seen);
+
+    panel->DetachView();
+    for (int id : {CPageDlg::ID_PROPERTIES, CPageDlg::ID_DELAY_ALL}) {
+        CDummyCmdUI ui(id);
+        panel->UpdateCommandUI(ui);
+        EXPECT_FALSE(ui.m_enabled) << id;
+    }
+    panel->AttachView(&window->GetView());
+}
+
 }  // namespace
 
