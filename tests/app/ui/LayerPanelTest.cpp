@@ -385,6 +385,15 @@ TEST_F(LayerProperty, ModeChangesThePageAndCancelChangesNothing) {
     EXPECT_EQ(Undo().GetUndoCount(), steps) << "the mode is no undo step";
     EXPECT_EQ(settings.GetInt("General", "Tab", -1), 1);
     settings.WriteInt("General", "Tab", 0);
+
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CLayerPropertySingleDlg*>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    QTest::mouseDClick(&panel->GetList(), Qt::LeftButton, {}, CellCentre(0, LayerListColumn::kThumbnail));
+    EXPECT_TRUE(opened) << "the thumbnail opens the layer's properties";
 }
 
 // With several target layers the multiple dialog applies only what the user
