@@ -56,8 +56,8 @@ std::unique_ptr<CUndoRedoPageProperty> BuildPagePropertyCommand(
             record->palette = std::move(palette);
         }
         if (sized) {
-            auto resize = std::make_unique<CUndoRedoImageResizeCanvas>(
-                index, CSize(scratch.width, scratch.height), 0, limits, view);
+            auto resize = std::make_unique<CUndoRedoImageResizeCanvas>(index, CSize(scratch.width, scratch.height), 0,
+                                                                       limits, view);
             resize->SetRefresh(false);
             record->resize = std::move(resize);
         }

@@ -184,4 +184,3 @@ TEST_F(PageProperty, DialogStepRecordsOnlyChangedPagesWithTheirInnerChanges) {
 }
 
 }  // namespace
-

@@ -290,7 +290,9 @@ void CLayerPropertyMultiDlg::Load() {
     for (int i = 0; i < 5; ++i) m_loaded[i] = State(boxes[i]);
 }
 
-int CLayerPropertyMultiDlg::State(const QCheckBox* box) const { return static_cast<const C3StateCheck*>(box)->GetCheck(); }
+int CLayerPropertyMultiDlg::State(const QCheckBox* box) const {
+    return static_cast<const C3StateCheck*>(box)->GetCheck();
+}
 
 CLayerMultiEdits CLayerPropertyMultiDlg::Edits() const {
     CLayerMultiEdits edits;

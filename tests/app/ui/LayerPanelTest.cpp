@@ -442,4 +442,3 @@ TEST_F(LayerProperty, MultipleDialogChangesOnlyWhatWasEdited) {
 }
 
 }  // namespace
-

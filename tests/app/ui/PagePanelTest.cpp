@@ -3,14 +3,14 @@
 // document read back.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
-#include <QToolButton>
-#include <functional>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 #include "AppFixture.h"
 #include "controls/CDelayAllDlg.h"
@@ -383,4 +383,3 @@ TEST_F(PageProperty, MainMenuOpensTheDialogsAndNoViewDisablesThem) {
 }
 
 }  // namespace
-
