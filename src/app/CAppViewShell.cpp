@@ -1,5 +1,6 @@
 #include "app/CAppViewShell.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 
@@ -16,6 +17,9 @@
 #include "effects/CFillGradation.h"
 #include "effects/ui/CQtTextRasterizer.h"
 #include "layers/LayerCommands.h"
+#include "layers/ui/CLayerPropertyDlg.h"
+#include "layers/ui/CPageDlg.h"
+#include "layers/ui/CPagePropertyDlg.h"
 #include "palette/LoadPaletteFile.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CChipPalettes.h"
@@ -55,6 +59,12 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     editor.layerPicker = &picker;
     static CViewLayerCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
+    SetLayerDialogRunner([](CRuvo2View& view, int id) {
+        QWidget* parent = QApplication::activeWindow();
+        if (id == LayerCommandId::kLayerProperties) RunLayerPropertyDialog(view, parent);
+        if (id == LayerCommandId::kPageProperties) RunPagePropertyDialog(view, parent);
+        if (id == LayerCommandId::kPagesDelayAll) RunPageDelayAllDialog(view, parent);
+    });
     editor.captureOutlines = &GetCaptureSourceMarker();
     editor.imageLoader = &m_imageLoader;
     SetViewDisplayDialogs(&m_displayDialogs);

@@ -136,6 +136,12 @@ std::unique_ptr<CUndoRedoCommand> Build(CRuvo2View& view, int id) {
     }
 }
 
+LayerDialogRunner& DialogRunner() {
+    static LayerDialogRunner run;
+    return run;
+}
+
+bool IsDialogCommand(int id) { return id == kLayerProperties || id == kPageProperties || id == kPagesDelayAll; }
 }  // namespace
 
 bool LayerItemColorOfCommand(int id, int32_t& color) {
@@ -152,10 +158,16 @@ bool CViewLayerCommands::IsLayerCommand(int id) const {
            LayerItemColorOfCommand(id, color) || (id >= kPlaceTop && id <= kPlaceBottom) || id == kRemove ||
            id == kReplicate || id == kLock || id == kGroup || id == kSelectAll || id == kSelectCancel ||
            id == kSortInvert || id == kPasteToNewLayer || id == kCopyLayers || id == kPasteLayers ||
-           IsPaletteListCommand(id) || IsPageListCommand(id);
+           IsDialogCommand(id) || IsPaletteListCommand(id) || IsPageListCommand(id);
 }
 
+void SetLayerDialogRunner(LayerDialogRunner run) { DialogRunner() = std::move(run); }
+
 void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
+    if (IsDialogCommand(id)) {
+        if (DialogRunner() && view.GetData().GetCurrentPage()) DialogRunner()(view, id);
+        return;
+    }
     if (IsPaletteListCommand(id)) return RunPaletteListCommand(view, id);
     if (IsPageListCommand(id)) return RunPageListCommand(view, id);
     if (CLayerPanel* panel = CLayerPanel::GetInstance(); panel && panel->IsPanelCommand(id)) {
@@ -194,6 +206,10 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     }
     const LayerCounts c = Count(view);
     const bool open = c.layers > 0;
+    if (IsDialogCommand(id)) {
+        ui.Enable(open && DialogRunner() != nullptr);
+        return;
+    }
     int32_t color = 0;
     if (LayerItemColorOfCommand(id, color)) {
         ui.Enable(open && (id != kColorOther || GetItemColorChooser()));

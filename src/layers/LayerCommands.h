@@ -4,6 +4,7 @@
 // it through the view's undo manager with its error shown. The application
 // installs one CViewLayerCommands (SetViewLayerCommands) and one
 // CLayerPicker (EditorServices::layerPicker).
+#include <functional>
 #include <memory>
 
 #include "engine/EditorServices.h"
@@ -46,8 +47,17 @@ enum : int {
     kPasteToNewLayer = 33219,
     kCopyLayers = 34058,
     kPasteLayers = 34059,
+    kLayerProperties = 33030,
+    kPageProperties = 33367,
+    kPagesDelayAll = 33896,
 };
 }
+
+// The dialogs of the layer and page property commands and of all delays live
+// with the panels' windows; the application installs how they open. Without
+// one those commands are disabled.
+using LayerDialogRunner = std::function<void(CRuvo2View& view, int id)>;
+void SetLayerDialogRunner(LayerDialogRunner run);
 
 // The row colour of a colour command, or none for other ids.
 bool LayerItemColorOfCommand(int id, int32_t& color);

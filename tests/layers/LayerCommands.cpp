@@ -378,9 +378,10 @@ TEST(LayerCommandIds, ItemColoursAreTheListsColours) {
     EXPECT_EQ(color, 0);
     EXPECT_FALSE(LayerItemColorOfCommand(33030, color));
     CViewLayerCommands commands;
-    for (int id : {33064, 33021, 33026, 33029, 33311, 33312, 33062, 33063, 33056, 34070, 33031, 33370, 33316})
+    for (int id :
+         {33064, 33021, 33026, 33029, 33311, 33312, 33062, 33063, 33056, 34070, 33031, 33370, 33316, 33030, 33367})
         EXPECT_TRUE(commands.IsLayerCommand(id)) << id;
-    EXPECT_FALSE(commands.IsLayerCommand(33030));
+    EXPECT_FALSE(commands.IsLayerCommand(32771));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/CFileOperator.h"
 #include "core/ReplaceText.h"
 #include "layers/CUndoRedoPageProperty.h"
+#include "layers/PageProperties.h"
 
 namespace {
 
@@ -151,6 +152,35 @@ TEST_F(PageProperty, ReplacingPageNamesChangesTheTargetPages) {
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(view.data.GetPage(0)->GetName(), first);
     SetReplaceTextRequest(previous);
+}
+
+// The dialogs' step: only pages whose scratch copy differs get a record; the
+// size and the grouping of one page change with its name in one step.
+TEST_F(PageProperty, DialogStepRecordsOnlyChangedPagesWithTheirInnerChanges) {
+    std::vector<std::pair<int, CPageScratch>> scratches;
+    for (int i = 0; i < 3; ++i) scratches.emplace_back(i, CopyPageProperties(view.data, i));
+    const CPagePropertyChoice same{view.data.GetPerPagePalettes(), view.data.GetFrameCoordinateSystem().GetMode()};
+    auto untouched = BuildPagePropertyCommand(view.data, scratches, same, CSize(8000, 8000), &view);
+    EXPECT_EQ(untouched->GetPropertyCount(), 0);
+    EXPECT_FALSE(Run(std::move(untouched)));
+    EXPECT_EQ(view.undoList.GetUndoCount(), 0);
+
+    scratches[1].second.name = "resized";
+    scratches[1].second.width = 12;
+    scratches[1].second.grouped = !view.data.GetPage(1)->IsGrouped();
+    const bool grouped = view.data.GetPage(1)->IsGrouped();
+    const std::string name = view.data.GetPage(1)->GetName();
+    auto command = BuildPagePropertyCommand(view.data, scratches, same, CSize(8000, 8000), &view);
+    EXPECT_EQ(command->GetPropertyCount(), 1);
+    ASSERT_TRUE(Run(std::move(command)));
+    EXPECT_EQ(view.data.GetPage(1)->GetName(), "resized");
+    EXPECT_EQ(view.data.GetPage(1)->GetWidth(), 12);
+    EXPECT_NE(view.data.GetPage(1)->IsGrouped(), grouped);
+    EXPECT_EQ(view.undoList.GetUndoCount(), 1);
+    view.undoList.Undo();
+    EXPECT_EQ(view.data.GetPage(1)->GetName(), name);
+    EXPECT_EQ(view.data.GetPage(1)->GetWidth(), 8);
+    EXPECT_EQ(view.data.GetPage(1)->IsGrouped(), grouped);
 }
 
 }  // namespace

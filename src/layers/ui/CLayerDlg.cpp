@@ -9,6 +9,8 @@
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandState.h"
+#include "layers/LayerCommands.h"
 #include "layers/LayerPanelSettings.h"
 #include "layers/ui/CLayerListWnd.h"
 #include "platform/CCmdUI.h"
@@ -81,6 +83,12 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
     m_list = new CLayerListWnd(m_panel, m_rules, this);
     m_list->SetCanDraw([this] { return IsOnScreen(); });
     m_list->SetContextMenu([this] { TrackContextMenu(9); });
+    // The property command, when the panel offers it.
+    m_list->SetThumbnailDoubleClick([this] {
+        CDummyCmdUI ui(LayerCommandId::kLayerProperties);
+        UpdateCommandUI(ui);
+        if (ui.m_enabled) OnCommand(LayerCommandId::kLayerProperties);
+    });
     m_list->Create(this);
     resize(360, 300);
     DetachView();

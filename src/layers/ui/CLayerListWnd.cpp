@@ -183,6 +183,10 @@ bool CLayerListWnd::OnClickItem(int item, int column) {
 }
 
 void CLayerListWnd::OnDblClickItem(int item, int column) {
+    if (column == LayerListColumn::kThumbnail && m_thumbnailDoubleClick) {
+        m_thumbnailDoubleClick();
+        return;
+    }
     // The name of another layer makes it the edit layer; the current one opens its editor.
     CCustomListWnd::OnDblClickItem(item, column);
 }

@@ -18,6 +18,8 @@ public:
     void SetCanDraw(std::function<bool()> canDraw) { m_canDraw = std::move(canDraw); }
     // What the list asks of the panel: the context menu of a right click.
     void SetContextMenu(std::function<void()> show) { m_contextMenu = std::move(show); }
+    // What a double click on a thumbnail runs.
+    void SetThumbnailDoubleClick(std::function<void()> run) { m_thumbnailDoubleClick = std::move(run); }
     // Rebinds to the edit page; with redraw draws every row.
     void RefreshList(bool redraw);
 
@@ -56,4 +58,5 @@ private:
     CLayerListRules& m_rules;
     std::function<bool()> m_canDraw;
     std::function<void()> m_contextMenu;
+    std::function<void()> m_thumbnailDoubleClick;
 };

@@ -9,6 +9,7 @@
 #include "layers/CPagePanel.h"
 
 class CPageListWnd;
+class CRuvo2View;
 class QMenuBar;
 
 class CPageDlg : public CFloatingWnd, public IPagePanelWindow {
@@ -83,3 +84,6 @@ private:
     CPageListWnd* m_list = nullptr;
     bool m_visibleMainToolBar = true;
 };
+
+// The all-delays dialog over the view's pages; OK gives every page the delay in one step.
+void RunPageDelayAllDialog(CRuvo2View& view, QWidget* parent);

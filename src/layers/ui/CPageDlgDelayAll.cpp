@@ -8,10 +8,13 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 
+void RunPageDelayAllDialog(CRuvo2View& view, QWidget* parent) {
+    const CRuvo2Data& data = view.GetData();
+    CDelayAllDlg dialog(GetPagesCommonDelay(data), 0, GetMaxDelay(data.GetDelayUnit()), "Page", parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    view.GetUndoRedoList().Execute(BuildPageDelayAllCommand(view.GetData(), dialog.GetDelay(), &view), true);
+}
+
 void CPageDlg::EditAllDelays() {
-    if (!m_view) return;
-    const CRuvo2Data& data = m_view->GetData();
-    CDelayAllDlg dialog(GetPagesCommonDelay(data), 0, GetMaxDelay(data.GetDelayUnit()), "Page", this);
-    if (dialog.exec() != QDialog::Accepted || !m_view) return;
-    m_view->GetUndoRedoList().Execute(BuildPageDelayAllCommand(m_view->GetData(), dialog.GetDelay(), m_view), true);
+    if (m_view) RunPageDelayAllDialog(*m_view, this);
 }

@@ -3,18 +3,24 @@
 // document read back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/CDocTemplate.h"
 #include "app/CToolBarManager.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
+#include "core/CIniFile.h"
+#include "core/CLayer.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -22,6 +28,7 @@
 #include "layers/LayerPanelSettings.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerListWnd.h"
+#include "layers/ui/CLayerPropertyDlg.h"
 #include "undo/CUndoRedoList.h"
 
 namespace {
@@ -274,6 +281,164 @@ TEST_F(LayerPanel, TheDefaultAddPlaceIsTheMenusDefaultItem) {
     EXPECT_EQ((std::vector<bool>{isDefault(33357), isDefault(33358), isDefault(33359), isDefault(33360)}),
               (std::vector<bool>{false, false, false, true}));
     EXPECT_FALSE(isDefault(33064));
+}
+
+// The property command from the main menu opens the single dialog on the
+// edit layer; what the script does there decides what OK applies.
+class LayerProperty : public LayerPanel {
+protected:
+    bool Run(const std::function<void(CLayerPropertySingleDlg&)>& script) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CLayerPropertySingleDlg*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (dialog) script(*dialog);
+            if (dialog && dialog->isVisible()) dialog->reject();
+        });
+        EXPECT_TRUE(frame->SendCommand(33030));
+        return seen;
+    }
+    template <class T>
+    static T* Child(QDialog& dialog, const char* name) {
+        T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    static void Type(QLineEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+};
+
+// A delay shown rounded in a coarse unit stays as it was unless its field is
+// edited; the edits of several layers, stepped through, are one undo step.
+TEST_F(LayerProperty, UntouchedDelaysStayAndSteppedEditsAreOneStep) {
+    Open();
+    window->GetView().GetData().SetDelayUnit(0);  // 1/60 s
+    Page().GetLayer(0)->GetFrame().SetDelayRaw(550);
+    Page().GetLayer(1)->GetFrame().SetDelayRaw(550);
+    const int edit = Page().GetEditLayerIndex();
+    const std::string name0 = Page().GetLayer(0)->GetName();
+    const std::string name1 = Page().GetLayer(1)->GetName();
+    const int steps = Undo().GetUndoCount();
+    ASSERT_TRUE(Run([&](CLayerPropertySingleDlg& dialog) {
+        auto* layers = Child<QComboBox>(dialog, "combo33326");
+        layers->setCurrentIndex(0);
+        emit layers->activated(0);
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edit1108")->text(), "5");
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the top layer joins no layer above";
+        EXPECT_FALSE(Child<QToolButton>(dialog, "button1106")->isEnabled());
+        Type(Child<QLineEdit>(dialog, "edit1094"), "top");
+        QTest::mouseClick(Child<QToolButton>(dialog, "button1105"), Qt::LeftButton);
+        EXPECT_TRUE(Child<QCheckBox>(dialog, "check1095")->isEnabled());
+        Child<QCheckBox>(dialog, "check1096")->setChecked(true);
+        Type(Child<QLineEdit>(dialog, "edit1108"), "7");
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_EQ(Page().GetLayer(0)->GetName(), "top");
+    EXPECT_EQ(Page().GetLayer(0)->GetFrame().GetDelayRaw(), 550) << "only looked at";
+    EXPECT_TRUE(Page().GetLayer(1)->IsLocked());
+    EXPECT_EQ(Page().GetLayer(1)->GetFrame().GetDelayRaw(), 700);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Page().GetLayer(0)->GetName(), name0);
+    EXPECT_EQ(Page().GetLayer(1)->GetName(), name1);
+    EXPECT_FALSE(Page().GetLayer(1)->IsLocked());
+    EXPECT_EQ(Page().GetLayer(1)->GetFrame().GetDelayRaw(), 550);
+    EXPECT_EQ(Page().GetEditLayerIndex(), edit);
+
+    // Stepping through without a change records nothing.
+    ASSERT_TRUE(Run([&](CLayerPropertySingleDlg& dialog) {
+        QTest::mouseClick(Child<QToolButton>(dialog, "button1105"), Qt::LeftButton);
+        QTest::mouseClick(Child<QToolButton>(dialog, "button1106"), Qt::LeftButton);
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+}
+
+// The mode is applied to the page and the panel's combo, not recorded;
+// Cancel leaves the document and the stored tab alone.
+TEST_F(LayerProperty, ModeChangesThePageAndCancelChangesNothing) {
+    Open();
+    const CIniFile settings("Dialog\\LayerProperty.ini");
+    settings.WriteInt("General", "Tab", 0);
+    const std::string name = Page().GetEditLayer()->GetName();
+    const int steps = Undo().GetUndoCount();
+    ASSERT_TRUE(Run([&](CLayerPropertySingleDlg& dialog) {
+        Child<QTabWidget>(dialog, "tab1041")->setCurrentIndex(1);
+        Type(Child<QLineEdit>(dialog, "edit1094"), "gone");
+        Child<QComboBox>(dialog, "combo1052")->setCurrentIndex(2);
+        dialog.reject();
+    }));
+    EXPECT_EQ(Page().GetEditLayer()->GetName(), name);
+    EXPECT_EQ(Page().GetVisibleMode(), 0);
+    EXPECT_EQ(settings.GetInt("General", "Tab", -1), 0);
+    ASSERT_TRUE(Run([&](CLayerPropertySingleDlg& dialog) {
+        auto* mode = Child<QComboBox>(dialog, "combo1052");
+        mode->setCurrentIndex(2);
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "check1060")->isEnabled());
+        Child<QTabWidget>(dialog, "tab1041")->setCurrentIndex(1);
+        dialog.accept();
+    }));
+    EXPECT_EQ(Page().GetVisibleMode(), 2);
+    EXPECT_EQ(panel->GetModeCombo().currentIndex(), 2);
+    EXPECT_EQ(Undo().GetUndoCount(), steps) << "the mode is no undo step";
+    EXPECT_EQ(settings.GetInt("General", "Tab", -1), 1);
+    settings.WriteInt("General", "Tab", 0);
+
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CLayerPropertySingleDlg*>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    QTest::mouseDClick(&panel->GetList(), Qt::LeftButton, {}, CellCentre(0, LayerListColumn::kThumbnail));
+    EXPECT_TRUE(opened) << "the thumbnail opens the layer's properties";
+}
+
+// With several target layers the multiple dialog applies only what the user
+// changed: a blank delay, an empty name and an untouched mixed box leave
+// each layer's own value.
+TEST_F(LayerProperty, MultipleDialogChangesOnlyWhatWasEdited) {
+    Open();
+    ASSERT_TRUE(frame->SendCommand(33062));  // select all
+    Page().GetLayer(0)->GetFrame().SetDelayRaw(600);
+    Page().GetLayer(0)->SetLock(true);
+    const int steps = Undo().GetUndoCount();
+    const auto run = [&](const std::function<void(QDialog&)>& script) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CLayerPropertyMultiDlg*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (dialog) script(*dialog);
+        });
+        EXPECT_TRUE(frame->SendCommand(33030));
+        return seen;
+    };
+    ASSERT_TRUE(run([&](QDialog& dialog) {
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edit1094")->text(), "");
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edit1108")->text(), "");
+        EXPECT_EQ(Child<QCheckBox>(dialog, "check1096")->checkState(), Qt::PartiallyChecked);
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the top layer is a target";
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps) << "nothing edited";
+    ASSERT_TRUE(run([&](QDialog& dialog) {
+        Type(Child<QLineEdit>(dialog, "edit1094"), "same");
+        QTest::mouseClick(Child<QCheckBox>(dialog, "check1110"), Qt::LeftButton);
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    const bool transparent = Page().GetLayer(0)->GetFrame().GetTransparent() != 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Page().GetLayer(i)->GetName(), "same") << i;
+        EXPECT_EQ(Page().GetLayer(i)->IsLocked(), i == 0) << i;
+        EXPECT_EQ(Page().GetLayer(i)->GetFrame().GetTransparent() != 0, transparent) << i;
+    }
+    EXPECT_EQ(Page().GetLayer(0)->GetFrame().GetDelayRaw(), 600);
+    EXPECT_NE(Page().GetLayer(1)->GetFrame().GetDelayRaw(), 600);
+    EXPECT_EQ(CLayerFrame().GetTransparent() != 0, transparent) << "applied values become the defaults";
+    CLayerFrame().SetTransparent(0, true);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // document read back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 #include "AppFixture.h"
 #include "controls/CDelayAllDlg.h"
@@ -18,6 +22,7 @@
 #include "layers/CPageListRules.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CPageListWnd.h"
+#include "layers/ui/CPagePropertyDlg.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "undo/CUndoRedoList.h"
 
@@ -184,9 +189,16 @@ TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
     EXPECT_TRUE(ui.m_checked);
     CDummyCmdUI property(33367);
     panel->UpdateCommandUI(property);
-    EXPECT_FALSE(property.m_enabled) << "no property dialog yet";
+    EXPECT_TRUE(property.m_enabled);
     const int steps = Undo().GetUndoCount();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CPagePropertySingleDlg*>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
     QTest::mouseDClick(&panel->GetList(), Qt::LeftButton, {}, CellCentre(0, PageListColumn::kThumbnail));
+    EXPECT_TRUE(opened) << "the thumbnail opens the page's properties";
     EXPECT_EQ(Undo().GetUndoCount(), steps);
     EXPECT_EQ(panel->GetList().PopupEdit(), nullptr) << "the thumbnail starts no edit";
 
@@ -233,6 +245,141 @@ TEST_F(PagePanel, AllDelaysGiveEveryPageTheTypedDelayInOneStep) {
     EXPECT_EQ(Data().GetPage(0)->GetFrame().GetDelay(1), 2);
     EXPECT_EQ(Data().GetPage(3)->GetFrame().GetDelay(1), 5);
     CPageFrame().SetDelayRaw(GetInitialDelayRaw(), true);
+}
+
+// The property command opens the single dialog on the edit page; what the
+// script does there decides what OK applies.
+class PageProperty : public PagePanel {
+protected:
+    bool Run(const std::function<void(CPagePropertySingleDlg&)>& script) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CPagePropertySingleDlg*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (dialog) script(*dialog);
+            if (dialog && dialog->isVisible()) dialog->reject();
+        });
+        EXPECT_TRUE(panel->OnCommand(CPageDlg::ID_PROPERTIES));
+        return seen;
+    }
+    template <class T>
+    static T* Child(QDialog& dialog, const char* name) {
+        T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    static void Type(QLineEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    void ShowPage(CPagePropertySingleDlg& dialog, int index) {
+        auto* pages = Child<QComboBox>(dialog, "combo33424");
+        pages->setCurrentIndex(index);
+        emit pages->activated(index);
+    }
+};
+
+TEST_F(PageProperty, EditsOfSeveralPagesAreOneStepAndLookingAddsNothing) {
+    Open();
+    Data().SetDelayUnit(0);  // 1/60 s
+    for (int i = 0; i < 4; ++i) Data().GetPage(i)->GetFrame().SetDelayRaw(550);
+    const int steps = Undo().GetUndoCount();
+    ASSERT_TRUE(Run([&](CPagePropertySingleDlg& dialog) {
+        ShowPage(dialog, 0);
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the first page joins no page above";
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edit1108")->text(), "5");
+        Type(Child<QLineEdit>(dialog, "edit1094"), "first");
+        QTest::mouseClick(Child<QToolButton>(dialog, "button1346"), Qt::LeftButton);
+        Type(Child<QLineEdit>(dialog, "edit1108"), "9");
+        QTest::mouseClick(Child<QToolButton>(dialog, "button1346"), Qt::LeftButton);
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_EQ(Names(), "firstBCD");
+    EXPECT_EQ(Data().GetPage(0)->GetFrame().GetDelayRaw(), 550) << "only looked at";
+    EXPECT_EQ(Data().GetPage(1)->GetFrame().GetDelayRaw(), 900);
+    EXPECT_EQ(Data().GetPage(2)->GetFrame().GetDelayRaw(), 550);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Names(), "ABCD");
+    EXPECT_EQ(Data().GetPage(1)->GetFrame().GetDelayRaw(), 550);
+
+    // Stepping through every page changing nothing but the unit: no step, the unit set.
+    ASSERT_TRUE(Run([&](CPagePropertySingleDlg& dialog) {
+        for (int i = 0; i < 4; ++i) ShowPage(dialog, i);
+        auto* unit = Child<QComboBox>(dialog, "combo1109");
+        unit->setCurrentIndex(unit->findData(1));
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+    EXPECT_EQ(Data().GetDelayUnit(), 1);
+    CPageFrame().SetDelayRaw(GetInitialDelayRaw(), true);
+    CPageFrame().SetTransparent(0, true);
+    CPageFrame().SetAfterMode(0, true);
+}
+
+// Turning per-page palettes on comes in the same step as the pages' own
+// palettes; with no palette chosen a page keeps the one it has.
+TEST_F(PageProperty, PerPagePalettesAndTheirAssignmentsAreOneStep) {
+    Open();
+    ASSERT_TRUE(frame->SendCommand(kAddPalette));
+    ASSERT_EQ(Data().GetPaletteCount(), 2);
+    ASSERT_FALSE(Data().GetPerPagePalettes());
+    const int steps = Undo().GetUndoCount();
+    const int edit = Data().GetCurrentPageIndex();
+    const int other = Data().GetCurrentPaletteIndex() == 0 ? 1 : 0;
+    ASSERT_TRUE(Run([&](CPagePropertySingleDlg& dialog) {
+        auto* palette = Child<QComboBox>(dialog, "combo1062");
+        EXPECT_FALSE(palette->isEnabled());
+        QTest::mouseClick(Child<QCheckBox>(dialog, "check1382"), Qt::LeftButton);
+        EXPECT_TRUE(palette->isEnabled());
+        palette->setCurrentIndex(other);
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_TRUE(Data().GetPerPagePalettes());
+    EXPECT_EQ(Data().GetPagePaletteIndex(edit), other);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_FALSE(Data().GetPerPagePalettes());
+    ASSERT_TRUE(Undo().Redo());
+
+    ASSERT_TRUE(Run([&](CPagePropertySingleDlg& dialog) {
+        Child<QComboBox>(dialog, "combo1062")->setCurrentIndex(-1);
+        Type(Child<QLineEdit>(dialog, "edit1094"), "renamed");
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 2);
+    EXPECT_EQ(Data().GetPage(edit)->GetName(), "renamed");
+    EXPECT_EQ(Data().GetPagePaletteIndex(edit), other) << "no palette chosen keeps the page's";
+}
+
+// The main menu reaches the page dialogs through the view; a panel without a
+// view offers neither.
+TEST_F(PageProperty, MainMenuOpensTheDialogsAndNoViewDisablesThem) {
+    Open();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CDelayAllDlg*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_DELAY_ALL));
+    EXPECT_TRUE(seen);
+    seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CPagePropertySingleDlg*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_PROPERTIES));
+    EXPECT_TRUE(seen);
+
+    panel->DetachView();
+    for (int id : {CPageDlg::ID_PROPERTIES, CPageDlg::ID_DELAY_ALL}) {
+        CDummyCmdUI ui(id);
+        panel->UpdateCommandUI(ui);
+        EXPECT_FALSE(ui.m_enabled) << id;
+    }
+    panel->AttachView(&window->GetView());
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Pieces the layer and page property dialogs share: the delay unit and
+// after-display combo boxes, labels with buddies, the two tabs and the
+// settings key of the tab shown.
+#include <QString>
+#include <string>
+
+class QComboBox;
+class QDialog;
+class QLabel;
+class QTabWidget;
+class QWidget;
+
+namespace PropertyDialogParts {
+QString U(const char* text);
+QLabel* Label(const char* text, QWidget* buddy, QWidget* parent);
+// The delay units with the unit as item data, that unit selected.
+void FillDelayUnitCombo(QComboBox& combo, int unit);
+void FillAfterModeCombo(QComboBox& combo);
+// "一般" and "アニメーション", the tab of "Tab" in the file selected.
+QTabWidget* MakeTabs(QWidget* general, QWidget* animation, const char* settings, QWidget* parent);
+void SaveTab(const QTabWidget& tabs, const char* settings);
+}  // namespace PropertyDialogParts
