@@ -201,6 +201,8 @@ void CMainFrame::CreatePanels() {
     m_player->SetImageLoader(playerImages.get());
     m_player->SetPlayerKeys(
         [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
+    m_captureFrame->SetPlayerKeys(
+        [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
     m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);

@@ -605,6 +605,7 @@ void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Delete;
     if (!commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
     if (RunKeyTable(event)) return;
+    if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
 }
 

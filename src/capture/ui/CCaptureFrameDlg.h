@@ -85,6 +85,8 @@ public:
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
     void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
+    // The application's player transport keys, tried after the window's own keys.
+    void SetPlayerKeys(std::function<bool(const QKeyEvent&)> keys) { m_playerKeys = std::move(keys); }
 
     void ShowDocument(int index);
     // Shows the current document again: tabs, picker and lists.
@@ -167,6 +169,7 @@ private:
     CSplitterBar* m_patternSplitter = nullptr;
     CSplitterBar* m_frameSplitter = nullptr;
     std::function<bool(int)> m_forward;
+    std::function<bool(const QKeyEvent&)> m_playerKeys;
     bool m_refreshQueued = false;
     bool m_playerSync = false;
     int m_playerSyncDepth = 0;

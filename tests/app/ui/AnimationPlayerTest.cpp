@@ -7,15 +7,20 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "AppFixture.h"
 #include "app/CSimpleImageFileLoader.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CSuspendWatcher.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CommandState.h"
+#include "core/FrameSourceViewState.h"
 #include "view/ViewPlayerCommands.h"
 
 namespace {
@@ -200,7 +205,7 @@ TEST_F(AnimationPlayer, BackgroundImageIsReadAndTiledOverTheCanvas) {
     EXPECT_TRUE(checked(CAnimationPlayerDlg::ID_BACK_IMAGE_ON));
 }
 
-TEST_F(AnimationPlayer, TransportKeysTypedInThePanelReachTheFrame) {
+TEST_F(AnimationPlayer, TransportKeysTypedInThePanelsReachTheFrame) {
     Start();
     app->OpenDocumentFile(ThreePages());
     QApplication::processEvents();
@@ -211,6 +216,40 @@ TEST_F(AnimationPlayer, TransportKeysTypedInThePanelReachTheFrame) {
     QTest::keyClick(player, Qt::Key_F13);
     EXPECT_TRUE(player->GetPlayer().IsPlayingForward());
     player->GetPlayer().Stop(false);
+
+    // The capture frame window tries its own keys first, then the same transport keys.
+    CCaptureFrameDlg* captureFrame = CCaptureFrameDlg::GetInstance();
+    ASSERT_NE(captureFrame, nullptr);
+    QTest::keyClick(captureFrame, Qt::Key_F13);
+    EXPECT_TRUE(player->GetPlayer().IsPlayingForward()) << "a transport key typed in the capture frame window";
+    player->GetPlayer().Stop(false);
+    QTest::keyClick(captureFrame, Qt::Key_F14);
+    EXPECT_FALSE(player->GetPlayer().IsPlayingForward()) << "an unbound key starts nothing";
+}
+
+// The configured initial zoom is read at start; one that is no zoom level starts at actual size.
+TEST_F(AnimationPlayer, InitialZoomIsReadAtStartAndClamped) {
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    ASSERT_TRUE(frame->close());
+    app.reset();
+    std::filesystem::create_directories(folder + "FloatWnd");
+    const struct { int stored, expected; } cases[] = {{4, 4}, {-3, -3}, {5, 1}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::ofstream(folder + "FloatWnd/AnimationPlayer.ini") << "[General]\nInitZoomFixed=" << c.stored << "\n";
+        Start();
+        EXPECT_EQ(FrameSourceInitialZoom(), c.expected);
+        // A file of its own, so that no record of an earlier run gives the view its zoom.
+        const std::string path = dir.File("zoom" + std::to_string(c.stored) + ".ruv");
+        std::filesystem::copy_file(ThreePages(), path);
+        app->OpenDocumentFile(path);
+        QApplication::processEvents();
+        ASSERT_NE(ActiveWindow(), nullptr);
+        EXPECT_EQ(ActiveWindow()->GetView().GetFrameSourceViewState().zoom, c.expected) << "a new view's player zoom";
+        ASSERT_TRUE(frame->close());
+        app.reset();
+    }
 }
 
 }  // namespace
