@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/CaptureGroupListCommands.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
 
@@ -19,7 +20,6 @@ class QFrame;
 class QLabel;
 class QMenuBar;
 class QTabBar;
-enum class CaptureGroupListKind;
 
 class CCaptureGroupFrameDlg : public CFloatingWnd, public CSplitterBarEvent {
     Q_OBJECT
@@ -55,6 +55,11 @@ public:
         ID_ROW_HEIGHT = 33879,
         ID_CANCEL_MENU = 33265,
         ID_DELAY_ALL = 33883,
+        ID_SIZE_FIRST_PART = 33802,
+        ID_SIZE_EVERY_TIME = 33803,
+        ID_SIZE_FIXED = 33804,
+        ID_FIXED_SIZE = 33818,
+        ID_MIDDLE_GROUP = 34121,
         ID_MENU = 285
     };
     static constexpr int kDefaultGroupListWidth = 100;
@@ -105,6 +110,7 @@ protected:
 private:
     void RefreshTabs();
     void RefreshSummary();
+    void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
     void ShowGroup(int index);
     bool RunKeyTable(QKeyEvent* event);
@@ -112,6 +118,11 @@ private:
     bool UpdateModeCommand(CCmdUI& ui);
     bool CanEditAllDelays();
     void EditAllDelays();
+    // The lists' edit commands, the take-in size and the middle group
+    // (CCaptureGroupFrameDlgEdit.cpp).
+    bool OnEditCommand(int id);
+    bool UpdateEditCommand(CCmdUI& ui);
+    QToolBar* MakeToolBar(std::initializer_list<int> buttons);
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
 
@@ -119,6 +130,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_groupBar = nullptr;
+    QToolBar* m_sequenceBar = nullptr;
     QFrame* m_line1361 = nullptr;
     QFrame* m_line1362 = nullptr;
     QFrame* m_line1363 = nullptr;
@@ -136,4 +148,5 @@ private:
     bool m_searchBarShown = true;
     bool m_statusBarShown = false;
     int m_groupListWidth = kDefaultGroupListWidth;
+    const void* m_playerSequence = nullptr;  // the sequence the player's tool bars last saw
 };
