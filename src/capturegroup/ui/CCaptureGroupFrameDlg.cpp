@@ -101,6 +101,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792});
     m_groupBar = m_toolBar ? MakeToolBar({33922, 33806, 0, 33925, 33801, 0, 33979}) : nullptr;
     m_sequenceBar = m_groupBar ? MakeToolBar({33922, 33806, 0, 33883}) : nullptr;
+    CreateSourceSelector();
     m_line1361 = MakeLine(this);
     m_line1362 = MakeLine(this);
     m_line1363 = MakeLine(this);
@@ -230,6 +231,7 @@ void CCaptureGroupFrameDlg::RefreshAll() {
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->Refresh();
     RefreshSummary();
     RefreshPlayer();
+    UpdateSourceViewCombo();
     UpdateToolBars(-1, true);
     if (m_modeTabs->currentIndex() != (m_documents.IsSequenceShown() ? 1 : 0)) {
         const QSignalBlocker block(m_modeTabs);
@@ -608,4 +610,7 @@ void CCaptureGroupFrameDlg::OnChange(const ChangeEvent& event) {
     if (!view) return;
     if (event.kind == ChangeKind::viewOpened) m_documents.OnViewOpened(view);
     if (event.kind == ChangeKind::viewClosed) m_documents.OnViewClosing(view);
+    // After the event: listing the views while one opens kept it from becoming the active view.
+    if (event.kind == ChangeKind::viewOpened || event.kind == ChangeKind::viewClosed)
+        QTimer::singleShot(0, this, [this] { UpdateSourceViewCombo(); });
 }

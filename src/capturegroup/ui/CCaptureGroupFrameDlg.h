@@ -75,6 +75,7 @@ public:
     QTabBar& GetModeTabs() const { return *m_modeTabs; }
     QTabBar& GetDocumentTabs() const { return *m_tabs; }
     QComboBox& GetSearchBox() const { return *m_search; }
+    QComboBox* GetSourceSelector() const { return m_sourceSelector; }
     QLabel& GetStatusPane() const { return *m_status; }
     QWidget& GetSplitter() const;
     QMenuBar* GetMenuBar() const { return m_menuBar; }
@@ -123,6 +124,9 @@ private:
     bool OnEditCommand(int id);
     bool UpdateEditCommand(CCmdUI& ui);
     QToolBar* MakeToolBar(std::initializer_list<int> buttons);
+    // The image selector of the group bar (CCaptureGroupFrameDlgSource.cpp).
+    void CreateSourceSelector();
+    void UpdateSourceViewCombo();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
 
@@ -137,6 +141,7 @@ private:
     QTabBar* m_modeTabs = nullptr;
     QTabBar* m_tabs = nullptr;
     QComboBox* m_search = nullptr;
+    QComboBox* m_sourceSelector = nullptr;
     QLabel* m_status = nullptr;
     CCaptureGroupListWnd* m_groupList = nullptr;
     CCaptureGroupListWnd* m_partList = nullptr;

@@ -217,7 +217,7 @@ TEST_F(CaptureGroupWindow, TheListsCutCopyPasteAndDuplicateByKeys) {
     EXPECT_EQ(data.GetGroupCount(), 3);
 }
 
-TEST_F(CaptureGroupWindow, SizeModesAndTheSequenceBar) {
+TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     Start({Document("sprites.ruv")});
     CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
     frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
@@ -233,6 +233,20 @@ TEST_F(CaptureGroupWindow, SizeModesAndTheSequenceBar) {
             EXPECT_EQ(ui.m_checked, other == id) << other;
         }
     }
+
+    // The image selector lists the open image and binds the group data to it.
+    QComboBox* selector = dlg.GetSourceSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->count(), 1);
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("sprites.ruv"));
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    ASSERT_EQ(data.GetSourceView(), nullptr);
+    selector->activated(0);
+    EXPECT_EQ(data.GetSourceView(), &ActiveWindow()->GetView());
+    EXPECT_EQ(selector->currentIndex(), 0);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
+    EXPECT_EQ(data.GetSourceView(), nullptr);
+    EXPECT_EQ(selector->currentIndex(), -1);
 
     // The sequence bar sits above the frame list in sequence mode only.
     ASSERT_EQ(dlg.GetToolBars().size(), 3u);
