@@ -169,6 +169,14 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartChoice(const CCaptureGroupP
     return PartCommand(kind, index, std::move(values));
 }
 
+std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartSourceRectEdit(const CCaptureGroupPart& part, int index,
+                                                                    const CRect& rect) {
+    if (rect == part.m_srcRect) return nullptr;
+    auto values = CopyOf(part);
+    values->m_srcRect = rect;
+    return PartCommand(17, index, std::move(values));
+}
+
 bool ReadCaptureGroupFrameInt(const CCaptureGroupFrame& frame, int column, int delayUnit, int& value) {
     switch (FC(column)) {
     case FC::group: value = frame.m_groupIndex; return true;

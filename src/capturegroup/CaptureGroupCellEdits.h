@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+
 class CCaptureCommand;
 class CCaptureGroupFrame;
 class CCaptureGroupGroupData;
@@ -43,6 +45,9 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartToggle(const CCaptureGroupP
 // Flip, rotate (value: the code), blend, source page and palette (value: the index, -1 "未指定").
 std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartChoice(const CCaptureGroupPart& part, int index, int column,
                                                             int value);
+// The source rectangle chosen in the part-source editor; none when unchanged.
+std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartSourceRectEdit(const CCaptureGroupPart& part, int index,
+                                                                    const CRect& rect);
 
 bool ReadCaptureGroupFrameInt(const CCaptureGroupFrame& frame, int column, int delayUnit, int& value);
 std::unique_ptr<CCaptureCommand> MakeCaptureGroupFrameIntEdit(const CCaptureGroupFrame& frame, int index, int column,

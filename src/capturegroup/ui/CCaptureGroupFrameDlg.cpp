@@ -18,6 +18,7 @@
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CaptureArrays.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
@@ -47,13 +48,25 @@ struct KeyCommand {
     int command;
 };
 const KeyCommand kKeyTable[] = {
-    {Qt::Key_N, Qt::ControlModifier, 33705}, {Qt::Key_O, Qt::ControlModifier, 33706},
-    {Qt::Key_S, Qt::ControlModifier, 33708}, {Qt::Key_Z, Qt::ControlModifier, 33791},
-    {Qt::Key_Y, Qt::ControlModifier, 33792}, {Qt::Key_A, Qt::ControlModifier, 33810},
-    {Qt::Key_Insert, Qt::NoModifier, 33922}, {Qt::Key_F5, Qt::NoModifier, 33806},
-    {Qt::Key_F3, Qt::NoModifier, 33923},     {Qt::Key_F3, Qt::ShiftModifier, 33924},
-    {Qt::Key_H, Qt::ControlModifier, 33993}, {Qt::Key_J, Qt::ControlModifier, 33994},
-    {Qt::Key_R, Qt::ControlModifier, 33996}, {Qt::Key_L, Qt::ControlModifier, 33995},
+    {Qt::Key_N, Qt::ControlModifier, 33705},
+    {Qt::Key_O, Qt::ControlModifier, 33706},
+    {Qt::Key_S, Qt::ControlModifier, 33708},
+    {Qt::Key_Z, Qt::ControlModifier, 33791},
+    {Qt::Key_Y, Qt::ControlModifier, 33792},
+    {Qt::Key_A, Qt::ControlModifier, 33810},
+    {Qt::Key_Insert, Qt::NoModifier, 33922},
+    {Qt::Key_F5, Qt::NoModifier, 33806},
+    {Qt::Key_F3, Qt::NoModifier, 33923},
+    {Qt::Key_F3, Qt::ShiftModifier, 33924},
+    {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 33709},
+    {Qt::Key_X, Qt::ControlModifier, 33793},
+    {Qt::Key_C, Qt::ControlModifier, 33794},
+    {Qt::Key_V, Qt::ControlModifier, 33795},
+    {Qt::Key_Delete, Qt::NoModifier, 33796},
+    {Qt::Key_H, Qt::ControlModifier, 33993},
+    {Qt::Key_J, Qt::ControlModifier, 33994},
+    {Qt::Key_R, Qt::ControlModifier, 33996},
+    {Qt::Key_L, Qt::ControlModifier, 33995},
 };
 
 class EnabledProbe : public CCmdUI {
@@ -84,19 +97,11 @@ CCaptureGroupFrameDlg* CCaptureGroupFrameDlg::GetInstance() { return g_instance;
 CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャグループフレーム"));
     setAcceptDrops(true);
-    if (IFloatingWndHost* host = GetHost()) {
-        m_menuBar = host->CreateMenuBar(*this, ID_MENU);
-        m_toolBar = host->CreateToolBar(*this);
-        m_groupBar = host->CreateToolBar(*this);
-    }
-    if (m_toolBar && !AddToolBar(m_toolBar, {33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, 33925, 33801})) {
-        delete m_toolBar;
-        m_toolBar = nullptr;
-    }
-    if (m_groupBar && !AddToolBar(m_groupBar, {33922, 0, 33993, 33994, 33996, 33995})) {
-        delete m_groupBar;
-        m_groupBar = nullptr;
-    }
+    if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
+    m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792});
+    m_groupBar = m_toolBar ? MakeToolBar({33922, 33806, 0, 33925, 33801, 0, 33979}) : nullptr;
+    m_sequenceBar = m_groupBar ? MakeToolBar({33922, 33806, 0, 33883}) : nullptr;
+    CreateSourceSelector();
     m_line1361 = MakeLine(this);
     m_line1362 = MakeLine(this);
     m_line1363 = MakeLine(this);
@@ -136,6 +141,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
             return ExecuteCommand(std::move(command), showError);
         });
         list->SetShowGroup([this](int group) { ShowGroup(group); });
+        list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
         list->Create(this);
     }
     m_splitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
@@ -224,6 +230,8 @@ void CCaptureGroupFrameDlg::RefreshAll() {
     RefreshTabs();
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->Refresh();
     RefreshSummary();
+    RefreshPlayer();
+    UpdateSourceViewCombo();
     UpdateToolBars(-1, true);
     if (m_modeTabs->currentIndex() != (m_documents.IsSequenceShown() ? 1 : 0)) {
         const QSignalBlocker block(m_modeTabs);
@@ -246,6 +254,14 @@ void CCaptureGroupFrameDlg::RefreshTabs() {
 
 void CCaptureGroupFrameDlg::RefreshSummary() {
     if (m_statusBarShown) m_status->setText(QString::fromStdString(m_documents.GetSequenceSummary()));
+}
+
+void CCaptureGroupFrameDlg::RefreshPlayer() {
+    // The player's commands on the capture-group source follow the current sequence.
+    const void* sequence = m_documents.GetCurrentSequenceData();
+    if (sequence == m_playerSequence) return;
+    m_playerSequence = sequence;
+    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance()) player->UpdateToolBars(-1, false);
 }
 
 void CCaptureGroupFrameDlg::OnListChanged(CaptureGroupListKind kind) {
@@ -319,8 +335,11 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
         widget->setVisible(!sequence);
     if (m_groupBar) m_groupBar->setVisible(!sequence);
     m_search->setVisible(!sequence && m_searchBarShown);
+    if (m_sequenceBar) m_sequenceBar->setVisible(sequence);
     if (sequence) {
-        m_frameList->setGeometry(page);
+        const int barHeight = m_sequenceBar ? m_sequenceBar->sizeHint().height() : 0;
+        if (m_sequenceBar) m_sequenceBar->setGeometry(page.left(), page.top(), page.width(), barHeight);
+        m_frameList->setGeometry(page.adjusted(0, barHeight, 0, 0));
     } else {
         const int barWidth = m_groupBar ? m_groupBar->sizeHint().width() : 0;
         const int barHeight = m_groupBar ? m_groupBar->sizeHint().height() : 0;
@@ -386,6 +405,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
         m_documents.SetDelayUnit(DelayUnitFromCommand(id));
         return true;
     }
+    if (OnEditCommand(id)) return true;
     CBaseDataPtrArray* items = GetActiveList().GetItems();
     switch (id) {
     case ID_NEW: m_documents.NewDocument(); return true;
@@ -492,7 +512,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(sequence && DelayUnitFromCommand(id) == data->GetDelayUnit() ? 1 : 0);
         return;
     }
-    if (UpdateModeCommand(ui)) return;
+    if (UpdateModeCommand(ui) || UpdateEditCommand(ui)) return;
     const CCaptureCommandList& commands = m_documents.GetCurrentDocument().GetCommandList();
     switch (id) {
     case ID_UNDO: ui.Enable(commands.CanUndo()); return;
@@ -592,4 +612,7 @@ void CCaptureGroupFrameDlg::OnChange(const ChangeEvent& event) {
     if (!view) return;
     if (event.kind == ChangeKind::viewOpened) m_documents.OnViewOpened(view);
     if (event.kind == ChangeKind::viewClosed) m_documents.OnViewClosing(view);
+    // After the event: listing the views while one opens kept it from becoming the active view.
+    if (event.kind == ChangeKind::viewOpened || event.kind == ChangeKind::viewClosed)
+        QTimer::singleShot(0, this, [this] { UpdateSourceViewCombo(); });
 }

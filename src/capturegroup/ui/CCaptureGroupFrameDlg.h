@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/CaptureGroupListCommands.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
 
@@ -19,7 +20,6 @@ class QFrame;
 class QLabel;
 class QMenuBar;
 class QTabBar;
-enum class CaptureGroupListKind;
 
 class CCaptureGroupFrameDlg : public CFloatingWnd, public CSplitterBarEvent {
     Q_OBJECT
@@ -56,6 +56,11 @@ public:
         ID_CANCEL_MENU = 33265,
         ID_DELAY_ALL = 33883,
         ID_PROPERTY = 33798,
+        ID_SIZE_FIRST_PART = 33802,
+        ID_SIZE_EVERY_TIME = 33803,
+        ID_SIZE_FIXED = 33804,
+        ID_FIXED_SIZE = 33818,
+        ID_MIDDLE_GROUP = 34121,
         ID_MENU = 285
     };
     static constexpr int kDefaultGroupListWidth = 100;
@@ -71,6 +76,7 @@ public:
     QTabBar& GetModeTabs() const { return *m_modeTabs; }
     QTabBar& GetDocumentTabs() const { return *m_tabs; }
     QComboBox& GetSearchBox() const { return *m_search; }
+    QComboBox* GetSourceSelector() const { return m_sourceSelector; }
     QLabel& GetStatusPane() const { return *m_status; }
     QWidget& GetSplitter() const;
     QMenuBar* GetMenuBar() const { return m_menuBar; }
@@ -106,6 +112,7 @@ protected:
 private:
     void RefreshTabs();
     void RefreshSummary();
+    void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
     void ShowGroup(int index);
     bool RunKeyTable(QKeyEvent* event);
@@ -115,6 +122,14 @@ private:
     void EditAllDelays();
     bool CanShowProperties();
     void ShowProperties();
+    // The lists' edit commands, the take-in size and the middle group
+    // (CCaptureGroupFrameDlgEdit.cpp).
+    bool OnEditCommand(int id);
+    bool UpdateEditCommand(CCmdUI& ui);
+    QToolBar* MakeToolBar(std::initializer_list<int> buttons);
+    // The image selector of the group bar (CCaptureGroupFrameDlgSource.cpp).
+    void CreateSourceSelector();
+    void UpdateSourceViewCombo();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
 
@@ -122,12 +137,14 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_groupBar = nullptr;
+    QToolBar* m_sequenceBar = nullptr;
     QFrame* m_line1361 = nullptr;
     QFrame* m_line1362 = nullptr;
     QFrame* m_line1363 = nullptr;
     QTabBar* m_modeTabs = nullptr;
     QTabBar* m_tabs = nullptr;
     QComboBox* m_search = nullptr;
+    QComboBox* m_sourceSelector = nullptr;
     QLabel* m_status = nullptr;
     CCaptureGroupListWnd* m_groupList = nullptr;
     CCaptureGroupListWnd* m_partList = nullptr;
@@ -139,4 +156,5 @@ private:
     bool m_searchBarShown = true;
     bool m_statusBarShown = false;
     int m_groupListWidth = kDefaultGroupListWidth;
+    const void* m_playerSequence = nullptr;  // the sequence the player's tool bars last saw
 };

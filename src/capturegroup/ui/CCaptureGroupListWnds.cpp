@@ -1,5 +1,6 @@
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 
 #include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureElementComboBox.h"
+#include "capture/ui/CCapturePartSourceDlg.h"
 #include "capture/ui/CapturePartCombos.h"
 #include "capturegroup/CCaptureGroupCommandFrames.h"
 #include "capturegroup/CCaptureGroupCommandGroups.h"
@@ -23,8 +25,14 @@
 #include "capturegroup/CaptureGroupThumbnail.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/FrameCombos.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
+#include "view/CRuvo2View.h"
 
 namespace {
 
@@ -249,8 +257,40 @@ void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
         const CBaseDataPtrArray* items = GetItemArray();
         if (items && item < items->GetSize() && static_cast<const CCaptureGroupPart*>(items->GetAt(item))->m_lock)
             return;
+        if (column >= int(PC::sourceX) && column <= int(PC::height)) {
+            EditSourceRect(item);
+            return;
+        }
     }
     CCustomListWnd::OnDblClickItem(item, column);
+}
+
+void CCaptureGroupListWnd::EditSourceRect(int item) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+    if (!items || !data || item < 0 || item >= items->GetSize()) return;
+    const auto& part = *static_cast<const CCaptureGroupPart*>(items->GetAt(item));
+    const CPage* page = part.GetSourcePage(*data);
+    if (!page) return;
+    CCapturePartSourceDlg dialog(data->GetSourceView(), part.m_pageIndex, page->GetEditLayerIndex(), true,
+                                 part.m_srcRect, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    Run(MakeCaptureGroupPartSourceRectEdit(part, item, dialog.GetSourceRect()), false);
+}
+
+void CCaptureGroupListWnd::OnRClickItem(int item, int) {
+    CBaseDataPtrArray* items = GetItems();
+    if (!items) return;
+    if (item != items->GetCurrentIndex() && !items->GetAt(item)->IsSelected())
+        MakeCurrent(item);
+    else
+        Notify();
+    if (m_track) m_track(CaptureGroupItemMenuIndex(m_kind));
+}
+
+void CCaptureGroupListWnd::OnRClickEmpty() {
+    Notify();
+    if (m_track) m_track(CaptureGroupBlankMenuIndex(m_kind));
 }
 
 void CCaptureGroupListWnd::OnDragItems(int offset, int item) {
@@ -323,20 +363,20 @@ bool CCaptureGroupListWnd::OnComboCell(bool apply, int item, int column) {
         if (apply) {
             QComboBox* box = PopupCombo() ? PopupCombo()->GetComboBox() : nullptr;
             if (!box || box->currentIndex() < 0) return true;
-            const int value = column == int(PC::palette) ? box->currentIndex() - 1 : box->currentData().toInt();
+            const int value = column == int(PC::palette)      ? box->currentIndex() - 1
+                              : column == int(PC::sourcePage) ? box->currentIndex()
+                                                              : box->currentData().toInt();
             Run(MakeCaptureGroupPartChoice(part, item, column, value), false);
             return true;
         }
+        if (column == int(PC::sourcePage) || column == int(PC::palette))
+            return OpenSourceCombo(part, data ? data->GetSourceView() : nullptr, item, column);
         QComboBox* box = CreateCellCombo()->GetComboBox();
         int value = 0;
         switch (PC(column)) {
         case PC::flip: FillCapturePartFlipCombo(box), value = part.m_invert; break;
         case PC::rotate: FillCapturePartRotateCombo(box), value = part.m_rotate; break;
         case PC::blend: FillCapturePartBlendCombo(box), value = part.m_bondMode; break;
-        case PC::palette:
-            box->addItem(QString::fromUtf8("未指定"), -1);
-            value = part.m_paletteIndex;
-            break;
         default: return false;
         }
         SelectComboByItemData(box, value);
@@ -361,6 +401,33 @@ bool CCaptureGroupListWnd::OnComboCell(bool apply, int item, int column) {
     } else {
         return false;
     }
+    ShowCellCombo(item, column);
+    return true;
+}
+
+bool CCaptureGroupListWnd::OpenSourceCombo(const CCaptureGroupPart& part, CRuvo2View* view, int item, int column) {
+    // Pages and palettes come from the group data's source image only.
+    if (!view) return false;
+    const CRuvo2Data& data = view->GetDocument().GetData();
+    QComboBox* box = nullptr;
+    int width = 180;
+    if (column == int(PC::sourcePage)) {
+        auto* pages = new CPageComboBox;
+        pages->Bind(view);
+        pages->RefreshItems();
+        box = CreateCellCombo(pages)->GetComboBox();
+        box->setCurrentIndex(part.m_pageIndex < data.GetPageCount() ? part.m_pageIndex : -1);
+    } else {
+        auto* palettes = new CPaletteComboBox;
+        palettes->SetWithUnspecified(true);
+        palettes->SetData(&data);
+        box = CreateCellCombo(palettes)->GetComboBox();
+        box->setCurrentIndex(part.m_paletteIndex == -1                      ? 0
+                             : part.m_paletteIndex < data.GetPaletteCount() ? part.m_paletteIndex + 1
+                                                                            : -1);
+        width = 130;
+    }
+    box->view()->setMinimumWidth(width * logicalDpiX() / 96);
     ShowCellCombo(item, column);
     return true;
 }

@@ -8,12 +8,13 @@
 #include <functional>
 #include <memory>
 
+#include "capturegroup/CaptureGroupListCommands.h"
 #include "controls/CCustomListWnd.h"
 
 class CCaptureCommand;
 class CCaptureGroupDocuments;
-
-enum class CaptureGroupListKind { group, part, frame };
+class CCaptureGroupPart;
+class CRuvo2View;
 
 class CCaptureGroupListWnd : public CCustomListWnd {
 public:
@@ -27,6 +28,8 @@ public:
     void SetRunCommand(std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> run) { m_run = std::move(run); }
     // A double click on a frame's picture: the group of that index.
     void SetShowGroup(std::function<void(int)> show) { m_showGroup = std::move(show); }
+    // The context menus: the sub-menu to show.
+    void SetTrackMenu(std::function<void(int)> track) { m_track = std::move(track); }
 
     const CBaseDataPtrArray* GetItemArray() const override;
     CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
@@ -34,12 +37,16 @@ public:
     QString GetCellText(int item, int column) const;
     bool GetIniLocation(std::string& file, std::string& section) const override;
     void MakeCurrent(int item);
+    // The part-source editor on the group data's source image for the part.
+    void EditSourceRect(int item);
 
 protected:
     void InitColumns() override;
     void DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) override;
     bool OnClickItem(int item, int column) override;
     void OnDblClickItem(int item, int column) override;
+    void OnRClickItem(int item, int column) override;
+    void OnRClickEmpty() override;
     void OnDragItems(int offset, int item) override;
     bool OnCellChar(QChar c) override;
     bool ExchangeCellText(bool write, QString& text, int& limit) override;
@@ -55,6 +62,8 @@ protected:
 
 private:
     bool MoveCurrent(int step);
+    // The part list's page and palette pickers; they do not open without a source image.
+    bool OpenSourceCombo(const CCaptureGroupPart& part, CRuvo2View* view, int item, int column);
     void Notify();
     void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
     bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);
@@ -67,4 +76,5 @@ private:
     std::function<void(CaptureGroupListKind)> m_changed;
     std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> m_run;
     std::function<void(int)> m_showGroup;
+    std::function<void(int)> m_track;
 };

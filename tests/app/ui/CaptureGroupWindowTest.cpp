@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 
 #include "AppFixture.h"
 #include "capturegroup/CCaptureGroupFrame.h"
@@ -16,8 +17,10 @@
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupPart.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "core/CommandState.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -159,6 +162,105 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     search.lineEdit()->setText(QStringLiteral("Group02"));
     QTest::keyClick(search.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
+}
+
+TEST_F(CaptureGroupWindow, TheListsCutCopyPasteAndDuplicateByKeys) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    const auto enabled = [&](int id) {
+        CDummyCmdUI ui(id);
+        dlg.UpdateCommandUI(ui);
+        return ui.m_enabled;
+    };
+
+    // Parts: copy and paste the taken-in part, duplicate it, delete one.
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    QTest::keyClick(&parts, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(enabled(33795));
+    QTest::keyClick(&parts, Qt::Key_V, Qt::ControlModifier);
+    CCaptureGroupGroup& group = *data.GetGroup(0);
+    ASSERT_EQ(group.GetPartCount(), 2);
+    EXPECT_EQ(group.GetPart(1)->m_srcRect, CRect(2, 3, 10, 8));
+    dlg.OnCommand(33797);
+    EXPECT_EQ(group.GetPartCount(), 3);
+    QTest::keyClick(&parts, Qt::Key_Delete);
+    EXPECT_EQ(group.GetPartCount(), 2);
+
+    // Groups: part data on the clipboard does not paste into the group list;
+    // a cut group comes back by paste, and undo restores the cut.
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    EXPECT_FALSE(enabled(33795));
+    EXPECT_TRUE(enabled(33793));
+    QTest::keyClick(&groups, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(data.GetGroupCount(), 0);
+    EXPECT_FALSE(enabled(33793));
+    QTest::keyClick(&groups, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(data.GetGroupCount(), 1);
+    EXPECT_EQ(data.GetGroup(0)->GetPartCount(), 2);
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(data.GetGroupCount(), 1);
+    EXPECT_EQ(data.GetGroup(0)->m_name, "Group00");
+
+    // Two selected groups make a middle group between them.
+    EXPECT_FALSE(enabled(CCaptureGroupFrameDlg::ID_MIDDLE_GROUP));
+    dlg.OnCommand(33797);
+    ASSERT_EQ(data.GetGroupCount(), 2);
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::ControlModifier, CellCentre(groups, 1, 0));
+    ASSERT_TRUE(enabled(CCaptureGroupFrameDlg::ID_MIDDLE_GROUP));
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_MIDDLE_GROUP);
+    EXPECT_EQ(data.GetGroupCount(), 3);
+}
+
+TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    CaptureToolSettings& settings = CImageToolCaptureGroupFrame::Settings();
+    settings.fixedSize = CSize(24, 12);
+    for (int id : {CCaptureGroupFrameDlg::ID_SIZE_FIXED, CCaptureGroupFrameDlg::ID_SIZE_FIRST_PART}) {
+        dlg.OnCommand(id);
+        EXPECT_EQ(settings.sizeMode, id - CCaptureGroupFrameDlg::ID_SIZE_FIRST_PART);
+        for (int other : {33802, 33803, 33804}) {
+            CDummyCmdUI ui(other);
+            dlg.UpdateCommandUI(ui);
+            EXPECT_EQ(ui.m_checked, other == id) << other;
+        }
+    }
+
+    // The image selector lists the open image and binds the group data to it.
+    QComboBox* selector = dlg.GetSourceSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->count(), 1);
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("sprites.ruv"));
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    ASSERT_EQ(data.GetSourceView(), nullptr);
+    selector->activated(0);
+    EXPECT_EQ(data.GetSourceView(), &ActiveWindow()->GetView());
+    EXPECT_EQ(selector->currentIndex(), 0);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
+    EXPECT_EQ(data.GetSourceView(), nullptr);
+    EXPECT_EQ(selector->currentIndex(), -1);
+
+    // The sequence bar sits above the frame list in sequence mode only.
+    ASSERT_EQ(dlg.GetToolBars().size(), 3u);
+    QToolBar* sequenceBar = dlg.GetToolBars()[2];
+    EXPECT_FALSE(sequenceBar->isVisible());
+    dlg.SetMode(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(sequenceBar->isVisible());
+    EXPECT_FALSE(dlg.GetToolBars()[1]->isVisible());
+    EXPECT_LE(sequenceBar->geometry().bottom(), dlg.GetList(Kind::frame).geometry().top());
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    CDummyCmdUI delays(CCaptureGroupFrameDlg::ID_DELAY_ALL);
+    dlg.UpdateCommandUI(delays);
+    EXPECT_TRUE(delays.m_enabled);
 }
 
 TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimits) {

@@ -1,0 +1,59 @@
+// The capture-group window's image selector: the open editing views in the
+// group bar, the current group data's source image selected; choosing one
+// binds the group data to it.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QToolBar>
+
+#include "capture/CCapturePart.h"
+#include "capturegroup/CCaptureGroupCommandChangeView.h"
+#include "capturegroup/CCaptureGroupGroupData.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "core/PathFunctions.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
+
+namespace {
+
+constexpr int kSelectorWidth = 150;
+
+}  // namespace
+
+void CCaptureGroupFrameDlg::CreateSourceSelector() {
+    if (!m_groupBar) return;
+    m_sourceSelector = new QComboBox(m_groupBar);
+    m_sourceSelector->setObjectName(QStringLiteral("combo33330"));
+    m_sourceSelector->setFixedWidth(kSelectorWidth * logicalDpiX() / 96);
+    m_sourceSelector->view()->setMinimumWidth(180 * logicalDpiX() / 96);
+    QAction* before = nullptr;
+    for (QAction* action : m_groupBar->actions())
+        if (action->data().toInt() == ID_OPEN_SOURCE) before = action;
+    m_groupBar->insertWidget(before, m_sourceSelector);
+    if (before) m_groupBar->insertSeparator(before);
+    connect(m_sourceSelector, &QComboBox::activated, this, [this](int index) {
+        CRuvo2ViewManager* views = GetViewManager();
+        if (views && index >= 0 && index < views->GetViewCount())
+            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(views->GetView(index)), true);
+        UpdateSourceViewCombo();
+    });
+}
+
+void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {
+    if (!m_sourceSelector) return;
+    const QSignalBlocker block(m_sourceSelector);
+    const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+    const CRuvo2View* source = data ? data->GetSourceView() : nullptr;
+    CRuvo2ViewManager* views = GetViewManager();
+    const int count = views ? views->GetViewCount() : 0;
+    m_sourceSelector->clear();
+    int selected = -1;
+    for (int i = 0; i < count; ++i) {
+        CRuvo2View* view = views->GetView(i);
+        m_sourceSelector->addItem(QString::fromStdString(GetFileNameFromPath(GetViewDocumentPath(*view))));
+        if (view == source) selected = i;
+    }
+    m_sourceSelector->setCurrentIndex(selected);
+    const std::string path = source ? GetViewDocumentPath(*source) : data ? data->GetSourcePath() : std::string();
+    m_sourceSelector->setToolTip(QString::fromStdString(path));
+}
