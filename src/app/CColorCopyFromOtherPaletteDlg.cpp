@@ -28,18 +28,6 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-// The destination grid hears when the pointer leaves it.
-class CLeaveAwareGridWidget : public CIndexColorWidget {
-public:
-    using CIndexColorWidget::CIndexColorWidget;
-
-protected:
-    void leaveEvent(QEvent* event) override {
-        if (CIndexColorTool* tool = GetGrid().GetTool()) tool->OnMouseLeave();
-        CIndexColorWidget::leaveEvent(event);
-    }
-};
-
 }  // namespace
 
 CColorCopyFromOtherPaletteDlg::CColorCopyFromOtherPaletteDlg(IUndoRedoView& view, const CSerializerList* imageFormats,
@@ -80,7 +68,7 @@ CColorCopyFromOtherPaletteDlg::CColorCopyFromOtherPaletteDlg(IUndoRedoView& view
     arrow->setObjectName(QStringLiteral("1205"));
     auto* dest = new QGroupBox(U("編集パレット(&E)"), this);
     dest->setObjectName(QStringLiteral("1421"));
-    m_destWidget = new CLeaveAwareGridWidget(m_destGrid, dest);
+    m_destWidget = new CIndexColorWidget(m_destGrid, dest);
     m_destWidget->setMouseTracking(true);
     auto* destLayout = new QVBoxLayout(dest);
     destLayout->addWidget(m_destWidget, 0, Qt::AlignLeft | Qt::AlignBottom);
@@ -144,11 +132,10 @@ void CColorCopyFromOtherPaletteDlg::LoadSourcePalette() {
     const int index = m_palettes->currentIndex();
     if (!data || index < 0 || index >= data->GetPaletteCount()) return;
     m_run.SetSource(*data->GetPalette(index), m_view.GetData().GetColorPrecision());
-    m_sourceGrid.GetMarks().fill(0);
-    m_sourceGrid.GetMarks()[0] = 1;
     m_sourceGrid.SetPalette(&m_run.GetPalette(CColorCopyFromOtherPaletteRun::kSource));
+    m_sourceGrid.DrawCellFrame(0, kCopyRunMarkerColor, false);
     m_sourceWidget->FitToCells();
-    m_sourceWidget->update();
+    m_sourceGrid.CopyToScreen();
 }
 
 void CColorCopyFromOtherPaletteDlg::Browse() {

@@ -54,76 +54,106 @@ void CColorCopyFromOtherPaletteRun::CopyRun(int destKind, int destStart, int sou
 
 // ---- Source tool ----
 
+namespace {
+// The cell as the palette paints it, without a frame.
+void EraseCellFrame(CGeneralIndexColorWnd& grid, int index) {
+    if (!grid.IsValidIndex(index)) return;
+    grid.DrawCells(index, 1);
+    grid.DrawCellGrid(index, 1, false);
+}
+}  // namespace
+
 CColorCopyFromOtherPaletteSrcWndTool::CColorCopyFromOtherPaletteSrcWndTool(CColorCopyFromOtherPaletteRun& run,
                                                                            std::function<void()> changed)
     : m_run(run), m_changed(std::move(changed)) {}
 
-void CColorCopyFromOtherPaletteSrcWndTool::ShowRun(int anchor, int end) {
+void CColorCopyFromOtherPaletteSrcWndTool::ClearShown() {
     CGeneralIndexColorWnd* grid = GetGrid();
-    if (!grid) return;
-    CGeneralIndexColorWnd::Marks& marks = grid->GetMarks();
-    marks.fill(0);
-    for (int i = std::min(anchor, end); i <= std::max(anchor, end); ++i) marks[size_t(i & 255)] = 1;
-    grid->DrawCells(0, -1);
-    grid->CopyToScreen();
+    grid->HideAnimatedFrame(false);
+    EraseCellFrame(*grid, m_run.GetRunAnchor());
+}
+
+void CColorCopyFromOtherPaletteSrcWndTool::StoreRun(int anchor, int end) {
+    m_run.SetRun(anchor, end);
+    if (m_changed) m_changed();
 }
 
 void CColorCopyFromOtherPaletteSrcWndTool::OnLButtonDown(uint16_t, CPoint point) {
-    if (IsDragging() || GetColorCount() <= 0) return;
+    CGeneralIndexColorWnd* grid = GetGrid();
+    if (IsDragging() || !grid || GetColorCount() <= 0) return;
     if (HitTestZone(point) == kZoneRowHeader) {
-        const int line = GetCellPos(point) / 16;
-        m_lineDrag = true;
+        auto rows = CreateRowGeometry(GetColorCount(), grid);
+        const int line = rows->LineFromPoint(point, false);
+        if (line < 0) return;
+        ClearShown();
+        m_rows = std::move(rows);
         m_startLine = line;
-        m_start = line * 16;
-        m_end = std::min(line * 16 + 15, GetColorCount() - 1);
         m_moved = true;
         BeginDrag(kDragLeft, 0);
-        ShowRun(m_start, m_end);
+        ShowRows(line);
         return;
     }
     const int cell = HitTestCell(point, false);
     if (cell < 0) return;
-    m_lineDrag = false;
+    ClearShown();
+    m_rows.reset();
     m_start = m_end = cell;
     m_moved = false;
+    grid->DrawCellFrame(cell, kCopyRunMarkerColor, false);
+    grid->CopyToScreen();
     BeginDrag(kDragLeft, 0);
-    ShowRun(cell, cell);
+    StoreRun(cell, cell);
+}
+
+void CColorCopyFromOtherPaletteSrcWndTool::ShowRows(int line) {
+    m_lastLine = line;
+    const int first = std::min(line, m_startLine), last = std::max(line, m_startLine);
+    m_start = m_rows->GetIndex(first, 0);
+    m_end = m_rows->GetIndex(last, m_rows->GetLineLength(last) - 1);
+    DrawRangeFrame(m_start, m_end, m_frame);
 }
 
 void CColorCopyFromOtherPaletteSrcWndTool::OnMouseMove(uint16_t, CPoint point) {
     if (!IsDragging(kDragLeft)) return;
-    const int count = GetColorCount();
-    if (m_lineDrag) {
-        const int line = GetCellPos(point) / 16;
-        const int first = std::min(line, m_startLine), last = std::max(line, m_startLine);
-        m_start = first * 16;
-        m_end = std::min(last * 16 + 15, count - 1);
-        if (line < m_startLine) std::swap(m_start, m_end);
-        ShowRun(m_start, m_end);
+    if (m_rows) {
+        const int line = m_rows->LineFromPoint(point, true);
+        if (line != m_lastLine) ShowRows(line);
         return;
     }
-    const int cell = HitTestCell(point, true);
-    if (cell < 0 || (!m_moved && cell == m_start)) return;
-    m_moved = true;
-    m_end = std::min(cell, count - 1);
-    ShowRun(m_start, m_end);
+    if (!m_moved) {
+        if (HitTestCell(point, false) == m_start) return;
+        m_moved = true;
+        EraseCellFrame(*GetGrid(), m_start);
+    }
+    UpdateRangeFrame(point, m_start, m_end, m_frame, -1);
 }
 
 void CColorCopyFromOtherPaletteSrcWndTool::OnLButtonUp(uint16_t, CPoint) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
-    // A drag that came back to its cell keeps the cell alone.
-    if (!m_lineDrag && m_end == m_start) m_moved = false;
-    m_run.SetRun(m_start, m_moved ? m_end : m_start);
-    if (m_changed) m_changed();
+    if (!m_moved) return;
+    CGeneralIndexColorWnd* grid = GetGrid();
+    if (!m_rows && m_end == m_start) {
+        // Back on its cell: the cell alone stays chosen.
+        EraseRangeFrame(m_frame, false);
+        grid->DrawCellFrame(m_start, kCopyRunMarkerColor, false);
+        grid->CopyToScreen();
+        return;
+    }
+    m_rows.reset();
+    grid->ShowAnimatedFrame(std::move(m_frame));
+    StoreRun(m_start, m_end);
 }
 
 void CColorCopyFromOtherPaletteSrcWndTool::OnRButtonDown(uint16_t, CPoint) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
-    m_run.SetRun(m_start, m_start);
-    ShowRun(m_start, m_start);
-    if (m_changed) m_changed();
+    m_rows.reset();
+    CGeneralIndexColorWnd* grid = GetGrid();
+    EraseRangeFrame(m_frame, false);
+    grid->DrawCellFrame(m_start, kCopyRunMarkerColor, false);
+    grid->CopyToScreen();
+    StoreRun(m_start, m_start);
 }
 
 // ---- Destination tool ----
@@ -132,18 +162,40 @@ CColorCopyFromOtherPaletteDestWndTool::CColorCopyFromOtherPaletteDestWndTool(CCo
                                                                              std::function<void()> changed)
     : m_run(run), m_changed(std::move(changed)) {}
 
+void CColorCopyFromOtherPaletteDestWndTool::ShowMarker(bool on) {
+    CGeneralIndexColorWnd* grid = GetGrid();
+    if (m_hovered < 0 || !m_run.HasSource()) return;
+    if (m_run.GetRunLength() == 1) {
+        if (on)
+            grid->DrawCellFrame(m_hovered, kCopyRunMarkerColor, true);
+        else
+            EraseCellFrame(*grid, m_hovered), grid->CopyCellToScreen(m_hovered);
+        return;
+    }
+    if (!on) {
+        EraseRangeFrame(m_frame, true);
+        return;
+    }
+    m_frame = std::make_unique<CSelectionFrameList>();
+    m_frame->Build(m_marks.data(), 16, 16, true);
+    grid->DrawSelectionFrame(*m_frame, &CIndexColorWnd::GetLineStyle(CIndexColorWnd::LineStyle::preview), true, 0);
+}
+
 void CColorCopyFromOtherPaletteDestWndTool::Hover(int index) {
     CGeneralIndexColorWnd* grid = GetGrid();
     if (index == m_hovered || !grid) return;
     using Run = CColorCopyFromOtherPaletteRun;
     if (m_hovered >= 0) m_run.CopyRun(Run::kPreview, m_hovered, Run::kResult, m_hovered);
+    m_frame.reset();
+    m_marks.fill(0);
     m_hovered = index;
-    grid->GetMarks().fill(0);
     if (index >= 0 && m_run.HasSource())
-        m_run.CopyRun(Run::kPreview, index, Run::kSource, m_run.GetRunAnchor(), grid->GetMarks().data());
+        m_run.CopyRun(Run::kPreview, index, Run::kSource, m_run.GetRunAnchor(), m_marks.data());
     m_run.GetPalette(Run::kPreview).RebuildColorTable();
     grid->DrawCells(0, -1);
+    grid->DrawCellGrid(0, -1, false);
     grid->CopyToScreen();
+    ShowMarker(true);
     if (m_changed) m_changed();
 }
 
@@ -162,15 +214,21 @@ void CColorCopyFromOtherPaletteDestWndTool::OnLButtonDown(uint16_t, CPoint point
     Hover(HitTestCell(point, false));
     if (m_hovered < 0) return;
     m_pressed = true;
+    ShowMarker(false);
 }
 
-void CColorCopyFromOtherPaletteDestWndTool::OnRButtonDown(uint16_t, CPoint) { m_pressed = false; }
+void CColorCopyFromOtherPaletteDestWndTool::OnRButtonDown(uint16_t, CPoint) {
+    if (!m_pressed) return;
+    m_pressed = false;
+    ShowMarker(true);
+}
 
 void CColorCopyFromOtherPaletteDestWndTool::OnLButtonUp(uint16_t, CPoint) {
     if (!m_pressed) return;
     m_pressed = false;
     using Run = CColorCopyFromOtherPaletteRun;
     if (m_hovered >= 0 && m_run.HasSource()) m_run.CopyRun(Run::kResult, m_hovered, Run::kPreview, m_hovered);
+    ShowMarker(true);
     if (m_changed) m_changed();
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/CColorCompData.h"
 #include "core/CRuvo2Palette.h"
+#include "palette/CColorHeaderArea.h"
 #include "palette/CGeneralIndexColorWnd.h"
 #include "palette/CUndoRedoColor.h"
 
@@ -53,11 +54,15 @@ private:
     int m_end = 0;
 };
 
-// Left grid: a press selects a cell, a drag a run of cells; a press on the
-// row header selects whole rows. The right button cancels a drag.
+// The red frame the grids put on the run's single cell.
+constexpr RGBTRIPLE kCopyRunMarkerColor{0, 0, 255};
+
+// Left grid: a press selects a cell (red frame), a drag a run of cells (dashed
+// outline, marching once released); a press on the row header selects whole
+// rows. The right button cancels a drag.
 class CColorCopyFromOtherPaletteSrcWndTool : public CGeneralIndexColorTool {
 public:
-    // changed is told after the run changed (the grid is repainted by it).
+    // changed is told after the run changed.
     CColorCopyFromOtherPaletteSrcWndTool(CColorCopyFromOtherPaletteRun& run, std::function<void()> changed);
 
     void OnLButtonDown(uint16_t flags, CPoint point) override;
@@ -67,19 +72,25 @@ public:
     void OnRButtonDown(uint16_t flags, CPoint point) override;
 
 private:
-    void ShowRun(int anchor, int end);
+    // Takes away the marker of the run's anchor and the grid's outline.
+    void ClearShown();
+    void ShowRows(int line);
+    void StoreRun(int anchor, int end);
 
     CColorCopyFromOtherPaletteRun& m_run;
     std::function<void()> m_changed;
     int m_start = -1;
     int m_end = -1;
     bool m_moved = false;
-    bool m_lineDrag = false;
+    std::unique_ptr<CSelectionFrameList> m_frame;
+    std::unique_ptr<CColorHeaderArea> m_rows;
     int m_startLine = -1;
+    int m_lastLine = -1;
 };
 
-// Right grid: the run shows copied at the entry under the pointer; a left
-// click keeps it. Leaving the grid takes the preview back.
+// Right grid: the run shows copied at the entry under the pointer (a red frame
+// for one entry, a dashed outline for more); a left click keeps it. Leaving
+// the grid takes the preview back.
 class CColorCopyFromOtherPaletteDestWndTool : public CGeneralIndexColorTool {
 public:
     CColorCopyFromOtherPaletteDestWndTool(CColorCopyFromOtherPaletteRun& run, std::function<void()> changed);
@@ -96,11 +107,14 @@ public:
 
 private:
     void Hover(int index);
+    void ShowMarker(bool on);
 
     CColorCopyFromOtherPaletteRun& m_run;
     std::function<void()> m_changed;
     int m_hovered = -1;
     bool m_pressed = false;
+    CGeneralIndexColorWnd::Marks m_marks{};
+    std::unique_ptr<CSelectionFrameList> m_frame;
 };
 
 // The dialog as the command sees it: true after OK, with the result palette.

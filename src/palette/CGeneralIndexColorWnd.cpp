@@ -156,11 +156,17 @@ void CGeneralIndexColorTool::UpdateRangeFrame(CPoint point, int anchor, int& las
     if (!grid || end < 0 || anchor < 0 || anchor > 255) return;
     end = LimitRangeEnd(anchor, end, fixedCount);
     if (frame && end == lastEnd) return;
+    lastEnd = end;
+    DrawRangeFrame(anchor, end, frame);
+}
+
+void CGeneralIndexColorTool::DrawRangeFrame(int anchor, int end, std::unique_ptr<CSelectionFrameList>& frame) {
+    CGeneralIndexColorWnd* grid = GetGrid();
+    if (!grid) return;
     if (frame)
         grid->DrawSelectionFrame(*frame, nullptr, false, 0);
     else
         frame = std::make_unique<CSelectionFrameList>();
-    lastEnd = end;
     uint8_t mask[256] = {};
     for (int i = std::min(anchor, end); i <= std::max(anchor, end); ++i) mask[i & 255] = 1;
     frame->Build(mask, 16, 16, true);

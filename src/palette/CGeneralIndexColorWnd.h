@@ -68,6 +68,8 @@ public:
     // cells from the anchor unless it is -1. lastEnd keeps the run's end.
     void UpdateRangeFrame(CPoint point, int anchor, int& lastEnd, std::unique_ptr<CSelectionFrameList>& frame,
                           int fixedCount);
+    // Redraws the outline as the run from anchor to end in the preview style.
+    void DrawRangeFrame(int anchor, int end, std::unique_ptr<CSelectionFrameList>& frame);
     // Erases the outline and drops it.
     void EraseRangeFrame(std::unique_ptr<CSelectionFrameList>& frame, bool copyToScreen);
     static int LimitRangeEnd(int anchor, int end, int fixedCount);

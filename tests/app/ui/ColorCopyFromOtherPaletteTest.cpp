@@ -11,6 +11,7 @@
 #include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "palette/CPaletteIndexColorWnd.h"
 #include "palette/ui/CIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
 
@@ -47,6 +48,42 @@ protected:
         return QPoint((r.left + r.right) / 2 + o.x, (r.top + r.bottom) / 2 + o.y);
     }
 
+    // A palette file of count greys (entry i is grey i).
+    std::string GreyFile(int count) {
+        const std::string path = dir.File("greys.csv");
+        std::ofstream file(path);
+        for (int i = 0; i < count; ++i) file << i << ',' << i << ',' << i << "\r\n";
+        return path;
+    }
+    static RGBTRIPLE Pixel(CGeneralIndexColorWnd& grid, int x, int y) {
+        const uint8_t* p = grid.GetBackBuffer().GetRow(y) + 3 * x;
+        return RGBTRIPLE{p[0], p[1], p[2]};
+    }
+    static bool IsGridColor(const RGBTRIPLE& pixel) {
+        const uint8_t* c = GetIndexColorCellMetrics().gridColor;
+        return pixel == RGBTRIPLE{c[0], c[1], c[2]};
+    }
+    // The inner ring of the red cell frame.
+    static bool HasRedFrame(CGeneralIndexColorWnd& grid, int index) {
+        const CRect r = grid.GetCellRect(index);
+        return Pixel(grid, r.left + 1, r.top + 1) == kRed && Pixel(grid, r.right - 2, r.bottom - 2) == kRed;
+    }
+    // The middle of a cell's top or left grid line.
+    static RGBTRIPLE TopLine(CGeneralIndexColorWnd& grid, int index) {
+        const CRect r = grid.GetCellRect(index);
+        return Pixel(grid, (r.left + r.right) / 2, r.top);
+    }
+    static RGBTRIPLE LeftLine(CGeneralIndexColorWnd& grid, int index) {
+        const CRect r = grid.GetCellRect(index);
+        return Pixel(grid, r.left, (r.top + r.bottom) / 2);
+    }
+    static bool IsDash(const RGBTRIPLE& pixel) { return pixel == kRed || pixel == RGBTRIPLE{255, 255, 255}; }
+    static QPoint RowHeader(CGeneralIndexColorWnd& grid, int row) {
+        const CPoint o = grid.GetHeaderOffset();
+        return QPoint(o.x / 2, o.y + row * grid.GetRowPitch() + grid.GetRowPitch() / 2);
+    }
+
+    static constexpr RGBTRIPLE kRed{0, 0, 255};
     CRuvo2ViewWnd* window = nullptr;
 };
 
@@ -142,6 +179,138 @@ TEST_F(ColorCopyFromOtherPalette, APaletteFileBecomesTheSourceOfTheCopy) {
     EXPECT_EQ(Palette().GetColor(2)[2], 250) << "entry 0 of the file landed on entry 2";
     EXPECT_EQ(Palette().GetColor(2)[0], 0);
     EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ColorCopyFromOtherPalette, TheSourceGridFramesTheChosenCellAndOutlinesADraggedRun) {
+    Open();
+    const std::string path = GreyFile(40);
+    OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
+        EXPECT_TRUE(dialog.LoadFile(path));
+        CGeneralIndexColorWnd& grid = dialog.GetSourceGrid();
+        CIndexColorWidget* widget = dialog.GetSourceWidget();
+        EXPECT_TRUE(HasRedFrame(grid, 0)) << "a new source frames entry 0";
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 3));
+        EXPECT_TRUE(HasRedFrame(grid, 3));
+        EXPECT_FALSE(HasRedFrame(grid, 0));
+        QTest::mouseMove(widget, CellCentre(grid, 18));
+        EXPECT_FALSE(HasRedFrame(grid, 3)) << "a drag takes the frame away";
+        EXPECT_TRUE(IsDash(TopLine(grid, 3)));
+        EXPECT_TRUE(IsDash(LeftLine(grid, 3)));
+        EXPECT_TRUE(IsGridColor(LeftLine(grid, 5))) << "no line inside the run";
+        EXPECT_TRUE(IsDash(LeftLine(grid, 19))) << "the run's end";
+        EXPECT_TRUE(IsGridColor(LeftLine(grid, 20))) << "past the run's end";
+        EXPECT_FALSE(grid.HasAnimatedFrame());
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 18));
+        EXPECT_TRUE(grid.HasAnimatedFrame()) << "the chosen run marches";
+        EXPECT_FALSE(IsGridColor(TopLine(grid, 3)));
+        EXPECT_EQ(dialog.GetRun().GetRunAnchor(), 3);
+        EXPECT_EQ(dialog.GetRun().GetRunEnd(), 18);
+
+        // The right button cancels a drag: back to the pressed cell alone.
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 7));
+        EXPECT_FALSE(grid.HasAnimatedFrame());
+        EXPECT_TRUE(IsGridColor(TopLine(grid, 3))) << "the old outline is erased";
+        QTest::mouseMove(widget, CellCentre(grid, 9));
+        EXPECT_TRUE(IsDash(LeftLine(grid, 7)));
+        QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, CellCentre(grid, 9));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 9));
+        EXPECT_TRUE(IsGridColor(TopLine(grid, 9)));
+        EXPECT_TRUE(HasRedFrame(grid, 7));
+        EXPECT_EQ(dialog.GetRun().GetRunAnchor(), 7);
+        EXPECT_EQ(dialog.GetRun().GetRunEnd(), 7);
+
+        // A drag that comes back to its cell keeps the cell alone.
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 20));
+        QTest::mouseMove(widget, CellCentre(grid, 22));
+        QTest::mouseMove(widget, CellCentre(grid, 20));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 20));
+        EXPECT_TRUE(HasRedFrame(grid, 20));
+        EXPECT_FALSE(grid.HasAnimatedFrame());
+        EXPECT_TRUE(IsGridColor(TopLine(grid, 22))) << "the outline is erased";
+        EXPECT_EQ(dialog.GetRun().GetRunLength(), 1);
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ColorCopyFromOtherPalette, RowHeaderPressesChooseWholeRowsAndNothingBelowTheLastRow) {
+    Open();
+    CPaletteIndexColorWnd* panelGrid = CPaletteIndexColorWnd::GetPaletteGrid();
+    ASSERT_NE(panelGrid, nullptr);
+    const bool headers = panelGrid->HasHeaders();
+    panelGrid->SetHeaders(true);
+    const std::string path = GreyFile(40);
+    OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
+        EXPECT_TRUE(dialog.LoadFile(path));
+        CGeneralIndexColorWnd& grid = dialog.GetSourceGrid();
+        CIndexColorWidget* widget = dialog.GetSourceWidget();
+        EXPECT_TRUE(grid.HasHeaders());
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, RowHeader(grid, 1));
+        QTest::mouseMove(widget, RowHeader(grid, 9));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, RowHeader(grid, 9));
+        EXPECT_EQ(dialog.GetRun().GetRunAnchor(), 16);
+        EXPECT_EQ(dialog.GetRun().GetRunEnd(), 39) << "up to the last entry of the clamped last row";
+        EXPECT_TRUE(grid.HasAnimatedFrame());
+        EXPECT_FALSE(IsGridColor(LeftLine(grid, 32)));
+        EXPECT_FALSE(HasRedFrame(grid, 0));
+
+        // Below the last row (entries 32 .. 39) lies no row.
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, RowHeader(grid, 4));
+        EXPECT_EQ(dialog.GetRun().GetRunAnchor(), 16);
+        EXPECT_EQ(dialog.GetRun().GetRunEnd(), 39);
+        EXPECT_TRUE(grid.HasAnimatedFrame()) << "the chosen run stays shown";
+
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, RowHeader(grid, 0));
+        EXPECT_EQ(dialog.GetRun().GetRunAnchor(), 0);
+        EXPECT_EQ(dialog.GetRun().GetRunEnd(), 15);
+        EXPECT_TRUE(IsGridColor(LeftLine(grid, 32))) << "the old outline is erased";
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
+    panelGrid->SetHeaders(headers);
+}
+
+TEST_F(ColorCopyFromOtherPalette, ThePreviewFramesOneEntryAndOutlinesALongerRun) {
+    Open();
+    const std::string path = GreyFile(40);
+    OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
+        EXPECT_TRUE(dialog.LoadFile(path));
+        CGeneralIndexColorWnd& dest = dialog.GetDestGrid();
+        CIndexColorWidget* widget = dialog.GetDestWidget();
+        Hover(widget, CellCentre(dest, 5));
+        EXPECT_TRUE(HasRedFrame(dest, 5));
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(dest, 5));
+        EXPECT_FALSE(HasRedFrame(dest, 5)) << "a press takes the frame away";
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(dest, 5));
+        EXPECT_TRUE(HasRedFrame(dest, 5)) << "and the release shows it again";
+        Hover(widget, CellCentre(dest, 6));
+        EXPECT_FALSE(HasRedFrame(dest, 5));
+        EXPECT_TRUE(IsGridColor(LeftLine(dest, 5)));
+
+        CGeneralIndexColorWnd& source = dialog.GetSourceGrid();
+        QTest::mousePress(dialog.GetSourceWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(source, 3));
+        QTest::mouseMove(dialog.GetSourceWidget(), CellCentre(source, 5));
+        QTest::mouseRelease(dialog.GetSourceWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(source, 5));
+        Hover(widget, CellCentre(dest, 8));
+        EXPECT_FALSE(HasRedFrame(dest, 8));
+        EXPECT_TRUE(IsDash(LeftLine(dest, 8)));
+        EXPECT_TRUE(IsDash(TopLine(dest, 10)));
+        EXPECT_TRUE(IsGridColor(LeftLine(dest, 9))) << "no line inside the run";
+        EXPECT_TRUE(IsDash(LeftLine(dest, 11))) << "the run's right side";
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(dest, 8));
+        EXPECT_TRUE(IsGridColor(LeftLine(dest, 8)));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, CellCentre(dest, 8));
+        EXPECT_TRUE(IsDash(LeftLine(dest, 8)));
+        EXPECT_EQ(dialog.GetResult().GetColor(10)[0], 5);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+        EXPECT_TRUE(IsGridColor(LeftLine(dest, 8))) << "leaving takes the outline away";
+        EXPECT_TRUE(IsGridColor(TopLine(dest, 10)));
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
 }
 
 }  // namespace
