@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
+#include "app/CViewPanelCommands.h"
 #include "app/ToolBarCommandTable.h"
 #include "capture/CCaptureSourceMarker.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -53,7 +54,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     editor.chipPalettes = &chips;
     static CLayerPicker picker;
     editor.layerPicker = &picker;
-    static CViewLayerCommands layerCommands;
+    static CViewPanelCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
     editor.captureOutlines = &GetCaptureSourceMarker();
     editor.imageLoader = &m_imageLoader;
