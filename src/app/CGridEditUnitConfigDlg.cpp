@@ -74,6 +74,7 @@ CGridEditUnitConfigDlg::CGridEditUnitConfigDlg(IViewRefresher* views, QWidget* p
         m_followEnabled.insert(m_followEnabled.end(), {label, times});
         if (unit == 0) unitRows->addWidget(m_follow, unit, 2);
     }
+    unitLabel->setBuddy(m_units[0]);
     m_followEnabled.insert(m_followEnabled.end(), {titleLabel, m_title, unitLabel, m_follow, m_applyNow});
     m_applyNow->setChecked(true);
 

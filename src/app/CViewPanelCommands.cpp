@@ -29,6 +29,17 @@ constexpr std::array<std::pair<int, int>, 19> kPageCommands{{{33381, 33381},
                                                              {34097, 34098},
                                                              {34120, 34120}}};
 
+// The panel hands ids it does not run itself back to the layer commands;
+// while it runs one of ours they are not ours.
+bool g_inPanel = false;
+
+struct PanelScope {
+    PanelScope() { g_inPanel = true; }
+    ~PanelScope() { g_inPanel = false; }
+    PanelScope(const PanelScope&) = delete;
+    PanelScope& operator=(const PanelScope&) = delete;
+};
+
 CPageDlg* PagePanelOf(const CRuvo2View& view) {
     CPageDlg* panel = CPageDlg::GetInstance();
     return panel && panel->GetView() == &view ? panel : nullptr;
@@ -42,18 +53,23 @@ bool CViewPanelCommands::IsPagePanelCommand(int id) {
 }
 
 bool CViewPanelCommands::IsLayerCommand(int id) const {
-    return CViewLayerCommands::IsLayerCommand(id) || (IsPagePanelCommand(id) && CPageDlg::GetInstance());
+    return CViewLayerCommands::IsLayerCommand(id) || (!g_inPanel && IsPagePanelCommand(id) && CPageDlg::GetInstance());
 }
 
 void CViewPanelCommands::RunLayerCommand(CRuvo2View& view, int id) {
     if (CViewLayerCommands::IsLayerCommand(id)) return CViewLayerCommands::RunLayerCommand(view, id);
-    if (CPageDlg* panel = PagePanelOf(view)) panel->OnCommand(id);
+    if (CPageDlg* panel = PagePanelOf(view); panel && !g_inPanel) {
+        PanelScope scope;
+        panel->OnCommand(id);
+    }
 }
 
 void CViewPanelCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     if (CViewLayerCommands::IsLayerCommand(int(ui.m_nID))) return CViewLayerCommands::UpdateLayerCommand(view, ui);
-    if (CPageDlg* panel = PagePanelOf(view))
+    if (CPageDlg* panel = PagePanelOf(view); panel && !g_inPanel) {
+        PanelScope scope;
         panel->UpdateCommandUI(ui);
-    else
+    } else {
         ui.Enable(false);
+    }
 }

@@ -14,6 +14,7 @@
 #include "app/CConfigDlg.h"
 #include "app/CGridEditUnitConfigDlg.h"
 #include "app/CMainFrame.h"
+#include "app/CViewPanelCommands.h"
 #include "controls/CDelayAllDlg.h"
 #include "controls/CDragListBox2.h"
 #include "controls/CNumericEdit.h"
@@ -171,6 +172,13 @@ TEST_F(GridPresetDialog, AllDelaysFromTheViewRunInTheHiddenPagePanel) {
     CDummyCmdUI ui(33896);
     view.OnUpdateCommand(ui);
     ASSERT_TRUE(ui.m_enabled);
+    // Every page id the panel does not answer itself comes back neither
+    // to the view nor to the panel again.
+    for (int id = 33357; id <= 34120; ++id) {
+        if (!CViewPanelCommands::IsPagePanelCommand(id)) continue;
+        CDummyCmdUI each(id);
+        view.OnUpdateCommand(each);
+    }
     CRuvo2Data& data = view.GetData();
     const int steps = view.GetUndoRedoList().GetUndoCount();
     ASSERT_TRUE(RunWithDialog<CDelayAllDlg>(33896, [](CDelayAllDlg& dialog) {
