@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
+#include "app/CViewPanelCommands.h"
 #include "app/ToolBarCommandTable.h"
 #include "capture/CCaptureSourceMarker.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -57,7 +58,7 @@ CAppViewShell::CAppViewShell(CMainFrame& frame)
     editor.chipPalettes = &chips;
     static CLayerPicker picker;
     editor.layerPicker = &picker;
-    static CViewLayerCommands layerCommands;
+    static CViewPanelCommands layerCommands;
     SetViewLayerCommands(&layerCommands);
     SetLayerDialogRunner([](CRuvo2View& view, int id) {
         QWidget* parent = QApplication::activeWindow();

@@ -152,7 +152,8 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     if (entry.m_currentPalette < data.GetPaletteCount()) data.GetPalettes().SetCurrentIndex(entry.m_currentPalette);
     view.RecreateImageEditor();
     if (CImageEditor* engine = view.GetImageEditor()) {
-        if (entry.m_zoom != 0) engine->SetZoom(entry.m_zoom, nullptr, false, true, true, false);
+        // A stored zoom that is no level of the table (0 included) opens at 1:1.
+        engine->SetZoom(FindZoomLevelIndex(entry.m_zoom) >= 0 ? entry.m_zoom : 1, nullptr, false, true, true, false);
         engine->ScrollTo(entry.m_scroll[0], entry.m_scroll[1], true, false);
         engine->SetGridDisplay(entry.m_grid != 0);
         engine->SetPaleOtherLayers(entry.m_display2 != 0);

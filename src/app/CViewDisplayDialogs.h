@@ -1,5 +1,5 @@
 #pragma once
-// The value dialogs of the view's onion-skin and pale-display items.
+// The dialogs the view's display commands open.
 #include "view/ViewDisplayCommands.h"
 
 class QWidget;
@@ -10,6 +10,8 @@ public:
 
     std::optional<int> AskPercent(const std::string& title, const std::string& label, int value) override;
     bool EditOnionPages(OnionskinSettings& settings) override;
+    void OpenSettingsPage(int page) override;
+    void EditGridPresets() override;
 
 private:
     QWidget* m_parent;

@@ -39,7 +39,12 @@ enum : int {
     kOnionAlphaOther = 33875,
     kOnionPages = 33885,
     kPaleAlphaOther = 33987,
+    kGridSettings = 32967,
+    kToneOffset = 33409,
+    kPresetDialog = 33082,
 };
+
+constexpr int kGridSettingsPage = 6, kToneSettingsPage = 9;
 
 IViewDisplayDialogs* g_dialogs = nullptr;
 
@@ -264,7 +269,7 @@ bool IsViewDisplayCommand(int id) {
            id == kFitWindow || id == kCenter || FindPair(kOnionModes, id) || FindPair(kOnionAlphas, id) ||
            FindPair(kPaleAlphas, id) || Find(kUnitScrolls, id) || Find(kDotScrolls, id) ||
            (id >= kPresetFirst && id <= kPresetLast) || id == kOnionAlphaOther || id == kOnionPages ||
-           id == kPaleAlphaOther;
+           id == kPaleAlphaOther || id == kGridSettings || id == kToneOffset || id == kPresetDialog;
 }
 
 void CenterViewImage(CRuvo2View& view) {
@@ -278,6 +283,15 @@ void CenterViewImage(CRuvo2View& view) {
 void RunViewDisplayCommand(CRuvo2View& view, int id) {
     CImageEditor* engine = view.GetImageEditor();
     if (!engine) return;
+    if (id == kGridSettings || id == kToneOffset || id == kPresetDialog) {
+        if (!g_dialogs) return;
+        if (id == kPresetDialog) {
+            g_dialogs->EditGridPresets();
+        } else {
+            g_dialogs->OpenSettingsPage(id == kGridSettings ? kGridSettingsPage : kToneSettingsPage);
+        }
+        return;
+    }
     if (id == kGridMaster || id == kGridOfView || GridOfCommand(id) >= 0) {
         RunGridCommand(view, *engine, id);
     } else if (id == kActualSizeToggle) {
@@ -331,7 +345,7 @@ void UpdateViewDisplayCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.SetCheck(engine->GetPaleOtherLayers() ? 1 : 0);
     } else if (const int* pale = FindPair(kPaleAlphas, id)) {
         ui.SetCheck(s.paleUDLayerAlpha == *pale ? 1 : 0);
-    } else if (id == kPaleAlphaOther) {
+    } else if (id == kPaleAlphaOther || id == kGridSettings || id == kToneOffset || id == kPresetDialog) {
         ui.Enable(true);
     } else if (id == kFitWindow) {
         ui.Enable(view.IsFrameNormal());

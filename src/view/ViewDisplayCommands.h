@@ -14,8 +14,9 @@
 class CRuvo2View;
 struct OnionskinSettings;
 
-// The dialogs of the "その他(&O)..." items (33875, 33987) and of the onion
-// page counts (33885); without them those commands do nothing.
+// The dialogs of the "その他(&O)..." items (33875, 33987), of the onion page
+// counts (33885), of the grid and tone settings (32967, 33409) and of the
+// presets (33082); without them those commands do nothing.
 class IViewDisplayDialogs {
 public:
     virtual ~IViewDisplayDialogs() = default;
@@ -23,6 +24,10 @@ public:
     virtual std::optional<int> AskPercent(const std::string& title, const std::string& label, int value) = 0;
     // The page counts, fading and edge opacity; false: cancelled.
     virtual bool EditOnionPages(OnionskinSettings& settings) = 0;
+    // The settings dialog opened at a page (grid 6, tone 9).
+    virtual void OpenSettingsPage(int page) = 0;
+    // The grid and edit-unit preset dialog.
+    virtual void EditGridPresets() = 0;
 };
 IViewDisplayDialogs* SetViewDisplayDialogs(IViewDisplayDialogs* dialogs);
 

@@ -182,6 +182,31 @@ TEST_F(WorkGroupRoad, ThePlayerStateOfEachViewComesBack) {
     EXPECT_EQ(ViewOf(*Template().FindDocument(a)).GetFrameSourceViewState().zoom, FrameSourceInitialZoom());
 }
 
+TEST_F(WorkGroupRoad, AViewZoomThatIsNoLevelOpensAtOne) {
+    const std::string a = Document("a.ruv");
+    Start();
+    CRuvo2Doc* document = Open(a);
+    ASSERT_NE(document, nullptr);
+    ViewOf(*document).GetImageEditor()->SetZoom(4, nullptr, false, true, true, false);
+    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    CFileGroup group;
+    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
+    ASSERT_EQ(group.m_entries.size(), 1u);
+    ASSERT_EQ(group.m_entries[0]->m_zoom, 4);
+    for (const int stored : {0, 5, 12345}) {
+        SCOPED_TRACE(stored);
+        const std::string damaged = dir.File("zoom" + std::to_string(stored) + ".grp");
+        group.m_entries[0]->m_zoom = stored;
+        ASSERT_TRUE(group.Write(damaged));
+        ASSERT_TRUE(frame->OpenWorkGroup(damaged, false));
+        EXPECT_EQ(ViewOf(*Template().FindDocument(a)).GetImageEditor()->GetZoom(), 1);
+        OnCloseAll(QStringLiteral("すべて破棄"));
+        ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    }
+}
+
 TEST_F(WorkGroupRoad, TheSameFileTwiceOpensOnceUnlessOpenSameFileIsOn) {
     const std::string a = Document("a.ruv");
     Start();
