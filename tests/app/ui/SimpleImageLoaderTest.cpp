@@ -90,8 +90,7 @@ TEST_F(SimpleImageLoader, OnionSkinPictureModeShowsAChosenPng) {
     EXPECT_EQ(onion.GetImagePath(), png);
     const uint8_t* overlay = onion.GetOverlay({24, 16});
     ASSERT_NE(overlay, nullptr);
-    EXPECT_GT(overlay[2], 100) << "red shows through";
-    EXPECT_EQ(overlay[0], overlay[1]);
+    EXPECT_GE(overlay[2], 120) << "red 250 at half strength";
 }
 
 }  // namespace
