@@ -171,9 +171,8 @@ int CReduceColorImage::FindNearest(int blue, int green, int red) const {
     return found;
 }
 
-void CReduceColorImageBeta::Convert(uint8_t* output, const uint8_t* source, const uint8_t* mask, int width,
-                                    int height, const uint8_t* palette, int count, CWaitProgressBar* progress,
-                                    CPoint) {
+void CReduceColorImageBeta::Convert(uint8_t* output, const uint8_t* source, const uint8_t* mask, int width, int height,
+                                    const uint8_t* palette, int count, CWaitProgressBar* progress, CPoint) {
     m_palette = palette, m_count = count;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -233,15 +232,16 @@ int CReduceColorImageErrorDiffusion::FindNearestFloat(const float* target) const
 }
 
 void CReduceColorImageErrorDiffusion::Convert(uint8_t* output, const uint8_t* source, const uint8_t* mask, int width,
-                                              int height, const uint8_t* palette, int count,
-                                              CWaitProgressBar* progress, CPoint) {
+                                              int height, const uint8_t* palette, int count, CWaitProgressBar* progress,
+                                              CPoint) {
     m_palette = palette, m_count = count;
     const uint8_t* kernel = kKernels;
     if (m_wide) kernel += 2 + (3 * 3) / 2;
     const int r = kernel[0];
     const int weightCount = (2 * r + 1) * (2 * r + 1) / 2;
     std::vector<float> weights(static_cast<size_t>(weightCount));
-    for (int k = 0; k < weightCount; ++k) weights[size_t(k)] = float(kernel[2 + k]) * float(m_level) / kernel[1] / 100.0f;
+    for (int k = 0; k < weightCount; ++k)
+        weights[size_t(k)] = float(kernel[2 + k]) * float(m_level) / kernel[1] / 100.0f;
     const size_t rowCells = size_t(width + 2 * r);
     std::vector<std::vector<float>> errors(size_t(r + 1), std::vector<float>(rowCells * 3, 0.0f));
     for (int y = 0; y < height; ++y) {

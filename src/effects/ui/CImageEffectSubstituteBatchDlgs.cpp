@@ -409,8 +409,8 @@ void CImageEffectSubstituteManyToManyImageDlg::LoadFromSection(const std::string
         // a stored path naming anything but a file (a device, a pipe) is never opened.
         const std::string path = m_ini.GetString(section, Key("After%03d", i), "");
         std::error_code error;
-        if (!path.empty() && std::filesystem::is_regular_file(path, error) &&
-            item->info.tile.Load(path, Loader()) && !IsIndexed())
+        if (!path.empty() && std::filesystem::is_regular_file(path, error) && item->info.tile.Load(path, Loader()) &&
+            !IsIndexed())
             item->info.tile.Quantize(m_document.precision ? *m_document.precision : full);
         ShowRow(*item);
         m_list->addTopLevelItem(item);

@@ -45,16 +45,16 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CReduceColorDlg::CReduceColorDlg(int colorCount, int pageCount, const IRegisteredPaletteList* palettes,
-                                 QWidget* parent)
+CReduceColorDlg::CReduceColorDlg(int colorCount, int pageCount, const IRegisteredPaletteList* palettes, QWidget* parent)
     : QDialog(parent), m_colorCount(colorCount), m_pageCount(pageCount), m_palettes(palettes) {
     setWindowTitle(QString::fromUtf8("減色設定"));
     auto* layout = new QVBoxLayout(this);
 
     auto* paletteBox = new QGroupBox(QString::fromUtf8("パレット"), this);
     auto* paletteLayout = new QVBoxLayout(paletteBox);
-    m_paletteMode = AddRadios(this, paletteLayout,
-                              {{1320, "今のまま(&S)"}, {1426, "最適化パレット(&M)"}, {1425, "既存のパレットを使う(&E)"}});
+    m_paletteMode =
+        AddRadios(this, paletteLayout,
+                  {{1320, "今のまま(&S)"}, {1426, "最適化パレット(&M)"}, {1425, "既存のパレットを使う(&E)"}});
     m_perPage = MakeCheck(this, 1060, "ページ毎に最適化する(&G)");
     paletteLayout->insertWidget(2, m_perPage);
     m_paletteList = new QComboBox(this);
@@ -67,7 +67,8 @@ CReduceColorDlg::CReduceColorDlg(int colorCount, int pageCount, const IRegistere
 
     auto* ditherBox = new QGroupBox(QString::fromUtf8("ディザ"), this);
     auto* ditherLayout = new QVBoxLayout(ditherBox);
-    m_ditherKind = AddRadios(this, ditherLayout, {{1427, "無し(&N)"}, {1059, "パターン(&T)"}, {1098, "誤差拡散法(&U)"}});
+    m_ditherKind =
+        AddRadios(this, ditherLayout, {{1427, "無し(&N)"}, {1059, "パターン(&T)"}, {1098, "誤差拡散法(&U)"}});
     m_speed = MakeCheck(this, 1212, "速度優先(&H)");
     ditherLayout->insertWidget(1, m_speed);
     m_wide = MakeCheck(this, 1213, "広域に拡散(&L)");

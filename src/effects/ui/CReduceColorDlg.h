@@ -21,8 +21,7 @@ class CReduceColorDlg : public QDialog {
 public:
     static constexpr const char* kSettingsFile = "Dialog\\ReduceColor.ini";
 
-    CReduceColorDlg(int colorCount, int pageCount, const IRegisteredPaletteList* palettes,
-                    QWidget* parent = nullptr);
+    CReduceColorDlg(int colorCount, int pageCount, const IRegisteredPaletteList* palettes, QWidget* parent = nullptr);
     ~CReduceColorDlg() override;
 
     int DoModal() { return exec(); }
