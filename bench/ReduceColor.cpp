@@ -1,7 +1,7 @@
 // Colour reduction of a generated 1920 x 1080 picture (gradients and noise)
 // to 256 colours by median cut with Floyd-Steinberg diffusion (level 100).
 // BM_PillowQuantize times Pillow's quantize(256, MEDIANCUT, FLOYDSTEINBERG)
-// on the same picture in the same run (through python3); the reduction
+// on the same picture in the same run (through /usr/bin/python3); the reduction
 // should stay within twice its time.
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ void BM_PillowQuantize(benchmark::State& state) {
         std::fclose(f);
     }
     const std::string script =
-        "python3 -c \"import time;from PIL import Image;"
+        "/usr/bin/python3 -c \"import time;from PIL import Image;"
         "im=Image.frombytes('RGB',(1920,1080),open('" +
         raw +
         "','rb').read(),'raw','BGR');t=time.perf_counter();"
