@@ -41,6 +41,7 @@
 #include "effects/GeometricEffects.h"
 #include "effects/ImageEffectCommands.h"
 #include "effects/ui/CEffectDialogs.h"
+#include "effects/ui/CReduceColorCommand.h"
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "files/CSusiePluginManager.h"
@@ -142,6 +143,7 @@ bool CMainFrame::OnCreate() {
     m_viewShell->services.commands = &GetImageEffectViewCommands();
     RegisterImageEffectCommands();
     InstallEffectDialogs();
+    InstallColorReducer(&m_paletteEntries);
     InstallAppColorPickers();
     InstallAppFrameMenuServices();
     GetImageTone().ExchangeOffset(false);

@@ -1,5 +1,7 @@
 #include "effects/ui/CImageEffectSubstituteBatchDlgs.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -403,9 +405,12 @@ void CImageEffectSubstituteManyToManyImageDlg::LoadFromSection(const std::string
     const CColorPrecision full;
     for (int i = 0, count = ReadCount(section); i < count; ++i) {
         auto* item = static_cast<CTileRow*>(MakeRow(ReadColor(section, Key("Before%03d", i).c_str(), CRgbi())));
-        // A path that no longer loads leaves the row without a tile (the load says why).
+        // A path that no longer loads leaves the row without a tile (the load says why);
+        // a stored path naming anything but a file (a device, a pipe) is never opened.
         const std::string path = m_ini.GetString(section, Key("After%03d", i), "");
-        if (!path.empty() && item->info.tile.Load(path, Loader()) && !IsIndexed())
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error) && item->info.tile.Load(path, Loader()) &&
+            !IsIndexed())
             item->info.tile.Quantize(m_document.precision ? *m_document.precision : full);
         ShowRow(*item);
         m_list->addTopLevelItem(item);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
@@ -34,11 +35,12 @@ struct ActiveView : IActiveViewSource {
     IActiveViewSource* previous = nullptr;
 };
 
-// "pal" gives a 2 x 1 tile of indices 3 and 4, "rgb" a 2 x 1 full-colour tile.
+// A file named "pal" gives a 2 x 1 tile of indices 3 and 4, "rgb" a 2 x 1 full-colour tile.
 struct TileLoader : ISimpleImageLoader {
     bool LoadImageFile(const std::string& path, CSimpleImage& image) override {
+        opened.push_back(path);
         const uint8_t palette[15] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
-        if (path == "pal") return image.SetIndexed(2, 1, {3, 4}, palette, 5);
+        if (std::filesystem::path(path).filename() == "pal") return image.SetIndexed(2, 1, {3, 4}, palette, 5);
         if (path == "rgb") return image.SetTrueColor(2, 1, {1, 2, 3, 4, 5, 6});
         return false;
     }
@@ -47,6 +49,7 @@ struct TileLoader : ISimpleImageLoader {
         return !chosen.empty();
     }
     std::string chosen;
+    std::vector<std::string> opened;
 };
 
 class SubstituteBatchDlgsTest : public ::testing::Test {
@@ -171,11 +174,22 @@ TEST_F(SubstituteBatchDlgsTest, ColourToImageRefusesFullColourTilesWhenUsingColo
     }
     // The rows come back with their tiles; the paletted one gives its indices.
     const CIniFile ini("Dialog\\Image\\Effect\\SubstituteManyToManyImage.ini");
-    ini.WriteString("Default", "After000", "pal");
+    const std::string pal = (dir.Path() / "pal").string();
+    std::ofstream(pal) << "x";
+    ini.WriteString("Default", "After000", pal);
+    // Stored paths that are not files are never opened.
+    std::filesystem::create_directories(dir.Path() / "folder" / "pal");
+    ini.WriteString("Default", "After001", (dir.Path() / "folder" / "pal").string());
+    ini.WriteInt("Default", "Count", 2);
     ini.WriteBool("Default", "UseIndex", true);
     Fill(view, {7, 7, 1, 7});
-    OnModal<CImageEffectSubstituteManyToManyImageDlg>([](CImageEffectSubstituteManyToManyImageDlg& dlg) {
-        ASSERT_EQ(dlg.List()->topLevelItemCount(), 1);
+    loader.opened.clear();
+    OnModal<CImageEffectSubstituteManyToManyImageDlg>([&](CImageEffectSubstituteManyToManyImageDlg& dlg) {
+        ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
+        EXPECT_EQ(loader.opened, (std::vector<std::string>{pal}));
+        EXPECT_TRUE(dlg.GetItem(1)->tile.IsEmpty());
+        dlg.SelectRows({1});
+        dlg.DeleteSelected();
         EXPECT_TRUE(dlg.GetItem(0)->tile.IsIndexed());
         EXPECT_TRUE(dlg.UseIndexCheck()->isChecked());
         QTest::mouseClick(dlg.Button(CSubstituteDlgBase::kOk), Qt::LeftButton);
@@ -228,6 +242,17 @@ TEST_F(SubstituteBatchDlgsTest, TwoColourRulesKeepBothDirectionsTheirOrderAndPre
     dlg.DeletePreset();
     const CIniFile ini("Dialog\\Image\\Effect\\SubstituteTwoToTwoMulti.ini");
     EXPECT_EQ(ini.GetInt("Preset\\p\\Horz", "Count", -1), -1) << "its directions go with it";
+
+    // Rows 1 and 2 up go to 0 and 1; the last row down stays.
+    ASSERT_EQ(dlg.GetDirection(), 0);
+    dlg.SelectRows({1, 2});
+    dlg.MoveSelected(true);
+    EXPECT_EQ(dlg.SelectedRows(), (std::vector<int>{0, 1}));
+    for (uint32_t row : {0u, 1u, 2u}) EXPECT_EQ(dlg.Rules(0)[row].firstBefore >> 24, 3u - row) << row;
+    dlg.SelectRows({2});
+    dlg.MoveSelected(false);
+    EXPECT_EQ(dlg.SelectedRows(), (std::vector<int>{2}));
+    EXPECT_EQ(dlg.Rules(0)[2].firstBefore >> 24, 1u);
 }
 
 TEST_F(SubstituteBatchDlgsTest, TwoColourOkAppliesBothDirectionsAndKeepsTheTab) {

@@ -1,0 +1,57 @@
+// The colour-count menu reaches the colour reduction: the item is enabled,
+// its dialog runs, the document ends with fewer colours and undo brings the
+// pixels back.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CommandState.h"
+#include "effects/ui/CReduceColorDlg.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+using namespace apptest;
+
+namespace {
+
+class ReduceColorRoad : public AppFrameTest {};
+
+TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
+    Start();
+    app->OpenDocumentFile(Document("doc.ruv"));
+    QApplication::processEvents();
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    const CLayer& layer = *view.GetData().GetPage(0)->GetLayer(0);
+    const std::vector<uint8_t> before(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+    CDummyCmdUI ui(33006);
+    view.OnUpdateCommand(ui);
+    EXPECT_TRUE(ui.m_enabled);
+
+    bool shown = false;
+    OnModal<CReduceColorDlg>([&](CReduceColorDlg& dialog) {
+        shown = true;
+        dialog.findChild<QAbstractButton*>("1426")->click();
+        dialog.findChild<QAbstractButton*>("1427")->click();
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33006));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(view.GetData().GetColorCount(), 2);
+    EXPECT_EQ(view.GetData().GetEffectiveBitDepth(), 1);
+    const CLayer& reduced = *view.GetData().GetPage(0)->GetLayer(0);
+    for (size_t i = 0; i < reduced.GetPixelBytes(); ++i) ASSERT_LT(reduced.GetPixels()[i], 2) << i;
+
+    ASSERT_TRUE(view.GetUndoRedoList().Undo());
+    EXPECT_EQ(view.GetData().GetColorCount(), 16);
+    const CLayer& restored = *view.GetData().GetPage(0)->GetLayer(0);
+    EXPECT_EQ(std::vector<uint8_t>(restored.GetPixels(), restored.GetPixels() + restored.GetPixelBytes()), before);
+}
+
+}  // namespace
