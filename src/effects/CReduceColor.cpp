@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/CColorPrecision.h"
 #include "core/CLayer.h"
@@ -159,14 +160,18 @@ CReduceColorImage::CReduceColorImage() {
     for (int i = 0; i < 512; ++i) m_squares[size_t(i)] = uint16_t((i - 255) * (i - 255));
 }
 
+// Squared distances order the entries as the distances do, without the root.
 int CReduceColorImage::FindNearest(int blue, int green, int red) const {
-    double best = 70000.0;
+    int best = std::numeric_limits<int>::max();
     int found = m_first;
     for (int i = m_first; i < m_count; ++i) {
         const uint8_t* p = m_palette + size_t(i) * 3;
-        const double d = std::sqrt(double(m_squares[size_t(255 + blue - p[0])] + m_squares[size_t(255 + green - p[1])] +
-                                          m_squares[size_t(255 + red - p[2])]));
-        if (d < best) best = d, found = i;
+        const int d = m_squares[size_t(255 + blue - p[0])] + m_squares[size_t(255 + green - p[1])] +
+                      m_squares[size_t(255 + red - p[2])];
+        if (d < best) {
+            best = d, found = i;
+            if (d == 0) break;
+        }
     }
     return found;
 }
@@ -220,12 +225,12 @@ void CReduceColorImagePattern::Convert(uint8_t* output, const uint8_t* source, c
 }
 
 int CReduceColorImageErrorDiffusion::FindNearestFloat(const float* target) const {
-    double best = 70000.0;
+    float best = std::numeric_limits<float>::max();
     int found = m_first;
     for (int i = m_first; i < m_count; ++i) {
         const uint8_t* p = m_palette + size_t(i) * 3;
         const float db = target[0] - p[0], dg = target[1] - p[1], dr = target[2] - p[2];
-        const double d = std::sqrt(double(db * db + dg * dg + dr * dr));
+        const float d = db * db + dg * dg + dr * dr;
         if (d < best) best = d, found = i;
     }
     return found;
