@@ -214,6 +214,11 @@ void CPaletteDlg::ApplyMenuForm() {
 void CPaletteDlg::OnChange(const ChangeEvent& event) {
     if (event.kind == ChangeKind::viewClosed && event.view)
         m_panel.ForgetView(static_cast<const CRuvo2View*>(event.view));
+    // Steps run outside the panel (a colour-count change from the image menu,
+    // undo from the frame) can replace the colours the grid shows.
+    if ((event.kind == ChangeKind::documentEdited || event.kind == ChangeKind::palettes) && m_view &&
+        event.data == &m_view->GetData())
+        RefreshGrid();
     CFloatingWnd::OnChange(event);
 }
 

@@ -11,6 +11,8 @@
 #include "core/CPage.h"
 #include "core/CommandState.h"
 #include "effects/ui/CReduceColorDlg.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -34,6 +36,16 @@ TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
     view.OnUpdateCommand(ui);
     EXPECT_TRUE(ui.m_enabled);
 
+    auto& grid = static_cast<CPaletteIndexColorWidget&>(CPaletteDlg::GetInstance()->GetGridWidget());
+    const auto cellPixel = [&grid] {
+        CPaletteIndexColorWnd& colors = grid.GetPaletteGrid();
+        const CRect cell = colors.GetCellRect(5);
+        const uint8_t* p =
+            colors.GetBackBuffer().GetRow((cell.top + cell.bottom) / 2) + 3 * ((cell.left + cell.right) / 2);
+        return std::vector<uint8_t>(p, p + 3);
+    };
+    const std::vector<uint8_t> cellBefore = cellPixel();
+
     bool shown = false;
     OnModal<CReduceColorDlg>([&](CReduceColorDlg& dialog) {
         shown = true;
@@ -45,11 +57,15 @@ TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(view.GetData().GetColorCount(), 2);
     EXPECT_EQ(view.GetData().GetEffectiveBitDepth(), 1);
+    // The palette panel's grid is drawn again after a step run from the image
+    // menu: entry 5 is past the two colours left.
+    EXPECT_NE(cellPixel(), cellBefore);
     const CLayer& reduced = *view.GetData().GetPage(0)->GetLayer(0);
     for (size_t i = 0; i < reduced.GetPixelBytes(); ++i) ASSERT_LT(reduced.GetPixels()[i], 2) << i;
 
     ASSERT_TRUE(view.GetUndoRedoList().Undo());
     EXPECT_EQ(view.GetData().GetColorCount(), 16);
+    EXPECT_EQ(cellPixel(), cellBefore);
     const CLayer& restored = *view.GetData().GetPage(0)->GetLayer(0);
     EXPECT_EQ(std::vector<uint8_t>(restored.GetPixels(), restored.GetPixels() + restored.GetPixelBytes()), before);
 }
