@@ -87,8 +87,7 @@ void CCloseAllDlg::AddCaptureRows() {
     if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance()) {
         CCaptureGroupDocuments& documents = window->GetDocuments();
         for (const bool sequence : {false, true}) {
-            const CCaptureGroupMode& mode = sequence ? static_cast<CCaptureGroupMode&>(documents.GetSequenceMode())
-                                                     : static_cast<CCaptureGroupMode&>(documents.GetGroupMode());
+            const CCaptureGroupMode& mode = documents.GetMode(sequence);
             for (int i = 0; i < mode.GetDocumentCount(); ++i)
                 if (mode.GetDocument(i)->IsModified())
                     AddRow(mode.GetDocument(i)->GetTitle(false), sequence ? kCaptureSequence : kCaptureGroup, nullptr,
@@ -170,8 +169,6 @@ CCaptureBaseData* CCloseAllDlg::CaptureRowData(size_t row) const {
     CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance();
     if (!window) return nullptr;
     CCaptureGroupDocuments& documents = window->GetDocuments();
-    const CCaptureGroupMode& mode = record.kind == kCaptureSequence
-                                        ? static_cast<CCaptureGroupMode&>(documents.GetSequenceMode())
-                                        : static_cast<CCaptureGroupMode&>(documents.GetGroupMode());
+    const CCaptureGroupMode& mode = documents.GetMode(record.kind == kCaptureSequence);
     return record.index < mode.GetDocumentCount() ? mode.GetDocument(record.index) : nullptr;
 }

@@ -18,6 +18,7 @@
 #include "palette/CIndexColorWnd.h"
 #include "palette/CPaletteIndexColorWnd.h"
 #include "palette/IPaletteFileReader.h"
+#include "palette/LoadPaletteFile.h"
 #include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "platform/Host.h"
@@ -152,18 +153,18 @@ bool CColorCopyFromOtherPaletteDlg::LoadFile(const std::string& path) {
     auto* image = m_imageFormats
                       ? dynamic_cast<CSerializerImage*>(m_imageFormats->FindByPath(path, CSerializer::kCapsRead))
                       : nullptr;
-    CSerializer* paletteFormat =
-        m_paletteFormats ? m_paletteFormats->FindByPath(path, CSerializer::kCapsRead) : nullptr;
-    auto* reader = dynamic_cast<IPaletteFileReader*>(paletteFormat);
+    auto* reader = dynamic_cast<IPaletteFileReader*>(
+        m_paletteFormats ? m_paletteFormats->FindByPath(path, CSerializer::kCapsRead) : nullptr);
     if (!image && !reader) {
         AfxMessageBox("この形式には対応していません。\n\n" + path, MB_OK | MB_ICONERROR);
         return false;
     }
     auto data = std::make_unique<CRuvo2Data>();
     try {
-        const bool read = image ? image->Read(path, *data, true) : reader->Read(path, data->GetPalettes(), true);
-        if (!read) {
-            (image ? static_cast<CSerializer*>(image) : paletteFormat)->ShowError(path);
+        if (!image) {
+            if (!LoadPaletteFile(path, data->GetPalettes(), *m_paletteFormats)) return false;
+        } else if (!image->Read(path, *data, true)) {
+            image->ShowError(path);
             return false;
         }
     } catch (...) {

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/MenuResource.h"
+#include "app/CMenuManager.h"
 #include "controls/CDragListBox2.h"
 #include "controls/CNumericEdit.h"
 #include "core/CFileOperatorChunk.h"
@@ -212,19 +212,11 @@ void CGridEditUnitConfigDlg::PastePreset() {
 }
 
 void CGridEditUnitConfigDlg::ShowContextMenu() {
-    std::vector<MenuItem> menus;
-    if (!LoadMenuResource(kPopupMenu, menus) || menus.size() <= size_t(kGridPresetPopup)) return;
     QMenu menu(this);
-    for (const MenuItem& item : menus[size_t(kGridPresetPopup)].items) {
-        if (item.kind == MenuItem::Separator) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromStdString(item.text));
-        action->setData(item.id);
-        if (item.id == kPaste)
+    if (!CMenuManager::Get().LoadPopup(&menu, kPopupMenu, kGridPresetPopup)) return;
+    for (QAction* action : menu.actions())
+        if (action->data().toInt() == kPaste)
             action->setEnabled(Clipboard().IsFormatAvailable(GetClipboardFormatRegisteredName(kCfGrid)));
-    }
     const QAction* chosen = menu.exec(QCursor::pos());
     const int id = chosen ? chosen->data().toInt() : 0;
     if (id == kCopy) CopyPreset();

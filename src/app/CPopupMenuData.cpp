@@ -148,7 +148,6 @@ bool CPopupMenuData::ITEMLIST::operator==(const ITEMLIST& other) const {
 bool CPopupMenuData::Setup(const std::string& fileName, int subMenu, int catalogueMenu) {
     m_items.reset();
     m_fileName = fileName;
-    m_menuId = kBuiltInMenu;
     m_subMenu = subMenu;
     m_catalogueMenu = catalogueMenu;
     ReadFile();
@@ -158,7 +157,6 @@ bool CPopupMenuData::Setup(const std::string& fileName, int subMenu, int catalog
 void CPopupMenuData::CopyFrom(const CPopupMenuData& other) {
     if (this == &other) return;
     m_items = other.m_items ? std::make_unique<ITEMLIST>(*other.m_items) : nullptr;
-    m_menuId = other.m_menuId;
     m_subMenu = other.m_subMenu;
     m_fileName = other.m_fileName;
     m_catalogueMenu = other.m_catalogueMenu;
@@ -178,7 +176,7 @@ std::string CPopupMenuData::GetPath() const { return CIniFile::GetSettingsFolder
 bool CPopupMenuData::GetBuiltInItems(ITEMLIST& items) const {
     items = ITEMLIST();
     std::vector<MenuItem> menus;
-    if (!LoadMenuResource(m_menuId, menus) || m_subMenu < 0 || size_t(m_subMenu) >= menus.size() ||
+    if (!LoadMenuResource(kBuiltInMenu, menus) || m_subMenu < 0 || size_t(m_subMenu) >= menus.size() ||
         menus[size_t(m_subMenu)].kind != MenuItem::Popup)
         return false;
     BuildList(menus[size_t(m_subMenu)].items, items);

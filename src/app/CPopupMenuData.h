@@ -107,7 +107,6 @@ public:
 
 private:
     std::unique_ptr<ITEMLIST> m_items;
-    int m_menuId = kBuiltInMenu;
     int m_subMenu = 0;
     std::string m_fileName;
     int m_catalogueMenu = 0;

@@ -101,7 +101,7 @@ QTreeWidgetItem* CPopupMenuData::MakeTreeItem(const std::vector<MenuItem>& catal
 }
 
 bool CPopupMenuData::BuildMenu(QMenu& menu) const {
-    if (!m_items) return CMenuManager::Get().LoadPopup(&menu, m_menuId, m_subMenu);
+    if (!m_items) return CMenuManager::Get().LoadPopup(&menu, kBuiltInMenu, m_subMenu);
     std::vector<MenuItem> catalogue;
     if (!GetCatalogue(catalogue)) return false;
     AddMenuItems(menu, *m_items, catalogue);

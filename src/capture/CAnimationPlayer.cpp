@@ -1,7 +1,6 @@
 #include "capture/CAnimationPlayer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "capture/CAnimationPlayerImageWnd.h"
 #include "capture/PlayerCanvas.h"
@@ -341,7 +340,6 @@ std::unique_ptr<CRuvo2Data> CAnimationPlayer::MakePagesFromFrames(uint32_t backC
     data->GetBackColor().SetColor(24, (backColor & 0xFF) << 16 | (backColor & 0xFF00) | (backColor >> 16 & 0xFF));
     if (!data->InsertNewPalette(0)) return nullptr;
     data->SetLoadDefaultPalette(true);
-    const uint8_t bgr[3] = {uint8_t(backColor >> 16), uint8_t(backColor >> 8), uint8_t(backColor)};
     int pages = 0;
     bool failed = false;
     for (int k = 0; k < source->GetFrameCount() && !failed; ++k) {
@@ -355,8 +353,7 @@ std::unique_ptr<CRuvo2Data> CAnimationPlayer::MakePagesFromFrames(uint32_t backC
         CLayer* layer = page ? page->GetEditLayer() : nullptr;
         if (!layer || !layer->GetPixels()) continue;
         uint8_t* pixels = layer->GetPixels();
-        const size_t count = size_t(size.cx) * size_t(size.cy);
-        for (size_t i = 0; i < count; ++i) std::memcpy(pixels + i * 3, bgr, 3);
+        FillCanvasColor(pixels, size, backColor);
         source->DrawFrame(pixels, size, nullptr);
         page->GetFrame().SetDelayRaw(source->GetFrameDelay());
         page->GetFrame().SetAfterMode(source->GetFrameDisposal());

@@ -101,9 +101,10 @@ public:
     void ShowCurrentDocument(bool) override { Refresh(); }
     void RedrawThumbnails(bool) override { Refresh(); }
 
+    CCaptureGroupMode& GetMode(bool sequence);
+
 private:
     void Refresh();
-    CCaptureGroupMode& GetMode(bool sequence);
 
     CCaptureGroupModeGroup m_groupMode;
     CCaptureGroupModeSequence m_sequenceMode;

@@ -20,12 +20,6 @@
 
 namespace {
 
-// Red and white every 2 dots.
-const CImageLine& PreviewStyle() {
-    static const CImageLine style(RGBTRIPLE{0, 0, 255}, RGBTRIPLE{255, 255, 255}, 2);
-    return style;
-}
-
 bool IsMoveMode(int mode) { return mode >= CPaletteToolSelect::kModeMove && mode <= CPaletteToolSelect::kModeMix; }
 
 std::unique_ptr<CRuvo2Palette> CopyOf(const CRuvo2Palette& palette) {
@@ -196,7 +190,7 @@ void CPaletteToolSelect::ShowPreview() {
     if (!m_preview) m_preview = std::make_unique<CSelectionFrameList>();
     m_preview->Build(m_mask->data(), 16, 16, true);
     editor->DrawColorMarkers();
-    editor->DrawFrames(*m_preview, &PreviewStyle(), false);
+    editor->DrawFrames(*m_preview, &CIndexColorWnd::GetLineStyle(CIndexColorWnd::LineStyle::preview), false);
     GetGrid()->CopyToScreen();
 }
 

@@ -364,10 +364,8 @@ bool CRuvo2View::HasCommand(int id) const {
     if (IsImageCommand(id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) return true;
     if (GetViewPlayerCommands() && IViewPlayerCommands::IsPlayerCommand(id)) return true;
-    return id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == ID_VIEW_ZOOMIN || id == ID_VIEW_ZOOMOUT ||
-           id == ID_VIEW_ZOOM_COMBO || (id >= ID_VIEW_ZOOM_FIRST && id <= ID_VIEW_ZOOM_LAST) ||
-           IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) || IsToolOptionCommand(id) ||
-           IsViewDisplayCommand(id) || IsToneCommand(id) || IsForwardedPaletteCommand(id);
+    return IsOwnPlainCommand(id) || IsSelectionCommand(id) || IsEditCommand(id) || IsExportCommand(id) ||
+           IsToolOptionCommand(id) || IsViewDisplayCommand(id) || IsToneCommand(id) || IsForwardedPaletteCommand(id);
 }
 
 bool CRuvo2View::OnCommand(int id) {

@@ -203,8 +203,6 @@ CCaptureGroupListWnd& CCaptureGroupFrameDlg::GetActiveList() const {
     return m_groupListActive ? *m_groupList : *m_partList;
 }
 
-QWidget& CCaptureGroupFrameDlg::GetSplitter() const { return *m_splitter; }
-
 void CCaptureGroupFrameDlg::SetMode(bool sequence) {
     m_documents.SetMode(sequence);
     if (sequence && m_forward) {

@@ -78,7 +78,6 @@ public:
     QComboBox& GetSearchBox() const { return *m_search; }
     QComboBox* GetSourceSelector() const { return m_sourceSelector; }
     QLabel& GetStatusPane() const { return *m_status; }
-    QWidget& GetSplitter() const;
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
     void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
