@@ -52,8 +52,6 @@ int KindFromCommand(int id) {
     }
 }
 
-bool IsZoomLevelCommand(int id) { return id >= 32774 && id <= 32794; }
-
 uint32_t ColorRefFromRgb(const CRgb& rgb) {
     return uint32_t(rgb.red) | uint32_t(rgb.green) << 8 | uint32_t(rgb.blue) << 16;
 }

@@ -39,8 +39,6 @@ namespace {
 
 QColor ToQColor(const RGBTRIPLE& c) { return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue); }
 
-bool IsZoomLevelCommand(int id) { return id >= 32774 && id <= 32794; }
-
 }  // namespace
 
 // ---- The image window's widget ----

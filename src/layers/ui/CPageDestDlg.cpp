@@ -16,8 +16,6 @@ namespace {
 
 CPageDestDlg* g_instance = nullptr;
 
-bool IsZoomLevelCommand(int id) { return id >= 32774 && id <= 32794; }
-
 }  // namespace
 
 CPageDestDlg* CPageDestDlg::GetInstance() { return g_instance; }
