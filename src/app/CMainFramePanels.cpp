@@ -203,6 +203,8 @@ void CMainFrame::CreatePanels() {
         [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
     m_captureFrame->SetPlayerKeys(
         [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
+    captureGroups->SetPlayerKeys(
+        [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
     m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);

@@ -403,7 +403,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
         m_documents.SetDelayUnit(DelayUnitFromCommand(id));
         return true;
     }
-    if (OnEditCommand(id)) return true;
+    if (OnEditCommand(id) || OnBatchCommand(id)) return true;
     CBaseDataPtrArray* items = GetActiveList().GetItems();
     switch (id) {
     case ID_NEW: m_documents.NewDocument(); return true;
@@ -510,7 +510,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(sequence && DelayUnitFromCommand(id) == data->GetDelayUnit() ? 1 : 0);
         return;
     }
-    if (UpdateModeCommand(ui) || UpdateEditCommand(ui)) return;
+    if (UpdateModeCommand(ui) || UpdateEditCommand(ui) || UpdateBatchCommand(ui)) return;
     const CCaptureCommandList& commands = m_documents.GetCurrentDocument().GetCommandList();
     switch (id) {
     case ID_UNDO: ui.Enable(commands.CanUndo()); return;
@@ -577,6 +577,7 @@ void CCaptureGroupFrameDlg::keyPressEvent(QKeyEvent* event) {
     const bool inSearch = m_search->isAncestorOf(focusWidget()) || focusWidget() == m_search;
     if (!inSearch && !commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
     if (RunKeyTable(event)) return;
+    if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
 }
 

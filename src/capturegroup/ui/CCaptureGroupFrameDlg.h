@@ -81,6 +81,8 @@ public:
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
     void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
+    // The application's transport keys, tried after the window's own keys.
+    void SetPlayerKeys(std::function<bool(const QKeyEvent&)> keys) { m_playerKeys = std::move(keys); }
 
     void SetMode(bool sequence);
     bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
@@ -131,6 +133,9 @@ private:
     void UpdateSourceViewCombo();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
+    // The batch corrections 34035 and select children 33934 (CCaptureGroupFrameDlgBatch.cpp).
+    bool OnBatchCommand(int id);
+    bool UpdateBatchCommand(CCmdUI& ui);
 
     CCaptureGroupDocuments m_documents;
     QMenuBar* m_menuBar = nullptr;
@@ -150,6 +155,7 @@ private:
     CCaptureGroupListWnd* m_frameList = nullptr;
     CSplitterBar* m_splitter = nullptr;
     std::function<bool(int)> m_forward;
+    std::function<bool(const QKeyEvent&)> m_playerKeys;
     bool m_groupListActive = false;
     bool m_arrowKeyEdit = false;
     bool m_searchBarShown = true;

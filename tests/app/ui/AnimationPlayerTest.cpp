@@ -15,6 +15,7 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CSuspendWatcher.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
@@ -225,6 +226,13 @@ TEST_F(AnimationPlayer, TransportKeysTypedInThePanelsReachTheFrame) {
     player->GetPlayer().Stop(false);
     QTest::keyClick(captureFrame, Qt::Key_F14);
     EXPECT_FALSE(player->GetPlayer().IsPlayingForward()) << "an unbound key starts nothing";
+
+    // So does the capture-group window, after its lists and its own keys.
+    CCaptureGroupFrameDlg* captureGroups = CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_NE(captureGroups, nullptr);
+    QTest::keyClick(captureGroups, Qt::Key_F13);
+    EXPECT_TRUE(player->GetPlayer().IsPlayingForward()) << "a transport key typed in the capture-group window";
+    player->GetPlayer().Stop(false);
 }
 
 // The configured initial zoom is read at start; one that is no zoom level starts at actual size.

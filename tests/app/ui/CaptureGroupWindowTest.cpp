@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 
 #include "AppFixture.h"
+#include "capture/CCaptureCommandList.h"
 #include "capturegroup/CCaptureGroupFrame.h"
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupPart.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
+#include "capturegroup/ui/CCaptureGroupBatchDlgs.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "core/CommandState.h"
@@ -61,6 +66,30 @@ protected:
         ASSERT_NE(list.PopupEdit(), nullptr);
         QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
         QApplication::processEvents();
+    }
+    // Runs the window's 34035 from its 編集 menu, typing the texts into the
+    // dialog's fields (object names) and pressing OK, or Cancel with no texts.
+    void RunBatchFromMenu(CCaptureGroupFrameDlg& dlg, const std::vector<std::pair<QString, QString>>& texts) {
+        QAction* batch = nullptr;
+        for (QAction* action : dlg.GetMenuBar()->findChildren<QAction*>())
+            if (action->data().toInt() == 34035) batch = action;
+        ASSERT_NE(batch, nullptr);
+        bool seen = false;
+        OnModal<QDialog>([&](QDialog& dialog) {
+            seen = true;
+            for (const auto& [field, text] : texts) {
+                auto* edit = dialog.findChild<QLineEdit*>(field);
+                ASSERT_NE(edit, nullptr) << field.toStdString();
+                QTest::keyClicks(edit, text);
+            }
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QTest::mouseClick(buttons->button(texts.empty() ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        batch->trigger();
+        EXPECT_TRUE(seen);
     }
     static QString TabText(CCaptureGroupFrameDlg& dlg) {
         return dlg.GetDocumentTabs().tabText(dlg.GetDocumentTabs().currentIndex());
@@ -286,6 +315,118 @@ TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimit
     EXPECT_EQ(groups.width(), 10);
     dlg.OnSplitterMoved(nullptr, QRect(1000, 0, 3, 10));
     EXPECT_EQ(dlg.GetList(Kind::part).geometry().right() + 1 - groups.geometry().right() - 1, 13);
+}
+
+// Frame batch: "+10" in X moves every frame (clamped at 8000) in one step; a
+// delay-only batch leaves X 9000 and an X batch leaves an unaligned delay.
+TEST_F(CaptureGroupWindow, FrameBatchFromTheMenuChangesOnlyTheGivenValues) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    dlg.SetMode(true);
+    CDummyCmdUI none(34035);
+    dlg.UpdateCommandUI(none);
+    EXPECT_FALSE(none.m_enabled) << "no frames";
+    for (int i = 0; i < 3; ++i) dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    dlg.OnCommand(33068);  // 1/60 s
+    CCaptureGroupSequenceData& sequence = *dlg.GetDocuments().GetCurrentSequenceData();
+    ASSERT_EQ(sequence.GetFrameCount(), 3);
+    const int xs[] = {0, 7995, 9000};
+    for (int i = 0; i < 3; ++i) {
+        sequence.GetFrame(i)->m_groupIndex = 0;
+        sequence.GetFrame(i)->m_x = CFrameInt(xs[i]);
+        sequence.GetFrame(i)->SetDelayRaw(i == 1 ? 250 : 500);
+    }
+    const auto x = [&](int i) { return sequence.GetFrame(i)->m_x.GetValue(); };
+    const auto delay = [&](int i) { return sequence.GetFrame(i)->GetDelayRaw(); };
+    CCaptureCommandList& commands = sequence.GetCommandList();
+    const size_t steps = commands.GetUndoCount();
+
+    RunBatchFromMenu(dlg, {{QStringLiteral("edit1135"), QStringLiteral("+10")}});
+    EXPECT_EQ(x(0), 10);
+    EXPECT_EQ(x(1), 8000);
+    EXPECT_EQ(x(2), 8000);
+    EXPECT_EQ(delay(1), 250) << "an X batch leaves the delays as they are";
+    EXPECT_EQ(commands.GetUndoCount(), steps + 1);
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(x(0), 0);
+    EXPECT_EQ(x(2), 9000);
+
+    RunBatchFromMenu(dlg, {{QStringLiteral("edit1108"), QStringLiteral("+1")}});
+    EXPECT_EQ(x(2), 9000) << "a delay-only batch leaves X alone";
+    EXPECT_EQ(delay(0), 600);
+    EXPECT_EQ(delay(1), 300);
+    EXPECT_EQ(commands.GetUndoCount(), steps + 1);
+
+    // Nothing to change records nothing; Cancel changes nothing.
+    RunBatchFromMenu(dlg, {{QStringLiteral("edit1134"), QStringLiteral("-1")}});
+    RunBatchFromMenu(dlg, {});
+    EXPECT_EQ(commands.GetUndoCount(), steps + 1);
+    EXPECT_EQ(sequence.GetFrame(0)->m_groupIndex, 0);
+}
+
+// Part batch: with the group list active every unlocked part of the selected
+// groups; with the part list active the selected parts. Select children picks
+// a part group's members.
+TEST_F(CaptureGroupWindow, PartBatchAndSelectChildren) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    const std::vector<std::vector<int>> pages = {{3, 1, 0}, {2}, {7}};
+    for (const std::vector<int>& groupPages : pages) {
+        CCaptureGroupGroup& group = *data.GetGroup(data.AddGroup());
+        for (int page : groupPages) {
+            auto* part = new CCaptureGroupPart;
+            part->m_srcRect = CRect(0, 0, 2, 2);
+            part->m_pageIndex = page;
+            group.AppendPart(part);
+        }
+    }
+    data.GetGroup(0)->GetPart(1)->m_lock = 1;
+    data.GetGroups().SetCurrentIndex(0);
+    dlg.RefreshAll();
+    const auto page = [&](int g, int p) { return data.GetGroup(g)->GetPart(p)->m_pageIndex; };
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::ControlModifier, CellCentre(groups, 1, 0));
+    ASSERT_TRUE(groups.IsActiveList());
+
+    RunBatchFromMenu(dlg, {{QStringLiteral("edit1477"), QStringLiteral("*2")}});
+    EXPECT_EQ(page(0, 0), 6);
+    EXPECT_EQ(page(0, 1), 1) << "locked";
+    EXPECT_EQ(page(1, 0), 4);
+    EXPECT_EQ(page(2, 0), 7) << "not selected";
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(page(0, 0), 3);
+
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    ASSERT_TRUE(parts.IsActiveList());
+    RunBatchFromMenu(dlg, {{QStringLiteral("edit1477"), QStringLiteral("-5")}});
+    EXPECT_EQ(page(0, 0), 0);
+    EXPECT_EQ(page(1, 0), 2) << "only the selected part";
+
+    // Part 0 heads a part group of parts 1 and 2.
+    CBaseDataPtrArray& groupParts = data.GetGroup(0)->GetParts();
+    const auto selectChildren = [&] {
+        CDummyCmdUI ui(33934);
+        dlg.UpdateCommandUI(ui);
+        return ui.m_enabled;
+    };
+    EXPECT_FALSE(selectChildren()) << "no part group";
+    data.GetGroup(0)->GetPart(1)->SetGrouped(true);
+    data.GetGroup(0)->GetPart(2)->SetGrouped(true);
+    data.GetGroup(0)->GetPart(0)->SetGroupOpen(true);
+    dlg.RefreshAll();
+    ASSERT_TRUE(selectChildren());
+    dlg.OnCommand(33934);
+    std::vector<unsigned> selected;
+    groupParts.GetSelectedIndices(selected);
+    EXPECT_EQ(selected, (std::vector<unsigned>{0, 1, 2}));
 }
 
 }  // namespace
