@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +208,44 @@ TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
     const int pages = Data().GetPageCount();
     ASSERT_TRUE(panel->OnCommand(33366));
     EXPECT_EQ(Data().GetPageCount(), pages + 1);
+}
+
+// The right-click menu: a page duplicated, and with two pages selected the
+// property item opens the dialog for both.
+TEST_F(PagePanel, TheContextMenuDuplicatesAPageAndOpensTheMultiplePropertyDialog) {
+    Open();
+    const auto choose = [&](int row, int id, std::function<void()> then = {}) {
+        bool chosen = false;
+        std::function<void()> pick = [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return void(QTimer::singleShot(10, frame, pick));
+            for (QAction* action : popup->actions())
+                if (action->data().toInt() == id && action->isEnabled()) {
+                    chosen = true;
+                    if (then) QTimer::singleShot(0, frame, then);
+                    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                    return;
+                }
+            popup->close();
+        };
+        QTimer::singleShot(0, frame, pick);
+        QTest::mouseClick(&panel->GetList(), Qt::RightButton, {}, CellCentre(row, PageListColumn::kName));
+        return chosen;
+    };
+    ASSERT_TRUE(choose(1, 33366));
+    EXPECT_EQ(Data().GetPageCount(), 5);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Names(), "ABCD");
+
+    Click(1, PageListColumn::kName);
+    Click(2, PageListColumn::kName, Qt::ControlModifier);
+    bool multi = false;
+    ASSERT_TRUE(choose(1, 33367, [&] {
+        auto* dialog = dynamic_cast<CPagePropertyMultiDlg*>(QApplication::activeModalWidget());
+        multi = dialog != nullptr;
+        if (QDialog* any = qobject_cast<QDialog*>(QApplication::activeModalWidget())) any->reject();
+    }));
+    EXPECT_TRUE(multi);
 }
 
 // 33896 from the panel's tool bar or menu: every page gets the delay typed in
