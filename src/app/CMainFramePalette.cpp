@@ -31,6 +31,8 @@ enum : int {
     ID_PALETTE_ENTRY_FIRST = 33603,
     ID_PALETTE_ENTRY_LAST = 33618,
     ID_PALETTE_COLOR_COUNT = 33644,
+    ID_PALETTE_SHOW_FIRST = 33273,
+    ID_PALETTE_SHOW_LAST = 33288,
 };
 
 // The precision commands by their code.
@@ -176,6 +178,11 @@ void CMainFrame::SyncPaletteMenuItems(QMenu* menu) {
                          wire);
     SyncHistoryMenuItems(menu, ID_PALETTE_ENTRY_FIRST, std::clamp(m_paletteEntries.GetCount(), 1, kEntryMenuItems),
                          kEntryMenuItems, wire);
+    // The edit menu's palette list: one item per palette of the active document.
+    constexpr int kShowItems = ID_PALETTE_SHOW_LAST - ID_PALETTE_SHOW_FIRST + 1;
+    const CRuvo2ViewWnd* window = ActiveViewWindow();
+    const int palettes = window ? window->GetView().GetData().GetPaletteCount() : 0;
+    SyncHistoryMenuItems(menu, ID_PALETTE_SHOW_FIRST, std::clamp(palettes, 1, kShowItems), kShowItems, wire);
 }
 
 bool CMainFrame::OpenDroppedPaletteFile(const std::string& path) {

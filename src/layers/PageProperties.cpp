@@ -26,6 +26,23 @@ CPageScratch CopyPageProperties(const CRuvo2Data& data, int index) {
     return scratch;
 }
 
+void ApplyPageMultiEdits(const CPageMultiEdits& edits, CPageScratch& scratch) {
+    if (edits.name) scratch.name = *edits.name;
+    if (edits.palette) scratch.palette = *edits.palette;
+    if (edits.width) scratch.width = *edits.width;
+    if (edits.height) scratch.height = *edits.height;
+    if (edits.grouped) scratch.grouped = *edits.grouped;
+    CPageFrame& frame = scratch.frame;
+    if (edits.use) frame.SetUse(*edits.use ? 1 : 0);
+    if (edits.x) frame.GetDestX().SetValue(*edits.x);
+    if (edits.relativeX) frame.GetDestX().SetRelative(*edits.relativeX);
+    if (edits.y) frame.GetDestY().SetValue(*edits.y);
+    if (edits.relativeY) frame.GetDestY().SetRelative(*edits.relativeY);
+    if (edits.delayRaw) frame.SetDelayRaw(*edits.delayRaw, true);
+    if (edits.transparent) frame.SetTransparent(*edits.transparent ? 1 : 0, true);
+    if (edits.afterMode) frame.SetAfterMode(*edits.afterMode, true);
+}
+
 std::unique_ptr<CUndoRedoPageProperty> BuildPagePropertyCommand(
     const CRuvo2Data& data, const std::vector<std::pair<int, CPageScratch>>& scratches,
     const CPagePropertyChoice& choice, CSize limits, IUndoRedoView* view) {

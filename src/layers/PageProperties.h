@@ -3,6 +3,7 @@
 // scratch copy of a page's properties and the one property step built from
 // the scratch copies that differ from their pages.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,15 @@ struct CPageScratch {
 };
 
 CPageScratch CopyPageProperties(const CRuvo2Data& data, int page);
+
+// What the multiple dialog applies to every selected page: only the values
+// the user changed, so each page keeps the rest of its own.
+struct CPageMultiEdits {
+    std::optional<std::string> name;
+    std::optional<int> palette, width, height, x, y, delayRaw, afterMode;
+    std::optional<bool> grouped, use, relativeX, relativeY, transparent;
+};
+void ApplyPageMultiEdits(const CPageMultiEdits& edits, CPageScratch& scratch);
 
 // What the dialog's own controls ask of the whole document.
 struct CPagePropertyChoice {

@@ -183,4 +183,42 @@ TEST_F(PageProperty, DialogStepRecordsOnlyChangedPagesWithTheirInnerChanges) {
     EXPECT_EQ(view.data.GetPage(1)->IsGrouped(), grouped);
 }
 
+// The multiple dialog's edits reach only the fields the user changed: each
+// page keeps its own name and delay while both take the new X.
+TEST_F(PageProperty, MultiEditsChangeOnlyTheEditedFieldsOfEachPage) {
+    view.data.GetPage(1)->SetName("one");
+    view.data.GetPage(2)->SetName("two");
+    view.data.GetPage(1)->GetFrame().SetDelayRaw(300);
+    view.data.GetPage(2)->GetFrame().SetDelayRaw(700);
+    const CPagePropertyChoice same{view.data.GetPerPagePalettes(), view.data.GetFrameCoordinateSystem().GetMode()};
+    const auto build = [&](const CPageMultiEdits& edits) {
+        std::vector<std::pair<int, CPageScratch>> scratches;
+        for (int i : {1, 2}) {
+            scratches.emplace_back(i, CopyPageProperties(view.data, i));
+            ApplyPageMultiEdits(edits, scratches.back().second);
+        }
+        return BuildPagePropertyCommand(view.data, scratches, same, CSize(8000, 8000), &view);
+    };
+    EXPECT_EQ(build({})->GetPropertyCount(), 0);
+
+    CPageMultiEdits edits;
+    edits.x = 5;
+    edits.relativeY = true;
+    auto command = build(edits);
+    EXPECT_EQ(command->GetPropertyCount(), 2);
+    ASSERT_TRUE(Run(std::move(command))) << CUndoRedoCommand::LastError();
+    EXPECT_EQ(view.undoList.GetUndoCount(), 1);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(view.data.GetPage(i)->GetFrame().GetDestX().GetValue(), 5) << i;
+        EXPECT_TRUE(view.data.GetPage(i)->GetFrame().GetDestY().IsRelative()) << i;
+    }
+    EXPECT_EQ(view.data.GetPage(1)->GetName(), "one");
+    EXPECT_EQ(view.data.GetPage(2)->GetName(), "two");
+    EXPECT_EQ(view.data.GetPage(1)->GetFrame().GetDelayRaw(), 300);
+    EXPECT_EQ(view.data.GetPage(2)->GetFrame().GetDelayRaw(), 700);
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_NE(view.data.GetPage(2)->GetFrame().GetDestX().GetValue(), 5);
+    EXPECT_FALSE(view.data.GetPage(2)->GetFrame().GetDestY().IsRelative());
+}
+
 }  // namespace

@@ -391,8 +391,9 @@ TEST(PalettePanelCommands, DrawColourStepsWrapAsTheGridDoes) {
     struct Case {
         int id, index, count, expected;
     };
-    const Case cases[] = {{34024, 15, 16, 0},  {34024, 3, 16, 4},  {34025, 0, 16, 15},  {34036, 3, 40, 35},
-                          {34036, 10, 40, 26}, {34036, 20, 40, 4}, {34037, 30, 40, 14}, {34037, 3, 40, 19}};
+    const Case cases[] = {{34024, 15, 16, 0},    {34024, 3, 16, 4},    {34025, 0, 16, 15},  {34036, 3, 40, 35},
+                          {34036, 10, 40, 26},   {34036, 20, 40, 4},   {34037, 30, 40, 14}, {34037, 3, 40, 19},
+                          {34037, 250, 256, 10}, {34036, 5, 256, 245}, {34036, 3, 16, 3},   {34037, 3, 16, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(CPalettePanel::StepDrawIndex(c.id, c.index, c.count), c.expected) << c.id << " " << c.index;
 }

@@ -19,6 +19,7 @@
 #include "engine/CImageLine.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/PaletteColorCommands.h"
+#include "palette/PaletteDragModeCommands.h"
 #include "palette/PaletteFileMenu.h"
 #include "palette/PanelColorCommands.h"
 #include "palette/ui/CColorEffectDialogs.h"
@@ -26,8 +27,8 @@
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
-#include "palette/ui/ColorUsageCommands.h"
 #include "palette/ui/CPalettePropertyDlg.h"
+#include "palette/ui/ColorUsageCommands.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -656,6 +657,10 @@ bool CPaletteDlg::OnCommand(int id) {
         if (result.rangesChanged) RefreshAfterRangeCommand();
         return true;
     }
+    if (RunPaletteDragModeCommand(id)) {
+        UpdateToolBars(-1);
+        return true;
+    }
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             m_gridWidget->SetToolKind(tool.kind);
@@ -777,6 +782,7 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         return;
     }
     if (UpdatePanelColorCommand(m_panel, ui)) return;
+    if (UpdatePaletteDragModeCommand(ui, attached, m_panel.IsIndexedImage(), m_gridWidget->GetToolKind())) return;
     for (const ToolCommand& tool : kToolCommands)
         if (id == tool.id) {
             const CRuvo2Data* data = m_panel.GetData();

@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 #include "AppFixture.h"
 #include "controls/CDelayAllDlg.h"
@@ -208,6 +210,44 @@ TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
     EXPECT_EQ(Data().GetPageCount(), pages + 1);
 }
 
+// The right-click menu: a page duplicated, and with two pages selected the
+// property item opens the dialog for both.
+TEST_F(PagePanel, TheContextMenuDuplicatesAPageAndOpensTheMultiplePropertyDialog) {
+    Open();
+    const auto choose = [&](int row, int id, std::function<void()> then = {}) {
+        bool chosen = false;
+        std::function<void()> pick = [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return void(QTimer::singleShot(10, frame, pick));
+            for (QAction* action : popup->actions())
+                if (action->data().toInt() == id && action->isEnabled()) {
+                    chosen = true;
+                    if (then) QTimer::singleShot(0, frame, then);
+                    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                    return;
+                }
+            popup->close();
+        };
+        QTimer::singleShot(0, frame, pick);
+        QTest::mouseClick(&panel->GetList(), Qt::RightButton, {}, CellCentre(row, PageListColumn::kName));
+        return chosen;
+    };
+    ASSERT_TRUE(choose(1, 33366));
+    EXPECT_EQ(Data().GetPageCount(), 5);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Names(), "ABCD");
+
+    Click(1, PageListColumn::kName);
+    Click(2, PageListColumn::kName, Qt::ControlModifier);
+    bool multi = false;
+    ASSERT_TRUE(choose(1, 33367, [&] {
+        auto* dialog = dynamic_cast<CPagePropertyMultiDlg*>(QApplication::activeModalWidget());
+        multi = dialog != nullptr;
+        if (QDialog* any = qobject_cast<QDialog*>(QApplication::activeModalWidget())) any->reject();
+    }));
+    EXPECT_TRUE(multi);
+}
+
 // 33896 from the panel's tool bar or menu: every page gets the delay typed in
 // the document's unit as one undo step; Cancel changes nothing.
 TEST_F(PagePanel, AllDelaysGiveEveryPageTheTypedDelayInOneStep) {
@@ -251,10 +291,12 @@ TEST_F(PagePanel, AllDelaysGiveEveryPageTheTypedDelayInOneStep) {
 // script does there decides what OK applies.
 class PageProperty : public PagePanel {
 protected:
-    bool Run(const std::function<void(CPagePropertySingleDlg&)>& script) {
+    bool Run(const std::function<void(CPagePropertySingleDlg&)>& script) { return RunDialog(script); }
+    template <class Dialog>
+    bool RunDialog(const std::function<void(Dialog&)>& script) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<CPagePropertySingleDlg*>(QApplication::activeModalWidget());
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
             seen = dialog != nullptr;
             if (dialog) script(*dialog);
             if (dialog && dialog->isVisible()) dialog->reject();
@@ -350,6 +392,69 @@ TEST_F(PageProperty, PerPagePalettesAndTheirAssignmentsAreOneStep) {
     EXPECT_EQ(Undo().GetUndoCount(), steps + 2);
     EXPECT_EQ(Data().GetPage(edit)->GetName(), "renamed");
     EXPECT_EQ(Data().GetPagePaletteIndex(edit), other) << "no palette chosen keeps the page's";
+}
+
+// With two pages selected the property command edits both at once: a typed
+// delay reaches both in one step while blank and untouched fields leave
+// each page its own value; Cancel changes nothing.
+TEST_F(PageProperty, TheMultiDialogAppliesOnlyWhatWasTypedToEverySelectedPage) {
+    Open();
+    Data().SetDelayUnit(0);  // 1/60 s
+    Data().GetPage(1)->GetFrame().SetDelayRaw(300);
+    Data().GetPage(2)->GetFrame().SetDelayRaw(700);
+    Data().GetPage(1)->SetGrouped(true);
+    Data().GetPage(2)->SetGrouped(false);
+    Click(1, PageListColumn::kName);
+    Click(2, PageListColumn::kName, Qt::ControlModifier);
+    std::vector<unsigned> selected;
+    Data().GetPages().GetSelectedIndices(selected);
+    ASSERT_EQ(selected, (std::vector<unsigned>{1, 2}));
+    const int steps = Undo().GetUndoCount();
+    const auto run = [&](const std::function<void(CPagePropertyMultiDlg&)>& script) {
+        return RunDialog<CPagePropertyMultiDlg>(script);
+    };
+
+    ASSERT_TRUE(run([&](CPagePropertyMultiDlg& dialog) {
+        EXPECT_EQ(Child<QLineEdit>(dialog, "edit1094")->text(), "") << "names differ";
+        EXPECT_TRUE(Child<CEditInt>(dialog, "edit1108")->IsBlank()) << "delays differ";
+        EXPECT_EQ(Child<QCheckBox>(dialog, "check1095")->checkState(), Qt::PartiallyChecked);
+        Type(Child<QLineEdit>(dialog, "edit1108"), "9");
+        dialog.accept();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    EXPECT_EQ(Names(), "ABCD") << "a blank name leaves each name";
+    EXPECT_EQ(Data().GetPage(1)->GetFrame().GetDelayRaw(), 900);
+    EXPECT_EQ(Data().GetPage(2)->GetFrame().GetDelayRaw(), 900);
+    EXPECT_TRUE(Data().GetPage(1)->IsGrouped());
+    EXPECT_FALSE(Data().GetPage(2)->IsGrouped());
+    EXPECT_EQ(Data().GetPage(0)->GetFrame().GetDelayRaw(), Data().GetPage(3)->GetFrame().GetDelayRaw())
+        << "pages not selected keep theirs";
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Data().GetPage(1)->GetFrame().GetDelayRaw(), 300);
+    EXPECT_EQ(Data().GetPage(2)->GetFrame().GetDelayRaw(), 700);
+
+    ASSERT_TRUE(run([&](CPagePropertyMultiDlg& dialog) {
+        Type(Child<QLineEdit>(dialog, "edit1094"), "both");
+        QTest::mouseClick(Child<QCheckBox>(dialog, "check1095"), Qt::LeftButton);
+        Type(Child<QLineEdit>(dialog, "edit1108"), "2");
+        dialog.reject();
+    }));
+    EXPECT_EQ(Undo().GetUndoCount(), steps);
+    EXPECT_EQ(Names(), "ABCD");
+    EXPECT_EQ(Data().GetPage(1)->GetFrame().GetDelayRaw(), 300);
+    EXPECT_FALSE(Data().GetPage(2)->IsGrouped());
+
+    ASSERT_TRUE(run([&](CPagePropertyMultiDlg& dialog) {
+        Type(Child<QLineEdit>(dialog, "edit1094"), "both");
+        dialog.accept();
+    }));
+    EXPECT_EQ(Names(), "AbothbothD") << "a typed name renames both";
+    EXPECT_EQ(Data().GetPage(1)->GetFrame().GetDelayRaw(), 300);
+    EXPECT_EQ(Data().GetPage(2)->GetFrame().GetDelayRaw(), 700);
+    EXPECT_EQ(Undo().GetUndoCount(), steps + 1);
+    CPageFrame().SetDelayRaw(GetInitialDelayRaw(), true);
+    CPageFrame().SetTransparent(0, true);
+    CPageFrame().SetAfterMode(0, true);
 }
 
 // The main menu reaches the page dialogs through the view; a panel without a
