@@ -14,6 +14,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
+#include "app/CToneToolBar.h"
 #include "app/ToneImage.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "controls/CColorScrollBar.h"
@@ -244,7 +245,11 @@ void CConfigSheetTone::ApplyConfigPage() {
     const std::string path = m_path->text().toStdString();
     if (!IsSamePath(path, CImageTone::ReadToneImagePath())) {
         CImageTone::WriteToneImagePath(path);
-        LoadToneImage(tone);
+        const CMainFrame* frame = GetMainFrame();
+        if (CToneToolBar* bar = frame ? frame->GetToneToolBar() : nullptr)
+            bar->ReloadToneImage();
+        else
+            LoadToneImage(tone);
     }
     tone.SetOffset(CPoint(-ReadNumber(m_startX), -ReadNumber(m_startY)));
     tone.ExchangeOffset(true);

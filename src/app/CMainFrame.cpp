@@ -27,7 +27,6 @@
 #include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/PaletteFileCommands.h"
-#include "app/ToneImage.h"
 #include "app/VirtualKeys.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
@@ -147,7 +146,6 @@ bool CMainFrame::OnCreate() {
     InstallAppColorPickers();
     InstallAppFrameMenuServices();
     GetImageTone().ExchangeOffset(false);
-    LoadToneImage(GetImageTone());
     m_viewShell->editorValues.screenTone = &GetImageTone();
     GetGridEditUnitManager().LoadFile();
 
@@ -175,7 +173,10 @@ bool CMainFrame::OnCreate() {
         return false;
     }
     RegisterViewComboFactory();
-    if (!CreateToolBars() || !CreateWindowBar()) return false;
+    if (!CreateToolBars()) return false;
+    // It reads the tone image.
+    CreateToneToolBar();
+    if (!CreateWindowBar()) return false;
     DockToolBars();
     // Below the tool bars, on a row of its own.
     if (!CreateOptionBar()) return false;
@@ -284,6 +285,7 @@ void CMainFrame::RegisterCommands() {
     RegisterToolCommands();
     RegisterPanelCommands();
     RegisterToolBarCommands();
+    RegisterToneBarCommands();
     RegisterWindowCommands();
     RegisterWindowPlacementCommands();
     RegisterHistoryCommands();

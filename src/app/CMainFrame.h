@@ -62,6 +62,7 @@ class QMenu;
 
 class QSessionManager;
 class CToolGroupManager;
+class CToneToolBar;
 
 class CMainFrame : public QMainWindow, public IRuvo2DocHost {
     Q_OBJECT
@@ -124,6 +125,8 @@ public:
     // The twelve tool bars in their table's order (main, edit, layer, page,
     // pen, window, selection, five user bars).
     CRuvo2ToolBar* GetToolBar(int index) const;
+    // The screen-tone bar, docked after the tool bars and hidden at a first start.
+    CToneToolBar* GetToneToolBar() const { return m_toneBar; }
     // A command's tip: its string's second line, with the first bound key
     // as "%s (%s)"; empty without a string.
     std::string GetToolTipText(int id);
@@ -259,6 +262,9 @@ private:
                        int barId);
     void DockToolBars();
     void RegisterToolBarCommands();
+    // The tone bar, its View menu toggle 33053 and its group box 33000 (CMainFrameToneBar.cpp).
+    void CreateToneToolBar();
+    void RegisterToneBarCommands();
     void ScheduleToolBarUpdate();
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
@@ -327,6 +333,7 @@ private:
     CHistoryDlg* m_history = nullptr;
     std::unique_ptr<CWinCtrlImage> m_winCtrlImage;
     std::vector<CRuvo2ToolBar*> m_toolBars;
+    CToneToolBar* m_toneBar = nullptr;
     bool m_toolBarUpdatePending = false;
     // The editing views' registry and what it asks of this frame; the
     // registry goes after the last view.

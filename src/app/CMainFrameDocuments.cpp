@@ -162,7 +162,9 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
                                 entry.m_onionSkipUnused != 0);
         engine->RedrawImage();
     }
-    view.SetSavedZoom(entry.m_savedZoom, CPoint(entry.m_savedScroll[0], entry.m_savedScroll[1]));
+    // The 1:1 toggle goes back to this zoom: one that is no level means none was saved.
+    view.SetSavedZoom(FindZoomLevelIndex(entry.m_savedZoom) >= 0 ? entry.m_savedZoom : 1,
+                      CPoint(entry.m_savedScroll[0], entry.m_savedScroll[1]));
     if (navigator) navigator->LoadWorkGroupState(&view, entry.m_navigator);
     ApplyPlayerState(view, entry.m_player);
     view.GetDocument().UpdateDocumentTitle();

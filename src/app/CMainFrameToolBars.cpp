@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
@@ -122,6 +123,10 @@ void CMainFrame::DockToolBars() {
         // A bar without buttons cannot be shown.
         if (!table[i].shownAtFirstStart || m_toolBars[i]->actions().isEmpty()) m_toolBars[i]->hide();
     }
+    if (m_toneBar) {
+        addToolBar(Qt::TopToolBarArea, m_toneBar);
+        m_toneBar->hide();
+    }
 }
 
 void CMainFrame::RegisterToolBarCommands() {
@@ -169,4 +174,5 @@ void CMainFrame::ScheduleToolBarUpdate() {
 
 void CMainFrame::UpdateToolBars() {
     for (CRuvo2ToolBar* bar : m_toolBars) UpdateToolBarButtons(m_router, bar, -1, true);
+    UpdateToolBarButtons(m_router, m_toneBar, -1, true);
 }

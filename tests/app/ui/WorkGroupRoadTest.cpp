@@ -183,6 +183,7 @@ TEST_F(WorkGroupRoad, ThePlayerStateOfEachViewComesBack) {
 }
 
 TEST_F(WorkGroupRoad, AViewZoomThatIsNoLevelOpensAtOne) {
+    constexpr int kToggleActualSize = 33562;
     const std::string a = Document("a.ruv");
     Start();
     CRuvo2Doc* document = Open(a);
@@ -199,9 +200,15 @@ TEST_F(WorkGroupRoad, AViewZoomThatIsNoLevelOpensAtOne) {
         SCOPED_TRACE(stored);
         const std::string damaged = dir.File("zoom" + std::to_string(stored) + ".grp");
         group.m_entries[0]->m_zoom = stored;
+        group.m_entries[0]->m_savedZoom = stored;
         ASSERT_TRUE(group.Write(damaged));
         ASSERT_TRUE(frame->OpenWorkGroup(damaged, false));
-        EXPECT_EQ(ViewOf(*Template().FindDocument(a)).GetImageEditor()->GetZoom(), 1);
+        CRuvo2View& view = ViewOf(*Template().FindDocument(a));
+        EXPECT_EQ(view.GetImageEditor()->GetZoom(), 1);
+        // Nor does the 1:1 toggle go back to the stored zoom.
+        EXPECT_EQ(view.GetSavedZoom(), 1);
+        ASSERT_TRUE(frame->SendCommand(kToggleActualSize));
+        EXPECT_EQ(view.GetImageEditor()->GetZoom(), 1);
         OnCloseAll(QStringLiteral("すべて破棄"));
         ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
     }
