@@ -23,6 +23,7 @@
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/CaptureGroupCellEdits.h"
 #include "capturegroup/CaptureGroupThumbnail.h"
+#include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
 #include "core/CPage.h"
@@ -253,12 +254,20 @@ void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
         if (group < data->GetGroupCount() && m_showGroup) m_showGroup(group);
         return;
     }
+    if (m_kind == CaptureGroupListKind::frame && (column == int(FC::x) || column == int(FC::y))) {
+        ShowCaptureGroupDestWindow();
+        return;
+    }
     if (m_kind == CaptureGroupListKind::part) {
         const CBaseDataPtrArray* items = GetItemArray();
         if (items && item < items->GetSize() && static_cast<const CCaptureGroupPart*>(items->GetAt(item))->m_lock)
             return;
         if (column >= int(PC::sourceX) && column <= int(PC::height)) {
             EditSourceRect(item);
+            return;
+        }
+        if (column == int(PC::destX) || column == int(PC::destY)) {
+            ShowCaptureGroupDestWindow();
             return;
         }
     }
