@@ -8,8 +8,8 @@
 
 #include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
-#include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CColorSelectMenu.h"
+#include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
