@@ -233,7 +233,9 @@ TEST_F(CaptureGroupDest, APartDragIsOneStepOverAStillCanvas) {
 
 TEST_F(CaptureGroupDest, UnusedAndLockedPartsStayPut) {
     SetUpWindows();
+    const int drawn = DrawnPixels();
     CCaptureGroupPart& unused = AddPart(CPoint(0, 20), false);
+    EXPECT_EQ(DrawnPixels(), drawn);
     CCaptureGroupPart& locked = AddPart(CPoint(20, 0), true, true);
     Select({}, 0);
 
