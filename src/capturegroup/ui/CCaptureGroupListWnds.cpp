@@ -24,6 +24,7 @@
 #include "capturegroup/CaptureGroupCellEdits.h"
 #include "capturegroup/CaptureGroupThumbnail.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
 #include "core/CPage.h"
@@ -252,6 +253,13 @@ void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
         if (!items || item >= items->GetSize() || !data) return;
         const int group = static_cast<const CCaptureGroupFrame*>(items->GetAt(item))->m_groupIndex;
         if (group < data->GetGroupCount() && m_showGroup) m_showGroup(group);
+        return;
+    }
+    const bool properties = (m_kind == CaptureGroupListKind::frame && column == int(FC::number)) ||
+                            (m_kind == CaptureGroupListKind::part && column <= int(PC::image));
+    if (properties) {
+        if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())
+            window->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY);
         return;
     }
     if (m_kind == CaptureGroupListKind::frame && (column == int(FC::x) || column == int(FC::y))) {

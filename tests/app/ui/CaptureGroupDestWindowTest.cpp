@@ -22,6 +22,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "capturegroup/ui/CCaptureGroupPropertyDlgs.h"
 #include "core/CommandState.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -334,7 +335,8 @@ TEST_F(CaptureGroupDest, AFrameDragIsOneStepAndFramesStayInBounds) {
 
 // The part list's source columns and a double click on the pane's part open
 // the source rectangle dialog; an accepted change is one undo step. A double
-// click on X.先 shows the hidden destination window.
+// click on the number or picture opens the part's properties, one on X.先
+// shows the hidden destination window.
 TEST_F(CaptureGroupDest, DoubleClicksEditTheSourceAndShowTheWindow) {
     SetUpWindows();
     CCaptureGroupListWnd& parts = dlg->GetList(CaptureGroupListKind::part);
@@ -367,6 +369,16 @@ TEST_F(CaptureGroupDest, DoubleClicksEditTheSourceAndShowTheWindow) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(Part(0).m_srcRect.TopLeft(), start.TopLeft() + CPoint(1, 1));
     EXPECT_EQ(Part(0).m_dest, CPoint(0, 0));
+
+    // The number and picture columns open the part's properties.
+    bool properties = false;
+    QTimer::singleShot(0, [&properties] {
+        auto* dialog = dynamic_cast<CCaptureGroupPartPropertySingleDlg*>(QApplication::activeModalWidget());
+        properties = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    QTest::mouseDClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 1));
+    EXPECT_TRUE(properties);
 
     ASSERT_TRUE(dlg->OnCommand(CCaptureGroupFrameDlg::ID_SHOW_DEST));
     ASSERT_FALSE(dest->IsVisibleWindow());
