@@ -25,6 +25,7 @@
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/CFrameSourceCaptureGroup.h"
+#include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -187,6 +188,7 @@ void CMainFrame::CreatePanels() {
     auto* captureGroups = new CCaptureGroupFrameDlg(this);
     captureGroups->SetCommandForward([this](int id) { return SendCommand(id); });
     captureGroups->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
+    new CCaptureGroupFrameDestDlg(this);
     m_player = new CAnimationPlayerDlg(this);
     m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
                                                  std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());

@@ -87,7 +87,7 @@ public:
     // be made anew) and, with paint, a repaint of the window.
     void Redraw(bool paint, bool overlay);
     // After the data or the layout changed.
-    void Refresh();
+    virtual void Refresh();
     // True when the frame buffer was made anew (its contents undefined).
     bool EnsureCanvasBuffer();
     void FillBackground();

@@ -11,7 +11,9 @@
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureArrays.h"
 #include "capture/CaptureLimits.h"
+#include "core/CBaseDataPtrArray.h"
 #include "view/DragGeometry.h"
+#include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/ViewMessages.h"
 
@@ -27,6 +29,72 @@ int32_t AbsoluteOf(const CFrameInt& value) { return value.IsRelative() ? value.G
 }  // namespace
 
 bool IsShapeCorrectionKeyHeld() { return MouseKeys().IsActive(kMouseKeyCorrectShape); }
+
+CPoint SnapDestMove(CPoint start, CPoint raw, CSize unit) {
+    if (unit.cx == 1 && unit.cy == 1) return raw;
+    CPoint a = start, n = raw;
+    SnapToEditUnit(a, unit);
+    SnapToEditUnit(n, unit);
+    return start + n - a;
+}
+
+CSize DestEditUnit(bool editUnit1, bool editUnit2) {
+    const ImageToolSettings& s = GetImageToolSettings();
+    if (editUnit1) return s.editUnit;
+    if (editUnit2) return s.editUnit2;
+    if (MouseKeys().IsActive(kMouseKeyEditUnit1)) return s.editUnit;
+    if (MouseKeys().IsActive(kMouseKeyEditUnit2)) return s.editUnit2;
+    return CSize(1, 1);
+}
+
+CFrameInt NudgedFrameInt(const CFrameInt& value, int step) {
+    CFrameInt moved = value;
+    moved.MoveTo(
+        ClampRange(int64_t(AbsoluteOf(value)) + step, -kCaptureFramePositionLimit, kCaptureFramePositionLimit));
+    return moved;
+}
+
+CRect DestBandRect(CPoint start, CPoint pointer) {
+    return CRect(std::min(start.x, pointer.x), std::min(start.y, pointer.y), std::max(start.x, pointer.x) + 1,
+                 std::max(start.y, pointer.y) + 1);
+}
+
+DestSelection TakeDestSelection(const CBaseDataPtrArray& parts) {
+    DestSelection selection;
+    selection.current = parts.GetCurrentIndex();
+    for (int i = 0; i < parts.GetSize(); ++i)
+        if (i != selection.current && parts.GetAt(i)->IsSelected()) selection.selected.push_back(unsigned(i));
+    return selection;
+}
+
+DestSelection BandDestSelection(std::vector<unsigned> hits, std::vector<unsigned>& baseList, int snapshotCurrent) {
+    // A part the band has covered no longer stays selected by the base list.
+    for (size_t i = baseList.size(); i-- > 0;) {
+        const auto at = std::lower_bound(hits.begin(), hits.end(), baseList[i]);
+        if (at != hits.end() && *at == baseList[i])
+            baseList.erase(baseList.begin() + std::ptrdiff_t(i));
+        else
+            hits.insert(at, baseList[i]);
+    }
+    DestSelection next;
+    if (hits.empty()) {
+        next.current = snapshotCurrent;
+        return next;
+    }
+    const bool keep = std::find(hits.begin(), hits.end(), unsigned(snapshotCurrent)) != hits.end();
+    next.current = keep ? snapshotCurrent : int(hits.front());
+    hits.erase(std::find(hits.begin(), hits.end(), unsigned(next.current)));
+    next.selected = std::move(hits);
+    return next;
+}
+
+void ApplyDestSelection(CBaseDataPtrArray& parts, const DestSelection& selection) {
+    parts.DeselectAll();
+    parts.ClearCurrent();
+    if (selection.current >= 0 && selection.current < parts.GetSize()) parts.SetCurrentIndex(selection.current);
+    for (unsigned index : selection.selected)
+        if (int(index) < parts.GetSize()) parts.GetAt(int(index))->SetSelected(true);
+}
 
 CCaptureFrameDestImageToolMove::CCaptureFrameDestImageToolMove(CCaptureFrameDestImageWnd* pane)
     : CGeneralImageTool(pane, CCaptureFrameDestImageWnd::kToolMove), m_pane(pane) {}
@@ -65,12 +133,7 @@ CPoint CCaptureFrameDestImageToolMove::PointerToCanvas(uint16_t, CPoint client) 
 }
 
 CPoint CCaptureFrameDestImageToolMove::Snap(CPoint start, CPoint raw) const {
-    const CSize unit = m_pane->GetDestEditUnit();
-    if (unit.cx == 1 && unit.cy == 1) return raw;
-    CPoint a = start, n = raw;
-    SnapToEditUnit(a, unit);
-    SnapToEditUnit(n, unit);
-    return start + n - a;
+    return SnapDestMove(start, raw, m_pane->GetDestEditUnit());
 }
 
 void CCaptureFrameDestImageToolMove::OnSetCursor() {
@@ -296,10 +359,7 @@ void CCaptureFrameDestImageToolMove::BeginBand(uint16_t flags, CPoint client) {
     if (!frame) return;
     BeginDrag(kDragLeft, kBand);
     const CBaseDataPtrArray& parts = frame->GetParts();
-    m_bandSnapshot = Snapshot();
-    m_bandSnapshot.current = parts.GetCurrentIndex();
-    for (int i = 0; i < parts.GetSize(); ++i)
-        if (i != m_bandSnapshot.current && parts.GetAt(i)->IsSelected()) m_bandSnapshot.selected.push_back(unsigned(i));
+    m_bandSnapshot = TakeDestSelection(parts);
     m_bandResult.reset();
     m_baseList.clear();
     if (flags & (MK_CONTROL | MK_SHIFT)) parts.GetSelectedIndices(m_baseList);
@@ -309,35 +369,17 @@ void CCaptureFrameDestImageToolMove::BeginBand(uint16_t flags, CPoint client) {
 void CCaptureFrameDestImageToolMove::UpdateBand(CPoint client) {
     CCaptureFrame* frame = m_pane->GetCurrentFrame();
     if (!frame) return;
-    const CPoint p = ClientToImage(client);
-    const CRect band(std::min(m_start.x, p.x), std::min(m_start.y, p.y), std::max(m_start.x, p.x) + 1,
-                     std::max(m_start.y, p.y) + 1);
+    const CRect band = DestBandRect(m_start, ClientToImage(client));
     if (band == m_pane->GetBandRect()) return;
 
-    std::vector<unsigned> result;
+    std::vector<unsigned> hits;
     const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
     for (int i = 0; i < frame->GetPartCount(); ++i) {
         CRect overlap;
         if (overlap.IntersectRect(m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft), band))
-            result.push_back(unsigned(i));
+            hits.push_back(unsigned(i));
     }
-    // A part the band has covered no longer stays selected by the base list.
-    for (size_t i = m_baseList.size(); i-- > 0;) {
-        const auto at = std::lower_bound(result.begin(), result.end(), m_baseList[i]);
-        if (at != result.end() && *at == m_baseList[i])
-            m_baseList.erase(m_baseList.begin() + std::ptrdiff_t(i));
-        else
-            result.insert(at, m_baseList[i]);
-    }
-    Snapshot next;
-    if (result.empty()) {
-        next.current = m_bandSnapshot.current;
-    } else {
-        const bool keep = std::find(result.begin(), result.end(), unsigned(m_bandSnapshot.current)) != result.end();
-        next.current = keep ? m_bandSnapshot.current : int(result.front());
-        result.erase(std::find(result.begin(), result.end(), unsigned(next.current)));
-        next.selected = std::move(result);
-    }
+    const Snapshot next = BandDestSelection(std::move(hits), m_baseList, m_bandSnapshot.current);
     if (m_bandResult && *m_bandResult == next) {
         m_pane->SetBandRect(band);
         m_pane->DrawBand();
@@ -351,12 +393,7 @@ void CCaptureFrameDestImageToolMove::UpdateBand(CPoint client) {
 void CCaptureFrameDestImageToolMove::ApplySnapshot(const Snapshot& snapshot) {
     CCaptureFrame* frame = m_pane->GetCurrentFrame();
     if (!frame) return;
-    CBaseDataPtrArray& parts = frame->GetParts();
-    parts.DeselectAll();
-    parts.ClearCurrent();
-    if (snapshot.current >= 0 && snapshot.current < parts.GetSize()) parts.SetCurrentIndex(snapshot.current);
-    for (unsigned index : snapshot.selected)
-        if (int(index) < parts.GetSize()) parts.GetAt(int(index))->SetSelected(true);
+    ApplyDestSelection(frame->GetParts(), snapshot);
     m_pane->NotifyListsChanged();
     m_pane->Redraw(true, false);
 }

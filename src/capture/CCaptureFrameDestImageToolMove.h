@@ -10,9 +10,35 @@
 #include <vector>
 
 #include "core/CFrameInt.h"
+#include "platform/Geometry.h"
 #include "view/CGeneralImageTool.h"
 
+class CBaseDataPtrArray;
 class CCaptureFrameDestImageWnd;
+
+// The current element and the other selected ones of a list of parts.
+struct DestSelection {
+    int current = -1;
+    std::vector<unsigned> selected;  // ascending, current excluded
+    bool operator==(const DestSelection&) const = default;
+};
+DestSelection TakeDestSelection(const CBaseDataPtrArray& parts);
+// The selection a rubber band makes: hits are the parts it overlaps
+// (ascending); the base list (kept with Ctrl or Shift) loses the parts the
+// band has covered; the snapshot's current part stays current when hit.
+DestSelection BandDestSelection(std::vector<unsigned> hits, std::vector<unsigned>& baseList, int snapshotCurrent);
+void ApplyDestSelection(CBaseDataPtrArray& parts, const DestSelection& selection);
+// A dragged position snapped to the edit unit: the element moves in whole
+// units and keeps its offset inside a unit cell.
+CPoint SnapDestMove(CPoint start, CPoint raw, CSize unit);
+// The smallest rectangle holding both pixels.
+CRect DestBandRect(CPoint start, CPoint pointer);
+// The move tool's snapping: edit unit 1 or 2 when its switch is on or its
+// mouse key is held, else none (1 x 1).
+CSize DestEditUnit(bool editUnit1, bool editUnit2);
+// A frame coordinate nudged by a step, its resolved value kept within the
+// frame position limits; a relative coordinate stays relative.
+CFrameInt NudgedFrameInt(const CFrameInt& value, int step);
 
 class CCaptureFrameDestImageToolMove : public CGeneralImageTool {
 public:
@@ -35,11 +61,7 @@ public:
     int HitTestDestSelectedPart(CPoint point) const;
 
 private:
-    struct Snapshot {
-        int current = -1;
-        std::vector<unsigned> selected;  // ascending, current excluded
-        bool operator==(const Snapshot&) const = default;
-    };
+    using Snapshot = DestSelection;
 
     CPoint PointerToCanvas(uint16_t flags, CPoint client) const;
     CPoint Snap(CPoint start, CPoint raw) const;

@@ -20,15 +20,6 @@ namespace {
 
 CCaptureFrameDestImageWnd* g_instance = nullptr;
 
-// A frame coordinate moved by a step, its resolved value kept within the
-// frame position limits; a relative coordinate stays relative.
-CFrameInt NudgedFrameInt(const CFrameInt& value, int step) {
-    CFrameInt moved = value;
-    const int32_t now = value.IsRelative() ? value.GetResolved() : value.GetValue();
-    moved.MoveTo(ClampRange(int64_t(now) + step, -kCaptureFramePositionLimit, kCaptureFramePositionLimit));
-    return moved;
-}
-
 }  // namespace
 
 bool ExecuteCaptureCommand(CCaptureData& data, std::unique_ptr<CCaptureCommand> command, bool showError) {
@@ -125,14 +116,7 @@ void CCaptureFrameDestImageWnd::SetToolKind(int kind) {
 
 int CCaptureFrameDestImageWnd::GetToolKind() const { return GetTool() ? GetTool()->GetToolId() : 0; }
 
-CSize CCaptureFrameDestImageWnd::GetDestEditUnit() const {
-    const ImageToolSettings& s = GetImageToolSettings();
-    if (m_editUnit1) return s.editUnit;
-    if (m_editUnit2) return s.editUnit2;
-    if (MouseKeys().IsActive(kMouseKeyEditUnit1)) return s.editUnit;
-    if (MouseKeys().IsActive(kMouseKeyEditUnit2)) return s.editUnit2;
-    return CSize(1, 1);
-}
+CSize CCaptureFrameDestImageWnd::GetDestEditUnit() const { return DestEditUnit(m_editUnit1, m_editUnit2); }
 
 // ---- Nudges ----
 

@@ -8,15 +8,12 @@
 #include "capture/CCapturePattern.h"
 #include "capture/CCaptureSourceMarker.h"
 #include "capture/CaptureArrays.h"
-#include "capture/ui/CCaptureDestScreenFixedConfigDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
-#include "controls/CChooseColorByScrollBarDlg.h"
-#include "core/CColor.h"
+#include "capture/ui/DestDisplayCommands.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "platform/CCmdUI.h"
-#include "view/ZoomFunctions.h"
 #include "view/ui/CGeneralImageWidget.h"
 
 namespace {
@@ -24,14 +21,6 @@ namespace {
 constexpr const char* kSection = "General";
 constexpr const char* kFrameIniName = "FloatWnd\\CaptureFrame.ini";
 CCaptureFrameDestDlg* g_instance = nullptr;
-
-// White, black, red, yellow: the fixed colours of the colour commands.
-constexpr uint32_t kFixedColors[] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FFFF};
-
-bool IsZoomCommand(int id) {
-    return id == CCaptureFrameDestDlg::ID_ZOOM_IN || id == CCaptureFrameDestDlg::ID_ZOOM_OUT ||
-           (id >= 32774 && id <= 32794);
-}
 
 // Commands the capture frame window runs for this window.
 bool IsForwarded(int id) { return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO; }
@@ -193,17 +182,9 @@ void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CCaptureFrameDestDlg::OnCommand(int id) {
-    CCaptureFrameDestBaseImageWnd::Settings& s = m_image.GetSettings();
     if (IsForwarded(id)) {
         CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
         return frame && frame->OnCommand(id);
-    }
-    if (IsZoomCommand(id)) {
-        if (id == ID_ZOOM_IN || id == ID_ZOOM_OUT)
-            m_image.StepZoom(id == ID_ZOOM_IN ? 1 : -1, nullptr, false, false);
-        else
-            m_image.SetZoom(ZoomFromCommand(id), nullptr, false, true, true, false);
-        return true;
     }
     if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
         CCapturePattern* pattern = m_image.GetCurrentPattern();
@@ -216,7 +197,7 @@ bool CCaptureFrameDestDlg::OnCommand(int id) {
             m_image.Refresh();
         return true;
     }
-    if (OnColorCommand(id)) {
+    if (RunDestDisplayCommand(m_image, id, kIniName, this)) {
         UpdateToolBars(-1, false);
         return true;
     }
@@ -240,79 +221,14 @@ bool CCaptureFrameDestDlg::OnCommand(int id) {
         m_toolBarVisible = !m_toolBarVisible;
         LayoutChildren(false);
         break;
-    case ID_PREV2:
-    case ID_PREV1:
-    case ID_NEXT1: {
-        bool& on = id == ID_PREV2 ? s.visiblePrev2Frame : id == ID_PREV1 ? s.visiblePrev1Frame : s.visibleNext1Frame;
-        on = !on;
-        m_image.Refresh();
-        break;
-    }
-    case ID_ONIONSKIN:
-        s.onionskin = !s.onionskin;
-        m_image.RenderFrames(true);
-        break;
-    case ID_CENTERLINE:
-        s.visibleCenterline = !s.visibleCenterline;
-        m_image.Redraw(true, true);
-        break;
-    case ID_CANVAS_AUTO:
-    case ID_CANVAS_FIXED:
-        m_image.SetFixedCanvas(kIniName, id == ID_CANVAS_FIXED);
-        m_image.Refresh();
-        break;
-    case ID_CANVAS_CONFIGURE: ConfigureFixedCanvas(); break;
-    case ID_ACTUAL_SIZE: m_image.ToggleActualSize(); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
     UpdateToolBars(-1, false);
     return true;
 }
 
-bool CCaptureFrameDestDlg::OnColorCommand(int id) {
-    CCaptureFrameDestBaseImageWnd::Settings& s = m_image.GetSettings();
-    if (id == ID_BG_WHITE || id == ID_BG_BLACK || id == ID_BG_OTHER) {
-        if (id == ID_BG_OTHER ? !PickColor(s.bgColor) : false) return true;
-        if (id != ID_BG_OTHER) s.bgColor = kFixedColors[id - ID_BG_WHITE];
-        m_image.RenderFrames(false);
-        m_image.Redraw(true, true);
-        return true;
-    }
-    if (id >= ID_LINE_WHITE && id <= ID_LINE_OTHER) {
-        if (id == ID_LINE_OTHER ? !PickColor(s.centerline) : false) return true;
-        if (id != ID_LINE_OTHER) s.centerline = kFixedColors[id - ID_LINE_WHITE];
-        if (s.visibleCenterline) m_image.Redraw(true, true);
-        return true;
-    }
-    if (id >= ID_BOX_WHITE && id <= ID_BOX_OTHER) {
-        if (id == ID_BOX_OTHER ? !PickColor(s.boundBoxColor) : false) return true;
-        if (id != ID_BOX_OTHER) s.boundBoxColor = kFixedColors[id - ID_BOX_WHITE];
-        m_image.Redraw(true, false);
-        return true;
-    }
-    return false;
-}
-
-bool CCaptureFrameDestDlg::PickColor(uint32_t& color) {
-    CChooseColorByScrollBarDlg dialog(true, nullptr, true, this);
-    dialog.SetColor(CRgb{uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color)});
-    if (dialog.DoModal() != QDialog::Accepted) return false;
-    const CRgb chosen = dialog.GetColor();
-    color = uint32_t(chosen.red) | uint32_t(chosen.green) << 8 | uint32_t(chosen.blue) << 16;
-    return true;
-}
-
-void CCaptureFrameDestDlg::ConfigureFixedCanvas() {
-    const bool centred = CIniFile(kIniName).GetBool(kSection, "FixedCanvasRect00Center", false);
-    CCaptureDestScreenFixedConfigDlg dialog(m_image.GetSettings().fixedCanvasRect, centred, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    m_image.SetFixedCanvasRect(kIniName, dialog.GetRect(), dialog.IsCentred());
-    m_image.Refresh();
-}
-
 void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
     const int id = int(ui.m_nID);
-    const CCaptureFrameDestBaseImageWnd::Settings& s = m_image.GetSettings();
     if (IsForwarded(id)) {
         CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
         if (frame)
@@ -321,27 +237,15 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
             ui.Enable(false);
         return;
     }
-    if (IsZoomCommand(id)) {
-        const int zoom = m_image.GetZoomFactor();
-        if (id == ID_ZOOM_IN)
-            ui.Enable(zoom < GetMaxZoomLevel());
-        else if (id == ID_ZOOM_OUT)
-            ui.Enable(zoom > GetMinZoomLevel());
-        else
-            ui.Enable(true), ui.SetCheck(ZoomFromCommand(id) == zoom ? 1 : 0);
-        return;
-    }
     if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
         ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id == ID_PREV_FRAME ? -1 : 1) >= 0);
         return;
     }
+    if (UpdateDestDisplayCommand(m_image, ui)) return;
     auto check = [&ui](bool on) {
         ui.Enable(true);
         ui.SetCheck(on ? 1 : 0);
     };
-    if (id == ID_BG_WHITE || id == ID_BG_BLACK) return check(s.bgColor == kFixedColors[id - ID_BG_WHITE]);
-    if (id >= ID_LINE_WHITE && id < ID_LINE_OTHER) return check(s.centerline == kFixedColors[id - ID_LINE_WHITE]);
-    if (id >= ID_BOX_WHITE && id < ID_BOX_OTHER) return check(s.boundBoxColor == kFixedColors[id - ID_BOX_WHITE]);
     switch (id) {
     case ID_TOOL_MOVE:
     case ID_TOOL_ROUPE:
@@ -349,28 +253,10 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_EDIT_UNIT1: return check(m_image.EnableEditUnit());
     case ID_EDIT_UNIT2: return check(m_image.EnableEditUnit2());
     case ID_MAIN_TOOL_BAR: return check(m_toolBarVisible);
-    case ID_PREV2: return check(s.visiblePrev2Frame);
-    case ID_PREV1: return check(s.visiblePrev1Frame);
-    case ID_NEXT1: return check(s.visibleNext1Frame);
-    case ID_ONIONSKIN: return check(s.onionskin);
-    case ID_CENTERLINE: return check(s.visibleCenterline);
-    case ID_CANVAS_AUTO: return check(!s.fixedCanvas);
-    case ID_CANVAS_FIXED: {
-        check(s.fixedCanvas);
-        const CRect& r = s.fixedCanvasRect;
-        ui.SetText(
-            QString("固定 - (%1,%2) [%3x%4] (&F)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height()).toStdString());
-        return;
-    }
-    case ID_CANVAS_CONFIGURE: ui.Enable(s.fixedCanvas); return;
     case ID_NUDGE_UP:
     case ID_NUDGE_DOWN:
     case ID_NUDGE_LEFT:
-    case ID_NUDGE_RIGHT:
-    case ID_BG_OTHER:
-    case ID_LINE_OTHER:
-    case ID_BOX_OTHER:
-    case ID_ACTUAL_SIZE: ui.Enable(true); return;
+    case ID_NUDGE_RIGHT: ui.Enable(true); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

@@ -88,9 +88,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    bool OnColorCommand(int id);
-    bool PickColor(uint32_t& color);
-    void ConfigureFixedCanvas();
     void SetReady();
 
     CCaptureFrameDestImageWnd m_image;

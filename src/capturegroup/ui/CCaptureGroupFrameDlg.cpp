@@ -22,6 +22,7 @@
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CHistroyComboBox.h"
 #include "core/CIniFile.h"
@@ -98,7 +99,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     setWindowTitle(QString::fromUtf8("キャプチャグループフレーム"));
     setAcceptDrops(true);
     if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
-    m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792});
+    m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, ID_SHOW_DEST});
     m_groupBar = m_toolBar ? MakeToolBar({33922, 33806, 0, 33925, 33801, 0, 33979}) : nullptr;
     m_sequenceBar = m_groupBar ? MakeToolBar({33922, 33806, 0, 33883}) : nullptr;
     CreateSourceSelector();
@@ -231,6 +232,7 @@ void CCaptureGroupFrameDlg::RefreshAll() {
     RefreshPlayer();
     UpdateSourceViewCombo();
     UpdateToolBars(-1, true);
+    NotifyCaptureGroupDestWindow();
     if (m_modeTabs->currentIndex() != (m_documents.IsSequenceShown() ? 1 : 0)) {
         const QSignalBlocker block(m_modeTabs);
         m_modeTabs->setCurrentIndex(m_documents.IsSequenceShown() ? 1 : 0);
@@ -266,6 +268,7 @@ void CCaptureGroupFrameDlg::OnListChanged(CaptureGroupListKind kind) {
     if (kind != CaptureGroupListKind::frame) m_groupListActive = kind == CaptureGroupListKind::group;
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->Refresh();
     UpdateToolBars(-1, true);
+    NotifyCaptureGroupDestWindow();
 }
 
 void CCaptureGroupFrameDlg::ShowGroup(int index) {
@@ -458,6 +461,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case ID_CANCEL_MENU: return true;
     case ID_DELAY_ALL: EditAllDelays(); return true;
     case ID_PROPERTY: ShowProperties(); return true;
+    case ID_SHOW_DEST: ToggleCaptureGroupDestWindow(); return true;
     default: return CFloatingWnd::OnCommand(id);
     }
 }
@@ -535,6 +539,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_CANCEL_MENU: ui.Enable(true); return;
     case ID_DELAY_ALL: ui.Enable(CanEditAllDelays()); return;
     case ID_PROPERTY: ui.Enable(CanShowProperties()); return;
+    case ID_SHOW_DEST: ui.Enable(true), ui.SetCheck(IsCaptureGroupDestWindowShown()); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

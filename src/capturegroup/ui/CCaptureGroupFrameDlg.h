@@ -61,6 +61,7 @@ public:
         ID_SIZE_FIXED = 33804,
         ID_FIXED_SIZE = 33818,
         ID_MIDDLE_GROUP = 34121,
+        ID_SHOW_DEST = 33823,
         ID_MENU = 285
     };
     static constexpr int kDefaultGroupListWidth = 100;

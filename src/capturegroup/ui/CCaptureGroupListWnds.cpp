@@ -23,6 +23,8 @@
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/CaptureGroupCellEdits.h"
 #include "capturegroup/CaptureGroupThumbnail.h"
+#include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
 #include "core/CPage.h"
@@ -253,12 +255,27 @@ void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
         if (group < data->GetGroupCount() && m_showGroup) m_showGroup(group);
         return;
     }
+    const bool properties = (m_kind == CaptureGroupListKind::frame && column == int(FC::number)) ||
+                            (m_kind == CaptureGroupListKind::part && column <= int(PC::image));
+    if (properties) {
+        if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())
+            window->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY);
+        return;
+    }
+    if (m_kind == CaptureGroupListKind::frame && (column == int(FC::x) || column == int(FC::y))) {
+        ShowCaptureGroupDestWindow();
+        return;
+    }
     if (m_kind == CaptureGroupListKind::part) {
         const CBaseDataPtrArray* items = GetItemArray();
         if (items && item < items->GetSize() && static_cast<const CCaptureGroupPart*>(items->GetAt(item))->m_lock)
             return;
         if (column >= int(PC::sourceX) && column <= int(PC::height)) {
             EditSourceRect(item);
+            return;
+        }
+        if (column == int(PC::destX) || column == int(PC::destY)) {
+            ShowCaptureGroupDestWindow();
             return;
         }
     }
