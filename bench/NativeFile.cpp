@@ -7,6 +7,7 @@
 // buffers ("x_inflate"), all from the same run. Each benchmark builds what it
 // needs and frees it before the next one runs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -74,7 +75,14 @@ void ForEachLayer(CRuvo2Data& data, Fn&& fn) {
 }
 
 // The bare references, measured before the benchmarks that compare with them.
-double g_deflateSeconds = 0, g_deflateBytes = 0, g_inflateSeconds = 0;
+double g_deflateSeconds = 0, g_deflateCpu = 0, g_deflateBytes = 0, g_inflateSeconds = 0;
+
+// CPU time of the whole process (every thread) in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -88,14 +96,21 @@ void SetCounters(benchmark::State& state) {
 void BM_NativeSave(benchmark::State& state) {
     auto data = BuildDocument();
     CParallelDeflate::SetDefaultThreadCount(int(state.range(0)));
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         CFile file(FilePath(), CFile::modeCreate | CFile::modeWrite);
         if (!data->WriteNativeStream(file)) state.SkipWithError(data->GetErrorText().c_str());
         file.Close();
         seconds = Seconds(start);
+        cpu = ProcessCpuSeconds() - cpuStart;
     }
+    // The cores the save had on average: far below its threads on a busy
+    // machine, where the time is no measure of the parallel save. The CPU time
+    // of all threads against the bare deflate's shows the work added.
+    state.counters["cores_used"] = cpu / seconds;
+    if (g_deflateCpu > 0) state.counters["x_deflate_cpu"] = cpu / g_deflateCpu;
     CParallelDeflate::SetDefaultThreadCount(0);
     const double size = double(std::filesystem::file_size(FilePath()));
     state.counters["threads"] = CParallelDeflate::GetDefaultThreadCount();
@@ -158,8 +173,10 @@ void BM_ZlibDeflate(benchmark::State& state) {
     size_t size = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         size = Deflate(*data).size();
         g_deflateSeconds = Seconds(start);
+        g_deflateCpu = ProcessCpuSeconds() - cpuStart;
     }
     g_deflateBytes = double(size);
     state.counters["file_MB"] = double(size) / 1e6;

@@ -25,9 +25,11 @@ std::atomic<int> g_defaultThreads{0};
 // empty stored block of the flush.
 size_t OutputRoom(z_stream& z, size_t size) { return size_t(deflateBound(&z, uLong(size))) + 64; }
 
-// Deflates in into out with the given flush, growing out as needed.
-bool DeflateAll(z_stream& z, const uint8_t* in, size_t size, int flush, std::vector<uint8_t>& out) {
-    out.resize(OutputRoom(z, size));
+// Deflates in into out with the given flush, growing out as needed (never
+// shrinking it: a buffer used again is not cleared again); returns the bytes
+// made, or -1.
+ptrdiff_t DeflateAll(z_stream& z, const uint8_t* in, size_t size, int flush, std::vector<uint8_t>& out) {
+    out.resize(std::max(out.size(), OutputRoom(z, size)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = uInt(size);
     size_t used = 0;
@@ -36,18 +38,17 @@ bool DeflateAll(z_stream& z, const uint8_t* in, size_t size, int flush, std::vec
         z.avail_out = uInt(out.size() - used);
         const int ret = deflate(&z, flush);
         used = out.size() - z.avail_out;
-        if (ret == Z_STREAM_END || (ret == Z_OK && flush != Z_FINISH && z.avail_out != 0)) break;
-        if (ret != Z_OK && ret != Z_BUF_ERROR) return false;
+        if (ret == Z_STREAM_END || (ret == Z_OK && flush != Z_FINISH && z.avail_out != 0)) return ptrdiff_t(used);
+        if (ret != Z_OK && ret != Z_BUF_ERROR) return -1;
         out.resize(out.size() * 2);
     }
-    out.resize(used);
-    return true;
 }
 
 struct Job {
     std::vector<uint8_t> input;  // the dictionary, then the block
     size_t dictionary = 0;
     std::vector<uint8_t> output;
+    size_t outputSize = 0;
     uLong adler = 1;
     bool last = false;
     bool done = false;
@@ -125,7 +126,9 @@ struct CParallelDeflate::Impl {
         if (job.dictionary && deflateSetDictionary(&z, job.input.data(), uInt(job.dictionary)) != Z_OK) return false;
         const uint8_t* block = job.input.data() + job.dictionary;
         job.adler = adler32(adler32(0, nullptr, 0), block, uInt(job.BlockSize()));
-        return DeflateAll(z, block, job.BlockSize(), job.last ? Z_FINISH : Z_FULL_FLUSH, job.output);
+        const ptrdiff_t made = DeflateAll(z, block, job.BlockSize(), job.last ? Z_FINISH : Z_FULL_FLUSH, job.output);
+        job.outputSize = size_t(std::max<ptrdiff_t>(made, 0));
+        return made >= 0;
     }
 
     std::unique_ptr<Job> NewJob() {
@@ -182,7 +185,7 @@ struct CParallelDeflate::Impl {
             sink(header, sizeof header);
             headerWritten = true;
         }
-        sink(job->output.data(), job->output.size());
+        sink(job->output.data(), job->outputSize);
         adler = adler32_combine(adler, job->adler, z_off_t(job->BlockSize()));
         if (job->last) {
             const uint8_t trailer[4] = {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8),
@@ -198,10 +201,10 @@ struct CParallelDeflate::Impl {
         z_stream z{};
         if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return Fail();
         std::vector<uint8_t> out;
-        const bool ok = DeflateAll(z, current->input.data(), current->input.size(), Z_FINISH, out);
+        const ptrdiff_t made = DeflateAll(z, current->input.data(), current->input.size(), Z_FINISH, out);
         deflateEnd(&z);
-        if (!ok) return Fail();
-        sink(out.data(), out.size());
+        if (made < 0) return Fail();
+        sink(out.data(), size_t(made));
         return true;
     }
 };

@@ -70,7 +70,9 @@ TEST(ParallelDeflate, EveryBlockBoundaryMakesOneStandardStream) {
         const Bytes stream = Deflate(input, 3);
         EXPECT_EQ(PythonInflate(dir, stream), input);
         // One block or less is the plain single stream.
-        if (size <= kBlock) EXPECT_EQ(stream, PlainDeflate(input));
+        if (size <= kBlock) {
+            EXPECT_EQ(stream, PlainDeflate(input));
+        }
     }
 }
 
