@@ -8,6 +8,7 @@
 
 #include "SampleDocument.h"
 #include "TestFiles.h"
+#include "core/CCompressStream.h"
 #include "core/CDeflatingChunkFile.h"
 #include "core/CFileOperatorChunk.h"
 #include "core/CParallelDeflate.h"
@@ -112,6 +113,26 @@ TEST(ParallelDeflate, AFailingSinkStopsTheThreads) {
     };
     EXPECT_THROW(run(), std::runtime_error);
     EXPECT_EQ(calls, 5);
+}
+
+TEST(ParallelDeflate, LargeMemoryBlocksOfTheStreamWritersTakeIt) {
+    // The writers of image and capture files deflate whole blocks through
+    // the stream class; one over a block goes the parallel way and reads back.
+    const Bytes input = PixelLike(2 * kBlock + 5, 4);
+    CParallelDeflate::SetDefaultThreadCount(3);
+    CMemFile file;
+    file.Write("head", 4);
+    CCompressStream deflater;
+    ASSERT_TRUE(deflater.Deflate(&file, input.data(), input.size()));
+    CParallelDeflate::SetDefaultThreadCount(0);
+    EXPECT_EQ(Bytes(file.Data().begin() + 4, file.Data().end()), Deflate(input, 3));
+    file.Write("tail", 4);
+    file.Seek(4, CFile::begin);
+    Bytes back(input.size());
+    CCompressStream inflater;
+    ASSERT_TRUE(inflater.Inflate(back.data(), back.size(), &file));
+    EXPECT_EQ(back, input);
+    EXPECT_EQ(file.GetPosition(), file.GetLength() - 4);
 }
 
 // A chunk stream with blocks that enclose more than a deflate block, so the
