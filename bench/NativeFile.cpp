@@ -1,10 +1,16 @@
-// Native document save and load of 100 pages x 4 layers x 1024 x 1024 at 24
-// bits (1.2 GB of pixels) against bare zlib deflate and inflate of the same
-// pixel bytes at the same level. Each benchmark builds what it needs and
-// frees it before the next one runs.
+// Native document save and load of 24 pages x 4 layers x 1024 x 1024 at 24
+// bits (300 MB of pixels; a quarter of a long animation, so that one run stays
+// within two minutes) against bare single-thread zlib deflate and inflate of
+// the same pixel bytes at the same level. Saves run on 1, 2 and every thread;
+// each reports its time and file size as a ratio to the bare deflate's
+// ("x_deflate", "x_size"), the load its time to the bare inflate into new
+// buffers ("x_inflate"), all from the same run. Each benchmark builds what it
+// needs and frees it before the next one runs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,13 +19,14 @@
 #include <vector>
 
 #include "core/CPage.h"
+#include "core/CParallelDeflate.h"
 #include "core/CRuvo2Data.h"
 #include "core/NativeFile.h"
 #include "platform/CFile.h"
 
 namespace {
 
-constexpr int kPages = 100, kLayers = 4, kSize = 1024, kDepth = 24;
+constexpr int kPages = 24, kLayers = 4, kSize = 1024, kDepth = 24;
 constexpr size_t kStep = 1 << 20;
 
 // Pixel-art-like content: 8 x 8 cells of one of 32 colours, one pixel in
@@ -67,18 +74,50 @@ void ForEachLayer(CRuvo2Data& data, Fn&& fn) {
         for (int l = 0; l < data.GetPage(p)->GetLayerCount(); ++l) fn(*data.GetPage(p)->GetLayer(l));
 }
 
+// The bare references, measured before the benchmarks that compare with them.
+double g_deflateSeconds = 0, g_deflateCpu = 0, g_deflateBytes = 0, g_inflateSeconds = 0;
+
+// CPU time of the whole process (every thread) in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 void SetCounters(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kPages * kLayers * kSize * kSize * 3);
 }
 
+// state.range(0): threads, 0 for every core.
 void BM_NativeSave(benchmark::State& state) {
     auto data = BuildDocument();
+    CParallelDeflate::SetDefaultThreadCount(int(state.range(0)));
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         CFile file(FilePath(), CFile::modeCreate | CFile::modeWrite);
         if (!data->WriteNativeStream(file)) state.SkipWithError(data->GetErrorText().c_str());
         file.Close();
+        seconds = Seconds(start);
+        cpu = ProcessCpuSeconds() - cpuStart;
     }
-    state.counters["file_MB"] = double(std::filesystem::file_size(FilePath())) / 1e6;
+    // The cores the save had on average: far below its threads on a busy
+    // machine, where the time is no measure of the parallel save. The CPU time
+    // of all threads against the bare deflate's shows the work added.
+    state.counters["cores_used"] = cpu / seconds;
+    if (g_deflateCpu > 0) state.counters["x_deflate_cpu"] = cpu / g_deflateCpu;
+    CParallelDeflate::SetDefaultThreadCount(0);
+    const double size = double(std::filesystem::file_size(FilePath()));
+    state.counters["threads"] = CParallelDeflate::GetDefaultThreadCount();
+    if (state.range(0) > 0) state.counters["threads"] = double(state.range(0));
+    state.counters["file_MB"] = size / 1e6;
+    if (g_deflateSeconds > 0) state.counters["x_deflate"] = seconds / g_deflateSeconds;
+    if (g_deflateBytes > 0) state.counters["x_size"] = size / g_deflateBytes;
     SetCounters(state);
 }
 
@@ -89,15 +128,19 @@ void BM_NativeLoad(benchmark::State& state) {
         data->WriteNativeStream(file);
         file.Close();
     }
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         auto loaded = std::make_unique<CRuvo2Data>();
         if (!LoadNativeFile(*loaded, FilePath(), false)) state.SkipWithError(loaded->GetErrorText().c_str());
         benchmark::DoNotOptimize(loaded->GetPage(kPages - 1)->GetLayer(0)->GetPixels()[0]);
+        seconds = Seconds(start);
         state.PauseTiming();
         loaded.reset();
         state.ResumeTiming();
     }
     std::filesystem::remove(FilePath());
+    if (g_inflateSeconds > 0) state.counters["x_inflate"] = seconds / g_inflateSeconds;
     SetCounters(state);
 }
 
@@ -128,7 +171,14 @@ std::vector<uint8_t> Deflate(CRuvo2Data& data) {
 void BM_ZlibDeflate(benchmark::State& state) {
     auto data = BuildDocument();
     size_t size = 0;
-    for (auto _ : state) size = Deflate(*data).size();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        size = Deflate(*data).size();
+        g_deflateSeconds = Seconds(start);
+        g_deflateCpu = ProcessCpuSeconds() - cpuStart;
+    }
+    g_deflateBytes = double(size);
     state.counters["file_MB"] = double(size) / 1e6;
     SetCounters(state);
 }
@@ -160,6 +210,7 @@ void BM_ZlibInflateNewBuffers(benchmark::State& state) {
     }
     const size_t layerBytes = size_t(kSize) * kSize * 3;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         std::vector<std::unique_ptr<uint8_t, decltype(&std::free)>> layers;
         z_stream z{};
         inflateInit(&z);
@@ -172,6 +223,7 @@ void BM_ZlibInflateNewBuffers(benchmark::State& state) {
             while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {}
         }
         inflateEnd(&z);
+        g_inflateSeconds = Seconds(start);
         state.PauseTiming();
         layers.clear();
         state.ResumeTiming();
@@ -179,10 +231,10 @@ void BM_ZlibInflateNewBuffers(benchmark::State& state) {
     SetCounters(state);
 }
 
-BENCHMARK(BM_NativeSave)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ZlibDeflate)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_NativeLoad)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_NativeSave)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ZlibInflateNewBuffers)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_NativeLoad)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/CParallelDeflate.h"
 #include "platform/CFile.h"
 
 namespace {
@@ -64,6 +65,11 @@ bool CCompressStream::Start(Mode mode) {
 }
 
 bool CCompressStream::Deflate(CFile* output, const void* data, size_t size) {
+    // Large blocks deflate on every core.
+    if (size > CParallelDeflate::kBlockSize) {
+        End();
+        return DeflateToFile(*output, data, size, &m_errorText);
+    }
     const auto* in = static_cast<const uint8_t*>(data);
     return DeflateFrom(output, size, kMemoryStep, [&](uint64_t left) {
         const size_t piece = size_t(std::min<uint64_t>(left, kMaxInput));

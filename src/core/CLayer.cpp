@@ -37,6 +37,14 @@ enum : uint16_t {
     kTagAfterMode = 2002,
     kTagUse = 2003,
 };
+
+// A buffer the file's pixels are read into: not cleared first, as the read
+// overwrites it all (a layer whose record has no pixels clears it after).
+CPixelBuffer AllocatePixelBufferToRead(size_t size) {
+    CPixelBuffer buffer(static_cast<uint8_t*>(std::malloc(std::max<size_t>(size, 1))));
+    if (buffer && size >= kPrefaultMinimum) PrefaultPixelBuffer(buffer.get(), size);
+    return buffer;
+}
 }  // namespace
 
 // Every byte of a pixel buffer is written soon after it is made, so large
@@ -209,10 +217,16 @@ void CLayer::ReadChunks(CFileOperator& reader, uint32_t blockSize, int width, in
     const uint64_t position = file.GetPosition();
     const uint64_t blockEnd = std::min<uint64_t>(position + blockSize, file.GetLength());
     const uint64_t bytes = GetPixelBytes();
-    if (bytes == 0 || position > blockEnd || bytes > blockEnd - position || !Allocate())
+    if (bytes == 0 || position > blockEnd || bytes > blockEnd - position)
         CFileException::ThrowCorrupt(file.GetFilePath());
-    reader.ReadChunks(blockSize,
-                      [this](CFileOperator& op, uint16_t tag, uint32_t size) { ReadChunk(op, tag, size, true); });
+    m_pixels = AllocatePixelBufferToRead(bytes);
+    if (!m_pixels) CFileException::ThrowCorrupt(file.GetFilePath());
+    bool read = false;
+    reader.ReadChunks(blockSize, [&](CFileOperator& op, uint16_t tag, uint32_t size) {
+        ReadChunk(op, tag, size, true);
+        read = read || tag == kTagPixels;
+    });
+    if (!read) std::memset(m_pixels.get(), 0, bytes);
 }
 
 void CLayer::ReadInfoChunks(CFileOperator& reader, uint32_t blockSize) {

@@ -1,14 +1,14 @@
 // The native document stream of CRuvo2Data: a 12-byte header and one zlib
-// stream of the chunk sequence. Writing builds the chunk stream in a
-// temporary file (chunk sizes are patched behind their payloads) and
-// deflates it from there; reading inflates as the chunks are read. Neither
-// direction holds the whole stream in memory.
+// stream of the chunk sequence. Writing walks the document twice, once to
+// learn the chunk sizes (patched behind their payloads) and once to deflate
+// the chunks on every core as they come; reading inflates as the chunks are
+// read. Neither direction holds the whole stream in memory.
 #include <algorithm>
 #include <cstring>
 
 #include "core/CColorIndexRange.h"
 #include "core/CColorSearchUseColorTarget.h"
-#include "core/CCompressStream.h"
+#include "core/CDeflatingChunkFile.h"
 #include "core/CFileOperatorChunk.h"
 #include "core/CInflateFile.h"
 #include "core/CPage.h"
@@ -16,7 +16,6 @@
 #include "core/CRuvo2DataExportOption.h"
 #include "core/CRuvo2DataPaletteSaveOption.h"
 #include "core/CRuvo2Palette.h"
-#include "core/CTemporaryFile.h"
 #include "core/DelayUnit.h"
 #include "core/MessageFunctions.h"
 #include "platform/Host.h"
@@ -141,27 +140,29 @@ void CRuvo2Data::WriteNativeChunks(CFileOperatorChunk& writer) const {
 
 bool CRuvo2Data::WriteNativeStream(CFile& output) {
     m_errorText.clear();
-    CTemporaryFile body;
-    if (!body.WasOpened()) {
-        m_errorText = body.GetErrorText();
-        return false;
-    }
     try {
-        CFileOperatorChunk writer(&body);
-        WriteNativeChunks(writer);
-        CFileOperator out(&output);
-        out.Write(kMagic, sizeof kMagic);
-        out.WriteWord(kVersion);
-        out.WriteByte(kCompressionZlib);
-        const uint64_t length = body.GetLength();
+        CChunkLayoutFile layout;
+        {
+            CFileOperatorChunk writer(&layout);
+            WriteNativeChunks(writer);
+        }
+        const uint64_t length = layout.GetLength();
         if (length > 0xFFFFFFFFu) {
             m_errorText = kTooLarge;
             return false;
         }
+        CFileOperator out(&output);
+        out.Write(kMagic, sizeof kMagic);
+        out.WriteWord(kVersion);
+        out.WriteByte(kCompressionZlib);
         out.WriteDword(uint32_t(length));
-        CCompressStream stream;
-        if (!stream.DeflateFile(&output, &body)) {
-            m_errorText = stream.GetErrorText();
+        CDeflatingChunkFile body(output, layout);
+        {
+            CFileOperatorChunk writer(&body);
+            WriteNativeChunks(writer);
+        }
+        if (!body.Finish()) {
+            m_errorText = body.GetErrorText();
             return false;
         }
         return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -164,7 +165,7 @@ TEST(Layer, RecordRoundTripAndTolerance) {
     EXPECT_EQ(sparse.GetName(), "x");
     EXPECT_FALSE(sparse.IsVisible());
     ASSERT_TRUE(sparse.HasPixels());
-    EXPECT_EQ(sparse.GetPixels()[3], 0);
+    EXPECT_EQ(std::count(sparse.GetPixels(), sparse.GetPixels() + 4, 0), 4);
 }
 
 TEST(Layer, DamagedRecordsAreRefused) {
