@@ -11,51 +11,9 @@
 #include "engine/BlendTables.h"
 #include "engine/CImageEditor24Bit.h"
 #include "engine/CImageEditor8Bit.h"
+#include "engine/PartOrientation.h"
 
 namespace {
-int QuarterTurns(int turn) {
-    switch (turn) {
-    case 10:
-    case 22: return 1;
-    case 11:
-    case 21: return 2;
-    case 12:
-    case 20: return 3;
-    default: return 0;
-    }
-}
-
-// The source pixel of each pixel of the oriented part, as an affine walk:
-// source (x, y) = origin + u * du + v * dv for part pixel (u, v).
-struct Orientation {
-    CPoint origin, du, dv;
-    CSize size;  // of the oriented part
-};
-
-Orientation Orient(int width, int height, int mirror, int turns) {
-    // Each counter-clockwise quarter turn of a w x h picture sends its pixel
-    // (x, y) to (y, w - 1 - x); walking back, part pixel (u, v) reads (w - 1 - v, u).
-    auto back = [&](CPoint p) {
-        int w = width, h = height;
-        std::vector<CSize> sizes;
-        for (int t = 0; t < turns; ++t) {
-            sizes.push_back(CSize(w, h));
-            std::swap(w, h);
-        }
-        for (int t = turns - 1; t >= 0; --t) p = CPoint(sizes[size_t(t)].cx - 1 - p.y, p.x);
-        if (mirror & 1) p.x = width - 1 - p.x;
-        if (mirror & 2) p.y = height - 1 - p.y;
-        return p;
-    };
-    Orientation o;
-    o.origin = back(CPoint(0, 0));
-    const CPoint u = back(CPoint(1, 0)), v = back(CPoint(0, 1));
-    o.du = CPoint(u.x - o.origin.x, u.y - o.origin.y);
-    o.dv = CPoint(v.x - o.origin.x, v.y - o.origin.y);
-    o.size = turns % 2 ? CSize(height, width) : CSize(width, height);
-    return o;
-}
-
 // d from s by the blend and opacity (1..100) through the shared tables.
 struct Blender {
     Blender(int blend, int opacity)
@@ -82,29 +40,16 @@ template <class Source>
 void Composite(uint8_t* dst, CSize dstSize, uint8_t* written, CPoint& position, int srcWidth, int srcHeight, int mirror,
                int turn, int blend, int opacity, bool transparent, const CFrameCoordinateSystem& coordinates,
                Source source) {
-    if (opacity <= 0 || !dst || srcWidth <= 0 || srcHeight <= 0) return;
-    const int turns = QuarterTurns(turn);
-    int w = srcWidth, h = srcHeight;
-    for (int t = 0; t < turns; ++t) {
-        position = coordinates.TransposePosition(position, CSize(w, h));
-        std::swap(w, h);
-    }
-    const Orientation o = Orient(srcWidth, srcHeight, mirror, turns);
-    CRect drawn(position, o.size);
-    if (!drawn.IntersectRect(drawn, CRect(0, 0, dstSize.cx, dstSize.cy))) return;
+    if (opacity <= 0 || !dst) return;
     const Blender put(blend, opacity);
-    for (int y = drawn.top; y < drawn.bottom; ++y) {
-        const int v = y - position.y;
-        for (int x = drawn.left; x < drawn.right; ++x) {
-            const int u = x - position.x;
-            const int sx = o.origin.x + u * o.du.x + v * o.dv.x, sy = o.origin.y + u * o.du.y + v * o.dv.y;
-            uint8_t s[3];
-            if (!source(sx, sy, s, transparent)) continue;
-            const size_t cell = size_t(y) * size_t(dstSize.cx) + size_t(x);
-            put(dst + cell * 3, s);
-            if (transparent && written) written[cell] = 1;
-        }
-    }
+    ForEachPartPixel(dstSize, position, srcWidth, srcHeight, mirror, turn, coordinates,
+                     [&](int x, int y, int sx, int sy) {
+                         uint8_t s[3];
+                         if (!source(sx, sy, s, transparent)) return;
+                         const size_t cell = size_t(y) * size_t(dstSize.cx) + size_t(x);
+                         put(dst + cell * 3, s);
+                         if (transparent && written) written[cell] = 1;
+                     });
 }
 
 // The reduced buffer placed in the box: calls put(x, y, column, row) for
