@@ -3,6 +3,7 @@
 // last export.
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureDataExportOption.h"
+#include "capture/CCaptureDataExporter.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CCaptureDataExportDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -35,6 +36,18 @@ bool ChooseExport(CCaptureData& data, int id, QWidget* parent) {
     return dialog.DoModal() == IDOK;
 }
 
+// The numbered export shows its own failures; the sheet and the GIF report either way.
+void RunPatternExport(CCaptureData& data, int id) {
+    CCaptureDataExporter exporter(GetCaptureImageFormats());
+    switch (id) {
+    case kNumbered:
+        if (exporter.ExportNumberedImages(data)) exporter.ReportResult(true, data);
+        return;
+    case kSheet: exporter.ReportResult(exporter.ExportSheet(data), data); return;
+    default: exporter.ReportResult(exporter.ExportAnimatedGif(data), data); return;
+    }
+}
+
 }  // namespace
 
 bool CCaptureFrameDlg::UpdateCaptureExportCommand(CCmdUI& ui) {
@@ -56,7 +69,7 @@ void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
     case kNumbered:
     case kSheet:
     case kGif:
-        ChooseExport(data, id, this);
+        if (ChooseExport(data, id, this)) RunPatternExport(data, id);
         return;
     default: return;
     }
