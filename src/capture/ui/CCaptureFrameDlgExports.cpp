@@ -52,10 +52,13 @@ void RunPatternExport(CCaptureData& data, int id) {
 
 bool CCaptureFrameDlg::UpdateCaptureExportCommand(CCmdUI& ui) {
     if (!IsCaptureFrameExportCommand(ui.m_nID)) return false;
-    if (ui.m_nID == ID_REPEAT_EXPORT)
-        GetCurrentData().GetExportOption().UpdateRepeatExportCmdUI(ui);
-    else
+    if (ui.m_nID == ID_REPEAT_EXPORT) {
+        // Asking must not give the document an option block it never had.
+        const CCaptureDataExportOption* option = GetCurrentData().FindExportOption();
+        (option ? *option : CCaptureDataExportOption()).UpdateRepeatExportCmdUI(ui);
+    } else {
         ui.Enable(true);
+    }
     return true;
 }
 
@@ -63,7 +66,8 @@ void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
     CCaptureData& data = GetCurrentData();
     switch (id) {
     case ID_REPEAT_EXPORT:
-        if (const int command = data.GetExportOption().GetRepeatCommand(false)) RunCaptureExportCommand(command);
+        if (const CCaptureDataExportOption* option = data.FindExportOption())
+            if (const int command = option->GetRepeatCommand(false)) RunCaptureExportCommand(command);
         return;
     case ID_EXPORT_XML: ExportCaptureDocumentXml(data, this); return;
     case kNumbered:
