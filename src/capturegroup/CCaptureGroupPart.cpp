@@ -106,7 +106,10 @@ CPage* CCaptureGroupPart::GetSourcePage(const CCaptureGroupGroupData& data) cons
 
 const uint8_t* CCaptureGroupPart::GetSourcePixels(const CCaptureGroupGroupData& data, int* rowLength) const {
     const CPage* page = GetSourcePage(data);
-    const uint8_t* pixels = page ? page->GetComposite() : nullptr;
+    if (!page) return nullptr;
+    const uint8_t* pixels = page->GetComposite();
+    // With one visible layer the engine keeps no composite: the page shows that layer.
+    if (!pixels) pixels = page->GetDisplayImage();
     if (!pixels) return nullptr;
     const CRect& r = m_srcRect;
     if (r.left < 0 || r.top < 0 || r.right > page->GetWidth() || r.bottom > page->GetHeight() || r.left > r.right ||

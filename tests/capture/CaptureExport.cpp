@@ -112,13 +112,16 @@ public:
     // Centre mode. Frame 0 at (0, 0): b flipped left-right and transparent on
     // top of a's (0, 0, 3, 2) turned right. Frame 1 at (5, 0): a's
     // transparent (4, 0, 6, 2). Frame 2 at (0, 3): a's (0, 2, 2, 4) upside
-    // down. Frame 3 is not used. Bounds (-1, -1, 6, 4).
+    // down above the transparent (4, 0, 6, 2). Frame 3 is not used. Bounds
+    // (-1, -1, 6, 4).
     void BuildPattern() {
         CCaptureFrame& f0 = AddFrame(0, 0, 500, 1);
         AddPart(f0, *b, CRect(0, 0, 4, 2), CPoint(1, 0), true, 1);
         AddPart(f0, *a, CRect(0, 0, 3, 2), CPoint(0, 0), false, 0, CCapturePart::kRight90);
         AddPart(AddFrame(5, 0, 600, 2), *a, CRect(4, 0, 6, 2), CPoint(0, 0), true);
-        AddPart(AddFrame(0, 3, 6000, 3), *a, CRect(0, 2, 2, 4), CPoint(0, 0), false, 2);
+        CCaptureFrame& f2 = AddFrame(0, 3, 6000, 3);
+        AddPart(f2, *a, CRect(0, 2, 2, 4), CPoint(0, 0), false, 2);
+        AddPart(f2, *a, CRect(4, 0, 6, 2), CPoint(1, 0), true);
         CCaptureFrame& unused = AddFrame(20, 20, 500, 0);
         AddPart(unused, *a, CRect(0, 0, 8, 4), CPoint(0, 0), false);
         unused.m_use = 0;
@@ -134,7 +137,7 @@ public:
     // The frames composed by hand (indices).
     static inline const std::vector<uint8_t> kFrame0 = {9, 3, 2, 1, 8, 7, 6, 5, 11, 3, 0, 0};  // 4 x 3
     static inline const std::vector<uint8_t> kFrame1 = {5, 6, 13, 0};                          // 2 x 2
-    static inline const std::vector<uint8_t> kFrame2 = {25, 26, 17, 18};                       // 2 x 2
+    static inline const std::vector<uint8_t> kFrame2 = {25, 26, 6, 17, 18, 0};                 // 3 x 2
 
     CCaptureData data;
     CSerializerList formats;
@@ -191,7 +194,7 @@ TEST_F(CaptureExportTest, SheetOfThreeFramesOnTwoColumnsLeavesTheLastCellBackgro
     std::vector<uint8_t> expected(14 * 10, 0);
     Place(expected, 14, kFrame0, 4, 0, 0);
     Place(expected, 14, kFrame1, 2, 7 + 5, 0);
-    Place(expected, 14, kFrame2, 2, 0, 5 + 3);
+    Place(expected, 14, kFrame2, 3, 0, 5 + 3);
     const PillowImage sheet = PillowRead(dir.File("sheet.png"));
     EXPECT_EQ(sheet.width, 14);
     EXPECT_EQ(sheet.height, 10);
@@ -213,7 +216,7 @@ TEST_F(CaptureExportTest, AnimatedGifAgreesWithGifsicleAndPillow) {
     EXPECT_NE(info.find("+ image #0 4x3 transparent 0\n    disposal asis delay 0.08s"), std::string::npos) << info;
     EXPECT_NE(info.find("+ image #1 2x2 at 5,0 transparent 0\n    disposal background delay 0.10s"), std::string::npos)
         << info;
-    EXPECT_NE(info.find("+ image #2 2x2 at 0,3\n    disposal previous delay 1.00s"), std::string::npos) << info;
+    EXPECT_NE(info.find("+ image #2 3x2 at 0,3\n    disposal previous delay 1.00s"), std::string::npos) << info;
 
     // Pillow's frames show each image's opaque pixels in their palette colours.
     const std::vector<std::vector<uint8_t>> frames = PillowGifFramesRgba(dir.File("anim.gif"));
@@ -223,7 +226,7 @@ TEST_F(CaptureExportTest, AnimatedGifAgreesWithGifsicleAndPillow) {
         int w, x, y;
         bool transparent;
     };
-    const Placed placed[] = {{kFrame0, 4, 0, 0, true}, {kFrame1, 2, 5, 0, true}, {kFrame2, 2, 0, 3, false}};
+    const Placed placed[] = {{kFrame0, 4, 0, 0, true}, {kFrame1, 2, 5, 0, true}, {kFrame2, 3, 0, 3, false}};
     for (size_t f = 0; f < 3; ++f) {
         const Placed& p = placed[f];
         for (size_t i = 0; i < p.pixels.size(); ++i) {
