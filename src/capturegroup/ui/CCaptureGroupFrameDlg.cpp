@@ -22,6 +22,7 @@
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlgExports.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CHistroyComboBox.h"
 #include "core/CIniFile.h"
@@ -184,11 +185,13 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     SetMode(false);
     RefreshAll();
     if (!g_instance) g_instance = this;
+    InstallCaptureGroupExports(*this);
 }
 
 CCaptureGroupFrameDlg::~CCaptureGroupFrameDlg() {
     m_documents.SetRefresh(nullptr);
     m_documents.SetSummaryChanged(nullptr);
+    RemoveCaptureGroupExports(*this);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -403,7 +406,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
         m_documents.SetDelayUnit(DelayUnitFromCommand(id));
         return true;
     }
-    if (OnEditCommand(id)) return true;
+    if (OnEditCommand(id) || RunCaptureGroupExportCommand(*this, id)) return true;
     CBaseDataPtrArray* items = GetActiveList().GetItems();
     switch (id) {
     case ID_NEW: m_documents.NewDocument(); return true;
@@ -510,7 +513,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(sequence && DelayUnitFromCommand(id) == data->GetDelayUnit() ? 1 : 0);
         return;
     }
-    if (UpdateModeCommand(ui) || UpdateEditCommand(ui)) return;
+    if (UpdateModeCommand(ui) || UpdateEditCommand(ui) || UpdateCaptureGroupExportCommand(*this, ui)) return;
     const CCaptureCommandList& commands = m_documents.GetCurrentDocument().GetCommandList();
     switch (id) {
     case ID_UNDO: ui.Enable(commands.CanUndo()); return;

@@ -5,6 +5,7 @@
 // with its default name, and the default-name dialog.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
@@ -16,9 +17,11 @@
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CCaptureDataExportDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CCaptureGroupFrame.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupXMLConfigDlg.h"
 #include "core/CIniFile.h"
 #include "core/ui/DialogFunctions.h"
 #include "view/CRuvo2View.h"
@@ -148,6 +151,94 @@ TEST_F(CaptureExport, AnEmptyPatternIsNotExported) {
     window.OnCommand(33725);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "保存するフレームが存在しません。");
+}
+
+TEST_F(CaptureExport, ASequenceSheetAndXmlOfTheCaptureGroupWindow) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& window = *CCaptureGroupFrameDlg::GetInstance();
+    DragTakeIn(CCaptureGroupFrameDlg::ID_TAKE_IN, window);
+    ASSERT_EQ(window.GetDocuments().GetCurrentGroupData()->GetGroupCount(), 1);
+
+    // Group mode offers only the XML export and its names.
+    EXPECT_FALSE(ViewItem(34001).enabled);
+    EXPECT_TRUE(ViewItem(34003).enabled);
+    EXPECT_TRUE(ViewItem(34015).enabled);
+    TextCmdUI never = ViewItem(33999);
+    EXPECT_FALSE(never.enabled);
+    EXPECT_EQ(never.text, kRepeatText);
+
+    window.SetMode(true);
+    window.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    window.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    CCaptureGroupSequenceData& sequence = *window.GetDocuments().GetCurrentSequenceData();
+    ASSERT_EQ(sequence.GetUsedFrameCount(), 2);
+    EXPECT_TRUE(ViewItem(34001).enabled);
+
+    const std::string sheet = dir.File("sheet.png");
+    auto offeredColumns = std::make_shared<QString>();
+    OnModal<CCaptureDataExportDlg>([sheet, offeredColumns](CCaptureDataExportDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsStarted(); }, 10000));
+        *offeredColumns = qobject_cast<QLabel*>(GetDlgItem(&dialog, CCaptureDataExportDlg::kOutputSize))->text();
+        dialog.GetNameEdit()->setText(QString::fromStdString(sheet));
+        dialog.OnOK();
+    });
+    ActiveWindow()->GetView().OnCommand(34001);
+    EXPECT_EQ(*offeredColumns, QStringLiteral("出力画像サイズ : 16 x 5")) << "two 8 x 5 frames on one row";
+    ASSERT_FALSE(std::filesystem::exists(sheet));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text.rfind("存在しないグループを使用しているフレームがあります。", 0), 0u)
+        << "the second frame names group 1, which is not there: " << host.boxes[0].text;
+
+    // Both frames on group 0; the repeat opens the sheet dialog again.
+    sequence.GetFrame(1)->m_groupIndex = 0;
+    OnModal<CCaptureDataExportDlg>([](CCaptureDataExportDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsStarted(); }, 10000));
+        dialog.OnOK();
+    });
+    ActiveWindow()->GetView().OnCommand(33999);
+    ASSERT_TRUE(std::filesystem::exists(sheet));
+    EXPECT_EQ(PillowPixel(sheet, 8, 0), "1 (16, 5) " + SampleColour(2, 3) + "\n");
+    EXPECT_EQ(ViewItem(33999).text, std::string(kRepeatText) + " - sheet.png");
+
+    // XML: the sequence pattern gives the name offered.
+    sequence.SetName("anim.cgs");
+    auto offeredName = std::make_shared<QString>();
+    const std::string xml = dir.File("out.xml");
+    OnModal<CCaptureDataExportDlg>([offeredName, xml](CCaptureDataExportDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsStarted(); }, 10000));
+        *offeredName = dialog.GetNameEdit()->text();
+        dialog.GetNameEdit()->setText(QString::fromStdString(xml));
+        dialog.OnOK();
+    });
+    window.OnCommand(34003);
+    EXPECT_EQ(*offeredName, QStringLiteral("anim_seq.xml"));
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    EXPECT_EQ(sequence.GetExportOption().m_kind, CCaptureDataExportOption::kXml);
+}
+
+TEST_F(CaptureExport, TheDefaultNameDialogKeepsItsPatternsOnOkOnly) {
+    Start();
+    CCaptureGroupFrameDlg& window = *CCaptureGroupFrameDlg::GetInstance();
+    OnModal<CCaptureGroupXMLConfigDlg>([](CCaptureGroupXMLConfigDlg& dialog) {
+        auto* group = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CCaptureGroupXMLConfigDlg::kGroup));
+        auto* sequence = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CCaptureGroupXMLConfigDlg::kSequence));
+        ASSERT_TRUE(group && sequence);
+        EXPECT_EQ(group->text(), QStringLiteral("%1_grp"));
+        EXPECT_EQ(sequence->text(), QStringLiteral("%1_seq"));
+        group->setText(QStringLiteral("g_%1"));
+        dialog.accept();
+    });
+    window.OnCommand(34015);
+    EXPECT_EQ(CIniFile("FloatWnd\\CaptureGroupFrame.ini").GetString("XML", "Group", ""), "g_%1");
+
+    OnModal<CCaptureGroupXMLConfigDlg>([](CCaptureGroupXMLConfigDlg& dialog) {
+        auto* group = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CCaptureGroupXMLConfigDlg::kGroup));
+        EXPECT_EQ(group->text(), QStringLiteral("g_%1"));
+        group->setText(QStringLiteral("dropped"));
+        dialog.reject();
+    });
+    window.OnCommand(34015);
+    EXPECT_EQ(CIniFile("FloatWnd\\CaptureGroupFrame.ini").GetString("XML", "Group", ""), "g_%1");
 }
 
 }  // namespace
