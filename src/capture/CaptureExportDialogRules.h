@@ -8,8 +8,8 @@
 struct CaptureExportDialogStart {
     int kind = 0;  // 100 to 103
     bool useLastPath = true;
-    std::string documentPath;  // empty before the first save
-    std::string callerName;    // a name the caller proposes; may be empty
+    std::string documentPath;   // empty before the first save
+    std::string callerName;     // a name the caller proposes; may be empty
     std::string documentTitle;  // without the modified mark
     int frames = 1;
     int cellWidth = 1;

@@ -15,7 +15,8 @@ CCaptureGroupXMLConfigDlg::CCaptureGroupXMLConfigDlg(QWidget* parent) : QDialog(
     auto* layout = new QGridLayout(this);
     auto* note = new QLabel(QStringLiteral(
         "XML形式で書き出す際のデフォルトファイル名を指定します。「%1」の部分が作業ファイル名に置き換わります。\n\n"
-        "例えば、設定が「%1_grp」で、作業ファイル名が「ruvo2.cgg」だった場合、デフォルト名は「ruvo2_grp.xml」になります。"));
+        "例えば、設定が「%1_grp」で、作業ファイル名が「ruvo2.cgg」だった場合、デフォルト名は「ruvo2_grp."
+        "xml」になります。"));
     note->setWordWrap(true);
     layout->addWidget(note, 0, 0, 1, 3);
     auto addRow = [&](int row, const QString& label, int id, const std::string& value) {

@@ -87,10 +87,11 @@ protected:
     }
     // The colour Pillow reads at (x, y) of the first frame, and the frame count.
     static std::string PillowPixel(const std::string& path, int x, int y) {
-        return RunPython("from PIL import Image; import sys; im = Image.open(sys.argv[1]); "
-                         "print(getattr(im, 'n_frames', 1), im.size, im.convert('RGB').getpixel((" +
-                             std::to_string(x) + ", " + std::to_string(y) + ")))",
-                         path);
+        return RunPython(
+            "from PIL import Image; import sys; im = Image.open(sys.argv[1]); "
+            "print(getattr(im, 'n_frames', 1), im.size, im.convert('RGB').getpixel((" +
+                std::to_string(x) + ", " + std::to_string(y) + ")))",
+            path);
     }
     // The sample document's colour of pixel (x, y) as Pillow prints it.
     static std::string SampleColour(int x, int y) {
