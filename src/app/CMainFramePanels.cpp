@@ -24,6 +24,7 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CaptureExportSupport.h"
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
@@ -179,6 +180,7 @@ void CMainFrame::CreatePanels() {
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     g_captureFileDialogs.SetParent(m_captureFrame);
     m_captureFrame->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
+    SetCaptureImageFormats(&m_imageFormats);
     // The image files a loaded capture document names open as views.
     m_captureFrame->GetDocuments().SetOpenImageView([this](const std::string& path) -> CRuvo2View* {
         if (!m_app.OpenDocumentFile(path)) return nullptr;
@@ -326,6 +328,7 @@ void CMainFrame::DestroyPanels() {
     if (GetItemColorChooser() == &g_itemColorChooser) SetItemColorChooser(nullptr);
     SetColorCopyFromOtherPaletteDialog(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
+    if (&GetCaptureImageFormats() == &m_imageFormats) SetCaptureImageFormats(nullptr);
 }
 
 void CMainFrame::RegisterFloatingPanelCommands() {

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureLimits.h"
 #include "core/CFileOperatorChunk.h"
+#include "files/ExportSettings.h"
 
 namespace {
 enum : uint16_t {
@@ -47,4 +48,15 @@ bool CCaptureDataExportOption::operator==(const CCaptureDataExportOption& o) con
     return m_kind == o.m_kind && m_path == o.m_path && m_columns == o.m_columns && m_loopCount == o.m_loopCount &&
            m_sameSize == o.m_sameSize && m_trimming == o.m_trimming && m_trimRect == o.m_trimRect &&
            m_scale == o.m_scale;
+}
+
+void CCaptureDataExportOption::UpdateRepeatExportCmdUI(CCmdUI& ui) const {
+    ShowRepeatExportItem(GetRepeatCommand(false) != 0, m_path, ui);
+}
+
+int CCaptureDataExportOption::GetRepeatCommand(bool captureGroupWindow) const {
+    static const int kCapture[] = {33724, 33725, 33726, 34017};
+    static const int kCaptureGroup[] = {34000, 34001, 34002, 34003};
+    if (m_kind < kNumbered || m_kind > kXml) return 0;
+    return (captureGroupWindow ? kCaptureGroup : kCapture)[m_kind - kNumbered];
 }

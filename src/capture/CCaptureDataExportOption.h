@@ -7,6 +7,7 @@
 
 #include "platform/Geometry.h"
 
+class CCmdUI;
 class CFileOperator;
 class CFileOperatorChunk;
 
@@ -18,6 +19,14 @@ public:
     // Unknown tags are skipped, missing ones keep the defaults; values are
     // brought into their ranges.
     void ReadChunks(CFileOperator& reader, uint32_t blockSize);
+
+    // The repeat item (33777, 33999): enabled with the last file's name after
+    // an export, disabled with the plain text before the first.
+    void UpdateRepeatExportCmdUI(CCmdUI& ui) const;
+    // The export command the repeat posts: the capture window's (33724-33726,
+    // 34017) or the capture-group window's (34000-34003); 0 before the first
+    // export.
+    int GetRepeatCommand(bool captureGroupWindow) const;
 
     bool operator==(const CCaptureDataExportOption& other) const;
 

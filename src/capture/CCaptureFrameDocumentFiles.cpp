@@ -180,19 +180,6 @@ bool CCaptureFrameDocuments::SetDelayUnit(int unit) {
     return true;
 }
 
-bool CCaptureFrameDocuments::ExportXmlFromDialog() {
-    CCaptureData& data = GetCurrentData();
-    if (!m_dialogs) return false;
-    const std::string path =
-        m_dialogs->ChooseFileToSave({}, kXmlType, BaseNameWithoutExtension(data.GetName()) + ".xml");
-    if (path.empty() || !data.ExportXml(path)) return false;
-    CCaptureDataExportOption& option = data.GetExportOption();
-    option.m_kind = CCaptureDataExportOption::kXml;
-    option.m_path = path;
-    ReportExportResult(true, path, {});
-    return true;
-}
-
 bool CCaptureFrameDocuments::ExportQozFromDialog() {
     const CCaptureData& data = GetCurrentData();
     if (!m_dialogs) return false;

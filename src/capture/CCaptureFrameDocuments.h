@@ -85,8 +85,6 @@ public:
     // A new delay unit for the current document; saved with it, so it marks
     // the document modified. False when it is already the unit.
     bool SetDelayUnit(int unit);
-    // 34017 until the export dialog: the current document as XML.
-    bool ExportXmlFromDialog();
     // 33886: the current pattern as a Qoz file.
     bool ExportQozFromDialog();
 

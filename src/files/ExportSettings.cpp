@@ -26,12 +26,15 @@ void ExchangeExportSettings(bool save) {
 }
 
 void UpdateRepeatExportCmdUI(const CRuvo2DataExportOption* option, CCmdUI& ui, bool enable) {
-    if (enable && option && option->m_kind != 0) {
-        const std::filesystem::path path(option->m_path);
-        ui.Enable(true);
-        ui.SetText(std::string(kRepeatText) + " - " + path.stem().string() + path.extension().string());
+    ShowRepeatExportItem(enable && option && option->m_kind != 0, option ? option->m_path : std::string(), ui);
+}
+
+void ShowRepeatExportItem(bool exported, const std::string& path, CCmdUI& ui) {
+    ui.Enable(exported);
+    if (!exported) {
+        ui.SetText(kRepeatText);
         return;
     }
-    ui.Enable(false);
-    ui.SetText(kRepeatText);
+    const std::filesystem::path file(path);
+    ui.SetText(std::string(kRepeatText) + " - " + file.stem().string() + file.extension().string());
 }

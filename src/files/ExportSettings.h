@@ -2,6 +2,8 @@
 // The one global export setting and the repeat-last-export menu item. The
 // option records themselves (CRuvo2DataExportOption, CRuvo2DataSaveOption,
 // CRuvo2DataPaletteSaveOption) live with the document data in core.
+#include <string>
+
 class CCmdUI;
 class CRuvo2DataExportOption;
 
@@ -16,3 +18,5 @@ void ExchangeExportSettings(bool save);
 // 再実行(&R)... - " and the stored file's name; otherwise disabled with the
 // plain text. option may be null (nothing exported yet).
 void UpdateRepeatExportCmdUI(const CRuvo2DataExportOption* option, CCmdUI& ui, bool enable);
+// The same item for any record: enabled with the file's name when exported.
+void ShowRepeatExportItem(bool exported, const std::string& path, CCmdUI& ui);

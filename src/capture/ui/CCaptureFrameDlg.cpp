@@ -28,6 +28,7 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CaptureExportSupport.h"
 #include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
@@ -179,7 +180,9 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
 
 CCaptureFrameDlg::~CCaptureFrameDlg() {
     if (GetCaptureHost() == &m_documents) SetCaptureHost(m_previousHost);
-    SetCaptureExportWindows(m_previousExport);
+    // A later window may have put itself in front; it then keeps its place.
+    if (ICaptureExportWindows* current = SetCaptureExportWindows(m_previousExport); current != this)
+        SetCaptureExportWindows(current);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -406,6 +409,10 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     }
     if (IsEditListCommand(id)) return RunEditCommand(id);
     if (OnTakeInCommand(id)) return true;
+    if (IsCaptureFrameExportCommand(id)) {
+        RunCaptureExportCommand(id);
+        return true;
+    }
     switch (id) {
     case ID_NEW:
         m_documents.NewDocument();
@@ -438,8 +445,6 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_SAVE_AS: m_documents.SaveDocumentAs(); break;
     case ID_SAVE_ALL: m_documents.SaveAllDocuments(false); break;
     case ID_IMPORT_XML: m_documents.ImportXmlFromDialog(); break;
-    case ID_EXPORT_XML:
-    case ID_REPEAT_EXPORT: RunCaptureExportCommand(id); return true;
     case ID_EXPORT_QOZ: m_documents.ExportQozFromDialog(); return true;
     case ID_ADD_PATTERN: ExecuteCommand(std::make_unique<CCaptureCommandPatternAdd>(), true); return true;
     case ID_PREV_PATTERN: return StepCurrent(CaptureListKind::pattern, -1);
@@ -500,7 +505,7 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(DelayUnitFromCommand(id) == GetCurrentData().GetDelayUnit() ? 1 : 0);
         return;
     }
-    if (UpdateEditCommand(ui) || UpdateTakeInCommand(ui)) return;
+    if (UpdateEditCommand(ui) || UpdateTakeInCommand(ui) || UpdateCaptureExportCommand(ui)) return;
     const CCapturePattern* pattern = GetCurrentData().GetCurrentPattern();
     switch (id) {
     case ID_NEW: ui.Enable(true); return;
@@ -536,8 +541,6 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_SWITCH_PANE_BAR:
     case ID_CHANGE_ROW_HEIGHT:
     case ID_CANCEL_MENU: ui.Enable(true); return;
-    case ID_EXPORT_XML:
-    case ID_REPEAT_EXPORT: UpdateCaptureExportCommand(ui); return;
     case ID_EXPORT_QOZ: {
         CRuvo2ViewManager* views = GetViewManager();
         ui.Enable(views && views->GetViewCount() > 0);
@@ -559,28 +562,6 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_PART_PANE: ui.Enable(true), ui.SetCheck(m_partPaneShown); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
-}
-
-bool CCaptureFrameDlg::UpdateCaptureExportCommand(CCmdUI& ui) {
-    switch (ui.m_nID) {
-    case ID_EXPORT_XML: ui.Enable(true); return true;
-    case ID_REPEAT_EXPORT: {
-        const CCaptureDataExportOption* option = GetCurrentData().FindExportOption();
-        ui.Enable(option && option->m_kind == CCaptureDataExportOption::kXml);
-        return true;
-    }
-    default: return false;
-    }
-}
-
-void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
-    if (id == ID_REPEAT_EXPORT) {
-        const CCaptureDataExportOption* option = GetCurrentData().FindExportOption();
-        if (!option || option->m_kind != CCaptureDataExportOption::kXml) return;
-    } else if (id != ID_EXPORT_XML) {
-        return;
-    }
-    m_documents.ExportXmlFromDialog();
 }
 
 bool CCaptureFrameDlg::IsCommandEnabled(int id) {

@@ -23,6 +23,7 @@
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlgExports.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CHistroyComboBox.h"
 #include "core/CIniFile.h"
@@ -185,11 +186,13 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     SetMode(false);
     RefreshAll();
     if (!g_instance) g_instance = this;
+    InstallCaptureGroupExports(*this);
 }
 
 CCaptureGroupFrameDlg::~CCaptureGroupFrameDlg() {
     m_documents.SetRefresh(nullptr);
     m_documents.SetSummaryChanged(nullptr);
+    RemoveCaptureGroupExports(*this);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -406,7 +409,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
         m_documents.SetDelayUnit(DelayUnitFromCommand(id));
         return true;
     }
-    if (OnEditCommand(id) || OnBatchCommand(id)) return true;
+    if (OnEditCommand(id) || OnBatchCommand(id) || RunCaptureGroupExportCommand(*this, id)) return true;
     CBaseDataPtrArray* items = GetActiveList().GetItems();
     switch (id) {
     case ID_NEW: m_documents.NewDocument(); return true;
@@ -514,7 +517,9 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(sequence && DelayUnitFromCommand(id) == data->GetDelayUnit() ? 1 : 0);
         return;
     }
-    if (UpdateModeCommand(ui) || UpdateEditCommand(ui) || UpdateBatchCommand(ui)) return;
+    if (UpdateModeCommand(ui) || UpdateEditCommand(ui) || UpdateBatchCommand(ui) ||
+        UpdateCaptureGroupExportCommand(*this, ui))
+        return;
     const CCaptureCommandList& commands = m_documents.GetCurrentDocument().GetCommandList();
     switch (id) {
     case ID_UNDO: ui.Enable(commands.CanUndo()); return;

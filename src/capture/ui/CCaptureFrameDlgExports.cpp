@@ -1,0 +1,80 @@
+// The capture frame window's exports: numbered images, sheet and animated GIF
+// of the current pattern, XML of the current document, and the repeat of the
+// last export.
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureDataExportOption.h"
+#include "capture/CCaptureDataExporter.h"
+#include "capture/CCapturePattern.h"
+#include "capture/ui/CCaptureDataExportDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CaptureExportSupport.h"
+#include "platform/CCmdUI.h"
+#include "platform/Host.h"
+
+namespace {
+
+enum : int { kNumbered = 33724, kSheet = 33725, kGif = 33726 };
+
+bool ChooseExport(CCaptureData& data, int id, QWidget* parent) {
+    CCapturePattern* pattern = data.GetCurrentPattern();
+    if (!pattern || pattern->GetUsedFrameCount() == 0) {
+        AfxMessageBox("保存するフレームが存在しません。");
+        return false;
+    }
+    const int kind = CCaptureDataExportOption::kNumbered + (id - kNumbered);
+    const int templateId = id == kNumbered ? CCaptureDataExportDlg::kTemplateNumbered
+                           : id == kSheet  ? CCaptureDataExportDlg::kTemplateSheet
+                                           : CCaptureDataExportDlg::kTemplateGif;
+    CCaptureDataExportDlg dialog(data, kind, templateId, parent);
+    dialog.SetFormats(id == kGif ? &GetCaptureGifFormats() : &GetCaptureImageFormats());
+    if (id == kSheet) {
+        pattern->UpdateBounds(data.GetCoordinateSystem());
+        const CRect& bounds = pattern->GetBounds();
+        dialog.SetCellSize(bounds.Width(), bounds.Height());
+        dialog.SetFrameCount(pattern->GetUsedFrameCount());
+    }
+    return dialog.DoModal() == IDOK;
+}
+
+// The numbered export shows its own failures; the sheet and the GIF report either way.
+void RunPatternExport(CCaptureData& data, int id) {
+    CCaptureDataExporter exporter(GetCaptureImageFormats());
+    switch (id) {
+    case kNumbered:
+        if (exporter.ExportNumberedImages(data)) exporter.ReportResult(true, data);
+        return;
+    case kSheet: exporter.ReportResult(exporter.ExportSheet(data), data); return;
+    default: exporter.ReportResult(exporter.ExportAnimatedGif(data), data); return;
+    }
+}
+
+}  // namespace
+
+bool CCaptureFrameDlg::UpdateCaptureExportCommand(CCmdUI& ui) {
+    if (!IsCaptureFrameExportCommand(ui.m_nID)) return false;
+    if (ui.m_nID == ID_REPEAT_EXPORT) {
+        // Asking must not give the document an option block it never had.
+        const CCaptureDataExportOption* option = GetCurrentData().FindExportOption();
+        (option ? *option : CCaptureDataExportOption()).UpdateRepeatExportCmdUI(ui);
+    } else {
+        ui.Enable(true);
+    }
+    return true;
+}
+
+void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
+    CCaptureData& data = GetCurrentData();
+    switch (id) {
+    case ID_REPEAT_EXPORT:
+        if (const CCaptureDataExportOption* option = data.FindExportOption())
+            if (const int command = option->GetRepeatCommand(false)) RunCaptureExportCommand(command);
+        return;
+    case ID_EXPORT_XML: ExportCaptureDocumentXml(data, this); return;
+    case kNumbered:
+    case kSheet:
+    case kGif:
+        if (ChooseExport(data, id, this)) RunPatternExport(data, id);
+        return;
+    default: return;
+    }
+}

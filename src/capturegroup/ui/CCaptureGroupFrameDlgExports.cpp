@@ -1,0 +1,126 @@
+#include "capturegroup/ui/CCaptureGroupFrameDlgExports.h"
+
+#include "capture/CCaptureDataExportOption.h"
+#include "capture/ui/CCaptureDataExportDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CaptureExportSupport.h"
+#include "capturegroup/CCaptureGroupMode.h"
+#include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/CCaptureGroupSequenceDataExporter.h"
+#include "capturegroup/CaptureGroupXmlName.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupXMLConfigDlg.h"
+#include "platform/CCmdUI.h"
+#include "platform/Host.h"
+
+namespace {
+
+enum : int { kRepeat = 33999, kNumbered = 34000, kSheet = 34001, kGif = 34002, kXml = 34003, kXmlNames = 34015 };
+
+bool IsOwnCommand(int id) { return id == kRepeat || (id >= kNumbered && id <= kXml) || id == kXmlNames; }
+
+bool ChooseExport(CCaptureGroupSequenceData& sequence, int id, QWidget* parent) {
+    if (sequence.GetUsedFrameCount() == 0) {
+        AfxMessageBox("保存するフレームが存在しません。");
+        return false;
+    }
+    const int kind = CCaptureDataExportOption::kNumbered + (id - kNumbered);
+    const int templateId = id == kNumbered ? CCaptureDataExportDlg::kTemplateNumbered
+                           : id == kSheet  ? CCaptureDataExportDlg::kTemplateSheet
+                                           : CCaptureDataExportDlg::kTemplateGif;
+    CCaptureDataExportDlg dialog(sequence, kind, templateId, parent);
+    dialog.SetFormats(id == kGif ? &GetCaptureGifFormats() : &GetCaptureImageFormats());
+    if (id == kSheet) {
+        sequence.MarkBoundsDirty();
+        const CRect bounds = sequence.GetBounds();
+        dialog.SetCellSize(bounds.Width(), bounds.Height());
+        dialog.SetFrameCount(sequence.GetUsedFrameCount());
+    }
+    return dialog.DoModal() == IDOK;
+}
+
+void RunSequenceExport(CCaptureGroupSequenceData& sequence, int id) {
+    CCaptureGroupSequenceDataExporter exporter(GetCaptureImageFormats());
+    switch (id) {
+    case kNumbered:
+        if (exporter.ExportNumberedImages(sequence)) exporter.ReportResult(true, sequence);
+        return;
+    case kSheet: exporter.ReportResult(exporter.ExportSheet(sequence), sequence); return;
+    case kGif: exporter.ReportResult(exporter.ExportAnimatedGif(sequence), sequence); return;
+    default: return;
+    }
+}
+
+void ExportXml(CCaptureGroupFrameDlg& window) {
+    CCaptureGroupDocuments& documents = window.GetDocuments();
+    const bool sequence = documents.IsSequenceShown();
+    if (!documents.GetMode(sequence).CanSave()) return;
+    CCaptureBaseData& document = documents.GetCurrentDocument();
+    ExportCaptureDocumentXml(document, &window, MakeXmlDefaultName(sequence ? 1 : 0, document.GetTitle(false)));
+}
+
+// Hands the capture-group items to this window and the others to the capture
+// frame window, whichever of them is there at the time.
+class CExportRouter : public ICaptureExportWindows {
+public:
+    CCaptureGroupFrameDlg* m_window = nullptr;
+
+    bool UpdateCaptureExportCommand(CCmdUI& ui) override {
+        if (IsOwnCommand(ui.m_nID)) return m_window && UpdateCaptureGroupExportCommand(*m_window, ui);
+        CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance();
+        return capture && capture->UpdateCaptureExportCommand(ui);
+    }
+    void RunCaptureExportCommand(int id) override {
+        if (IsOwnCommand(id)) {
+            if (m_window) RunCaptureGroupExportCommand(*m_window, id);
+        } else if (CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance()) {
+            capture->RunCaptureExportCommand(id);
+        }
+    }
+};
+
+CExportRouter g_router;
+
+}  // namespace
+
+bool UpdateCaptureGroupExportCommand(CCaptureGroupFrameDlg& window, CCmdUI& ui) {
+    if (!IsOwnCommand(ui.m_nID)) return false;
+    CCaptureGroupDocuments& documents = window.GetDocuments();
+    if (ui.m_nID == kRepeat) {
+        const CCaptureDataExportOption* option = documents.GetCurrentDocument().FindExportOption();
+        (option ? *option : CCaptureDataExportOption()).UpdateRepeatExportCmdUI(ui);
+    } else {
+        ui.Enable(ui.m_nID >= kXml || documents.IsSequenceShown());
+    }
+    return true;
+}
+
+bool RunCaptureGroupExportCommand(CCaptureGroupFrameDlg& window, int id) {
+    if (!IsOwnCommand(id)) return false;
+    CCaptureGroupDocuments& documents = window.GetDocuments();
+    switch (id) {
+    case kRepeat:
+        if (const CCaptureDataExportOption* option = documents.GetCurrentDocument().FindExportOption())
+            if (const int command = option->GetRepeatCommand(true)) RunCaptureGroupExportCommand(window, command);
+        return true;
+    case kXml: ExportXml(window); return true;
+    case kXmlNames: CCaptureGroupXMLConfigDlg(&window).DoModal(); return true;
+    default: break;
+    }
+    CCaptureGroupSequenceData* sequence = documents.GetCurrentSequenceData();
+    if (sequence && documents.IsSequenceShown() && ChooseExport(*sequence, id, &window))
+        RunSequenceExport(*sequence, id);
+    return true;
+}
+
+void InstallCaptureGroupExports(CCaptureGroupFrameDlg& window) {
+    g_router.m_window = &window;
+    SetCaptureExportWindows(&g_router);
+}
+
+void RemoveCaptureGroupExports(CCaptureGroupFrameDlg& window) {
+    if (g_router.m_window != &window) return;
+    g_router.m_window = nullptr;
+    ICaptureExportWindows* current = SetCaptureExportWindows(CCaptureFrameDlg::GetInstance());
+    if (current != &g_router) SetCaptureExportWindows(current);
+}
