@@ -235,8 +235,8 @@ TEST(MaskShapes, OutlinesMatchTheReferenceOnRandomMasks) {
                     Bytes got = mask, expected = mask;
                     (outer ? GetMaskOuterOutline : KeepMaskOutline)(got.data(), rect);
                     (outer ? ReferenceGetMaskOuterOutline : ReferenceKeepMaskOutline)(expected.data(), rect);
-                    ASSERT_EQ(got, expected) << (outer ? "outer " : "inner ") << w << "x" << h << " density "
-                                             << density << " round " << round;
+                    ASSERT_EQ(got, expected) << (outer ? "outer " : "inner ") << w << "x" << h << " density " << density
+                                             << " round " << round;
                 }
             }
         }

@@ -325,8 +325,7 @@ TEST_F(Fill, EdgeStylesMatchTheReferenceOutlines) {
                 view.values.editUnit = CSize(5, 4);
                 view.values.editUnit2 = CSize(11, 7);
                 std::memcpy(view.Layer(0).GetPixels(), pixels.data(), pixels.size());
-                if (!selection.empty())
-                    view.Layer(0).GetSelection().Create(selRect, selection.data(), depth / 8);
+                if (!selection.empty()) view.Layer(0).GetSelection().Create(selRect, selection.data(), depth / 8);
                 CImageEditor& engine = view.Start();
                 DrawColor(view, 7);
                 GetEngineSettings().fillStyle = style;
