@@ -1,9 +1,10 @@
 // A 7 x 7 convolution (the custom filter's largest kernel) over a 4096 x 4096
 // true-colour layer: the whole layer with a mask of all ones, and an
 // elliptic selection piece of the same size, whose border pixels test every
-// sample against the mask. Both include the passage
-// through the work image (to 24 bits, the filter, the store with the colour
-// precision, the copy back).
+// sample against the mask. Both include all the effect does to the layer
+// (the filter, the colour precision). The indexed layer adds the passage
+// through the work image (to 24 bits, the filter, the store into the
+// palette, the copy back).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,10 +25,10 @@ std::vector<int32_t> Kernel() {
     return k;
 }
 
-void Convolve(benchmark::State& state, bool ellipse) {
-    EngineTestView view(kSize, kSize, 24);
+void Convolve(benchmark::State& state, bool ellipse, int depth = 24) {
+    EngineTestView view(kSize, kSize, depth);
     CImageEditor& engine = view.Start();
-    std::vector<uint8_t> image(size_t(kSize) * kSize * 3);
+    std::vector<uint8_t> image(size_t(kSize) * kSize * size_t(depth / 8));
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t((i * 2654435761u) >> 13);
     std::vector<uint8_t> mask(size_t(kSize) * kSize, 1);
     if (ellipse)
@@ -51,7 +52,9 @@ void Convolve(benchmark::State& state, bool ellipse) {
 
 void BM_Convolution7x7WholeLayer(benchmark::State& state) { Convolve(state, false); }
 void BM_Convolution7x7EllipticPiece(benchmark::State& state) { Convolve(state, true); }
+void BM_Convolution7x7IndexedLayer(benchmark::State& state) { Convolve(state, false, 8); }
 }  // namespace
 
 BENCHMARK(BM_Convolution7x7WholeLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convolution7x7EllipticPiece)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convolution7x7IndexedLayer)->Unit(benchmark::kMillisecond);

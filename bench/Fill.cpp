@@ -69,7 +69,7 @@ void MakeImage(EngineTestView& view, int shape) {
 }
 
 // Args: the image (0 solid, 1 comb) and "FillStyle" (0 plain, 1 inner edge,
-// 2 outer edge).
+// 2 outer edge, 3 row, 4 column).
 void BM_EngineFloodFill(benchmark::State& state) {
     GetEngineSettings() = EngineSettings();
     GetEngineSettings().fillStyle = uint8_t(state.range(1));
@@ -92,6 +92,8 @@ BENCHMARK(BM_EngineFloodFill)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({0, 2})
+    ->Args({0, 3})
+    ->Args({0, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);
 

@@ -165,31 +165,42 @@ void ShrinkMaskToBounds(uint8_t** mask, RECT* rect, bool keepBuffer) {
     *rect = moved;
 }
 
+// Both outlines read each byte's four neighbours as they were before any
+// change; the rows above and at the current one are kept as they were in two
+// rolling rows, the row below is not written yet.
 void KeepMaskOutline(uint8_t* mask, const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    std::vector<size_t> inner;
+    if (width < 3 || height < 3) return;
+    const size_t w = static_cast<size_t>(width);
+    std::vector<uint8_t> above(mask, mask + w), current(w);
     for (int y = 1; y < height - 1; ++y) {
-        for (int x = 1; x < width - 1; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            if (mask[i] && mask[i - 1] && mask[i + 1] && mask[i - width] && mask[i + width]) inner.push_back(i);
+        uint8_t* row = mask + static_cast<size_t>(y) * w;
+        const uint8_t* below = row + w;
+        std::memcpy(current.data(), row, w);
+        for (size_t x = 1; x < w - 1; ++x) {
+            if (current[x] && current[x - 1] && current[x + 1] && above[x] && below[x]) row[x] = 0;
         }
+        above.swap(current);
     }
-    for (size_t i : inner) mask[i] = 0;
 }
 
 void GetMaskOuterOutline(uint8_t* mask, const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return;
-    const std::vector<uint8_t> shape(mask, mask + static_cast<size_t>(width) * height);
+    const size_t w = static_cast<size_t>(width);
+    std::vector<uint8_t> above(w, 0), current(w);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            const bool touches = (x > 0 && shape[i - 1] == 1) || (x < width - 1 && shape[i + 1] == 1) ||
-                                 (y > 0 && shape[i - width] == 1) || (y < height - 1 && shape[i + width] == 1);
-            mask[i] = shape[i] == 0 && touches ? 1 : 0;
+        uint8_t* row = mask + static_cast<size_t>(y) * w;
+        const uint8_t* below = y < height - 1 ? row + w : nullptr;
+        std::memcpy(current.data(), row, w);
+        for (size_t x = 0; x < w; ++x) {
+            const bool touches = (x > 0 && current[x - 1] == 1) || (x < w - 1 && current[x + 1] == 1) ||
+                                 (y > 0 && above[x] == 1) || (below && below[x] == 1);
+            row[x] = current[x] == 0 && touches ? 1 : 0;
         }
+        above.swap(current);
     }
 }
 

@@ -19,7 +19,7 @@ using namespace DibPixel;
 
 struct CDibSection::Storage {
     std::vector<uint8_t> header;
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;
     std::optional<DibFont> font;
 };
 
@@ -112,6 +112,14 @@ void CDibSection::DrawVLine(int, int, int, const RGBTRIPLE&) {}
 void CDibSection::DrawHLine(int, int, int, const RGBTRIPLE&) {}
 
 bool CDibSection::CreateEx(int width, int height, int bits, int colors) {
+    return Make(width, height, bits, colors, true);
+}
+
+bool CDibSection::CreateUncleared(int width, int height, int bits, int colors) {
+    return Make(width, height, bits, colors, false);
+}
+
+bool CDibSection::Make(int width, int height, int bits, int colors, bool clear) {
     if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
     Destroy();
     if (width < 1 || height < 1) {
@@ -130,7 +138,7 @@ bool CDibSection::CreateEx(int width, int height, int bits, int colors) {
     auto storage = std::make_shared<Storage>();
     try {
         storage->header.assign(kBitmapInfoHeaderSize + (bits == 16 ? 12 : size_t(tableSize) * 4), 0);
-        storage->pixels.assign(size_t(imageSize), 0);
+        storage->pixels.reset(clear ? new uint8_t[size_t(imageSize)]() : new uint8_t[size_t(imageSize)]);
     } catch (const std::bad_alloc&) {
         ShowCreateError(kNotEnoughMemory);
         return false;
@@ -151,7 +159,7 @@ bool CDibSection::CreateEx(int width, int height, int bits, int colors) {
         bitmap_le::Write32(masks + 8, kMaskBlue565);
     }
     m_storage = std::move(storage);
-    m_pixels = m_storage->pixels.data();
+    m_pixels = m_storage->pixels.get();
     m_borrowed = false;
     m_width = width;
     m_height = height;
@@ -160,6 +168,10 @@ bool CDibSection::CreateEx(int width, int height, int bits, int colors) {
     m_rowWidth = rowWidth;
     m_imageSize = int(imageSize);
     m_colorCount = bits == 8 ? tableSize : colors;
+    if (!clear && rowWidth > width) {
+        const size_t used = size_t(width) * size_t(bytesPerPixel), padding = size_t(GetStride()) - used;
+        for (int y = 0; y < height; ++y) std::memset(GetRow(y) + used, 0, padding);
+    }
     return true;
 }
 

@@ -63,6 +63,9 @@ public:
     // Depths 8, 15 (made as 16 bits 5:5:5), 16 (5:6:5), 24, 32; new pixels are
     // 0 and an 8-bit table all black. A previous section is destroyed first.
     bool CreateEx(int width, int height, int bits, int colors = 256);
+    // The same for a caller that writes every pixel next: only the row
+    // padding is cleared.
+    bool CreateUncleared(int width, int height, int bits, int colors = 256);
     void Destroy();
     // Entries [first, first + count) that exist in the table; returns how
     // many were set or read.
@@ -131,6 +134,7 @@ private:
     void EncodeColor(const RGBTRIPLE& color, uint8_t* pixel) const;
 
     struct Storage;
+    bool Make(int width, int height, int bits, int colors, bool clear);
     std::vector<RGBQUAD> ColorTable() const;
     void ConvertRows(const CDibSection& other, int w, int h);
 

@@ -271,7 +271,11 @@ void CImageEditor::BufferToDib(CDibSection& dib, const uint8_t* buffer, CSize bu
                                const CPage* page) {
     const CRect part = rect ? *rect : CRect(0, 0, bufferSize.cx, bufferSize.cy);
     const int bytesPerPixel = m_page ? m_page->GetBytesPerPixel() : GetBytesPerPixel();
-    if (!dib.CreateEx(part.Width(), part.Height(), 8 * bytesPerPixel, 256)) return;
+    // A part inside the buffer is copied whole; one reaching out keeps 0 there.
+    const bool inside = part.left >= 0 && part.top >= 0 && part.right <= bufferSize.cx && part.bottom <= bufferSize.cy;
+    if (!(inside ? dib.CreateUncleared(part.Width(), part.Height(), 8 * bytesPerPixel, 256)
+                 : dib.CreateEx(part.Width(), part.Height(), 8 * bytesPerPixel, 256)))
+        return;
     if (m_data->GetBitDepth() <= 8) {
         const CRuvo2Palette* palette = m_view->GetPaletteEditor()->GetPaletteOfPage(page);
         if (palette && palette->HasTables()) {
@@ -292,7 +296,7 @@ void CImageEditor::BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize 
                                  const CPage* page) {
     CDibSection temporary;
     BufferToDib(temporary, buffer, bufferSize, rect, page);
-    if (!temporary.IsCreated() || !dib.CreateEx(temporary.GetWidth(), temporary.GetHeight(), 24)) return;
+    if (!temporary.IsCreated() || !dib.CreateUncleared(temporary.GetWidth(), temporary.GetHeight(), 24)) return;
     dib.CopyFrom(temporary);
 }
 

@@ -295,29 +295,21 @@ void CImageEditor::RectButton(uint8_t* buffer, CSize size, int bevelWidth, int t
     PutWorkImage(*this, work, phase, page, buffer, w, CPoint(), changed.data());
 }
 
-bool CImageEditor::ApplyConvolutionFilter(CImageEditor& engine, uint8_t* buffer, CSize size, const uint8_t* mask,
-                                          const int32_t* weights, CSize kernelSize, int divisor, int addend,
-                                          CWaitProgressBar* progress, CPoint phase, const CPage* page) {
-    auto validSide = [](int n) { return n >= 1 && n <= 7 && n % 2 == 1; };
-    if (divisor == 0 || !weights || !validSide(kernelSize.cx) || !validSide(kernelSize.cy)) return false;
-    if (IsEmpty(size)) return true;
-    const Kernel kernel = MakeKernel(weights, kernelSize, divisor, addend);
-    CDibSection24Bit work;
-    MakeWorkImage(engine, work, buffer, size, nullptr, page);
-    if (!work.IsCreated()) return false;
-
+namespace {
+// Convolves the rows (top to bottom, 3 bytes a pixel, rows[y] for every y)
+// into themselves. Output rows wait in a ring until no later row samples
+// their source row, then replace it; unmasked pixels come out black.
+void ConvolveRows(const Kernel& kernel, const std::vector<uint8_t*>& rows, CSize size, const uint8_t* mask,
+                  CWaitProgressBar* progress) {
     const int w = size.cx, h = size.cy;
-    std::vector<const uint8_t*> rows(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) rows[size_t(y)] = work.GetRow(y);
+    const std::vector<const uint8_t*> sources(rows.begin(), rows.end());
     std::vector<int32_t> sums(size_t(w) * 3);
     FullWindows windows(mask, size, kernel.rx, kernel.ry);
-    // Output rows wait in a ring until no later row samples their source
-    // row, then replace it in the work image; unmasked pixels come out black.
     const size_t rowBytes = size_t(w) * 3;
     const int ringRows = kernel.ry + 1;
     std::vector<uint8_t> ring(rowBytes * size_t(ringRows));
     auto ringRow = [&](int y) { return &ring[size_t(y % ringRows) * rowBytes]; };
-    auto flush = [&](int y) { std::memcpy(work.GetRow(y), ringRow(y), rowBytes); };
+    auto flush = [&](int y) { std::memcpy(rows[size_t(y)], ringRow(y), rowBytes); };
     for (int y = 0; y < h; ++y) {
         if (y - ringRows >= 0) flush(y - ringRows);
         uint8_t* dst = ringRow(y);
@@ -328,16 +320,41 @@ bool CImageEditor::ApplyConvolutionFilter(CImageEditor& engine, uint8_t* buffer,
             if (kernel.fitsInt32 && full[size_t(x)]) {
                 const int from = x;
                 while (x < w && full[size_t(x)]) ++x;
-                ConvolveRun(kernel, rows, y, from, x, sums, dst);
+                ConvolveRun(kernel, sources, y, from, x, sums, dst);
                 continue;
             }
             if (!mask || mask[size_t(y) * size_t(w) + size_t(x)])
-                ConvolvePixel(kernel, rows, mask, size, x, y, dst + ptrdiff_t(x) * 3);
+                ConvolvePixel(kernel, sources, mask, size, x, y, dst + ptrdiff_t(x) * 3);
             ++x;
         }
         if (progress) progress->Step();
     }
     for (int y = std::max(0, h - ringRows); y < h; ++y) flush(y);
+}
+}  // namespace
+
+bool CImageEditor::ApplyConvolutionFilter(CImageEditor& engine, uint8_t* buffer, CSize size, const uint8_t* mask,
+                                          const int32_t* weights, CSize kernelSize, int divisor, int addend,
+                                          CWaitProgressBar* progress, CPoint phase, const CPage* page) {
+    auto validSide = [](int n) { return n >= 1 && n <= 7 && n % 2 == 1; };
+    if (divisor == 0 || !weights || !validSide(kernelSize.cx) || !validSide(kernelSize.cy)) return false;
+    if (IsEmpty(size)) return true;
+    const Kernel kernel = MakeKernel(weights, kernelSize, divisor, addend);
+    const int w = size.cx, h = size.cy;
+    std::vector<uint8_t*> rows(static_cast<size_t>(h));
+    // A true-colour buffer already is the work image, which the engine stores
+    // by its colour precision alone: convolve it where it lies.
+    if (engine.GetBytesPerPixel() == 3) {
+        for (int y = 0; y < h; ++y) rows[size_t(y)] = buffer + size_t(y) * size_t(w) * 3;
+        ConvolveRows(kernel, rows, size, mask, progress);
+        engine.GetData().GetColorPrecision().QuantizeImageRect(buffer, w, 0, 0, w, h);
+        return true;
+    }
+    CDibSection24Bit work;
+    MakeWorkImage(engine, work, buffer, size, nullptr, page);
+    if (!work.IsCreated()) return false;
+    for (int y = 0; y < h; ++y) rows[size_t(y)] = work.GetRow(y);
+    ConvolveRows(kernel, rows, size, mask, progress);
     PutWorkImage(engine, work, phase, page, buffer, w, CPoint(), nullptr);
     return true;
 }

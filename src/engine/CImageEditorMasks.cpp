@@ -225,7 +225,7 @@ void CImageEditor24Bit::FilterSelection(uint8_t* mask, int width, int, const CIm
 
 void CImageEditor24Bit::StoreDib(CDibSection& destination, const CDibSection& source, CPoint, const CPage*) {
     if (!source.IsCreated()) return;
-    if (!destination.IsCreated() && !destination.CreateEx(source.GetWidth(), source.GetHeight(), 24)) return;
+    if (!destination.IsCreated() && !destination.CreateUncleared(source.GetWidth(), source.GetHeight(), 24)) return;
     destination.CopyFrom(source);
     if (destination.GetBits() == 24)
         GetData().GetColorPrecision().QuantizeImageRect(destination.GetPixels(), destination.GetRowWidth(), 0, 0,
@@ -240,7 +240,7 @@ void CImageEditor8Bit::StoreDib(CDibSection& destination, const CDibSection& sou
     CDibSection24Bit converted;
     const CDibSection* colors = &source;
     if (source.GetBits() != 24) {
-        if (!converted.Create(w, h)) return;
+        if (!converted.CreateUncleared(w, h, 24)) return;
         converted.CopyFrom(source);
         colors = &converted;
     }
@@ -266,7 +266,7 @@ void CImageEditor8Bit::StoreDib(CDibSection& destination, const CDibSection& sou
     const bool dither = GetEngineSettings().enableDithering;
     if (dither) {
         CDibSection24Bit mirrored;
-        if (!mirrored.Create(w, h)) return;
+        if (!mirrored.CreateUncleared(w, h, 24)) return;
         for (int y = 0; y < h; ++y) {
             const uint8_t* s = colors->GetRow(y);
             const uint8_t* f = first.GetRow(y);

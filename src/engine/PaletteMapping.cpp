@@ -86,7 +86,7 @@ bool MapDibToPalette(bool create, CDibSection8Bit& destination, const CDibSectio
                      const PaletteSearchInput& palette) {
     if (!source.IsCreated()) return false;
     if (create) {
-        if (!destination.CreateEx(source.GetWidth(), source.GetHeight(), 8, 256)) return false;
+        if (!destination.CreateUncleared(source.GetWidth(), source.GetHeight(), 8, 256)) return false;
         RGBQUAD colors[256];
         const int count = std::clamp(palette.colorValues ? palette.paletteColorCount : 0, 0, 256);
         for (int j = 0; j < count; ++j) colors[j] = ColorOf(palette, j);
@@ -101,7 +101,10 @@ bool MapDibToPalette(bool create, CDibSection8Bit& destination, const CDibSectio
     case 0: destination.CopyNearest(source); break;
     case 1: {
         CDibSection8Bit restricted;
-        if (!restricted.CreateEx(source.GetWidth(), source.GetHeight(), 8, 256)) return false;
+        if (!restricted.CreateUncleared(source.GetWidth(), source.GetHeight(), 8, 256)) {
+            if (create) destination.Destroy();
+            return false;
+        }
         restricted.SetColorTable(0, 256, table.colors);
         restricted.CopyNearest(source);
         const uint8_t* from = restricted.GetPixels();

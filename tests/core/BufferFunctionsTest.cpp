@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
+#include "MaskOutlineReference.h"
 #include "RecordingHost.h"
 #include "core/BufferFunctions.h"
 
@@ -211,6 +213,34 @@ TEST(MaskShapes, OuterOutlineIsTheRingOutside) {
                             0, 1, 0, 1,  //
                             0, 0, 1, 0};
     EXPECT_EQ(mask, expected);
+}
+
+// Random masks of every shape from a single byte to wide and tall strips,
+// sparse to dense, with bytes other than 0 and 1 (which the outer ring treats
+// as neither inside nor empty).
+TEST(MaskShapes, OutlinesMatchTheReferenceOnRandomMasks) {
+    std::mt19937 random(72);
+    const int sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 3}, {2, 9}, {9, 2}, {17, 13}, {40, 3}, {64, 64}};
+    for (const auto& size : sizes) {
+        for (int density : {10, 50, 90, 100}) {
+            for (int round = 0; round < 6; ++round) {
+                const int w = size[0], h = size[1];
+                Bytes mask(static_cast<size_t>(w * h));
+                for (uint8_t& m : mask) {
+                    const int r = static_cast<int>(random() % 100);
+                    m = r >= density ? 0 : round % 3 == 2 && r % 7 == 0 ? static_cast<uint8_t>(2 + r % 3) : 1;
+                }
+                const RECT rect{-3 + round, 5, -3 + round + w, 5 + h};
+                for (int outer = 0; outer < 2; ++outer) {
+                    Bytes got = mask, expected = mask;
+                    (outer ? GetMaskOuterOutline : KeepMaskOutline)(got.data(), rect);
+                    (outer ? ReferenceGetMaskOuterOutline : ReferenceKeepMaskOutline)(expected.data(), rect);
+                    ASSERT_EQ(got, expected) << (outer ? "outer " : "inner ") << w << "x" << h << " density " << density
+                                             << " round " << round;
+                }
+            }
+        }
+    }
 }
 
 TEST(Blur, SinglePixelGivesAPatchOfOneNinth) {

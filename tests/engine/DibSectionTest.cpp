@@ -61,6 +61,8 @@ public:
 
 }  // namespace
 
+volatile uint8_t dirtySink;
+
 TEST(DibSectionCreate, PadsRowsByDepthAndDescribesThemInTheHeader) {
     struct Case {
         int bits, colors, rowWidth, imageSize;
@@ -74,28 +76,41 @@ TEST(DibSectionCreate, PadsRowsByDepthAndDescribesThemInTheHeader) {
                          {16, 256, 6, 36, 16, 3, 0, 52},
                          {15, 256, 6, 36, 16, 0, 0, 40},
                          {32, 256, 5, 60, 32, 0, 0, 40}}) {
-        SCOPED_TRACE(c.bits);
-        CDibSection dib;
-        ASSERT_TRUE(dib.CreateEx(5, 3, c.bits, c.colors));
-        EXPECT_EQ(dib.GetRowWidth(), c.rowWidth);
-        EXPECT_EQ(dib.GetImageSize(), c.imageSize);
-        EXPECT_EQ(dib.GetStride() % 4, 0);
-        EXPECT_EQ(dib.GetBits(), c.bits);
-        ASSERT_EQ(dib.GetHeaderSize(), c.header);
-        const BITMAPINFOHEADER h = ReadInfoHeader(dib.GetHeader());
-        EXPECT_EQ(h.biSize, 40u);
-        EXPECT_EQ(h.biWidth, c.rowWidth);
-        EXPECT_EQ(h.biHeight, 3);
-        EXPECT_EQ(h.biPlanes, 1);
-        EXPECT_EQ(h.biBitCount, c.bitCount);
-        EXPECT_EQ(h.biCompression, c.compression);
-        EXPECT_EQ(h.biClrUsed, c.clrUsed);
-        if (c.bits == 16) {
-            EXPECT_EQ(U32(dib.GetHeader() + 40), 0xF800u);
-            EXPECT_EQ(U32(dib.GetHeader() + 44), 0x07E0u);
-            EXPECT_EQ(U32(dib.GetHeader() + 48), 0x001Fu);
+        for (bool clear : {true, false}) {
+            SCOPED_TRACE(c.bits);
+            SCOPED_TRACE(clear);
+            if (!clear) {
+                // Leave dirty memory of the pixels' size for the allocator to hand back.
+                auto* dirty = new uint8_t[size_t(c.imageSize)];
+                std::memset(dirty, 0xA5, size_t(c.imageSize));
+                dirtySink = dirty[c.imageSize - 1];
+                delete[] dirty;
+            }
+            CDibSection dib;
+            ASSERT_TRUE(clear ? dib.CreateEx(5, 3, c.bits, c.colors) : dib.CreateUncleared(5, 3, c.bits, c.colors));
+            EXPECT_EQ(dib.GetRowWidth(), c.rowWidth);
+            EXPECT_EQ(dib.GetImageSize(), c.imageSize);
+            EXPECT_EQ(dib.GetStride() % 4, 0);
+            EXPECT_EQ(dib.GetBits(), c.bits);
+            ASSERT_EQ(dib.GetHeaderSize(), c.header);
+            const BITMAPINFOHEADER h = ReadInfoHeader(dib.GetHeader());
+            EXPECT_EQ(h.biSize, 40u);
+            EXPECT_EQ(h.biWidth, c.rowWidth);
+            EXPECT_EQ(h.biHeight, 3);
+            EXPECT_EQ(h.biPlanes, 1);
+            EXPECT_EQ(h.biBitCount, c.bitCount);
+            EXPECT_EQ(h.biCompression, c.compression);
+            EXPECT_EQ(h.biClrUsed, c.clrUsed);
+            if (c.bits == 16) {
+                EXPECT_EQ(U32(dib.GetHeader() + 40), 0xF800u);
+                EXPECT_EQ(U32(dib.GetHeader() + 44), 0x07E0u);
+                EXPECT_EQ(U32(dib.GetHeader() + 48), 0x001Fu);
+            }
+            // Uncleared, only the row padding is known to be 0.
+            const int from = clear ? 0 : 5 * dib.GetBytesPerPixel();
+            for (int y = 0; y < 3; ++y)
+                for (int i = from; i < dib.GetStride(); ++i) ASSERT_EQ(dib.GetRow(y)[i], 0) << y << " " << i;
         }
-        for (int i = 0; i < dib.GetImageSize(); ++i) ASSERT_EQ(dib.GetPixels()[i], 0);
     }
 }
 

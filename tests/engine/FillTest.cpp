@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineTestView.h"
+#include "MaskOutlineReference.h"
 #include "core/CShape.h"
 #include "engine/CDibSection24Bit.h"
 #include "engine/EngineSettings.h"
@@ -292,6 +293,65 @@ TEST_F(Fill, ScanMatchesAPlainRegionSearch) {
             }
             ASSERT_EQ(mask, expected) << depth << " round " << round;
             ASSERT_EQ(bounds, box) << depth << " round " << round;
+        }
+    }
+}
+
+// The edge styles against the region scan, the outline helpers as first
+// written and the pixel transfer: random images of few colours in both
+// engines, random selections and every clipping that needs no grid.
+TEST_F(Fill, EdgeStylesMatchTheReferenceOutlines) {
+    std::mt19937 random(72);
+    for (int depth : {8, 24}) {
+        for (int round = 0; round < 120; ++round) {
+            const int w = 3 + int(random() % 30), h = 3 + int(random() % 25);
+            const int colours = 2 + int(random() % 2);
+            Bytes pixels(size_t(w * h * (depth / 8)));
+            for (size_t i = 0; i < pixels.size(); i += size_t(depth / 8))
+                std::memset(&pixels[i], int(random() % size_t(colours)), size_t(depth / 8));
+            Bytes selection;
+            const CRect selRect(int(random() % 3), int(random() % 3), w - int(random() % 3), h - int(random() % 3));
+            if (round % 3 == 0) {
+                selection.resize(size_t(selRect.Width() * selRect.Height()));
+                for (uint8_t& m : selection) m = random() % 6 != 0;
+            }
+            const uint8_t style = uint8_t(1 + round % 2), clipping = uint8_t(random() % 3);
+            const CPoint point(int(random() % size_t(w)), int(random() % size_t(h)));
+
+            Bytes results[2];
+            CRect changes[2];
+            for (int reference = 0; reference < 2; ++reference) {
+                EngineTestView view(w, h, depth);
+                view.values.editUnit = CSize(5, 4);
+                view.values.editUnit2 = CSize(11, 7);
+                std::memcpy(view.Layer(0).GetPixels(), pixels.data(), pixels.size());
+                if (!selection.empty()) view.Layer(0).GetSelection().Create(selRect, selection.data(), depth / 8);
+                CImageEditor& engine = view.Start();
+                DrawColor(view, 7);
+                GetEngineSettings().fillStyle = style;
+                GetEngineSettings().fillClipping = clipping;
+                CRect& changed = changes[reference];
+                if (!reference) {
+                    engine.FloodFill(point, 0, changed, false);
+                } else if (const CRect clip = engine.GetFillClipRect(point); clip.PtInRect(point)) {
+                    Bytes mask(size_t(clip.Width() * clip.Height()), 0);
+                    CRect region;
+                    engine.ScanFillRegion(point, mask.data(), clip, view.Layer(0).GetPixels(), region, true);
+                    if (style == 1) {
+                        ReferenceKeepMaskOutline(mask.data(), clip);
+                    } else {
+                        ReferenceGetMaskOuterOutline(mask.data(), clip);
+                        region.InflateRect(1, 1);
+                        region.IntersectRect(region, clip);
+                    }
+                    engine.PutBuffer(mask.data(), clip, 0, &region, 0);
+                    changed = region;
+                }
+                const CLayer& layer = view.Layer(0);
+                results[reference].assign(layer.GetPixels(), layer.GetPixels() + pixels.size());
+            }
+            ASSERT_EQ(results[0], results[1]) << depth << " round " << round;
+            ASSERT_EQ(changes[0], changes[1]) << depth << " round " << round;
         }
     }
 }

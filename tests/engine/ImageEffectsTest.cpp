@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "EngineTestView.h"
+#include "engine/BufferTransforms.h"
 #include "engine/EngineSettings.h"
 
 namespace {
@@ -244,4 +246,78 @@ TEST_P(Effects, AntialiasFadesAlongColumnsToo) {
     Bytes column;
     for (int y = 0; y < h; ++y) column.push_back(out[size_t(y * 3 + 1)]);
     EXPECT_EQ(column, (Bytes{255, 170, 85, 0, 0, 0, 0, 0}));
+}
+
+// The effects that pass through the true-colour work image, on seeded random
+// pieces whose rows need padding, in both engines with a coarse colour
+// precision or dithering over a short palette, each result's FNV-1a hash
+// against the value the code gave before its work images were made without
+// clearing: they must never see a byte they did not write.
+TEST(WorkImageEffects, KeepTheirPixels) {
+    auto hash = [](const Bytes& bytes) {
+        uint64_t h = 14695981039346656037ull;
+        for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+        return h;
+    };
+    const CSize size(37, 23);
+    const size_t cells = size_t(size.cx * size.cy);
+    std::vector<uint64_t> got, inputs;
+    for (int depth : {8, 24}) {
+        GetEngineSettings() = EngineSettings();
+        GetEngineSettings().enableDithering = true;
+        EngineTestView view(64, 64, depth, 16);
+        view.data.GetColorPrecision().SetMode(CColorPrecision::k444);
+        CImageEditor& engine = view.Start();
+        const int bpp = depth / 8;
+        std::mt19937 random(72);
+        Bytes image(cells * size_t(bpp));
+        for (size_t i = 0; i < image.size(); i += size_t(bpp)) {
+            // True colour: greys the line and edge colours meet, and noise.
+            const uint8_t v = uint8_t(random() % 16);
+            const bool noise = depth == 24 && random() % 2;
+            for (int c = 0; c < bpp; ++c) image[i + size_t(c)] = noise ? uint8_t(random()) : v;
+        }
+        inputs.push_back(hash(image));
+        Bytes ragged(cells);
+        for (uint8_t& m : ragged) m = random() % 4 != 0;
+        int32_t kernel[49];
+        for (int32_t& k : kernel) k = int32_t(random() % 9) - 2;
+
+        for (const Bytes* mask : {static_cast<const Bytes*>(nullptr), static_cast<const Bytes*>(&ragged)}) {
+            Bytes out = image;
+            ASSERT_TRUE(CImageEditor::ApplyConvolutionFilter(engine, out.data(), size, mask ? mask->data() : nullptr,
+                                                             kernel, CSize(7, 5), 9, 3, nullptr, CPoint(3, 1),
+                                                             nullptr));
+            got.push_back(hash(out));
+        }
+        Bytes out = image;
+        engine.Mosaic(out.data(), size, ragged.data(), 3, 4, nullptr, CPoint(1, 2), nullptr);
+        got.push_back(hash(out));
+        out = image;
+        engine.RectButton(out.data(), size, 4, 40, -60, 25, -10, CPoint(), nullptr);
+        got.push_back(hash(out));
+        out = image;
+        engine.DotEdge(out.data(), size, ragged.data(), Grey(3), Grey(12), 2, 0, 50, nullptr, CPoint(), nullptr);
+        got.push_back(hash(out));
+        out = image;
+        engine.Antialias(out.data(), size, ragged.data(), Grey(5), 70, nullptr, CPoint(), nullptr);
+        got.push_back(hash(out));
+        Bytes buffer, mask;
+        ASSERT_TRUE(ScaleImageBuffer(engine, image.data(), size, ragged.data(), buffer, CSize(29, 31), mask, nullptr,
+                                     CPoint(), nullptr));
+        got.push_back(hash(buffer) ^ hash(mask) << 1);
+        ASSERT_TRUE(RotateImageBuffer(engine, 0.6, image.data(), size, ragged.data(), buffer, CSize(41, 40), mask,
+                                      nullptr, CPoint(), nullptr));
+        got.push_back(hash(buffer) ^ hash(mask) << 1);
+    }
+    const std::vector<uint64_t> expected = {
+        // Indexed: convolution whole and masked, mosaic, bevel, dot edge,
+        // anti-aliasing, scaling, rotation.
+        0x449ea4818f0ae247ull, 0x345b9b78a0f5ffa5ull, 0x7fcfbba6779b989aull, 0xc28e9c82d6ee119bull,
+        0x416ef71d65519a7full, 0x1aad5f1a340d6c69ull, 0x4cb37fecbbd42642ull, 0x61010184dab9e322ull,
+        // True colour, the same.
+        0x1a310705545c28daull, 0x7a02ba883aa38d3cull, 0xacd3726654b47f28ull, 0xc275f19a30fb6f32ull,
+        0x56e528df18300a1cull, 0xa5f7301e24c76e8full, 0x64f5c980bfcf4f98ull, 0x6d5a98888ae45a94ull};
+    EXPECT_EQ(got, expected);
+    for (uint64_t h : inputs) EXPECT_EQ(std::count(got.begin(), got.end(), h), 0) << "an effect changed nothing";
 }
