@@ -7,20 +7,8 @@
 #include "app/CToolBarManager.h"
 #include "app/ToneImage.h"
 #include "controls/CCommandImageList.h"
-#include "core/ResourceFunctions.h"
+#include "core/CommandState.h"
 #include "view/CImageTone.h"
-
-namespace {
-
-// The halves of a command's string: the status-bar prompt and the tip.
-std::pair<QString, QString> PromptAndTip(int id) {
-    const QString text = QString::fromStdString(LoadResourceString(id));
-    const qsizetype lineBreak = text.indexOf('\n');
-    if (lineBreak < 0) return {text, QString()};
-    return {text.left(lineBreak), text.mid(lineBreak + 1)};
-}
-
-}  // namespace
 
 CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CToolBarBugfix(parent), m_tone(tone) {
     setObjectName(QStringLiteral("ToneToolBar"));
@@ -47,9 +35,8 @@ void CToneToolBar::Create() {
 void CToneToolBar::AddButton(int command, const QIcon& icon) {
     QAction* action = addAction(icon, QString());
     action->setData(command);
-    const auto [prompt, tip] = PromptAndTip(command);
-    action->setStatusTip(prompt);
-    action->setToolTip(m_tips ? QString::fromStdString(m_tips(command)) : tip);
+    action->setStatusTip(QString::fromStdString(GetCommandPrompt(command)));
+    action->setToolTip(QString::fromStdString(m_tips ? m_tips(command) : GetCommandToolTip(command).value_or("")));
     connect(action, &QAction::triggered, this, [this, command] {
         if (m_sink) m_sink(command);
     });

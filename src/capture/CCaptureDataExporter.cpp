@@ -133,10 +133,8 @@ bool CreateExportImage(CRuvo2Data& image, CSize size, int bitDepth, const CRuvo2
 }
 
 bool SameBackground(const CRuvo2Data& a, const CRuvo2Data& b, bool indexed) {
-    if (indexed) return a.GetBackColor().m_index == b.GetBackColor().m_index;
-    const RGBTRIPLE& x = a.GetBackColor().m_color;
-    const RGBTRIPLE& y = b.GetBackColor().m_color;
-    return x.rgbtBlue == y.rgbtBlue && x.rgbtGreen == y.rgbtGreen && x.rgbtRed == y.rgbtRed;
+    const int depth = indexed ? 8 : 24;
+    return a.GetBackColor().GetColor(depth) == b.GetBackColor().GetColor(depth);
 }
 
 }  // namespace

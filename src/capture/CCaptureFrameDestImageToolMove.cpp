@@ -32,10 +32,7 @@ bool IsShapeCorrectionKeyHeld() { return MouseKeys().IsActive(kMouseKeyCorrectSh
 
 CPoint SnapDestMove(CPoint start, CPoint raw, CSize unit) {
     if (unit.cx == 1 && unit.cy == 1) return raw;
-    CPoint a = start, n = raw;
-    SnapToEditUnit(a, unit);
-    SnapToEditUnit(n, unit);
-    return start + n - a;
+    return SnapMoveOffset(start, start, raw, unit);
 }
 
 CSize DestEditUnit(bool editUnit1, bool editUnit2) {

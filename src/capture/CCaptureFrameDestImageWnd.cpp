@@ -13,8 +13,6 @@
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
-#include "view/ImageToolSettings.h"
-#include "view/MouseKeys.h"
 
 namespace {
 

@@ -3,13 +3,11 @@
 #include <filesystem>
 
 #include "capture/CCaptureData.h"
-#include "capture/CCaptureDataExportOption.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCaptureFrameDocuments.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ICaptureFileDialogs.h"
-#include "core/CExporter.h"
 #include "core/CFileOperator.h"
 #include "core/CXMLParser_.h"
 #include "core/PathFunctions.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "capture/CaptureLimits.h"
 #include "capturegroup/CCaptureGroupCommandFrames.h"
 #include "capturegroup/CCaptureGroupCommandParts.h"
 #include "capturegroup/CCaptureGroupFrame.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr uint8_t kFramePropertyAll = 0;
 constexpr uint8_t kPartPropertyPage = 10;
 constexpr int kMaxFrameGroup = 65535;
-constexpr int kFramePositionLimit = 8000;
 
 bool HasOperation(const CBatchChangeInfo& value) { return value.m_operation != CBatchChangeInfo::none; }
 
@@ -34,7 +34,8 @@ int32_t ApplyClamped(const CBatchChangeInfo& value, double old, int low, int hig
 
 void ApplyToCoordinate(const CBatchChangeInfo& value, CFrameInt& coordinate) {
     if (!HasOperation(value)) return;
-    coordinate.SetValue(ApplyClamped(value, coordinate.GetValue(), -kFramePositionLimit, kFramePositionLimit));
+    coordinate.SetValue(
+        ApplyClamped(value, coordinate.GetValue(), -kCaptureFramePositionLimit, kCaptureFramePositionLimit));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/CIniFile.h"
+#include "core/ReplaceText.h"
 #include "files/CExportFileNamer.h"
 
 namespace {
@@ -26,9 +27,7 @@ void SaveCaptureGroupXmlNames(const CaptureGroupXmlNames& names) {
 
 std::string MakeXmlDefaultName(int kind, const std::string& title) {
     const CaptureGroupXmlNames names = LoadCaptureGroupXmlNames();
-    std::string name = kind == 0 ? names.group : names.sequence;
+    const std::string& pattern = kind == 0 ? names.group : names.sequence;
     const std::string stem = std::filesystem::path(title).stem().string();
-    for (size_t at = name.find("%1"); at != std::string::npos; at = name.find("%1", at + stem.size()))
-        name.replace(at, 2, stem);
-    return CExportFileNamer::ReplaceUnsafeCharacters(name);
+    return CExportFileNamer::ReplaceUnsafeCharacters(ReplaceAllText(pattern, "%1", stem));
 }

@@ -19,8 +19,6 @@ int DragModeOf(int id) {
 bool TakesDragModes(int toolKind) { return toolKind == 2 || toolKind == 4 || toolKind == 5 || toolKind == 6; }
 }  // namespace
 
-bool IsPaletteDragModeCommand(int id) { return DragModeOf(id) > 0 || id == kKeepLookCommand; }
-
 bool RunPaletteDragModeCommand(int id) {
     if (const int mode = DragModeOf(id)) {
         CPaletteTool::ChooseDragMode(mode);

@@ -4,7 +4,6 @@
 // while the grid's tool takes drag modes.
 class CCmdUI;
 
-bool IsPaletteDragModeCommand(int id);
 // Whether id was one of them.
 bool RunPaletteDragModeCommand(int id);
 // toolKind: the grid tool's kind; attached, indexed: the panel's view state.

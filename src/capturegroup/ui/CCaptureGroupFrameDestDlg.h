@@ -87,9 +87,6 @@ protected:
 
 private:
     void InstallHooks();
-    bool OnColorCommand(int id);
-    bool PickColor(uint32_t& color);
-    void ConfigureFixedCanvas();
     void Step(int step);
     bool CanStep(int step) const;
     void SetReady();
