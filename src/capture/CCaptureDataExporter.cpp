@@ -80,12 +80,7 @@ CaptureExportAnimation GatherPattern(const CCaptureData& data, CCapturePattern& 
             const CCapturePart& part = *frame.GetPart(i);
             CaptureExportPart& p = out.parts.emplace_back();
             p.pixels = part.GetSourcePixels(&p.rowLength);
-            p.rect = system.GetRect(part.m_dest, part.m_srcRect.Size());
-            p.rect.OffsetRect(at);
-            p.flip = part.m_invert;
-            p.rotate = part.m_rotate;
-            p.transparent = part.m_transparent != 0;
-            p.blended = part.m_alpha != 100 || part.m_bondMode != 0;
+            PlaceExportPart(p, part, system, at);
             p.view = part.m_view;
             p.source = part.m_view ? &part.m_view->GetDocument().GetData() : nullptr;
             p.palette = part.GetSourcePalette(false);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CFrameCoordinateSystem.h"
 #include "platform/Geometry.h"
 
-class CFrameCoordinateSystem;
 class CRuvo2Data;
 class CRuvo2Palette;
 class CRuvo2View;
@@ -25,6 +25,18 @@ struct CaptureExportPart {
     const CRuvo2Data* source = nullptr;  // the view's document
     const CRuvo2Palette* palette = nullptr;
 };
+
+// A part of either document placed in its frame at `at`: its rectangle, its
+// turn and how it is drawn.
+template <typename Part>
+void PlaceExportPart(CaptureExportPart& out, const Part& part, const CFrameCoordinateSystem& system, CPoint at) {
+    out.rect = system.GetRect(part.m_dest, part.m_srcRect.Size());
+    out.rect.OffsetRect(at);
+    out.flip = part.m_invert;
+    out.rotate = part.m_rotate;
+    out.transparent = part.m_transparent != 0;
+    out.blended = part.m_alpha != 100 || part.m_bondMode != 0;
+}
 
 // One used frame.
 struct CaptureExportFrame {

@@ -67,12 +67,7 @@ void GatherFrame(const CCaptureGroupFrame& frame, const CCaptureGroupGroupData& 
         if (!part.m_use) continue;
         CaptureExportPart& p = out.parts.emplace_back();
         p.pixels = part.GetSourcePixels(groups, &p.rowLength);
-        p.rect = system.GetRect(part.m_dest, part.m_srcRect.Size());
-        p.rect.OffsetRect(at);
-        p.flip = part.m_invert;
-        p.rotate = part.m_rotate;
-        p.transparent = part.m_transparent != 0;
-        p.blended = part.m_alpha != 100 || part.m_bondMode != 0;
+        PlaceExportPart(p, part, system, at);
         p.view = view;
         p.source = &view->GetDocument().GetData();
         p.palette = part.GetSourcePalette(groups, false);

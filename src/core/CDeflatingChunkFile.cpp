@@ -8,9 +8,10 @@ namespace {
 
 const char kPassesDiffer[] = "the chunk stream changed between its two passes";
 
+// Nothing is written beyond the end: the bytes between would be unknown.
 uint64_t SeekTarget(int64_t offset, CFile::SeekPosition from, uint64_t pos, uint64_t length) {
     const int64_t base = from == CFile::begin ? 0 : from == CFile::current ? int64_t(pos) : int64_t(length);
-    if (base + offset < 0) throw CFileException(CFileException::badSeek, 0);
+    if (base + offset < 0 || uint64_t(base + offset) > length) throw CFileException(CFileException::badSeek, 0);
     return uint64_t(base + offset);
 }
 
@@ -29,8 +30,6 @@ void CChunkLayoutFile::Write(const void* buffer, uint32_t count) {
 
 uint64_t CChunkLayoutFile::Seek(int64_t offset, SeekPosition from) {
     m_pos = SeekTarget(offset, from, m_pos, m_length);
-    // Nothing is written beyond the end: the bytes between would be unknown.
-    if (m_pos > m_length) throw CFileException(CFileException::badSeek, 0);
     return m_pos;
 }
 
@@ -60,7 +59,6 @@ void CDeflatingChunkFile::SetLength(uint64_t) { throw CFileException(CFileExcept
 
 uint64_t CDeflatingChunkFile::Seek(int64_t offset, SeekPosition from) {
     m_pos = SeekTarget(offset, from, m_pos, m_length);
-    if (m_pos > m_length) throw CFileException(CFileException::badSeek, 0);
     return m_pos;
 }
 

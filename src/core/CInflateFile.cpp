@@ -7,7 +7,7 @@ namespace {
 constexpr size_t kInputStep = 102400;
 }  // namespace
 
-CInflateFile::CInflateFile(CFile& input, uint64_t length) : m_input(input), m_in(kInputStep), m_length(length) {
+CInflateFile::CInflateFile(CFile& input, uint64_t length) : CStreamFile(length), m_input(input), m_in(kInputStep) {
     m_initialized = inflateInit(&m_stream) == Z_OK;
     m_window.reserve(2 * kWindow);
 }

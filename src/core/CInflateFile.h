@@ -9,9 +9,9 @@
 #include <vector>
 #include <zlib.h>
 
-#include "platform/CFile.h"
+#include "core/CStreamFile.h"
 
-class CInflateFile : public CFile {
+class CInflateFile : public CStreamFile {
 public:
     static constexpr size_t kWindow = 64 * 1024;
 
@@ -19,19 +19,12 @@ public:
     CInflateFile(CFile& input, uint64_t length);
     ~CInflateFile() override;
 
-    bool Open(const std::string&, unsigned, CFileException* = nullptr) override { return false; }
     // Short only when the stream ends, breaks off or fails before the
     // declared length.
     uint32_t Read(void* buffer, uint32_t count) override;
     void Write(const void* buffer, uint32_t count) override;
     uint64_t Seek(int64_t offset, SeekPosition from) override;
-    uint64_t GetPosition() const override { return m_pos; }
-    uint64_t GetLength() const override { return m_length; }
     void SetLength(uint64_t length) override;
-    void Flush() override {}
-    void Close() override {}
-    void Abort() override {}
-    bool IsOpen() const override { return true; }
 
     // True when the compressed data was damaged or cut off (as opposed to a
     // stream that ended early on its own).
@@ -50,9 +43,7 @@ private:
     std::vector<uint8_t> m_in;
     std::vector<uint8_t> m_window;  // the last bytes inflated
     uint64_t m_windowStart = 0;     // position of m_window[0]
-    uint64_t m_length;
-    uint64_t m_produced = 0;  // bytes inflated so far
-    uint64_t m_pos = 0;
+    uint64_t m_produced = 0;        // bytes inflated so far
     bool m_initialized = false;
     bool m_ended = false;
     bool m_failed = false;

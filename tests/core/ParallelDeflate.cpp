@@ -195,6 +195,29 @@ TEST(DeflatingChunkFile, ASecondPassThatDiffersFails) {
     }
 }
 
+TEST(DeflatingChunkFile, SeeksOutsideTheStreamAreRefusedWhereTheyStand) {
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    const uint8_t size[2] = {9, 9};
+    CChunkLayoutFile layout;
+    layout.Write(bytes, 4);
+    EXPECT_THROW(layout.Seek(1, CFile::end), CFileException);
+    EXPECT_THROW(layout.Seek(-5, CFile::current), CFileException);
+    EXPECT_EQ(layout.GetPosition(), 4u);
+    EXPECT_EQ(layout.Seek(-2, CFile::end), 2u);
+    layout.Write(size, 2);
+
+    CMemFile out;
+    CDeflatingChunkFile body(out, layout);
+    body.Write(bytes, 4);
+    EXPECT_THROW(body.Seek(5, CFile::begin), CFileException);
+    EXPECT_EQ(body.GetPosition(), 4u);
+    EXPECT_EQ(body.Seek(2, CFile::begin), 2u);
+    body.Write(size, 2);
+    ASSERT_TRUE(body.Finish());
+    TempDir dir;
+    EXPECT_EQ(PythonInflate(dir, out.Data()), (std::vector<uint8_t>{1, 2, 9, 9}));
+}
+
 class ParallelNativeSave : public ::testing::Test {
 protected:
     // Two pages of two true-colour layers: some 12 MiB of body.

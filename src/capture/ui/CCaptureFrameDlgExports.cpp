@@ -5,7 +5,6 @@
 #include "capture/CCaptureDataExportOption.h"
 #include "capture/CCaptureDataExporter.h"
 #include "capture/CCapturePattern.h"
-#include "capture/ui/CCaptureDataExportDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CaptureExportSupport.h"
 #include "platform/CCmdUI.h"
@@ -17,23 +16,14 @@ enum : int { kNumbered = 33724, kSheet = 33725, kGif = 33726 };
 
 bool ChooseExport(CCaptureData& data, int id, QWidget* parent) {
     CCapturePattern* pattern = data.GetCurrentPattern();
-    if (!pattern || pattern->GetUsedFrameCount() == 0) {
-        AfxMessageBox("保存するフレームが存在しません。");
-        return false;
-    }
-    const int kind = CCaptureDataExportOption::kNumbered + (id - kNumbered);
-    const int templateId = id == kNumbered ? CCaptureDataExportDlg::kTemplateNumbered
-                           : id == kSheet  ? CCaptureDataExportDlg::kTemplateSheet
-                                           : CCaptureDataExportDlg::kTemplateGif;
-    CCaptureDataExportDlg dialog(data, kind, templateId, parent);
-    dialog.SetFormats(id == kGif ? &GetCaptureGifFormats() : &GetCaptureImageFormats());
-    if (id == kSheet) {
+    const int usedFrames = pattern ? pattern->GetUsedFrameCount() : 0;
+    CRect bounds;
+    if (usedFrames != 0 && id == kSheet) {
         pattern->UpdateBounds(data.GetCoordinateSystem());
-        const CRect& bounds = pattern->GetBounds();
-        dialog.SetCellSize(bounds.Width(), bounds.Height());
-        dialog.SetFrameCount(pattern->GetUsedFrameCount());
+        bounds = pattern->GetBounds();
     }
-    return dialog.DoModal() == IDOK;
+    return ChooseCaptureImageExport(data, CCaptureDataExportOption::kNumbered + (id - kNumbered), usedFrames, bounds,
+                                    parent);
 }
 
 // The numbered export shows its own failures; the sheet and the GIF report either way.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "capture/CCaptureBaseData.h"
+#include "capture/CCaptureDataExportOption.h"
 #include "capture/ui/CCaptureDataExportDlg.h"
 #include "core/CExporter.h"
 #include "core/CSerializerList.h"
@@ -43,6 +44,24 @@ const CSerializerList& GetCaptureXmlFormats() {
     static CSerializerList xml;
     if (xml.GetCount() == 0) xml.Add(std::make_unique<CXmlTypeSerializer>());
     return xml;
+}
+
+bool ChooseCaptureImageExport(CCaptureBaseData& document, int kind, int usedFrames, const CRect& bounds,
+                              QWidget* parent) {
+    if (usedFrames == 0) {
+        AfxMessageBox("保存するフレームが存在しません。");
+        return false;
+    }
+    const int templateId = kind == CCaptureDataExportOption::kNumbered ? CCaptureDataExportDlg::kTemplateNumbered
+                           : kind == CCaptureDataExportOption::kSheet  ? CCaptureDataExportDlg::kTemplateSheet
+                                                                       : CCaptureDataExportDlg::kTemplateGif;
+    CCaptureDataExportDlg dialog(document, kind, templateId, parent);
+    dialog.SetFormats(kind == CCaptureDataExportOption::kGif ? &GetCaptureGifFormats() : &GetCaptureImageFormats());
+    if (kind == CCaptureDataExportOption::kSheet) {
+        dialog.SetCellSize(bounds.Width(), bounds.Height());
+        dialog.SetFrameCount(usedFrames);
+    }
+    return dialog.DoModal() == IDOK;
 }
 
 bool ExportCaptureDocumentXml(CCaptureBaseData& document, QWidget* parent, const std::string& initialName) {

@@ -4,6 +4,7 @@
 #include <string>
 
 class CCaptureBaseData;
+class CRect;
 class CSerializerList;
 class QWidget;
 
@@ -14,6 +15,12 @@ const CSerializerList& GetCaptureImageFormats();
 // The GIF format alone, and "XML - Extensible Markup Language" alone.
 const CSerializerList& GetCaptureGifFormats();
 const CSerializerList& GetCaptureXmlFormats();
+
+// The export dialog of the numbered images (kind 100), the sheet (101) or the
+// animated GIF (102) over usedFrames frames; none in use says so and asks
+// nothing. The sheet lays out cells of the bounds' size. True on OK.
+bool ChooseCaptureImageExport(CCaptureBaseData& document, int kind, int usedFrames, const CRect& bounds,
+                              QWidget* parent);
 
 // The export dialog of kind 103; on OK the document's XML form is written to
 // the chosen file and the export reported. initialName is offered when the

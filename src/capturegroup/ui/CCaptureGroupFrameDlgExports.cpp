@@ -1,7 +1,6 @@
 #include "capturegroup/ui/CCaptureGroupFrameDlgExports.h"
 
 #include "capture/CCaptureDataExportOption.h"
-#include "capture/ui/CCaptureDataExportDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CaptureExportSupport.h"
 #include "capturegroup/CCaptureGroupMode.h"
@@ -20,23 +19,14 @@ enum : int { kRepeat = 33999, kNumbered = 34000, kSheet = 34001, kGif = 34002, k
 bool IsOwnCommand(int id) { return id == kRepeat || (id >= kNumbered && id <= kXml) || id == kXmlNames; }
 
 bool ChooseExport(CCaptureGroupSequenceData& sequence, int id, QWidget* parent) {
-    if (sequence.GetUsedFrameCount() == 0) {
-        AfxMessageBox("保存するフレームが存在しません。");
-        return false;
-    }
-    const int kind = CCaptureDataExportOption::kNumbered + (id - kNumbered);
-    const int templateId = id == kNumbered ? CCaptureDataExportDlg::kTemplateNumbered
-                           : id == kSheet  ? CCaptureDataExportDlg::kTemplateSheet
-                                           : CCaptureDataExportDlg::kTemplateGif;
-    CCaptureDataExportDlg dialog(sequence, kind, templateId, parent);
-    dialog.SetFormats(id == kGif ? &GetCaptureGifFormats() : &GetCaptureImageFormats());
-    if (id == kSheet) {
+    const int usedFrames = sequence.GetUsedFrameCount();
+    CRect bounds;
+    if (usedFrames != 0 && id == kSheet) {
         sequence.MarkBoundsDirty();
-        const CRect bounds = sequence.GetBounds();
-        dialog.SetCellSize(bounds.Width(), bounds.Height());
-        dialog.SetFrameCount(sequence.GetUsedFrameCount());
+        bounds = sequence.GetBounds();
     }
-    return dialog.DoModal() == IDOK;
+    return ChooseCaptureImageExport(sequence, CCaptureDataExportOption::kNumbered + (id - kNumbered), usedFrames,
+                                    bounds, parent);
 }
 
 void RunSequenceExport(CCaptureGroupSequenceData& sequence, int id) {

@@ -15,6 +15,7 @@
 #include "files/ExportSettings.h"
 #include "files/SerializerFunctions.h"
 #include "files/ui/CExportPageDrawInfoDlg.h"
+#include "files/ui/ExportDialogFields.h"
 #include "platform/Host.h"
 
 namespace {
@@ -45,25 +46,6 @@ const ExportTemplate& TemplateOf(int kind) {
 }
 
 bool IsGifKind(int kind) { return kind == 203 || kind == 302; }
-
-CEditInt* AddIntField(QGridLayout* layout, int row, const QString& label, int id, const QString& note = {}) {
-    auto* edit = new CEditInt;
-    SetDlgItemId(edit, id);
-    auto* upDown = new CUpDown;
-    auto* box = new QHBoxLayout;
-    box->addWidget(edit);
-    box->addWidget(upDown);
-    if (!note.isEmpty()) box->addWidget(new QLabel(note));
-    box->addStretch();
-    auto* caption = new QLabel(label);
-    caption->setBuddy(edit);
-    layout->addWidget(caption, row, 0);
-    layout->addLayout(box, row, 1);
-    edit->setProperty("upDown", QVariant::fromValue(static_cast<QObject*>(upDown)));
-    return edit;
-}
-
-CUpDown* UpDownOf(CEditInt* edit) { return qobject_cast<CUpDown*>(edit->property("upDown").value<QObject*>()); }
 
 }  // namespace
 
@@ -170,9 +152,8 @@ void CImageExportDlg::OnInitDialog() {
 
 void CImageExportDlg::UpdateOutputSize() {
     if (!m_columns || !m_outputSize) return;
-    m_columns->UpdateFromText();
     m_outputSize->setText(
-        QString::fromStdString(ExportOutputSizeText(m_frames, m_columns->m_value, m_cellWidth, m_cellHeight)));
+        QString::fromStdString(ExportOutputSizeText(m_frames, ValueOf(m_columns), m_cellWidth, m_cellHeight)));
 }
 
 void CImageExportDlg::UpdateOptionControls() {
@@ -201,9 +182,9 @@ void CImageExportDlg::SaveOptions() {
     values.mergeLayers = m_mergeLayers && m_mergeLayers->isChecked();
     values.nameFormat = m_nameFormat ? m_nameFormat->currentIndex() : 0;
     values.writeXml = m_writeXml && m_writeXml->isChecked();
-    if (m_columns) m_columns->UpdateFromText(), values.columns = m_columns->m_value;
-    if (m_loopCount) m_loopCount->UpdateFromText(), values.loopCount = m_loopCount->m_value;
-    if (m_zoom) m_zoom->UpdateFromText(), values.zoom = m_zoom->m_value;
+    if (m_columns) values.columns = ValueOf(m_columns);
+    if (m_loopCount) values.loopCount = ValueOf(m_loopCount);
+    if (m_zoom) values.zoom = ValueOf(m_zoom);
     values.mergeKind = m_mergeKind ? m_mergeKind->currentIndex() : 0;
     values.drawPageInfo = m_drawPageInfo && m_drawPageInfo->isChecked();
     ExportDialogControls controls{m_columns != nullptr, m_loopCount != nullptr, m_zoom != nullptr,

@@ -284,16 +284,8 @@ CPagePropertyMultiDlg::CPagePropertyMultiDlg(CRuvo2View& view, QWidget* parent) 
     view.GetData().GetPages().GetSelectedIndices(m_targets);
     m_p.Build(view.GetData(), true, *this);
     connect(m_p.delay, &CEditInt::valueEdited, this, [this](int value) { m_pendingFrame.SetDelay(value, m_p.Unit()); });
-    connect(m_p.unit, &QComboBox::currentIndexChanged, this, [this] {
-        const bool blank = m_p.delay->IsBlank();
-        m_p.delay->SetRange(0, GetMaxDelay(m_p.Unit()));
-        if (blank) {
-            m_p.delay->m_default = GetDefaultDelay(m_p.Unit());
-            m_p.delay->SetBlank();
-        } else {
-            m_p.delay->SetValue(m_pendingFrame.GetDelay(m_p.Unit()));
-        }
-    });
+    connect(m_p.unit, &QComboBox::currentIndexChanged, this,
+            [this] { ShowSharedDelay(*m_p.delay, m_p.Unit(), m_p.delay->IsBlank(), m_pendingFrame); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(U("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -336,14 +328,8 @@ void CPagePropertyMultiDlg::Load() {
     m_ys.ShowIn(*m_p.y);
     const int unit = m_p.Unit();
     m_p.delay->m_allowBlank = true;
-    m_p.delay->SetRange(0, GetMaxDelay(unit));
-    if (m_delays.m_allEqual) {
-        m_pendingFrame.SetDelayRaw(m_delays.m_value);
-        m_p.delay->SetValue(m_pendingFrame.GetDelay(unit));
-    } else {
-        m_p.delay->m_default = GetDefaultDelay(unit);
-        m_p.delay->SetBlank();
-    }
+    if (m_delays.m_allEqual) m_pendingFrame.SetDelayRaw(m_delays.m_value);
+    ShowSharedDelay(*m_p.delay, unit, !m_delays.m_allEqual, m_pendingFrame);
     m_p.after->setCurrentIndex(m_afterModes.m_value);
     const QCheckBox* boxes[] = {m_p.group, m_p.use, m_p.relativeX, m_p.relativeY, m_p.transparent};
     for (int i = 0; i < 5; ++i) m_loaded[i] = static_cast<const C3StateCheck*>(boxes[i])->GetCheck();

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "controls/CNumericEdit.h"
 #include "core/CFrame.h"
 #include "core/CIniFile.h"
 #include "core/DelayUnit.h"
@@ -42,6 +43,16 @@ QTabWidget* MakeTabs(QWidget* general, QWidget* animation, const char* settings,
 
 void SaveTab(const QTabWidget& tabs, const char* settings) {
     CIniFile(settings).WriteInt("General", "Tab", tabs.currentIndex());
+}
+
+void ShowSharedDelay(CEditInt& delay, int unit, bool blank, const CFrame& pending) {
+    delay.SetRange(0, GetMaxDelay(unit));
+    if (blank) {
+        delay.m_default = GetDefaultDelay(unit);
+        delay.SetBlank();
+    } else {
+        delay.SetValue(pending.GetDelay(unit));
+    }
 }
 
 }  // namespace PropertyDialogParts

@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+class CEditInt;
+class CFrame;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -20,4 +22,7 @@ void FillAfterModeCombo(QComboBox& combo);
 // "一般" and "アニメーション", the tab of "Tab" in the file selected.
 QTabWidget* MakeTabs(QWidget* general, QWidget* animation, const char* settings, QWidget* parent);
 void SaveTab(const QTabWidget& tabs, const char* settings);
+// The several-item dialogs' delay box in `unit`: its range, then blank with the
+// unit's default when the items differ, else the delay of `pending`.
+void ShowSharedDelay(CEditInt& delay, int unit, bool blank, const CFrame& pending);
 }  // namespace PropertyDialogParts
