@@ -170,10 +170,7 @@ void CLayerPropertyPages::Build(int delayUnit, bool multi, QDialog& dialog) {
 
 int CLayerPropertyPages::Unit() const { return unit->currentData().toInt(); }
 
-void CLayerPropertySingleDlg::ShowDelay() {
-    m_p.delay->SetRange(0, GetMaxDelay(m_p.Unit()));
-    m_p.delay->SetValue(m_pendingFrame.GetDelay(m_p.Unit()));
-}
+void CLayerPropertySingleDlg::ShowDelay() { ShowFrameDelay(*m_p.delay, m_p.Unit(), false, m_pendingFrame); }
 
 void CLayerPropertySingleDlg::ShowLayer(int index) {
     if (index < 0 || index >= int(m_scratches.size())) return;
@@ -238,7 +235,7 @@ CLayerPropertyMultiDlg::CLayerPropertyMultiDlg(CRuvo2View& view, QWidget* parent
     m_p.delay->m_allowBlank = true;
     connect(m_p.delay, &CEditInt::valueEdited, this, [this](int value) { m_pendingFrame.SetDelay(value, m_p.Unit()); });
     connect(m_p.unit, &QComboBox::currentIndexChanged, this,
-            [this] { ShowSharedDelay(*m_p.delay, m_p.Unit(), m_p.delay->IsBlank(), m_pendingFrame); });
+            [this] { ShowFrameDelay(*m_p.delay, m_p.Unit(), m_p.delay->IsBlank(), m_pendingFrame); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(U("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -271,7 +268,7 @@ void CLayerPropertyMultiDlg::Load() {
     m_p.name->setText(m_names.m_allEqual ? QString::fromStdString(m_names.m_text) : QString());
     m_p.after->setCurrentIndex(m_afterModes.m_value);
     if (m_delays.m_allEqual) m_pendingFrame.SetDelayRaw(m_delays.m_value);
-    ShowSharedDelay(*m_p.delay, unit, !m_delays.m_allEqual, m_pendingFrame);
+    ShowFrameDelay(*m_p.delay, unit, !m_delays.m_allEqual, m_pendingFrame);
     const QCheckBox* boxes[] = {m_p.visible, m_p.lock, m_p.group, m_p.use, m_p.transparent};
     for (int i = 0; i < 5; ++i) m_loaded[i] = State(boxes[i]);
 }

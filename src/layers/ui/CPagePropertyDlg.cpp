@@ -190,10 +190,7 @@ CPagePropertyChoice CPagePropertyPages::Choice() const {
     return choice;
 }
 
-void CPagePropertySingleDlg::ShowDelay() {
-    m_p.delay->SetRange(0, GetMaxDelay(m_p.Unit()));
-    m_p.delay->SetValue(m_pendingFrame.GetDelay(m_p.Unit()));
-}
+void CPagePropertySingleDlg::ShowDelay() { ShowFrameDelay(*m_p.delay, m_p.Unit(), false, m_pendingFrame); }
 
 void CPagePropertySingleDlg::ShowPage(int index) {
     if (index < 0 || index >= int(m_scratches.size())) return;
@@ -285,7 +282,7 @@ CPagePropertyMultiDlg::CPagePropertyMultiDlg(CRuvo2View& view, QWidget* parent) 
     m_p.Build(view.GetData(), true, *this);
     connect(m_p.delay, &CEditInt::valueEdited, this, [this](int value) { m_pendingFrame.SetDelay(value, m_p.Unit()); });
     connect(m_p.unit, &QComboBox::currentIndexChanged, this,
-            [this] { ShowSharedDelay(*m_p.delay, m_p.Unit(), m_p.delay->IsBlank(), m_pendingFrame); });
+            [this] { ShowFrameDelay(*m_p.delay, m_p.Unit(), m_p.delay->IsBlank(), m_pendingFrame); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(U("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -329,7 +326,7 @@ void CPagePropertyMultiDlg::Load() {
     const int unit = m_p.Unit();
     m_p.delay->m_allowBlank = true;
     if (m_delays.m_allEqual) m_pendingFrame.SetDelayRaw(m_delays.m_value);
-    ShowSharedDelay(*m_p.delay, unit, !m_delays.m_allEqual, m_pendingFrame);
+    ShowFrameDelay(*m_p.delay, unit, !m_delays.m_allEqual, m_pendingFrame);
     m_p.after->setCurrentIndex(m_afterModes.m_value);
     const QCheckBox* boxes[] = {m_p.group, m_p.use, m_p.relativeX, m_p.relativeY, m_p.transparent};
     for (int i = 0; i < 5; ++i) m_loaded[i] = static_cast<const C3StateCheck*>(boxes[i])->GetCheck();

@@ -45,7 +45,7 @@ void SaveTab(const QTabWidget& tabs, const char* settings) {
     CIniFile(settings).WriteInt("General", "Tab", tabs.currentIndex());
 }
 
-void ShowSharedDelay(CEditInt& delay, int unit, bool blank, const CFrame& pending) {
+void ShowFrameDelay(CEditInt& delay, int unit, bool blank, const CFrame& pending) {
     delay.SetRange(0, GetMaxDelay(unit));
     if (blank) {
         delay.m_default = GetDefaultDelay(unit);

@@ -22,7 +22,7 @@ void FillAfterModeCombo(QComboBox& combo);
 // "一般" and "アニメーション", the tab of "Tab" in the file selected.
 QTabWidget* MakeTabs(QWidget* general, QWidget* animation, const char* settings, QWidget* parent);
 void SaveTab(const QTabWidget& tabs, const char* settings);
-// The several-item dialogs' delay box in `unit`: its range, then blank with the
-// unit's default when the items differ, else the delay of `pending`.
-void ShowSharedDelay(CEditInt& delay, int unit, bool blank, const CFrame& pending);
+// The delay box in `unit`: its range, then blank with the unit's default (the
+// several-item dialogs, when the items differ), else the delay of `pending`.
+void ShowFrameDelay(CEditInt& delay, int unit, bool blank, const CFrame& pending);
 }  // namespace PropertyDialogParts
