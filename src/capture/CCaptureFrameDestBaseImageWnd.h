@@ -125,9 +125,13 @@ public:
     // "EnableEditUnit", "EnableEditUnit2": snapping of the move tool.
     bool& EnableEditUnit() { return m_editUnit1; }
     bool& EnableEditUnit2() { return m_editUnit2; }
+    bool EnableEditUnit() const { return m_editUnit1; }
+    bool EnableEditUnit2() const { return m_editUnit2; }
     CSize GetDestEditUnit() const;
     void ShowStatus(const std::string& text) const;
     void NotifyListsChanged() const;
+    // One dot on what the pane's mode moves; one undo step.
+    virtual void Nudge(int dx, int dy) = 0;
 
     // ---- Settings ----
     // Section "General" of the window's file; FixedCanvas and

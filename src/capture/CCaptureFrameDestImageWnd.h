@@ -48,7 +48,7 @@ public:
     // One dot in part mode (selected parts, within the coordinate limits)
     // or frame mode (the current frame, relative coordinates staying
     // relative); one undo step each.
-    void Nudge(int dx, int dy);
+    void Nudge(int dx, int dy) override;
 
     // A part's rectangle in canvas coordinates (quarter turns exchange width
     // and height); with no canvas origin given, the pane's canvas.

@@ -57,7 +57,7 @@ public:
     // One dot: the current frame (sequence mode, within the frame position
     // limits) or the used, unlocked selected parts (group mode, silently
     // nothing when there are none).
-    void Nudge(int dx, int dy);
+    void Nudge(int dx, int dy) override;
     bool CanRemoveParts() const;
     void RemoveParts();
 
