@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <new>
 
+#include "capture/CCaptureFrameDestImageToolMove.h"
 #include "capture/CaptureLimits.h"
 #include "core/CFrameCoordinateSystem.h"
 #include "core/CIniFile.h"
 #include "core/NumericFunctions.h"
 #include "engine/CImageEditor.h"
+#include "platform/Host.h"
+#include "view/CGeneralImageToolPalm.h"
+#include "view/CGeneralImageToolRoupe.h"
 
 namespace {
 
@@ -290,4 +294,31 @@ void CCaptureFrameDestBaseImageWnd::ComposePart(const DestPartSource& part, CPoi
                                part.size.cx, part.size.cy, part.invert, part.rotate, part.blend,
                                PartOpacity(part.alpha, onion, m_settings.onionskin), part.transparent, part.palette,
                                system);
+}
+
+// ---- The move tool and the window around ----
+
+void CCaptureFrameDestBaseImageWnd::SetToolKind(int kind) {
+    if (kind == GetToolKind()) return;
+    switch (kind) {
+    case kToolMove: SetTool(MakeMoveTool()); break;
+    case kToolRoupe: SetTool(std::make_unique<CGeneralImageToolRoupe>(this, kToolRoupe)); break;
+    case kToolPalm: SetTool(std::make_unique<CGeneralImageToolPalm>(this, nullptr, kToolPalm)); break;
+    default: break;
+    }
+}
+
+int CCaptureFrameDestBaseImageWnd::GetToolKind() const { return GetTool() ? GetTool()->GetToolId() : 0; }
+
+CSize CCaptureFrameDestBaseImageWnd::GetDestEditUnit() const { return DestEditUnit(m_editUnit1, m_editUnit2); }
+
+void CCaptureFrameDestBaseImageWnd::ShowStatus(const std::string& text) const {
+    if (GetPaneHooks().status)
+        GetPaneHooks().status(text);
+    else
+        Host().SetStatusText(text);
+}
+
+void CCaptureFrameDestBaseImageWnd::NotifyListsChanged() const {
+    if (GetPaneHooks().listsChanged) GetPaneHooks().listsChanged();
 }

@@ -11,6 +11,7 @@
 // the image coordinates of CGeneralImageWnd and address the frame buffer).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ struct DestPartSource {
 
 class CCaptureFrameDestBaseImageWnd : public CGeneralImageWnd {
 public:
+    enum ToolKind : int { kToolMove = 1, kToolRoupe = 2, kToolPalm = 3 };
+
+    // What both panes ask of the window around them; unset ones do nothing.
+    struct PaneHooks {
+        // The lists show a new selection or the live positions of a drag.
+        std::function<void()> listsChanged;
+        // The title follows the zoom and the mode.
+        std::function<void()> titleChanged;
+        // Status bar text of a drag (unset: the status bar's message pane).
+        std::function<void(const std::string&)> status;
+    };
     // The display settings and their defaults (a new installation).
     struct Settings {
         bool visiblePrev2Frame = false;
@@ -65,6 +77,9 @@ public:
     virtual CCaptureFrameDestWndInfo& GetWndInfo() = 0;
     virtual const CCaptureFrameDestWndInfo& GetWndInfo() const = 0;
     virtual CRect GetCanvasRect() const = 0;
+    virtual const PaneHooks& GetPaneHooks() const = 0;
+    // The pane's move tool.
+    virtual std::unique_ptr<CGeneralImageTool> MakeMoveTool() = 0;
     virtual void RenderFrames(bool /*paint*/) {}
     // The frame buffer into the back buffer, then the bound boxes.
     virtual void BlitCanvas();
@@ -103,6 +118,21 @@ public:
     void DrawBand();
     void FlushDirtyRect();
 
+    // ---- The move tool and the window around ----
+    // Kinds 1 move, 2 loupe, 3 hand; nothing for the kind in use or any other.
+    void SetToolKind(int kind);
+    int GetToolKind() const;
+    // "EnableEditUnit", "EnableEditUnit2": snapping of the move tool.
+    bool& EnableEditUnit() { return m_editUnit1; }
+    bool& EnableEditUnit2() { return m_editUnit2; }
+    bool EnableEditUnit() const { return m_editUnit1; }
+    bool EnableEditUnit2() const { return m_editUnit2; }
+    CSize GetDestEditUnit() const;
+    void ShowStatus(const std::string& text) const;
+    void NotifyListsChanged() const;
+    // One dot on what the pane's mode moves; one undo step.
+    virtual void Nudge(int dx, int dy) = 0;
+
     // ---- Settings ----
     // Section "General" of the window's file; FixedCanvas and
     // FixedCanvasRect only when loading (they are written when they change).
@@ -131,6 +161,8 @@ private:
     CSize m_frameBufferSize;
     bool m_hasFrameBuffer = false;
     CRect m_band;
+    bool m_editUnit1 = false;
+    bool m_editUnit2 = false;
 };
 
 // 0x00BBGGRR as a screen pixel.

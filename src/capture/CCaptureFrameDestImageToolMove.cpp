@@ -94,43 +94,24 @@ void ApplyDestSelection(CBaseDataPtrArray& parts, const DestSelection& selection
 }
 
 CCaptureFrameDestImageToolMove::CCaptureFrameDestImageToolMove(CCaptureFrameDestImageWnd* pane)
-    : CGeneralImageTool(pane, CCaptureFrameDestImageWnd::kToolMove), m_pane(pane) {}
+    : CDestImageToolMoveBase(pane, CCaptureFrameDestImageWnd::kToolMove), m_pane(pane) {}
 
 CCaptureFrameDestImageToolMove::~CCaptureFrameDestImageToolMove() = default;
 
-// ---- Hit tests ----
+// ---- The parts of the current frame ----
 
-int CCaptureFrameDestImageToolMove::HitTestDestPart(CPoint point) const {
-    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return -1;
-    const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
-    for (int i = 0; i < frame->GetPartCount(); ++i)
-        if (m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft).PtInRect(point)) return i;
-    return -1;
+CBaseDataPtrArray* CCaptureFrameDestImageToolMove::GetDestParts() const {
+    CCaptureFrame* frame = m_pane->GetCurrentFrame();
+    return frame ? &frame->GetParts() : nullptr;
 }
 
-int CCaptureFrameDestImageToolMove::HitTestDestSelectedPart(CPoint point) const {
-    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return -1;
-    const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
-    const CBaseDataPtrArray& parts = frame->GetParts();
-    for (int i = 0; i < frame->GetPartCount(); ++i) {
-        if (i != parts.GetCurrentIndex() && !parts.GetAt(i)->IsSelected()) continue;
-        if (m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft).PtInRect(point)) return i;
-    }
-    return -1;
+CRect CCaptureFrameDestImageToolMove::GetDestPartRect(int index, const CPoint& topLeft) const {
+    const CCaptureFrame& frame = *m_pane->GetCurrentFrame();
+    return m_pane->GetPartRect(*frame.GetPart(index), frame, &topLeft);
 }
 
-// ---- Pointer ----
-
-CPoint CCaptureFrameDestImageToolMove::PointerToCanvas(uint16_t, CPoint client) const {
-    CPoint p = ClientToImage(client);
-    if (IsShapeCorrectionKeyHeld()) ConstrainToAxis(m_start, p);
-    return p;
-}
-
-CPoint CCaptureFrameDestImageToolMove::Snap(CPoint start, CPoint raw) const {
-    return SnapDestMove(start, raw, m_pane->GetDestEditUnit());
+CPoint& CCaptureFrameDestImageToolMove::PartDest(int index) const {
+    return m_pane->GetCurrentFrame()->GetPart(index)->m_dest;
 }
 
 void CCaptureFrameDestImageToolMove::OnSetCursor() {
@@ -155,72 +136,17 @@ void CCaptureFrameDestImageToolMove::OnLButtonDown(uint16_t flags, CPoint point)
     m_start = ClientToImage(point);
     CCaptureFrame* frame = m_pane->GetCurrentFrame();
     if (!frame) return;
-    if (!m_pane->IsPartMode()) {
-        m_savedX = frame->m_x;
-        m_savedY = frame->m_y;
-        BeginDrag(kDragLeft, kFrameDrag);
+    if (m_pane->IsPartMode()) {
+        PressParts(flags, point);
         return;
     }
-    if (const int selected = HitTestDestSelectedPart(m_start); selected >= 0) {
-        m_anchor = selected;
-        BeginPartDrag();
-        return;
-    }
-    const int hit = HitTestDestPart(m_start);
-    if (hit < 0) {
-        BeginBand(flags, point);
-        return;
-    }
-    if (flags & (MK_CONTROL | MK_SHIFT)) {
-        if (ToggleSelection(frame->GetParts(), hit)) {
-            m_pane->NotifyListsChanged();
-            m_pane->Redraw(true, false);
-        }
-        return;
-    }
-    m_anchor = hit;
-    SelectOnly(frame->GetParts(), hit, false);
-    m_pane->NotifyListsChanged();
-    m_pane->Redraw(true, false);
-    BeginPartDrag();
-}
-
-void CCaptureFrameDestImageToolMove::OnMouseMove(uint16_t flags, CPoint point) {
-    if (!IsDragging(kDragLeft)) return;
-    if (StartAutoScroll()) return;
-    switch (GetSubMode()) {
-    case kFrameDrag: DragFrame(flags, point); break;
-    case kPartDrag: DragParts(flags, point); break;
-    case kBand: UpdateBand(point); break;
-    default: break;
-    }
-}
-
-void CCaptureFrameDestImageToolMove::OnLButtonUp(uint16_t, CPoint) {
-    if (!IsDragging(kDragLeft)) return;
-    EndDrag();
-    switch (GetSubMode()) {
-    case kFrameDrag: CommitFrameDrag(); break;
-    case kPartDrag: CommitPartDrag(); break;
-    case kBand:
-        m_bandResult.reset();
-        m_pane->FlushDirtyRect();
-        break;
-    default: break;
-    }
+    m_savedX = frame->m_x;
+    m_savedY = frame->m_y;
+    BeginDrag(kDragLeft, kFrameDrag);
 }
 
 void CCaptureFrameDestImageToolMove::OnRButtonDown(uint16_t, CPoint) {
-    if (IsDragging(kDragLeft)) {
-        EndDrag();
-        switch (GetSubMode()) {
-        case kFrameDrag: CancelFrameDrag(); break;
-        case kPartDrag: CancelPartDrag(); break;
-        case kBand: CancelBand(); break;
-        default: break;
-        }
-        return;
-    }
+    if (CancelDrag()) return;
     if (m_pane->IsPartMode())
         m_pane->ActivateCaptureList(CaptureListKind::frame);
     else if (m_pane->IsPartPaneVisible())
@@ -229,20 +155,9 @@ void CCaptureFrameDestImageToolMove::OnRButtonDown(uint16_t, CPoint) {
 
 // ---- Frame drag ----
 
-void CCaptureFrameDestImageToolMove::DragFrame(uint16_t flags, CPoint client) {
+void CCaptureFrameDestImageToolMove::DragFrame(CPoint client) {
     CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return;
-    const CPoint p = PointerToCanvas(flags, client);
-    const CPoint a(AbsoluteOf(m_savedX), AbsoluteOf(m_savedY));
-    CPoint n = Snap(a, a + p - m_start);
-    n.x = ClampRange(n.x, -kCaptureFramePositionLimit, kCaptureFramePositionLimit);
-    n.y = ClampRange(n.y, -kCaptureFramePositionLimit, kCaptureFramePositionLimit);
-    if (n == frame->GetDestPos()) return;
-    frame->m_x = m_savedX;
-    frame->m_x.MoveTo(n.x);
-    frame->m_y = m_savedY;
-    frame->m_y.MoveTo(n.y);
-    ShowFrameDragStatus();
+    if (frame && DragFramePos(frame->m_x, frame->m_y, frame->GetDestPos(), client)) ShowFrameDragStatus();
 }
 
 void CCaptureFrameDestImageToolMove::ShowFrameDragStatus() {
@@ -276,50 +191,6 @@ void CCaptureFrameDestImageToolMove::CancelFrameDrag() {
 
 // ---- Part drag ----
 
-void CCaptureFrameDestImageToolMove::BeginPartDrag() {
-    m_savedDest.clear();
-    if (CCaptureFrame* frame = m_pane->GetCurrentFrame()) {
-        std::vector<unsigned> selected;
-        frame->GetParts().GetSelectedIndices(selected);
-        for (unsigned index : selected) m_savedDest.push_back(frame->GetPart(int(index))->m_dest);
-    }
-    BeginDrag(kDragLeft, kPartDrag);
-}
-
-void CCaptureFrameDestImageToolMove::DragParts(uint16_t flags, CPoint client) {
-    CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return;
-    std::vector<unsigned> selected;
-    frame->GetParts().GetSelectedIndices(selected);
-    const CPoint p = PointerToCanvas(flags, client);
-    CPoint a;
-    if (const auto at = std::find(selected.begin(), selected.end(), unsigned(m_anchor));
-        at != selected.end() && size_t(at - selected.begin()) < m_savedDest.size())
-        a = m_savedDest[size_t(at - selected.begin())];
-    const CPoint delta = Snap(a, a + p - m_start) - a;
-    bool changed = false;
-    for (size_t i = 0; i < selected.size() && i < m_savedDest.size(); ++i) {
-        CCapturePart& part = *frame->GetPart(int(selected[i]));
-        const CPoint dest = ClampCapturePoint(int64_t(m_savedDest[i].x) + delta.x, int64_t(m_savedDest[i].y) + delta.y);
-        if (dest == part.m_dest) continue;
-        part.m_dest = dest;
-        changed = true;
-    }
-    if (changed) ShowPartDragStatus();
-}
-
-void CCaptureFrameDestImageToolMove::ShowPartDragStatus() {
-    m_pane->RenderFrames(true);
-    m_pane->NotifyListsChanged();
-    const CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame || frame->GetParts().GetSelectedCount() > 1) return;
-    const CCapturePart* part = static_cast<const CCapturePart*>(frame->GetParts().GetCurrentElement());
-    if (!part) return;
-    CRect rect = m_pane->GetPartRect(*part, *frame);
-    rect.OffsetRect(m_pane->GetCanvasRect().TopLeft());
-    m_pane->ShowStatus(FormatRectStatus(rect));
-}
-
 void CCaptureFrameDestImageToolMove::CommitPartDrag() {
     CCaptureFrame* frame = m_pane->GetCurrentFrame();
     if (!frame) return;
@@ -339,64 +210,7 @@ void CCaptureFrameDestImageToolMove::CommitPartDrag() {
 }
 
 void CCaptureFrameDestImageToolMove::CancelPartDrag() {
-    CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return;
-    std::vector<unsigned> selected;
-    frame->GetParts().GetSelectedIndices(selected);
-    for (size_t i = 0; i < selected.size() && i < m_savedDest.size(); ++i)
-        frame->GetPart(int(selected[i]))->m_dest = m_savedDest[i];
-    m_savedDest.clear();
+    if (!m_pane->GetCurrentFrame()) return;
+    RestorePartDests();
     ShowPartDragStatus();
-}
-
-// ---- Band ----
-
-void CCaptureFrameDestImageToolMove::BeginBand(uint16_t flags, CPoint client) {
-    CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return;
-    BeginDrag(kDragLeft, kBand);
-    const CBaseDataPtrArray& parts = frame->GetParts();
-    m_bandSnapshot = TakeDestSelection(parts);
-    m_bandResult.reset();
-    m_baseList.clear();
-    if (flags & (MK_CONTROL | MK_SHIFT)) parts.GetSelectedIndices(m_baseList);
-    UpdateBand(client);
-}
-
-void CCaptureFrameDestImageToolMove::UpdateBand(CPoint client) {
-    CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return;
-    const CRect band = DestBandRect(m_start, ClientToImage(client));
-    if (band == m_pane->GetBandRect()) return;
-
-    std::vector<unsigned> hits;
-    const CPoint topLeft = m_pane->GetCanvasRect().TopLeft();
-    for (int i = 0; i < frame->GetPartCount(); ++i) {
-        CRect overlap;
-        if (overlap.IntersectRect(m_pane->GetPartRect(*frame->GetPart(i), *frame, &topLeft), band))
-            hits.push_back(unsigned(i));
-    }
-    const Snapshot next = BandDestSelection(std::move(hits), m_baseList, m_bandSnapshot.current);
-    if (m_bandResult && *m_bandResult == next) {
-        m_pane->SetBandRect(band);
-        m_pane->DrawBand();
-        return;
-    }
-    m_bandResult = std::make_unique<Snapshot>(next);
-    m_pane->SetBandRect(band);
-    ApplySnapshot(next);
-}
-
-void CCaptureFrameDestImageToolMove::ApplySnapshot(const Snapshot& snapshot) {
-    CCaptureFrame* frame = m_pane->GetCurrentFrame();
-    if (!frame) return;
-    ApplyDestSelection(frame->GetParts(), snapshot);
-    m_pane->NotifyListsChanged();
-    m_pane->Redraw(true, false);
-}
-
-void CCaptureFrameDestImageToolMove::CancelBand() {
-    m_bandResult.reset();
-    ApplySnapshot(m_bandSnapshot);
-    m_pane->FlushDirtyRect();
 }

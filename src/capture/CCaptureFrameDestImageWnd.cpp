@@ -9,9 +9,6 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureLimits.h"
-#include "platform/Host.h"
-#include "view/CGeneralImageToolPalm.h"
-#include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
 
 namespace {
@@ -89,32 +86,9 @@ void CCaptureFrameDestImageWnd::ActivateCaptureList(CaptureListKind kind) {
     if (m_hooks.titleChanged) m_hooks.titleChanged();
 }
 
-void CCaptureFrameDestImageWnd::ShowStatus(const std::string& text) const {
-    if (m_hooks.status)
-        m_hooks.status(text);
-    else
-        Host().SetStatusText(text);
+std::unique_ptr<CGeneralImageTool> CCaptureFrameDestImageWnd::MakeMoveTool() {
+    return std::make_unique<CCaptureFrameDestImageToolMove>(this);
 }
-
-void CCaptureFrameDestImageWnd::NotifyListsChanged() const {
-    if (m_hooks.listsChanged) m_hooks.listsChanged();
-}
-
-// ---- Tools ----
-
-void CCaptureFrameDestImageWnd::SetToolKind(int kind) {
-    if (kind == GetToolKind()) return;
-    switch (kind) {
-    case kToolMove: SetTool(std::make_unique<CCaptureFrameDestImageToolMove>(this)); break;
-    case kToolRoupe: SetTool(std::make_unique<CGeneralImageToolRoupe>(this, kToolRoupe)); break;
-    case kToolPalm: SetTool(std::make_unique<CGeneralImageToolPalm>(this, nullptr, kToolPalm)); break;
-    default: break;
-    }
-}
-
-int CCaptureFrameDestImageWnd::GetToolKind() const { return GetTool() ? GetTool()->GetToolId() : 0; }
-
-CSize CCaptureFrameDestImageWnd::GetDestEditUnit() const { return DestEditUnit(m_editUnit1, m_editUnit2); }
 
 // ---- Nudges ----
 

@@ -19,21 +19,13 @@ class CCapturePattern;
 
 class CCaptureFrameDestImageWnd : public CCaptureFrameDestBaseImageWnd {
 public:
-    enum ToolKind : int { kToolMove = 1, kToolRoupe = 2, kToolPalm = 3 };
-
     // What the pane asks of the windows around it; unset ones do nothing.
-    struct Hooks {
+    struct Hooks : PaneHooks {
         // Makes a capture list the active one (the window redraws its lists
         // and the pane).
         std::function<void(CaptureListKind)> activateList;
         // Whether the capture frame window shows its part list.
         std::function<bool()> partPaneVisible;
-        // The lists show the live positions of a drag.
-        std::function<void()> listsChanged;
-        // The title follows the zoom and the mode.
-        std::function<void()> titleChanged;
-        // Status bar text of a drag (unset: the status bar's message pane).
-        std::function<void(const std::string&)> status;
     };
 
     CCaptureFrameDestImageWnd();
@@ -53,18 +45,10 @@ public:
     // Whether the window is shown; the pane renders only then.
     void SetReady(bool ready);
 
-    // Kinds 1 move, 2 loupe, 3 hand; nothing for the kind in use or any other.
-    void SetToolKind(int kind);
-    int GetToolKind() const;
-    // "EnableEditUnit", "EnableEditUnit2": snapping of the move tool.
-    bool& EnableEditUnit() { return m_editUnit1; }
-    bool& EnableEditUnit2() { return m_editUnit2; }
-    CSize GetDestEditUnit() const;
-
     // One dot in part mode (selected parts, within the coordinate limits)
     // or frame mode (the current frame, relative coordinates staying
     // relative); one undo step each.
-    void Nudge(int dx, int dy);
+    void Nudge(int dx, int dy) override;
 
     // A part's rectangle in canvas coordinates (quarter turns exchange width
     // and height); with no canvas origin given, the pane's canvas.
@@ -72,13 +56,13 @@ public:
                       const CPoint* canvasTopLeft = nullptr) const;
     // The frame's parts rectangle in canvas coordinates.
     CRect GetFrameRect(const CCaptureFrame& frame) const;
-    void ShowStatus(const std::string& text) const;
-    void NotifyListsChanged() const;
 
     // ---- CCaptureFrameDestBaseImageWnd ----
     CCaptureFrameDestWndInfo& GetWndInfo() override;
     const CCaptureFrameDestWndInfo& GetWndInfo() const override;
     CRect GetCanvasRect() const override;
+    const PaneHooks& GetPaneHooks() const override { return m_hooks; }
+    std::unique_ptr<CGeneralImageTool> MakeMoveTool() override;
     void RenderFrames(bool paint) override;
     void BlitCanvas() override;
     void SetZoomFactor(int level) override;
@@ -91,8 +75,6 @@ private:
     CCaptureData* m_data = nullptr;
     CCaptureFrameDestWndInfo m_unboundInfo;
     bool m_ready = false;
-    bool m_editUnit1 = false;
-    bool m_editUnit2 = false;
     Hooks m_hooks;
 };
 

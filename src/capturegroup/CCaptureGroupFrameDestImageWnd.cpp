@@ -10,9 +10,6 @@
 #include "capturegroup/CCaptureGroupPart.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ICaptureGroupHost.h"
-#include "platform/Host.h"
-#include "view/CGeneralImageToolPalm.h"
-#include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
 
 namespace {
@@ -82,30 +79,9 @@ void CCaptureGroupFrameDestImageWnd::Refresh() {
     CCaptureFrameDestBaseImageWnd::Refresh();
 }
 
-void CCaptureGroupFrameDestImageWnd::ShowStatus(const std::string& text) const {
-    if (m_hooks.status)
-        m_hooks.status(text);
-    else
-        Host().SetStatusText(text);
+std::unique_ptr<CGeneralImageTool> CCaptureGroupFrameDestImageWnd::MakeMoveTool() {
+    return std::make_unique<CCaptureGroupFrameDestImageToolMove>(this);
 }
-
-void CCaptureGroupFrameDestImageWnd::NotifyListsChanged() const {
-    if (m_hooks.listsChanged) m_hooks.listsChanged();
-}
-
-// ---- Tools ----
-
-void CCaptureGroupFrameDestImageWnd::SetToolKind(int kind) {
-    if (kind == GetToolKind()) return;
-    switch (kind) {
-    case kToolMove: SetTool(std::make_unique<CCaptureGroupFrameDestImageToolMove>(this)); break;
-    case kToolRoupe: SetTool(std::make_unique<CGeneralImageToolRoupe>(this, kToolRoupe)); break;
-    case kToolPalm: SetTool(std::make_unique<CGeneralImageToolPalm>(this, nullptr, kToolPalm)); break;
-    default: break;
-    }
-}
-
-int CCaptureGroupFrameDestImageWnd::GetToolKind() const { return GetTool() ? GetTool()->GetToolId() : 0; }
 
 // ---- Nudges and removal ----
 

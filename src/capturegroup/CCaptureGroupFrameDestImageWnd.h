@@ -23,18 +23,12 @@ class CCaptureGroupSequenceData;
 
 class CCaptureGroupFrameDestImageWnd : public CCaptureFrameDestBaseImageWnd {
 public:
-    enum ToolKind : int { kToolMove = 1, kToolRoupe = 2, kToolPalm = 3 };
-
     // What the pane asks of the windows around it; unset ones do nothing
     // (without isSequenceMode the pane is in group mode).
-    struct Hooks {
+    struct Hooks : PaneHooks {
         std::function<bool()> isSequenceMode;
         // Runs a command through the capture-group window; false when refused.
         std::function<bool(std::unique_ptr<CCaptureCommand>, bool showError)> execute;
-        // The lists show a new selection or the live positions of a drag.
-        std::function<void()> listsChanged;
-        std::function<void()> titleChanged;
-        std::function<void(const std::string&)> status;
         // The part-source editing of a part of the current group.
         std::function<void(int)> editSourceRect;
         // The right-click menu of group mode.
@@ -60,16 +54,10 @@ public:
     // The scroll records take the window's scroll bars first.
     void Refresh() override;
 
-    void SetToolKind(int kind);
-    int GetToolKind() const;
-    bool& EnableEditUnit() { return m_editUnit1; }
-    bool& EnableEditUnit2() { return m_editUnit2; }
-    CSize GetDestEditUnit() const { return DestEditUnit(m_editUnit1, m_editUnit2); }
-
     // One dot: the current frame (sequence mode, within the frame position
     // limits) or the used, unlocked selected parts (group mode, silently
     // nothing when there are none).
-    void Nudge(int dx, int dy);
+    void Nudge(int dx, int dy) override;
     bool CanRemoveParts() const;
     void RemoveParts();
 
@@ -79,8 +67,6 @@ public:
     // The frame's group bounds at the frame's position, in canvas coordinates;
     // empty when the frame shows no group.
     CRect GetFrameRect(const CCaptureGroupFrame& frame) const;
-    void ShowStatus(const std::string& text) const;
-    void NotifyListsChanged() const;
 
     // The canvas stays where it is until thawed.
     void FreezeCanvas();
@@ -91,6 +77,8 @@ public:
     CCaptureFrameDestWndInfo& GetWndInfo() override { return m_info; }
     const CCaptureFrameDestWndInfo& GetWndInfo() const override { return m_info; }
     CRect GetCanvasRect() const override;
+    const PaneHooks& GetPaneHooks() const override { return m_hooks; }
+    std::unique_ptr<CGeneralImageTool> MakeMoveTool() override;
     void RenderFrames(bool paint) override;
     void BlitCanvas() override;
     void SetZoomFactor(int level) override;
@@ -104,8 +92,6 @@ private:
     bool m_frozen = false;
     CRect m_frozenRect;
     bool m_ready = false;
-    bool m_editUnit1 = false;
-    bool m_editUnit2 = false;
     Hooks m_hooks;
 };
 

@@ -97,11 +97,9 @@ void CCaptureFrameDestDlg::OnCaptureChanged(CCaptureData& data) {
 }
 
 void CCaptureFrameDestDlg::UpdateTitle() {
-    if (!IsOnScreen()) return;
-    const QString name =
-        QString::fromUtf8(m_image.IsPartMode() ? "キャプチャパーツ表示先調節" : "キャプチャフレーム表示先調節");
-    const int zoom = m_image.GetZoomFactor();
-    setWindowTitle(zoom > 0 ? QString("%1 [ x%2 ]").arg(name).arg(zoom) : QString("%1 [ x1/%2 ]").arg(name).arg(-zoom));
+    if (IsOnScreen())
+        SetDestWindowTitle(*this, m_image.IsPartMode() ? "キャプチャパーツ表示先調節" : "キャプチャフレーム表示先調節",
+                           m_image.GetZoomFactor());
 }
 
 void CCaptureFrameDestDlg::LayoutChildren(bool) {
@@ -155,30 +153,12 @@ void CCaptureFrameDestDlg::OnDocumentEdited() {
 }
 
 void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
-    int id = 0;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_Up: id = ID_NUDGE_UP; break;
-    case Qt::Key_Down: id = ID_NUDGE_DOWN; break;
-    case Qt::Key_Left: id = ID_NUDGE_LEFT; break;
-    case Qt::Key_Right: id = ID_NUDGE_RIGHT; break;
-    case Qt::Key_PageUp: id = ID_PREV_FRAME; break;
-    case Qt::Key_PageDown: id = ID_NEXT_FRAME; break;
-    case Qt::Key_C: id = ctrl ? 0 : 32784; break;
-    case Qt::Key_Z: id = ctrl ? ID_UNDO : ID_ZOOM_IN; break;
-    case Qt::Key_Y: id = ctrl ? ID_REDO : 0; break;
-    case Qt::Key_X: id = ctrl ? 0 : ID_ZOOM_OUT; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: id = ID_ACTUAL_SIZE; break;
-    default: break;
-    }
-    if (id == 0) {
+    const int id =
+        DestKeyCommand(event->key(), event->modifiers() & Qt::ControlModifier, ID_PREV_FRAME, ID_NEXT_FRAME, 0);
+    if (id == 0)
         CFloatingWnd::keyPressEvent(event);
-        return;
-    }
-    CDummyCmdUI ui(id);
-    UpdateCommandUI(ui);
-    if (ui.m_enabled) OnCommand(id);
+    else
+        RunEnabledCommand(*this, id);
 }
 
 bool CCaptureFrameDestDlg::OnCommand(int id) {
@@ -201,22 +181,8 @@ bool CCaptureFrameDestDlg::OnCommand(int id) {
         UpdateToolBars(-1, false);
         return true;
     }
+    if (RunDestNudgeCommand(m_image, id)) return true;
     switch (id) {
-    case ID_TOOL_MOVE:
-    case ID_TOOL_ROUPE:
-    case ID_TOOL_PALM: m_image.SetToolKind(id - ID_TOOL_MOVE + CCaptureFrameDestImageWnd::kToolMove); break;
-    case ID_EDIT_UNIT1:
-        m_image.EnableEditUnit() = !m_image.EnableEditUnit();
-        m_image.EnableEditUnit2() = false;
-        break;
-    case ID_EDIT_UNIT2:
-        m_image.EnableEditUnit2() = !m_image.EnableEditUnit2();
-        m_image.EnableEditUnit() = false;
-        break;
-    case ID_NUDGE_UP: m_image.Nudge(0, -1); return true;
-    case ID_NUDGE_DOWN: m_image.Nudge(0, 1); return true;
-    case ID_NUDGE_LEFT: m_image.Nudge(-1, 0); return true;
-    case ID_NUDGE_RIGHT: m_image.Nudge(1, 0); return true;
     case ID_MAIN_TOOL_BAR:
         m_toolBarVisible = !m_toolBarVisible;
         LayoutChildren(false);
@@ -247,16 +213,7 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(on ? 1 : 0);
     };
     switch (id) {
-    case ID_TOOL_MOVE:
-    case ID_TOOL_ROUPE:
-    case ID_TOOL_PALM: return check(m_image.GetToolKind() == id - ID_TOOL_MOVE + CCaptureFrameDestImageWnd::kToolMove);
-    case ID_EDIT_UNIT1: return check(m_image.EnableEditUnit());
-    case ID_EDIT_UNIT2: return check(m_image.EnableEditUnit2());
     case ID_MAIN_TOOL_BAR: return check(m_toolBarVisible);
-    case ID_NUDGE_UP:
-    case ID_NUDGE_DOWN:
-    case ID_NUDGE_LEFT:
-    case ID_NUDGE_RIGHT: ui.Enable(true); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

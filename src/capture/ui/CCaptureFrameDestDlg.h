@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture/CCaptureFrameDestImageWnd.h"
+#include "capture/ui/DestDisplayCommands.h"
 #include "controls/CFloatingWnd.h"
 
 class CCaptureData;
@@ -13,32 +14,15 @@ class CCaptureSourceMarker;
 class CGeneralImageWidget;
 class QMenuBar;
 
-class CCaptureFrameDestDlg : public CFloatingWnd {
+class CCaptureFrameDestDlg : public CFloatingWnd, public DestCommandIds {
 public:
     enum : int {
         kTemplateId = 317,
         kMenuId = 283,
         ID_VIEW_CAPTURE_FRAME = 32915,
-        ID_SHOW_DEST = 33823,
-        ID_TOOL_MOVE = 33824,
-        ID_TOOL_ROUPE = 33825,
-        ID_TOOL_PALM = 33826,
-        ID_EDIT_UNIT1 = 33827,
-        ID_EDIT_UNIT2 = 33914,
-        ID_NUDGE_UP = 33828,
-        ID_NUDGE_DOWN = 33829,
-        ID_NUDGE_LEFT = 33830,
-        ID_NUDGE_RIGHT = 33831,
         ID_PREV_FRAME = 33848,
         ID_NEXT_FRAME = 33849,
-        ID_UNDO = 33791,
-        ID_REDO = 33792,
         ID_MAIN_TOOL_BAR = 33832,
-        ID_CANVAS_FIXED = 34019,
-        ID_CANVAS_CONFIGURE = 34020,
-        ID_ZOOM_IN = 32771,
-        ID_ZOOM_OUT = 32772,
-        ID_ACTUAL_SIZE = 33562,
         ID_SOURCE_MARKS = 34119,
     };
     static constexpr const char* kIniName = "FloatWnd\\CaptureFrameDest.ini";

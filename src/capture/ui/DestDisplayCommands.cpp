@@ -1,42 +1,27 @@
 #include "capture/ui/DestDisplayCommands.h"
 
+#include <QKeyEvent>
 #include <QString>
+#include <QWidget>
 
 #include "capture/CCaptureFrameDestBaseImageWnd.h"
 #include "capture/ui/CCaptureDestScreenFixedConfigDlg.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
+#include "controls/CFloatingWnd.h"
 #include "core/CColor.h"
 #include "core/CIniFile.h"
+#include "core/CommandState.h"
 #include "platform/CCmdUI.h"
 #include "view/ZoomFunctions.h"
 
 namespace {
 
-enum : int {
-    ID_PREV2 = 33833,
-    ID_PREV1 = 33834,
-    ID_NEXT1 = 33932,
-    ID_ONIONSKIN = 33929,
-    ID_BOX_WHITE = 33850,
-    ID_BOX_OTHER = 33854,
-    ID_BG_WHITE = 33835,
-    ID_BG_BLACK = 33836,
-    ID_BG_OTHER = 33837,
-    ID_CENTERLINE = 33838,
-    ID_LINE_WHITE = 33839,
-    ID_LINE_OTHER = 33843,
-    ID_CANVAS_AUTO = 34018,
-    ID_CANVAS_FIXED = 34019,
-    ID_CANVAS_CONFIGURE = 34020,
-    ID_ZOOM_IN = 32771,
-    ID_ZOOM_OUT = 32772,
-    ID_ACTUAL_SIZE = 33562,
-};
+using Ids = DestCommandIds;
 
 // White, black, red, yellow: the fixed colours of the colour commands.
 constexpr uint32_t kFixedColors[] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FFFF};
 
-bool IsZoomCommand(int id) { return id == ID_ZOOM_IN || id == ID_ZOOM_OUT || (id >= 32774 && id <= 32794); }
+bool IsZoomCommand(int id) { return id == Ids::ID_ZOOM_IN || id == Ids::ID_ZOOM_OUT || (id >= 32774 && id <= 32794); }
 
 bool PickColor(uint32_t& color, QWidget* parent) {
     CChooseColorByScrollBarDlg dialog(true, nullptr, true, parent);
@@ -49,22 +34,22 @@ bool PickColor(uint32_t& color, QWidget* parent) {
 
 bool RunColorCommand(CCaptureFrameDestBaseImageWnd& pane, int id, QWidget* parent) {
     CCaptureFrameDestBaseImageWnd::Settings& s = pane.GetSettings();
-    if (id == ID_BG_WHITE || id == ID_BG_BLACK || id == ID_BG_OTHER) {
-        if (id == ID_BG_OTHER ? !PickColor(s.bgColor, parent) : false) return true;
-        if (id != ID_BG_OTHER) s.bgColor = kFixedColors[id - ID_BG_WHITE];
+    if (id == Ids::ID_BG_WHITE || id == Ids::ID_BG_BLACK || id == Ids::ID_BG_OTHER) {
+        if (id == Ids::ID_BG_OTHER ? !PickColor(s.bgColor, parent) : false) return true;
+        if (id != Ids::ID_BG_OTHER) s.bgColor = kFixedColors[id - Ids::ID_BG_WHITE];
         pane.RenderFrames(false);
         pane.Redraw(true, true);
         return true;
     }
-    if (id >= ID_LINE_WHITE && id <= ID_LINE_OTHER) {
-        if (id == ID_LINE_OTHER ? !PickColor(s.centerline, parent) : false) return true;
-        if (id != ID_LINE_OTHER) s.centerline = kFixedColors[id - ID_LINE_WHITE];
+    if (id >= Ids::ID_LINE_WHITE && id <= Ids::ID_LINE_OTHER) {
+        if (id == Ids::ID_LINE_OTHER ? !PickColor(s.centerline, parent) : false) return true;
+        if (id != Ids::ID_LINE_OTHER) s.centerline = kFixedColors[id - Ids::ID_LINE_WHITE];
         if (s.visibleCenterline) pane.Redraw(true, true);
         return true;
     }
-    if (id >= ID_BOX_WHITE && id <= ID_BOX_OTHER) {
-        if (id == ID_BOX_OTHER ? !PickColor(s.boundBoxColor, parent) : false) return true;
-        if (id != ID_BOX_OTHER) s.boundBoxColor = kFixedColors[id - ID_BOX_WHITE];
+    if (id >= Ids::ID_BOX_WHITE && id <= Ids::ID_BOX_OTHER) {
+        if (id == Ids::ID_BOX_OTHER ? !PickColor(s.boundBoxColor, parent) : false) return true;
+        if (id != Ids::ID_BOX_OTHER) s.boundBoxColor = kFixedColors[id - Ids::ID_BOX_WHITE];
         pane.Redraw(true, false);
         return true;
     }
@@ -84,37 +69,52 @@ void ConfigureFixedCanvas(CCaptureFrameDestBaseImageWnd& pane, const std::string
 bool RunDestDisplayCommand(CCaptureFrameDestBaseImageWnd& pane, int id, const std::string& iniName, QWidget* parent) {
     CCaptureFrameDestBaseImageWnd::Settings& s = pane.GetSettings();
     if (IsZoomCommand(id)) {
-        if (id == ID_ZOOM_IN || id == ID_ZOOM_OUT)
-            pane.StepZoom(id == ID_ZOOM_IN ? 1 : -1, nullptr, false, false);
+        if (id == Ids::ID_ZOOM_IN || id == Ids::ID_ZOOM_OUT)
+            pane.StepZoom(id == Ids::ID_ZOOM_IN ? 1 : -1, nullptr, false, false);
         else
             pane.SetZoom(ZoomFromCommand(id), nullptr, false, true, true, false);
         return true;
     }
     if (RunColorCommand(pane, id, parent)) return true;
     switch (id) {
-    case ID_PREV2:
-    case ID_PREV1:
-    case ID_NEXT1: {
-        bool& on = id == ID_PREV2 ? s.visiblePrev2Frame : id == ID_PREV1 ? s.visiblePrev1Frame : s.visibleNext1Frame;
+    case Ids::ID_TOOL_MOVE:
+    case Ids::ID_TOOL_ROUPE:
+    case Ids::ID_TOOL_PALM:
+        pane.SetToolKind(id - Ids::ID_TOOL_MOVE + CCaptureFrameDestBaseImageWnd::kToolMove);
+        return true;
+    case Ids::ID_EDIT_UNIT1:
+        pane.EnableEditUnit() = !pane.EnableEditUnit();
+        pane.EnableEditUnit2() = false;
+        return true;
+    case Ids::ID_EDIT_UNIT2:
+        pane.EnableEditUnit2() = !pane.EnableEditUnit2();
+        pane.EnableEditUnit() = false;
+        return true;
+    case Ids::ID_PREV2:
+    case Ids::ID_PREV1:
+    case Ids::ID_NEXT1: {
+        bool& on = id == Ids::ID_PREV2   ? s.visiblePrev2Frame
+                   : id == Ids::ID_PREV1 ? s.visiblePrev1Frame
+                                         : s.visibleNext1Frame;
         on = !on;
         pane.Refresh();
         return true;
     }
-    case ID_ONIONSKIN:
+    case Ids::ID_ONIONSKIN:
         s.onionskin = !s.onionskin;
         pane.RenderFrames(true);
         return true;
-    case ID_CENTERLINE:
+    case Ids::ID_CENTERLINE:
         s.visibleCenterline = !s.visibleCenterline;
         pane.Redraw(true, true);
         return true;
-    case ID_CANVAS_AUTO:
-    case ID_CANVAS_FIXED:
-        pane.SetFixedCanvas(iniName, id == ID_CANVAS_FIXED);
+    case Ids::ID_CANVAS_AUTO:
+    case Ids::ID_CANVAS_FIXED:
+        pane.SetFixedCanvas(iniName, id == Ids::ID_CANVAS_FIXED);
         pane.Refresh();
         return true;
-    case ID_CANVAS_CONFIGURE: ConfigureFixedCanvas(pane, iniName, parent); return true;
-    case ID_ACTUAL_SIZE: pane.ToggleActualSize(); return true;
+    case Ids::ID_CANVAS_CONFIGURE: ConfigureFixedCanvas(pane, iniName, parent); return true;
+    case Ids::ID_ACTUAL_SIZE: pane.ToggleActualSize(); return true;
     default: return false;
     }
 }
@@ -124,9 +124,9 @@ bool UpdateDestDisplayCommand(const CCaptureFrameDestBaseImageWnd& pane, CCmdUI&
     const CCaptureFrameDestBaseImageWnd::Settings& s = pane.GetSettings();
     if (IsZoomCommand(id)) {
         const int zoom = pane.GetZoomFactor();
-        if (id == ID_ZOOM_IN)
+        if (id == Ids::ID_ZOOM_IN)
             ui.Enable(zoom < GetMaxZoomLevel());
-        else if (id == ID_ZOOM_OUT)
+        else if (id == Ids::ID_ZOOM_OUT)
             ui.Enable(zoom > GetMinZoomLevel());
         else
             ui.Enable(true), ui.SetCheck(ZoomFromCommand(id) == zoom ? 1 : 0);
@@ -137,28 +137,82 @@ bool UpdateDestDisplayCommand(const CCaptureFrameDestBaseImageWnd& pane, CCmdUI&
         ui.SetCheck(on ? 1 : 0);
         return true;
     };
-    if (id == ID_BG_WHITE || id == ID_BG_BLACK) return check(s.bgColor == kFixedColors[id - ID_BG_WHITE]);
-    if (id >= ID_LINE_WHITE && id < ID_LINE_OTHER) return check(s.centerline == kFixedColors[id - ID_LINE_WHITE]);
-    if (id >= ID_BOX_WHITE && id < ID_BOX_OTHER) return check(s.boundBoxColor == kFixedColors[id - ID_BOX_WHITE]);
+    if (id == Ids::ID_BG_WHITE || id == Ids::ID_BG_BLACK)
+        return check(s.bgColor == kFixedColors[id - Ids::ID_BG_WHITE]);
+    if (id >= Ids::ID_LINE_WHITE && id < Ids::ID_LINE_OTHER)
+        return check(s.centerline == kFixedColors[id - Ids::ID_LINE_WHITE]);
+    if (id >= Ids::ID_BOX_WHITE && id < Ids::ID_BOX_OTHER)
+        return check(s.boundBoxColor == kFixedColors[id - Ids::ID_BOX_WHITE]);
     switch (id) {
-    case ID_PREV2: return check(s.visiblePrev2Frame);
-    case ID_PREV1: return check(s.visiblePrev1Frame);
-    case ID_NEXT1: return check(s.visibleNext1Frame);
-    case ID_ONIONSKIN: return check(s.onionskin);
-    case ID_CENTERLINE: return check(s.visibleCenterline);
-    case ID_CANVAS_AUTO: return check(!s.fixedCanvas);
-    case ID_CANVAS_FIXED: {
+    case Ids::ID_TOOL_MOVE:
+    case Ids::ID_TOOL_ROUPE:
+    case Ids::ID_TOOL_PALM:
+        return check(pane.GetToolKind() == id - Ids::ID_TOOL_MOVE + CCaptureFrameDestBaseImageWnd::kToolMove);
+    case Ids::ID_EDIT_UNIT1: return check(pane.EnableEditUnit());
+    case Ids::ID_EDIT_UNIT2: return check(pane.EnableEditUnit2());
+    case Ids::ID_NUDGE_UP:
+    case Ids::ID_NUDGE_DOWN:
+    case Ids::ID_NUDGE_LEFT:
+    case Ids::ID_NUDGE_RIGHT: ui.Enable(true); return true;
+    case Ids::ID_PREV2: return check(s.visiblePrev2Frame);
+    case Ids::ID_PREV1: return check(s.visiblePrev1Frame);
+    case Ids::ID_NEXT1: return check(s.visibleNext1Frame);
+    case Ids::ID_ONIONSKIN: return check(s.onionskin);
+    case Ids::ID_CENTERLINE: return check(s.visibleCenterline);
+    case Ids::ID_CANVAS_AUTO: return check(!s.fixedCanvas);
+    case Ids::ID_CANVAS_FIXED: {
         check(s.fixedCanvas);
         const CRect& r = s.fixedCanvasRect;
         ui.SetText(
             QString("固定 - (%1,%2) [%3x%4] (&F)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height()).toStdString());
         return true;
     }
-    case ID_CANVAS_CONFIGURE: ui.Enable(s.fixedCanvas); return true;
-    case ID_BG_OTHER:
-    case ID_LINE_OTHER:
-    case ID_BOX_OTHER:
-    case ID_ACTUAL_SIZE: ui.Enable(true); return true;
+    case Ids::ID_CANVAS_CONFIGURE: ui.Enable(s.fixedCanvas); return true;
+    case Ids::ID_BG_OTHER:
+    case Ids::ID_LINE_OTHER:
+    case Ids::ID_BOX_OTHER:
+    case Ids::ID_ACTUAL_SIZE: ui.Enable(true); return true;
     default: return false;
     }
+}
+
+bool RunDestNudgeCommand(CCaptureFrameDestBaseImageWnd& pane, int id) {
+    switch (id) {
+    case Ids::ID_NUDGE_UP: pane.Nudge(0, -1); return true;
+    case Ids::ID_NUDGE_DOWN: pane.Nudge(0, 1); return true;
+    case Ids::ID_NUDGE_LEFT: pane.Nudge(-1, 0); return true;
+    case Ids::ID_NUDGE_RIGHT: pane.Nudge(1, 0); return true;
+    default: return false;
+    }
+}
+
+void SetDestWindowTitle(QWidget& window, const char* name, int zoom) {
+    const QString text = QString::fromUtf8(name);
+    window.setWindowTitle(zoom > 0 ? QString("%1 [ x%2 ]").arg(text).arg(zoom)
+                                   : QString("%1 [ x1/%2 ]").arg(text).arg(-zoom));
+}
+
+int DestKeyCommand(int key, bool ctrl, int prevId, int nextId, int deleteId) {
+    switch (key) {
+    case Qt::Key_Up: return Ids::ID_NUDGE_UP;
+    case Qt::Key_Down: return Ids::ID_NUDGE_DOWN;
+    case Qt::Key_Left: return Ids::ID_NUDGE_LEFT;
+    case Qt::Key_Right: return Ids::ID_NUDGE_RIGHT;
+    case Qt::Key_PageUp: return prevId;
+    case Qt::Key_PageDown: return nextId;
+    case Qt::Key_Delete: return deleteId;
+    case Qt::Key_C: return ctrl ? 0 : 32784;
+    case Qt::Key_Z: return ctrl ? Ids::ID_UNDO : Ids::ID_ZOOM_IN;
+    case Qt::Key_Y: return ctrl ? Ids::ID_REDO : 0;
+    case Qt::Key_X: return ctrl ? 0 : Ids::ID_ZOOM_OUT;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Ids::ID_ACTUAL_SIZE;
+    default: return 0;
+    }
+}
+
+void RunEnabledCommand(CFloatingWnd& window, int id) {
+    CDummyCmdUI ui(id);
+    window.UpdateCommandUI(ui);
+    if (ui.m_enabled) window.OnCommand(id);
 }

@@ -6,6 +6,7 @@
 // hidden by the main frame; one instance.
 #include <string>
 
+#include "capture/ui/DestDisplayCommands.h"
 #include "capturegroup/CCaptureGroupFrameDestImageWnd.h"
 #include "controls/CFloatingWnd.h"
 
@@ -13,46 +14,16 @@ class CGeneralImageWidget;
 class QMenuBar;
 class QToolBar;
 
-class CCaptureGroupFrameDestDlg : public CFloatingWnd {
+class CCaptureGroupFrameDestDlg : public CFloatingWnd, public DestCommandIds {
 public:
     enum : int {
         kTemplateId = 349,
         kMenuId = 286,
         kPartMenu = 30,
         ID_VIEW_CAPTURE_GROUP_FRAME = 33911,
-        ID_SHOW_DEST = 33823,
-        ID_TOOL_MOVE = 33824,
-        ID_TOOL_ROUPE = 33825,
-        ID_TOOL_PALM = 33826,
-        ID_EDIT_UNIT1 = 33827,
-        ID_EDIT_UNIT2 = 33914,
-        ID_NUDGE_UP = 33828,
-        ID_NUDGE_DOWN = 33829,
-        ID_NUDGE_LEFT = 33830,
-        ID_NUDGE_RIGHT = 33831,
         ID_PREV = 33927,
         ID_NEXT = 33928,
         ID_REMOVE_PARTS = 33981,
-        ID_UNDO = 33791,
-        ID_REDO = 33792,
-        ID_PREV2 = 33833,
-        ID_PREV1 = 33834,
-        ID_NEXT1 = 33932,
-        ID_ONIONSKIN = 33929,
-        ID_BOX_WHITE = 33850,
-        ID_BOX_OTHER = 33854,
-        ID_BG_WHITE = 33835,
-        ID_BG_BLACK = 33836,
-        ID_BG_OTHER = 33837,
-        ID_CENTERLINE = 33838,
-        ID_LINE_WHITE = 33839,
-        ID_LINE_OTHER = 33843,
-        ID_CANVAS_AUTO = 34018,
-        ID_CANVAS_FIXED = 34019,
-        ID_CANVAS_CONFIGURE = 34020,
-        ID_ZOOM_IN = 32771,
-        ID_ZOOM_OUT = 32772,
-        ID_ACTUAL_SIZE = 33562,
     };
     static constexpr const char* kIniName = "FloatWnd\\CaptureGroupFrameDest.ini";
 
