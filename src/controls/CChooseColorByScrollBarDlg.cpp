@@ -65,14 +65,10 @@ void CChooseColorByScrollBarDlg::OnColorChanged() {
 }
 
 void CChooseColorByScrollBarDlg::PickFrom(int id) {
-    IColorPickers* pickers = GetColorPickers();
-    if (!pickers) return;
     ColorPickRequest request;
     request.showFullValues = m_showFullValues;
     PickedColor picked;
-    const bool chosen = id == kFromPalette ? pickers->PickFromPalette(this, request, picked)
-                                           : pickers->PickFromImage(this, request, picked);
-    if (chosen) SetColor(picked.color);
+    if (PickColor(this, id != kFromPalette, request, picked)) SetColor(picked.color);
 }
 
 void CChooseColorByScrollBarDlg::accept() {

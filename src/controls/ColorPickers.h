@@ -36,3 +36,5 @@ void SetColorPickers(IColorPickers* pickers);
 IColorPickers* GetColorPickers();
 // Installed and a view is open.
 bool ColorPickersAvailable();
+// Runs the image or the palette picker; false without pickers or without a colour.
+bool PickColor(QWidget* parent, bool fromImage, const ColorPickRequest& request, PickedColor& picked);

@@ -2,43 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
-#include "core/CLayer.h"
-#include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "palette/PaletteBufferWalk.h"
 #include "platform/CWaitProgressBar.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
-
-// A pixel buffer of a layer: its pixels, or one of its selection's two
-// buffers with the selection's mask.
-struct PixelBuffer {
-    uint8_t* pixels;
-    size_t count;
-    const uint8_t* mask;
-    int rows;
-};
-
-void ForEachPixelBuffer(CImageEditor& engine, const std::function<void(const PixelBuffer&)>& visit) {
-    std::vector<CPage*> pages;
-    engine.CollectPagesUsingPalette(pages);
-    for (CPage* page : pages)
-        for (int l = 0; l < page->GetLayerCount(); ++l) {
-            CLayer& layer = *page->GetLayer(l);
-            if (layer.GetPixels())
-                visit({layer.GetPixels(), size_t(page->GetWidth()) * size_t(page->GetHeight()), nullptr,
-                       page->GetHeight()});
-            CImageSelection& s = layer.GetSelection();
-            if (!s.HasMask()) continue;
-            visit({s.GetFloatingPixels(), s.GetCellCount(), s.GetMask(), s.GetRect().Height()});
-            visit({s.GetUnderPixels(), s.GetCellCount(), s.GetMask(), s.GetRect().Height()});
-        }
-}
 
 int CountRows(CImageEditor& engine) {
     int rows = 0;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "core/CLayer.h"
-#include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/CUndoRedoColorMove.h"
 #include "palette/IPaletteListNotify.h"
+#include "palette/PaletteBufferWalk.h"
 #include "undo/CUndoRedoBit.h"
 
 namespace {
@@ -73,17 +72,9 @@ std::array<uint8_t, 256> CUndoRedoColorRemoveUnusedColor::CollectUsedMarks() con
     std::array<uint8_t, 256> marks{};
     CImageEditor* engine = GetImageEditor();
     if (!engine) return marks;
-    std::vector<CPage*> pages;
-    engine->CollectPagesUsingPalette(pages);
-    for (const CPage* page : pages)
-        for (int l = 0; l < page->GetLayerCount(); ++l) {
-            const CLayer& layer = *page->GetLayer(l);
-            MarkCells(layer.GetPixels(), size_t(page->GetWidth()) * size_t(page->GetHeight()), nullptr, marks.data());
-            const CImageSelection& s = layer.GetSelection();
-            if (!s.HasMask()) continue;
-            MarkCells(s.GetFloatingPixels(), s.GetCellCount(), s.GetMask(), marks.data());
-            MarkCells(s.GetUnderPixels(), s.GetCellCount(), s.GetMask(), marks.data());
-        }
+    ForEachPixelBuffer(*engine, [&marks](const PixelBuffer& buffer) {
+        MarkCells(buffer.pixels, buffer.count, buffer.mask, marks.data());
+    });
     return marks;
 }
 

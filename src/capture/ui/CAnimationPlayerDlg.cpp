@@ -283,13 +283,6 @@ void CAnimationPlayerDlg::FollowPlayer() {
     if (m_follower && m_player->GetSourceKind() == int(FrameSourceKind::capture)) m_follower();
 }
 
-void CAnimationPlayerDlg::SyncToCapture(int frame, bool always) {
-    m_player->Pause();
-    m_player->SelectSource(int(FrameSourceKind::capture));
-    m_player->GoToFrame(frame, !always);
-    UpdateToolBars(-1, false);
-}
-
 void CAnimationPlayerDlg::RefreshCaptureSource() {
     if (isVisible() && m_player->GetSourceKind() == int(FrameSourceKind::capture))
         m_image.SetSource(m_player->GetOwnSource(int(FrameSourceKind::capture)));

@@ -104,8 +104,6 @@ public:
     bool ApplySpeedRange(int minimum, int maximum);
     // The speed bar's scroll codes (line, page, thumb, ends).
     void OnSpeedScroll(int code, int position);
-    // The capture frame window asks the player to show its frame.
-    void SyncToCapture(int frame, bool always);
     void RefreshCaptureSource();
 
     // ---- CFloatingWnd ----

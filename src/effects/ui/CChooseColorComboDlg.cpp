@@ -122,19 +122,12 @@ void CChooseColorComboDlg::PickByValues() {
 
 // Indexed documents pick only among their own pages and palettes.
 void CChooseColorComboDlg::PickFrom(int id) {
-    IColorPickers* pickers = GetColorPickers();
-    if (!pickers) return;
+    if (!GetColorPickers()) return;
     ColorPickRequest request;
     request.showViewChoice = !m_document.IsIndexed();
     PickedColor picked;
-    bool chosen = false;
-    if (id == kFromImage) {
-        if (m_sink) m_sink->OnBeforePickFromImage(*this);
-        chosen = pickers->PickFromImage(window(), request, picked);
-    } else {
-        chosen = pickers->PickFromPalette(window(), request, picked);
-    }
-    if (!chosen) return;
+    if (id == kFromImage && m_sink) m_sink->OnBeforePickFromImage(*this);
+    if (!PickColor(window(), id == kFromImage, request, picked)) return;
     if (m_document.IsIndexed()) {
         if (picked.index < 0) return;
         m_record.index = uint8_t(picked.index);

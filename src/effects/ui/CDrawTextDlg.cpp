@@ -116,14 +116,10 @@ CColorWnd* CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const 
         picker->setVisible(ColorPickersAvailable());
         buttons->addWidget(picker);
         connect(picker, &QPushButton::clicked, this, [this, swatch, color, id = id] {
-            IColorPickers* pickers = GetColorPickers();
-            if (!pickers) return;
             ColorPickRequest request;
             request.showFullValues = true;
             PickedColor picked;
-            if (!(id == 1075 ? pickers->PickFromImage(this, request, picked)
-                             : pickers->PickFromPalette(this, request, picked)))
-                return;
+            if (!PickColor(this, id == 1075, request, picked)) return;
             color() = picked.color;
             ShowSwatch(swatch, color());
             NotifyChanged(true);

@@ -131,8 +131,7 @@ std::optional<CRgbi> CSubstituteDlgBase::PickByValues(const CRgbi* start) {
 }
 
 std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::function<void(CRgbi)> each) {
-    IColorPickers* pickers = GetColorPickers();
-    if (!pickers) return std::nullopt;
+    if (!GetColorPickers()) return std::nullopt;
     auto toRgbi = [](const PickedColor& picked) { return CRgbi{picked.color, uint8_t(std::max(0, picked.index))}; };
     ColorPickRequest request;
     request.showViewChoice = !IsIndexed();
@@ -142,9 +141,7 @@ std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::fun
     }
     PickedColor picked;
     if (fromImage) Stop();
-    const bool chosen =
-        fromImage ? pickers->PickFromImage(this, request, picked) : pickers->PickFromPalette(this, request, picked);
-    if (!chosen || (IsIndexed() && picked.index < 0)) return std::nullopt;
+    if (!PickColor(this, fromImage, request, picked) || (IsIndexed() && picked.index < 0)) return std::nullopt;
     return toRgbi(picked);
 }
 

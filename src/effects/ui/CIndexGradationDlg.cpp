@@ -573,8 +573,6 @@ void CIndexGradationDlg::SaveSettings() { m_presets->SavePresets(); }
 
 // Adding from the palette takes a dragged range of cells entry by entry.
 void CIndexGradationDlg::PickIndex(bool fromImage, bool add) {
-    IColorPickers* pickers = GetColorPickers();
-    if (!pickers) return;
     ColorPickRequest request;
     request.showViewChoice = false;
     if (add && !fromImage) {
@@ -582,10 +580,7 @@ void CIndexGradationDlg::PickIndex(bool fromImage, bool add) {
         request.onPick = [this](const PickedColor& picked) { m_list->InsertEntry(picked.index); };
     }
     PickedColor picked;
-    if (!(fromImage ? pickers->PickFromImage(this, request, picked)
-                    : pickers->PickFromPalette(this, request, picked)) ||
-        picked.index < 0)
-        return;
+    if (!PickColor(this, fromImage, request, picked) || picked.index < 0) return;
     if (add)
         m_list->InsertEntry(picked.index);
     else

@@ -213,14 +213,12 @@ void CRgbGradationDlg::OnPresetChosen(int) {
 }
 
 void CRgbGradationDlg::PickStopColor(bool fromImage) {
-    IColorPickers* pickers = GetColorPickers();
     const int selected = m_stops->GetSelection();
-    if (!pickers || selected < 0 || selected >= m_gradation->GetStopCount()) return;
+    if (selected < 0 || selected >= m_gradation->GetStopCount()) return;
     ColorPickRequest request;
     request.showFullValues = true;
     PickedColor picked;
-    if (!(fromImage ? pickers->PickFromImage(this, request, picked) : pickers->PickFromPalette(this, request, picked)))
-        return;
+    if (!PickColor(this, fromImage, request, picked)) return;
     m_bars->color = picked.color;
     m_bars->UpdateControls();
     OnColorChanged();

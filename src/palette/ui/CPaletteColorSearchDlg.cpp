@@ -93,13 +93,8 @@ void CPaletteColorSearchDlg::Search(bool force) {
 }
 
 void CPaletteColorSearchDlg::PickTarget(bool fromPalette) {
-    IColorPickers* pickers = GetColorPickers();
-    if (!pickers) return;
     PickedColor picked;
-    const ColorPickRequest request;
-    if (!(fromPalette ? pickers->PickFromPalette(this, request, picked)
-                      : pickers->PickFromImage(this, request, picked)))
-        return;
+    if (!PickColor(this, !fromPalette, ColorPickRequest{}, picked)) return;
     m_bars->color = picked.color;
     m_bars->UpdateControls();
     OnColorChanged();
