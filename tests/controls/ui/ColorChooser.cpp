@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <string>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
@@ -13,6 +15,7 @@
 #include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "controls/ColorPickers.h"
 #include "core/CColorPrecision.h"
 #include "core/CIniFile.h"
 
@@ -210,6 +213,51 @@ TEST_F(ChooserTest, CancelKeepsTheColourAndOkRemembersTheModel) {
     EXPECT_EQ(ini.GetInt("GENERAL", "Mode", -1), 2);
     CChooseColorByScrollBarDlg next(true, nullptr, true);
     EXPECT_EQ(next.Panel().GetModeId(), 2);
+}
+
+// Hands a different colour from each picker and remembers what it was asked.
+struct FakePickers : IColorPickers {
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest& request, PickedColor& picked) override {
+        calls.push_back('i');
+        fullValues = request.showFullValues;
+        picked.color = CRgb{1, 2, 3};
+        return chosen;
+    }
+    bool PickFromPalette(QWidget*, const ColorPickRequest& request, PickedColor& picked) override {
+        calls.push_back('p');
+        fullValues = request.showFullValues;
+        picked.color = CRgb{7, 8, 9};
+        return chosen;
+    }
+    std::string calls;
+    bool fullValues = false;
+    bool chosen = true;
+};
+
+TEST_F(ChooserTest, PickerButtonsTakeTheColourOfTheirOwnPicker) {
+    auto button = [](QWidget& dlg, int id) { return dlg.findChild<QPushButton*>(QString::number(id)); };
+    {
+        CChooseColorByScrollBarDlg without(false, nullptr, true);
+        without.SetColor(Rgb(10, 20, 30));
+        ASSERT_TRUE(button(without, CChooseColorByScrollBarDlg::kFromImage));
+        button(without, CChooseColorByScrollBarDlg::kFromImage)->click();
+        EXPECT_TRUE(without.GetColor().IsEqual(Rgb(10, 20, 30)));
+    }
+    FakePickers pickers;
+    SetColorPickers(&pickers);
+    CChooseColorByScrollBarDlg dlg(true, nullptr, true);
+    dlg.SetColor(Rgb(10, 20, 30));
+    button(dlg, CChooseColorByScrollBarDlg::kFromImage)->click();
+    EXPECT_TRUE(dlg.GetColor().IsEqual(CRgb{1, 2, 3}));
+    EXPECT_TRUE(pickers.fullValues);
+    button(dlg, CChooseColorByScrollBarDlg::kFromPalette)->click();
+    EXPECT_TRUE(dlg.GetColor().IsEqual(CRgb{7, 8, 9}));
+    pickers.chosen = false;
+    button(dlg, CChooseColorByScrollBarDlg::kFromImage)->click();
+    EXPECT_TRUE(dlg.GetColor().IsEqual(CRgb{7, 8, 9}));
+    EXPECT_EQ(pickers.calls, "ipi");
+    SetColorPickers(nullptr);
 }
 
 }  // namespace
