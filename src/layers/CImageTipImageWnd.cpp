@@ -6,6 +6,7 @@
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "engine/CGridInfo.h"
 #include "engine/CImageEditor.h"
 #include "layers/CImageTipImageTool.h"
 #include "layers/CImageTipPaletteMap.h"
@@ -19,12 +20,6 @@ constexpr const char* kIniName = "Dialog\\Image\\TipPalette.ini";
 constexpr const char* kSection = "TipImage";
 
 constexpr RGBTRIPLE Rgb(uint8_t r, uint8_t g, uint8_t b) { return RGBTRIPLE{b, g, r}; }
-
-void Put(CDibSection& dib, int x, int y, const RGBTRIPLE& color) {
-    if (x < 0 || y < 0 || x >= dib.GetWidth() || y >= dib.GetHeight() || dib.GetBits() != 24) return;
-    uint8_t* p = dib.GetRow(y) + size_t(x) * 3;
-    p[0] = color.rgbtBlue, p[1] = color.rgbtGreen, p[2] = color.rgbtRed;
-}
 
 }  // namespace
 
@@ -123,29 +118,13 @@ void CImageTipImageWnd::RenderRect(CRect rect) {
     if (m_showGrid && m_zoom >= 1) DrawGrid(rect);
 }
 
+// The chip borders drawn as an always-shown line grid of one chip's spacing.
 void CImageTipImageWnd::DrawGrid(const CRect& rect) {
     if (!m_map) return;
     const CSize unit = m_map->GetUnit();
     if (unit.cx < 1 || unit.cy < 1) return;
-    const auto& pattern = m_gridLine.GetPattern();
-    CRect target = rect;
-    ImageRectToBuffer(target);
-    CRect screen = rect;
-    ImageRectToClient(screen);
-    // The pattern runs from the image origin in screen pixels.
-    const int originX = screen.left - rect.left * m_zoom, originY = screen.top - rect.top * m_zoom;
-    for (int y = rect.top - rect.top % unit.cy; y < rect.bottom; y += unit.cy) {
-        if (y < rect.top) continue;
-        const int by = target.top + (y - rect.top) * m_zoom;
-        for (int bx = target.left; bx < target.right; ++bx)
-            Put(m_buffer, bx, by, pattern[size_t(bx - target.left + screen.left - originX) % 8]);
-    }
-    for (int x = rect.left - rect.left % unit.cx; x < rect.right; x += unit.cx) {
-        if (x < rect.left) continue;
-        const int bx = target.left + (x - rect.left) * m_zoom;
-        for (int by = target.top; by < target.bottom; ++by)
-            Put(m_buffer, bx, by, pattern[size_t(by - target.top + screen.top - originY) % 8]);
-    }
+    DrawLineGrid(rect.left, rect.top, rect.Width(), rect.Height(),
+                 CGridInfo(unit.cx, unit.cy, true, 1, false, m_gridLine));
 }
 
 void CImageTipImageWnd::PaintToScreen(IImagePaintTarget& target) {

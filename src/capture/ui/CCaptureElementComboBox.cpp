@@ -1,7 +1,6 @@
 #include "capture/ui/CCaptureElementComboBox.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -29,22 +28,6 @@ CCaptureFrame* CurrentFrame() {
     const int index = pattern ? pattern->GetFrames().GetCurrentIndex() : -1;
     return index >= 0 && index < pattern->GetFrameCount() ? pattern->GetFrame(index) : nullptr;
 }
-
-class CElementDelegate : public QStyledItemDelegate {
-public:
-    explicit CElementDelegate(CCaptureElementComboBox& box) : QStyledItemDelegate(&box), m_box(box) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(
-            QStyledItemDelegate::sizeHint(option, index).width() + CCaptureElementComboBox::kThumbnailWidth + 8,
-            CCaptureElementComboBox::kItemHeight);
-    }
-    void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        m_box.DrawItem(*dc, index.row(), option.rect, option.state & QStyle::State_Selected);
-    }
-
-private:
-    CCaptureElementComboBox& m_box;
-};
 
 }  // namespace
 
@@ -75,8 +58,20 @@ void DrawCapturePartThumbnail(QPainter& dc, const QRect& item, const CCapturePar
     dc.drawImage(inside.topLeft(), DibSectionToImage(dib));
 }
 
+void DrawElementItemText(QPainter& dc, const QRect& rect, const QString& text, bool selected) {
+    constexpr int kBox = CCaptureElementComboBox::kThumbnailWidth;
+    const QRect textArea(rect.left() + kBox + 2, rect.top(), rect.width() - kBox - 2, rect.height());
+    dc.fillRect(textArea, SysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc.setPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc.drawText(textArea.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+    if (selected) {
+        dc.setPen(QPen(SysColor(COLOR_WINDOWTEXT), 1, Qt::DotLine));
+        dc.drawRect(textArea.adjusted(0, 0, -1, -1));
+    }
+}
+
 CCaptureElementComboBox::CCaptureElementComboBox(QWidget* parent) : QComboBox(parent) {
-    setItemDelegate(new CElementDelegate(*this));
+    setItemDelegate(new CElementItemDelegate<CCaptureElementComboBox>(*this));
     // The selection field is as high as every owner-drawn combo's items.
     setMinimumHeight(GetComboItemHeight());
 }
@@ -92,16 +87,7 @@ void CCaptureElementComboBox::RefreshItems() {
 void CCaptureElementComboBox::DrawItem(QPainter& dc, int index, const QRect& rect, bool selected) const {
     if (index < 0 || index >= GetElementCount()) return;
     DrawCapturePartThumbnail(dc, rect, GetThumbnailPart(index));
-    const QRect textArea(rect.left() + kThumbnailWidth + 2, rect.top(), rect.width() - kThumbnailWidth - 2,
-                         rect.height());
-    dc.fillRect(textArea, SysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    dc.setPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    dc.drawText(textArea.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                QString::number(index + 1));
-    if (selected) {
-        dc.setPen(QPen(SysColor(COLOR_WINDOWTEXT), 1, Qt::DotLine));
-        dc.drawRect(textArea.adjusted(0, 0, -1, -1));
-    }
+    DrawElementItemText(dc, rect, QString::number(index + 1), selected);
 }
 
 const CCapturePart* CCaptureFrameComboBox::GetThumbnailPart(int index) const {

@@ -4,6 +4,7 @@
 // beside its number (from 1). The pickers hold no data; the owner calls
 // RefreshItems whenever the element count may have changed.
 #include <QComboBox>
+#include <QStyledItemDelegate>
 
 class CCapturePart;
 class QPainter;
@@ -12,6 +13,24 @@ class QPainter;
 void DrawMissingImageMark(QPainter& dc, const QRect& rect);
 // The 50-pixel thumbnail box of a part at rect (the whole item height).
 void DrawCapturePartThumbnail(QPainter& dc, const QRect& rect, const CCapturePart* part);
+// The text beside the thumbnail box of an item at rect, marked when selected.
+void DrawElementItemText(QPainter& dc, const QRect& rect, const QString& text, bool selected);
+
+// Items of Box's drop-down list, drawn by Box::DrawItem at Box's item height.
+template <class Box>
+class CElementItemDelegate : public QStyledItemDelegate {
+public:
+    explicit CElementItemDelegate(Box& box) : QStyledItemDelegate(&box), m_box(box) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + Box::kThumbnailWidth + 8, Box::kItemHeight);
+    }
+    void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        m_box.DrawItem(*dc, index.row(), option.rect, option.state & QStyle::State_Selected);
+    }
+
+private:
+    Box& m_box;
+};
 
 class CCaptureElementComboBox : public QComboBox {
 public:

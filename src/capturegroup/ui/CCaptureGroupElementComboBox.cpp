@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 #include "capture/ui/CCaptureElementComboBox.h"
 #include "capturegroup/CCaptureGroupFrame.h"
@@ -32,26 +31,10 @@ CCaptureGroupGroup* CurrentGroup() {
     return index >= 0 && index < data->GetGroupCount() ? data->GetGroup(index) : nullptr;
 }
 
-class CGroupElementDelegate : public QStyledItemDelegate {
-public:
-    explicit CGroupElementDelegate(CCaptureGroupElementComboBox& box) : QStyledItemDelegate(&box), m_box(box) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(
-            QStyledItemDelegate::sizeHint(option, index).width() + CCaptureGroupElementComboBox::kThumbnailWidth + 8,
-            CCaptureGroupElementComboBox::kItemHeight);
-    }
-    void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        m_box.DrawItem(*dc, index.row(), option.rect, option.state & QStyle::State_Selected);
-    }
-
-private:
-    CCaptureGroupElementComboBox& m_box;
-};
-
 }  // namespace
 
 CCaptureGroupElementComboBox::CCaptureGroupElementComboBox(QWidget* parent) : QComboBox(parent) {
-    setItemDelegate(new CGroupElementDelegate(*this));
+    setItemDelegate(new CElementItemDelegate<CCaptureGroupElementComboBox>(*this));
     // The selection field is as high as every owner-drawn combo's items.
     setMinimumHeight(GetComboItemHeight());
 }
@@ -75,16 +58,7 @@ void CCaptureGroupElementComboBox::DrawItem(QPainter& dc, int index, const QRect
     const QRect inside = frame.adjusted(1, 1, -1, -1);
     dc.fillRect(inside, Qt::white);
     if (!DrawElementThumbnail(dc, index, inside)) DrawMissingImageMark(dc, inside);
-    const QRect textArea(rect.left() + kThumbnailWidth + 2, rect.top(), rect.width() - kThumbnailWidth - 2,
-                         rect.height());
-    dc.fillRect(textArea, SysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    dc.setPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    dc.drawText(textArea.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                GetItemText(index));
-    if (selected) {
-        dc.setPen(QPen(SysColor(COLOR_WINDOWTEXT), 1, Qt::DotLine));
-        dc.drawRect(textArea.adjusted(0, 0, -1, -1));
-    }
+    DrawElementItemText(dc, rect, GetItemText(index), selected);
 }
 
 void CCaptureGroupElementComboBox::DrawThumbnail(QPainter& dc, const CCaptureGroupThumbnail* thumbnail,

@@ -7,12 +7,16 @@
 // have changed.
 #include <QComboBox>
 
+#include "capture/ui/CCaptureElementComboBox.h"
+
 class CCaptureGroupThumbnail;
 
 class CCaptureGroupElementComboBox : public QComboBox {
 public:
-    static constexpr int kItemHeight = 40;
-    static constexpr int kThumbnailWidth = 50;
+    static constexpr int kItemHeight = CCaptureElementComboBox::kItemHeight;
+    static constexpr int kThumbnailWidth = CCaptureElementComboBox::kThumbnailWidth;
+    // Centred in and clipped to inside; nothing for a missing or malformed thumbnail.
+    static void DrawThumbnail(QPainter& dc, const CCaptureGroupThumbnail* thumbnail, const QRect& inside);
 
     explicit CCaptureGroupElementComboBox(QWidget* parent = nullptr);
     void RefreshItems();
@@ -22,9 +26,6 @@ public:
     virtual QString GetItemText(int index) const { return QString::number(index); }
     // Draws the thumbnail inside the frame; false draws the missing mark.
     virtual bool DrawElementThumbnail(QPainter& dc, int index, const QRect& inside) const = 0;
-
-protected:
-    static void DrawThumbnail(QPainter& dc, const CCaptureGroupThumbnail* thumbnail, const QRect& inside);
 };
 
 class CCaptureGroupFrameComboBox : public CCaptureGroupElementComboBox {

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +22,7 @@
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/CaptureGroupCellEdits.h"
 #include "capturegroup/CaptureGroupThumbnail.h"
+#include "capturegroup/ui/CCaptureGroupElementComboBox.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/SystemColors.h"
@@ -46,16 +46,6 @@ constexpr int kLeft = 0, kRight = 1, kCentre = 2;
 QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
 
 uint32_t ToRgb(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue()); }
-
-QImage ToImage(const CCaptureGroupThumbnail& thumbnail) {
-    QImage image(thumbnail.width, thumbnail.height, QImage::Format_RGB32);
-    for (int y = 0; y < thumbnail.height; ++y) {
-        const uint8_t* row = thumbnail.pixels.data() + size_t(y) * size_t(thumbnail.width) * 3;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < thumbnail.width; ++x) out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-    }
-    return image;
-}
 
 }  // namespace
 
@@ -201,11 +191,7 @@ void CCaptureGroupListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& re
         }
         thumbnail = group->GetThumbnail(*data);
     }
-    if (!thumbnail || thumbnail->width <= 0) return;
-    const QImage image = ToImage(*thumbnail);
-    dc.drawImage(
-        QPoint(inner.left() + (inner.width() - image.width()) / 2, inner.top() + (inner.height() - image.height()) / 2),
-        image);
+    CCaptureGroupElementComboBox::DrawThumbnail(dc, thumbnail, inner);
 }
 
 QColor CCaptureGroupListWnd::GetLineColor(int item) const {

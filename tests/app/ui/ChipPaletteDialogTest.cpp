@@ -90,6 +90,36 @@ TEST_F(ChipPaletteDialog, OkAppliesThePaintedChipsAsOneStep) {
     EXPECT_EQ(map[2], 255);
 }
 
+TEST_F(ChipPaletteDialog, ChipBordersAreDrawnWithTheDashedGridLine) {
+    Open();
+    auto dialog = Dialog();
+    CImageTipImageWnd& pane = dialog->GetImageWnd();
+    pane.ShowGrid() = true;
+    pane.GridLine() = CImageLine(RGBTRIPLE{1, 2, 3}, RGBTRIPLE{4, 5, 6}, 3);
+    pane.Render(false);
+    const auto& pattern = pane.GridLine().GetPattern();
+    CDibSection& buffer = pane.GetBackBuffer();
+    ASSERT_EQ(buffer.GetBits(), 24);
+    const auto at = [&](int x, int y) {
+        CRect r(x, y, x + 1, y + 1);
+        pane.ImageRectToBuffer(r);
+        const uint8_t* p = buffer.GetRow(r.top) + 3 * r.left;
+        return RGBTRIPLE{p[0], p[1], p[2]};
+    };
+    const auto same = [](RGBTRIPLE a, RGBTRIPLE b) {
+        return a.rgbtBlue == b.rgbtBlue && a.rgbtGreen == b.rgbtGreen && a.rgbtRed == b.rgbtRed;
+    };
+    // At 1:1 the dashes count from the image origin; rows 0 and 8 and columns
+    // 0, 8 and 16 are chip borders of the 8 x 8 chips.
+    for (int x = 1; x < 24; ++x) {
+        if (x % 8 == 0) continue;
+        EXPECT_TRUE(same(at(x, 8), pattern[size_t(x % 8)])) << x;
+        EXPECT_FALSE(same(at(x, 4), pattern[size_t(x % 8)])) << x;
+    }
+    for (int y = 1; y < 16; ++y)
+        if (y % 8 != 0) EXPECT_TRUE(same(at(16, y), pattern[size_t(y % 8)])) << y;
+}
+
 TEST_F(ChipPaletteDialog, TheGridChoosesTheNumberAndStrokesChangeOrRestoreChips) {
     Open();
     // Chip palettes are rows of a larger palette: give the grid rows to choose from.

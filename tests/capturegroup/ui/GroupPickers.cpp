@@ -8,6 +8,7 @@
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
+#include "capturegroup/CaptureGroupThumbnail.h"
 #include "capturegroup/ICaptureGroupHost.h"
 #include "capturegroup/ui/CCaptureGroupElementComboBox.h"
 #include "controls/SystemColors.h"
@@ -81,6 +82,52 @@ TEST(GroupPickers, NumberFromZeroAndMarkFramesWhoseGroupIsMissing) {
     CCaptureGroupPartComboBox parts;
     parts.RefreshItems();
     EXPECT_EQ(parts.count(), 0);
+}
+
+CCaptureGroupThumbnail Solid(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
+    CCaptureGroupThumbnail thumbnail{width, height, {}};
+    for (int i = 0; i < width * height; ++i) thumbnail.pixels.insert(thumbnail.pixels.end(), {blue, green, red});
+    return thumbnail;
+}
+
+// The lists draw their thumbnails through the pickers' function too, in cells
+// that may be lower than a thumbnail.
+TEST(GroupPickers, ThumbnailsAreCentredAndStayInsideTheirBox) {
+    const QRect inside(10, 10, 8, 6);
+    const auto draw = [&](const CCaptureGroupThumbnail& thumbnail) {
+        QImage image(30, 30, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QPainter dc(&image);
+        CCaptureGroupElementComboBox::DrawThumbnail(dc, &thumbnail, inside);
+        return image;
+    };
+    const QImage small = draw(Solid(4, 2, 255, 0, 0));
+    EXPECT_EQ(CountColor(small, QRect(12, 12, 4, 2), QColor(0, 0, 255)), 8);
+    EXPECT_EQ(CountColor(small, small.rect(), QColor(0, 0, 255)), 8);
+
+    const QImage large = draw(Solid(20, 20, 0, 0, 255));
+    EXPECT_EQ(CountColor(large, inside, QColor(255, 0, 0)), 48);
+    EXPECT_EQ(CountColor(large, large.rect(), QColor(255, 0, 0)), 48) << "nothing drawn outside the box";
+
+    CCaptureGroupThumbnail shortPixels = Solid(4, 2, 0, 0, 255);
+    shortPixels.pixels.resize(shortPixels.pixels.size() - 1);
+    const QImage none = draw(shortPixels);
+    EXPECT_EQ(CountColor(none, none.rect(), QColor(Qt::green)), 30 * 30);
+}
+
+TEST(GroupPickers, SelectedItemsShowTheHighlight) {
+    PickerHost host;
+    host.groups.GetGroup(host.groups.AddGroup())->m_name = "Stand";
+    CCaptureGroupGroupComboBox groups;
+    groups.RefreshItems();
+    QImage image(160, CCaptureGroupElementComboBox::kItemHeight, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    {
+        QPainter dc(&image);
+        groups.DrawItem(dc, 0, image.rect(), true);
+    }
+    EXPECT_EQ(image.pixelColor(150, 20), SysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Draw(groups, 0).pixelColor(150, 20), SysColor(COLOR_WINDOW));
 }
 
 }  // namespace
