@@ -34,12 +34,6 @@ std::unique_ptr<CRuvo2Palette> CopyPalette(const CRuvo2Palette& palette) {
     copy->CopyColors(palette);
     return copy;
 }
-
-std::vector<int> LineIndices(const CColorHeaderArea& lines, int line) {
-    std::vector<int> indices;
-    for (int i = 0; i < lines.GetLineLength(line); ++i) indices.push_back(lines.GetIndex(line, i));
-    return indices;
-}
 }  // namespace
 
 bool GetKeepImageAppearance() { return KeepFlag(); }
