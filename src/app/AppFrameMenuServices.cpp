@@ -9,9 +9,8 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
-#include "app/ToolBarCommandTable.h"
+#include "app/CToolBarManager.h"
 #include "app/VirtualKeys.h"
-#include "controls/CCommandImageList.h"
 #include "controls/FrameMenuServices.h"
 
 namespace {
@@ -45,12 +44,7 @@ public:
         return frame ? frame->GetAccelerator().CommandFromKeyMessage(KeyMessageFromEvent(event)) : 0;
     }
 
-    QIcon CommandIcon(int id) const override {
-        const ToolBarCommand* command = GetToolBarCommand(id);
-        const CCommandImageList& images = GetCommandImageList();
-        return command && command->image >= 0 && command->image < images.GetCount() ? images.GetIcon(command->image)
-                                                                                    : QIcon();
-    }
+    QIcon CommandIcon(int id) const override { return CToolBarManager::Get().GetCommandIcon(id); }
 
 private:
     struct DrawingHolder : QObject {

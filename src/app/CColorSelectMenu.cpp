@@ -1,11 +1,10 @@
 #include "app/CColorSelectMenu.h"
 
+#include "app/CPopupMenuData.h"
 #include "controls/CFloatingWnd.h"
 #include "palette/ui/CPaletteDlg.h"
 
 namespace {
-
-constexpr int kColorSelectPopup = 4;
 
 CColorSelectMenu& Menu() {
     static CColorSelectMenu menu;
@@ -16,7 +15,7 @@ CColorSelectMenu& Menu() {
 
 int TrackColorSelectPopup(CFloatingWnd& panel) {
     IFloatingWndHost* host = CFloatingWnd::GetHost();
-    return host ? host->TrackContextMenu(panel, kColorSelectPopup) : 0;
+    return host ? host->TrackContextMenu(panel, kColorSelectPopupMenu) : 0;
 }
 
 void CColorSelectMenu::TrackPopup() {

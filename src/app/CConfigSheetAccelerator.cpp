@@ -16,6 +16,7 @@
 #include "app/CMouseKeyInputDlg.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/MenuResource.h"
+#include "app/VirtualKeys.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/VirtualKeyCodes.h"
 #include "platform/Host.h"
@@ -37,11 +38,6 @@ std::string Format(std::string text, std::initializer_list<std::string> values) 
         text.replace(at, 2, value);
     }
     return text;
-}
-
-uint8_t ModifierBits(Qt::KeyboardModifiers modifiers) {
-    return uint8_t((modifiers & Qt::ShiftModifier ? 0x04 : 0) | (modifiers & Qt::ControlModifier ? 0x08 : 0) |
-                   (modifiers & Qt::AltModifier ? 0x10 : 0));
 }
 
 bool IsModifierKey(unsigned key) { return key >= 16 && key <= 18; }
@@ -153,7 +149,7 @@ bool CConfigSheetAccelerator::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return CConfigSheet::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    OnKey(VirtualKeyFromQtKey(key->key(), key->modifiers()), ModifierBits(key->modifiers()));
+    OnKey(VirtualKeyFromQtKey(key->key(), key->modifiers()), AcceleratorModifiers(key->modifiers()));
     return true;
 }
 

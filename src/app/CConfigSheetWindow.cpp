@@ -24,13 +24,6 @@ constexpr const char* kWindowIni = "Config\\Window.ini";
 constexpr const char* kZoomIni = "Config\\Zoom.ini";
 constexpr int kFixedZoom = 1325;
 
-bool StoreByteIfChanged(uint8_t& live, int value, const char* key) {
-    if (live == value) return false;
-    live = uint8_t(value);
-    CIniFile(kZoomIni).WriteInt({}, key, value);
-    return true;
-}
-
 }  // namespace
 
 CConfigSheetWindow::CConfigSheetWindow(QWidget* parent) : CConfigSheet(parent) {
@@ -139,6 +132,6 @@ void CConfigSheetWindow::ApplyConfigPage() {
         zoom.initZoomFixed = fixed;
         CIniFile(kZoomIni).WriteInt({}, "InitZoomFixed", fixed);
     }
-    StoreByteIfChanged(zoom.zoomModeForMenu, std::max(0, m_zoomForMenu->checkedId()), "ZoomModeForMenu");
-    StoreByteIfChanged(zoom.zoomModeWithCursor, std::max(0, m_zoomWithCursor->checkedId()), "ZoomModeWithCursor");
+    StoreIfChanged(zoom.zoomModeForMenu, std::max(0, m_zoomForMenu->checkedId()), kZoomIni, "ZoomModeForMenu");
+    StoreIfChanged(zoom.zoomModeWithCursor, std::max(0, m_zoomWithCursor->checkedId()), kZoomIni, "ZoomModeWithCursor");
 }

@@ -8,15 +8,14 @@
 
 #include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
-#include "app/CColorSelectMenu.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
+#include "app/CColorSelectMenu.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
 #include "app/CRuvo2ToolBar.h"
-#include "app/CSimpleImageFileLoader.h"
 #include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
 #include "app/VirtualKeys.h"
@@ -200,15 +199,13 @@ void CMainFrame::CreatePanels() {
             view.GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(page, &view), false);
         if (m_views && m_views->GetActiveView() != &view) ActivateView(view);
     });
-    static std::unique_ptr<CSimpleImageFileLoader> playerImages;
-    playerImages = std::make_unique<CSimpleImageFileLoader>(m_imageFormats, this);
-    m_player->SetImageLoader(playerImages.get());
-    m_player->SetPlayerKeys(
-        [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
-    m_captureFrame->SetPlayerKeys(
-        [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
-    captureGroups->SetPlayerKeys(
-        [this](const QKeyEvent& event) { return TranslatePlayerKeys(*this, KeyMessageFromEvent(event)); });
+    m_player->SetImageLoader(m_viewShell->editor.imageLoader);
+    const auto playerKeys = [this](const QKeyEvent& event) {
+        return TranslatePlayerKeys(*this, KeyMessageFromEvent(event));
+    };
+    m_player->SetPlayerKeys(playerKeys);
+    m_captureFrame->SetPlayerKeys(playerKeys);
+    captureGroups->SetPlayerKeys(playerKeys);
     m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);

@@ -11,15 +11,9 @@ void CCaptureGroupCommand::UpdateViews(uint8_t) {
     if (ICaptureGroupHost* host = GetCaptureGroupHost()) host->UpdateLists();
 }
 
-CCaptureGroupGroupData* CCaptureGroupCommand::GetGroupData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentGroupData() : nullptr;
-}
+CCaptureGroupGroupData* CCaptureGroupCommand::GetGroupData() { return GetCurrentCaptureGroupData(); }
 
-CCaptureGroupSequenceData* CCaptureGroupCommand::GetSequenceData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentSequenceData() : nullptr;
-}
+CCaptureGroupSequenceData* CCaptureGroupCommand::GetSequenceData() { return GetCurrentCaptureGroupSequence(); }
 
 CBaseDataPtrArray* CCaptureGroupCommandFrame::GetTargetArray() {
     CCaptureGroupSequenceData* data = GetSequenceData();

@@ -31,14 +31,10 @@ CCaptureGroupFrameDestImageWnd* CCaptureGroupFrameDestImageWnd::GetInstance() { 
 
 // ---- Documents ----
 
-CCaptureGroupGroupData* CCaptureGroupFrameDestImageWnd::GetGroupData() const {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentGroupData() : nullptr;
-}
+CCaptureGroupGroupData* CCaptureGroupFrameDestImageWnd::GetGroupData() const { return GetCurrentCaptureGroupData(); }
 
 CCaptureGroupSequenceData* CCaptureGroupFrameDestImageWnd::GetSequenceData() const {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentSequenceData() : nullptr;
+    return GetCurrentCaptureGroupSequence();
 }
 
 CCaptureGroupGroup* CCaptureGroupFrameDestImageWnd::GetCurrentGroup() const {

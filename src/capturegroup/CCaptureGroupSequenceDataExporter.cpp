@@ -43,10 +43,7 @@ const CaptureExportTexts kGifTexts{
     false,
 };
 
-CCaptureGroupGroupData* CurrentGroupData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentGroupData() : nullptr;
-}
+CCaptureGroupGroupData* CurrentGroupData() { return GetCurrentCaptureGroupData(); }
 
 void GatherFrame(const CCaptureGroupFrame& frame, const CCaptureGroupGroupData& groups, CaptureExportFrame& out) {
     out.delayRaw = frame.GetDelayRaw();

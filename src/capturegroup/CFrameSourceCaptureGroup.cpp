@@ -13,17 +13,13 @@ namespace {
 
 constexpr int kDelayUnitMs = 2;
 
-CCaptureGroupSequenceData* CurrentSequence() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentSequenceData() : nullptr;
-}
+CCaptureGroupSequenceData* CurrentSequence() { return GetCurrentCaptureGroupSequence(); }
 
 }  // namespace
 
 void DrawCaptureGroupFrame(uint8_t* canvas, CSize canvasSize, uint8_t* mask, CCaptureGroupSequenceData& sequence,
                            const CCaptureGroupFrame& frame) {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    const CCaptureGroupGroupData* data = host ? host->GetCurrentGroupData() : nullptr;
+    const CCaptureGroupGroupData* data = GetCurrentCaptureGroupData();
     CRuvo2View* view = data ? data->GetSourceView() : nullptr;
     CImageEditor* engine = view ? view->GetImageEditor() : nullptr;
     const CCaptureGroupGroup* group = data ? frame.GetGroup(*data) : nullptr;

@@ -11,10 +11,7 @@
 
 namespace {
 
-CCaptureGroupGroupData* CurrentGroupData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentGroupData() : nullptr;
-}
+CCaptureGroupGroupData* CurrentGroupData() { return GetCurrentCaptureGroupData(); }
 
 }  // namespace
 

@@ -11,3 +11,9 @@ ICaptureGroupHost* SetCaptureGroupHost(ICaptureGroupHost* host) {
     g_host = host;
     return previous;
 }
+
+CCaptureGroupGroupData* GetCurrentCaptureGroupData() { return g_host ? g_host->GetCurrentGroupData() : nullptr; }
+
+CCaptureGroupSequenceData* GetCurrentCaptureGroupSequence() {
+    return g_host ? g_host->GetCurrentSequenceData() : nullptr;
+}

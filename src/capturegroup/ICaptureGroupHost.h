@@ -36,3 +36,6 @@ public:
 ICaptureGroupHost* GetCaptureGroupHost();
 // Installs a host (none removes it); returns the previous one.
 ICaptureGroupHost* SetCaptureGroupHost(ICaptureGroupHost* host);
+// The host's current documents; none without a host.
+CCaptureGroupGroupData* GetCurrentCaptureGroupData();
+CCaptureGroupSequenceData* GetCurrentCaptureGroupSequence();

@@ -251,13 +251,8 @@ int CParallelDeflate::GetDefaultThreadCount() {
 }
 
 bool DeflateToFile(CFile& output, const void* data, size_t size, std::string* errorText) {
-    CParallelDeflate deflater([&](const uint8_t* bytes, size_t n) {
-        for (size_t done = 0; done < n;) {
-            const uint32_t piece = uint32_t(std::min<size_t>(n - done, size_t(1) << 30));
-            output.Write(bytes + done, piece);
-            done += piece;
-        }
-    });
+    // The sink receives one block's output at a time, far below the 32-bit write limit.
+    CParallelDeflate deflater([&](const uint8_t* bytes, size_t n) { output.Write(bytes, uint32_t(n)); });
     if (deflater.Write(data, size) && deflater.Finish()) return true;
     if (errorText) *errorText = deflater.GetErrorText();
     return false;

@@ -332,10 +332,13 @@ bool InsideLayer(const CLayer& layer, const CRect& rect, size_t cell) {
 void CReduceColor::AddPageColors(const CPage& page, const CRuvo2Palette* palette, CWaitProgressBar& progress) {
     const auto add = [&](const uint8_t* pixels, int bpp, size_t cells, const uint8_t* mask, auto wanted) {
         if (!pixels) return;
-        const std::vector<uint8_t> bgr = SourceOf(pixels, bpp, cells, palette);
+        // True-colour pixels are read in place; only indices need looking up.
+        std::vector<uint8_t> mapped;
+        if (bpp == 1) mapped = SourceOf(pixels, bpp, cells, palette);
+        const uint8_t* bgr = bpp == 1 ? mapped.data() : pixels;
         for (size_t i = 0; i < cells; ++i)
             if ((!mask || (mask[i] && wanted(i))) && !IsBackground(pixels + i * size_t(bpp), bpp))
-                m_builder->AddColor(&bgr[i * 3]);
+                m_builder->AddColor(bgr + i * 3);
     };
     for (int l = 0; l < page.GetLayerCount(); ++l) {
         const CLayer& layer = *page.GetLayer(l);

@@ -191,7 +191,6 @@ void CColorCopyFromOtherPaletteDestWndTool::Hover(int index) {
     m_hovered = index;
     if (index >= 0 && m_run.HasSource())
         m_run.CopyRun(Run::kPreview, index, Run::kSource, m_run.GetRunAnchor(), m_marks.data());
-    m_run.GetPalette(Run::kPreview).RebuildColorTable();
     grid->DrawCells(0, -1);
     grid->DrawCellGrid(0, -1, false);
     grid->CopyToScreen();

@@ -22,13 +22,6 @@ namespace {
 
 bool IsMoveMode(int mode) { return mode >= CPaletteToolSelect::kModeMove && mode <= CPaletteToolSelect::kModeMix; }
 
-std::unique_ptr<CRuvo2Palette> CopyOf(const CRuvo2Palette& palette) {
-    auto copy = std::make_unique<CRuvo2Palette>();
-    if (!copy->InitLike(palette, palette.GetColorCount(), false)) return nullptr;
-    copy->CopyColors(palette);
-    return copy;
-}
-
 CColorSelection* SelectionOf(CRuvo2Palette* palette) { return palette ? palette->GetColorSelection() : nullptr; }
 
 }  // namespace
@@ -130,8 +123,8 @@ void CPaletteToolSelect::BeginMove(int mode, CPoint point) {
         return;
     }
     if (mode == kModeCopy || mode == kModeMix) {
-        m_keptBeneath = CopyOf(*selection->GetBeneathPalette());
-        m_pressPalette = mode == kModeMix ? CopyOf(palette) : nullptr;
+        m_keptBeneath = CopyPaletteColors(*selection->GetBeneathPalette());
+        m_pressPalette = mode == kModeMix ? CopyPaletteColors(palette) : nullptr;
         if (!m_keptBeneath || (mode == kModeMix && !m_pressPalette)) {
             EndMove();
             return;

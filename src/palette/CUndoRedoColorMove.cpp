@@ -28,13 +28,14 @@ std::unique_ptr<CRuvo2Palette> KeepEntries(const CRuvo2Palette& palette, const s
     return kept;
 }
 
-std::unique_ptr<CRuvo2Palette> CopyPalette(const CRuvo2Palette& palette) {
+}  // namespace
+
+std::unique_ptr<CRuvo2Palette> CopyPaletteColors(const CRuvo2Palette& palette) {
     auto copy = std::make_unique<CRuvo2Palette>();
     if (!copy->Init(palette.GetColorCount(), 0, false)) return nullptr;
     copy->CopyColors(palette);
     return copy;
 }
-}  // namespace
 
 bool GetKeepImageAppearance() { return KeepFlag(); }
 void SetKeepImageAppearance(bool keep) { KeepFlag() = keep; }
@@ -77,7 +78,7 @@ ColorMoveTable InvertMoveTable(const ColorMoveTable& table) {
 }
 
 void ApplyMoveTable(CRuvo2Palette& palette, const ColorMoveTable& table) {
-    std::unique_ptr<CRuvo2Palette> copy = CopyPalette(palette);
+    std::unique_ptr<CRuvo2Palette> copy = CopyPaletteColors(palette);
     if (!copy) return;
     for (int j = 0; j < 256; ++j)
         if (table[j] != j) palette.CopyColor(j, *copy, table[j]);

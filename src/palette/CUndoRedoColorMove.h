@@ -27,6 +27,8 @@ ColorMoveTable BuildMoveTable(int from, int to);
 ColorMoveTable BuildLineMoveTable(int fromLine, int toLine, const CColorHeaderArea& lines);
 // The pixel remap of a move: old index to new index.
 ColorMoveTable InvertMoveTable(const ColorMoveTable& table);
+// The colours of a palette in a new one without selection.
+std::unique_ptr<CRuvo2Palette> CopyPaletteColors(const CRuvo2Palette& palette);
 // Entries j with table[j] != j receive (all attributes) the colour the
 // palette had at table[j].
 void ApplyMoveTable(CRuvo2Palette& palette, const ColorMoveTable& table);

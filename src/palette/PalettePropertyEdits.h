@@ -38,7 +38,6 @@ public:
     // Empty when the names differ.
     const std::string& GetCommonName() const { return m_name; }
     // 0 not grouped, 1 grouped, 2 mixed.
-    int GetGroupState() const { return m_group; }
     // The first palette has no palette before it to join.
     bool IsGroupEnabled() const { return m_groupEnabled; }
     bool HasCommonDelay() const { return m_delayEqual; }

@@ -15,15 +15,9 @@
 
 namespace {
 
-CCaptureGroupGroupData* GroupData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentGroupData() : nullptr;
-}
+CCaptureGroupGroupData* GroupData() { return GetCurrentCaptureGroupData(); }
 
-CCaptureGroupSequenceData* SequenceData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentSequenceData() : nullptr;
-}
+CCaptureGroupSequenceData* SequenceData() { return GetCurrentCaptureGroupSequence(); }
 
 CCaptureGroupGroup* CurrentGroup() {
     CCaptureGroupGroupData* data = GroupData();

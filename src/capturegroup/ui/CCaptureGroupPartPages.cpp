@@ -82,8 +82,7 @@ QString ElementText(int index, const std::string& name) {
 }
 
 CRuvo2View* SourceView() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    CCaptureGroupGroupData* data = host ? host->GetCurrentGroupData() : nullptr;
+    CCaptureGroupGroupData* data = GetCurrentCaptureGroupData();
     return data ? data->GetSourceView() : nullptr;
 }
 

@@ -23,10 +23,7 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-CCaptureGroupSequenceData* CurrentSequence() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentSequenceData() : nullptr;
-}
+CCaptureGroupSequenceData* CurrentSequence() { return GetCurrentCaptureGroupSequence(); }
 
 int SequenceUnit() {
     const CCaptureGroupSequenceData* data = CurrentSequence();
@@ -85,10 +82,7 @@ void RunGroupCommand(CCapturePropertyDlg& dialog, std::unique_ptr<CCaptureComman
 constexpr const char* kGroupSettings = "Dialog\\Capture\\GroupGroupProperty.ini";
 constexpr int kNameLimit = 256;
 
-CCaptureGroupGroupData* CurrentGroupData() {
-    ICaptureGroupHost* host = GetCaptureGroupHost();
-    return host ? host->GetCurrentGroupData() : nullptr;
-}
+CCaptureGroupGroupData* CurrentGroupData() { return GetCurrentCaptureGroupData(); }
 
 CCaptureGroupGroup* CurrentGroup() {
     CCaptureGroupGroupData* data = CurrentGroupData();

@@ -153,7 +153,7 @@ public:
                                          34111, 33310, 211,   33572, 32972, 33745, 33071, 33072,
                                          33073, 33644, 33183, 33642, 33643, 33858, 34016, 34112};
         const IPaletteFileMenu* files = GetPaletteFileMenu();
-        if (id >= 33118 && id <= 33137) return false;
+        if (CPaletteDlg::IsUndoRedoStepList(id)) return false;
         return kKept.count(id) == 0 && !(files && files->IsFileCommand(id)) && m_panel.HandlesCommand(id);
     }
     void RunPaletteCommand(int id) override {

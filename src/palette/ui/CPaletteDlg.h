@@ -28,6 +28,8 @@ class QMenuBar;
 class CPaletteDlg : public CFloatingWnd, public IPalettePanelWindow, public CColorScrollBarEvent {
     Q_OBJECT
 public:
+    // The step lists of the undo and redo buttons' drop-downs: the view's own.
+    static bool IsUndoRedoStepList(int id) { return id >= 33118 && id <= 33137; }
     enum : int {
         ID_VIEW_PALETTE = 32795,
         ID_TEMPLATE = 133,

@@ -34,9 +34,6 @@ constexpr int kShowFirst = 33273, kShowLast = 33288, kRedo = 33076, kHide = 3307
 
 bool IsPick(int id) { return id >= kPickEditToDraw && id <= kPickVisibleToBack; }
 
-// The step lists of the undo and redo buttons' drop-downs: the view's own.
-bool IsUndoRedoStepList(int id) { return id >= 33118 && id <= 33137; }
-
 CRgb FaceColor() {
     const QColor c = SysColor(COLOR_BTNFACE);
     return CRgb{uint8_t(c.blue()), uint8_t(c.green()), uint8_t(c.red())};
@@ -58,7 +55,7 @@ bool CPaletteDlg::RunMoreCommand(int id) {
         PickColorAtCursor(id);
         return true;
     }
-    if (IsUndoRedoStepList(id)) {
+    if (CPaletteDlg::IsUndoRedoStepList(id)) {
         if (m_view) m_view->OnCommand(id);
         return true;
     }
@@ -86,7 +83,7 @@ bool CPaletteDlg::UpdateMoreCommand(CCmdUI& ui) {
         ui.Enable(m_view != nullptr);
         return true;
     }
-    if (IsUndoRedoStepList(id)) {
+    if (CPaletteDlg::IsUndoRedoStepList(id)) {
         if (!m_view || !m_view->OnUpdateCommand(ui)) ui.Enable(false);
         return true;
     }

@@ -28,14 +28,12 @@ void CImageLineComboBox::FillItems(const RGBTRIPLE& color0, const RGBTRIPLE& col
     const QSignalBlocker quiet(this);
     const int selected = currentIndex();
     clear();
-    const int height = m_itemHeight > 0 ? m_itemHeight : fontMetrics().height();
+    const int height = fontMetrics().height();
     setIconSize(QSize(kSampleWidth, height));
     for (int style = 0; style < kStyleCount; ++style)
         addItem(MakeSample(CImageLine(color0, color1, style), height), {}, style);
     setCurrentIndex(selected);
 }
-
-void CImageLineComboBox::SetItemHeight(int height) { m_itemHeight = height; }
 
 int CImageLineComboBox::GetSelectedStyle() const { return currentIndex() >= 0 ? currentData().toInt() : 0; }
 

@@ -11,10 +11,6 @@ public:
     explicit CImageLineComboBox(QWidget* parent = nullptr);
     // Adds the styles 0 to 3 (replacing any items), the samples in these colours.
     void FillItems(const RGBTRIPLE& color0, const RGBTRIPLE& color1);
-    void SetItemHeight(int height);
     int GetSelectedStyle() const;
     void SelectStyle(int style);
-
-private:
-    int m_itemHeight = 0;
 };
