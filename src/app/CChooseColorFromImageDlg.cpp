@@ -235,7 +235,7 @@ void CChooseColorFromImageDlg::showEvent(QShowEvent* event) {
 
 bool CChooseColorFromImageDlg::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* widget = key ? qobject_cast<QWidget*>(watched) : nullptr;
     if (!key || !m_continuous || !widget || (widget != this && !isAncestorOf(widget)))
         return QDialog::eventFilter(watched, event);
     if (m_callback && !m_continuous->isChecked()) m_image.OnSetCursor();

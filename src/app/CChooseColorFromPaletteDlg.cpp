@@ -172,7 +172,7 @@ void CChooseColorFromPaletteDlg::LayoutControls() {
 bool CChooseColorFromPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_gridWidget && event->type() == QEvent::Enter) ShowGridCursor();
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* widget = key ? qobject_cast<QWidget*>(watched) : nullptr;
     if (key && m_callback && m_continuous && !m_continuous->isChecked() && widget &&
         (widget == this || isAncestorOf(widget)))
         ShowGridCursor();

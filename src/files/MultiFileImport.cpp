@@ -13,6 +13,7 @@
 #include "core/CRuvo2Palette.h"
 #include "core/CSerializerImage.h"
 #include "core/CSerializerList.h"
+#include "core/PaletteComparison.h"
 #include "engine/CDibSection.h"
 #include "files/CStringLog.h"
 #include "files/SerializerFunctions.h"
@@ -34,8 +35,7 @@ std::string FileStem(const std::string& path) {
 
 bool SameColors(const CRuvo2Palette* a, const CRuvo2Palette* b) {
     if (!a || !b) return a == b;
-    return a->GetColorCount() == b->GetColorCount() &&
-           std::memcmp(a->GetColors(), b->GetColors(), size_t(a->GetColorCount()) * 3) == 0;
+    return HasSameColors(*a, *b, false);
 }
 
 // Indexed pages of any depth form one class.
@@ -229,9 +229,7 @@ int AddImportPalette(CRuvo2Data& data, const CRuvo2Palette& palette, bool search
     if (searchFirst) {
         for (int i = 0; i < data.GetPaletteCount(); ++i) {
             const CRuvo2Palette& own = *data.GetPalette(i);
-            if (own.GetColorCount() >= palette.GetColorCount() &&
-                std::memcmp(own.GetColors(), palette.GetColors(), size_t(palette.GetColorCount()) * 3) == 0)
-                return i;
+            if (HasSameColors(own, palette, true)) return i;
         }
     }
     if (!data.GetPerPagePalettes()) {
