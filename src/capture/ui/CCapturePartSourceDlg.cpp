@@ -13,6 +13,8 @@
 #include "capture/CCaptureCommandParts.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePartSourceImageWnd.h"
+#include "controls/CCommandImageList.h"
+#include "controls/FrameMenuServices.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "view/CGeneralImageToolPalm.h"
@@ -76,6 +78,8 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
     m_pane->m_useEditUnit2 = !m_pane->m_useEditUnit1 && settings.GetBool("General", "EnableEditUnit2", false);
 
     m_toolBar = new QToolBar(this);
+    m_toolBar->setIconSize(GetCommandImageList().GetCellSize());
+    const IFrameMenuServices* services = GetFrameMenuServices();
     for (const CommandText& command : kCommands) {
         if (!command.text) {
             m_toolBar->addSeparator();
@@ -83,6 +87,10 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
         }
         QAction* action = m_toolBar->addAction(QString::fromUtf8(command.text));
         action->setCheckable(command.checkable);
+        // The program's own tool-bar pictures; the text stands in only without them.
+        if (services)
+            if (const QIcon icon = services->CommandIcon(command.id); !icon.isNull()) action->setIcon(icon);
+        action->setData(command.id);
         action->setToolTip(action->text());
         const int id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstring>
 
+#include "core/DpiInfo.h"
+#include "core/IResourceProvider.h"
 #include "core/WindowPlacement.h"
 #include "engine/CDibSection32Bit.h"
 
@@ -135,4 +137,28 @@ bool BuildImageList(std::vector<QImage>& list, const CSize& cell, const CDibSect
             list.push_back(std::move(masked));
         }
     return true;
+}
+
+std::vector<QImage> LoadInterfaceImageCells(int resourceId, QSize cell) {
+    std::vector<QImage> cells;
+    const IResourceProvider* provider = ResourceProvider();
+    const auto bytes = provider ? provider->GetResource(resourceId, "PNG") : std::nullopt;
+    QImage image;
+    if (!bytes || !image.loadFromData(bytes->data(), int(bytes->size()), "PNG") || cell.isEmpty()) return cells;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (GetDpiInfo().imageDpi == 192) {
+        image = image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        cell *= 2;
+    }
+    for (int y = 0; y + cell.height() <= image.height(); y += cell.height())
+        for (int x = 0; x + cell.width() <= image.width(); x += cell.width()) {
+            QImage piece = image.copy(x, y, cell.width(), cell.height());
+            for (int row = 0; row < piece.height(); ++row) {
+                auto* line = reinterpret_cast<QRgb*>(piece.scanLine(row));
+                for (int column = 0; column < piece.width(); ++column)
+                    if ((line[column] & 0xFFFFFF) == (kImageListMaskColor & 0xFFFFFF)) line[column] = 0;
+            }
+            cells.push_back(std::move(piece));
+        }
+    return cells;
 }

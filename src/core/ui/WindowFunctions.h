@@ -47,5 +47,10 @@ constexpr QRgb kImageListMaskColor = qRgb(192, 192, 192);
 // than the cell size (or (0, 0) for the cell size), each cell is centred on
 // a mask-coloured icon. Always true.
 bool BuildImageList(std::vector<QImage>& list, const CSize& cell, const CDibSection& grid, const CSize& icon);
+// The cells of a built-in interface image (a "PNG" resource of cells of the
+// size given for 96 DPI, row by row), doubled with nearest neighbour while
+// images run at 192 DPI, the mask colour transparent. Empty when the image
+// is missing or smaller than one cell.
+std::vector<QImage> LoadInterfaceImageCells(int resourceId, QSize cell);
 // A section of any depth as a 32-bit image, top row first.
 QImage DibSectionToImage(const CDibSection& section);

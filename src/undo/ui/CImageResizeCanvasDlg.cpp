@@ -15,12 +15,15 @@
 #include <cmath>
 
 #include "controls/CNumericEdit.h"
+#include "core/ui/WindowFunctions.h"
 
 namespace {
 
 constexpr char kGeneral[] = "General";
-// The anchors' marks, row by row from the top left.
+// The anchors' marks, row by row from the top left; the buttons show the
+// pictures of interface image 394 and keep the marks as their names.
 constexpr const char* kAnchorMarks[9] = {"↖", "↑", "↗", "←", "●", "→", "↙", "↓", "↘"};
+constexpr int kAnchorImage = 394;
 
 int RoundHalfAway(double value) { return int(std::lround(value)); }
 
@@ -111,11 +114,18 @@ CImageResizeCanvasDlg::CImageResizeCanvasDlg(const std::vector<CSize>& pages, QW
     auto* anchorGrid = new QGridLayout(anchorBox);
     auto* group = new QButtonGroup(this);
     m_anchor = std::clamp(m_ini.GetInt(kGeneral, "Base", 0), 0, 8);
+    const std::vector<QImage> pictures = LoadInterfaceImageCells(kAnchorImage, QSize(16, 16));
     for (int i = 0; i < 9; ++i) {
         m_anchors[size_t(i)] = new QToolButton(anchorBox);
         m_anchors[size_t(i)]->setText(kAnchorMarks[i]);
         m_anchors[size_t(i)]->setCheckable(true);
         m_anchors[size_t(i)]->setFixedSize(28, 28);
+        if (pictures.size() >= 9) {
+            const QImage& picture = pictures[size_t(i)];
+            m_anchors[size_t(i)]->setIcon(QIcon(QPixmap::fromImage(picture)));
+            m_anchors[size_t(i)]->setIconSize(picture.size());
+            m_anchors[size_t(i)]->setFixedSize(picture.size() + QSize(12, 12));
+        }
         group->addButton(m_anchors[size_t(i)], i);
         anchorGrid->addWidget(m_anchors[size_t(i)], i / 3, i % 3);
     }

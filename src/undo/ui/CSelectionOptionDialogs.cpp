@@ -12,8 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "controls/CButtonFlat.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "core/CRuvo2Palette.h"
@@ -41,8 +43,12 @@ QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
 }  // namespace
 
 QComboBox* CreateSelectionOperationCombo(QWidget* parent) {
+    // The operations' cells of the shared icon list, as the option bar shows them.
+    static const std::pair<const char*, int> kOperations[] = {{"新規", 113}, {"加える", 114}, {"削る", 115}, {"交差", 117}};
     auto* combo = new QComboBox(parent);
-    combo->addItems({"新規", "加える", "削る", "交差"});
+    const CCommandImageList& images = GetCommandImageList();
+    combo->setIconSize(images.GetCellSize());
+    for (const auto& [text, image] : kOperations) combo->addItem(images.GetIcon(image), QString::fromUtf8(text));
     return combo;
 }
 

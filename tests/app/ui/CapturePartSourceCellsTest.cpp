@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "AppFixture.h"
 #include "capture/CCaptureCommandList.h"
@@ -160,6 +161,16 @@ TEST_F(CapturePartSourceCells, SourceColumnsOpenTheRectangleDialog) {
         auto* dialog = dynamic_cast<CCapturePartSourceDlg*>(QApplication::activeModalWidget());
         seen = dialog != nullptr;
         if (!dialog) return;
+        // Its tool bar is the program's own: every button shows its command's picture.
+        const QToolBar* bar = dialog->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        int buttons = 0;
+        for (const QAction* action : bar->actions())
+            if (!action->isSeparator()) {
+                ++buttons;
+                EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+            }
+        EXPECT_EQ(buttons, 9);
         EXPECT_EQ(dialog->GetSourceRect(), start);
         QTest::keyClick(dialog->GetImageWidget().viewport(), Qt::Key_Right);
         QTest::keyClick(dialog->GetImageWidget().viewport(), Qt::Key_Down);

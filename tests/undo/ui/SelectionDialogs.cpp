@@ -16,7 +16,11 @@
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
+#include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
+#include "core/DpiInfo.h"
+#include "core/ui/CQtResourceProvider.h"
+#include "core/ui/WindowFunctions.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
 #include "undo/ui/CSelectionOptionDialogs.h"
 
@@ -87,6 +91,63 @@ TEST_F(DialogTest, CanvasSizeStepStopsAtTheLimit) {
     Type(dialog.WidthEdit(), "100");
     dialog.WidthPlus()->click();
     EXPECT_EQ(dialog.GetNewSize().cx, 116);
+}
+
+// The anchors show the pictures of interface image 394, doubled pixel for
+// pixel at 192 DPI; the operation lists show the operations' cells of the
+// shared icon list.
+class DialogPictureTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        previous = SetResourceProvider(&resources);
+        GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
+    }
+    void TearDown() override {
+        GetDpiInfo().imageDpi = 96;
+        GetCommandImageList().Set({}, CommandIconMetrics{});
+        SetResourceProvider(previous);
+        DialogTest::TearDown();
+    }
+    static QImage Picture(const QIcon& icon, QSize size) { return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
+    IResourceProvider* previous = nullptr;
+};
+
+TEST_F(DialogPictureTest, CanvasAnchorsShowNineDifferentPictures) {
+    for (const int dpi : {96, 192}) {
+        GetDpiInfo().imageDpi = dpi;
+        const int side = dpi == 192 ? 32 : 16;
+        CImageResizeCanvasDlg dialog({CSize(30, 20)});
+        std::vector<QImage> pictures;
+        for (int i = 0; i < 9; ++i) {
+            QToolButton* button = dialog.AnchorButton(i);
+            ASSERT_FALSE(button->icon().isNull()) << "anchor " << i << " at " << dpi;
+            EXPECT_EQ(button->iconSize(), QSize(side, side));
+            const QImage picture = Picture(button->icon(), button->iconSize());
+            for (const QImage& other : pictures) EXPECT_NE(picture, other) << "anchor " << i;
+            pictures.push_back(picture);
+        }
+        if (dpi == 192) {
+            const QImage& centre = pictures[4];
+            for (int y = 0; y < side; y += 2)
+                for (int x = 0; x < side; x += 2)
+                    ASSERT_EQ(centre.pixel(x, y), centre.pixel(x + 1, y + 1)) << "smeared at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(DialogPictureTest, OperationListsShowTheOperationsCells) {
+    const int cells[] = {113, 114, 115, 117};
+    QWidget dialog;
+    QComboBox* combo = CreateSelectionOperationCombo(&dialog);
+    ASSERT_EQ(combo->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QImage expected = GetCommandImageList().GetImage(cells[i]);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(Picture(combo->itemIcon(i), expected.size()), expected) << combo->itemText(i).toStdString();
+    }
 }
 
 TEST_F(DialogTest, CoordinatesNeedAPositiveSize) {
