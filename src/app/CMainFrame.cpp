@@ -353,8 +353,7 @@ CRuvo2ViewWnd* CMainFrame::ActiveViewWindow() const { return dynamic_cast<CRuvo2
 void CMainFrame::RegisterToolCommands() {
     for (int index = 0; index <= kToolMove; ++index) {
         const int command = CommandFromToolIndex(index);
-        bool temporary = false;
-        if (command == 0 || !CreateImageTool(index, temporary)) continue;
+        if (command == 0 || !HasImageTool(index)) continue;
         const auto choose = [this](int id) { SelectToolByCommand(id, true); };
         const auto update = [this, index](CCmdUI& ui) {
             ui.Enable(GetActiveView() != nullptr);

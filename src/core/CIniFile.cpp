@@ -179,6 +179,10 @@ bool CIniFile::WriteString(std::string_view section, std::string_view key, std::
     if (!CIniText::IsValidName(section, true) || !CIniText::IsValidName(key, false)) return false;
     CIniText text;
     if (!text.Load(m_path)) return false;
+    // Settings are written back whole on every close of their owner, mostly
+    // unchanged: a file that already says so is left alone.
+    const std::optional<std::string> old = text.Get(section, key);
+    if (old && *old == stored) return true;
     text.Set(section, key, stored);
     return CIniText::ReplaceFile(m_path, text.ToText());
 }

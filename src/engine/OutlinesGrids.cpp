@@ -312,10 +312,13 @@ void CImageEditor::FillMargin(int left, int top, int right, int bottom) {
     BuildMarginPattern(false);
     const std::vector<uint8_t>& tile = GetEngineSettings().marginPattern;
     const uint32_t* tile32 = m_screenDib.GetBits() == 32 ? GetMarginPattern32() : nullptr;
+    const size_t bytes = size_t(right - left) * size_t(m_screenDib.GetBytesPerPixel());
     ForScreenFormat(m_screenDib, [&](auto format) {
         using F = decltype(format);
         typename F::Pixel row[kTile];
-        for (int Y = top; Y < bottom; ++Y) {
+        // The tile repeats every kTile rows, so only the first kTile rows are
+        // worked out pixel by pixel; the rest copy the row kTile above them.
+        for (int Y = top; Y < std::min(bottom, top + kTile); ++Y) {
             const int r = PositiveMod(Y + oy, kTile);
             for (int c = 0; c < kTile; ++c) {
                 if constexpr (F::kBytes == 4)
@@ -323,11 +326,22 @@ void CImageEditor::FillMargin(int left, int top, int right, int bottom) {
                 else
                     row[c] = F::FromBgr(&tile[size_t(r * kTile + c) * 3]);
             }
-            uint8_t* d = m_screenDib.GetRow(Y) + ptrdiff_t(left) * F::kBytes;
+            uint8_t* first = m_screenDib.GetRow(Y) + ptrdiff_t(left) * F::kBytes;
+            uint8_t* d = first;
+            const int own = std::min(right - left, kTile);
             int c = PositiveMod(left + ox, kTile);
-            for (int X = left; X < right - 1; ++X, d += F::kBytes, c = (c + 1) & (kTile - 1)) F::PutWide(d, row[c]);
+            for (int X = 0; X < own - 1; ++X, d += F::kBytes, c = (c + 1) & (kTile - 1)) F::PutWide(d, row[c]);
             F::Put(d, row[c]);
+            // The row repeats every kTile pixels: doubling copies of its start.
+            for (size_t done = size_t(own) * F::kBytes; done < bytes;) {
+                const size_t part = std::min(done, bytes - done);
+                std::memcpy(first + done, first, part);
+                done += part;
+            }
         }
+        for (int Y = top + kTile; Y < bottom; ++Y)
+            std::memcpy(m_screenDib.GetRow(Y) + ptrdiff_t(left) * F::kBytes,
+                        m_screenDib.GetRow(Y - kTile) + ptrdiff_t(left) * F::kBytes, bytes);
     });
 }
 

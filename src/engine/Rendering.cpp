@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "core/CPage.h"
@@ -117,6 +118,47 @@ bool ClipToImage(int& x, int& y, int& w, int& h, CSize image) {
     return true;
 }
 
+#if defined(__SSE2__) && defined(__GNUC__)
+// One shuffle spreads four stored pixels to four 32-bit values.
+__attribute__((target("ssse3"))) int SpreadBgrTo32Ssse3(const uint8_t* s, uint8_t* d, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    // A sixteen-byte read stays inside the run while two more pixels follow.
+    for (; i + 6 <= count; i += 4, d += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(v, spread));
+    }
+    return i;
+}
+#endif
+
+// Spreads the first pixels of a run of three-byte pixels to 0x00RRGGBB and
+// answers how many it did; the caller does the rest one by one.
+int SpreadBgrTo32(const uint8_t* s, uint8_t* d, int count) {
+    int i = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) return SpreadBgrTo32Ssse3(s, d, count);
+    // Four pixels a sixteen-byte read, spread to four 32-bit values.
+    const __m128i low24 = _mm_set1_epi32(0xFFFFFF);
+    for (; i + 6 <= count; i += 4, d += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+        const __m128i a = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+        const __m128i b = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(_mm_unpacklo_epi64(a, b), low24));
+    }
+#endif
+    // Two pixels an eight-byte read, which stays inside the run while a
+    // third pixel follows them.
+    for (; i + 3 <= count; i += 2, d += 8) {
+        uint64_t v;
+        std::memcpy(&v, s + 3 * i, 8);
+        const uint64_t pair = (v & 0xFFFFFF) | ((v >> 24) & 0xFFFFFF) << 32;
+        std::memcpy(d, &pair, 8);
+    }
+    return i;
+}
+
 // Whole rows at zoom 1, the path of every scroll and full redraw: tight
 // loops per run; the rest goes through the generic geometry.
 template <class F, class Model>
@@ -128,31 +170,22 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X)) * Model::kBytes;
             int i = 0;
             if constexpr (indexed) {
-                // One table read a pixel: the plain loop is the fastest form here.
+                // One table read a pixel, four indices a load and four
+                // colours a store.
+                for (; i + 4 <= count; i += 4, d += 16) {
+                    uint32_t four;
+                    std::memcpy(&four, s + i, 4);
+                    const uint32_t v[4] = {model.values[four & 0xFF], model.values[(four >> 8) & 0xFF],
+                                           model.values[(four >> 16) & 0xFF], model.values[four >> 24]};
+                    std::memcpy(d, v, 16);
+                }
                 for (; i < count; ++i, d += 4) {
                     const uint32_t v = model.values[s[i]];
                     std::memcpy(d, &v, 4);
                 }
             } else {
-#if defined(__SSE2__)
-                // Four pixels a sixteen-byte read (inside the run while two
-                // more pixels follow), spread to four 32-bit values.
-                const __m128i low24 = _mm_set1_epi32(0xFFFFFF);
-                for (; i + 6 <= count; i += 4, d += 16) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
-                    const __m128i a = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
-                    const __m128i b = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(_mm_unpacklo_epi64(a, b), low24));
-                }
-#endif
-                // Two pixels an eight-byte read, which stays inside the run
-                // while a third pixel follows them.
-                for (; i + 3 <= count; i += 2, d += 8) {
-                    uint64_t v;
-                    std::memcpy(&v, s + 3 * i, 8);
-                    const uint64_t pair = (v & 0xFFFFFF) | ((v >> 24) & 0xFFFFFF) << 32;
-                    std::memcpy(d, &pair, 8);
-                }
+                i = SpreadBgrTo32(s, d, count);
+                d += 4 * i;
             }
             for (; i < count; ++i, d += 4) F::Put(d, model.template Pixel<F>(s + size_t(i) * Model::kBytes));
         });

@@ -33,6 +33,32 @@ static_assert(std::size(kCommands) == kToolMove + 1);
 
 ImageToolMaker g_registered[kToolMove + 1] = {};
 
+template <class Tool>
+std::unique_ptr<CImageTool> Make() {
+    return std::make_unique<Tool>();
+}
+std::unique_ptr<CImageTool> MakePalm() { return std::make_unique<CImageToolPalm>(nullptr); }
+
+// The tools of this folder by index; null where a folder above supplies the
+// tool (text drawing, the take-in tools) or for kToolNone.
+constexpr ImageToolMaker kBuiltIn[] = {
+    Make<CImageToolRoupe>,           MakePalm,
+    Make<CImageToolDrawFreeCurve>,   Make<CImageToolDrawLine>,
+    Make<CImageToolDrawRectangle>,   Make<CImageToolDrawFullRectangle>,
+    Make<CImageToolDrawCircle>,      Make<CImageToolDrawFullCircle>,
+    Make<CImageToolDrawPolygon>,     Make<CImageToolDrawFullPolygon>,
+    Make<CImageToolDrawBezier>,      Make<CImageToolDrawBlur>,
+    nullptr,                         Make<CImageToolDrawSpray>,
+    Make<CImageToolDrawFill>,        Make<CImageToolSelectRectangle>,
+    Make<CImageToolSelectCircle>,    Make<CImageToolSelectPolygon>,
+    Make<CImageToolSelectFreeCurve>, Make<CImageToolSelectAuto>,
+    Make<CImageToolSelectColor>,     Make<CImageToolSelectText>,
+    Make<CImageToolStretchRotate>,   Make<CImageToolStamp>,
+    nullptr,                         nullptr,
+    nullptr,                         Make<CImageToolMove>,
+};
+static_assert(std::size(kBuiltIn) == kToolMove + 1);
+
 }  // namespace
 
 int ToolIndexFromCommand(int command) {
@@ -49,36 +75,12 @@ int CommandFromToolIndex(int index) {
 
 std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary) {
     if (index >= kToolStretchRotate && index <= kToolCaptureGroupFrame) temporary = true;
-    switch (index) {
-    case kToolRoupe: return std::make_unique<CImageToolRoupe>();
-    case kToolPalm: return std::make_unique<CImageToolPalm>(nullptr);
-    case kToolDrawFreeCurve: return std::make_unique<CImageToolDrawFreeCurve>();
-    case kToolDrawLine: return std::make_unique<CImageToolDrawLine>();
-    case kToolDrawRectangle: return std::make_unique<CImageToolDrawRectangle>();
-    case kToolDrawFullRectangle: return std::make_unique<CImageToolDrawFullRectangle>();
-    case kToolDrawCircle: return std::make_unique<CImageToolDrawCircle>();
-    case kToolDrawFullCircle: return std::make_unique<CImageToolDrawFullCircle>();
-    case kToolDrawPolygon: return std::make_unique<CImageToolDrawPolygon>();
-    case kToolDrawFullPolygon: return std::make_unique<CImageToolDrawFullPolygon>();
-    case kToolDrawBezier: return std::make_unique<CImageToolDrawBezier>();
-    case kToolDrawBlur: return std::make_unique<CImageToolDrawBlur>();
-    case kToolDrawSpray: return std::make_unique<CImageToolDrawSpray>();
-    case kToolDrawFill: return std::make_unique<CImageToolDrawFill>();
-    case kToolSelectRectangle: return std::make_unique<CImageToolSelectRectangle>();
-    case kToolSelectCircle: return std::make_unique<CImageToolSelectCircle>();
-    case kToolSelectPolygon: return std::make_unique<CImageToolSelectPolygon>();
-    case kToolSelectFreeCurve: return std::make_unique<CImageToolSelectFreeCurve>();
-    case kToolSelectAuto: return std::make_unique<CImageToolSelectAuto>();
-    case kToolSelectColor: return std::make_unique<CImageToolSelectColor>();
-    case kToolSelectText: return std::make_unique<CImageToolSelectText>();
-    case kToolStretchRotate: return std::make_unique<CImageToolStretchRotate>();
-    case kToolStamp: return std::make_unique<CImageToolStamp>();
-    case kToolMove: return std::make_unique<CImageToolMove>();
-    default: break;
-    }
-    if (index >= 0 && index <= kToolMove && g_registered[index]) return g_registered[index]();
+    if (index < 0 || index > kToolMove) return nullptr;
+    if (const ImageToolMaker make = kBuiltIn[index] ? kBuiltIn[index] : g_registered[index]) return make();
     return nullptr;
 }
+
+bool HasImageTool(int index) { return index >= 0 && index <= kToolMove && (kBuiltIn[index] || g_registered[index]); }
 
 void RegisterImageTool(int index, ImageToolMaker maker) {
     if (index >= 0 && index <= kToolMove) g_registered[index] = maker;

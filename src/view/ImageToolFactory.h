@@ -13,6 +13,8 @@ int CommandFromToolIndex(int index);
 // (22 to 25) and left alone otherwise. Null for kToolNone, an index outside
 // the table, and a tool whose class this build does not have yet.
 std::unique_ptr<CImageTool> CreateImageTool(int index, bool& temporary);
+// Whether CreateImageTool makes a tool for the index, without making one.
+bool HasImageTool(int index);
 
 // The take-in tools (24, 25) live in folders above the view; each supplies
 // its maker at start-up. A later registration for an index replaces the

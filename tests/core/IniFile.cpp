@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
@@ -14,6 +16,11 @@ namespace {
 std::string Text(const std::string& path) {
     const auto bytes = ReadAllBytes(path);
     return {bytes.begin(), bytes.end()};
+}
+
+ino_t ReadInode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -57,6 +64,21 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreCaseAndRewritesReplaceTheLine) {
     // The comment, the blank line and the other section survive untouched.
     EXPECT_EQ(Text(ini.GetPath()), "; settings\n[Window]\nleft=9\nTop=3\n\n[Other]\nLeft=7\n[New]\nName=名前\n");
     EXPECT_EQ(ini.GetString("new", "name"), "名前");
+}
+
+// Owners store every setting when they close; a value the file already holds
+// must not replace the file (each replacement is a synced rewrite).
+TEST_F(IniFileTest, WritingTheValueTheFileHoldsLeavesTheFileAlone) {
+    WriteText(ini.GetPath(), "[Window]\nLeft=5\nName=\"a b\"\n");
+    const auto inode = [&] { return ReadInode(ini.GetPath()); };
+    const auto before = inode();
+    EXPECT_TRUE(ini.WriteInt("window", "left", 5));
+    EXPECT_TRUE(ini.WriteString("Window", "Name", "a b"));
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(Text(ini.GetPath()), "[Window]\nLeft=5\nName=\"a b\"\n");
+    EXPECT_TRUE(ini.WriteInt("Window", "Left", 6));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ini.GetInt("Window", "Left", 0), 6);
 }
 
 TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {

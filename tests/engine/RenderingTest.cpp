@@ -11,6 +11,7 @@
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "engine/IImageWindow.h"
+#include "engine/ZoomScrollBars.h"
 
 namespace {
 constexpr uint32_t kSentinel = 0x5A5A5A;
@@ -369,5 +370,79 @@ TEST_P(Rendering, RectanglesPastTheImageOrTheSectionWriteOnlyInside) {
         engine.FillMargin(-50, -50, 5000, 5000);
         // The section's own pixels only: the last row and column hold something.
         EXPECT_NE(ScreenPixel(dib, dib.GetWidth() - 1, dib.GetHeight() - 1), kSentinel) << zoom;
+    }
+}
+
+namespace {
+// What a full redraw must show, worked out pixel by pixel: the image cell a
+// screen pixel falls in (or the sampled pixel when reduced) through the
+// palette, and the margin tile everywhere else.
+uint32_t ExpectedScreenPixel(const CImageEditor& engine, EngineTestView& view, int column, int row) {
+    const int zoom = engine.GetZoom();
+    const CSize size = engine.GetImageSize();
+    const CRect image = engine.ImageRectToClient(0, 0, size.cx, size.cy);
+    if (image.PtInRect(CPoint(column, row))) {
+        const int n = zoom < 0 ? -zoom : 1;
+        const int x = zoom > 1 ? (column - image.left) / zoom : (column - image.left) * n;
+        const int y = zoom > 1 ? (row - image.top) / zoom : (row - image.top) * n;
+        const CLayer& layer = view.Layer(0);
+        const int bpp = layer.GetBytesPerPixel();
+        const uint8_t* p = layer.GetPixels() + (size_t(y) * size_t(layer.GetWidth()) + size_t(x)) * size_t(bpp);
+        if (bpp == 1) p = view.data.GetPalette(0)->GetColor(*p);
+        return Bgr(p[0], p[1], p[2]);
+    }
+    constexpr int kTile = EngineSettings::kMarginTileSize;
+    int ox = engine.GetHScroll().position, oy = engine.GetVScroll().position;
+    ScaleByZoom(zoom, ox, oy);
+    const int c = ((column + ox) % kTile + kTile) % kTile, r = ((row + oy) % kTile + kTile) % kTile;
+    const uint8_t* t = &GetEngineSettings().marginPattern[size_t(r * kTile + c) * 3];
+    return Bgr(t[0], t[1], t[2]);
+}
+}  // namespace
+
+// Long runs, odd widths and every zoom family on noise, so that the fast
+// paths of whole rows, enlarged cells, reduction and the margin all show.
+TEST_P(Rendering, FullRedrawOfNoiseEqualsThePixelByPixelPicture) {
+    GetEngineSettings().gridMaster = false;
+    CImageEditor::BuildMarginPattern(true);
+    struct Case {
+        int zoom;
+        CSize client;
+        CPoint scroll;
+    };
+    const Case cases[] = {{1, {61, 29}, {0, 0}},  {1, {40, 20}, {17, 9}}, {1, {200, 90}, {0, 0}},
+                          {2, {97, 41}, {5, 3}},  {3, {130, 70}, {0, 0}}, {4, {83, 66}, {31, 19}},
+                          {5, {300, 220}, {0, 0}}, {8, {130, 61}, {50, 30}}, {-2, {35, 20}, {0, 0}},
+                          {-3, {100, 50}, {0, 0}}, {-2, {20, 10}, {0, 0}},  {-4, {19, 9}, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " client " << c.client.cx << " x " << c.client.cy);
+        EngineTestView view(75, 41, GetParam().depth);
+        view.clientSize = c.client;
+        CLayer& layer = view.Layer(0);
+        uint32_t seed = 99u + uint32_t(c.zoom + 16);
+        for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            layer.GetPixels()[i] = uint8_t(seed >> 24);
+        }
+        if (Indexed()) {
+            for (int index = 0; index < 256; ++index)
+                SetPaletteColor(view, index, Bgr(uint8_t(index), uint8_t(255 - index), uint8_t(index * 7)));
+        }
+        CImageEditor& engine = Start(view, c.zoom, c.scroll);
+        engine.RedrawImage();
+        const CDibSection& dib = engine.GetScreenDib();
+        int wrong = 0;
+        const int width = std::min(dib.GetWidth(), c.client.cx), height = std::min(dib.GetHeight(), c.client.cy);
+        for (int row = 0; row < height && wrong < 5; ++row) {
+            for (int column = 0; column < width && wrong < 5; ++column) {
+                const uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
+                const uint32_t actual = ScreenPixel(dib, column, row);
+                if (actual != expected) {
+                    ++wrong;
+                    ADD_FAILURE() << GetParam().name << " zoom " << c.zoom << " at (" << column << ", " << row << "): "
+                                  << std::hex << actual << " for " << expected;
+                }
+            }
+        }
     }
 }

@@ -65,6 +65,24 @@ TEST(ToolFactory, BuildsPrototypesWithoutView) {
     EXPECT_EQ(CImageToolNone().GetToolIndex(), kToolNone);
 }
 
+// Command registration asks without making tools, whose destructors store
+// their settings: the answer must be the factory's own.
+TEST(ToolFactory, HasImageToolAnswersWhatCreateImageToolMakes) {
+    const auto agree = [] {
+        for (int index = -1; index <= 28; ++index) {
+            bool temporary = false;
+            EXPECT_EQ(HasImageTool(index), CreateImageTool(index, temporary) != nullptr) << index;
+        }
+    };
+    agree();
+    EXPECT_FALSE(HasImageTool(kToolCaptureFrame));
+    RegisterImageTool(kToolCaptureFrame, [] { return std::unique_ptr<CImageTool>(std::make_unique<CImageToolNone>()); });
+    EXPECT_TRUE(HasImageTool(kToolCaptureFrame));
+    agree();
+    RegisterImageTool(kToolCaptureFrame, nullptr);
+    EXPECT_FALSE(HasImageTool(kToolCaptureFrame));
+}
+
 class ToolChoiceTest : public ViewTest {
 protected:
     void Store(const std::string& text) {
