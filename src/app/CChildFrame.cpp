@@ -39,8 +39,13 @@ CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget
 }
 
 CChildFrame::~CChildFrame() {
-    // The view widget still lives here (Qt deletes children afterwards).
-    if (m_view) m_document.RemoveView(*m_view);
+    // The view closes, and says so, while its document lives: the document
+    // may go with its last frame below.
+    if (m_view) {
+        m_document.RemoveView(*m_view);
+        delete m_view->GetWidget();
+        m_view = nullptr;
+    }
     m_template.OnFrameDestroyed(this);
 }
 

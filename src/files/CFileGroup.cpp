@@ -134,7 +134,7 @@ bool CFileGroup::Read(CFileGroup& group, const std::string& path, std::string* e
             if (tag == kTagEntry) {
                 group.m_entries.push_back(std::make_unique<CFileGroupData>());
                 group.m_entries.back()->ReadChunks(op, size);
-            } else if (tag >= kTagLists && tag < kTagLists + kListCount) {
+            } else if (tag >= kTagLists && tag < kTagLists + int(kListCount)) {
                 group.m_lists[tag - kTagLists].ReadChunks(op, size);
             } else if (tag == kTagThumbnail) {
                 group.ReadThumbnail(op, size);

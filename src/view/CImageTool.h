@@ -64,7 +64,7 @@ public:
 
     // ---- Virtual operations, in table order ----
     virtual bool HasUnfinishedOperation() { return false; }
-    virtual bool IsMovingSelection() { return false; }
+    bool IsMovingSelection() override { return false; }
     virtual int GetToolIndex() const { return kToolNone; }
     virtual void SetUseEditUnit(bool) {}
     virtual void SetUseEditUnit2(bool) {}
@@ -94,13 +94,13 @@ public:
     virtual void OnDitheringToggled() {}
     virtual void OnColorsChanged(int /*flag*/, int /*flags*/) {}
     // The engine renders that image rectangle into the screen bitmap.
-    virtual void DrawOverlay(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) {}
+    void DrawOverlay(int /*x*/, int /*y*/, int /*w*/, int /*h*/, bool /*mainGridShown*/) override {}
     // Timer 103: the image rectangle to re-render; false when nothing blinks.
-    virtual bool OnBlinkTimer(CRect& /*rect*/) { return false; }
+    bool OnBlinkTimer(CRect& /*rect*/) override { return false; }
     virtual void RebuildPreview(int, int) {}
     // A key went down or up; true consumes the message.
     virtual bool OnModifierKeyChanged(unsigned /*key*/) { return false; }
-    virtual void OnTimer(unsigned /*id*/) {}
+    void OnTimer(unsigned /*id*/) override {}
     virtual void FinishOperation() {}
     virtual void RefreshOptionBar() {}
     virtual void BuildOptionBar() {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -108,7 +109,10 @@ TEST_F(TwainFixture, TheIdentityAndTheCapabilityContainersKeepTheProtocolsLayout
     EXPECT_EQ(id.Version.MajorNum, 2);
     EXPECT_STREQ(id.Version.Info, "Ver. 2.00 1999/9/10");
     EXPECT_EQ(id.ProtocolMinor, 8);
-    EXPECT_EQ(id.SupportedGroups, 3u);
+    // A packed field is read into an aligned value before gtest takes it by reference.
+    TW_UINT32 groups = 0;
+    std::memcpy(&groups, reinterpret_cast<const char*>(&id) + offsetof(TW_IDENTITY, SupportedGroups), sizeof groups);
+    EXPECT_EQ(groups, 3u);
     EXPECT_STREQ(id.Manufacturer, "Morvik Soft");
     CTwainOnevalueCap cap(CAP_XFERCOUNT);
     ASSERT_TRUE(cap.SetItemType(TWTY_FIX32));

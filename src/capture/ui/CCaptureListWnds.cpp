@@ -58,7 +58,7 @@ QImage SourceImage(const CCapturePart& part) {
     if (!pixels || !page || width <= 0 || height <= 0) return {};
     const int bytes = page->GetBytesPerPixel();
     const CRuvo2Palette* palette = part.GetSourcePalette(false);
-    if (bytes == 1 && !palette) return {};
+    if (bytes == 1 && (!palette || palette->GetColorCount() <= 0)) return {};
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + size_t(y) * size_t(rowLength) * size_t(bytes);
@@ -67,7 +67,7 @@ QImage SourceImage(const CCapturePart& part) {
             const uint8_t* p = row + size_t(x) * size_t(bytes);
             if (bytes == 1) {
                 const int index = std::min<int>(p[0], palette->GetColorCount() - 1);
-                const uint8_t* c = palette->GetColors() + size_t(std::max(index, 0)) * 4;
+                const uint8_t* c = palette->GetColor(index);
                 out[x] = qRgb(c[2], c[1], c[0]);
             } else {
                 out[x] = qRgb(p[2], p[1], p[0]);

@@ -134,6 +134,9 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
 CCapturePartSourceDlg::~CCapturePartSourceDlg() {
     SaveSettings();
     m_pane->m_rectChanged = nullptr;
+    // Its own end sends events the filter must not see.
+    m_widget->viewport()->removeEventFilter(this);
+    m_widget->removeEventFilter(this);
     delete m_widget;
 }
 

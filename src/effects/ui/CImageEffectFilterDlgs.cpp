@@ -143,7 +143,10 @@ CImageEffectIndexOffsetDlg::CImageEffectIndexOffsetDlg(CPreviewCommand* command,
     SchedulePreview();
 }
 
-CImageEffectIndexOffsetDlg::~CImageEffectIndexOffsetDlg() = default;
+CImageEffectIndexOffsetDlg::~CImageEffectIndexOffsetDlg() {
+    // The widget unhooks itself from the grid first.
+    delete m_widget;
+}
 
 void CImageEffectIndexOffsetDlg::ShowPalette(bool on) {
     m_widget->setVisible(on);

@@ -418,7 +418,10 @@ CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPr
     LoadFromSection(kDefaultSection);
 }
 
-CImageEffectSubstitutePaletteToOneDlg::~CImageEffectSubstitutePaletteToOneDlg() = default;
+CImageEffectSubstitutePaletteToOneDlg::~CImageEffectSubstitutePaletteToOneDlg() {
+    // The widget unhooks itself from the grid first.
+    delete m_widget;
+}
 
 void CImageEffectSubstitutePaletteToOneDlg::MarkAll(bool on) {
     m_colors.GetMarks().fill(on ? 1 : 0);

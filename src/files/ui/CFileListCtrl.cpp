@@ -165,6 +165,10 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
 CFileListCtrl::~CFileListCtrl() {
     StopThreads();
     ClearRows();
+    // The views ask the model, which asks this list, as they go.
+    delete m_details;
+    delete m_listView;
+    delete m_model;
 }
 
 void CFileListCtrl::StopThreads() {

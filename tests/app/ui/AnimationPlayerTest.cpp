@@ -174,7 +174,7 @@ TEST_F(AnimationPlayer, BackgroundImageIsReadAndTiledOverTheCanvas) {
     PickingLoader loader(frame->GetImageSerializers(), frame);
     player->SetImageLoader(&loader);
     const auto checked = [player](int id) {
-        CDummyCmdUI ui{unsigned(id)};
+        CDummyCmdUI ui{id};
         player->UpdateCommandUI(ui);
         return ui.m_checked;
     };

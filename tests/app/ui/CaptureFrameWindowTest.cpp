@@ -108,4 +108,54 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     app.reset();
 }
 
+// The frame and part lists draw a part's thumbnail in its palette's colours,
+// also for the last entry of a full palette.
+TEST_F(CaptureFrameWindow, ThumbnailsShowThePaletteColoursOfTheirPixels) {
+    const std::string path = dir.File("bands.ruv");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(12, 4, 8, 256, 0, true));
+        CRuvo2Palette* palette = data.GetPalette(0);
+        for (int i = 0; i < 256; ++i) std::fill_n(palette->GetColor(i), 3, uint8_t(128));
+        const uint8_t bgr[3][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
+        std::copy_n(bgr[0], 3, palette->GetColor(0));
+        std::copy_n(bgr[1], 3, palette->GetColor(1));
+        std::copy_n(bgr[2], 3, palette->GetColor(255));
+        palette->RebuildColorTable();
+        CLayer* layer = data.GetPage(0)->GetLayer(0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 12; ++x) layer->GetPixels()[y * 12 + x] = uint8_t(x < 4 ? 0 : x < 8 ? 1 : 255);
+        ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    }
+    Start({path});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
+    Drag(*window, {0, 0}, {11, 3});
+    ASSERT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
+
+    const auto count = [](const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    for (CaptureListKind kind : {CaptureListKind::frame, CaptureListKind::part}) {
+        CCaptureCustomListWnd& list = dlg->GetList(kind);
+        list.Refresh();
+        const QImage shown = list.grab().toImage();
+        SCOPED_TRACE(int(kind));
+        EXPECT_GT(count(shown, qRgb(255, 0, 0)), 20);
+        EXPECT_GT(count(shown, qRgb(0, 255, 0)), 20);
+        EXPECT_GT(count(shown, qRgb(0, 0, 255)), 20);
+    }
+    app.reset();
+}
+
 }  // namespace
