@@ -144,6 +144,9 @@ bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* in
     const uint32_t compression = Read32(info + 16);
     const uint32_t used = Read32(info + 32);
     layout.depth = bitCount;
+    if (!CheckCanvasSize(layout.width, layout.height, errorText)) return false;
+    // A bit count no document takes is named as such whatever the compression.
+    if (!IsReadableDepth(bitCount)) return Fail(errorText, kBadBitCount);
     if (bitCount == 16) {
         const bool hasMasks = infoSize >= kInfoHeaderSize + 12;
         layout.depth = SixteenBitDepth(compression, hasMasks ? info + kInfoHeaderSize : nullptr);
@@ -151,7 +154,6 @@ bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* in
     } else if (compression != BI_RGB) {
         return Fail(errorText, kUnsupported);
     }
-    if (!CheckCanvasSize(layout.width, layout.height, errorText)) return false;
     if (IsIndexedDepth(bitCount)) {
         const uint32_t tableMax = 1u << bitCount;
         if (used > tableMax) return Fail(errorText, kDamaged);

@@ -140,6 +140,7 @@ TEST(BmpFormat, RefusesWhatItCannotReadWithAMessage) {
     const Case cases[] = {
         {"rle8", ReadAllBytes(dir.File("rle8.bmp")), "このビットマップファイルには対応しておりません。"},
         {"32 bits", ReadAllBytes(dir.File("rgba.bmp")), "対応していないビット数です。"},
+        {"32 bits in bit fields", PatchHeader(ReadAllBytes(dir.File("rgba.bmp")), 30, 3), "対応していないビット数です。"},
         {"30000 bits", PatchBitCount(rgb, 30000), "対応していないビット数です。"},
         {"0 bits", PatchBitCount(rgb, 0), "対応していないビット数です。"},
         {"32-bit core header", CoreHeader(32), "対応していないビット数です。"},
