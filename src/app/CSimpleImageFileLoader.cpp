@@ -23,7 +23,8 @@ bool CSimpleImageFileLoader::LoadImageFile(const std::string& path, CSimpleImage
         return false;
     }
     CDibSection dib;
-    if (!DrawDataToDib(dib, data)) return false;
+    // Hidden layers too: the picture is the whole page, not what a view shows.
+    if (!DrawDataToDib(dib, data, kFlattenAllLayers)) return false;
     const int width = dib.GetWidth(), height = dib.GetHeight();
     const size_t rowBytes = size_t(width) * (dib.GetBits() == 8 ? 1 : 3);
     std::vector<uint8_t> pixels(rowBytes * size_t(height));

@@ -16,8 +16,10 @@
 #include "files/ui/CRuvo2FileDialog.h"
 #include "files/ui/CRuvo2PrintDlg.h"
 #include "platform/Host.h"
+#include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CQtCursorPlatform.h"
 
 CViewDialogHost::CViewDialogHost(const CSerializerList& formats, QWidget* parent)
     : m_formats(formats), m_parent(parent) {
@@ -72,9 +74,7 @@ void CViewDialogHost::ShowIconExportDialog(CRuvo2View&) {
     if (CRuvo2ViewManager* views = GetViewManager())
         for (int i = 0; i < views->GetViewCount(); ++i) {
             CRuvo2View* view = views->GetView(i);
-            const bool listed = std::any_of(images.begin(), images.end(),
-                                            [view](const auto& item) { return item.data == &view->GetData(); });
-            if (!view || listed) continue;
+            if (!view) continue;
             CExportIconList::CItemInfo item;
             item.data = &view->GetData();
             item.title = view->GetDocument().GetDisplayName();
@@ -82,6 +82,12 @@ void CViewDialogHost::ShowIconExportDialog(CRuvo2View&) {
         }
     CExportIconDlg dialog(
         images, [this] { return ChooseIconFile(); }, m_parent);
+    dialog.SetCursorSource([](int index) -> std::optional<QCursor> {
+        const CCursorManager* manager = GetCursorManager();
+        const auto* cursor = manager ? dynamic_cast<const CQtCursor*>(manager->GetCursor(index)) : nullptr;
+        if (!cursor) return std::nullopt;
+        return cursor->GetCursor();
+    });
     dialog.exec();
 }
 

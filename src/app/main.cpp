@@ -2,6 +2,7 @@
 // host services, then the application object's start and the event loop.
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 #include "app/CMainFrame.h"
 #include "app/CQtHost.h"
@@ -12,6 +13,7 @@
 #include "core/ui/CQtClipboard.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "files/ui/FileAssociation.h"
+#include "files/ui/FileTypeNames.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/128")));
     // Without it Qt's own buttons and dialogs stay in English; nothing else changes.
     InstallQtTranslation(application);
+    // The interface is Japanese whatever the session's locale; texts Qt takes
+    // from the system (the MIME types' descriptions) follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    InstallFileTypeNames();
     InitializeStartupGlobals();
     CQtResourceProvider resources;
     SetResourceProvider(&resources);

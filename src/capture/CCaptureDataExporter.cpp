@@ -31,6 +31,7 @@ const char kNoPalette[] = "パレットを取得出来ないパーツが存在�
 const char kMixedDepths[] = "１フレーム内に256色以下の画像と256色を越える画像が混在するため、書き出し出来ません。";
 const char kNothingToSave[] = "保存可能なフレームがありません。";
 const char kGifCanvasEmpty[] = "GIFキャンバスサイズが0 x 0です。";
+const char kCanvasEmpty[] = "キャンバスサイズが0 x 0です。";
 const char kOutOfMemory[] = "メモリが不足しています。";
 const char kPixelsMissing[] =
     "元画像の取得に失敗しました。\n使用不可能なフレーム/パーツが存在しないかを確認してください。";
@@ -144,7 +145,10 @@ bool CCaptureDataExporter::ExportNumberedImages(CCaptureData& data) {
     return Guarded(true, [&] {
         CCapturePattern* pattern = data.GetCurrentPattern();
         if (!pattern) return Fail(kNoPattern, true);
-        return WriteNumbered(GatherPattern(data, *pattern), kNumberedTexts, data.GetExportOption());
+        const CaptureExportAnimation animation = GatherPattern(data, *pattern);
+        // Every frame would be skipped, and nothing written would pass for success.
+        if (animation.bounds.IsRectEmpty()) return Fail(kCanvasEmpty, true);
+        return WriteNumbered(animation, kNumberedTexts, data.GetExportOption());
     });
 }
 

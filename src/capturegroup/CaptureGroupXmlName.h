@@ -15,5 +15,6 @@ void SaveCaptureGroupXmlNames(const CaptureGroupXmlNames& names);
 
 // kind 0: group data, otherwise sequence data. The pattern with every "%1"
 // replaced by the title's file name (no folder, no extension), made one safe
-// file-name component; the export dialog adds the extension.
+// file-name component, cut between characters so that it still is one with
+// the extension the export dialog adds.
 std::string MakeXmlDefaultName(int kind, const std::string& title);

@@ -27,6 +27,7 @@ constexpr size_t kCoreHeaderSize = 12;
 const char kNotBitmap[] = "このファイルはビットマップ形式ではありません。";
 const char kUnsupported[] = "このビットマップファイルには対応しておりません。";
 const char kDamaged[] = "ファイルが壊れているか、読み込めない形式です。";
+const char kBadBitCount[] = "対応していないビット数です。";
 const char kNothingToWrite[] = "保存する画像がありません。";
 
 bool Fail(std::string* errorText, const char* message) {
@@ -34,20 +35,21 @@ bool Fail(std::string* errorText, const char* message) {
     return false;
 }
 
-// The pixels of the bits unpacked into the layer, the last row of the bits
-// being the top row of the image.
-void UnpackRows(CLayer& layer, int bits, const uint8_t* src, int stride) {
+// The pixels of the bits unpacked into the layer: the last row of the bits is
+// the top row of the image unless the bitmap is stored top-down.
+void UnpackRows(CLayer& layer, int bits, const uint8_t* src, int stride, bool topDown) {
     const int width = layer.GetWidth(), height = layer.GetHeight();
     const ptrdiff_t dstStep = ptrdiff_t(width) * layer.GetBytesPerPixel();
-    const uint8_t* last = src + ptrdiff_t(height - 1) * stride;
+    const uint8_t* top = topDown ? src : src + ptrdiff_t(height - 1) * stride;
+    const ptrdiff_t step = topDown ? stride : -ptrdiff_t(stride);
     uint8_t* dst = layer.GetPixels();
     switch (bits) {
-    case 1: CDib::Unpack1BitRows(dst, dstStep, width, height, last, -stride); break;
-    case 4: CDib::Unpack4BitRows(dst, dstStep, width, height, last, -stride); break;
-    case 15: CDib::Convert555RowsTo24Bit(dst, dstStep, width, height, last, -stride); break;
-    case 16: CDib::Convert565RowsTo24Bit(dst, dstStep, width, height, last, -stride); break;
+    case 1: CDib::Unpack1BitRows(dst, dstStep, width, height, top, step); break;
+    case 4: CDib::Unpack4BitRows(dst, dstStep, width, height, top, step); break;
+    case 15: CDib::Convert555RowsTo24Bit(dst, dstStep, width, height, top, step); break;
+    case 16: CDib::Convert565RowsTo24Bit(dst, dstStep, width, height, top, step); break;
     default:
-        for (int y = 0; y < height; ++y) std::memcpy(dst + y * dstStep, last - ptrdiff_t(y) * stride, size_t(dstStep));
+        for (int y = 0; y < height; ++y) std::memcpy(dst + y * dstStep, top + ptrdiff_t(y) * step, size_t(dstStep));
         break;
     }
 }
@@ -60,11 +62,18 @@ struct BitmapLayout {
     int colorCount = 0;  // table entries used (indexed), 256 above 8 bits
     const uint8_t* table = nullptr;
     int entrySize = 4;
+    bool topDown = false;
 };
+
+bool IsReadableDepth(int depth) {
+    return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24;
+}
 
 bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const uint8_t* bits, size_t bitsSize,
                 std::string* errorText) {
     std::string message;
+    // Before the row arithmetic, so that an absurd bit count is named as such.
+    if (!IsReadableDepth(layout.depth)) return Fail(errorText, kBadBitCount);
     const int stride = CDib::GetDibStride(int(layout.width), layout.depth == 15 ? 16 : layout.depth);
     if (uint64_t(stride) * uint64_t(layout.height) > bitsSize) return Fail(errorText, kDamaged);
     if (!CreateImageData(data, int(layout.width), int(layout.height), layout.depth, layout.colorCount, message)) {
@@ -78,7 +87,7 @@ bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const uint8_t* bit
         palette.RebuildColorTable();
     }
     CLayer& layer = *data.GetPage(0)->GetLayer(0);
-    UnpackRows(layer, layout.depth, bits, stride);
+    UnpackRows(layer, layout.depth, bits, stride, layout.topDown);
     if (layout.depth <= 8) CoverPaletteIndices(data, layer);
     return true;
 }
@@ -127,10 +136,17 @@ bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* in
     BitmapLayout layout;
     layout.width = int32_t(Read32(info + 4));
     layout.height = int32_t(Read32(info + 8));
+    if (layout.height < 0) {
+        layout.topDown = true;
+        layout.height = -layout.height;
+    }
     const int bitCount = Read16(info + 14);
     const uint32_t compression = Read32(info + 16);
     const uint32_t used = Read32(info + 32);
     layout.depth = bitCount;
+    if (!CheckCanvasSize(layout.width, layout.height, errorText)) return false;
+    // A bit count no document takes is named as such whatever the compression.
+    if (!IsReadableDepth(bitCount)) return Fail(errorText, kBadBitCount);
     if (bitCount == 16) {
         const bool hasMasks = infoSize >= kInfoHeaderSize + 12;
         layout.depth = SixteenBitDepth(compression, hasMasks ? info + kInfoHeaderSize : nullptr);
@@ -138,7 +154,6 @@ bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* in
     } else if (compression != BI_RGB) {
         return Fail(errorText, kUnsupported);
     }
-    if (!CheckCanvasSize(layout.width, layout.height, errorText)) return false;
     if (IsIndexedDepth(bitCount)) {
         const uint32_t tableMax = 1u << bitCount;
         if (used > tableMax) return Fail(errorText, kDamaged);
@@ -165,10 +180,8 @@ bool ReadBitmapCoreImage(const std::string&, CRuvo2Data& data, const uint8_t* in
         if (kCoreHeaderSize + size_t(layout.colorCount) * 3 > infoSize) return Fail(errorText, kDamaged);
         layout.table = info + kCoreHeaderSize;
         layout.entrySize = 3;
-    } else if (bitCount == 24) {
-        layout.colorCount = 256;
     } else {
-        return Fail(errorText, kUnsupported);
+        layout.colorCount = 256;
     }
     return BuildImage(data, layout, bits, bitsSize, errorText);
 }

@@ -25,9 +25,9 @@ public:
 
 // The document of a bitmap given as its header (info is the header followed
 // by whatever the bitmap holds before its pixels: masks, colour table) and
-// its bottom-up pixel bits. Every size is checked against the two blocks;
-// compressed bitmaps other than the 16-bit 5:6:5 and 5:5:5 bit fields are
-// refused. False with the message in *errorText when given.
+// its pixel bits (bottom-up, or top-down under a negative height). Every
+// size is checked against the two blocks; compressed bitmaps other than the
+// 16-bit 5:6:5 and 5:5:5 bit fields are refused. False with the message in *errorText when given.
 bool ReadBitmapInfoImage(const std::string& path, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
                          const uint8_t* bits, size_t bitsSize, std::string* errorText);
 // The same for a 12-byte core header with its three-byte colour table.

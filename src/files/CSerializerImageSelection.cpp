@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char kMagic[10] = {'R', 'U', 'V', 'O', ' ', 'S', 'E', 'L', 0, 0};
-constexpr int64_t kMaxSide = 65535;
 
 const char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 const char kNotSelection[] = "このファイルはRUVO用の選択範囲ファイルではありません。";
@@ -58,12 +57,13 @@ bool ReadSelectionFile(const std::string& path, RECT& rect, std::vector<uint8_t>
         RECT stored = op.ReadRect();
         const int64_t width = int64_t(stored.right) - stored.left + 1;
         const int64_t height = int64_t(stored.bottom) - stored.top + 1;
-        if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
-            !CheckPixelBudget(1, width, height, nullptr) || int64_t(stored.right) + 1 > INT32_MAX ||
+        if (width < 1 || height < 1 || int64_t(stored.right) + 1 > INT32_MAX ||
             int64_t(stored.bottom) + 1 > INT32_MAX) {
             errorText = kDamaged;
             return false;
         }
+        // No canvas holds a larger selection: refused before the mask is made.
+        if (!CheckCanvasSize(width, height, &errorText)) return false;
         CRuvoCompData block;
         block.Read(op, int32_t(width * height));
         if (PackedLength(block) != uint64_t(width * height) || !block.Decompress(mask)) {

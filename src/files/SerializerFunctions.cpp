@@ -128,7 +128,7 @@ std::vector<RGBQUAD> PaletteToColorTable(const CRuvo2Palette& palette, int count
 }
 
 bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
-                   const CDrawBackColorInfo& backColor) {
+                   const CDrawBackColorInfo& backColor, int layerChoice) {
     const bool indexed = page.GetBytesPerPixel() == 1;
     const int colors = palette ? palette->GetColorCount() : 256;
     if (!dib.CreateEx(page.GetWidth(), page.GetHeight(), indexed ? 8 : 24, colors > 0 ? colors : 256)) return false;
@@ -136,15 +136,16 @@ bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* pal
         const std::vector<RGBQUAD> table = PaletteToColorTable(*palette, palette->GetColorCount());
         dib.SetColorTable(0, int(table.size()), table.data());
     }
-    return FlattenVisibleLayers(dib.GetRow(0), -dib.GetRowWidth(), page, kFlattenVisibleLayers, backColor);
+    return FlattenVisibleLayers(dib.GetRow(0), -dib.GetRowWidth(), page, layerChoice, backColor);
 }
 
-bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data) {
+bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data, int layerChoice) {
     const CPage* page = data.GetCurrentPage();
     if (!page) return false;
     // The palette the page is shown with: with a palette per page that is
     // its own, not the current one.
-    return DrawPageToDib(dib, *page, data.GetPagePalette(data.GetCurrentPageIndex()), data.GetBackColor());
+    return DrawPageToDib(dib, *page, data.GetPagePalette(data.GetCurrentPageIndex()), data.GetBackColor(),
+                         layerChoice);
 }
 
 bool CreateThumbnailBitmap(CDibSection& bitmap, CSize size) { return bitmap.CreateEx(size.cx, size.cy, 24); }

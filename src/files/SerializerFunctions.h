@@ -56,11 +56,12 @@ bool FlattenVisibleLayers(uint8_t* dst, int pitch, const CPage& page, int layerC
 // without colour tables) as a colour table, filled up with black to
 // tableSize entries when that is larger.
 std::vector<RGBQUAD> PaletteToColorTable(const CRuvo2Palette& palette, int count, size_t tableSize = 0);
-// A new 8-bit (indexed) or 24-bit section of the page with its visible layers.
+// A new 8-bit (indexed) or 24-bit section of the page with the layers of the
+// choice (kFlatten...) merged.
 bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
-                   const CDrawBackColorInfo& backColor);
+                   const CDrawBackColorInfo& backColor, int layerChoice = kFlattenVisibleLayers);
 // The same for the data's current page and palette.
-bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data);
+bool DrawDataToDib(CDibSection& dib, const CRuvo2Data& data, int layerChoice = kFlattenVisibleLayers);
 // The 24-bit thumbnail bitmap of the size.
 bool CreateThumbnailBitmap(CDibSection& bitmap, CSize size);
 // Stretches a section into the thumbnail bitmap, averaging the pixels each

@@ -268,7 +268,7 @@ const Refusal kRefusals[] = {
          for (int f = 0; f < 4; ++f)
              for (int p = 0; p < t.Frame(f).GetPartCount(); ++p) t.Frame(f).GetPart(p)->m_srcRect = CRect();
      },
-     "", "", "GIFキャンバスサイズが0 x 0です。", false},
+     "キャンバスサイズが0 x 0です。", "", "GIFキャンバスサイズが0 x 0です。", false},
     {"NoSourceView", [](CaptureExportTest& t) { t.Frame(1).GetPart(0)->m_view = nullptr; }, kPixels, kPixels,
      "元画像の取得に失敗したため、GIF保存を中止します。", true},
     {"OverEightBitsBesideIndexed",

@@ -3,7 +3,9 @@
 // refusal of the three exports, and the default XML names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "../capture/ExportTools.h"
@@ -219,6 +221,23 @@ TEST(CaptureGroupXmlName, PatternsFromTheSettingsMakeOneSafeComponent) {
         EXPECT_EQ(name.find('/'), std::string::npos);
         EXPECT_EQ(MakeXmlDefaultName(0, c.title),
                   std::string(c.title).substr(0, std::string(c.title).find('.')) + "_grp");
+    }
+    // A long title is cut between characters: the name with ".xml" is still
+    // a file this machine can make.
+    std::string title;
+    for (int i = 0; i < 100; ++i) title += "あ";
+    for (const char* pattern : {"%1", "x%1", "xy%1"}) {
+        CaptureGroupXmlNames names;
+        names.sequence = pattern;
+        SaveCaptureGroupXmlNames(names);
+        const std::string name = MakeXmlDefaultName(1, title + ".cgs");
+        EXPECT_LE(name.size() + 4, 255u) << pattern;
+        EXPECT_GE(name.size() + 4, 253u) << pattern;
+        const size_t prefix = std::strlen(pattern) - 2;
+        EXPECT_EQ((name.size() - prefix) % 3, 0u) << pattern;
+        EXPECT_EQ(name, std::string(pattern, prefix) + title.substr(0, name.size() - prefix));
+        std::ofstream file(dir.Path() / (name + ".xml"));
+        EXPECT_TRUE(file.is_open()) << pattern;
     }
     CIniFile::SetRootFolder({});
 }

@@ -1,6 +1,8 @@
 // BMP files, checked against Pillow, ImageMagick and netpbm's bmptopnm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -100,6 +102,26 @@ Bytes PatchHeader(Bytes bytes, size_t at, uint32_t value) {
     return bytes;
 }
 
+Bytes PatchBitCount(Bytes bytes, uint16_t bits) {
+    bitmap_le::Write16(bytes.data() + 28, bits);
+    return bytes;
+}
+
+// A 2 x 2 bitmap with a 12-byte core header of the bit count and room for its pixels.
+Bytes CoreHeader(uint16_t bits) {
+    Bytes bytes(26 + 64, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    bitmap_le::Write32(bytes.data() + 2, uint32_t(bytes.size()));
+    bitmap_le::Write32(bytes.data() + 10, 26);
+    bitmap_le::Write32(bytes.data() + 14, 12);
+    bitmap_le::Write16(bytes.data() + 18, 2);
+    bitmap_le::Write16(bytes.data() + 20, 2);
+    bitmap_le::Write16(bytes.data() + 22, 1);
+    bitmap_le::Write16(bytes.data() + 24, bits);
+    return bytes;
+}
+
 TEST(BmpFormat, RefusesWhatItCannotReadWithAMessage) {
     TempDir dir;
     Make(dir);
@@ -116,16 +138,21 @@ TEST(BmpFormat, RefusesWhatItCannotReadWithAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"rle8", ReadAllBytes(dir.File("rle8.bmp")), "対応しておりません"},
-        {"top-down", PatchHeader(rgb, 22, uint32_t(-7)), "キャンバスサイズが異常です。"},
+        {"rle8", ReadAllBytes(dir.File("rle8.bmp")), "このビットマップファイルには対応しておりません。"},
         {"32 bits", ReadAllBytes(dir.File("rgba.bmp")), "対応していないビット数です。"},
-        {"not a bitmap", Bytes{'P', 'K', 3, 4}, "ビットマップ形式ではありません"},
+        {"32 bits in bit fields", PatchHeader(ReadAllBytes(dir.File("rgba.bmp")), 30, 3), "対応していないビット数です。"},
+        {"30000 bits", PatchBitCount(rgb, 30000), "対応していないビット数です。"},
+        {"0 bits", PatchBitCount(rgb, 0), "対応していないビット数です。"},
+        {"32-bit core header", CoreHeader(32), "対応していないビット数です。"},
+        {"not a bitmap", Bytes{'P', 'K', 3, 4}, "このファイルはビットマップ形式ではありません。"},
         {"rows past the end", shortRows, "壊れている"},
         {"pixel offset past the end", PatchHeader(rgb, 10, uint32_t(rgb.size() + 1)), "壊れている"},
         {"used colours above 2^8", PatchHeader(p16, 46, 257), "壊れている"},
         {"table past the pixels", PatchHeader(p16, 46, 200), "壊れている"},
-        {"huge width", PatchHeader(rgb, 18, 0x7FFFFFFF), "キャンバスサイズが上限"},
-        {"odd header size", PatchHeader(rgb, 14, 64), "対応しておりません"},
+        {"huge width", PatchHeader(rgb, 18, 0x7FFFFFFF), "キャンバスサイズが上限を超えています。"},
+        {"huge top-down height", PatchHeader(rgb, 22, uint32_t(INT32_MIN)), "キャンバスサイズが上限を超えています。"},
+        {"zero width", PatchHeader(rgb, 18, 0), "キャンバスサイズが異常です。"},
+        {"odd header size", PatchHeader(rgb, 14, 64), "このビットマップファイルには対応しておりません。"},
         {"truncated header", Bytes(rgb.begin(), rgb.begin() + 20), "壊れている"},
     };
     for (const Case& c : cases) {
@@ -134,6 +161,35 @@ TEST(BmpFormat, RefusesWhatItCannotReadWithAMessage) {
         WriteAllBytes(path, c.bytes);
         CRuvo2Data data;
         EXPECT_NE(ReadBmp(path, data).find(c.message), std::string::npos) << ReadBmp(path, data);
+    }
+    CRuvo2Data data;
+    EXPECT_EQ(ReadBmp(dir.File("missing.bmp"), data), "ファイルのオープンに失敗しました。");
+}
+
+// A bitmap stored top-down (negative height) reads as the picture Pillow sees
+// in it, the same as the bottom-up file it was made from.
+TEST(BmpFormat, ReadsTopDownBitmaps) {
+    TempDir dir;
+    Make(dir);
+    for (const char* name : {"p16.bmp", "rgb24.bmp"}) {
+        SCOPED_TRACE(name);
+        const Bytes bottomUp = ReadAllBytes(dir.File(name));
+        const uint32_t offset = Read32(bottomUp.data() + 10);
+        const int height = int(Read32(bottomUp.data() + 22));
+        const size_t stride = (bottomUp.size() - offset) / size_t(height);
+        Bytes topDown = PatchHeader(bottomUp, 22, uint32_t(-height));
+        for (int y = 0; y < height; ++y)
+            std::copy_n(bottomUp.begin() + std::ptrdiff_t(offset + size_t(height - 1 - y) * stride), stride,
+                        topDown.begin() + std::ptrdiff_t(offset + size_t(y) * stride));
+        const std::string path = dir.File("topdown.bmp");
+        WriteAllBytes(path, topDown);
+        CRuvo2Data data, reference;
+        ASSERT_EQ(ReadBmp(path, data), "");
+        ASSERT_EQ(ReadBmp(dir.File(name), reference), "");
+        const tools::RawImage pillow = tools::PillowPixels(dir, path, "RGB");
+        ASSERT_EQ(pillow.height, height);
+        EXPECT_EQ(tools::DocumentRgb(data), pillow.bytes);
+        EXPECT_EQ(tools::DocumentRgb(data), tools::DocumentRgb(reference));
     }
 }
 

@@ -61,7 +61,7 @@ TEST(SelectionFile, RefusesDamageWithoutAllocating) {
     const Case cases[] = {
         {"tenth byte", tenth, ""},
         {"ninth byte", ninth, "選択範囲ファイルではありません"},
-        {"absurd rectangle", WithAt(WithAt(file, 18, 0x7FFFFFF0), 22, 0x7FFFFFF0), "壊れている"},
+        {"absurd rectangle", WithAt(WithAt(file, 18, 0x7FFFFFF0), 22, 0x7FFFFFF0), "キャンバスサイズが上限"},
         {"right below left", WithAt(file, 18, uint32_t(-5)), "壊れている"},
         {"block for another size", WithAt(file, 18, 2), "壊れている"},  // 5 x 4 cells, block of 12
         {"block cut short", shortBlock, "壊れている"},

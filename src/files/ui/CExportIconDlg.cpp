@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kRowHeight = 38;
 constexpr int kImageColumn = 0, kInfoColumn = 1, kTransparentColumn = 2;
+constexpr int kDragCursor = 17, kNoDropCursor = 52;
 
 QTreeWidget* MakeTree(const QStringList& columns, const QList<int>& widths) {
     auto* tree = new QTreeWidget;
@@ -157,6 +158,22 @@ void CExportIconDlg::ShowMark(int index) {
     m_mark->show();
 }
 
+void CExportIconDlg::ShowDragCursor(int index) {
+    if (index == m_shownCursor) return;
+    m_shownCursor = index;
+    std::optional<QCursor> cursor = m_cursorOf ? m_cursorOf(index) : std::nullopt;
+    if (!cursor) cursor = QCursor(index == kNoDropCursor ? Qt::ForbiddenCursor : Qt::DragMoveCursor);
+    // The list the drag started in holds the mouse, so its cursor is shown.
+    m_trees[m_dragFrom]->viewport()->setCursor(*cursor);
+}
+
+void CExportIconDlg::EndDrag() {
+    if (m_dragFrom >= 0) m_trees[m_dragFrom]->viewport()->unsetCursor();
+    m_shownCursor = -1;
+    m_dragging = false;
+    m_dragFrom = -1;
+}
+
 bool CExportIconDlg::eventFilter(QObject* watched, QEvent* event) {
     int side = -1;
     for (int i = 0; i < 2; ++i)
@@ -168,8 +185,7 @@ bool CExportIconDlg::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (m_dragging && mouse->button() == Qt::RightButton) {
-            m_dragging = false;
-            m_dragFrom = -1;
+            EndDrag();
             ShowMark(-1);
             return true;
         }
@@ -192,14 +208,22 @@ bool CExportIconDlg::eventFilter(QObject* watched, QEvent* event) {
         if (!m_dragging &&
             (mouse->globalPosition().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             break;
-        m_dragging = true;
-        if (const int index = DropIndexAt(mouse->globalPosition().toPoint()); index != m_dropIndex) ShowMark(index);
+        if (!m_dragging) {
+            m_dragging = true;
+            ShowDragCursor(kDragCursor);
+        }
+        if (const int index = DropIndexAt(mouse->globalPosition().toPoint()); index != m_dropIndex) {
+            ShowMark(index);
+            if (side == CExportIconList::kRight) ShowDragCursor(index < 0 ? kNoDropCursor : kDragCursor);
+        }
         return true;
     case QEvent::MouseButtonRelease:
         if (mouse->button() != Qt::LeftButton || m_dragFrom != side) break;
-        m_dragFrom = -1;
-        if (!m_dragging) break;
-        m_dragging = false;
+        if (!m_dragging) {
+            m_dragFrom = -1;
+            break;
+        }
+        EndDrag();
         {
             const int index = DropIndexAt(mouse->globalPosition().toPoint());
             ShowMark(-1);

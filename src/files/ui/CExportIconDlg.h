@@ -3,8 +3,10 @@
 // the images of the icon file on the right in file order, moved by buttons
 // or by dragging; a click on a row's "透過" cell marks its background colour
 // transparent. OK asks for the target file and writes the icon file.
+#include <QCursor>
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@ public:
     // chooseFile: the ICO file the user picks, empty when cancelled.
     CExportIconDlg(const std::vector<CExportIconList::CItemInfo>& images, std::function<std::string()> chooseFile,
                    QWidget* parent = nullptr);
+
+    // Entry index of the program's cursor set as a cursor: a drag shows 17,
+    // and 52 while a drag from the right list points outside it. Without a
+    // source, or when it has none of the index, the platform's drag cursors
+    // stand in.
+    using CursorSource = std::function<std::optional<QCursor>(int index)>;
+    void SetCursorSource(CursorSource source) { m_cursorOf = std::move(source); }
 
     const CExportIconList& GetList() const { return m_list; }
     QTreeWidget* GetTree(CExportIconList::Side side) const { return m_trees[side]; }
@@ -36,13 +45,17 @@ private:
     // coordinates (global), -1 outside.
     int DropIndexAt(const QPoint& global) const;
     void ShowMark(int index);
+    void ShowDragCursor(int index);
+    void EndDrag();
 
     CExportIconList m_list;
     std::function<std::string()> m_chooseFile;
+    CursorSource m_cursorOf;
     QTreeWidget* m_trees[2] = {};
     QFrame* m_mark = nullptr;
     int m_dragFrom = -1;  // the side a drag started from; -1 for none
     bool m_dragging = false;
     QPoint m_pressAt;
     int m_dropIndex = -1;
+    int m_shownCursor = -1;  // the set's entry shown during a drag
 };

@@ -28,7 +28,7 @@ namespace {
 
 class SimpleImageLoader : public AppFrameTest {};
 
-TEST_F(SimpleImageLoader, LayeredIndexedFileLoadsMergedAndUnknownFilesAreRefused) {
+TEST_F(SimpleImageLoader, LayeredIndexedFileLoadsAllLayersMergedAndUnknownFilesAreRefused) {
     Start();
     const std::string path = dir.File("layers.ruv");
     CRuvo2Data data;
@@ -43,6 +43,8 @@ TEST_F(SimpleImageLoader, LayeredIndexedFileLoadsMergedAndUnknownFilesAreRefused
         std::fill_n(page.GetLayer(l)->GetPixels(), 4, uint8_t(0));
         page.GetLayer(l)->GetPixels()[l] = uint8_t(l + 1);
     }
+    // A hidden layer is merged all the same.
+    page.GetLayer(1)->SetVisible(false);
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
 
     CSimpleImageFileLoader loader(frame->GetImageSerializers(), frame);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,41 @@ TEST_F(ExportIconDlgTest, DragsMoveRowsAndTheTransparentCellToggles) {
     QTest::mouseClick(Tree(CExportIconList::kRight)->viewport(), Qt::LeftButton, {},
                       RowPoint(CExportIconList::kRight, 2, 2));
     EXPECT_EQ(Tree(CExportIconList::kRight)->topLevelItem(2)->text(2), QString(""));
+}
+
+// A drag shows the set's cursor 17; one from the right list shows 52 while
+// the pointer is outside the list, and the cursor goes back at the drop.
+TEST_F(ExportIconDlgTest, DragsShowTheCursorsOfTheSet) {
+    std::vector<int> asked;
+    dlg->SetCursorSource([&](int index) -> std::optional<QCursor> {
+        asked.push_back(index);
+        if (index == 17) return QCursor(Qt::SizeAllCursor);
+        if (index == 52) return QCursor(Qt::PointingHandCursor);
+        return std::nullopt;
+    });
+    AllRight();
+    ClickRow(CExportIconList::kRight, 0);
+    QWidget* list = Tree(CExportIconList::kRight)->viewport();
+    const QPoint start = RowPoint(CExportIconList::kRight, 0);
+    auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, list->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list, &move);
+        return list->cursor().shape();
+    };
+    QTest::mousePress(list, Qt::LeftButton, {}, start);
+    EXPECT_EQ(moveTo(start + QPoint(0, 20)), Qt::SizeAllCursor);
+    EXPECT_EQ(moveTo(QPoint(list->width() + 80, 10)), Qt::PointingHandCursor);
+    EXPECT_EQ(moveTo(RowPoint(CExportIconList::kRight, 1)), Qt::SizeAllCursor);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, RowPoint(CExportIconList::kRight, 1));
+    EXPECT_EQ(list->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(asked, (std::vector<int>{17, 52, 17}));
+
+    // From the left list only 17, wherever the pointer goes.
+    Press("left");
+    asked.clear();
+    Drag(CExportIconList::kLeft, 0, QPoint(list->width() + 80, 10));
+    EXPECT_EQ(asked, (std::vector<int>{17}));
+    EXPECT_EQ(Tree(CExportIconList::kLeft)->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(ExportIconDlgTest, OkAsksForImagesThenWritesTheFile) {
