@@ -31,6 +31,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
 #include "files/ui/FileHistoryMenu.h"
+#include "platform/Host.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -75,9 +76,14 @@ std::string JoinPenSizes(const std::vector<int>& sizes) {
     return text;
 }
 
-// Hands an address to the desktop's opener; nothing is run here.
-void OpenAddress(const std::string& address) {
-    if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+// Hands an address to the desktop's opener; nothing is run here. A build
+// without the address says so instead of opening nothing in silence.
+void OpenAddress(const std::string& address, const char* missing) {
+    if (address.empty()) {
+        AfxMessageBox(missing, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace
@@ -216,13 +222,11 @@ void CMainFrame::RegisterWorkspaceCommands() {
         [this](CCmdUI& ui) { m_toolGroups->UpdateGroupCommand(ui, GetActiveView() != nullptr); });
     m_commands.Add(ID_TOOL_BAR_CUSTOMIZE, [this](int) { CustomizeToolBars(); });
     m_commands.Add(ID_TOOL_GROUP_CUSTOMIZE, [this](int) { CToolGroupCustomizeDlg(*m_toolGroups, this).exec(); });
-    const auto withAddress = [](const std::string& address) {
-        return [address](CCmdUI& ui) { ui.Enable(!address.empty()); };
-    };
-    m_commands.Add(
-        ID_HELP_HOME_PAGE, [](int) { OpenAddress(RUVO2_HOME_PAGE); }, withAddress(RUVO2_HOME_PAGE));
-    m_commands.Add(
-        ID_HELP_MAIL,
-        [](int) { OpenAddress(std::string(RUVO2_AUTHOR_MAIL).empty() ? "" : "mailto:" RUVO2_AUTHOR_MAIL); },
-        withAddress(RUVO2_AUTHOR_MAIL));
+    m_commands.Add(ID_HELP_HOME_PAGE, [](int) {
+        OpenAddress(RUVO2_HOME_PAGE, "ホームページのアドレスが設定されていません。");
+    });
+    m_commands.Add(ID_HELP_MAIL, [](int) {
+        OpenAddress(std::string(RUVO2_AUTHOR_MAIL).empty() ? "" : "mailto:" RUVO2_AUTHOR_MAIL,
+                    "作者のメールアドレスが設定されていません。");
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How the palette panel writes a colour number: every "%i" of a template
 // becomes the index in hexadecimal ("RgbiHex" of the panel's settings on)
-// or decimal. The panel's CPaletteDlg::FormatColorIndex forwards here.
+// or decimal. The panel's CPalettePanel::FormatColorIndex forwards here.
 #include <string>
 #include <string_view>
 

@@ -503,6 +503,10 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
         ui.Enable(m_engine && zoom > GetMinZoomLevel());
         return true;
     }
+    if (ui.m_nID >= ID_VIEW_ZOOM_FIRST && ui.m_nID <= ID_VIEW_ZOOM_LAST) {
+        ui.SetCheck(m_engine && ZoomFromCommand(int(ui.m_nID)) == zoom ? 1 : 0);
+        return true;
+    }
     return false;
 }
 

@@ -64,7 +64,7 @@ public:
 protected:
     CSubstituteDlgBase(CPreviewCommand* command, const QString& caption, const char* fileName, QWidget* parent);
     // A row: swatch, value text and the three picker buttons; returns the
-    // button row. The palette and image pickers are not there yet: hidden.
+    // button row.
     void AddColorRow(const QString& label, int swatchId, int textId, int paletteId, int imageId, int valuesId);
     void ShowColor(int swatchId, int textId, CRgbi color);
     void AddPresetRow(const char* label = "プリセット(&R) : ");

@@ -184,10 +184,10 @@ TEST_F(WorkspaceCommands, ToolGroupCommandCyclesTheViewsTool) {
     EXPECT_TRUE(State(33734).m_enabled) << "an empty group is still offered";
 }
 
-TEST_F(WorkspaceCommands, HelpAddressesAreDisabledWithoutABuildSetting) {
+TEST_F(WorkspaceCommands, HelpAddressesStayEnabledWithoutABuildSetting) {
     Start();
-    EXPECT_FALSE(State(32941).m_enabled);
-    EXPECT_FALSE(State(32942).m_enabled);
+    EXPECT_TRUE(State(32941).m_enabled) << "it says that the address is missing";
+    EXPECT_TRUE(State(32942).m_enabled);
     EXPECT_TRUE(State(32971).m_enabled);
 }
 
