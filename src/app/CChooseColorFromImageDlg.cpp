@@ -25,6 +25,7 @@
 #include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
+#include "palette/FormatColorIndex.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
@@ -209,8 +210,8 @@ void CChooseColorFromImageDlg::ShowPixel(bool valid, const CRgb& color, int inde
     CRuvo2View* view = GetView();
     if (m_info) {
         ++m_infoUpdates;
-        m_info->setText(QString::fromStdString(
-            FormatPickedPixel(valid, color, index, view ? &view->GetData() : nullptr, m_showFullValues)));
+        m_info->setText(QString::fromStdString(FormatPickedPixel(valid, color, index, view ? &view->GetData() : nullptr,
+                                                                 m_showFullValues, IsColorIndexHexadecimal())));
     }
     if (m_swatch) m_swatch->SetColor(valid ? QColor(color.red, color.green, color.blue) : QColor(Qt::white));
 }

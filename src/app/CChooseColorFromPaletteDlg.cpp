@@ -15,8 +15,9 @@
 #include "core/CRuvo2Palette.h"
 #include "core/CSelectionFrameList.h"
 #include "core/DpiInfo.h"
-#include "palette/ui/CIndexColorWidget.h"
+#include "palette/FormatColorIndex.h"
 #include "palette/ui/CPaletteComboBox.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -102,8 +103,8 @@ bool CChooseColorFromPaletteDlg::IsContinuous() const {
 void CChooseColorFromPaletteDlg::ShowEntry(int index) {
     CRuvo2View* view = GetView();
     std::string channels, number;
-    FormatPaletteEntry(index, view ? &view->GetData() : nullptr, m_palettes->currentIndex(), m_showFullValues, channels,
-                       number);
+    FormatPaletteEntry(index, view ? &view->GetData() : nullptr, m_palettes->currentIndex(), m_showFullValues,
+                       IsColorIndexHexadecimal(), channels, number);
     m_channels->setText(QString::fromStdString(channels));
     m_number->setText(QString::fromStdString(number));
     const CRuvo2Palette* palette = m_grid.GetPalette();

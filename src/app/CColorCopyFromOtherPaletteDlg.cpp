@@ -14,20 +14,44 @@
 #include "core/CSerializerImage.h"
 #include "core/CSerializerList.h"
 #include "core/PathFunctions.h"
+#include "files/SerializerFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "palette/CIndexColorWnd.h"
 #include "palette/CPaletteIndexColorWnd.h"
 #include "palette/IPaletteFileReader.h"
 #include "palette/LoadPaletteFile.h"
-#include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "platform/Host.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
+
+// A format of another list, shown in the file dialog beside those of a
+// second list: its filters, capabilities and thumbnails are the format's own.
+class CFormatAlias : public CSerializer, public IThumbnailSource {
+public:
+    explicit CFormatAlias(CSerializer& format) : m_format(format) {}
+    int GetCaps() const override { return m_format.GetCaps(); }
+    bool GetFilter(int index, std::string& description, std::string& extensions) const override {
+        return m_format.GetFilter(index, description, extensions);
+    }
+    bool MakeThumbnail(const std::string& path, CDibSection& bitmap, CSize box) override {
+        return ::MakeThumbnail(m_format, path, bitmap, box);
+    }
+
+private:
+    CSerializer& m_format;
+};
+
+// The image formats, then the palette formats, without taking them over.
+void AddAliases(CSerializerList& aliases, const CSerializerList* formats) {
+    for (int i = 0; formats && i < formats->GetCount(); ++i)
+        aliases.Add(std::make_unique<CFormatAlias>(*formats->GetAt(i)));
+}
 
 }  // namespace
 
@@ -143,8 +167,10 @@ void CColorCopyFromOtherPaletteDlg::Browse() {
     const CIniFile ini("Dialog\\File\\CopyPaletteOpen.ini");
     CRuvo2FileDialog dialog(this);
     dialog.SetOpenMode(true);
-    // The image and palette registries are two lists; the dialog takes one, so it lists every file.
-    dialog.SetFormats(nullptr);
+    CSerializerList formats;
+    AddAliases(formats, m_imageFormats);
+    AddAliases(formats, m_paletteFormats);
+    dialog.SetFormats(&formats);
     if (!RunFromStoredFolder(dialog, ini)) return;
     LoadFile(dialog.GetPathName());
 }

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +111,7 @@ CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
       m_toolGroups(std::make_unique<CToolGroupManager>()) {
     g_mainFrame = this;
     qApp->installEventFilter(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleToolBarUpdate);
 }
 
 CMainFrame::~CMainFrame() {
@@ -364,11 +366,15 @@ void CMainFrame::RegisterToolCommands() {
 }
 
 void CMainFrame::SelectToolByCommand(int command, bool forgetGroup) {
-    if (forgetGroup) m_toolGroups->ForgetLastGroup();
+    const int index = ToolIndexFromCommand(command);
+    if (const CImageTool* current = m_views->GetPrototype(); current && current->GetToolIndex() == index) return;
     bool temporary = false;
     // Made first: the factory sets the temporary flag.
-    std::unique_ptr<CImageTool> tool = CreateImageTool(ToolIndexFromCommand(command), temporary);
-    if (tool) m_views->SetTool(std::move(tool), temporary);
+    std::unique_ptr<CImageTool> tool = CreateImageTool(index, temporary);
+    if (!tool) return;
+    if (index == kToolDrawBezier) SetStatusText("左ドラッグにて始点と終点を指定してください。");
+    m_views->SetTool(std::move(tool), temporary);
+    if (forgetGroup) m_toolGroups->ForgetLastGroup();
 }
 
 int CMainFrame::ActiveToolIndex() const {

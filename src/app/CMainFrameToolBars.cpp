@@ -10,6 +10,7 @@
 #include "core/ResourceFunctions.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
 #include "engine/CImageEditor.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "platform/Host.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -175,4 +176,7 @@ void CMainFrame::ScheduleToolBarUpdate() {
 void CMainFrame::UpdateToolBars() {
     for (CRuvo2ToolBar* bar : m_toolBars) UpdateToolBarButtons(m_router, bar, -1, true);
     UpdateToolBarButtons(m_router, m_toneBar, -1, true);
+    // Other programs change the clipboard too; the panel's paste follows it.
+    constexpr int kPaletteColorPaste = 33079;
+    if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->UpdateToolBars(kPaletteColorPaste);
 }

@@ -460,6 +460,10 @@ void COptionBar::SetOptionBarText(int control, const std::u16string& text) {
     SetDrawTextField(control, QString::fromStdU16String(text));
 }
 
+void COptionBar::SetOptionBarNumber(int control, int value) {
+    if (auto* edit = qobject_cast<CEditInt*>(GetControl(control))) edit->SetValue(value);
+}
+
 bool COptionBar::GetOptionBarComboData(int control, int& value) {
     auto* box = qobject_cast<QComboBox*>(GetControl(control));
     if (!box || !box->isVisibleTo(this) || !box->isEnabled() || box->currentIndex() < 0) return false;

@@ -45,6 +45,7 @@ public:
     void TakeFocusFromOptionBar(CRuvo2View& view) override;
     bool GetOptionBarComboData(int control, int& value) override;
     void SetOptionBarText(int control, const std::u16string& text) override;
+    void SetOptionBarNumber(int control, int value) override;
     // The focus leaves the bar for window when a control of the bar has it.
     void ReleaseFocusTo(QWidget* window);
 

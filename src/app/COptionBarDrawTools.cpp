@@ -49,8 +49,8 @@ void COptionBar::ConnectDrawToolOptions() {
     check(kClosePolygonCheck, [](bool on) { CImageToolDrawPolygon::SetClosePolygon(on); });
 
     const auto field = [this](int id, auto apply) { connect(GetEditInt(id), &CEditInt::valueEdited, this, apply); };
+    // Each tool keeps its own radius: the drawing tools' also drives the engine.
     field(kCornerRadiusEdit, [tool](int radius) {
-        GetEngineSettings().cornerRadius = uint8_t(radius);
         if (CImageTool* t = tool()) t->SetCornerRadius(radius);
     });
     field(kBezierElementEdit, [tool](int count) {

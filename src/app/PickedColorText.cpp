@@ -27,9 +27,11 @@ bool IsIndexed(const CRuvo2Data* data) { return data && data->GetBitDepth() <= 8
 
 }  // namespace
 
-std::string FormatPickedPixel(bool valid, const CRgb& color, int index, const CRuvo2Data* data, bool fullValues) {
+std::string FormatPickedPixel(bool valid, const CRgb& color, int index, const CRuvo2Data* data, bool fullValues,
+                              bool hex) {
     const CRgb shown = Reduced(color, data, fullValues);
-    auto field = [valid](int value) { return valid ? Value(value, "%-3d") : std::string(" - "); };
+    const char* format = hex ? "%-3x" : "%-3d";
+    auto field = [valid, format](int value) { return valid ? Value(value, format) : std::string(" - "); };
     std::string text =
         "   R : " + field(shown.red) + "   G : " + field(shown.green) + "   B : " + field(shown.blue) + "   ";
     if (!IsIndexed(data)) return text;
@@ -37,12 +39,12 @@ std::string FormatPickedPixel(bool valid, const CRgb& color, int index, const CR
     const bool hasEntry = valid && index >= 0 && palette && index < palette->GetColorCount();
     if (data->GetAlphaMode() != 0)
         text += "A : " + (hasEntry ? Value(palette->GetAlpha()[index], "%-3d") : std::string(" - ")) + "   ";
-    text += "色番号 : " + (hasEntry ? Value(index, "%-3d") : std::string(" - "));
+    text += "色番号 : " + (hasEntry ? Value(index, format) : std::string(" - "));
     return text;
 }
 
-void FormatPaletteEntry(int index, const CRuvo2Data* data, int paletteIndex, bool fullValues, std::string& channels,
-                        std::string& number) {
+void FormatPaletteEntry(int index, const CRuvo2Data* data, int paletteIndex, bool fullValues, bool hex,
+                        std::string& channels, std::string& number) {
     const CRuvo2Palette* palette = data ? data->GetPalette(paletteIndex) : nullptr;
     if (index < 0 || !palette || index >= palette->GetColorCount()) {
         channels = "R : -\nG : -\nB : -";
@@ -51,10 +53,11 @@ void FormatPaletteEntry(int index, const CRuvo2Data* data, int paletteIndex, boo
     }
     const uint8_t* bgr = palette->GetColor(index);
     const CRgb shown = Reduced(CRgb{bgr[0], bgr[1], bgr[2]}, data, fullValues);
-    channels =
-        "R : " + Value(shown.red, "%d") + "\nG : " + Value(shown.green, "%d") + "\nB : " + Value(shown.blue, "%d");
-    number = "色番号 : " + Value(index, "%d");
-    if (data->GetAlphaMode() != 0) number += "\nAlpha : " + Value(palette->GetAlpha()[index], "%d");
+    const char* format = hex ? "%x" : "%d";
+    channels = "R : " + Value(shown.red, format) + "\nG : " + Value(shown.green, format) +
+               "\nB : " + Value(shown.blue, format);
+    number = "色番号 : " + Value(index, format);
+    if (data->GetAlphaMode() != 0) number += "\nAlpha : " + Value(palette->GetAlpha()[index], format);
 }
 
 int FindPickedIndex(const CRuvo2Data& data, const CRgb& color) {

@@ -6,6 +6,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CPaletteEditor.h"
+#include "palette/FormatColorIndex.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -65,13 +66,13 @@ void ApplyComboColorChoice(int choice, EffectColorRecord& record, const ComboCol
                        document.colorCount);
 }
 
-std::string FormatComboColorText(const EffectColorRecord& record, const ComboColorDocument& document) {
+std::string FormatComboColorText(const EffectColorRecord& record, const ComboColorDocument& document,
+                                 const ColorTextTemplates& templates) {
     uint8_t bgr[3] = {record.blue, record.green, record.red};
     const CColorPrecision full;
-    // Hexadecimal values wait for the palette panel's option.
-    std::string text =
-        FormatColorText(document.precision ? *document.precision : full, "R: %r G: %g B: %b", bgr, false);
-    if (document.IsIndexed()) text += "\n色番号: " + std::to_string(record.index);
+    const bool hex = IsColorIndexHexadecimal();
+    std::string text = FormatColorText(document.precision ? *document.precision : full, templates.levels, bgr, hex);
+    if (document.IsIndexed()) text += FormatColorIndex(templates.index, record.index, hex);
     return text;
 }
 

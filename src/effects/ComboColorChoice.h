@@ -25,9 +25,19 @@ ComboColorDocument ActiveComboColorDocument();
 
 // The record for the choice (an unknown choice keeps it as specified).
 void ApplyComboColorChoice(int choice, EffectColorRecord& record, const ComboColorDocument& document);
-// "R: %r G: %g B: %b" at the document's levels, and for indexed documents
-// "\n色番号: " with the index.
-std::string FormatComboColorText(const EffectColorRecord& record, const ComboColorDocument& document);
+// The two templates of a colour text: the levels ("%r", "%g", "%b") and,
+// for indexed documents, the index ("%i") after them.
+struct ColorTextTemplates {
+    const char* levels;
+    const char* index;
+};
+inline constexpr ColorTextTemplates kComboColorTexts{"R: %r G: %g B: %b", "\n色番号: %i"};
+inline constexpr ColorTextTemplates kColorListRowTexts{"R:%r G:%g B:%b\n", "色番号: %i"};
+inline constexpr ColorTextTemplates kColorRuleTexts{"R: %r\nG: %g\nB: %b\n", "I: %i"};
+// The colour at the document's levels and, for indexed documents, its
+// index; both in hexadecimal while the palette panel shows values so.
+std::string FormatComboColorText(const EffectColorRecord& record, const ComboColorDocument& document,
+                                 const ColorTextTemplates& templates = kComboColorTexts);
 // The record as stored: 0xIIRRGGBB, the index in the top byte.
 uint32_t PackComboColor(const EffectColorRecord& record);
 EffectColorRecord UnpackComboColor(uint32_t value);

@@ -14,7 +14,11 @@ bool CSerializerPalette::Write(const std::string&, CRuvo2Data&) { return false; 
 
 bool CSerializerPalette::MakeThumbnail(const std::string& path, CDibSection& bitmap, CSize box) {
     CBaseDataPtrArray palettes;
-    if (!Read(path, palettes) || palettes.GetSize() == 0) return false;
+    return Read(path, palettes) && MakePaletteSwatchThumbnail(palettes, bitmap, box);
+}
+
+bool MakePaletteSwatchThumbnail(const CBaseDataPtrArray& palettes, CDibSection& bitmap, CSize box) {
+    if (palettes.GetSize() == 0) return false;
     const auto* palette = dynamic_cast<const CRuvo2Palette*>(palettes.GetAt(0));
     if (!palette || !palette->HasTables()) return false;
     const std::vector<RGBQUAD> table = PaletteToColorTable(*palette, 256, 256);

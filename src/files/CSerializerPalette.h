@@ -22,3 +22,6 @@ public:
     // the box (0 x 0: 16 x 16) keeping the cells sharp.
     bool MakeThumbnail(const std::string& path, CDibSection& bitmap, CSize box) override;
 };
+
+// That swatch of the first of the palettes read; false without one.
+bool MakePaletteSwatchThumbnail(const CBaseDataPtrArray& palettes, CDibSection& bitmap, CSize box);

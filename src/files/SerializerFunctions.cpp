@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "core/CBaseDataPtrArray.h"
 #include "core/CDrawBackColorInfo.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
@@ -17,6 +18,8 @@
 #include "core/CSerializerImage.h"
 #include "core/NumericFunctions.h"
 #include "engine/CDibSection.h"
+#include "files/CSerializerPalette.h"
+#include "palette/IPaletteFileReader.h"
 #include "palette/PaletteFileHelpers.h"
 #include "platform/CFile.h"
 
@@ -204,6 +207,11 @@ bool CreateImageData(CRuvo2Data& data, int width, int height, int bitDepth, int 
 
 bool MakeThumbnail(CSerializer& format, const std::string& path, CDibSection& bitmap, CSize box) {
     if (auto* source = dynamic_cast<IThumbnailSource*>(&format)) return source->MakeThumbnail(path, bitmap, box);
+    // The palette formats live below this folder; their swatch is drawn here.
+    if (auto* reader = dynamic_cast<IPaletteFileReader*>(&format)) {
+        CBaseDataPtrArray palettes;
+        return reader->Read(path, palettes, false) && MakePaletteSwatchThumbnail(palettes, bitmap, box);
+    }
     if (auto* image = dynamic_cast<CSerializerImage*>(&format)) return MakeImageThumbnail(*image, path, bitmap, box);
     return false;
 }

@@ -3,6 +3,9 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/ReplaceText.h"
+#include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
+#include "engine/COnionskinPageList.h"
 #include "layers/CPageDestImageWnd.h"
 #include "layers/CUndoRedoChangeDestPositionBase.h"
 #include "layers/ILayerPanelNotify.h"
@@ -107,6 +110,9 @@ void CUndoRedoPageProperty::Run(std::unique_ptr<CUndoRedoCommand>& command, int 
 void CUndoRedoPageProperty::Apply(int mode) {
     if (!GetView()) return;
     CRuvo2Data& data = GetData();
+    COnionskinPageList onionPages;
+    if (COnionskin* onionskin = GetImageEditor() ? GetImageEditor()->GetOnionskin() : nullptr)
+        onionskin->CollectPages(onionPages);
     // The mode toggle comes first on the way there and last on the way back:
     // the pages' palettes need the per-page mode to be on.
     if (mode != 1) Run(m_fixedPalette, mode);
@@ -134,7 +140,9 @@ void CUndoRedoPageProperty::Apply(int mode) {
         m_origin || kind == kAll || kind == kDest || kind == kUse || kind == kDestX || kind == kDestY;
     if (destsChanged) data.ComputeFrameBounds();
     if (kind == kAll) {
+        // After the engine has taken a changed page size.
         RefreshAfterPageChange(sized, false);
+        RefreshOnionSkin(onionPages, true, m_palettesChanged);
         if (destsChanged) RefreshPageDestWindow(GetView());
         return;
     }
@@ -144,7 +152,16 @@ void CUndoRedoPageProperty::Apply(int mode) {
                                  GetPropertyCount() ? m_records.GetProperty(GetPropertyCount() - 1).index : -1);
     else
         Panel().RedrawPageColumn(*GetView(), ColumnOfKind(kind), row);
+    RefreshOnionSkin(onionPages, true, m_palettesChanged);
     if (destsChanged) RefreshPageDestWindow(GetView());
+}
+
+void CUndoRedoPageProperty::RefreshOnionSkin(const COnionskinPageList& before, bool redraw, bool paletteChanged) const {
+    COnionskin* onionskin = GetImageEditor() ? GetImageEditor()->GetOnionskin() : nullptr;
+    if (!onionskin || !onionskin->IsPageMode()) return;
+    COnionskinPageList after;
+    onionskin->CollectPages(after);
+    if (paletteChanged || after.Differs(before)) onionskin->Rebuild(redraw);
 }
 
 int64_t CUndoRedoPageProperty::GetSize(bool recompute) {

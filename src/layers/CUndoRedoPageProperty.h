@@ -11,6 +11,8 @@
 #include "layers/CUndoRedoLayer.h"
 #include "undo/CUndoRedoPropertyRecords.h"
 
+class COnionskinPageList;
+
 class CUndoRedoPageProperty : public CUndoRedoPage {
 public:
     enum Kind : uint8_t {
@@ -69,6 +71,8 @@ private:
     void Apply(int mode);
     static void SwapField(CProperty& record, CPage& page, uint8_t kind);
     static void Run(std::unique_ptr<CUndoRedoCommand>& command, int mode);
+    // A page onion skin shows other pages when their use or palette changed.
+    void RefreshOnionSkin(const COnionskinPageList& before, bool redraw, bool paletteChanged) const;
 
     RecordList m_records;
     std::unique_ptr<CUndoRedoCommand> m_fixedPalette;

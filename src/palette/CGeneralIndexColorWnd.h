@@ -45,6 +45,7 @@ public:
     uint8_t GetFramePhase() const { return m_phase; }
 
     Marks& GetMarks() { return m_marks; }
+    const Marks& GetMarks() const { return m_marks; }
 
     void OnMouseMove(uint16_t flags, CPoint point) override;
     void OnMouseLeave() override;

@@ -39,6 +39,10 @@ void ShowFixedCursor(int index, CRuvo2View& view) {
     if (g_manager) g_manager->ShowCursor(index, view);
 }
 
+void ShowSystemCursor(SystemCursor cursor, CRuvo2View& view) {
+    if (g_manager) g_manager->ShowSystemCursor(cursor, view);
+}
+
 CCursorManager::CCursorManager(ICursorPlatform& platform) : m_platform(platform) {}
 
 CCursorManager::~CCursorManager() {

@@ -51,6 +51,7 @@ public:
     // Entry index of the set (the default cursor when it is missing).
     void ShowCursor(int index, CRuvo2View& view);
     const CCursorHandle* GetCursor(int index) const;
+    void ShowSystemCursor(SystemCursor cursor, CRuvo2View& view) { m_platform.ShowSystemCursor(view, cursor); }
 
     // Whether the platform makes n x n cursors; asked once per size.
     bool IsCursorSizeSupported(int size);
@@ -84,3 +85,5 @@ CCursorManager* SetCursorManager(CCursorManager* manager);
 void SetToolCursor(int index, CRuvo2View& view);
 // The installed manager's entry index over the view; nothing without one.
 void ShowFixedCursor(int index, CRuvo2View& view);
+// The installed manager's system cursor over the view; nothing without one.
+void ShowSystemCursor(SystemCursor cursor, CRuvo2View& view);

@@ -272,7 +272,21 @@ void CImageToolSelect::OnSetCursor() {
                             : GetZoneCursorIndex(kZoneNew),
                         view);
     else
-        ShowFixedCursor(CCursorManager::kScrollCursor, view);
+        ShowSystemCursor(ZoneSystemCursor(zone), view);
+}
+
+SystemCursor CImageToolSelect::ZoneSystemCursor(int zone) {
+    switch (zone) {
+    case kZoneTop:
+    case kZoneBottom: return SystemCursor::sizeNS;
+    case kZoneTopLeft:
+    case kZoneBottomRight: return SystemCursor::sizeNWSE;
+    case kZoneLeft:
+    case kZoneRight: return SystemCursor::sizeWE;
+    case kZoneBottomLeft:
+    case kZoneTopRight: return SystemCursor::sizeNESW;
+    default: return SystemCursor::sizeAll;
+    }
 }
 
 void CImageToolSelect::SetEffect(int effect) {

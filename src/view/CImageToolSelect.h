@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "view/CImageTool.h"
+#include "view/ICursorPlatform.h"
 
 // "ImageTool\Select.ini", section "General" (only read; the configuration
 // dialog writes it), and the option bar's combine mode and its shapes.
@@ -69,6 +70,8 @@ public:
     bool IsMovingSelection() override { return IsDragging(kDragLeft) && GetDragMode() == kZoneInside; }
     void SetEffect(int effect) override;
     void OnSetCursor() override;
+    // The system cursor of zones 7, 8 and the handles 10 to 17.
+    static SystemCursor ZoneSystemCursor(int zone);
     bool OnModifierKeyChanged(unsigned key) override;
     void OnLButtonDblClk(const ToolMouseEvent& event) override { OnLButtonDown(event); }
     void OnLButtonDown(const ToolMouseEvent& event) override;

@@ -65,6 +65,9 @@ void CImageToolSelectRectangle::SetCornerRadius(int radius) {
 }
 
 void CImageToolSelectRectangle::RefreshOptionBar() {
+    const int radius = RectangleSettings().cornerRadius;
+    if (CRuvo2ViewManager* views = GetViewManager()) views->GetShell().SetOptionBarNumber(kCornerRadiusEdit, radius);
+    GetSharedShapes().rectangle.SetCornerRadius(radius);
     CImageToolSelect::RefreshOptionBar();
     const ShapeSelectSettings& s = RectangleSettings();
     RestoreToolEditUnits(s.enableEditUnit, s.enableEditUnit2);

@@ -333,7 +333,7 @@ void CImageToolStamp::OnRButtonDown(const ToolMouseEvent&) {
 
 void CImageToolStamp::OnSetCursor() {
     const CStampShareInfo* share = GetShareInfo();
-    ShowFixedCursor(share && share->ready ? 0 : CCursorManager::kOutsideClickCursor, *GetView());
+    ShowSystemCursor(share && share->ready ? SystemCursor::arrow : SystemCursor::unavailable, *GetView());
 }
 
 void CImageToolStamp::OnDitheringToggled() {

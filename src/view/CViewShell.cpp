@@ -93,6 +93,10 @@ void CViewShell::SetOptionBarText(int control, const std::u16string& text) {
     if (services.optionBar) services.optionBar->SetOptionBarText(control, text);
 }
 
+void CViewShell::SetOptionBarNumber(int control, int value) {
+    if (services.optionBar) services.optionBar->SetOptionBarNumber(control, value);
+}
+
 bool CViewShell::IsToneImageEmpty() const {
     if (const auto* tone = dynamic_cast<const CImageTone*>(editorValues.screenTone)) return tone->IsToneImageEmpty();
     return values.toneImageEmpty;

@@ -56,6 +56,8 @@ public:
     virtual bool GetOptionBarComboData(int /*control*/, int& /*value*/) { return false; }
     // Fills a text field without reporting it as the user's edit.
     virtual void SetOptionBarText(int /*control*/, const std::u16string& /*text*/) {}
+    // The same for a number field.
+    virtual void SetOptionBarNumber(int /*control*/, int /*value*/) {}
 };
 
 // The history window while it shows a view's history.
@@ -155,6 +157,7 @@ public:
     void TakeFocusFromOptionBar(CRuvo2View& view);
     bool GetOptionBarComboData(int control, int& value);
     void SetOptionBarText(int control, const std::u16string& text);
+    void SetOptionBarNumber(int control, int value);
 
     IUndoHistoryWindow* GetHistoryWindow(CRuvo2View& view);
     std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand(CRuvo2View& view);

@@ -11,6 +11,9 @@
 
 class CRuvo2View;
 
+// The window system's own cursors, which the cursor set does not hold.
+enum class SystemCursor { arrow, sizeAll, sizeNS, sizeNWSE, sizeWE, sizeNESW, unavailable };
+
 // A cursor the platform made; destroyed with its object.
 class CCursorHandle {
 public:
@@ -34,6 +37,7 @@ public:
     virtual std::unique_ptr<CCursorHandle> CreateCursor(const CursorPlanes& planes) = 0;
     // The cursor shows while the mouse is over the view; none: the default.
     virtual void ShowCursor(CRuvo2View& view, const CCursorHandle* cursor) = 0;
+    virtual void ShowSystemCursor(CRuvo2View& view, SystemCursor cursor) = 0;
     // The cursor image: the file at path (an 8-bit indexed image whose pixel
     // values are the codes) unless path is empty, names no file or
     // builtInOnly is set, else the built-in image. usedPath receives path

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,7 +8,12 @@
 
 #include "../undo/UndoTestView.h"
 #include "core/CFileOperator.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Palette.h"
 #include "core/ReplaceText.h"
+#include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "layers/CUndoRedoPageProperty.h"
 #include "layers/PageProperties.h"
 
@@ -222,3 +228,74 @@ TEST_F(PageProperty, MultiEditsChangeOnlyTheEditedFieldsOfEachPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// An inner palette change: entry 2 of the document's palette turns red.
+struct TintEntryTwo : CUndoRedoCommand {
+    explicit TintEntryTwo(CRuvo2Data& d) : CUndoRedoCommand(nullptr), data(d) {}
+    bool Execute() override {
+        Swap();
+        return true;
+    }
+    void Undo() override { Swap(); }
+    void Redo() override { Swap(); }
+    void Swap() {
+        uint8_t* c = data.GetPalette(0)->GetColor(2);
+        std::swap(c[0], kept[0]);
+        std::swap(c[1], kept[1]);
+        std::swap(c[2], kept[2]);
+        data.GetPalette(0)->RebuildColorTable();
+    }
+    CRuvo2Data& data;
+    uint8_t kept[3] = {0, 0, 255};
+};
+
+}  // namespace
+
+// The onion skin of the next used page: page 1 shows index 1, page 2 index 2.
+TEST_F(PageProperty, OnionSkinFollowsUseFlagsAndPaletteChangesAtOnce) {
+    for (int page = 1; page <= 2; ++page) {
+        CLayer& layer = *static_cast<CLayer*>(view.data.GetPage(page)->GetLayers().GetAt(0));
+        std::fill(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes(), uint8_t(page));
+    }
+    view.engine->ResetAll(false);
+    COnionskin& onion = *view.engine->GetOnionskin();
+    onion.SetSkipUnused(true);
+    onion.SelectMode(COnionskin::kModePageAfter);
+    const auto overlay = [&] {
+        const uint8_t* p = onion.GetOverlay({8, 8});
+        return p ? std::vector<uint8_t>(p, p + 8 * 8 * 3) : std::vector<uint8_t>();
+    };
+    const auto fresh = [&] {
+        onion.Rebuild(false);
+        return overlay();
+    };
+    const std::vector<uint8_t> showsPage1 = overlay();
+    ASSERT_FALSE(showsPage1.empty());
+
+    auto unuse = std::make_unique<CUndoRedoPageProperty>(CUndoRedoPageProperty::kUse, &view);
+    auto record = std::make_unique<CUndoRedoPageProperty::CProperty>(1);
+    record->frame.SetUse(0);
+    unuse->AddProperty(std::move(record));
+    ASSERT_TRUE(Run(std::move(unuse)));
+    const std::vector<uint8_t> showsPage2 = overlay();
+    EXPECT_NE(showsPage2, showsPage1);
+    EXPECT_EQ(showsPage2, fresh());
+    view.undoList.Undo();
+    EXPECT_EQ(overlay(), showsPage1);
+    view.undoList.Redo();
+    EXPECT_EQ(overlay(), showsPage2);
+
+    // The same page stays shown; only its colours change.
+    auto tint = std::make_unique<CUndoRedoPageProperty>(CUndoRedoPageProperty::kAll, &view);
+    auto tinted = std::make_unique<CUndoRedoPageProperty::CProperty>(2);
+    tinted->name = view.data.GetPage(2)->GetName();
+    tinted->frame = view.data.GetPage(2)->GetFrame();
+    tinted->palette = std::make_unique<TintEntryTwo>(view.data);
+    tint->AddProperty(std::move(tinted));
+    ASSERT_TRUE(Run(std::move(tint)));
+    const std::vector<uint8_t> red = overlay();
+    EXPECT_NE(red, showsPage2);
+    EXPECT_EQ(red, fresh());
+}

@@ -8,6 +8,10 @@
 #include "view/CCursorManager.h"
 #include "view/CCursorPenShape.h"
 #include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolStamp.h"
+#include "view/CStampShareInfo.h"
+#include "view/ImageToolFactory.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ public:
         return std::make_unique<FakeCursor>(planes);
     }
     void ShowCursor(CRuvo2View&, const CCursorHandle* cursor) override { shown.push_back(cursor); }
+    void ShowSystemCursor(CRuvo2View&, SystemCursor cursor) override {
+        shown.push_back(nullptr);
+        system.push_back(cursor);
+    }
     bool LoadCursorImage(const std::string& path, bool builtInOnly, CursorImage& image,
                          std::string& usedPath) override {
         usedPath.clear();
@@ -45,6 +53,7 @@ public:
     CursorImage builtIn;
     std::map<std::string, CursorImage> files;
     std::vector<const CCursorHandle*> shown;
+    std::vector<SystemCursor> system;
 };
 
 // A cursor image of squares of 32, ten to a row, the hot spot of square i
@@ -245,3 +254,70 @@ TEST_F(CursorTest, DrawingToolsShowThePenShapeOrTheirOwnCursor) {
 }
 
 }  // namespace
+
+// A 256 x 256 image at zoom 1: client and image positions agree. The
+// selection covers 10..29 in both directions.
+TEST_F(CursorTest, SelectionZonesShowTheSystemMoveAndResizeCursors) {
+    ASSERT_TRUE(cursors.ReloadCursors());
+    CCursorManager* previous = SetCursorManager(&cursors);
+    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    manager->SetTool(std::make_unique<CImageToolSelectRectangle>(), false);
+    const auto mouse = [&](MouseAction action, MouseButton button, CPoint p, uint16_t flags) {
+        v.view.OnMouse(action, button, At(p.x, p.y, flags));
+    };
+    mouse(MouseAction::move, MouseButton::none, {10, 10}, 0);
+    mouse(MouseAction::down, MouseButton::left, {10, 10}, MK_LBUTTON);
+    mouse(MouseAction::move, MouseButton::none, {29, 29}, MK_LBUTTON);
+    mouse(MouseAction::up, MouseButton::left, {29, 29}, 0);
+    ASSERT_TRUE(v.Layer().GetSelection().HasMask());
+    struct Case {
+        CPoint at;
+        SystemCursor cursor;
+    };
+    const Case cases[] = {
+        {{20, 20}, SystemCursor::sizeAll},  {{20, 10}, SystemCursor::sizeNS},   {{20, 29}, SystemCursor::sizeNS},
+        {{10, 10}, SystemCursor::sizeNWSE}, {{29, 29}, SystemCursor::sizeNWSE}, {{10, 20}, SystemCursor::sizeWE},
+        {{29, 20}, SystemCursor::sizeWE},   {{10, 29}, SystemCursor::sizeNESW}, {{29, 10}, SystemCursor::sizeNESW},
+    };
+    for (const Case& c : cases) {
+        mouse(MouseAction::move, MouseButton::none, c.at, 0);
+        platform.system.clear();
+        v.view.OnSetCursor(true);
+        ASSERT_EQ(platform.system.size(), 1u) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(platform.system.back(), c.cursor) << c.at.x << "," << c.at.y;
+    }
+    // Outside: the set's own cursor, no system one.
+    mouse(MouseAction::move, MouseButton::none, {60, 60}, 0);
+    platform.system.clear();
+    v.view.OnSetCursor(true);
+    EXPECT_TRUE(platform.system.empty());
+    EXPECT_EQ(platform.shown.back(), cursors.GetCursor(CCursorManager::kOutsideClickCursor));
+    SetCursorManager(previous);
+}
+
+TEST_F(CursorTest, StampShowsTheArrowWhileReadyElseTheUnavailableCursor) {
+    ASSERT_TRUE(cursors.ReloadCursors());
+    CCursorManager* previous = SetCursorManager(&cursors);
+    HarnessView& two = Open("two", 32, 32, 24, CSize(116, 116));
+    ASSERT_TRUE(two.Data().GetCurrentPage()->AddLayer(0));
+    two.Data().GetCurrentPage()->GetLayer(0)->SetSelected(true);
+    two.Engine().ResetAll(false);
+    HarnessView& one = Open("one", 32, 32, 24, CSize(116, 116));
+    manager->SetTool(std::make_unique<CImageToolSelectRectangle>(), false);
+    bool temporary = false;
+    std::unique_ptr<CImageTool> stamp = CreateImageTool(ToolIndexFromCommand(33231), temporary);
+    ASSERT_TRUE(stamp && temporary);
+    manager->SetTool(std::move(stamp), temporary);
+    one.view.OnMouse(MouseAction::move, MouseButton::none, At(10, 10));
+    ASSERT_TRUE(CImageToolStamp::GetShareInfo()->ready);
+    one.view.OnSetCursor(true);
+    ASSERT_FALSE(platform.system.empty());
+    EXPECT_EQ(platform.system.back(), SystemCursor::arrow);
+    // Two target layers against a one-layer stamp: not ready.
+    two.view.OnMouse(MouseAction::move, MouseButton::none, At(10, 10));
+    ASSERT_FALSE(CImageToolStamp::GetShareInfo()->ready);
+    two.view.OnSetCursor(true);
+    EXPECT_EQ(platform.system.back(), SystemCursor::unavailable);
+    manager->SetTool(nullptr, false);
+    SetCursorManager(previous);
+}

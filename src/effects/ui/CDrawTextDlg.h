@@ -20,6 +20,7 @@ class CDrawTextDlg;
 class CEditInt;
 class CPresetComboBox;
 class CRuvo2TabCtrl;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -113,6 +114,7 @@ private:
     void SetOffset(int axis, int value);
     QCheckBox* m_enable = nullptr;
     QCheckBox* m_same = nullptr;
+    QAbstractButton* m_magnifier = nullptr;
     Field m_blur{}, m_x{}, m_y{}, m_alpha{};
     CColorWnd* m_color = nullptr;
 };

@@ -16,9 +16,9 @@
 #include "effects/ComboColorChoice.h"
 #include "effects/EffectDialogRules.h"
 #include "effects/FilterEffects.h"
-#include "palette/ui/CIndexColorWidget.h"
 #include "platform/Host.h"
 #include "undo/IUndoRedoView.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "view/ViewImageCommands.h"
 
 // ---- Mosaic ----

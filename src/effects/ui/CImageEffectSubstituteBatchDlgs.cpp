@@ -183,7 +183,7 @@ QTreeWidgetItem* CImageEffectSubstituteManyToManyDlg::MakeRow(CRgbi before, CRgb
     for (int i = 0; i < 2; ++i) {
         item->setData(2 * i, kColorRole, colors[i].ToValue());
         item->setBackground(2 * i, ToQColor(colors[i]));
-        item->setText(2 * i + 1, QString::fromStdString(ColorText(colors[i])));
+        item->setText(2 * i + 1, QString::fromStdString(ColorText(colors[i], kColorListRowTexts)));
     }
     item->setSizeHint(0, QSize(0, m_list->property("rowHeight").toInt()));
     return item;
@@ -302,7 +302,7 @@ QTreeWidgetItem* CImageEffectSubstituteManyToManyImageDlg::MakeRow(CRgbi color) 
 void CImageEffectSubstituteManyToManyImageDlg::ShowRow(QTreeWidgetItem& item) {
     const CItemInfo& info = static_cast<CTileRow&>(item).info;
     item.setBackground(0, ToQColor(info.color));
-    item.setText(1, QString::fromStdString(ColorText(info.color)));
+    item.setText(1, QString::fromStdString(ColorText(info.color, kColorListRowTexts)));
     item.setIcon(2, QIcon());
     if (!info.tile.IsEmpty()) {
         QImage image(info.tile.GetWidth(), info.tile.GetHeight(), QImage::Format_RGB32);
@@ -517,7 +517,7 @@ void CImageEffectSubstituteTwoToTwoMultiDlg::ShowRule(QTreeWidgetItem& item, con
     for (int k = 0; k < 4; ++k) {
         const CRgbi color = FromValue(RuleColor(const_cast<ColorPairEntry&>(rule), k));
         item.setIcon(k, Swatch(color));
-        item.setText(k, QString::fromStdString(ColorText(color)));
+        item.setText(k, QString::fromStdString(ColorText(color, kColorRuleTexts)));
     }
 }
 

@@ -19,9 +19,9 @@
 #include "core/CPresetList.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
-#include "palette/ui/CIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
+#include "undo/ui/CIndexColorWidget.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ CRgbi CSubstituteDlgBase::Fit(CRgbi color) const {
     return FromRecord(record);
 }
 
-std::string CSubstituteDlgBase::ColorText(CRgbi color) const {
-    return FormatComboColorText(ToRecord(color), m_document);
+std::string CSubstituteDlgBase::ColorText(CRgbi color, const ColorTextTemplates& templates) const {
+    return FormatComboColorText(ToRecord(color), m_document, templates);
 }
 
 CRgbi CSubstituteDlgBase::ReadColor(const std::string& section, const char* key, CRgbi def) const {
@@ -335,7 +335,7 @@ QTreeWidgetItem* CImageEffectSubstituteManyToOneDlg::AppendRow(CRgbi color) {
     auto* item = new QTreeWidgetItem;
     item->setData(0, Qt::UserRole, PackComboColor(ToRecord(color)));
     item->setBackground(0, ToQColor(color));
-    item->setText(1, QString::fromStdString(ColorText(color)));
+    item->setText(1, QString::fromStdString(ColorText(color, kColorListRowTexts)));
     return item;
 }
 

@@ -50,7 +50,7 @@ public:
     // The colour in the document's form: true colour quantised, an index
     // within the colour count with its palette colour.
     CRgbi Fit(CRgbi color) const;
-    std::string ColorText(CRgbi color) const;
+    std::string ColorText(CRgbi color, const ColorTextTemplates& templates = kComboColorTexts) const;
 
     void SavePreset();
     void DeletePreset();

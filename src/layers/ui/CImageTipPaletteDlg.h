@@ -10,7 +10,7 @@
 #include "layers/CImageTipImageWnd.h"
 #include "layers/CImageTipPaletteMap.h"
 #include "palette/CGeneralIndexColorWnd.h"
-#include "palette/ui/CIndexColorWidget.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "view/ui/CGeneralImageWidget.h"
 
 class CRuvo2View;

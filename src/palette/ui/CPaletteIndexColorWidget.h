@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "palette/CPaletteIndexColorWnd.h"
-#include "palette/ui/CIndexColorWidget.h"
+#include "undo/ui/CIndexColorWidget.h"
 
 namespace palette_ui_detail {
 // Made before the widget's base, which needs the grid.

@@ -6,12 +6,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "controls/CButtonFlat.h"
@@ -20,6 +19,7 @@
 #include "controls/CPresetComboBox.h"
 #include "core/CRuvo2Palette.h"
 #include "platform/Host.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "undo/ui/CValueSliderDlg.h"
 
 namespace {
@@ -52,70 +52,6 @@ QComboBox* CreateSelectionOperationCombo(QWidget* parent) {
     return combo;
 }
 
-// ---- Palette grid ----
-
-CIndexMarkGrid::CIndexMarkGrid(const CRuvo2Palette* palette, std::array<uint8_t, 256>& marks, QWidget* parent)
-    : QWidget(parent), m_palette(palette), m_marks(marks) {
-    setFixedSize(sizeHint());
-}
-
-int CIndexMarkGrid::CellAt(QPoint point) {
-    const int column = point.x() / kCell, row = point.y() / kCell;
-    if (point.x() < 0 || point.y() < 0 || column > 15 || row > 15) return -1;
-    return row * 16 + column;
-}
-
-void CIndexMarkGrid::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const int count = m_palette ? m_palette->GetColorCount() : 0;
-    for (int i = 0; i < 256; ++i) {
-        const QRect cell((i % 16) * kCell, (i / 16) * kCell, kCell, kCell);
-        if (i < count) {
-            const uint8_t* bgr = m_palette->GetColor(i);
-            painter.fillRect(cell, QColor(bgr[2], bgr[1], bgr[0]));
-        } else {
-            painter.fillRect(cell, palette().color(QPalette::Window));
-        }
-        painter.setPen(Qt::gray);
-        painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        if (m_marks[size_t(i)]) {
-            painter.setPen(QPen(Qt::white, 3));
-            painter.drawRect(cell.adjusted(2, 2, -3, -3));
-            painter.setPen(QPen(Qt::black, 1));
-            painter.drawRect(cell.adjusted(2, 2, -3, -3));
-        }
-    }
-}
-
-void CIndexMarkGrid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
-    m_pressCell = CellAt(event->position().toPoint());
-    if (m_pressCell < 0) return;
-    m_marking = event->button() == Qt::LeftButton;
-    m_before = m_marks;
-    ApplyBlock(m_pressCell);
-}
-
-void CIndexMarkGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (m_pressCell < 0) return;
-    QPoint p = event->position().toPoint();
-    p.setX(std::clamp(p.x(), 0, 16 * kCell - 1));
-    p.setY(std::clamp(p.y(), 0, 16 * kCell - 1));
-    ApplyBlock(CellAt(p));
-}
-
-void CIndexMarkGrid::mouseReleaseEvent(QMouseEvent*) { m_pressCell = -1; }
-
-void CIndexMarkGrid::ApplyBlock(int cell) {
-    if (cell < 0) return;
-    m_marks = m_before;
-    const int c0 = std::min(cell % 16, m_pressCell % 16), c1 = std::max(cell % 16, m_pressCell % 16);
-    const int r0 = std::min(cell / 16, m_pressCell / 16), r1 = std::max(cell / 16, m_pressCell / 16);
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) m_marks[size_t(r * 16 + c)] = m_marking ? 1 : 0;
-    update();
-}
-
 // ---- Colour index ----
 
 CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palette, QWidget* parent) : QDialog(parent) {
@@ -136,8 +72,11 @@ CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palett
     column->addLayout(presetRow);
     m_operation = CreateSelectionOperationCombo(this);
     column->addWidget(m_operation);
-    m_grid = new CIndexMarkGrid(palette, m_marks, this);
-    column->addWidget(m_grid);
+    m_colors.SetPalette(palette);
+    m_colors.SetTool(std::make_unique<CGeneralIndexColorToolMark>());
+    m_widget = new CIndexColorWidget(m_colors, this);
+    m_widget->FitToCells();
+    column->addWidget(m_widget, 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     auto* all = new QPushButton("全てマーク", this);
     auto* reset = new QPushButton("リセット", this);
@@ -167,24 +106,32 @@ CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palett
 int CImageSelectColorIndexDlg::GetOperation() const { return m_operation->currentIndex(); }
 bool CImageSelectColorIndexDlg::GetJudgeByVisibleLayers() const { return m_judge->isChecked(); }
 
+CImageSelectColorIndexDlg::~CImageSelectColorIndexDlg() = default;
+
 void CImageSelectColorIndexDlg::MarkAll(bool marked) {
-    m_marks.fill(marked ? 1 : 0);
-    m_grid->update();
+    m_colors.GetMarks().fill(marked ? 1 : 0);
+    RedrawMarks();
+}
+
+void CImageSelectColorIndexDlg::RedrawMarks() {
+    m_colors.DrawCells(0, -1);
+    m_widget->update();
 }
 
 void CImageSelectColorIndexDlg::LoadSection(const std::string& section) {
     m_operation->setCurrentIndex(
         std::clamp(m_ini.GetInt(section, "Kind", GetOperation() < 0 ? 0 : GetOperation()), 0, 3));
-    m_marks.fill(0);
-    m_ini.GetStruct(section, "Color", m_marks.data(), m_marks.size());
-    for (uint8_t& mark : m_marks) mark = mark ? 1 : 0;
+    auto& marks = m_colors.GetMarks();
+    marks.fill(0);
+    m_ini.GetStruct(section, "Color", marks.data(), marks.size());
+    for (uint8_t& mark : marks) mark = mark ? 1 : 0;
     m_judge->setChecked(m_ini.GetBool(section, "JudgeByVL", m_judge->isChecked()));
-    m_grid->update();
+    RedrawMarks();
 }
 
 void CImageSelectColorIndexDlg::WriteSection(const std::string& section) const {
     m_ini.WriteInt(section, "Kind", GetOperation());
-    m_ini.WriteStruct(section, "Color", m_marks.data(), m_marks.size());
+    m_ini.WriteStruct(section, "Color", GetMarks().data(), GetMarks().size());
     m_ini.WriteBool(section, "JudgeByVL", GetJudgeByVisibleLayers());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs of the rule and shape selection commands: the one-value size
-// dialogs, the select-by-colour-index dialog (a 16-column palette grid whose
-// cells a left drag marks and a right drag clears, with presets) and the
+// dialogs, the select-by-colour-index dialog (the shared palette grid with
+// its marking tool: a left drag marks a block of cells, a right drag clears
+// it; with presets) and the
 // select-by-coordinates dialog; CSelectionOptionsAsker answers the commands
 // with them.
 #include <QDialog>
@@ -11,9 +12,11 @@
 #include <string>
 
 #include "core/CIniFile.h"
+#include "palette/CGeneralIndexColorWnd.h"
 #include "undo/CUndoRedoImageSelectionRule.h"
 
 class CEditInt;
+class CIndexColorWidget;
 class CPresetComboBox;
 class CRuvo2Palette;
 class QCheckBox;
@@ -23,40 +26,17 @@ class QRadioButton;
 // The operation list shared by both dialogs: 新規, 加える, 削る, 交差.
 QComboBox* CreateSelectionOperationCombo(QWidget* parent);
 
-class CIndexMarkGrid : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kCell = 14;
-    CIndexMarkGrid(const CRuvo2Palette* palette, std::array<uint8_t, 256>& marks, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {16 * kCell + 1, 16 * kCell + 1}; }
-    // The cell under a point; -1 outside.
-    static int CellAt(QPoint point);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void ApplyBlock(int cell);
-
-    const CRuvo2Palette* m_palette;
-    std::array<uint8_t, 256>& m_marks;
-    std::array<uint8_t, 256> m_before{};
-    int m_pressCell = -1;
-    bool m_marking = true;
-};
-
 class CImageSelectColorIndexDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CImageSelectColorIndexDlg(const CRuvo2Palette* palette, QWidget* parent = nullptr);
-    const std::array<uint8_t, 256>& GetMarks() const { return m_marks; }
+    ~CImageSelectColorIndexDlg() override;
+    const std::array<uint8_t, 256>& GetMarks() const { return m_colors.GetMarks(); }
     int GetOperation() const;
     bool GetJudgeByVisibleLayers() const;
 
-    CIndexMarkGrid* Grid() const { return m_grid; }
+    CIndexColorWidget* Grid() const { return m_widget; }
+    CGeneralIndexColorWnd& Colors() { return m_colors; }
     QComboBox* OperationCombo() const { return m_operation; }
     QCheckBox* JudgeCheck() const { return m_judge; }
     CPresetComboBox* PresetCombo() const { return m_presets; }
@@ -70,9 +50,11 @@ private:
     void LoadSection(const std::string& section);
     void WriteSection(const std::string& section) const;
 
+    void RedrawMarks();
+
     CIniFile m_ini{"Dialog\\Image\\SelectColorIndex.ini"};
-    std::array<uint8_t, 256> m_marks{};
-    CIndexMarkGrid* m_grid;
+    CGeneralIndexColorWnd m_colors;
+    CIndexColorWidget* m_widget;
     QComboBox* m_operation;
     QCheckBox* m_judge;
     CPresetComboBox* m_presets;

@@ -50,6 +50,23 @@ void CQtCursorPlatform::ShowCursor(CRuvo2View& view, const CCursorHandle* cursor
         widget->unsetCursor();
 }
 
+Qt::CursorShape CQtCursorPlatform::SystemCursorShape(SystemCursor cursor) {
+    switch (cursor) {
+    case SystemCursor::sizeAll: return Qt::SizeAllCursor;
+    case SystemCursor::sizeNS: return Qt::SizeVerCursor;
+    case SystemCursor::sizeNWSE: return Qt::SizeFDiagCursor;
+    case SystemCursor::sizeWE: return Qt::SizeHorCursor;
+    case SystemCursor::sizeNESW: return Qt::SizeBDiagCursor;
+    case SystemCursor::unavailable: return Qt::ForbiddenCursor;
+    case SystemCursor::arrow: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+void CQtCursorPlatform::ShowSystemCursor(CRuvo2View& view, SystemCursor cursor) {
+    if (QWidget* widget = ViewWidget(view)) widget->setCursor(SystemCursorShape(cursor));
+}
+
 bool CQtCursorPlatform::LoadCursorImage(const std::string& path, bool builtInOnly, CursorImage& image,
                                         std::string& usedPath) {
     CDibSection dib;

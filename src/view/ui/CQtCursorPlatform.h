@@ -26,6 +26,8 @@ public:
 
     std::unique_ptr<CCursorHandle> CreateCursor(const CursorPlanes& planes) override;
     void ShowCursor(CRuvo2View& view, const CCursorHandle* cursor) override;
+    void ShowSystemCursor(CRuvo2View& view, SystemCursor cursor) override;
+    static Qt::CursorShape SystemCursorShape(SystemCursor cursor);
     bool LoadCursorImage(const std::string& path, bool builtInOnly, CursorImage& image, std::string& usedPath) override;
     int GetScreenDpi() override;
     bool MoveCursor(CRuvo2View& view, CPoint clientPoint) override;

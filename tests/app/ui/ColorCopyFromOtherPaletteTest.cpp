@@ -3,17 +3,22 @@
 // takes the result into the edit palette as one step.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <fstream>
 
 #include "AppFixture.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
+#include "app/CMainFrame.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CSerializerList.h"
+#include "files/ui/CRuvo2FileDialog.h"
 #include "palette/CPaletteIndexColorWnd.h"
-#include "palette/ui/CIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/ui/CIndexColorWidget.h"
 
 namespace {
 
@@ -314,3 +319,29 @@ TEST_F(ColorCopyFromOtherPalette, ThePreviewFramesOneEntryAndOutlinesALongerRun)
 }
 
 }  // namespace
+
+TEST_F(ColorCopyFromOtherPalette, BrowseListsTheImageAndPaletteFileTypes) {
+    Open();
+    QStringList types;
+    OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
+        OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& files) {
+            for (int i = 0; i < files.GetTypeCombo()->count(); ++i) types << files.GetTypeCombo()->itemText(i);
+            files.reject();
+        });
+        auto* browse = dialog.findChild<QPushButton*>(QString::number(CColorCopyFromOtherPaletteDlg::kBrowse));
+        if (browse) browse->click();
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(kCopyFromOther));
+    // Every reading format of both lists, images first.
+    QStringList expected;
+    for (const CSerializerList* list : {&frame->GetImageSerializers(), &frame->GetPaletteSerializers()})
+        for (int i = 0; i < list->GetCount(); ++i) {
+            std::string description, extensions;
+            if (list->GetAt(i)->GetCaps() & CSerializer::kCapsRead &&
+                list->GetAt(i)->GetFilter(0, description, extensions))
+                expected << QString::fromStdString(description);
+        }
+    ASSERT_GT(expected.size(), 4);
+    for (const QString& type : expected) EXPECT_TRUE(types.contains(type)) << type.toStdString();
+}

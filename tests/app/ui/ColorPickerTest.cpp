@@ -30,8 +30,9 @@
 #include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
-#include "palette/ui/CIndexColorWidget.h"
 #include "palette/ui/CPaletteComboBox.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "view/ui/CGeneralImageWidget.h"
 
 namespace {
@@ -414,3 +415,32 @@ TEST_F(ColorPickers, PalettePickersViewListDropsWideAtTheScreensResolution) {
 }
 
 }  // namespace
+
+// With the palette panel showing hexadecimal values the pickers write
+// theirs so too.
+TEST_F(ColorPickers, ValueTextsFollowThePalettePanelsHexadecimalOption) {
+    Open(1);
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_HEX));
+    bool palette = false, image = false;
+    OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
+        Hover(dialog.GetGridWidget(), CellCentre(dialog, 3));
+        EXPECT_EQ(dialog.GetChannelsText()->text(), "R : 18\nG : cf\nB : 30");
+        palette = true;
+        dialog.reject();
+    });
+    CChooseColorFromPaletteDlg(true, frame).DoModal();
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+        Hover(dialog.GetPane()->viewport(), PixelCentre(dialog, 2, 1));
+        const QString text = dialog.GetInfoText()->text();
+        EXPECT_TRUE(text.contains("色番号 : b  ")) << text.toStdString();
+        EXPECT_TRUE(text.contains("B : b0 ")) << text.toStdString();
+        image = true;
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(true, frame).DoModal();
+    EXPECT_TRUE(palette && image);
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_DECIMAL));
+}

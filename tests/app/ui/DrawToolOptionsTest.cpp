@@ -15,8 +15,10 @@
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
+#include "app/CRuvo2StatusBar.h"
 #include "app/CViewComboBox.h"
 #include "controls/CNumericEdit.h"
+#include "core/CImageSelection.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/EngineSettings.h"
 #include "platform/CCmdUI.h"
@@ -97,6 +99,24 @@ TEST_F(DrawToolOptions, LoweringTheElementCountFinishesTheCurve) {
     EXPECT_EQ(GetEngineSettings().bezierPrecision, 45);
 }
 
+TEST_F(DrawToolOptions, ChoosingTheCurrentToolAgainKeepsItAndTheBezierShowsItsHint) {
+    StartWithDocument();
+    Choose(kToolDrawBezier);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "左ドラッグにて始点と終点を指定してください。");
+    Drag({2, 2}, {20, 2});
+    auto* tool = dynamic_cast<CImageToolDrawBezier*>(window->GetView().GetTool());
+    ASSERT_NE(tool, nullptr);
+    const size_t points = tool->GetPoints().size();
+    ASSERT_GT(points, 0u);
+    frame->GetStatusBar()->SetPaneTextAt(0, "");
+    ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawBezier)));
+    QApplication::processEvents();
+    // The curve being drawn survives: the tool was not made anew.
+    ASSERT_EQ(window->GetView().GetTool(), tool);
+    EXPECT_EQ(tool->GetPoints().size(), points);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "");
+}
+
 TEST_F(DrawToolOptions, ChecksAndListsReachTheirSettings) {
     StartWithDocument();
     Choose(kToolDrawPolygon);
@@ -121,6 +141,28 @@ TEST_F(DrawToolOptions, ChecksAndListsReachTheirSettings) {
     const uint8_t style = GetEngineSettings().fillStyle;
     ChooseNext(kFillStyleCombo);
     EXPECT_EQ(GetEngineSettings().fillStyle, style + 1);
+}
+
+// The rectangle selection and the rectangle drawing tools keep their own
+// corner radius; the field shows the chosen tool's.
+TEST_F(DrawToolOptions, CornerRadiusFieldShowsTheToolsOwnRadius) {
+    StartWithDocument();
+    auto* field = static_cast<CEditInt*>(bar->GetControl(kCornerRadiusEdit));
+    Choose(kToolDrawRectangle);
+    Type(kCornerRadiusEdit, "4");
+    Choose(kToolSelectRectangle);
+    Type(kCornerRadiusEdit, "9");
+    EXPECT_EQ(GetDrawToolSettings().cornerRadius, 4);
+    EXPECT_EQ(GetEngineSettings().cornerRadius, 4);
+    Choose(kToolDrawRectangle);
+    EXPECT_EQ(field->text(), "4");
+    Choose(kToolSelectRectangle);
+    EXPECT_EQ(field->text(), "9");
+    // The selection is traced with its own radius: the corner pixel stays out.
+    Drag({2, 2}, {21, 21});
+    const CImageSelection& selection = window->GetView().GetImageEditor()->GetEditLayer()->GetSelection();
+    ASSERT_TRUE(selection.HasMask());
+    EXPECT_EQ(selection.GetMask()[0], 0);
 }
 
 // The quick-text field is never placed, but the tool fills it and takes the

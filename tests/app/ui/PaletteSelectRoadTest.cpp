@@ -3,9 +3,12 @@
 // on the real grid, copied, and pasted through the grid's right-click popup.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 #include "AppFixture.h"
@@ -13,6 +16,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
+#include "core/ui/CQtClipboard.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
@@ -23,7 +27,7 @@ namespace {
 
 using apptest::AppFrameTest;
 
-enum : int { kLineTool = 32862, kCopy = 33078, kPaste = 33079, kPopupPaste = 33334 };
+enum : int { kLineTool = 32862, kCopy = 33078, kPaste = 33079, kMainToolBar = 33080, kPopupPaste = 33334 };
 
 QPoint CellPoint(CPaletteIndexColorWidget& widget, int index) {
     const CPaletteIndexColorWnd& grid = widget.GetPaletteGrid();
@@ -94,3 +98,34 @@ TEST_F(AppFrameTest, PaletteRunSelectedCopiedAndPastedThroughThePopup) {
 }
 
 }  // namespace
+
+// The panel's paste button follows the clipboard: on after the panel's own
+// copy, off once another program puts plain text there.
+TEST_F(AppFrameTest, PalettePasteButtonFollowsTheClipboard) {
+    // The window system's clipboard, which other programs share.
+    struct SystemClipboard {
+        SystemClipboard() : previous(SetClipboard(&clipboard)) {}
+        ~SystemClipboard() { SetClipboard(previous); }
+        CQtClipboard clipboard;
+        IClipboard* previous;
+    } system;
+    Start({Document("clipboard.ruv")});
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const auto shownButton = [&]() -> QAction* {
+        for (QToolBar* bar : panel->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (bar->isVisible() && action->data().toInt() == kPaste) return action;
+        return nullptr;
+    };
+    // The main tool bar, which holds the button, shown from the panel's menu.
+    if (!shownButton()) ASSERT_TRUE(panel->OnCommand(kMainToolBar));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownButton() != nullptr; }));
+    QAction* button = shownButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->isEnabled(); })) << "nothing of ours on the clipboard";
+    ASSERT_TRUE(panel->OnCommand(kCopy));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }));
+    QGuiApplication::clipboard()->setText("from another program");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isEnabled(); }));
+}

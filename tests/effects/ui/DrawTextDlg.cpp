@@ -7,10 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../../view/ViewHarness.h"
 #include "TestFiles.h"
+#include "controls/CChooseColorFromDesktopDlg.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "controls/CRuvo2TabCtrl.h"
@@ -240,3 +243,24 @@ TEST(FillCheckerboard, SixteenPixelSquares) {
 }
 
 }  // namespace
+
+TEST_F(DrawTextDlgTest, ShadowPagesWindowButtonOpensTheMagnifierAndLeavesTheStyle) {
+    CDrawTextDlg& dlg = OpenDialog();
+    dlg.SelectPage(3);
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(&dlg.Page(3), 1077));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(&dlg.Page(3)));
+    const CTextRendererStyle before = dlg.GetStyle();
+    bool opened = false;
+    std::function<void()> close = [&] {
+        auto* magnifier = qobject_cast<CChooseColorFromDesktopDlg*>(QApplication::activeModalWidget());
+        if (!magnifier) return void(QTimer::singleShot(10, close));
+        opened = true;
+        magnifier->reject();
+    };
+    QTimer::singleShot(0, close);
+    button->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(dlg.GetStyle().shadowColor.red, before.shadowColor.red);
+    EXPECT_EQ(dlg.GetStyle().shadowEnable, before.shadowEnable);
+}

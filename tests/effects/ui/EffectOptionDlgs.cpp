@@ -28,7 +28,7 @@
 #include "effects/ui/CImageEffectDecorationDlgs.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
-#include "palette/ui/CIndexColorWidget.h"
+#include "undo/ui/CIndexColorWidget.h"
 
 namespace {
 

@@ -282,3 +282,15 @@ TEST_F(SubstituteBatchDlgsTest, TwoColourOkAppliesBothDirectionsAndKeepsTheTab) 
 }
 
 }  // namespace
+
+TEST_F(SubstituteBatchDlgsTest, TwoColourRuleRowsShowLevelsAndIndexOnTheirOwnLines) {
+    std::filesystem::create_directories(dir.Path() / "FloatWnd" / "Palette");
+    CIniFile("FloatWnd\\Palette\\Palette.ini").WriteBool("General", "RgbiHex", true);
+    UndoTestView view(3, 2, 8, 16);
+    ActiveView active(view);
+    CImageEffectSubstituteTwoToTwoMultiDlg dlg(nullptr);
+    dlg.AddRule();
+    dlg.SelectRows({0});
+    dlg.SetSelectedColor(2, CRgbi{CRgb{30, 20, 10}, 12});
+    EXPECT_EQ(dlg.List()->topLevelItem(0)->text(2), "R: a\nG: 14\nB: 1e\nI: c");
+}

@@ -185,3 +185,30 @@ TEST_F(SubstituteDlgsTest, MarkAllSendsOnlyTheDocumentsColours) {
 }
 
 }  // namespace
+
+// The palette panel shows values in hexadecimal: so do the colour texts, in
+// the display and in the list rows.
+TEST_F(SubstituteDlgsTest, ColourTextsFollowThePalettePanelsHexadecimalOption) {
+    std::filesystem::create_directories(dir.Path() / "FloatWnd" / "Palette");
+    CIniFile("FloatWnd\\Palette\\Palette.ini").WriteBool("General", "RgbiHex", true);
+    {
+        UndoTestView view(4, 4, 8, 16);
+        ActiveView active(view);
+        CImageEffectSubstituteOneToOneDlg dlg(nullptr);
+        dlg.SetAfter(dlg.Fit(CRgbi::FromIndex(13)));
+        EXPECT_EQ(dlg.Text(1195)->text(), "R: d G: d B: d\n色番号: d");
+        CImageEffectSubstituteManyToOneDlg many(nullptr);
+        many.AddColor(many.Fit(CRgbi::FromIndex(12)));
+        ASSERT_EQ(many.List()->topLevelItemCount(), 1);
+        EXPECT_EQ(many.List()->topLevelItem(0)->text(1), "R:c G:c B:c\n色番号: c");
+    }
+    UndoTestView view(4, 4, 24);
+    ActiveView active(view);
+    CImageEffectSubstituteManyToOneDlg many(nullptr);
+    many.AddColor(CRgbi::FromRgb(10, 20, 30));
+    ASSERT_EQ(many.List()->topLevelItemCount(), 1);
+    EXPECT_EQ(many.List()->topLevelItem(0)->text(1), "R:a G:14 B:1e\n");
+    CIniFile("FloatWnd\\Palette\\Palette.ini").WriteBool("General", "RgbiHex", false);
+    many.AddColor(CRgbi::FromRgb(10, 20, 30));
+    EXPECT_EQ(many.List()->topLevelItem(1)->text(1), "R:10 G:20 B:30\n");
+}

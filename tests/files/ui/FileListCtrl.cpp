@@ -15,6 +15,7 @@
 #include "TestFiles.h"
 #include "core/CSerializerList.h"
 #include "engine/CDibSection.h"
+#include "files/ImageSerializers.h"
 #include "files/SerializerFunctions.h"
 #include "files/ui/CFileListCtrl.h"
 
@@ -220,4 +221,32 @@ TEST_F(FileListCtrlTest, ANewVisitWhileAThumbnailLoadsGetsNoLateThumbnail) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(Names(), std::vector<std::string>{"plain.tst"});
     EXPECT_FALSE(list.IsThumbnailLoaded(0));
+}
+
+// Every palette format that reads shows the swatch of the file's palette:
+// its first entry, red here, fills a cell of the picture.
+TEST_F(FileListCtrlTest, PaletteFilesShowTheirSwatch) {
+    const auto ToBytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const std::string text = "255,0,0\r\n0,0,255\r\n";
+    WriteAllBytes(dir.File("a.pal"), ToBytes("JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 0 255\r\n"));
+    WriteAllBytes(dir.File("b.csv"), ToBytes(text));
+    WriteAllBytes(dir.File("c.txt"), ToBytes(text));
+    std::vector<uint8_t> act(768, 0);
+    act[0] = 255;
+    WriteAllBytes(dir.File("d.act"), act);
+    CSerializerList formats;
+    RegisterPaletteSerializers(formats);
+    list.SetFormats(&formats);
+    list.SetExtensionFilter("pal,csv,txt,act");
+    VisitAndWait(dir.Path().string());
+    ASSERT_EQ(Names(), (std::vector<std::string>{"a.pal", "b.csv", "c.txt", "d.act"}));
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(Names()[size_t(row)]);
+        ASSERT_TRUE(list.IsThumbnailLoaded(row));
+        const QImage picture = list.GetPicture(row).convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_GT(red, 16);
+    }
 }

@@ -11,7 +11,7 @@
 #include "core/DpiInfo.h"
 #include "engine/CImageLine.h"
 #include "palette/CGeneralIndexColorWnd.h"
-#include "palette/ui/CIndexColorWidget.h"
+#include "undo/ui/CIndexColorWidget.h"
 
 namespace {
 

@@ -21,7 +21,9 @@
 #include "core/DpiInfo.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "core/ui/WindowFunctions.h"
+#include "core/CRuvo2Palette.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
+#include "undo/ui/CIndexColorWidget.h"
 #include "undo/ui/CSelectionOptionDialogs.h"
 
 namespace {
@@ -175,21 +177,28 @@ TEST_F(DialogTest, CoordinatesNeedAPositiveSize) {
 }
 
 TEST_F(DialogTest, ColourIndexMarksByDragAndKeepsPresets) {
+    CRuvo2Palette palette;
+    ASSERT_TRUE(palette.Init(256, 0, false));
     {
-        CImageSelectColorIndexDlg dialog(nullptr);
+        CImageSelectColorIndexDlg dialog(&palette);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        CIndexMarkGrid* grid = dialog.Grid();
-        const int c = CIndexMarkGrid::kCell;
+        QWidget* grid = dialog.Grid();
+        ASSERT_EQ(dialog.Colors().GetColorCount(), 256);
+        const auto cell = [&](int index) {
+            const CRect r = dialog.Colors().GetCellRect(index);
+            const CPoint o = dialog.Colors().GetHeaderOffset();
+            return QPoint((r.left + r.right) / 2 + o.x, (r.top + r.bottom) / 2 + o.y);
+        };
         // A block from index 1 to index 18 (row 1, column 2).
-        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(c + 2, 2));
-        QTest::mouseMove(grid, QPoint(2 * c + 2, c + 2));
-        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(2 * c + 2, c + 2));
+        QTest::mousePress(grid, Qt::LeftButton, {}, cell(1));
+        QTest::mouseMove(grid, cell(18));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, cell(18));
         const auto& marks = dialog.GetMarks();
         EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 4);
         EXPECT_TRUE(marks[1] && marks[2] && marks[17] && marks[18]);
-        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(c + 2, 2));
-        QTest::mouseRelease(grid, Qt::RightButton, {}, QPoint(c + 2, 2));
+        QTest::mousePress(grid, Qt::RightButton, {}, cell(1));
+        QTest::mouseRelease(grid, Qt::RightButton, {}, cell(1));
         EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 3);
         dialog.OperationCombo()->setCurrentIndex(3);
         dialog.JudgeCheck()->setChecked(true);

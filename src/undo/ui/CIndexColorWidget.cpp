@@ -1,4 +1,4 @@
-#include "palette/ui/CIndexColorWidget.h"
+#include "undo/ui/CIndexColorWidget.h"
 
 #include <QApplication>
 #include <QMouseEvent>
