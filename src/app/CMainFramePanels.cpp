@@ -130,7 +130,7 @@ public:
 
     QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
 
-    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) override {
+    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId, const std::vector<PanelKey>& keys) override {
         auto* bar = new QMenuBar(&panel);
         std::vector<QMenu*> menus;
         if (!CMenuManager::Get().LoadMenu(menus, menuId, bar)) {
@@ -138,7 +138,11 @@ public:
             return nullptr;
         }
         PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
-        panelMenu.ownerDraw = CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &panelMenu.rules);
+        for (const PanelKey& key : keys)
+            panelMenu.keys.AddBinding(key.command, VirtualKeyFromQtKey(key.key, key.modifiers),
+                                      AcceleratorModifiers(key.modifiers));
+        panelMenu.ownerDraw = CreateOwnerDrawMenu(&panel, keys.empty() ? &m_frame.m_accelerator : &panelMenu.keys,
+                                                  false, &panelMenu.rules);
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             panelMenu.ownerDraw->Attach(menu);
@@ -156,6 +160,7 @@ private:
     struct PanelMenu {
         explicit PanelMenu(CFloatingWnd& panel) : rules(panel) {}
         PanelRules rules;
+        CAccelerator keys;
         std::unique_ptr<COwnerDrawMenu> ownerDraw;
     };
 

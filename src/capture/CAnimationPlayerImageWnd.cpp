@@ -5,7 +5,9 @@
 #include <new>
 
 #include "capture/PlayerCanvas.h"
+#include "core/TextFunctions.h"
 #include "engine/BufferTransforms.h"
+#include "platform/Host.h"
 #include "view/CFrameSource.h"
 #include "view/CGeneralImageTool.h"
 #include "view/CGeneralImageToolPalm.h"
@@ -383,11 +385,44 @@ void CAnimationPlayerImageWnd::RenderTiledBuffer() {
 
 void CAnimationPlayerImageWnd::Render(bool paint) {
     if (!CanRender() || !IsReady()) return;
+    // Without its canvas the empty state stays on screen, and the user is told.
+    bool failed = IsCanvasMissing();
+    try {
+        if (!failed) DrawBackBuffer();
+        CGeneralImageWnd::Render(paint);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed)
+        ReportRenderFailure();
+    else
+        m_renderFailureReported = false;
+}
+
+void CAnimationPlayerImageWnd::DrawBackBuffer() {
     if (m_tiles)
         RenderTiledBuffer();
     else if (const uint8_t* shown = m_mirrored.empty() ? GetCanvas() : m_mirrored.data())
         BlitImageToBackBuffer(shown, m_canvasSize.cx, m_centerLine, TripleFromColorRef(m_centerLineColor), m_origin);
-    CGeneralImageWnd::Render(paint);
+}
+
+bool CAnimationPlayerImageWnd::IsCanvasMissing() const {
+    if (!m_source || !m_canvas.empty()) return false;
+    const CSize size = m_source->GetCanvasSize();
+    return size.cx > 0 && size.cy > 0;
+}
+
+void CAnimationPlayerImageWnd::ReportRenderFailure() {
+    if (m_renderFailureReported) return;
+    m_renderFailureReported = true;
+    const CSize client = GetClientSize();
+    const CDibSection& buffer = GetBackBuffer();
+    const bool hasBuffer = buffer.IsCreated();
+    AfxMessageBox(FormatString("レンダリング時に例外が発生しました。\nお手数ですが、以下の値と共に再現手順などをご報告"
+                               "いただけますと幸いです。\n\nZoom: %d, DibSize: %d x %d, ClientSize: %d x %d\n",
+                               GetZoomFactor(), hasBuffer ? buffer.GetWidth() : 0, hasBuffer ? buffer.GetHeight() : 0,
+                               int(client.cx), int(client.cy)),
+                  MB_OK);
 }
 
 void CAnimationPlayerImageWnd::PaintToScreen(IImagePaintTarget& target) {

@@ -97,8 +97,14 @@ private:
     void ApplyFlips();
     void UpdateScrollBarsHeld();
     void RenderTiledBuffer();
+    void DrawBackBuffer();
+    // The source has a picture to show but no canvas could be made for it.
+    bool IsCanvasMissing() const;
+    void ReportRenderFailure();
 
     Callbacks m_callbacks;
+    // A failure is reported once, until a picture is drawn again.
+    bool m_renderFailureReported = false;
     std::unique_ptr<CGeneralImageTool> m_parkedTool;
     uint32_t m_backColor = 0xFFFFFF;
     bool m_tiles = false;

@@ -17,6 +17,8 @@ bool CCaptureFrameDocuments::ShowDocument(int index) {
 
 CCaptureData& CCaptureFrameDocuments::NewDocument() {
     auto data = std::make_unique<CCaptureData>();
+    // Take-in and the lists need somewhere to put frames from the start.
+    data->AddPattern();
     data->SetName(FormatString("Ruvo%d.anm", ++m_untitledCounter));
     m_documents.push_back(std::move(data));
     m_current = GetCount() - 1;

@@ -9,7 +9,7 @@
 #include "platform/Geometry.h"
 
 // Canvases above this many pixels are not made: the player shows its empty
-// state instead.
+// state and reports that it could not draw.
 constexpr int64_t kMaxPlayerCanvasPixels = int64_t(1) << 30;
 
 // Bytes of a canvas of that size; 0 for an empty size, a negative size or

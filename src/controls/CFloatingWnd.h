@@ -29,6 +29,14 @@ class CRuvo2View;
 class QMenuBar;
 class QToolBar;
 
+// One row of a panel's own shortcut table: the key with exactly these
+// modifiers sends the command.
+struct PanelKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int command;
+};
+
 // What a panel asks of the program around it; the main frame installs it.
 class IFloatingWndHost {
 public:
@@ -53,8 +61,10 @@ public:
     }
     // The panel's own menu (a menu resource) as its menu bar, its commands
     // going to the panel and its items following the panel's update rules.
-    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) {
-        (void)panel, (void)menuId;
+    // The items show the keys of the panel's own table when it has one, else
+    // those of the main frame.
+    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId, const std::vector<PanelKey>& keys = {}) {
+        (void)panel, (void)menuId, (void)keys;
         return nullptr;
     }
     // The user customises the panel's bars (handed in this order) with the

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         m_previous = SetCaptureHost(&documents);
         CCaptureData& data = documents.GetCurrentData();
-        CCapturePattern& pattern = *data.GetPattern(data.AddPattern());
+        // A new document's first pattern.
+        CCapturePattern& pattern = *data.GetPattern(0);
         SelectOnly(data.GetPatterns(), 0, false);
         for (int i = 0; i < 2; ++i) {
             auto* frame = new CCaptureFrame;

@@ -37,6 +37,27 @@ TEST(CaptureFrameDocuments, UntitledNamesCountOnAfterClosing) {
     EXPECT_FALSE(documents.ShowDocument(1));
 }
 
+// Every new document, also the one left after closing the last, starts with
+// a current first pattern, so a take-in has somewhere to go at once.
+TEST(CaptureFrameDocuments, NewDocumentsStartWithTheirFirstPattern) {
+    CCaptureFrameDocuments documents;
+    documents.NewDocument();
+    documents.CloseDocument(1);
+    documents.CloseDocument(0);
+    ASSERT_EQ(documents.GetCount(), 1);
+    for (CCaptureData* data : {&documents.GetCurrentData(), &documents.NewDocument()}) {
+        ASSERT_EQ(data->GetPatternCount(), 1);
+        ASSERT_NE(data->GetCurrentPattern(), nullptr);
+        EXPECT_EQ(data->GetCurrentPattern()->m_name, "Pattern01");
+        EXPECT_EQ(data->GetCurrentPattern()->GetFrameCount(), 0);
+        EXPECT_FALSE(data->IsModified());
+        EXPECT_FALSE(data->GetCommandList().IsUsed());
+    }
+    EXPECT_TRUE(documents.ShowDocument(0));
+    documents.CloseDocument(1);
+    EXPECT_TRUE(documents.HoldsUntouchedUntitled());
+}
+
 TEST(CaptureFrameDocuments, MovedTabKeepsTheCurrentDocument) {
     CCaptureFrameDocuments documents;
     documents.NewDocument();
@@ -58,16 +79,16 @@ TEST(CaptureFrameDocuments, IsTheHostOfTheCommandsAndCountsUndoAndRedo) {
     int changes = 0;
     ASSERT_TRUE(data.GetCommandList().Execute(new CCaptureCommandPatternAdd, false, &changes));
     data.AddChange(changes);
-    EXPECT_EQ(data.GetPatternCount(), 1);
+    EXPECT_EQ(data.GetPatternCount(), 2);
     EXPECT_FALSE(documents.HoldsUntouchedUntitled());
     EXPECT_EQ(data.GetTitle(true), "Ruvo1.anm *");
 
     ASSERT_TRUE(documents.Undo());
-    EXPECT_EQ(data.GetPatternCount(), 0);
+    EXPECT_EQ(data.GetPatternCount(), 1);
     EXPECT_EQ(data.GetTitle(true), "Ruvo1.anm");
     EXPECT_FALSE(documents.Undo());
     ASSERT_TRUE(documents.Redo());
-    EXPECT_EQ(data.GetPatternCount(), 1);
+    EXPECT_EQ(data.GetPatternCount(), 2);
     EXPECT_TRUE(data.IsModified());
     EXPECT_FALSE(updates.empty());
     EXPECT_EQ(updates.back(), 3);

@@ -289,11 +289,14 @@ void CAnimationPlayerDlg::RefreshCaptureSource() {
 }
 
 void CAnimationPlayerDlg::OnShowChanged(bool shown) {
-    if (shown) ApplyKindImages();
-    if (shown)
-        m_image.Refresh();
-    else
+    if (!shown) {
         m_image.FreeBackBuffer();
+        return;
+    }
+    ApplyKindImages();
+    m_image.Refresh();
+    // The source may have gained or lost frames while the window was hidden.
+    UpdateFrameCounter();
 }
 
 void CAnimationPlayerDlg::keyPressEvent(QKeyEvent* event) {

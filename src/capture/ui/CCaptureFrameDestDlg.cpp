@@ -224,6 +224,11 @@ void ToggleCaptureDestWindow() {
     if (CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance()) dest->ShowFloatingWindow(false, true);
 }
 
+void ShowCaptureDestWindow() {
+    CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    if (dest && !dest->IsVisibleWindow()) dest->ShowFloatingWindow(true, false);
+}
+
 bool IsCaptureDestWindowShown() {
     const CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
     return dest && dest->IsVisibleWindow();

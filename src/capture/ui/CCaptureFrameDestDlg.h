@@ -71,6 +71,8 @@ private:
 // What the capture frame window does for its destination window and the
 // take-in source marks; each does nothing while that window is not made.
 void ToggleCaptureDestWindow();
+// Shows the window when it is hidden; a shown window is left as it is.
+void ShowCaptureDestWindow();
 bool IsCaptureDestWindowShown();
 void NotifyCaptureDestWindow(CCaptureData& data);
 // The process-wide source marker the views' engines ask ("FrameSrcView" of

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -45,14 +44,10 @@ constexpr char kSettingsFile[] = "FloatWnd\\CaptureFrame.ini";
 constexpr char kSection[] = "General";
 constexpr char kRecentSection[] = "FileHistroy";
 constexpr int kSplitterSize = 3;
+constexpr int kTabDropMessage = 0x8003;  // WM_APP+3
 
 // The window's own keys; a key sends its command only while it is enabled.
-struct KeyCommand {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int command;
-};
-const KeyCommand kKeyTable[] = {
+const std::vector<PanelKey> kKeyTable = {
     {Qt::Key_N, Qt::ControlModifier, 33705},
     {Qt::Key_O, Qt::ControlModifier, 33706},
     {Qt::Key_S, Qt::ControlModifier, 33708},
@@ -94,7 +89,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     setWindowTitle(QString::fromUtf8("キャプチャフレーム"));
     setAcceptDrops(true);
     if (IFloatingWndHost* host = GetHost()) {
-        m_menuBar = host->CreateMenuBar(*this, ID_MENU);
+        m_menuBar = host->CreateMenuBar(*this, ID_MENU, kKeyTable);
         m_toolBar = host->CreateToolBar(*this);
         m_patternBar = host->CreateToolBar(*this);
     }
@@ -110,9 +105,9 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     m_separator = new QFrame(this);
     m_separator->setFrameShape(QFrame::HLine);
     m_separator->setFrameShadow(QFrame::Sunken);
-    m_tabs = new QTabBar(this);
+    m_tabs = new CDragTabCtrl(this);
     m_tabs->setObjectName(QStringLiteral("tab1041"));
-    m_tabs->setMovable(true);
+    m_tabs->SetDropMessage(kTabDropMessage);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     m_patternPicker = new QComboBox(this);
@@ -142,7 +137,12 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != m_documents.GetCurrentIndex()) ShowDocument(index);
     });
-    connect(m_tabs, &QTabBar::tabMoved, this, [this](int from, int to) { m_documents.MoveDocument(from, to); });
+    // The drag has already shown the document under the pointer; the dropped one takes its place.
+    connect(m_tabs, &CDragTabCtrl::tabDropped, this, [this](int, int from) {
+        const int to = m_tabs->currentIndex();
+        m_documents.MoveDocument(from, to);
+        ShowDocument(to);
+    });
     connect(m_patternPicker, &QComboBox::activated, this, [this](int row) {
         SelectOnly(GetCurrentData().GetPatterns(), row, true);
         OnListChanged(CaptureListKind::pattern);
@@ -573,7 +573,7 @@ bool CCaptureFrameDlg::IsCommandEnabled(int id) {
 bool CCaptureFrameDlg::RunKeyTable(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const KeyCommand& entry : kKeyTable) {
+    for (const PanelKey& entry : kKeyTable) {
         if (entry.key != event->key() || entry.modifiers != modifiers) continue;
         if (IsCommandEnabled(entry.command)) OnCommand(entry.command);
         return true;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "capture/CCaptureFrameDocuments.h"
+#include "controls/CDragTabCtrl.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
 #include "view/ExportCommands.h"
@@ -18,7 +19,6 @@ class CCaptureCustomListWnd;
 class QComboBox;
 class QFrame;
 class QMenuBar;
-class QTabBar;
 
 class CCaptureFrameDlg : public CFloatingWnd, public CSplitterBarEvent, public ICaptureExportWindows {
     Q_OBJECT
@@ -80,7 +80,7 @@ public:
     CCaptureFrameDocuments& GetDocuments() { return m_documents; }
     CCaptureData& GetCurrentData() { return m_documents.GetCurrentData(); }
     CCaptureCustomListWnd& GetList(CaptureListKind kind) const;
-    QTabBar& GetTabBar() const { return *m_tabs; }
+    CDragTabCtrl& GetTabBar() const { return *m_tabs; }
     QComboBox& GetPatternPicker() const { return *m_patternPicker; }
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
@@ -161,7 +161,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_patternBar = nullptr;
     QFrame* m_separator = nullptr;
-    QTabBar* m_tabs = nullptr;
+    CDragTabCtrl* m_tabs = nullptr;
     QComboBox* m_patternPicker = nullptr;
     CCaptureCustomListWnd* m_patternList = nullptr;
     CCaptureCustomListWnd* m_frameList = nullptr;

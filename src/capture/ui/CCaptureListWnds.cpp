@@ -17,6 +17,7 @@
 #include "capture/CaptureCellEdits.h"
 #include "capture/CaptureListCommands.h"
 #include "capture/ui/CCaptureElementComboBox.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CapturePartCombos.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
@@ -35,7 +36,6 @@ using PC = CapturePartColumn;
 constexpr char kSettingsFile[] = "FloatWnd\\CaptureFrame.ini";
 constexpr int kLeft = 0, kRight = 1, kCentre = 2;
 constexpr int kPropertiesCommand = 33798;
-constexpr int kCaptureDestinationCommand = 33823;
 
 QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
 
@@ -319,7 +319,8 @@ void CCaptureCustomListWnd::OnDblClickItem(int item, int column) {
         (m_kind == CaptureListKind::frame && (column == int(FC::x) || column == int(FC::y))) ||
         (m_kind == CaptureListKind::part && (column == int(PC::destX) || column == int(PC::destY)));
     if (destination) {
-        if (m_send) m_send(kCaptureDestinationCommand);
+        // Only brings a hidden window; a shown one stays and the cell opens no edit.
+        ShowCaptureDestWindow();
         return;
     }
     CCustomListWnd::OnDblClickItem(item, column);

@@ -42,14 +42,10 @@ constexpr char kSettingsFile[] = "FloatWnd\\CaptureGroupFrame.ini";
 constexpr char kSection[] = "General";
 constexpr char kRecentSection[] = "FileHistroy";
 constexpr int kSplitterSize = 3;
+constexpr int kTabDropMessage = 0x8003;  // WM_APP+3
 constexpr int kSearchBarWidth = 120;
 
-struct KeyCommand {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int command;
-};
-const KeyCommand kKeyTable[] = {
+const std::vector<PanelKey> kKeyTable = {
     {Qt::Key_N, Qt::ControlModifier, 33705},
     {Qt::Key_O, Qt::ControlModifier, 33706},
     {Qt::Key_S, Qt::ControlModifier, 33708},
@@ -99,7 +95,7 @@ CCaptureGroupFrameDlg* CCaptureGroupFrameDlg::GetInstance() { return g_instance;
 CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャグループフレーム"));
     setAcceptDrops(true);
-    if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
+    if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU, kKeyTable);
     m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, ID_SHOW_DEST});
     m_groupBar = m_toolBar ? MakeToolBar({33922, 33806, 0, 33925, 33801, 0, 33979}) : nullptr;
     m_sequenceBar = m_groupBar ? MakeToolBar({33922, 33806, 0, 33883}) : nullptr;
@@ -113,9 +109,9 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_modeTabs->setExpanding(false);
     m_modeTabs->addTab(QString::fromUtf8("グループ"));
     m_modeTabs->addTab(QString::fromUtf8("シーケンス"));
-    m_tabs = new QTabBar(this);
+    m_tabs = new CDragTabCtrl(this);
     m_tabs->setObjectName(QStringLiteral("tab1041"));
-    m_tabs->setMovable(true);
+    m_tabs->SetDropMessage(kTabDropMessage);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -156,15 +152,12 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         if (index >= 0 && index != mode.GetCurrentIndex()) mode.SelectDocument(index, false);
         RefreshAll();
     });
-    connect(m_tabs, &QTabBar::tabMoved, this, [this](int from, int to) {
+    // The drag has already shown the document under the pointer; the dropped one takes its place.
+    connect(m_tabs, &CDragTabCtrl::tabDropped, this, [this](int, int from) {
         CCaptureGroupMode& mode = m_documents.GetActiveMode();
-        const int current = mode.GetCurrentIndex();
+        const int to = m_tabs->currentIndex();
         mode.MoveDocument(from, to);
-        const int moved = current == from                   ? to
-                          : from < current && to >= current ? current - 1
-                          : from > current && to <= current ? current + 1
-                                                            : current;
-        mode.SelectDocument(moved, true);
+        mode.SelectDocument(to, true);
         RefreshAll();
     });
     connect(m_tabs, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -558,7 +551,7 @@ bool CCaptureGroupFrameDlg::IsCommandEnabled(int id) {
 bool CCaptureGroupFrameDlg::RunKeyTable(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const KeyCommand& entry : kKeyTable) {
+    for (const PanelKey& entry : kKeyTable) {
         if (entry.key != event->key() || entry.modifiers != modifiers) continue;
         if (IsCommandEnabled(entry.command)) OnCommand(entry.command);
         return true;

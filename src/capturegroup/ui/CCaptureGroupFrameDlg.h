@@ -10,6 +10,7 @@
 
 #include "capturegroup/CCaptureGroupDocuments.h"
 #include "capturegroup/CaptureGroupListCommands.h"
+#include "controls/CDragTabCtrl.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
 
@@ -75,7 +76,7 @@ public:
     CCaptureGroupListWnd& GetList(CaptureGroupListKind kind) const;
     CCaptureGroupListWnd& GetActiveList() const;
     QTabBar& GetModeTabs() const { return *m_modeTabs; }
-    QTabBar& GetDocumentTabs() const { return *m_tabs; }
+    CDragTabCtrl& GetDocumentTabs() const { return *m_tabs; }
     QComboBox& GetSearchBox() const { return *m_search; }
     QComboBox* GetSourceSelector() const { return m_sourceSelector; }
     QLabel& GetStatusPane() const { return *m_status; }
@@ -147,7 +148,7 @@ private:
     QFrame* m_line1362 = nullptr;
     QFrame* m_line1363 = nullptr;
     QTabBar* m_modeTabs = nullptr;
-    QTabBar* m_tabs = nullptr;
+    CDragTabCtrl* m_tabs = nullptr;
     QComboBox* m_search = nullptr;
     QComboBox* m_sourceSelector = nullptr;
     QLabel* m_status = nullptr;

@@ -40,7 +40,8 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
 }
 
 void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {
-    if (!m_sourceSelector) return;
+    // Sequence mode has no selector to show; a hidden window catches up when shown.
+    if (!m_sourceSelector || m_documents.IsSequenceShown() || !isVisible()) return;
     const QSignalBlocker block(m_sourceSelector);
     const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
     const CRuvo2View* source = data ? data->GetSourceView() : nullptr;
@@ -55,5 +56,11 @@ void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {
     }
     m_sourceSelector->setCurrentIndex(selected);
     const std::string path = source ? GetViewDocumentPath(*source) : data ? data->GetSourcePath() : std::string();
+    if (!source) {
+        // Unbound: the stored image's file name, or that none is chosen.
+        m_sourceSelector->setPlaceholderText(
+            path.empty() ? QString::fromUtf8("未指定")
+                         : QStringLiteral("(%1)").arg(QString::fromStdString(GetFileNameFromPath(path))));
+    }
     m_sourceSelector->setToolTip(QString::fromStdString(path));
 }

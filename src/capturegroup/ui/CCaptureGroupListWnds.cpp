@@ -253,9 +253,6 @@ void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
         return;
     }
     if (m_kind == CaptureGroupListKind::part) {
-        const CBaseDataPtrArray* items = GetItemArray();
-        if (items && item < items->GetSize() && static_cast<const CCaptureGroupPart*>(items->GetAt(item))->m_lock)
-            return;
         if (column >= int(PC::sourceX) && column <= int(PC::height)) {
             EditSourceRect(item);
             return;

@@ -14,6 +14,7 @@
 #include "app/CSimpleImageFileLoader.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CSuspendWatcher.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CAnyValueDlg.h"
@@ -22,7 +23,10 @@
 #include "core/CLayer.h"
 #include "core/CommandState.h"
 #include "core/FrameSourceViewState.h"
+#include "core/TextFunctions.h"
+#include "view/CFrameSource.h"
 #include "view/ViewPlayerCommands.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -258,6 +262,88 @@ TEST_F(AnimationPlayer, InitialZoomIsReadAtStartAndClamped) {
         ASSERT_TRUE(frame->close());
         app.reset();
     }
+}
+
+// A source whose canvas is too large to be made, or a small one.
+class SizedSource : public CFrameSource {
+public:
+    explicit SizedSource(CSize canvas) : m_canvas(canvas) {}
+    FrameSourceKind GetKind() const override { return FrameSourceKind::page; }
+    int GetFrameCount() const override { return 1; }
+    CSize GetCanvasSize() const override { return m_canvas; }
+    int GetFrameDelayMs() const override { return 100; }
+    int GetFrameDelay() const override { return 600; }
+    uint8_t GetFrameDisposal() const override { return kDisposalLeave; }
+    bool IsFrameUsed() const override { return true; }
+    uint8_t GetPlayOrder() const override { return kPlayRepeat; }
+    void SetPlayOrder(uint8_t) override {}
+    void DrawFrame(uint8_t*, CSize, uint8_t*) override {}
+    void ReflectToEditor(int) override {}
+
+private:
+    CSize m_canvas;
+};
+
+// A picture the player cannot draw is reported with the rendering message,
+// once, until a picture is drawn again; the window stays usable.
+TEST_F(AnimationPlayer, APictureThatCannotBeDrawnIsReported) {
+    Start();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsOnScreen(); }));
+    CAnimationPlayerImageWnd& image = player->GetImageWnd();
+    SizedSource huge(CSize(40000, 40000)), small(CSize(8, 6));
+    const size_t boxes = host.boxes.size();
+    image.SetSource(&huge);
+    ASSERT_EQ(host.boxes.size(), boxes + 1);
+    const std::string text = host.boxes.back().text;
+    EXPECT_EQ(text.rfind("レンダリング時に例外が発生しました。\nお手数ですが、以下の値と共に再現手順などをご報告いただけます"
+                         "と幸いです。\n\nZoom: 1, DibSize: ",
+                         0),
+              0u)
+        << text;
+    const CSize client = image.GetClientSize();
+    EXPECT_NE(text.find(FormatString("ClientSize: %d x %d\n", int(client.cx), int(client.cy))), std::string::npos);
+    EXPECT_EQ(image.GetCanvas(), nullptr);
+    image.RenderFrame(true);
+    EXPECT_EQ(host.boxes.size(), boxes + 1);
+
+    image.SetSource(&small);
+    ASSERT_NE(image.GetCanvas(), nullptr);
+    EXPECT_EQ(host.boxes.size(), boxes + 1);
+    image.SetSource(&huge);
+    EXPECT_EQ(host.boxes.size(), boxes + 2);
+    image.ClearSource();
+}
+
+// A frame taken in while the player was hidden on the capture source is
+// shown, and counted, as soon as the player is shown, before any play.
+TEST_F(AnimationPlayer, TheCounterFollowsTheFrameShownBeforeThePlay) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CAnimationPlayerDlg* player = Player();
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_CAPTURE);
+    EXPECT_EQ(player->GetStatusText(2), "0/0");
+
+    CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture->IsOnScreen(); }));
+    ASSERT_TRUE(capture->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    QWidget* client = window->viewport();
+    QTest::mouseMove(client, Cell(*window, 2, 3));
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 2, 3));
+    QTest::mouseMove(client, Cell(*window, 9, 7));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 9, 7));
+    QApplication::processEvents();
+    ASSERT_EQ(capture->GetList(CaptureListKind::frame).GetItemCount(), 1);
+
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsOnScreen(); }));
+    ASSERT_NE(player->GetImageWnd().GetCanvas(), nullptr);
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+    EXPECT_EQ(player->GetStatusText(2), "1/1");
 }
 
 }  // namespace

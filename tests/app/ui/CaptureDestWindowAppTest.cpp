@@ -16,6 +16,8 @@
 #include "capture/ICaptureHost.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCaptureListWnds.h"
+#include "controls/CChildEditDlg.h"
 #include "core/CommandState.h"
 #include "engine/CImageEditor.h"
 #include "view/CImageTool.h"
@@ -35,6 +37,11 @@ protected:
         QTest::mouseMove(client, Cell(window, to.x(), to.y()));
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
         QApplication::processEvents();
+    }
+    static QPoint CellCentre(CCustomListWnd& list, int item, int column) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, item, column));
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 };
 
@@ -84,15 +91,53 @@ TEST_F(CaptureDestApp, ShownFromTheCaptureWindowItMovesPartsAndMarksSources) {
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SOURCE_MARKS));
     EXPECT_EQ(outline.selector.GetPointCount(), 0u);
 
-    // A new document rebinds the pane at zoom 1; the old one keeps its zoom.
+    // A new document rebinds the pane at zoom 1, its empty first pattern on a
+    // 128-pixel canvas; the old one keeps its zoom.
     ASSERT_TRUE(dest->OnCommand(32785));
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
     EXPECT_NE(pane.GetCaptureData(), &data);
     EXPECT_EQ(pane.GetZoomFactor(), 1);
-    EXPECT_EQ(pane.GetCanvasRect(), CRect(0, 0, 1, 1));
+    EXPECT_EQ(pane.GetCanvasRect(), CRect(-64, -64, 64, 64));
     dlg->GetTabBar().setCurrentIndex(0);
     EXPECT_EQ(pane.GetCaptureData(), &data);
     EXPECT_EQ(pane.GetZoomFactor(), 2);
+    app.reset();
+}
+
+// A double click on a destination cell brings the hidden destination window
+// and leaves a shown one shown, with no cell edit either way.
+TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    ASSERT_NE(dest, nullptr);
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
+    Drag(*window, {2, 3}, {9, 7});
+    dlg->resize(900, 500);
+    QApplication::processEvents();
+    ASSERT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
+
+    const struct {
+        CaptureListKind kind;
+        int column;
+    } cells[] = {{CaptureListKind::frame, 4}, {CaptureListKind::frame, 5}, {CaptureListKind::part, 2},
+                 {CaptureListKind::part, 3}};
+    for (const auto& cell : cells) {
+        CCustomListWnd& list = dlg->GetList(cell.kind);
+        ASSERT_FALSE(dest->IsVisibleWindow());
+        QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(list, 0, cell.column));
+        EXPECT_TRUE(dest->IsVisibleWindow()) << cell.column;
+        QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(list, 0, cell.column));
+        EXPECT_TRUE(dest->IsVisibleWindow()) << cell.column;
+        EXPECT_FALSE(list.PopupEdit() && list.PopupEdit()->isVisible()) << cell.column;
+        ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+    }
     app.reset();
 }
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <map>
 
 #include "AppFixture.h"
 #include "capture/CCaptureData.h"
@@ -52,6 +55,11 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
 
+    // The new document already holds its first pattern, current in the picker.
+    ASSERT_EQ(dlg->GetCurrentData().GetPatternCount(), 1);
+    EXPECT_EQ(dlg->GetPatternPicker().currentText(), QStringLiteral("Pattern01"));
+    EXPECT_EQ(dlg->GetList(CaptureListKind::pattern).GetItemCount(), 1);
+
     // The window's take-in button chooses the tool of the view.
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolCaptureFrame; }));
@@ -84,7 +92,8 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     QTest::keyClick(dlg, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
     QTest::keyClick(dlg, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(data.GetPatternCount(), 0);
+    // The first pattern was there before the take-in and stays.
+    EXPECT_EQ(data.GetPatternCount(), 1);
     EXPECT_EQ(dlg->GetList(CaptureListKind::frame).GetItemCount(), 0);
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 0);
     EXPECT_EQ(dlg->GetTabBar().tabText(0), QStringLiteral("Ruvo1.anm"));
@@ -94,7 +103,8 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     EXPECT_EQ(dlg->GetTabBar().tabText(0), QStringLiteral("Ruvo1.anm *"));
     // The window's own undo and redo buttons do the same.
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
-    EXPECT_EQ(data.GetPatternCount(), 0);
+    EXPECT_EQ(data.GetPatternCount(), 1);
+    EXPECT_EQ(dlg->GetList(CaptureListKind::frame).GetItemCount(), 0);
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_REDO));
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
 
@@ -156,6 +166,68 @@ TEST_F(CaptureFrameWindow, ThumbnailsShowThePaletteColoursOfTheirPixels) {
         EXPECT_GT(count(shown, qRgb(0, 0, 255)), 20);
     }
     app.reset();
+}
+
+// The window's menus show its own keys beside their items, not the main
+// frame's.
+TEST_F(CaptureFrameWindow, MenusShowTheWindowsOwnKeys) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->GetMenuBar(), nullptr);
+    std::map<int, QString> texts;
+    for (QMenu* menu : dlg->GetMenuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (!action->menu()) texts[action->data().toInt()] = action->text();
+    }
+    const std::pair<int, const char*> keys[] = {
+        {33705, "Ctrl+N"}, {33706, "Ctrl+O"}, {33708, "Ctrl+S"}, {33709, "Ctrl+Shift+S"}, {33791, "Ctrl+Z"},
+        {33792, "Ctrl+Y"}, {33793, "Ctrl+X"}, {33794, "Ctrl+C"}, {33795, "Ctrl+V"},       {33796, "Del"},
+        {33810, "Ctrl+A"}};
+    for (auto [id, key] : keys) {
+        ASSERT_TRUE(texts.count(id)) << id;
+        EXPECT_TRUE(texts[id].endsWith(QStringLiteral("\t") + QString::fromUtf8(key))) << texts[id].toStdString();
+    }
+    // An item without a key of the window shows none.
+    ASSERT_TRUE(texts.count(33797));
+    EXPECT_FALSE(texts[33797].contains(QLatin1Char('\t')));
+}
+
+// A tab dragged onto another with the mouse moves its document there and
+// stays the shown one; the lists follow.
+TEST_F(CaptureFrameWindow, ADraggedTabMovesItsDocument) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    CDragTabCtrl& tabs = dlg->GetTabBar();
+    ASSERT_EQ(tabs.count(), 3);
+    EXPECT_EQ(tabs.objectName(), QStringLiteral("tab1041"));
+    CCaptureData& first = dlg->GetDocuments().GetDocument(0);
+    first.GetPattern(0)->m_name = "Moved";
+    const auto centre = [&](int tab) { return tabs.tabRect(tab).center(); };
+
+    QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, centre(0));
+    EXPECT_EQ(&dlg->GetCurrentData(), &first);
+    QTest::mousePress(&tabs, Qt::LeftButton, Qt::NoModifier, centre(0));
+    QTest::mouseMove(&tabs, centre(0) + QPoint(12, 0));
+    QTest::mouseMove(&tabs, centre(2));
+    // While dragging, the tab under the pointer is selected and its document shown.
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(dlg->GetCurrentData().GetName(), "Ruvo3.anm");
+    QTest::mouseRelease(&tabs, Qt::LeftButton, Qt::NoModifier, centre(2));
+    QApplication::processEvents();
+
+    std::vector<QString> texts;
+    for (int i = 0; i < tabs.count(); ++i) texts.push_back(tabs.tabText(i));
+    EXPECT_EQ(texts, (std::vector<QString>{"Ruvo2.anm", "Ruvo3.anm", "Ruvo1.anm"}));
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(dlg->GetDocuments().GetCurrentIndex(), 2);
+    EXPECT_EQ(&dlg->GetCurrentData(), &first);
+    EXPECT_EQ(dlg->GetPatternPicker().currentText(), QStringLiteral("Moved"));
 }
 
 }  // namespace

@@ -386,4 +386,27 @@ TEST_F(CaptureGroupDest, DoubleClicksEditTheSourceAndShowTheWindow) {
     EXPECT_TRUE(dest->IsVisibleWindow());
 }
 
+// A locked part's source and destination cells answer a double click as an
+// unlocked part's do.
+TEST_F(CaptureGroupDest, LockedPartsSourceAndDestinationCellsStillAnswer) {
+    SetUpWindows();
+    CCaptureGroupListWnd& parts = dlg->GetList(CaptureGroupListKind::part);
+    dlg->resize(1400, 420);
+    Part(0).m_lock = 1;
+    dlg->RefreshAll();
+    QApplication::processEvents();
+    const CRect start = Part(0).m_srcRect;
+    bool seen = false;
+    MoveSourceInDialog(start, seen);
+    QTest::mouseDClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 15));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(Part(0).m_srcRect.TopLeft(), start.TopLeft() + CPoint(1, 1));
+    EXPECT_EQ(Steps(), 1u);
+
+    ASSERT_TRUE(dlg->OnCommand(CCaptureGroupFrameDlg::ID_SHOW_DEST));
+    ASSERT_FALSE(dest->IsVisibleWindow());
+    QTest::mouseDClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
+    EXPECT_TRUE(dest->IsVisibleWindow());
+}
+
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <map>
 
 #include "AppFixture.h"
 #include "capture/CCaptureCommandList.h"
@@ -276,6 +278,19 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
     EXPECT_EQ(data.GetSourceView(), nullptr);
     EXPECT_EQ(selector->currentIndex(), -1);
+    // Unbound, the closed selector names the stored image or says none is chosen.
+    EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
+    data.SetSource(nullptr, dir.File("gone.ruv"));
+    dlg.RefreshAll();
+    EXPECT_EQ(selector->placeholderText(), QStringLiteral("(gone.ruv)"));
+    EXPECT_EQ(selector->toolTip(), QString::fromStdString(dir.File("gone.ruv")));
+    // Sequence mode leaves the selector alone; group mode brings it up to date.
+    dlg.SetMode(true);
+    data.SetSource(nullptr, std::string());
+    dlg.RefreshAll();
+    EXPECT_EQ(selector->placeholderText(), QStringLiteral("(gone.ruv)"));
+    dlg.SetMode(false);
+    EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
 
     // The sequence bar sits above the frame list in sequence mode only.
     ASSERT_EQ(dlg.GetToolBars().size(), 3u);
@@ -427,6 +442,85 @@ TEST_F(CaptureGroupWindow, PartBatchAndSelectChildren) {
     std::vector<unsigned> selected;
     groupParts.GetSelectedIndices(selected);
     EXPECT_EQ(selected, (std::vector<unsigned>{0, 1, 2}));
+}
+
+// The File menu gathers the import and the recent files in their own
+// sub-menus, and the menus show the window's own keys.
+TEST_F(CaptureGroupWindow, FileSubMenusAndTheWindowsKeys) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_NE(dlg.GetMenuBar(), nullptr);
+    QMenu* file = dlg.GetMenuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    std::map<QString, QMenu*> subMenus;
+    for (QAction* action : file->actions()) {
+        EXPECT_NE(action->data().toInt(), 34055);
+        EXPECT_NE(action->data().toInt(), CCaptureGroupFrameDlg::ID_RECENT_FIRST);
+        if (action->menu()) subMenus[action->text().section(QLatin1Char('\t'), 0, 0)] = action->menu();
+    }
+    QMenu* import = subMenus[QString::fromUtf8("インポート(&I)")];
+    QMenu* recent = subMenus[QString::fromUtf8("最近使ったファイル(&H)")];
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(import->actions().size(), 1);
+    EXPECT_EQ(import->actions()[0]->data().toInt(), 34055);
+    // Two recent files give two items in their sub-menu.
+    dlg.GetDocuments().GetRecentFiles().Add(dir.File("a.cgg"));
+    dlg.GetDocuments().GetRecentFiles().Add(dir.File("b.cgg"));
+    emit recent->aboutToShow();
+    std::vector<int> ids;
+    for (QAction* action : recent->actions()) ids.push_back(action->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{CCaptureGroupFrameDlg::ID_RECENT_FIRST, CCaptureGroupFrameDlg::ID_RECENT_FIRST + 1}));
+
+    std::map<int, QString> texts;
+    for (QMenu* menu : dlg.GetMenuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (!action->menu()) texts[action->data().toInt()] = action->text();
+    }
+    const std::pair<int, const char*> keys[] = {{33791, "Ctrl+Z"}, {33793, "Ctrl+X"}, {33796, "Del"},
+                                                {33810, "Ctrl+A"}, {33922, "Ins"},    {33806, "F5"}};
+    for (auto [id, key] : keys) {
+        ASSERT_TRUE(texts.count(id)) << id;
+        EXPECT_TRUE(texts[id].endsWith(QStringLiteral("\t") + QString::fromUtf8(key))) << texts[id].toStdString();
+    }
+}
+
+// A document tab dragged onto another with the mouse moves its document
+// there and stays the shown one.
+TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    CDragTabCtrl& tabs = dlg.GetDocumentTabs();
+    CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
+    ASSERT_EQ(tabs.count(), 3);
+    std::vector<QString> before;
+    for (int i = 0; i < tabs.count(); ++i) before.push_back(tabs.tabText(i));
+    const CCaptureBaseData* first = mode.GetDocument(0);
+    const auto centre = [&](int tab) { return tabs.tabRect(tab).center(); };
+
+    QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, centre(0));
+    EXPECT_EQ(mode.GetCurrentIndex(), 0);
+    QTest::mousePress(&tabs, Qt::LeftButton, Qt::NoModifier, centre(0));
+    QTest::mouseMove(&tabs, centre(0) + QPoint(12, 0));
+    QTest::mouseMove(&tabs, centre(2));
+    // While dragging, the tab under the pointer is selected and its document shown.
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(mode.GetCurrentIndex(), 2);
+    EXPECT_NE(mode.GetDocument(mode.GetCurrentIndex()), first);
+    QTest::mouseRelease(&tabs, Qt::LeftButton, Qt::NoModifier, centre(2));
+    QApplication::processEvents();
+
+    std::vector<QString> after;
+    for (int i = 0; i < tabs.count(); ++i) after.push_back(tabs.tabText(i));
+    EXPECT_EQ(after, (std::vector<QString>{before[1], before[2], before[0]}));
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(mode.GetCurrentIndex(), 2);
+    EXPECT_EQ(mode.GetDocument(2), first);
 }
 
 }  // namespace

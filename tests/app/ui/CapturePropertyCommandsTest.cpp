@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
         CCaptureData& data = dlg->GetCurrentData();
-        CCapturePattern& pattern = *data.GetPattern(data.AddPattern());
+        CCapturePattern& pattern = *data.GetPattern(0);  // the new document's first pattern
         for (int f = 0; f < 5; ++f) {
             auto* added = new CCaptureFrame;
             pattern.AppendFrame(added);
