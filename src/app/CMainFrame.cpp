@@ -510,16 +510,30 @@ void CMainFrame::OnFramesChanged() {
             last->GetView()->OnActivateView(false);
         if (active && active->GetView()) active->GetView()->OnActivateView(true);
         m_lastActive = active;
+        // The title follows the active window's caption (zoom, modified mark) and state.
+        disconnect(m_activeTitleWatch);
+        disconnect(m_activeStateWatch);
+        if (active) {
+            m_activeTitleWatch = connect(active, &QWidget::windowTitleChanged, this, &CMainFrame::RefreshTitle);
+            m_activeStateWatch = connect(active, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::RefreshTitle);
+        }
     }
     ShowMenu(m_template.GetFrameCount() > 0 ? kMenuDocument : kMenuNoDocument);
     RefreshTitle();
     ScheduleToolBarUpdate();
 }
 
-void CMainFrame::RefreshTitle() {
+QString CMainFrame::FrameTitle() const {
     const CChildFrame* active = GetActiveFrame();
-    setWindowTitle(active ? QString::fromUtf8(kAppTitle) + QStringLiteral(" - ") + active->windowTitle()
-                          : QString::fromUtf8(kFullTitle));
+    if (!active) return QString::fromUtf8(kFullTitle);
+    // A maximised document window has no caption of its own: the frame's shows it in brackets.
+    const QString caption =
+        active->isMaximized() ? QStringLiteral("[%1]").arg(active->windowTitle()) : active->windowTitle();
+    return QString::fromUtf8(kAppTitle) + QStringLiteral(" - ") + caption;
+}
+
+void CMainFrame::RefreshTitle() {
+    if (const QString title = FrameTitle(); windowTitle() != title) setWindowTitle(title);
 }
 
 void CMainFrame::OnCopyData(const std::vector<std::string>& files) {
@@ -620,7 +634,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();
     SaveStateOnExit();
+    // The panels are owned windows of their own: left shown, they would keep
+    // the closed documents on screen and the program running.
+    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->hide();
     QMainWindow::closeEvent(event);
+    QCoreApplication::exit(0);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -172,6 +172,8 @@ public:
     void UpdateMenus();
     const std::vector<QMenu*>& GetMenus(int resourceId) const;
     void RefreshTitle();
+    // "RUVO2 - " and the active document window's caption, bracketed while it is maximised.
+    QString FrameTitle() const;
     // A document window came, went or was activated: menu, title and the
     // views' activation follow.
     void OnFramesChanged();
@@ -347,6 +349,8 @@ private:
     QPointer<QWidget> m_watchedModal;
     // A window being destroyed is no CChildFrame any more: kept by its base.
     QPointer<QMdiSubWindow> m_lastActive;
+    QMetaObject::Connection m_activeTitleWatch;
+    QMetaObject::Connection m_activeStateWatch;
     bool m_restoreEveryScreenSize = true;
     bool m_restoreImages = true;
     CKeyboardMapDlg* m_keyboardMap = nullptr;

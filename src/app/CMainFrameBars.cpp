@@ -138,6 +138,9 @@ void CMainFrame::UpdateStatusText() {
 // The prompts of menu items and buttons go to the message pane, which keeps
 // the panes beside it; leaving an item shows the idle message again.
 bool CMainFrame::event(QEvent* event) {
+    // A maximised document window writes its caption into the frame's title
+    // from the title it found when it was maximised; the frame keeps its own.
+    if (event->type() == QEvent::WindowTitleChange) RefreshTitle();
     if (event->type() == QEvent::StatusTip && m_statusBar) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         m_statusBar->SetPaneTextAt(0, tip.isEmpty() ? std::string(kIdleMessage) : tip.toStdString());

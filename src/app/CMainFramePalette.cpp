@@ -3,12 +3,16 @@
 // colour count and the colour precision of the active document.
 #include <QApplication>
 
+#include <filesystem>
+
 #include "app/CMainFrame.h"
 #include "app/PaletteFileCommands.h"
 #include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
+#include "core/CItemIDList.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2DataPaletteSaveOption.h"
+#include "core/CRuvo2Doc.h"
 #include "files/ui/CPaletteEntryDlg.h"
 #include "files/ui/CPaletteFileDlg.h"
 #include "files/ui/FileHistoryMenu.h"
@@ -164,6 +168,9 @@ void CMainFrame::SavePaletteFileDialog() {
     dialog.SetFormats(&m_paletteFormats);
     dialog.SetTypeIndex(ini.GetInt({}, "DefaultType", 0));
     dialog.SetInitialFile(data.GetPaletteSaveOption().m_path);
+    // Until a folder is stored, the palette goes beside its document.
+    const std::string document = window->GetView().GetDocument().GetPathName();
+    if (!document.empty()) dialog.SetInitialFolder(CItemIDList(std::filesystem::path(document).parent_path().string()));
     if (!RunFromStoredFolder(dialog, ini)) return;
     ini.WriteInt({}, "DefaultType", dialog.GetTypeIndex());
     data.GetPaletteSaveOption().m_path = dialog.GetPathName();

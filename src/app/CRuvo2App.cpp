@@ -220,6 +220,6 @@ CRuvo2Doc* CRuvo2App::OpenDocumentFromData(const CRuvo2Data& data, const std::st
 }
 
 void CRuvo2App::OpenFilesFromCommandLine(const std::vector<std::string>& files) {
-    for (const std::string& file : files)
-        if (!file.empty()) OpenDocumentFile(file);
+    // Documents keep where they came from whatever the working folder becomes.
+    for (const std::string& file : AbsolutePaths(files)) OpenDocumentFile(file);
 }

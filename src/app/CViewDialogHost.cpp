@@ -29,6 +29,7 @@ CViewDialogHost::CViewDialogHost(const CSerializerList& formats, QWidget* parent
         CImageEditor* engine = view.GetImageEditor();
         if (!engine) return;
         CRuvo2PrintDlg dialog(view.GetData(), *engine, owner);
+        dialog.OfferPdfBeside(view.GetDocument().GetPathName(), view.GetDocument().GetDisplayName());
         dialog.exec();
     };
 }

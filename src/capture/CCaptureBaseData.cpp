@@ -8,6 +8,7 @@
 #include "capture/CCaptureDataExportOption.h"
 #include "core/CCompressStream.h"
 #include "core/CFileOperatorChunk.h"
+#include "core/CSerializer.h"
 #include "core/CXMLWriter.h"
 #include "core/MessageFunctions.h"
 #include "platform/CFile.h"
@@ -86,7 +87,7 @@ bool CCaptureBaseData::LoadFile(const std::string& path) {
         if (ReadContainer(path)) return true;
     } catch (const std::exception& e) {
         const auto* fileError = dynamic_cast<const CFileException*>(&e);
-        Fail(fileError ? GetExceptionMessage(e)
+        Fail(fileError ? AppendPathUnlessPresent(GetExceptionMessage(e), path)
                        : CFileException::Describe(CFileException::genericException, ERROR_FILE_CORRUPT, path));
     }
     ClearContent();
@@ -96,8 +97,10 @@ bool CCaptureBaseData::LoadFile(const std::string& path) {
 bool CCaptureBaseData::ReadContainer(const std::string& path) {
     std::error_code ec;
     CFile file;
+    // Every refusal names the file, as the image readers' messages do.
+    const auto failReading = [&path](const std::string& text) { Fail(AppendPathUnlessPresent(text, path)); };
     if (!std::filesystem::is_regular_file(path, ec) || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
-        Fail(kOpenFailed);
+        failReading(kOpenFailed);
         return false;
     }
     CFileOperator reader(&file);
@@ -105,7 +108,7 @@ bool CCaptureBaseData::ReadContainer(const std::string& path) {
     std::string read(magic.size(), '\0');
     reader.Read(read.data(), read.size());
     if (read != magic) {
-        Fail(GetWrongFormatMessage());
+        failReading(GetWrongFormatMessage());
         return false;
     }
     const int16_t version = int16_t(reader.ReadWord());
@@ -123,11 +126,11 @@ bool CCaptureBaseData::ReadContainer(const std::string& path) {
         body.resize(length);
         CCompressStream stream;
         if (!stream.Inflate(body.data(), body.size(), &file)) {
-            Fail(stream.GetErrorText());
+            failReading(stream.GetErrorText());
             return false;
         }
     } else {
-        Fail(kUnknownCompression);
+        failReading(kUnknownCompression);
         return false;
     }
     CMemFile memory(std::move(body));

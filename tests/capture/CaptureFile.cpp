@@ -130,6 +130,7 @@ TEST_F(CaptureFileTest, RefusedContainers) {
         EXPECT_EQ(doc->GetPatternCount(), 0);
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(LastBox().rfind(c.message, 0), 0u) << LastBox();
+        EXPECT_NE(LastBox().find(path), std::string::npos) << "names the file: " << LastBox();
     }
 }
 

@@ -94,11 +94,13 @@ TEST_F(CaptureGroupFileTest, OtherFilesAreRefusedWithTheKindsMessage) {
     CCaptureGroupGroupData groups;
     EXPECT_FALSE(groups.LoadFile(anm));
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "このファイルはRUVO2キャプチャグループ用グループデータ形式ではありません。");
+    EXPECT_EQ(host.boxes[0].text,
+              "このファイルはRUVO2キャプチャグループ用グループデータ形式ではありません。\n\n" + anm);
     CCaptureGroupSequenceData sequence;
     EXPECT_FALSE(sequence.LoadFile(anm));
     ASSERT_EQ(host.boxes.size(), 2u);
-    EXPECT_EQ(host.boxes[1].text, "このファイルはRUVO2キャプチャグループ用シーケンスデータ形式ではありません。");
+    EXPECT_EQ(host.boxes[1].text,
+              "このファイルはRUVO2キャプチャグループ用シーケンスデータ形式ではありません。\n\n" + anm);
 }
 
 TEST_F(CaptureGroupFileTest, OlderExportPathTagsBecomeXmlExports) {
@@ -187,6 +189,18 @@ TEST_F(CaptureGroupFileTest, CutBodiesLoadNothing) {
     EXPECT_FALSE(loaded.LoadFile(Write("cut.cgg", bytes)));
     EXPECT_EQ(loaded.GetGroupCount(), 0);
     EXPECT_FALSE(host.boxes.empty());
+
+    // A cut compressed body: the inflation error names the file.
+    doc->SetCompressionMode(CCaptureBaseData::kZlib);
+    ASSERT_TRUE(doc->SaveFile(path));
+    bytes = ReadAllBytes(path);
+    bytes.resize(bytes.size() - 5);
+    host.boxes.clear();
+    const std::string cut = Write("cut.cgg", bytes);
+    EXPECT_FALSE(loaded.LoadFile(cut));
+    EXPECT_EQ(loaded.GetGroupCount(), 0);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "圧縮データ展開中にエラーが発生しました。\n\n" + cut);
 }
 
 TEST_F(CaptureGroupFileTest, XmlFormsRoundTripAndResolveRelativeFrames) {

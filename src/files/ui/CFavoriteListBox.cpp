@@ -88,7 +88,9 @@ void CFavoriteListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (row < 0) return;
         setCurrentRow(row);
-        grabMouse();
+        // The rows live in the viewport: a grab of the list itself would send
+        // the release to the frame, which drops it, and keep the mouse.
+        viewport()->grabMouse();
         m_captured = true;
         m_pressedRow = row;
         return;
@@ -128,6 +130,17 @@ void CFavoriteListBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void CFavoriteListBox::EndCapture() {
     m_captured = false;
-    releaseMouse();
+    viewport()->releaseMouse();
     viewport()->unsetCursor();
+}
+
+void CFavoriteListBox::hideEvent(QHideEvent* event) {
+    if (m_captured) EndCapture();
+    QListWidget::hideEvent(event);
+}
+
+void CFavoriteListBox::focusOutEvent(QFocusEvent* event) {
+    // A window taking over (a message box, a closing dialog) ends a drag.
+    if (m_captured && event->reason() != Qt::PopupFocusReason) EndCapture();
+    QListWidget::focusOutEvent(event);
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include "controls/CNumericEdit.h"
@@ -54,9 +57,13 @@ QRect ToQRect(const CRect& rect) { return QRect(rect.left, rect.top, rect.Width(
 CRuvo2PrintDlg::CRuvo2PrintDlg(CRuvo2Data& data, CImageEditor& engine, QWidget* parent)
     : QDialog(parent), m_data(data), m_engine(engine), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setWindowTitle(QStringLiteral("印刷"));
+    m_printer->setDocName(QStringLiteral("RUVO2"));
+    // Where the system has no printer, a PDF file is the printer.
+    if (QPrinterInfo::availablePrinters().isEmpty()) m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_askPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
-        dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        // Printing to a PDF file is always offered, beside the system's printers.
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile);
         return dialog.exec() == QDialog::Accepted;
     };
     m_settings.Load();
@@ -130,6 +137,16 @@ CRuvo2PrintDlg::CRuvo2PrintDlg(CRuvo2Data& data, CImageEditor& engine, QWidget* 
 }
 
 CRuvo2PrintDlg::~CRuvo2PrintDlg() = default;
+
+void CRuvo2PrintDlg::OfferPdfBeside(const std::string& documentPath, const std::string& displayName) {
+    namespace fs = std::filesystem;
+    fs::path pdf =
+        documentPath.empty() ? fs::path(QDir::homePath().toStdString()) / displayName : fs::path(documentPath);
+    if (pdf.filename().empty()) pdf /= "RUVO2";
+    pdf.replace_extension(".pdf");
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
+        m_printer->setOutputFileName(QString::fromStdString(pdf.string()));
+}
 
 int CRuvo2PrintDlg::exec() {
     if (!m_printer->isValid()) {
@@ -218,7 +235,6 @@ void CRuvo2PrintDlg::Print() {
     if (!m_askPrinter(*m_printer)) return;
     ReadFields();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_printer->setDocName(QStringLiteral("RUVO2"));
     QPainter painter;
     if (!painter.begin(m_printer.get())) {
         QApplication::restoreOverrideCursor();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "files/PrintLayout.h"
 
@@ -29,6 +30,9 @@ public:
     // "使用可能なプリンタが見つかりません。" and Cancel for an invalid printer.
     int exec() override;
     QPrinter& Printer() { return *m_printer; }
+    // The PDF file offered where the system has no printer: the document's
+    // path with ".pdf", or its name in the home folder while it has none.
+    void OfferPdfBeside(const std::string& documentPath, const std::string& displayName);
     // Asks for the printer before printing; the system's print dialog unless
     // replaced. False leaves the dialog open.
     void SetPrinterQuestion(std::function<bool(QPrinter&)> ask) { m_askPrinter = std::move(ask); }

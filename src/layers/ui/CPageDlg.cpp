@@ -220,6 +220,8 @@ void CPageDlg::OnChange(const ChangeEvent& event) {
         return;
     }
     if (event.kind == ChangeKind::palettes && m_view && event.view == m_view) m_panel.CheckPagePalettes(true);
+    // A page's size or attributes changed (canvas size, trimming): its row shows them.
+    if (event.kind == ChangeKind::pages && m_view && event.view == m_view && IsOnScreen()) RedrawRows(-1);
     if (event.kind != ChangeKind::pixels && event.kind != ChangeKind::layers) return;
     // The view may be going; only its identity is compared.
     if (!m_view || event.view != m_view) return;

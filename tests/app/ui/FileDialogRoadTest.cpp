@@ -24,13 +24,14 @@
 #include "core/PathFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "files/ui/CImageSaveFileDlg.h"
+#include "files/ui/CPaletteFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
 
 namespace {
 
 using apptest::AppFrameTest;
 
-constexpr int kFileOpen = 57601, kFileSaveAs = 57604;
+constexpr int kFileOpen = 57601, kFileSaveAs = 57604, kPaletteSaveAs = 33071;
 
 class FileDialogRoad : public AppFrameTest {
 protected:
@@ -118,6 +119,34 @@ TEST_F(FileDialogRoad, OpenTwoFilesThenSaveAsPngAndComeBackToItsFolder) {
     });
     ASSERT_TRUE(TriggerMenu(kFileSaveAs));
     EXPECT_TRUE(checked);
+}
+
+// With no folder stored yet, Save As of a document named on the command line
+// (relative to the working folder) and the palette's Save As start beside it.
+TEST_F(FileDialogRoad, TheFirstSaveAsStartsInTheDocumentsFolder) {
+    const std::string folder = NormalizePath(dir.File("docs"));
+    std::filesystem::create_directories(folder);
+    apptest::WriteSampleDocument(folder + "/rel.ruv");
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Start({"rel.ruv"});
+    std::filesystem::current_path(working);
+    ASSERT_NE(frame->GetActiveFrame(), nullptr);
+    EXPECT_EQ(frame->GetActiveFrame()->GetDocument().GetPathName(), folder + "/rel.ruv");
+
+    std::string imageFolder, paletteFolder;
+    OnModal<CImageSaveFileDlg>([&](CImageSaveFileDlg& dialog) {
+        if (WaitRead(dialog)) imageFolder = dialog.GetCurrentFolder().GetPath();
+        dialog.reject();
+    });
+    ASSERT_TRUE(TriggerMenu(kFileSaveAs));
+    EXPECT_EQ(imageFolder, folder);
+    OnModal<CPaletteSaveFileDlg>([&](CPaletteSaveFileDlg& dialog) {
+        if (WaitRead(dialog)) paletteFolder = dialog.GetCurrentFolder().GetPath();
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(kPaletteSaveAs));
+    EXPECT_EQ(paletteFolder, folder);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // from files named for the screen size.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <fstream>
 #include <iterator>
@@ -120,6 +122,47 @@ TEST_F(FrameState, TheStartReadsTheSubsystemsSettingsAndTheExitWritesTheEditorsB
     EXPECT_NE(text.find("BezierPrecision=23"), std::string::npos) << text;
     SetAutoMainFrmFocus(true);
     GetUndoSettings().undoRedoBuffer = 10;
+}
+
+// Quitting from the menu with every panel shown ends the event loop: the
+// panels go with the frame instead of keeping the program alive, and the
+// next start brings them back where they were.
+TEST_F(FrameState, QuittingWithEveryPanelShownEndsTheProgram) {
+    constexpr int kAppExit = 57665, kStillRunning = 2;
+    Start();
+    std::vector<CFloatingWnd*> shown;
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+        panel->ShowFloatingWindow(true, false);
+        if (panel->isVisible()) shown.push_back(panel);
+    }
+    ASSERT_GE(shown.size(), 8u);
+    CFloatingWnd* moved = frame->GetHistoryDlg();
+    moved->move(140, 150);
+
+    bool ranExit = false;
+    QMetaObject::Connection idle;
+    QTimer::singleShot(0, frame, [&] {
+        ranExit = frame->SendCommand(kAppExit);
+        // Idle again after the exit: the loop runs on with nothing to do.
+        idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                [] { QCoreApplication::exit(kStillRunning); });
+    });
+    const int code = QApplication::exec();
+    QObject::disconnect(idle);
+    EXPECT_TRUE(ranExit);
+    EXPECT_EQ(code, 0) << "the event loop ran on after the exit";
+    EXPECT_FALSE(frame->isVisible());
+    for (CFloatingWnd* panel : shown) EXPECT_FALSE(panel->isVisible()) << panel->GetKeyName();
+    app.reset();
+    frame = nullptr;
+
+    Start();
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+        if (panel->GetKeyName() == "History") {
+            EXPECT_TRUE(panel->isVisible());
+            EXPECT_EQ(panel->pos(), QPoint(140, 150));
+        }
+    Quit();
 }
 
 }  // namespace

@@ -86,6 +86,41 @@ TEST_F(MainFrame, StartsWithItsMenusAndOpensTheNamedDocument) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("ドット絵エディタ RUVO2"));
 }
 
+// The frame's title follows the active window's zoom and modified mark,
+// bracketed while the window is maximised, and never keeps an old caption.
+TEST_F(MainFrame, TheTitleFollowsTheActiveWindowMaximisedOrNot) {
+    Start({Document("a.ruv", 1), Document("b.ruv", 2)});
+    CChildFrame* child = ActiveFrame();
+    ASSERT_NE(child, nullptr);
+    child->showMaximized();
+    QApplication::processEvents();
+    const auto bracketed = [&] { return QStringLiteral("RUVO2 - [") + child->windowTitle() + QStringLiteral("]"); };
+    EXPECT_EQ(frame->windowTitle(), bracketed());
+
+    CImageEditor& engine = *ActiveWindow()->GetView().GetImageEditor();
+    engine.SetZoom(8, nullptr, false, false, true, false);
+    child->GetDocument().SetModifiedStep(true, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(child->windowTitle().startsWith(QStringLiteral("b.ruv * [ x8 ]")))
+        << child->windowTitle().toStdString();
+    EXPECT_EQ(frame->windowTitle(), bracketed());
+
+    // The other window, maximised in its turn, and back to normal.
+    Press(Qt::Key_F3);
+    ASSERT_NE(ActiveFrame(), child);
+    child = ActiveFrame();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), bracketed());
+    child->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("RUVO2 - ") + child->windowTitle());
+    child->GetDocument().SetModifiedStep(false, 0);
+    child->GetDocument().SetModifiedStep(true, 1);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("RUVO2 - ") + child->windowTitle());
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral(" * "))) << frame->windowTitle().toStdString();
+    for (const auto& document : Documents()) document->SetModifiedStep(false, 0);
+}
+
 TEST_F(MainFrame, KeysRunTheirCommandsThroughTheShortcutTable) {
     Start({Document("a.ruv", 1), Document("b.ruv", 2)});
     ASSERT_EQ(ActiveFrame()->GetDocument().GetPathName(), Document("b.ruv"));

@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "controls/CDelayAllDlg.h"
 #include "controls/CNumericEdit.h"
+#include "core/CImageSelection.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
@@ -26,6 +27,8 @@
 #include "layers/ui/CPageListWnd.h"
 #include "layers/ui/CPagePropertyDlg.h"
 #include "palette/ui/CPaletteComboBox.h"
+#include "undo/CUndoRedoImageResizeCanvas.h"
+#include "undo/CUndoRedoImageTrimming.h"
 #include "undo/CUndoRedoList.h"
 
 namespace {
@@ -102,6 +105,48 @@ TEST_F(PagePanel, AClickMakesAPageTheEditPageWithUndoAndModifiersSelect) {
     EXPECT_EQ(Data().GetCurrentPageIndex(), 2);
     EXPECT_TRUE(Data().GetPage(0)->IsSelected()) << "Alt holds the old edit page in the selection";
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// The size cells show a new canvas size or a trim at once, as a fresh
+// drawing of the list would, without choosing another page.
+TEST_F(PagePanel, TheSizeCellsFollowCanvasSizeAndTrimmingAtOnce) {
+    Open();
+    Click(0, PageListColumn::kName);
+    CPageListWnd& list = panel->GetList();
+    const auto sizeCells = [&] {
+        QApplication::processEvents();
+        CRect width, height;
+        EXPECT_TRUE(list.GetCellRect(width, 0, PageListColumn::kWidth));
+        EXPECT_TRUE(list.GetCellRect(height, 0, PageListColumn::kHeight));
+        const QRect both = QRect(width.left, width.top, width.Width(), width.Height())
+                               .united(QRect(height.left, height.top, height.Width(), height.Height()));
+        return list.grab(both).toImage();
+    };
+    const auto freshSizeCells = [&] {
+        panel->RefreshList(true);
+        return sizeCells();
+    };
+    CRuvo2View& view = window->GetView();
+    const QImage old = sizeCells();
+
+    ASSERT_TRUE(Undo().Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(40, 30), 0, CSize(8000, 8000), &view), true));
+    ASSERT_EQ(Data().GetPage(0)->GetWidth(), 40);
+    const QImage resized = sizeCells();
+    EXPECT_TRUE(resized != old) << "the cells were drawn again";
+    EXPECT_TRUE(resized == freshSizeCells()) << "with the new size";
+
+    CImageEditor& engine = *view.GetImageEditor();
+    engine.GetEditLayer()->GetSelection().Create(CRect(2, 3, 12, 9), std::vector<uint8_t>(60, 1), 1);
+    engine.ResetAll(false);
+    engine.SaveUnderFloating();
+    engine.PickUpFloatingPixels();
+    ASSERT_TRUE(Undo().Execute(std::make_unique<CUndoRedoImageTrimming>(CSize(8000, 8000), &view), true));
+    ASSERT_EQ(Data().GetPage(0)->GetWidth(), 10);
+    const QImage trimmed = sizeCells();
+    EXPECT_TRUE(trimmed == freshSizeCells()) << "with the trimmed size";
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_TRUE(sizeCells() == freshSizeCells()) << "and back after the undo";
 }
 
 TEST_F(PagePanel, DraggingARowIsOneMoveStepAndUndoRestoresTheOrder) {

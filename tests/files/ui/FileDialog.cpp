@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/CSerializerList.h"
+#include "core/ui/DialogFunctions.h"
 #include "files/ImageSerializers.h"
+#include "files/ui/CFavoriteListBox.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
 
@@ -179,6 +182,33 @@ TEST_F(FileDialogTest, WithoutFavouritesTheMenuShowsOneDisabledEntry) {
         first->trigger();
         EXPECT_EQ(Folder(dialog), work + "/sub");
     });
+}
+
+// A click on a favourite goes to its folder and leaves the mouse to the
+// rest of the dialog: Cancel then closes it at the first click.
+TEST_F(FileDialogTest, AClickedFavouriteOpensItsFolderAndReleasesTheMouse) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    const int result = Run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        CFavoriteListBox* favorites = dialog.GetFavoriteList();
+        favorites->Add("仕事", CItemIDList(work + "/sub"));
+        if (!favorites->isVisible()) dialog.RunCommand(CRuvo2FileDialog::kFavorites);
+        ASSERT_TRUE(favorites->isVisible());
+        // Clicks through the window, as the user's: a grab decides who gets them.
+        const auto click = [&](QWidget* widget, const QPoint& point) {
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(&dialog, point));
+        };
+        click(favorites->viewport(), favorites->visualItemRect(favorites->item(0)).center());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadingDone(dialog); }, 10000));
+        EXPECT_EQ(Folder(dialog), work + "/sub");
+        QWidget* cancel = GetDlgItem(&dialog, IDCANCEL);
+        click(cancel, cancel->rect().center());
+        EXPECT_FALSE(dialog.isVisible()) << "Cancel took the click";
+    });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(FileDialogTest, BackspaceGoesUpOnlyFromTheList) {

@@ -4,9 +4,12 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -172,6 +175,55 @@ TEST_F(PrintFixture, TenLayersInTwoRowsOfFourTakeTwoSheetsFromTheBottomLayer) {
     EXPECT_TRUE(IsRed(second.At(32, 79 + 16)));
     EXPECT_TRUE(IsRed(second.At(32 + 34, 79 + 16)));
     EXPECT_TRUE(IsWhite(second.At(32 + 68, 79 + 16)));
+}
+
+// The system's print dialog always offers a PDF file, and where the system
+// has no printer that file beside the document is the printer: 10 layers in
+// 4 columns and 2 rows print as 2 pages.
+TEST_F(PrintFixture, TheSystemDialogPrintsTenLayersToAPdfFile) {
+    CPage& page = *view.data.GetPage(0);
+    for (int i = 1; i < 10; ++i) ASSERT_TRUE(page.AddLayer(0));
+    CRuvo2PrintDlg dlg(view.data, *engine);
+    dlg.OfferPdfBeside(dir.File("sheet.ruv"), "sheet.ruv");
+    const bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
+    if (noPrinter) {
+        EXPECT_EQ(dlg.Printer().outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(dlg.Printer().outputFileName().toStdString(), dir.File("sheet.pdf"));
+    }
+    dlg.Printer().setPageSize(QPageSize(QPageSize::A4));
+    dlg.UpdateMinimumMargins();
+    dlg.findChild<QComboBox*>("source")->setCurrentIndex(kPrintSourceLayers);
+    Type(dlg.findChild<QLineEdit*>("marginUp"), QStringLiteral("100"));
+    Type(dlg.findChild<QLineEdit*>("marginDown"), QStringLiteral("100"));
+    dlg.UpdatePreview(true);
+    ASSERT_EQ(dlg.findChild<QLineEdit*>("sheets")->text(), QStringLiteral("2"));
+
+    bool offered = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* system = qobject_cast<QPrintDialog*>(modal);
+        auto* printers = system ? system->findChild<QComboBox*>("printers") : nullptr;
+        auto* file = system ? system->findChild<QLineEdit*>("filename") : nullptr;
+        if (!printers || !file) {
+            ADD_FAILURE() << "no system print dialog with a printer list and a file name";
+            if (modal) modal->close();
+            return;
+        }
+        const int fileEntry = printers->count() - 1;
+        offered = fileEntry >= 0 && printers->itemText(fileEntry).contains(QStringLiteral("PDF"));
+        if (noPrinter) {
+            EXPECT_EQ(printers->currentIndex(), fileEntry) << "the file is the default";
+            EXPECT_EQ(file->text().toStdString(), dir.File("sheet.pdf"));
+        }
+        printers->setCurrentIndex(fileEntry);
+        file->setText(QString::fromStdString(pdf));
+        system->accept();
+    });
+    Print(dlg);
+    ASSERT_TRUE(offered) << "a PDF file is offered";
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(Field(PdfInfo(), "Pages:"), "2");
+    EXPECT_TRUE(IsWhite(Page(2).At(32 + 68, 79 + 16))) << "two layers on the second page";
 }
 
 TEST_F(PrintFixture, AMarginBelowThePrintersMinimumIsRaisedWhenLeft) {
