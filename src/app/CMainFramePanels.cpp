@@ -3,6 +3,8 @@
 // the frame (tool bars, their context menus, the delay-unit rule, the
 // activation back) and the delay unit of the active document.
 #include <QCursor>
+#include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -11,6 +13,7 @@
 #include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CColorSelectMenu.h"
 #include "app/CKeyboardMapDlg.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
@@ -53,6 +56,35 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
+
+// The document area in global coordinates, laid out even before the frame
+// is first shown (panels are placed while the state is restored).
+CRect DocumentArea() {
+    CMainFrame* frame = GetMainFrame();
+    QWidget* client = frame ? frame->GetClient() : nullptr;
+    if (!client) return {};
+    if (QLayout* layout = frame->layout()) layout->activate();
+    const QPoint topLeft = client->mapToGlobal(QPoint());
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + client->width(), topLeft.y() + client->height());
+}
+
+// Panels still where they were put for want of a stored placement follow
+// the document area when the frame is resized.
+class DocumentAreaFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+                const QVariant place = panel->property("defaultPlace");
+                if (panel->IsOnScreen() && place.isValid() && place.toPoint() == panel->pos())
+                    panel->PlaceBesideDocumentArea();
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class PanelRules : public CUpdateCommandUI {
 public:
@@ -102,6 +134,7 @@ public:
         return dialog.exec() == QDialog::Accepted && ApplyToolBarCustomize(dialog, true);
     }
 
+    QIcon GetCommandIcon(int id) override { return CToolBarManager::Get().GetCommandIcon(id); }
     void PrepareToolBarRow(QToolBar& bar) override {
         if (auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(&bar)) toolBar->UpdateMoreButton();
     }
@@ -167,6 +200,8 @@ void CMainFrame::CreatePanels() {
     LoadIndexColorCellSettings();
     m_panelHost = std::make_unique<CPanelHost>(*this);
     CFloatingWnd::SetHost(m_panelHost.get());
+    CFloatingWnd::SetDocumentAreaLookup(&DocumentArea);
+    GetClient()->installEventFilter(new DocumentAreaFollower(this));
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
@@ -211,7 +246,11 @@ void CMainFrame::CreatePanels() {
     SetItemColorChooser(&g_itemColorChooser);
     SetColorCopyFromOtherPaletteDialog(&g_colorCopyFromOther);
     // What a window reads when it is created: each panel's own settings.
-    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
+    for (CFloatingWndIterator panels; panels.HasNext();) {
+        CFloatingWnd* panel = panels.Next();
+        panel->TakeCommandIcon();
+        panel->ExchangeSettings(false);
+    }
 }
 
 void CMainFrame::ConnectLayerToolBarCombos() {
@@ -324,7 +363,10 @@ void CMainFrame::DestroyPanels() {
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
     if (GetItemColorChooser() == &g_itemColorChooser) SetItemColorChooser(nullptr);
     SetColorCopyFromOtherPaletteDialog(nullptr);
-    if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
+    if (CFloatingWnd::GetHost() == m_panelHost.get()) {
+        CFloatingWnd::SetHost(nullptr);
+        CFloatingWnd::SetDocumentAreaLookup(nullptr);
+    }
     if (&GetCaptureImageFormats() == &m_imageFormats) SetCaptureImageFormats(nullptr);
 }
 
