@@ -68,21 +68,30 @@ CRect DocumentArea() {
     return CRect(topLeft.x(), topLeft.y(), topLeft.x() + client->width(), topLeft.y() + client->height());
 }
 
-// Panels still where they were put for want of a stored placement follow
-// the document area when the frame is resized.
+// Panels still where they were put for want of a stored placement move
+// with the document area's top-right corner when the frame changes.
 class DocumentAreaFollower : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-            for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
-                const QVariant place = panel->property("defaultPlace");
-                if (panel->IsOnScreen() && place.isValid() && place.toPoint() == panel->pos())
-                    panel->PlaceBesideDocumentArea();
-            }
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) Follow();
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Follow() {
+        const CRect area = DocumentArea();
+        if (area.IsRectEmpty()) return;
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+            const QVariant place = panel->property("defaultPlace");
+            const QRect was = panel->property("defaultArea").toRect();
+            if (!panel->IsOnScreen() || !place.isValid() || place.toPoint() != panel->pos() || was.isEmpty()) continue;
+            panel->move(panel->pos() + QPoint(area.right - (was.x() + was.width()), area.top - was.y()));
+            panel->setProperty("defaultPlace", panel->pos());
+            panel->setProperty("defaultArea", QRect(area.left, area.top, area.Width(), area.Height()));
+        }
     }
 };
 

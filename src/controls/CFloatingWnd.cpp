@@ -241,8 +241,13 @@ void CFloatingWnd::OnChange(const ChangeEvent& event) {
 void CFloatingWnd::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_initialised && !m_minimised) LayoutChildren(true);
-    // A panel that sizes itself keeps to the document area's edge until moved.
-    if (IsOnScreen() && IsAtDefaultPlace(*this)) PlaceBesideDocumentArea();
+    // A panel that sizes itself keeps its right edge where it was put until moved.
+    if (IsOnScreen() && IsAtDefaultPlace(*this) && event->oldSize().isValid()) {
+        m_snapping = true;
+        move(pos().x() + event->oldSize().width() - event->size().width(), pos().y());
+        m_snapping = false;
+        setProperty(kDefaultPlace, pos());
+    }
     m_lastGeometry = QRect(pos(), size());
 }
 
@@ -298,6 +303,7 @@ void CFloatingWnd::PlaceBesideDocumentArea() {
     move(place.topLeft());
     m_snapping = false;
     setProperty(kDefaultPlace, place.topLeft());
+    setProperty("defaultArea", QRect(area.left, area.top, area.Width(), area.Height()));
 }
 
 void CFloatingWnd::TakeCommandIcon() {
