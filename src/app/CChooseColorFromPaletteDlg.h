@@ -50,6 +50,7 @@ public:
     CViewComboBox* GetViewCombo() const { return m_views; }
     CPaletteComboBox* GetPaletteCombo() const { return m_palettes; }
     QLabel* GetChannelsText() const { return m_channels; }
+    CColorWnd* GetSwatchWidget() const { return m_swatch; }
 
 protected:
     // Keys anywhere in the dialog: Shift shows the continuous-mode cursor at once.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CCheckListBox2.h"
 #include "core/CRuvo2Doc.h"
+#include "core/DpiInfo.h"
 #include "core/ui/DialogFunctions.h"
 #include "platform/Host.h"
 #include "view/CRuvo2View.h"
@@ -69,6 +71,12 @@ CCloseAllDlg::CCloseAllDlg(int mode, QWidget* parent) : QDialog(parent) {
         AddRow(document.GetTitle(), kImage, view, -1);
     }
     if (mode == kModeWithCapture) AddCaptureRows();
+    // Every name shows whole, beside a scroll bar when the rows need one.
+    int widest = 0;
+    for (int row = 0; row < m_list->count(); ++row)
+        widest = std::max(widest, m_list->fontMetrics().horizontalAdvance(m_list->item(row)->text()));
+    m_list->setMinimumWidth(m_list->BoxSize() + ScaleByDpi(6) + widest + 2 * m_list->frameWidth() +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list));
 }
 
 void CCloseAllDlg::AddRow(const std::string& title, uint8_t kind, CRuvo2View* view, int index) {

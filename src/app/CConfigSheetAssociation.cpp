@@ -76,7 +76,9 @@ CConfigSheetAssociation::CConfigSheetAssociation(QWidget* parent)
         }
     }
     const int width = std::max(100, m_list->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    m_list->setColumnWidth(0, width / 5);
+    // The check box, the header "拡張子" and the longest extension all fit.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), width / 5));
     AddWidget(m_list);
 }
 

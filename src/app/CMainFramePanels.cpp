@@ -3,6 +3,8 @@
 // the frame (tool bars, their context menus, the delay-unit rule, the
 // activation back) and the delay unit of the active document.
 #include <QCursor>
+#include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -11,6 +13,7 @@
 #include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CColorSelectMenu.h"
 #include "app/CKeyboardMapDlg.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
@@ -53,6 +56,44 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
+
+// The document area in global coordinates, laid out even before the frame
+// is first shown (panels are placed while the state is restored).
+CRect DocumentArea() {
+    CMainFrame* frame = GetMainFrame();
+    QWidget* client = frame ? frame->GetClient() : nullptr;
+    if (!client) return {};
+    if (QLayout* layout = frame->layout()) layout->activate();
+    const QPoint topLeft = client->mapToGlobal(QPoint());
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + client->width(), topLeft.y() + client->height());
+}
+
+// Panels still where they were put for want of a stored placement move
+// with the document area's top-right corner when the frame changes.
+class DocumentAreaFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) Follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Follow() {
+        const CRect area = DocumentArea();
+        if (area.IsRectEmpty()) return;
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+            const QVariant place = panel->property("defaultPlace");
+            const QRect was = panel->property("defaultArea").toRect();
+            if (!panel->IsOnScreen() || !place.isValid() || place.toPoint() != panel->pos() || was.isEmpty()) continue;
+            panel->move(panel->pos() + QPoint(area.right - (was.x() + was.width()), area.top - was.y()));
+            panel->setProperty("defaultPlace", panel->pos());
+            panel->setProperty("defaultArea", QRect(area.left, area.top, area.Width(), area.Height()));
+        }
+    }
+};
 
 class PanelRules : public CUpdateCommandUI {
 public:
@@ -102,6 +143,7 @@ public:
         return dialog.exec() == QDialog::Accepted && ApplyToolBarCustomize(dialog, true);
     }
 
+    QIcon GetCommandIcon(int id) override { return CToolBarManager::Get().GetCommandIcon(id); }
     void PrepareToolBarRow(QToolBar& bar) override {
         if (auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(&bar)) toolBar->UpdateMoreButton();
     }
@@ -172,6 +214,8 @@ void CMainFrame::CreatePanels() {
     LoadIndexColorCellSettings();
     m_panelHost = std::make_unique<CPanelHost>(*this);
     CFloatingWnd::SetHost(m_panelHost.get());
+    CFloatingWnd::SetDocumentAreaLookup(&DocumentArea);
+    GetClient()->installEventFilter(new DocumentAreaFollower(this));
     m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
     m_position = new CPositionDlg(this);
     m_layer = new CLayerDlg(this);
@@ -216,7 +260,11 @@ void CMainFrame::CreatePanels() {
     SetItemColorChooser(&g_itemColorChooser);
     SetColorCopyFromOtherPaletteDialog(&g_colorCopyFromOther);
     // What a window reads when it is created: each panel's own settings.
-    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->ExchangeSettings(false);
+    for (CFloatingWndIterator panels; panels.HasNext();) {
+        CFloatingWnd* panel = panels.Next();
+        panel->TakeCommandIcon();
+        panel->ExchangeSettings(false);
+    }
 }
 
 void CMainFrame::ConnectLayerToolBarCombos() {
@@ -329,7 +377,10 @@ void CMainFrame::DestroyPanels() {
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
     if (GetItemColorChooser() == &g_itemColorChooser) SetItemColorChooser(nullptr);
     SetColorCopyFromOtherPaletteDialog(nullptr);
-    if (CFloatingWnd::GetHost() == m_panelHost.get()) CFloatingWnd::SetHost(nullptr);
+    if (CFloatingWnd::GetHost() == m_panelHost.get()) {
+        CFloatingWnd::SetHost(nullptr);
+        CFloatingWnd::SetDocumentAreaLookup(nullptr);
+    }
     if (&GetCaptureImageFormats() == &m_imageFormats) SetCaptureImageFormats(nullptr);
 }
 

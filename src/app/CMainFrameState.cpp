@@ -74,12 +74,16 @@ void CMainFrame::SaveBarState() {
 }
 
 // A frame closed minimised comes back restored; without a stored placement
-// it keeps the size it was made with.
+// it starts maximised.
 void CMainFrame::LoadFramePlacement() {
     WindowPlacement placement;
     if (!CIniFile(GetWindowIniName()).GetStruct("MainFrm", "WindowPlacement", &placement, sizeof(placement)) ||
-        placement.length != sizeof(placement))
+        placement.length != sizeof(placement)) {
+        // Restored later it fills the screen's work area too.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        setWindowState(Qt::WindowMaximized);
         return;
+    }
     CRect normal(placement.normal[0], placement.normal[1], placement.normal[2], placement.normal[3]);
     if (normal.Width() > 0 && normal.Height() > 0) {
         normal = MoveOntoScreens(normal, ScreenRects());

@@ -78,6 +78,7 @@ void CViewComboBox::SyncItemCount() {
     const QSignalBlocker quiet(this);
     while (count() < wanted) addItem(QStringLiteral(" "));
     while (count() > wanted) removeItem(count() - 1);
+    updateGeometry();
     update();
 }
 
@@ -102,6 +103,20 @@ QString CViewComboBox::LabelOfEntry(int entry) const {
         return QString::fromStdString(view->GetDocument().GetDisplayName());
     return entry < 0 && !m_hasNoneEntry ? QString() : QString::fromUtf8(kNoneLabel);
 }
+
+QSize CViewComboBox::sizeHint() const {
+    int widest = fontMetrics().horizontalAdvance(QString::fromStdString(m_text));
+    for (int entry = 0; entry < count(); ++entry)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(LabelOfEntry(entry)));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize cell = GetCommandImageList().GetCellSize();
+    const QSize contents(ScaleByDpi(1) + cell.width() + ScaleByDpi(3) + widest + ScaleByDpi(2),
+                         std::max(cell.height(), fontMetrics().height()));
+    return QComboBox::sizeHint().expandedTo(style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this));
+}
+
+QSize CViewComboBox::minimumSizeHint() const { return sizeHint(); }
 
 void CViewComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);

@@ -33,6 +33,10 @@ public:
     bool m_thumbnailInField = false;
     std::string m_text;
 
+    // Wide enough for the icon and the longest name in the box's font.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -10,8 +10,12 @@
 CColorWnd::CColorWnd(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::TabFocus); }
 
 void CColorWnd::SetColor(const QColor& color, bool repaintNow) {
+    if (color == m_color && !repaintNow) return;
     m_color = color;
-    if (repaintNow) repaint();
+    if (repaintNow)
+        repaint();
+    else
+        update();
 }
 
 void CColorWnd::Enable(bool enable) {

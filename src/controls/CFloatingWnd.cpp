@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethod>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +38,14 @@ std::string& PlacementFileName() {
 }
 
 CRect (*g_documentArea)() = nullptr;
+// Where the panel was put for want of a stored placement (the frame moves
+// the panels still there when the document area changes).
+constexpr const char* kDefaultPlace = "defaultPlace";
+
+bool IsAtDefaultPlace(const QWidget& panel) {
+    const QVariant place = panel.property(kDefaultPlace);
+    return place.isValid() && place.toPoint() == panel.pos();
+}
 IFloatingWndHost* g_host = nullptr;
 CFloatingWnd* g_activePanel = nullptr;
 bool g_mouseOverPanel = false;
@@ -126,6 +136,14 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
     if (!onScreen) {
         hide();
         return;
+    }
+    if (!m_placed) {
+        SizeForFirstShow();
+        PlaceBesideDocumentArea();
+        // Once the frame around the document area is laid out on screen.
+        QTimer::singleShot(0, this, [this] {
+            if (IsOnScreen() && IsAtDefaultPlace(*this)) PlaceBesideDocumentArea();
+        });
     }
     // Shown without taking the keyboard from the document.
     setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive || m_autoHide);
@@ -223,6 +241,13 @@ void CFloatingWnd::OnChange(const ChangeEvent& event) {
 void CFloatingWnd::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_initialised && !m_minimised) LayoutChildren(true);
+    // A panel that sizes itself keeps its right edge where it was put until moved.
+    if (IsOnScreen() && IsAtDefaultPlace(*this) && event->oldSize().isValid()) {
+        m_snapping = true;
+        move(pos().x() + event->oldSize().width() - event->size().width(), pos().y());
+        m_snapping = false;
+        setProperty(kDefaultPlace, pos());
+    }
     m_lastGeometry = QRect(pos(), size());
 }
 
@@ -248,6 +273,43 @@ void CFloatingWnd::moveEvent(QMoveEvent* event) {
     m_snapping = true;
     move(snapped.x, snapped.y);
     m_snapping = false;
+}
+
+void CFloatingWnd::PlaceBesideDocumentArea() {
+    const CRect area = g_documentArea ? g_documentArea() : CRect();
+    if (area.IsRectEmpty()) return;
+    m_placed = true;
+    const int w = frameGeometry().width(), h = frameGeometry().height();
+    const int right = area.right - 2, top = area.top + 2, bottom = area.bottom - 2;
+    std::vector<QRect> taken;
+    for (CFloatingWnd* panel : Panels())
+        if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(panel->frameGeometry());
+    // Columns from the right edge leftwards, each filled from the top down.
+    QRect place(right - w, top, w, h);
+    for (int column = 0; column < 8; ++column) {
+        place.moveTo(right - w - column * w, top);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRect& other : taken)
+                if (other.intersects(place)) {
+                    place.moveTop(other.bottom() + 1);
+                    moved = true;
+                }
+        }
+        if (place.bottom() <= bottom || place.top() == top) break;
+    }
+    if (place.bottom() > bottom || place.left() < area.left) place.moveTo(std::max(area.left + 2, right - w), top);
+    m_snapping = true;
+    move(place.topLeft());
+    m_snapping = false;
+    setProperty(kDefaultPlace, place.topLeft());
+    setProperty("defaultArea", QRect(area.left, area.top, area.Width(), area.Height()));
+}
+
+void CFloatingWnd::TakeCommandIcon() {
+    if (!g_host || !GetViewCommandId()) return;
+    const QIcon icon = g_host->GetCommandIcon(int(GetViewCommandId()));
+    if (!icon.isNull()) setWindowIcon(icon);
 }
 
 // ---- Settings ----
@@ -291,6 +353,7 @@ void CFloatingWnd::LoadWindowSettings() {
         m_snapping = true;
         move(normal.left, normal.top);
         m_snapping = false;
+        m_placed = true;
     }
     if (visible) ShowFloatingWindow(true, false);
 }

@@ -26,6 +26,7 @@
 class CCmdUI;
 class CFloatingWnd;
 class CRuvo2View;
+class QIcon;
 class QMenuBar;
 class QToolBar;
 
@@ -47,6 +48,11 @@ public:
                               const std::string& caption, const std::string& key, char mnemonic) = 0;
     // Brings the bar's overflow button up to date before its row is placed.
     virtual void PrepareToolBarRow(QToolBar& bar) = 0;
+    // The tool-bar image of a command; null for none.
+    virtual QIcon GetCommandIcon(int id) {
+        (void)id;
+        return {};
+    }
     // Shows the sub-menu at that position of the panels' menu resource at the
     // pointer; the chosen command, 0 for none.
     virtual int TrackContextMenu(CFloatingWnd& panel, int subMenu) = 0;
@@ -103,6 +109,8 @@ public:
     virtual bool IsMouseActiveByDefault() const { return false; }
     virtual void OnShowChanged(bool shown) { (void)shown; }
     virtual void OnDocumentEdited() {}
+    // The size a panel without stored placement takes when first shown.
+    virtual void SizeForFirstShow() {}
     // The state of the panel's own commands; others are disabled.
     virtual void UpdateCommandUI(CCmdUI& ui);
 
@@ -151,6 +159,13 @@ public:
     // The placement and flags in the placement file.
     void SaveWindowSettings();
     void LoadWindowSettings();
+    // False until a stored placement was applied or the panel was first placed.
+    bool HasPlacement() const { return m_placed; }
+    // Puts the panel inside the document area's top-right corner, below the
+    // panels already there (the place of a panel without stored placement).
+    void PlaceBesideDocumentArea();
+    // The tool-bar image of the panel's View command becomes its icon.
+    void TakeCommandIcon();
     // The View command's state: checked while chosen, enabled unless all are hidden.
     void UpdateViewCommand(CCmdUI& ui) const;
 
@@ -195,6 +210,7 @@ private:
     bool m_initialised = false;
     bool m_snapping = false;
     bool m_minimised = false;
+    bool m_placed = false;
     QSize m_normalSize;
     std::vector<QToolBar*> m_toolBars;
     const void* m_attachedView = nullptr;

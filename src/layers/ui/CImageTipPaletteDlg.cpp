@@ -23,6 +23,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
+#include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
@@ -226,7 +227,8 @@ void CImageTipPaletteDlg::CreateToolBar() {
     m_pageCombo = new CPageComboBox(m_toolBar);
     m_toolBar->addWidget(m_pageCombo);
     for (QComboBox* combo : {m_imageCombo, m_pageCombo}) {
-        combo->setFixedWidth(kComboWidth);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        FitComboWidth(*combo);
         combo->setMaxVisibleItems(std::max(1, kDropDownHeight / std::max(1, combo->fontMetrics().height() + 4)));
     }
 }
@@ -307,6 +309,11 @@ CImageTipPaletteDlg::~CImageTipPaletteDlg() {
 
 QString CImageTipPaletteDlg::GetUnitText() const { return m_unitText->text(); }
 
+// The box's width at this resolution, wider when its longest entry needs it.
+void CImageTipPaletteDlg::FitComboWidth(QComboBox& combo) {
+    combo.setFixedWidth(std::max(ScaleByDpi(kComboWidth), combo.sizeHint().width()));
+}
+
 void CImageTipPaletteDlg::FillImageCombo() {
     m_imageCombo->clear();
     CRuvo2ViewManager* manager = GetViewManager();
@@ -316,6 +323,7 @@ void CImageTipPaletteDlg::FillImageCombo() {
                               QVariant::fromValue(static_cast<void*>(view)));
         if (view == m_view) m_imageCombo->setCurrentIndex(i);
     }
+    FitComboWidth(*m_imageCombo);
 }
 
 void CImageTipPaletteDlg::FillPageCombo() {
@@ -323,6 +331,7 @@ void CImageTipPaletteDlg::FillPageCombo() {
     pages->Bind(m_view);
     pages->RefreshItems();
     pages->setCurrentIndex(m_pageIndex);
+    FitComboWidth(*pages);
 }
 
 void CImageTipPaletteDlg::Reload() {

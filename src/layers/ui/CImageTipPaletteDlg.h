@@ -108,6 +108,7 @@ private:
     void CreateToolBar();
     void LayoutChildren();
     void FillImageCombo();
+    static void FitComboWidth(QComboBox& combo);
     void FillPageCombo();
     void RefreshControls();
     void AskUnit();

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 #include <set>
 
@@ -220,7 +222,14 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     CreateColorEditors();
     CreateToolBars();
 
-    m_bandOrder.assign(kPaletteBandOrder.begin(), kPaletteBandOrder.end());
+    m_rebar.Create(this);
+    for (int band : kPaletteBandOrder) {
+        QWidget* child = band == 103 ? m_gridHost : band == 104 ? m_infoHost : nullptr;
+        for (size_t i = 0; i < m_toolBars.size(); ++i)
+            if (ToolBarTable()[i].band == band && m_toolBars[i]) child = m_toolBars[i];
+        m_rebar.AddBar(child, band);
+    }
+    m_rebar.SetOnOrderChanged([this] { LayoutChildren(false); });
     installEventFilter(this);
     for (QWidget* field :
          {static_cast<QWidget*>(m_fields[0]), static_cast<QWidget*>(m_fields[1]), static_cast<QWidget*>(m_fields[2]),
@@ -411,32 +420,105 @@ void CPaletteDlg::LayoutChildren(bool fromSize) {
     place(m_comment, info.comment);
     m_infoHost->resize(bandWidth, info.bandHeight);
 
+    m_rebar.ShowGrippers(!settings.fixedToolBar);
+    const int left = m_rebar.GetGripperWidth();
     int top = 0;
-    if (m_menuBar) {
-        // As wide as the panel: the menus that do not fit go behind the bar's extension button.
-        m_menuBar->setGeometry(0, 0, bandWidth, m_menuBar->sizeHint().height());
-        top = m_menuBar->sizeHint().height();
-    }
-    for (int band : m_bandOrder) {
-        if (band == 103) {
-            m_gridHost->move(0, top);
-            m_gridHost->show();
-            top += m_gridHost->height();
-        } else if (band == 104) {
-            m_infoHost->setVisible(settings.visibleColorInfo);
-            if (settings.visibleColorInfo) {
-                m_infoHost->move(0, top + 1);
-                top += m_infoHost->height() + 1;
-            }
-        } else {
-            for (size_t i = 0; i < m_toolBars.size(); ++i)
-                if (ToolBarTable()[i].band == band && m_toolBars[i])
-                    LayoutToolBar(m_toolBars[i], top, settings.visibleToolBar[i] && !m_toolBars[i]->actions().empty());
-        }
-    }
-    setFixedSize(bandWidth, top + 2);
+    if (m_menuBar) top = LayoutMenuRows(left + bandWidth);
+    top += m_rebar.Layout(top, left + bandWidth, [this](int band, int x, int y) { return PlaceBand(band, x, y); });
+    setFixedSize(left + bandWidth, top + 2);
     UpdateAlphaGradient();
     update();
+}
+
+namespace {
+
+// The width a menu title takes on the bar, as the bar lays it out.
+int MenuTitleWidth(const QMenuBar& bar, const QAction& action) {
+    QStyleOptionMenuItem option;
+    option.initFrom(&bar);
+    option.menuItemType = QStyleOptionMenuItem::Normal;
+    option.text = action.text();
+    const QSize text = bar.fontMetrics().size(Qt::TextShowMnemonic, action.text());
+    return bar.style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, &bar).width() +
+           bar.style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &bar);
+}
+
+}  // namespace
+
+// The menu titles wrap into as many rows as the width needs, as a window's
+// menu bar does, so none hides behind an extension button.
+int CPaletteDlg::LayoutMenuRows(int width) {
+    m_menuBar->hide();
+    std::vector<std::vector<QAction*>> rows(1);
+    const QStyle* style = m_menuBar->style();
+    const int frame = 2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, m_menuBar) +
+                      2 * style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, m_menuBar) +
+                      style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, m_menuBar);
+    int used = frame;
+    for (QAction* action : m_menuBar->actions()) {
+        if (!action->isVisible()) continue;
+        const int title = MenuTitleWidth(*m_menuBar, *action);
+        if (!rows.back().empty() && used + title > width) {
+            rows.emplace_back();
+            used = frame;
+        }
+        rows.back().push_back(action);
+        used += title;
+    }
+    int top = 0;
+    for (size_t i = 0; i < std::max(rows.size(), m_menuRows.size()); ++i) {
+        if (i == m_menuRows.size()) {
+            auto* row = new QMenuBar(this);
+            row->setNativeMenuBar(false);
+            row->setObjectName(QStringLiteral("menuRow%1").arg(i));
+            m_menuRows.push_back(row);
+        }
+        QMenuBar* row = m_menuRows[i];
+        for (QAction* action : row->actions()) row->removeAction(action);
+        if (i >= rows.size()) {
+            row->hide();
+            continue;
+        }
+        for (QAction* action : rows[i]) row->addAction(action);
+        const int height = row->sizeHint().height();
+        row->setGeometry(0, top, width, height);
+        row->show();
+        top += height;
+    }
+    return top;
+}
+
+std::vector<QMenuBar*> CPaletteDlg::GetMenuRows() const {
+    std::vector<QMenuBar*> shown;
+    for (QMenuBar* row : m_menuRows)
+        if (!row->isHidden()) shown.push_back(row);
+    return shown;
+}
+
+int CPaletteDlg::PlaceBand(int band, int left, int top) {
+    const PalettePanelSettings& settings = m_panel.Settings();
+    if (band == 103) {
+        m_gridHost->move(left, top);
+        m_gridHost->show();
+        return m_gridHost->height();
+    }
+    if (band == 104) {
+        m_infoHost->setVisible(settings.visibleColorInfo);
+        if (!settings.visibleColorInfo) return 0;
+        m_infoHost->move(left, top + 1);
+        return m_infoHost->height() + 1;
+    }
+    int y = top;
+    for (size_t i = 0; i < m_toolBars.size(); ++i)
+        if (ToolBarTable()[i].band == band && m_toolBars[i])
+            LayoutToolBar(m_toolBars[i], y, settings.visibleToolBar[i] && !m_toolBars[i]->actions().empty(), left);
+    return y - top;
+}
+
+void CPaletteDlg::ApplyStoredBandOrder() {
+    std::vector<int> order(kPaletteBandOrder.begin(), kPaletteBandOrder.end());
+    ApplyBandOrder(order, ParseBandOrder(m_panel.Settings().reBar));
+    for (size_t i = 0; i < order.size(); ++i) m_rebar.MoveBand(order[i], int(i));
 }
 
 void CPaletteDlg::UpdateAlphaGradient() {
@@ -450,7 +532,7 @@ void CPaletteDlg::UpdateAlphaGradient() {
 
 void CPaletteDlg::ExchangeSettings(bool save) {
     if (save) {
-        m_panel.Settings().reBar = FormatBandOrder(m_bandOrder);
+        m_panel.Settings().reBar = FormatBandOrder(m_rebar.GetBandOrder());
         m_gridWidget->GetPaletteGrid().ExchangeHeaderSetting(true);
     }
     m_panel.ExchangeSettings(save);
@@ -459,8 +541,7 @@ void CPaletteDlg::ExchangeSettings(bool save) {
     m_gridWidget->GetPaletteGrid().ExchangeHeaderSetting(false);
     m_gridWidget->SetHeadersVisible(m_gridWidget->GetPaletteGrid().HasHeaders());
     m_gridWidget->SetColorToolTip(m_panel.Settings().visibleColorToolTip);
-    m_bandOrder.assign(kPaletteBandOrder.begin(), kPaletteBandOrder.end());
-    ApplyBandOrder(m_bandOrder, ParseBandOrder(m_panel.Settings().reBar));
+    ApplyStoredBandOrder();
     m_panel.SetColorMode(m_panel.Settings().colorMode, false);
     m_box->GetBox().SetFrameColors(m_panel.GetDrawMarkerColor(), m_panel.GetBackMarkerColor());
     ApplyMenuForm();

@@ -12,6 +12,7 @@
 
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
+#include "controls/CRuvo2ReBar.h"
 #include "palette/CPalettePanel.h"
 
 class CEditInt;
@@ -70,7 +71,8 @@ public:
     CPaletteDBColorWidget& GetColorBox() const { return *m_box; }
     QWidget& GetGridWidget() const;
     QTimer& GetCommentTimer() { return m_commentTimer; }
-    const std::vector<int>& GetBandOrder() const { return m_bandOrder; }
+    std::vector<int> GetBandOrder() const { return m_rebar.GetBandOrder(); }
+    CRuvo2ReBar& GetReBar() { return m_rebar; }
     // Tab and Enter: the field after the one given (none: the focused one) in
     // the cycle, or the panel itself.
     void CycleEditFocus(QObject* from = nullptr);
@@ -82,6 +84,8 @@ public:
     // The menu bar in the full or the compact form ("FullMenu").
     void ApplyMenuForm();
     QMenuBar* GetMenuBar() const { return m_menuBar; }
+    // The shown rows of the menu bar, top first.
+    std::vector<QMenuBar*> GetMenuRows() const;
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }
@@ -142,6 +146,11 @@ private:
     class ViewCommands;
     void RefreshAfterRangeCommand();
     void CreateToolBars();
+    void ApplyStoredBandOrder();
+    // Lays the menus out in rows as wide as the panel; the rows' height.
+    int LayoutMenuRows(int width);
+    // Places one band of the rebar; its height, 0 when it is not shown.
+    int PlaceBand(int band, int left, int top);
     void CustomizeToolBars();
     void CreateColorEditors();
     void UpdateAlphaGradient();
@@ -165,7 +174,10 @@ private:
     CPaletteIndexColorWidget* m_gridWidget = nullptr;
     QWidget* m_gridHost = nullptr;
     QWidget* m_infoHost = nullptr;
+    // The menus in full order; hidden, its menus are shown in rows that wrap
+    // at the panel's width.
     QMenuBar* m_menuBar = nullptr;
+    std::vector<QMenuBar*> m_menuRows;
     CRuvo2TabCtrl* m_paletteTabs = nullptr;
     CRuvo2TabCtrl* m_modeTabs = nullptr;
     CPaletteDBColorWidget* m_box = nullptr;
@@ -175,7 +187,7 @@ private:
     QLabel* m_commentCaption = nullptr;
     CEditText* m_comment = nullptr;
     std::array<QToolBar*, PalettePanelSettings::kToolBarCount> m_toolBars{};
-    std::vector<int> m_bandOrder;
+    CRuvo2ReBar m_rebar;
     QTimer m_commentTimer;
     PalettePanelMetrics m_metrics;
     // The menus of the menu bar in their full order.

@@ -1,8 +1,11 @@
 #include "view/ui/CPositionDlg.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "core/CColor.h"
@@ -24,6 +27,8 @@ bool IsZoomCommand(int id) {
     return id == CPositionDlg::ID_ZOOM_IN || id == CPositionDlg::ID_ZOOM_OUT || (id >= 32774 && id <= 32794);
 }
 
+constexpr int kFirstSize = 160;
+
 }  // namespace
 
 CPositionDlg::CPositionDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) {
@@ -39,7 +44,7 @@ CPositionDlg::CPositionDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) 
         }
         m_menuBar = host->CreateMenuBar(*this, kMenuId);
     }
-    resize(160, 160);
+    resize(kFirstSize, kFirstSize);
     SetInitialised();
     LayoutChildren(false);
     DetachView();
@@ -87,6 +92,7 @@ void CPositionDlg::AttachView(CRuvo2View* view) {
     m_image.AttachToView(view, &InfoOf(view));
     UpdateToolBars(-1, false);
     UpdateCaption();
+    FitFirstShow();
 }
 
 void CPositionDlg::DetachView() {
@@ -115,7 +121,23 @@ void CPositionDlg::hideEvent(QHideEvent* event) {
     m_image.SetReady(false);
 }
 
-void CPositionDlg::OnShowChanged(bool shown) { m_image.SetReady(shown && isVisible()); }
+void CPositionDlg::OnShowChanged(bool shown) {
+    m_image.SetReady(shown && isVisible());
+    FitFirstShow();
+}
+
+// The whole image at the panel's zoom, the panel kept between its first size
+// and half the screen; then it goes back beside the document area.
+void CPositionDlg::FitFirstShow() {
+    if (!m_fitFirstShow || !GetView() || !isVisible()) return;
+    m_fitFirstShow = false;
+    FitWindowToImage();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize most = screen ? screen->availableGeometry().size() / 2 : size();
+    resize(std::clamp(width(), kFirstSize, std::max(kFirstSize, most.width())),
+           std::clamp(height(), kFirstSize, std::max(kFirstSize, most.height())));
+    PlaceBesideDocumentArea();
+}
 
 void CPositionDlg::ExchangeSettings(bool save) {
     PositionSettings& s = CPositionImageWnd::Settings();

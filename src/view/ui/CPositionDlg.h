@@ -50,6 +50,7 @@ public:
     void ExchangeSettings(bool save) override;
     bool RestoresWindowSize() const override { return true; }
     void OnShowChanged(bool shown) override;
+    void SizeForFirstShow() override { m_fitFirstShow = true; }
     bool OnCommand(int id) override;
     void UpdateCommandUI(CCmdUI& ui) override;
     void OnChange(const ChangeEvent& event) override;
@@ -88,5 +89,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QMenuBar* m_menuBar = nullptr;
     bool m_toolBarVisible = true;
+    // Shown without stored placement: the first image shown sizes the panel.
+    bool m_fitFirstShow = false;
     std::map<const CRuvo2View*, std::unique_ptr<CPositionWndInfo>> m_infos;
+    void FitFirstShow();
 };

@@ -47,6 +47,16 @@ void Hover(QWidget* widget, QPoint point) {
     QApplication::sendEvent(widget, &move);
 }
 
+// The colour the screen shows at the widget's point, as the window system
+// last received it (grab() would paint afresh and hide a missed update).
+QColor OnScreen(QWidget* widget, QPoint point) {
+    QApplication::processEvents();
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, point);
+    const QImage shown = window->screen()->grabWindow(window->winId(), at.x(), at.y(), 1, 1).toImage();
+    return shown.isNull() ? QColor() : shown.pixelColor(0, 0);
+}
+
 class ColorPickers : public AppFrameTest {
 protected:
     void Open(int views) {
@@ -120,6 +130,9 @@ TEST_F(ColorPickers, DropperShowsValuesOncePerImagePixelAndNothingOffTheImage) {
         EXPECT_EQ(dialog.GetIndex(), 11);
         EXPECT_EQ(dialog.GetColor().blue, 11 * 16);
         EXPECT_TRUE(text.contains("色番号 : 11"));
+        EXPECT_EQ(OnScreen(dialog.GetSwatch(), QPoint(4, 4)),
+                  QColor(dialog.GetColor().red, dialog.GetColor().green, dialog.GetColor().blue))
+            << "the swatch shows the pixel under the pointer";
 
         // Past the image's right edge.
         const QPoint outside = PixelCentre(dialog, 24, 1, 2, 2);
@@ -128,6 +141,7 @@ TEST_F(ColorPickers, DropperShowsValuesOncePerImagePixelAndNothingOffTheImage) {
         EXPECT_FALSE(dialog.IsValid());
         EXPECT_TRUE(dialog.GetInfoText()->text().contains("R :  - "));
         EXPECT_EQ(dialog.GetSwatch()->GetColor(), QColor(Qt::white));
+        EXPECT_EQ(OnScreen(dialog.GetSwatch(), QPoint(4, 4)), QColor(Qt::white));
         QTest::mouseClick(pane, Qt::LeftButton, {}, outside);
         EXPECT_TRUE(dialog.isVisible());
         checked = true;
@@ -222,6 +236,8 @@ TEST_F(ColorPickers, HoverFramesTheCellAndShowsItsValues) {
         QWidget* grid = dialog.GetGridWidget();
         Hover(grid, CellCentre(dialog, 3));
         EXPECT_EQ(dialog.GetChannelsText()->text(), "R : 24\nG : 207\nB : 48");
+        EXPECT_EQ(OnScreen(dialog.GetSwatchWidget(), QPoint(4, 4)), QColor(24, 207, 48))
+            << "the swatch shows the cell under the pointer";
         const CRect cell = dialog.GetGrid().GetCellRect(3);
         const uint8_t* edge = dialog.GetGrid().GetBackBuffer().GetRow(cell.top) + cell.left * 3 + 3 * 3;
         EXPECT_EQ(edge[2], 255);

@@ -12,6 +12,7 @@
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarManager.h"
 #include "core/CRuvo2Doc.h"
 #include "platform/CCmdUI.h"
 
@@ -104,6 +105,36 @@ TEST_F(FramePanelServices, APanelsToolBarButtonRunsThePanelsCommandAndShowsItsSt
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(panel.IsTopMost()) << "the button's command went to the panel";
     EXPECT_TRUE(button->isChecked()) << "and the panel refreshed its bars";
+}
+
+TEST_F(FramePanelServices, PanelsWithoutStoredPlacementOpenInTheDocumentAreaWithTheirIcons) {
+    Start();
+    QApplication::processEvents();
+    QWidget* area = frame->GetClient();
+    const QRect document(area->mapToGlobal(QPoint()), area->size());
+    CFloatingWnd* palette = nullptr;
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+        if (panel->GetKeyName() == "Palette") palette = panel;
+        if (!panel->GetViewCommandId()) continue;
+        const QImage wanted =
+            CToolBarManager::Get().GetCommandIcon(int(panel->GetViewCommandId())).pixmap(16, 15).toImage();
+        EXPECT_EQ(panel->windowIcon().pixmap(16, 15).toImage(), wanted) << panel->GetKeyName();
+    }
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->isVisible()) << "shown by default";
+    EXPECT_TRUE(document.contains(palette->frameGeometry()));
+    EXPECT_EQ(palette->frameGeometry().right(), document.right() - 2) << "at the document area's right edge";
+
+    // One shown later goes below it, still in the document area.
+    CFloatingWnd* layers = nullptr;
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+        if (panel->GetKeyName() == "Layer") layers = panel;
+    ASSERT_NE(layers, nullptr);
+    ASSERT_TRUE(frame->SendCommand(int(layers->GetViewCommandId())));
+    QApplication::processEvents();
+    ASSERT_TRUE(layers->isVisible());
+    EXPECT_TRUE(document.contains(layers->frameGeometry()));
+    EXPECT_FALSE(layers->frameGeometry().intersects(palette->frameGeometry()));
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ protected:
 
 TEST_F(FrameState, FramePanelAndBarsComeBack) {
     Start();
+    EXPECT_TRUE(frame->isMaximized()) << "nothing stored: the frame starts maximised";
+    frame->showNormal();
     frame->setGeometry(30, 40, 700, 500);
     CHistoryDlg* history = frame->GetHistoryDlg();
     history->ShowFloatingWindow(true, false);
@@ -68,6 +70,7 @@ TEST_F(FrameState, FramePanelAndBarsComeBack) {
     EXPECT_TRUE(std::filesystem::exists(folder + "WindowBar" + suffix + ".dat"));
 
     Start();
+    EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), QRect(30, 40, 700, 500));
     history = frame->GetHistoryDlg();
     EXPECT_TRUE(history->isVisible());
@@ -80,6 +83,7 @@ TEST_F(FrameState, FramePanelAndBarsComeBack) {
 
 TEST_F(FrameState, ClosedMinimisedItComesBackRestored) {
     Start();
+    frame->showNormal();
     frame->setGeometry(50, 60, 640, 480);
     frame->showMinimized();
     Quit();
@@ -91,6 +95,7 @@ TEST_F(FrameState, ClosedMinimisedItComesBackRestored) {
 
 TEST_F(FrameState, TheSessionsEndKeepsTheRunsState) {
     Start();
+    frame->showNormal();
     frame->setGeometry(70, 80, 600, 400);
     CHistoryDlg* history = frame->GetHistoryDlg();
     history->ShowFloatingWindow(true, false);

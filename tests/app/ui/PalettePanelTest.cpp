@@ -15,9 +15,11 @@
 #include "AppFixture.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CRuvo2ReBar.h"
 #include "controls/ColorPickers.h"
 #include "controls/SystemColors.h"
 #include "core/CColorIndexRange.h"
+#include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
@@ -292,6 +294,53 @@ TEST_F(AppFrameTest, ColoursFromAnotherImageFillSuccessiveEntries) {
     EXPECT_EQ(palette.GetColor(6)[2], 30) << "the closing colour goes to the entry reached";
     EXPECT_EQ(editor.GetDrawIndex(), 6);
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), rows + 3);
+}
+
+// Drags the grid band's gripper up onto the first row.
+void DragGridBandToTheTop(CPaletteDlg& panel) {
+    QWidget* window = panel.GetReBar().GetWindow();
+    QWidget* grid = panel.findChild<QWidget*>(QStringLiteral("paletteGrid"))->parentWidget();
+    const QPoint from(2, grid->y() - window->y() + 3);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int y = from.y(); y >= 1; --y) QTest::mouseMove(window, QPoint(2, y));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(2, 1));
+}
+
+TEST_F(AppFrameTest, PalettePanelBandsMoveByTheirGrippersUnlessFixedAndTheirOrderIsKept) {
+    Start();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const std::vector<int> initial{100, 101, 102, 106, 107, 103, 105, 108, 104};
+    ASSERT_EQ(panel->GetBandOrder(), initial);
+    EXPECT_EQ(panel->GetReBar().GetGripperWidth(), 0) << "the bands start fixed";
+    DragGridBandToTheTop(*panel);
+    EXPECT_EQ(panel->GetBandOrder(), initial);
+
+    const int fixedWidth = panel->width();
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_FIXED_BARS));
+    EXPECT_EQ(panel->width(), fixedWidth + panel->GetReBar().GetGripperWidth()) << "room for the grippers";
+    DragGridBandToTheTop(*panel);
+    const std::vector<int> dragged = panel->GetBandOrder();
+    EXPECT_NE(dragged, initial);
+    QWidget* grid = panel->findChild<QWidget*>(QStringLiteral("paletteGrid"))->parentWidget();
+    EXPECT_EQ(grid->y(), panel->GetReBar().GetWindow()->y()) << "the grid is the first row now";
+
+    panel->ExchangeSettings(true);
+    std::string stored;
+    for (int id : dragged) stored += (stored.empty() ? "" : ", ") + std::to_string(id);
+    EXPECT_EQ(CIniFile("FloatWnd\\Palette\\Palette.ini").GetString("General", "ReBar"), stored);
+    panel->GetReBar().MoveBand(103, 5);
+    panel->ExchangeSettings(false);
+    EXPECT_EQ(panel->GetBandOrder(), dragged) << "read back";
+
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_FIXED_BARS));
+    const int before = grid->y();
+    QWidget* window = panel->GetReBar().GetWindow();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(2, 3));
+    for (int y = 3; y < window->height() - 2; ++y) QTest::mouseMove(window, QPoint(2, y));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(2, window->height() - 2));
+    EXPECT_EQ(panel->GetBandOrder(), dragged) << "fixed bands stay";
+    EXPECT_EQ(grid->y(), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "AppFixture.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "view/CPositionImageWnd.h"
 #include "view/ui/CPositionDlg.h"
@@ -50,6 +51,25 @@ TEST_F(PositionPanel, ViewMenuZoomAndThePanelsOwnBars) {
     EXPECT_EQ(panel->GetImageWnd().GetUserToolId(), CPositionImageWnd::kToolRoupe);
     for (QAction* action : panel->GetMainToolBar()->actions())
         if (action->data().toInt() == CPositionDlg::ID_TOOL_ROUPE) EXPECT_TRUE(action->isChecked());
+}
+
+TEST_F(PositionPanel, FirstShownItTakesTheWholeImageBesideTheDocumentArea) {
+    Start();
+    const std::string path = dir.File("wide.ruv");
+    apptest::WriteSampleDocument(path, 320, 240);
+    app->OpenDocumentFile(path);
+    CPositionDlg* panel = frame->GetPositionDlg();
+    ASSERT_FALSE(panel->HasPlacement());
+    ASSERT_TRUE(frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->GetImageWnd().GetZoomFactor(), 1);
+    const QSize pane = panel->GetPane()->size();
+    EXPECT_GE(pane.width(), 320);
+    EXPECT_GE(pane.height(), 240);
+    QWidget* area = frame->GetClient();
+    const QRect document(area->mapToGlobal(QPoint()), area->size());
+    EXPECT_TRUE(document.contains(panel->frameGeometry())) << "inside the document area, off the frame's bars";
 }
 
 }  // namespace

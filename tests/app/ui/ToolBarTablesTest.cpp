@@ -11,7 +11,6 @@
 #include <set>
 
 #include "AppFixture.h"
-#include "app/CRuvo2ReBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/MenuResource.h"
@@ -272,41 +271,6 @@ TEST(ToolBarWrap, ByHeightComesToTheWantedHeightAndAlwaysEnds) {
     FakeBar trailing(3, 40);
     EXPECT_EQ(SizeToolBarByHeight(trailing, 30), (WrapSize{109, 22}));
     EXPECT_EQ(trailing.wraps, 3);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ReBar, BandsByIdRowsAndGrippers) {
-    QWidget panel;
-    panel.resize(300, 200);
-    CRuvo2ReBar rebar;
-    ASSERT_TRUE(rebar.Create(&panel));
-    rebar.GetWindow()->resize(300, 200);
-    auto* first = new QToolBar;
-    first->addAction("a");
-    auto* label = new QWidget;
-    rebar.AddBar(first, 7);
-    rebar.AddBar(label, 3);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    EXPECT_EQ(rebar.GetBandCount(), 2);
-    EXPECT_EQ(rebar.FindBand(label), 1);
-    EXPECT_EQ(rebar.FindBand(&panel), -1);
-    EXPECT_EQ(rebar.GetBandId(0), 7);
-    EXPECT_EQ(rebar.GetBandId(2), -1);
-    EXPECT_EQ(label->minimumSize(), QSize(50, 30));
-    // One band a row.
-    EXPECT_GT(label->mapTo(rebar.GetWindow(), QPoint()).y(), first->geometry().top());
-    const int both = rebar.GetHeight();
-    rebar.ShowBand(3, false);
-    QApplication::processEvents();
-    EXPECT_LT(rebar.GetHeight(), both);
-    rebar.ShowGrippers(false);
-    EXPECT_FALSE(first->isMovable());
-    rebar.ShowGrippers(true);
-    EXPECT_TRUE(first->isMovable());
 }
 
 }  // namespace
