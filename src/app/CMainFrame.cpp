@@ -634,11 +634,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     m_app.OnFrameDestroying();
     m_template.CloseAllDocuments();
     SaveStateOnExit();
-    // The panels are owned windows of their own: left shown, they would keep
-    // the closed documents on screen and the program running.
+    // The panels are windows of their own: left shown, they would keep the
+    // closed documents on screen and the program running. Hidden, the frame is
+    // the last window, and the application's loop ends with it (an explicit
+    // exit here would also end every dialog loop opened after it).
     for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->hide();
     QMainWindow::closeEvent(event);
-    QCoreApplication::exit(0);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
