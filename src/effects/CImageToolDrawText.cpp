@@ -97,11 +97,11 @@ void CImageToolDrawText::RefreshOptionBar() {
 bool CImageToolDrawText::HasUnfinishedOperation() { return !Share().lastDrawnRect.IsRectEmpty(); }
 
 void CImageToolDrawText::OnColorsChanged(int flag, int) {
-    if (flag == 0) RebuildPreview();
+    if (flag == 0) RebuildTextPreview();
 }
 
 // Only a text coloured from the drawing colours changes with them.
-void CImageToolDrawText::RebuildPreview() {
+void CImageToolDrawText::RebuildTextPreview() {
     const CTextRendererStyle& style = Share().style;
     const bool fromGradation =
         style.colorMode == 1 && style.gradation && style.gradation->UseColorMode == CImageGradationData::kDrawToBack;

@@ -37,7 +37,7 @@ public:
     void RefreshOptionBar() override;
     bool HasUnfinishedOperation() override;
     void FinishOperation() override { HidePreview(); }
-    void OnViewActivated() override { RebuildPreview(); }
+    void OnViewActivated() override { RebuildTextPreview(); }
     void OnColorsChanged(int flag, int) override;
     void DrawOverlay(int x, int y, int w, int h, bool mainGridShown) override;
     bool OnBlinkTimer(CRect& rect) override;
@@ -69,7 +69,7 @@ public:
 private:
     CDrawTextShareInfo& Share() const { return *GetShareInfo(); }
     bool IsOwner() const;
-    void RebuildPreview();
+    void RebuildTextPreview();
     // False when the text renders to nothing.
     bool EnsureRendered();
     void DrawTextAt(CRect& area, CPoint position);
