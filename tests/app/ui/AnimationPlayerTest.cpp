@@ -331,12 +331,7 @@ TEST_F(AnimationPlayer, TheCounterFollowsTheFrameShownBeforeThePlay) {
     ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
     ASSERT_TRUE(QTest::qWaitFor([&] { return capture->IsOnScreen(); }));
     ASSERT_TRUE(capture->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
-    QWidget* client = window->viewport();
-    QTest::mouseMove(client, Cell(*window, 2, 3));
-    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 2, 3));
-    QTest::mouseMove(client, Cell(*window, 9, 7));
-    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 9, 7));
-    QApplication::processEvents();
+    DragCells(*window, {2, 3}, {9, 7});
     ASSERT_EQ(capture->GetList(CaptureListKind::frame).GetItemCount(), 1);
 
     ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));

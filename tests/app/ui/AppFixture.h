@@ -115,6 +115,16 @@ protected:
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
+    // A left-button drag over the image from pixel from to pixel to.
+    void DragCells(CRuvo2ViewWnd& window, QPoint from, QPoint to) const {
+        QWidget* client = window.viewport();
+        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
+        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
+        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
+        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
+        QApplication::processEvents();
+    }
+
     std::unique_ptr<CRuvo2App> app;
     CMainFrame* frame = nullptr;
 

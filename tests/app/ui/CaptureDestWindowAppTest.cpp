@@ -30,14 +30,6 @@ using apptest::AppFrameTest;
 
 class CaptureDestApp : public AppFrameTest {
 protected:
-    void Drag(CRuvo2ViewWnd& window, QPoint from, QPoint to) {
-        QWidget* client = window.viewport();
-        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
-        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
-        QApplication::processEvents();
-    }
     static QPoint CellCentre(CCustomListWnd& list, int item, int column) {
         CRect r;
         EXPECT_TRUE(list.GetCellRect(r, item, column));
@@ -58,7 +50,7 @@ TEST_F(CaptureDestApp, ShownFromTheCaptureWindowItMovesPartsAndMarksSources) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    Drag(*window, {2, 3}, {9, 7});
+    DragCells(*window, {2, 3}, {9, 7});
     CCaptureData& data = dlg->GetCurrentData();
     ASSERT_EQ(data.GetPatternCount(), 1);
 
@@ -118,7 +110,7 @@ TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    Drag(*window, {2, 3}, {9, 7});
+    DragCells(*window, {2, 3}, {9, 7});
     dlg->resize(900, 500);
     QApplication::processEvents();
     ASSERT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);

@@ -61,12 +61,7 @@ protected:
         frame->SendCommand(window.GetViewCommandId());
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsOnScreen(); }));
         window.OnCommand(command);
-        QWidget* client = view->viewport();
-        QTest::mouseMove(client, Cell(*view, 2, 3));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*view, 2, 3));
-        QTest::mouseMove(client, Cell(*view, 9, 7));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*view, 9, 7));
-        QApplication::processEvents();
+        DragCells(*view, {2, 3}, {9, 7});
     }
     // The item as the editing view's menu shows it.
     TextCmdUI ViewItem(int id) {

@@ -45,12 +45,7 @@ protected:
         frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME);
         EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
         dlg.OnCommand(CCaptureFrameDlg::ID_TAKE_IN);
-        QWidget* client = window->viewport();
-        QTest::mouseMove(client, Cell(*window, 2, 3));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 2, 3));
-        QTest::mouseMove(client, Cell(*window, 9, 7));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 9, 7));
-        QApplication::processEvents();
+        DragCells(*window, {2, 3}, {9, 7});
         return dlg;
     }
     static QPoint CellCentre(CCaptureCustomListWnd& list, int item, int column) {

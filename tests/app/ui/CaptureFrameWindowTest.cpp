@@ -27,14 +27,6 @@ using apptest::AppFrameTest;
 
 class CaptureFrameWindow : public AppFrameTest {
 protected:
-    void Drag(CRuvo2ViewWnd& window, QPoint from, QPoint to) {
-        QWidget* client = window.viewport();
-        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
-        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
-        QApplication::processEvents();
-    }
     static QString Text(CCaptureFrameDlg& dlg, CaptureListKind kind, int item, int column) {
         return dlg.GetList(kind).GetCellText(item, column);
     }
@@ -63,7 +55,7 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     // The window's take-in button chooses the tool of the view.
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    Drag(*window, {2, 3}, {9, 7});
+    DragCells(*window, {2, 3}, {9, 7});
 
     CCaptureData& data = dlg->GetCurrentData();
     ASSERT_EQ(data.GetPatternCount(), 1);
@@ -83,7 +75,7 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
 
     // A second rectangle with the part list active goes into the same frame.
     dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
-    Drag(*window, {12, 1}, {15, 4});
+    DragCells(*window, {12, 1}, {15, 4});
     EXPECT_EQ(dlg->GetList(CaptureListKind::frame).GetItemCount(), 1);
     EXPECT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 2);
 
@@ -147,7 +139,7 @@ TEST_F(CaptureFrameWindow, ThumbnailsShowThePaletteColoursOfTheirPixels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    Drag(*window, {0, 0}, {11, 3});
+    DragCells(*window, {0, 0}, {11, 3});
     ASSERT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
 
     const auto count = [](const QImage& image, QRgb colour) {

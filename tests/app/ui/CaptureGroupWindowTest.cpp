@@ -48,12 +48,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
         dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN);
         EXPECT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolCaptureGroupFrame);
-        QWidget* client = window->viewport();
-        QTest::mouseMove(client, Cell(*window, 2, 3));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 2, 3));
-        QTest::mouseMove(client, Cell(*window, 9, 7));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 9, 7));
-        QApplication::processEvents();
+        DragCells(*window, {2, 3}, {9, 7});
         return dlg;
     }
     static QPoint CellCentre(CCaptureGroupListWnd& list, int item, int column) {

@@ -52,12 +52,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
         dlg->resize(900, 500);
         dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN);
-        QWidget* client = window->viewport();
-        QTest::mouseMove(client, Cell(*window, 2, 3));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 2, 3));
-        QTest::mouseMove(client, Cell(*window, 9, 7));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 9, 7));
-        QApplication::processEvents();
+        DragCells(*window, {2, 3}, {9, 7});
         ASSERT_EQ(Parts().GetItemCount(), 1);
     }
     CRuvo2Data& Image() { return window->GetView().GetData(); }

@@ -24,14 +24,6 @@ using apptest::AppFrameTest;
 
 class CaptureToolsApp : public AppFrameTest {
 protected:
-    void Drag(CRuvo2ViewWnd& window, QPoint from, QPoint to) {
-        QWidget* client = window.viewport();
-        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
-        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
-        QApplication::processEvents();
-    }
     void Choose(CRuvo2View& view, int command, int index) {
         ASSERT_TRUE(frame->SendCommand(command));
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == index; }));
@@ -50,7 +42,7 @@ TEST_F(CaptureToolsApp, DraggedRectanglesBecomeParts) {
     CRuvo2View& view = window->GetView();
 
     Choose(view, 33925, kToolCaptureGroupFrame);
-    Drag(*window, {3, 3}, {12, 9});
+    DragCells(*window, {3, 3}, {12, 9});
     ASSERT_EQ(groups.GetGroupCount(), 1);
     EXPECT_EQ(groups.GetSourceView(), &view);
     ASSERT_EQ(groups.GetGroup(0)->GetPartCount(), 1);
@@ -75,7 +67,7 @@ TEST_F(CaptureToolsApp, DraggedRectanglesBecomeParts) {
     EXPECT_EQ(groups.GetGroup(0)->GetPart(0)->m_srcRect, CRect(5, 4, 13, 12));
 
     Choose(view, 33800, kToolCaptureFrame);
-    Drag(*window, {20, 2}, {10, 12});
+    DragCells(*window, {20, 2}, {10, 12});
     ASSERT_EQ(capture.GetPatternCount(), 1);
     EXPECT_EQ(capture.GetPattern(0)->GetFrame(0)->GetPart(0)->m_srcRect, CRect(10, 2, 21, 13));
     // Size mode 0: the first part's size now follows the pointer.

@@ -35,14 +35,6 @@ protected:
         const CLayer* layer = document.GetData().GetPage(0)->GetLayer(0);
         return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
     }
-    void Drag(CRuvo2ViewWnd& window, QPoint from, QPoint to) {
-        QWidget* client = window.viewport();
-        QTest::mouseMove(client, Cell(window, from.x(), from.y()));
-        QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(window, from.x(), from.y()));
-        QTest::mouseMove(client, Cell(window, to.x(), to.y()));
-        QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
-        QApplication::processEvents();
-    }
     void CtrlZ(CRuvo2ViewWnd& window) {
         frame->activateWindow();
         window.setFocus();
@@ -63,8 +55,8 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
 
     ASSERT_TRUE(frame->SendCommand(33231));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
-    Drag(*window, {4, 3}, {4, 3});
-    Drag(*window, {18, 10}, {18, 10});
+    DragCells(*window, {4, 3}, {4, 3});
+    DragCells(*window, {18, 10}, {18, 10});
     ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 2);
     CtrlZ(*window);
     CtrlZ(*window);
@@ -75,7 +67,7 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
 
     ASSERT_TRUE(frame->SendCommand(34116));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolMove; }));
-    Drag(*window, {6, 6}, {11, 6});
+    DragCells(*window, {6, 6}, {11, 6});
     ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
     EXPECT_NE(Pixels(document), blank);
     CtrlZ(*window);
