@@ -17,6 +17,7 @@ CommandIconMetrics ComputeCommandIconMetrics(QSize sourceCell, int screenDpi) {
 
 void CCommandImageList::Set(std::vector<QImage> images, const CommandIconMetrics& metrics) {
     m_images = std::move(images);
+    m_icons.assign(m_images.size(), QIcon());
     m_metrics = metrics;
     ++m_generation;
 }
@@ -28,7 +29,10 @@ const QImage& CCommandImageList::GetImage(int index) const {
 
 QIcon CCommandImageList::GetIcon(int index) const {
     const QImage& image = GetImage(index);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    if (image.isNull()) return {};
+    QIcon& icon = m_icons[size_t(index)];
+    if (icon.isNull()) icon = QIcon(QPixmap::fromImage(image));
+    return icon;
 }
 
 CCommandImageList& GetCommandImageList() {

@@ -30,6 +30,8 @@ public:
 
 private:
     std::vector<QImage> m_images;
+    // Each icon is made once: every bar and menu that shows a command shares it.
+    mutable std::vector<QIcon> m_icons;
     CommandIconMetrics m_metrics;
     int m_generation = 0;
 };
