@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,24 @@ bool CCustomListWnd::Create(QWidget* parent) {
     m_created = true;
     InitColumns();
     return true;
+}
+
+int CCustomListWnd::FullWidth() const {
+    int width = HasGroups() ? m_expanderWidth : 0;
+    for (const CColumnInfo& c : m_columns)
+        if (c.visible) width += c.width;
+    return width + m_vBar->sizeHint().width();
+}
+
+void CCustomListWnd::FitColumnTo(int column, const QStringList& texts) {
+    CColumnInfo& c = Column(column);
+    QStyleOptionHeader title;
+    title.initFrom(m_header);
+    title.text = QString::fromStdString(c.title);
+    int width = m_header->style()->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), m_header).width();
+    // DrawCellText's margin on either side and the column's separator line.
+    for (const QString& text : texts) width = std::max(width, fontMetrics().horizontalAdvance(text) + 11);
+    c.width = std::max(c.width, width);
 }
 
 int CCustomListWnd::ClientWidth() const { return width() - (m_vBar->isHidden() ? 0 : m_vBar->sizeHint().width()); }
@@ -244,6 +263,7 @@ void CCustomListWnd::DrawItemRow(int item, bool showNow, bool scrollingOnly, int
     const int row = GetVScrollState().pos + y / m_rowHeight;
     const int x0 = GetFirstColumnX(item), h = m_rowHeight, w = m_dib.width();
     QPainter dc(&m_dib);
+    dc.setFont(font());
     if (x0 > 0) DrawExpander(dc, item, row, y, x0);
     int x = x0;
     for (int j = 0; j < GetColumnCount() && x < w; ++j) {

@@ -4,6 +4,7 @@
 // window; a header sits over the columns. Derived lists draw the cells and
 // decide what clicks, drags and keys mean.
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     // A hidden list gives its image back; the next Refresh makes a new one.
     void ReleaseDisplayDib() { m_dib = QImage(); }
     QHeaderView* Header() const { return m_header; }
+    // The width that shows every column whole beside the vertical bar.
+    int FullWidth() const;
     QScrollBar* VerticalBar() const { return m_vBar; }
     bool IsDragging() const { return m_dragging; }
     bool IsAutoScrolling() const;
@@ -84,6 +87,9 @@ protected:
     // State 0, 1 (current row) or 5 (current row, current column, panel active).
     virtual void DrawCell(QPainter& /*dc*/, int /*item*/, int /*column*/, const QRect& /*rect*/, int /*state*/) {}
     virtual void InitColumns() {}
+    // Widens the column to show its title and the texts whole; called before
+    // the stored widths are applied, so only the default grows.
+    void FitColumnTo(int column, const QStringList& texts);
     virtual bool OnClickItem(int item, int column);
     // On the current item the cell's editor opens with its text selected;
     // elsewhere, or where no editor opens, it is a click.

@@ -142,6 +142,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
         list->Create(this);
     }
+    m_groupListWidth = m_groupList->FullWidth();
     m_splitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
 
     connect(m_modeTabs, &QTabBar::tabBarClicked, this, [this](int index) {

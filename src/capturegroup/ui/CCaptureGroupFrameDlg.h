@@ -65,8 +65,6 @@ public:
         ID_SHOW_DEST = 33823,
         ID_MENU = 285
     };
-    static constexpr int kDefaultGroupListWidth = 100;
-
     explicit CCaptureGroupFrameDlg(QWidget* parent = nullptr);
     ~CCaptureGroupFrameDlg() override;
 
@@ -162,6 +160,6 @@ private:
     bool m_arrowKeyEdit = false;
     bool m_searchBarShown = true;
     bool m_statusBarShown = false;
-    int m_groupListWidth = kDefaultGroupListWidth;
+    int m_groupListWidth = 0;
     const void* m_playerSequence = nullptr;  // the sequence the player's tool bars last saw
 };

@@ -95,6 +95,9 @@ void CCaptureGroupListWnd::InitColumns() {
                       : m_kind == CaptureGroupListKind::part ? int(std::size(parts))
                                                              : int(std::size(frames));
     for (int i = 0; i < count; ++i) AddColumn(i, begin[i].width, begin[i].title, begin[i].format, begin[i].flags);
+    // Group names as new groups get them, alone and after their index.
+    if (m_kind == CaptureGroupListKind::group) FitColumnTo(2, {QStringLiteral("Group00")});
+    if (m_kind == CaptureGroupListKind::frame) FitColumnTo(3, {QStringLiteral("0: Group00")});
     m_fixedColumnCount = m_kind == CaptureGroupListKind::group ? 1 : 2;
     m_currentColumn = 2;
     LoadColumnWidths();

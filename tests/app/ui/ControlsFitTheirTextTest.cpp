@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -13,6 +14,8 @@
 #include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CConfigSheetAssociation.h"
 #include "app/CViewComboBox.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CCheckListBox2.h"
 #include "controls/CCommandImageList.h"
 #include "core/CPage.h"
@@ -95,6 +98,44 @@ TEST_F(ControlsFitTheirText, ImageAndPageBoxesShowTheirNamesAtEveryResolution) {
         EXPECT_GE(FieldWidth(pages),
                   pages.iconSize().width() + pages.fontMetrics().horizontalAdvance(pages.currentText()));
         EXPECT_GE(pages.width(), ScaleByDpi(140));
+    }
+}
+
+// The capture-group window as it first opens: the group list shows its name
+// column whole, and the names there and in the frame list's group column are
+// not cut, nor are their titles.
+TEST_F(ControlsFitTheirText, CaptureGroupListsShowGroupNamesWholeAtEveryResolution) {
+    Start();
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        SetDpiInfo(dpi, 1.0);
+        CCaptureGroupFrameDlg dlg(frame);
+        dlg.ShowFloatingWindow(true, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        const auto fits = [](CCaptureGroupListWnd& list, int column, const char* title) {
+            SCOPED_TRACE(title);
+            ASSERT_GT(list.GetItemCount(), 0);
+            CRect cell;
+            ASSERT_TRUE(list.GetCellRect(cell, 0, column));
+            EXPECT_LE(cell.right, list.DisplayDib().width()) << "the column lies inside the list";
+            const QString text = list.GetCellText(0, column);
+            EXPECT_EQ(list.fontMetrics().elidedText(text, Qt::ElideRight, cell.Width() - 5), text);
+            QHeaderView& header = *list.Header();
+            const auto* model = static_cast<QStandardItemModel*>(header.model());
+            int section = -1;
+            for (int i = 0; i < model->columnCount(); ++i)
+                if (model->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8(title)) section = i;
+            ASSERT_GE(section, 0);
+            EXPECT_GE(header.sectionSize(section), header.sectionSizeHint(section));
+        };
+        dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+        QApplication::processEvents();
+        fits(dlg.GetList(CaptureGroupListKind::group), 2, "名前");
+        dlg.SetMode(true);
+        dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.GetList(CaptureGroupListKind::frame).GetCellText(0, 3), QStringLiteral("0: Group00"));
+        fits(dlg.GetList(CaptureGroupListKind::frame), 3, "GrpNo");
     }
 }
 
