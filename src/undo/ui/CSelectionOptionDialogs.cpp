@@ -106,7 +106,10 @@ CImageSelectColorIndexDlg::CImageSelectColorIndexDlg(const CRuvo2Palette* palett
 int CImageSelectColorIndexDlg::GetOperation() const { return m_operation->currentIndex(); }
 bool CImageSelectColorIndexDlg::GetJudgeByVisibleLayers() const { return m_judge->isChecked(); }
 
-CImageSelectColorIndexDlg::~CImageSelectColorIndexDlg() = default;
+CImageSelectColorIndexDlg::~CImageSelectColorIndexDlg() {
+    // The widget unhooks itself from the grid, a member that goes first.
+    delete m_widget;
+}
 
 void CImageSelectColorIndexDlg::MarkAll(bool marked) {
     m_colors.GetMarks().fill(marked ? 1 : 0);
