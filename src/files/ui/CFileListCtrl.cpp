@@ -165,7 +165,13 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
 CFileListCtrl::~CFileListCtrl() {
     StopThreads();
     ClearRows();
-    // The views ask the model, which asks this list, as they go.
+    // The views ask the model, which asks this list, as they go; their last
+    // events must not reach this list's filter.
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_details), static_cast<QAbstractItemView*>(m_listView)}) {
+        view->viewport()->removeEventFilter(this);
+        view->removeEventFilter(this);
+    }
     delete m_details;
     delete m_listView;
     delete m_model;
