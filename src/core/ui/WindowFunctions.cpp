@@ -18,6 +18,15 @@ namespace {
 
 CRect ToCRect(const QRect& rect) { return CRect(CPoint(rect.x(), rect.y()), CSize(rect.width(), rect.height())); }
 
+// Pixels of the image lists' mask colour become transparent.
+void ClearMaskColor(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (kImageListMaskColor & 0xFFFFFF)) line[x] = 0;
+    }
+}
+
 }  // namespace
 
 CRect GetWindowRectOf(const QWidget* window) {
@@ -129,11 +138,7 @@ bool BuildImageList(std::vector<QImage>& list, const CSize& cell, const CDibSect
             image.fill(kImageListMaskColor);
             QPainter(&image).drawImage(offset, cells, QRect(column * cell.cx, row * cell.cy, cell.cx, cell.cy));
             QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < masked.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-                for (int x = 0; x < masked.width(); ++x)
-                    if ((line[x] & 0xFFFFFF) == (kImageListMaskColor & 0xFFFFFF)) line[x] = 0;
-            }
+            ClearMaskColor(masked);
             list.push_back(std::move(masked));
         }
     return true;
@@ -153,11 +158,7 @@ std::vector<QImage> LoadInterfaceImageCells(int resourceId, QSize cell) {
     for (int y = 0; y + cell.height() <= image.height(); y += cell.height())
         for (int x = 0; x + cell.width() <= image.width(); x += cell.width()) {
             QImage piece = image.copy(x, y, cell.width(), cell.height());
-            for (int row = 0; row < piece.height(); ++row) {
-                auto* line = reinterpret_cast<QRgb*>(piece.scanLine(row));
-                for (int column = 0; column < piece.width(); ++column)
-                    if ((line[column] & 0xFFFFFF) == (kImageListMaskColor & 0xFFFFFF)) line[column] = 0;
-            }
+            ClearMaskColor(piece);
             cells.push_back(std::move(piece));
         }
     return cells;

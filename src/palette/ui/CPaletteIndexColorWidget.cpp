@@ -24,7 +24,7 @@ CPaletteIndexColorWidget::CPaletteIndexColorWidget(QWidget* parent)
 }
 
 CPaletteIndexColorWidget::~CPaletteIndexColorWidget() {
-    for (const auto& [id, qtId] : m_timers) killTimer(qtId);
+    m_timers.StopAll();
     paletteGrid.SetWindow(nullptr);
 }
 
@@ -51,25 +51,11 @@ void CPaletteIndexColorWidget::SetHeadersVisible(bool visible) {
     update();
 }
 
-void CPaletteIndexColorWidget::SetTimer(unsigned id, unsigned milliseconds) {
-    KillTimer(id);
-    m_timers[id] = startTimer(int(milliseconds));
-}
-
-void CPaletteIndexColorWidget::KillTimer(unsigned id) {
-    const auto found = m_timers.find(id);
-    if (found == m_timers.end()) return;
-    killTimer(found->second);
-    m_timers.erase(found);
-}
-
 void CPaletteIndexColorWidget::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : m_timers)
-        if (qtId == event->timerId()) {
-            paletteGrid.OnTimer(id);
-            return;
-        }
-    CIndexColorWidget::timerEvent(event);
+    if (const auto id = m_timers.Find(event->timerId()))
+        paletteGrid.OnTimer(*id);
+    else
+        CIndexColorWidget::timerEvent(event);
 }
 
 void CPaletteIndexColorWidget::SetCursorNumber(int number) {

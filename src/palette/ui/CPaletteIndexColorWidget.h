@@ -6,9 +6,9 @@
 // the tool kind.
 #include <QCursor>
 #include <functional>
-#include <map>
 #include <optional>
 
+#include "core/ui/CWindowTimers.h"
 #include "palette/CPaletteIndexColorWnd.h"
 #include "undo/ui/CIndexColorWidget.h"
 
@@ -47,11 +47,11 @@ public:
     static void SetCursorLookup(CursorLookup lookup);
 
     // ---- IPaletteGridWindow ----
-    void SetTimer(unsigned id, unsigned milliseconds) override;
-    void KillTimer(unsigned id) override;
+    void SetTimer(unsigned id, unsigned milliseconds) override { m_timers.Start(id, milliseconds); }
+    void KillTimer(unsigned id) override { m_timers.Stop(id); }
     void SetCursorNumber(int number) override;
     bool RevealColorInfo() override { return m_colorInfoHook && m_colorInfoHook(); }
-    bool IsTimerRunning(unsigned id) const { return m_timers.count(id) != 0; }
+    bool IsTimerRunning(unsigned id) const { return m_timers.IsRunning(id); }
 
 protected:
     bool event(QEvent* event) override;
@@ -60,7 +60,7 @@ protected:
 
 private:
     CPaletteGridPanel m_panel;
-    std::map<unsigned, int> m_timers;  // our id -> Qt's
+    CWindowTimers m_timers{*this};
     bool m_toolTip = false;
     QPoint m_lastMove{-1, 0};
     std::function<bool()> m_colorInfoHook;

@@ -42,29 +42,15 @@ CIndexColorWidget::CIndexColorWidget(CIndexColorWnd& grid, QWidget* parent) : QW
 }
 
 CIndexColorWidget::~CIndexColorWidget() {
-    for (const auto& [id, qtId] : m_gridTimers) killTimer(qtId);
+    m_gridTimers.StopAll();
     m_grid.SetScreen(nullptr);
 }
 
-void CIndexColorWidget::StartTimer(unsigned id, unsigned milliseconds) {
-    StopTimer(id);
-    m_gridTimers[id] = startTimer(int(milliseconds));
-}
-
-void CIndexColorWidget::StopTimer(unsigned id) {
-    const auto found = m_gridTimers.find(id);
-    if (found == m_gridTimers.end()) return;
-    killTimer(found->second);
-    m_gridTimers.erase(found);
-}
-
 void CIndexColorWidget::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : m_gridTimers)
-        if (qtId == event->timerId()) {
-            m_grid.OnTimer(id);
-            return;
-        }
-    QWidget::timerEvent(event);
+    if (const auto id = m_gridTimers.Find(event->timerId()))
+        m_grid.OnTimer(*id);
+    else
+        QWidget::timerEvent(event);
 }
 
 void CIndexColorWidget::FitToCells() {

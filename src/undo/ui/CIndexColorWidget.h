@@ -3,8 +3,8 @@
 // back buffer with the row and column headers and hands the mouse to the
 // grid's tool. Losing the capture ends a drag as a left, then right release.
 #include <QWidget>
-#include <map>
 
+#include "core/ui/CWindowTimers.h"
 #include "palette/CIndexColorWnd.h"
 
 // At start, before any grid exists: the grid colour defaults to the button
@@ -25,9 +25,9 @@ public:
     void SetCapture() override { m_captured = true; }
     void ReleaseCapture() override { m_captured = false; }
     bool HasCapture() const override { return m_captured; }
-    void StartTimer(unsigned id, unsigned milliseconds) override;
-    void StopTimer(unsigned id) override;
-    bool IsGridTimerRunning(unsigned id) const { return m_gridTimers.count(id) != 0; }
+    void StartTimer(unsigned id, unsigned milliseconds) override { m_gridTimers.Start(id, milliseconds); }
+    void StopTimer(unsigned id) override { m_gridTimers.Stop(id); }
+    bool IsGridTimerRunning(unsigned id) const { return m_gridTimers.IsRunning(id); }
 
 protected:
     bool event(QEvent* event) override;
@@ -45,5 +45,5 @@ private:
 
     CIndexColorWnd& m_grid;
     bool m_captured = false;
-    std::map<unsigned, int> m_gridTimers;  // the grid's id -> Qt's
+    CWindowTimers m_gridTimers{*this};
 };

@@ -68,22 +68,14 @@ CGeneralImageWidget::CGeneralImageWidget(CGeneralImageWnd& pane, QWidget* parent
 
 CGeneralImageWidget::~CGeneralImageWidget() {
     if (m_pane.GetWindow() == this) m_pane.SetWindow(nullptr);
-    for (const auto& [id, qtId] : m_timers) killTimer(qtId);
+    m_timers.StopAll();
 }
 
 CSize CGeneralImageWidget::GetClientSize() { return CSize(viewport()->width(), viewport()->height()); }
 
-void CGeneralImageWidget::SetTimer(unsigned id, unsigned milliseconds) {
-    KillTimer(id);
-    m_timers[id] = startTimer(int(milliseconds));
-}
+void CGeneralImageWidget::SetTimer(unsigned id, unsigned milliseconds) { m_timers.Start(id, milliseconds); }
 
-void CGeneralImageWidget::KillTimer(unsigned id) {
-    const auto it = m_timers.find(id);
-    if (it == m_timers.end()) return;
-    killTimer(it->second);
-    m_timers.erase(it);
-}
+void CGeneralImageWidget::KillTimer(unsigned id) { m_timers.Stop(id); }
 
 CPoint CGeneralImageWidget::GetCursorClientPos() {
     const QPoint p = m_lastMouse ? *m_lastMouse : viewport()->mapFromGlobal(QCursor::pos());
@@ -241,12 +233,10 @@ void CGeneralImageWidget::changeEvent(QEvent* event) {
 }
 
 void CGeneralImageWidget::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : m_timers) {
-        if (qtId != event->timerId()) continue;
-        m_pane.OnTimer(id);
-        return;
-    }
-    QAbstractScrollArea::timerEvent(event);
+    if (const auto id = m_timers.Find(event->timerId()))
+        m_pane.OnTimer(*id);
+    else
+        QAbstractScrollArea::timerEvent(event);
 }
 
 void CGeneralImageWidget::LoseCapture() {

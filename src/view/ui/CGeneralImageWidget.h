@@ -4,9 +4,9 @@
 // timer into its messages and paints what the pane paints. The pane is owned
 // elsewhere (usually beside the widget in the same panel).
 #include <QAbstractScrollArea>
-#include <map>
 #include <optional>
 
+#include "core/ui/CWindowTimers.h"
 #include "view/IGeneralImageWindow.h"
 
 class CGeneralImageWnd;
@@ -61,7 +61,7 @@ private:
     void LoseCapture();
 
     CGeneralImageWnd& m_pane;
-    std::map<unsigned, int> m_timers;
+    CWindowTimers m_timers{*this};
     // Where the last mouse or wheel message put the cursor: what the pane
     // asks for while it handles one (the pointer may have moved on since).
     std::optional<QPoint> m_lastMouse;

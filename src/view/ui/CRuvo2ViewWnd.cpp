@@ -99,7 +99,7 @@ CRuvo2ViewWnd::CRuvo2ViewWnd(CRuvo2Doc& document, QWidget* parent)
 CRuvo2ViewWnd::~CRuvo2ViewWnd() {
     m_view->OnDestroy();
     m_view.reset();
-    for (const auto& [id, qtId] : m_timers) killTimer(qtId);
+    m_timers.StopAll();
 }
 
 // ---- IHostedView ----
@@ -128,17 +128,9 @@ void CRuvo2ViewWnd::PresentScreen(const CDibSection&, const CRect& rect, bool) {
     viewport()->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
-void CRuvo2ViewWnd::SetTimer(unsigned id, unsigned milliseconds) {
-    KillTimer(id);
-    m_timers[id] = startTimer(int(milliseconds));
-}
+void CRuvo2ViewWnd::SetTimer(unsigned id, unsigned milliseconds) { m_timers.Start(id, milliseconds); }
 
-void CRuvo2ViewWnd::KillTimer(unsigned id) {
-    const auto it = m_timers.find(id);
-    if (it == m_timers.end()) return;
-    killTimer(it->second);
-    m_timers.erase(it);
-}
+void CRuvo2ViewWnd::KillTimer(unsigned id) { m_timers.Stop(id); }
 
 MouseCapture CRuvo2ViewWnd::GetMouseCapture() {
     if (m_captured) return MouseCapture::View;
@@ -398,12 +390,10 @@ void CRuvo2ViewWnd::changeEvent(QEvent* event) {
 }
 
 void CRuvo2ViewWnd::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : m_timers) {
-        if (qtId != event->timerId()) continue;
-        m_view->OnTimer(id);
-        return;
-    }
-    QAbstractScrollArea::timerEvent(event);
+    if (const auto id = m_timers.Find(event->timerId()))
+        m_view->OnTimer(*id);
+    else
+        QAbstractScrollArea::timerEvent(event);
 }
 
 void CRuvo2ViewWnd::LoseCapture() {

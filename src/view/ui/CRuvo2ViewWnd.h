@@ -5,9 +5,9 @@
 // and painting copies the engine's screen bitmap. The document window
 // (MDI child) hosts it through the application's view interface.
 #include <QAbstractScrollArea>
-#include <map>
 #include <memory>
 
+#include "core/ui/CWindowTimers.h"
 #include "core/ui/IViewFactory.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/IRuvo2ViewWindow.h"
@@ -40,7 +40,7 @@ public:
     void PresentScreen(const CDibSection& screen, const CRect& clientRect, bool validate) override;
     void SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override;
-    bool HasTimer(unsigned id) const { return m_timers.count(id) != 0; }
+    bool HasTimer(unsigned id) const { return m_timers.IsRunning(id); }
     void SetCapture() override { m_captured = true; }
     void ReleaseCapture() override { m_captured = false; }
     MouseCapture GetMouseCapture() override;
@@ -95,7 +95,7 @@ private:
     void LoseCapture();
 
     std::unique_ptr<CRuvo2View> m_view;
-    std::map<unsigned, int> m_timers;  // view timer id -> Qt timer id
+    CWindowTimers m_timers{*this};
     bool m_captured = false;
     bool m_leaveRequested = false;
     bool m_togglingBar = false;
