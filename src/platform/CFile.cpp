@@ -74,7 +74,7 @@ void CFile::FlushWrite() {
     if (!m_wLen) return;
     const size_t n = m_wLen;
     m_wLen = 0;  // dropped on failure too: only Close reports it
-    WriteAt(m_wbuf.data(), n, m_wStart);
+    WriteAt(m_wbuf.get(), n, m_wStart);
 }
 
 uint32_t CFile::Read(void* buffer, uint32_t count) {
@@ -86,7 +86,7 @@ uint32_t CFile::Read(void* buffer, uint32_t count) {
         if (m_rLen && m_pos >= m_rStart && m_pos < m_rStart + m_rLen) {
             const size_t at = size_t(m_pos - m_rStart);
             const size_t n = std::min<size_t>(m_rLen - at, count - got);
-            std::memcpy(out + got, m_rbuf.data() + at, n);
+            std::memcpy(out + got, m_rbuf.get() + at, n);
             got += uint32_t(n);
             m_pos += n;
             continue;
@@ -95,8 +95,8 @@ uint32_t CFile::Read(void* buffer, uint32_t count) {
         uint8_t* dst = out + got;
         size_t want = count - got;
         if (!direct) {
-            m_rbuf.resize(kBufferSize);
-            dst = m_rbuf.data();
+            if (!m_rbuf) m_rbuf.reset(new uint8_t[kBufferSize]);
+            dst = m_rbuf.get();
             want = kBufferSize;
         }
         ssize_t n;
@@ -124,7 +124,7 @@ void CFile::Write(const void* buffer, uint32_t count) {
     // Inside the pending bytes or right after them: into the buffer.
     if (m_wLen && m_pos >= m_wStart && m_pos <= m_wStart + m_wLen && m_pos - m_wStart + count <= kWriteBufferSize) {
         const size_t at = size_t(m_pos - m_wStart);
-        std::memcpy(m_wbuf.data() + at, in, count);
+        std::memcpy(m_wbuf.get() + at, in, count);
         m_wLen = std::max(m_wLen, at + count);
         m_pos += count;
         return;
@@ -139,8 +139,8 @@ void CFile::Write(const void* buffer, uint32_t count) {
         if (count >= kWriteBufferSize) {
             WriteAt(in, count, m_pos);
         } else {
-            if (m_wbuf.size() < kWriteBufferSize) m_wbuf.resize(kWriteBufferSize);
-            std::memcpy(m_wbuf.data(), in, count);
+            if (!m_wbuf) m_wbuf.reset(new uint8_t[kWriteBufferSize]);
+            std::memcpy(m_wbuf.get(), in, count);
             m_wStart = m_pos;
             m_wLen = count;
         }

@@ -6,6 +6,7 @@
 // The length is tracked rather than asked of the system each time: the file
 // is taken to be changed through this object only while it is open.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,13 @@ private:
     int m_fd = -1;
     std::string m_path;
     uint64_t m_pos = 0;
-    uint64_t m_length = 0;        // length on disk, without the pending bytes
-    std::vector<uint8_t> m_wbuf;  // kWriteBufferSize bytes once written to
-    size_t m_wLen = 0;            // pending bytes for [m_wStart, m_wStart + m_wLen)
+    uint64_t m_length = 0;  // length on disk, without the pending bytes
+    // kWriteBufferSize bytes once written to, never cleared: a small file
+    // (a settings file) should not pay for zeroing a megabyte.
+    std::unique_ptr<uint8_t[]> m_wbuf;
+    size_t m_wLen = 0;  // pending bytes for [m_wStart, m_wStart + m_wLen)
     uint64_t m_wStart = 0;
-    std::vector<uint8_t> m_rbuf;  // cached bytes of [m_rStart, m_rStart + m_rLen)
+    std::unique_ptr<uint8_t[]> m_rbuf;  // kBufferSize bytes: [m_rStart, m_rStart + m_rLen)
     uint64_t m_rStart = 0;
     size_t m_rLen = 0;
 };
