@@ -115,6 +115,7 @@ CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
 }
 
 CMainFrame::~CMainFrame() {
+    const CIniWriteBatch batch;
     qApp->removeEventFilter(this);
     m_template.CloseAllDocuments();
     // A frame that never closed (its start failed) keeps what the tools set.

@@ -93,6 +93,7 @@ void CMainFrame::LoadFramePlacement() {
 }
 
 void CMainFrame::SaveStateOnExit() {
+    const CIniWriteBatch batch;
     WindowPlacement placement;
     placement.showCmd = isMaximized() ? kShowMaximized : isMinimized() ? kShowMinimized : kShowNormal;
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();

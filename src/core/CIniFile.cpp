@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 #include "core/CIniText.h"
@@ -107,7 +109,60 @@ std::string_view CommonPathPrefix(std::string_view a, std::string_view b) {
     return a.substr(0, end);
 }
 
+// The files a live batch has read or written, as they will be stored.
+struct BatchedFile {
+    CIniText text;
+    bool changed = false;
+};
+struct WriteBatchState {
+    std::mutex mutex;
+    int depth = 0;
+    std::map<std::string, BatchedFile> files;
+};
+WriteBatchState& Batch() {
+    static WriteBatchState state;
+    return state;
+}
+
+// The batched file of path, read on first use; null when no batch lives or
+// the file cannot be read. Called with the batch's mutex held.
+BatchedFile* BatchedFileOf(const std::string& path) {
+    WriteBatchState& batch = Batch();
+    if (batch.depth == 0) return nullptr;
+    const auto found = batch.files.find(path);
+    if (found != batch.files.end()) return &found->second;
+    BatchedFile file;
+    if (!file.text.Load(path)) return nullptr;
+    return &batch.files.emplace(path, std::move(file)).first->second;
+}
+
 }  // namespace
+
+CIniWriteBatch::CIniWriteBatch() {
+    std::lock_guard lock(Batch().mutex);
+    ++Batch().depth;
+}
+
+CIniWriteBatch::~CIniWriteBatch() {
+    bool last;
+    {
+        std::lock_guard lock(Batch().mutex);
+        last = --Batch().depth == 0;
+    }
+    if (last) Flush();
+}
+
+bool CIniWriteBatch::Flush() {
+    std::map<std::string, BatchedFile> files;
+    {
+        std::lock_guard lock(Batch().mutex);
+        files.swap(Batch().files);
+    }
+    bool ok = true;
+    for (const auto& [path, file] : files)
+        if (file.changed && !CIniText::ReplaceFile(path, file.text.ToText())) ok = false;
+    return ok;
+}
 
 CIniFile::CIniFile(std::string_view relativeName) { SetPath(relativeName); }
 
@@ -129,20 +184,36 @@ void CIniFile::SetPath(std::string_view relativeName) {
 }
 
 bool CIniFile::Exists() const {
+    {
+        std::lock_guard lock(Batch().mutex);
+        const auto found = Batch().files.find(m_path);
+        if (found != Batch().files.end() && found->second.changed) return true;
+    }
     std::error_code ec;
     return std::filesystem::is_regular_file(m_path, ec);
 }
 
-bool CIniFile::RemoveFile() const { return ::unlink(m_path.c_str()) == 0; }
+bool CIniFile::RemoveFile() const {
+    {
+        std::lock_guard lock(Batch().mutex);
+        Batch().files.erase(m_path);
+    }
+    return ::unlink(m_path.c_str()) == 0;
+}
 
 bool CIniFile::DeleteSections(std::string_view section, bool withSubsections) const {
     if (!Exists()) return true;
-    section = SectionOrGeneral(section);
-    CIniText text;
-    if (!text.Load(m_path)) {
-        AfxMessageBox("iniファイルのセクション削除に失敗しました。");
-        return false;
-    }
+    if (RemoveSections(SectionOrGeneral(section), withSubsections)) return true;
+    AfxMessageBox("iniファイルのセクション削除に失敗しました。");
+    return false;
+}
+
+bool CIniFile::RemoveSections(std::string_view section, bool withSubsections) const {
+    std::lock_guard lock(Batch().mutex);
+    BatchedFile* batched = BatchedFileOf(m_path);
+    CIniText loaded;
+    if (!batched && !loaded.Load(m_path)) return false;
+    const CIniText& text = batched ? batched->text : loaded;
     std::string kept;
     bool dropping = false;
     for (const auto& line : text.Lines()) {
@@ -153,18 +224,24 @@ bool CIniFile::DeleteSections(std::string_view section, bool withSubsections) co
         }
         if (!dropping) kept += line + "\n";
     }
-    if (!CIniText::ReplaceFile(m_path, kept)) {
-        AfxMessageBox("iniファイルのセクション削除に失敗しました。");
-        return false;
-    }
+    if (!batched) return CIniText::ReplaceFile(m_path, kept);
+    batched->text.Parse(kept);
+    batched->changed = true;
     return true;
 }
 
 std::string CIniFile::GetString(std::string_view section, std::string_view key, std::string_view def,
                                 bool lineBreaks) const {
-    CIniText text;
     std::optional<std::string> value;
-    if (text.Load(m_path)) value = text.Get(SectionOrGeneral(section), key);
+    bool batched = false;
+    {
+        std::lock_guard lock(Batch().mutex);
+        const auto found = Batch().files.find(m_path);
+        batched = found != Batch().files.end();
+        if (batched) value = found->second.text.Get(SectionOrGeneral(section), key);
+    }
+    CIniText text;
+    if (!batched && text.Load(m_path)) value = text.Get(SectionOrGeneral(section), key);
     std::string result = value ? std::move(*value) : std::string(def);
     return lineBreaks ? ReplaceAll(result, kLineBreakToken, "\r\n") : result;
 }
@@ -177,13 +254,17 @@ bool CIniFile::WriteString(std::string_view section, std::string_view key, std::
     // A line break or NUL would end the line and corrupt the keys after it.
     if (stored.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
     if (!CIniText::IsValidName(section, true) || !CIniText::IsValidName(key, false)) return false;
-    CIniText text;
-    if (!text.Load(m_path)) return false;
+    std::lock_guard lock(Batch().mutex);
+    BatchedFile* batched = BatchedFileOf(m_path);
+    CIniText loaded;
+    if (!batched && !loaded.Load(m_path)) return false;
+    CIniText& text = batched ? batched->text : loaded;
     // Settings are written back whole on every close of their owner, mostly
     // unchanged: a file that already says so is left alone.
     const std::optional<std::string> old = text.Get(section, key);
     if (old && *old == stored) return true;
     text.Set(section, key, stored);
+    if (batched) return batched->changed = true;
     return CIniText::ReplaceFile(m_path, text.ToText());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One settings file below the per-user settings folder. Every call goes to the
-// file; nothing is cached. An empty section means "General".
+// file; nothing is cached, except while a CIniWriteBatch lives (below). An
+// empty section means "General".
 //
 // Values are UTF-8 text. Reads never fail: a missing file, section or key (or a
 // malformed colour, point, size or rectangle) yields the default, and an
@@ -112,7 +113,22 @@ public:
 
 private:
     bool DeleteSections(std::string_view section, bool withSubsections) const;
+    bool RemoveSections(std::string_view section, bool withSubsections) const;
     std::string m_path;
+};
+
+// While one lives, settings writes (values and section deletions) are kept in
+// memory, where reads find them, and each changed file is replaced once when
+// the outermost batch ends: storing hundreds of values on exit costs one safe
+// replacement per file instead of one per value. Batches nest.
+class CIniWriteBatch {
+public:
+    CIniWriteBatch();
+    ~CIniWriteBatch();
+    CIniWriteBatch(const CIniWriteBatch&) = delete;
+    CIniWriteBatch& operator=(const CIniWriteBatch&) = delete;
+    // Writes the changed files now; false when any could not be replaced.
+    static bool Flush();
 };
 
 // Start-up write test of the settings folder: creates "<folder>Test.dat" with

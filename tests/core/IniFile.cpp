@@ -33,6 +33,8 @@ struct SettingsRoot {
     ~SettingsRoot() { CIniFile::SetRootFolder({}); }
 };
 
+const char* const kPresetsForBatch = "[General]\nCount=2\n[Preset]\nW=5\n";
+
 class IniFileTest : public ::testing::Test {
 protected:
     // Puts a raw value into "Test.ini" as another program would have left it.
@@ -79,6 +81,38 @@ TEST_F(IniFileTest, WritingTheValueTheFileHoldsLeavesTheFileAlone) {
     EXPECT_TRUE(ini.WriteInt("Window", "Left", 6));
     EXPECT_NE(inode(), before);
     EXPECT_EQ(ini.GetInt("Window", "Left", 0), 6);
+}
+
+// Storing every setting on exit writes each file once, at the end of the
+// outermost batch; until then reads see the batched values and the disk the old.
+TEST_F(IniFileTest, ABatchReplacesEachChangedFileOnceWhenTheOutermostEnds) {
+    WriteText(ini.GetPath(), kPresetsForBatch);
+    const CIniFile fresh("Fresh.ini"), untouched("Untouched.ini");
+    WriteText(untouched.GetPath(), "[General]\nA=1\n");
+    const ino_t before = ReadInode(ini.GetPath()), untouchedBefore = ReadInode(untouched.GetPath());
+    {
+        CIniWriteBatch outer;
+        {
+            CIniWriteBatch inner;
+            EXPECT_TRUE(ini.WriteInt("General", "Count", 3));
+            EXPECT_TRUE(ini.DeleteSection("Preset"));
+            EXPECT_TRUE(fresh.WriteString("S", "K", "v"));
+            EXPECT_TRUE(untouched.WriteInt("", "A", 1));
+        }
+        EXPECT_EQ(Text(ini.GetPath()), kPresetsForBatch) << "the inner batch's end writes nothing";
+        EXPECT_EQ(ini.GetInt("", "Count", 0), 3);
+        EXPECT_EQ(ini.GetInt("Preset", "W", 0), 0);
+        EXPECT_FALSE(std::filesystem::exists(fresh.GetPath()));
+        EXPECT_TRUE(fresh.Exists());
+        EXPECT_EQ(fresh.GetString("S", "K"), "v");
+    }
+    EXPECT_EQ(Text(ini.GetPath()), "[General]\nCount=3\n");
+    EXPECT_NE(ReadInode(ini.GetPath()), before);
+    EXPECT_EQ(Text(fresh.GetPath()), "[S]\nK=v\n");
+    EXPECT_EQ(ReadInode(untouched.GetPath()), untouchedBefore) << "an unchanged file is left alone";
+    // After the batch, writes go to the file at once again.
+    EXPECT_TRUE(ini.WriteInt("", "Count", 4));
+    EXPECT_EQ(Text(ini.GetPath()), "[General]\nCount=4\n");
 }
 
 TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
