@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QStyleFactory>
 #include <QTimer>
 
+#include "app/CIconCachingStyle.h"
 #include "app/CMainFrame.h"
 #include "app/CQtHost.h"
 #include "app/CRuvo2App.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     StartupMark("main");
     QApplication application(argc, argv);
     StartupMark("QApplication");
+    QApplication::setStyle(new CIconCachingStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setApplicationName(QStringLiteral("ruvo2"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/128")));
     // Without it Qt's own buttons and dialogs stay in English; nothing else changes.
