@@ -1,7 +1,8 @@
 #pragma once
 // The program's style: the platform's own, except that each standard icon
-// asked without an option is made once. Qt's styles decode the icon's image
-// files again for every tool bar's and menu bar's extension button.
+// asked without an option or with a plain one is made once for each
+// direction. Qt's styles decode the icon's image files again for every tool
+// bar's and menu bar's extension button.
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>

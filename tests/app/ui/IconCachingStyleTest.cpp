@@ -11,7 +11,7 @@ namespace {
 
 QImage Picture(const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); }
 
-// The cached icons are the base style's own, for either direction and with an option.
+// The cached icons are the base style's own in either direction, asked with or without a plain option.
 TEST(IconCachingStyle, GivesTheBaseStylesIconsInEachDirection) {
     const QString name = QApplication::style()->name();
     CIconCachingStyle style(QStyleFactory::create(name));
