@@ -27,7 +27,9 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
+#include "app/MenuResource.h"
 #include "app/PaletteFileCommands.h"
+#include "app/StartupTiming.h"
 #include "app/VirtualKeys.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
@@ -152,6 +154,7 @@ bool CMainFrame::OnCreate() {
     m_viewShell->editorValues.screenTone = &GetImageTone();
     GetGridEditUnitManager().LoadFile();
 
+    StartupMark("frame settings");
     m_client = new CMDIClientWnd([this](int id) { SendCommand(id); }, this);
     m_client->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_client->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -169,43 +172,43 @@ bool CMainFrame::OnCreate() {
         return static_cast<QToolBar*>(nullptr);
     });
 
+    StartupMark("tool-bar images");
     if (!CreateStatusBar()) return false;
 
     if (!CreateCursors()) {
         AfxMessageBox("カーソルの初期化に失敗しました。", MB_OK | MB_ICONERROR);
         return false;
     }
+    StartupMark("status bar, cursors");
     RegisterViewComboFactory();
     if (!CreateToolBars()) return false;
+    StartupMark("tool bars");
     // It reads the tone image.
     CreateToneToolBar();
     if (!CreateWindowBar()) return false;
     DockToolBars();
     // Below the tool bars, on a row of its own.
     if (!CreateOptionBar()) return false;
+    StartupMark("other bars");
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
     m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
 
-    if (!CMenuManager::Get().LoadMenu(m_menuDocument, kMenuDocument, this) ||
-        !CMenuManager::Get().LoadMenu(m_menuNoDocument, kMenuNoDocument, this))
-        return false;
-    for (const auto* menus : {&m_menuDocument, &m_menuNoDocument})
-        for (QMenu* menu : *menus) {
-            // The recent files are in place before the menu's items are prepared.
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { SyncFileHistoryItems(menu); });
-            m_ownerDrawMenu->Attach(menu);
-            // A chosen item runs its command through the route, as its key would.
-            for (QAction* action : CommandActions(menu))
-                connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
-        }
+    // The document menu is built when the first document window needs it;
+    // a damaged one still ends the start.
+    std::vector<MenuItem> documentMenu;
+    if (!LoadMenuResource(kMenuDocument, documentMenu) || !BuildMenus(m_menuNoDocument, kMenuNoDocument)) return false;
     ShowMenu(kMenuNoDocument);
+    StartupMark("menus");
 
     setWindowTitle(QString::fromUtf8(kFullTitle));
     setAcceptDrops(true);
     m_history = new CHistoryDlg(this);
+    StartupMark("history");
     CreatePanels();
+    StartupMark("panels");
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CMainFrame::OnCommitData);
     RegisterSerializers();
+    StartupMark("serializers");
     RegisterCommands();
     return true;
 }
@@ -479,8 +482,23 @@ void CMainFrame::ShowMenu(int resourceId) {
     for (QMenu* menu : GetMenus(resourceId)) menuBar()->addMenu(menu);
 }
 
-const std::vector<QMenu*>& CMainFrame::GetMenus(int resourceId) const {
-    return resourceId == kMenuDocument ? m_menuDocument : m_menuNoDocument;
+const std::vector<QMenu*>& CMainFrame::GetMenus(int resourceId) {
+    if (resourceId != kMenuDocument) return m_menuNoDocument;
+    if (m_menuDocument.empty()) BuildMenus(m_menuDocument, kMenuDocument);
+    return m_menuDocument;
+}
+
+bool CMainFrame::BuildMenus(std::vector<QMenu*>& menus, int resourceId) {
+    if (!CMenuManager::Get().LoadMenu(menus, resourceId, this)) return false;
+    for (QMenu* menu : menus) {
+        // The recent files are in place before the menu's items are prepared.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { SyncFileHistoryItems(menu); });
+        m_ownerDrawMenu->Attach(menu);
+        // A chosen item runs its command through the route, as its key would.
+        for (QAction* action : CommandActions(menu))
+            connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+    }
+    return true;
 }
 
 void CMainFrame::UpdateMenus() {

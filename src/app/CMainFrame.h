@@ -170,7 +170,8 @@ public:
     static bool TranslatePlayerKeys(CMainFrame& frame, const KeyMessage& message);
     // Brings every menu item's enabled, checked and key text up to date.
     void UpdateMenus();
-    const std::vector<QMenu*>& GetMenus(int resourceId) const;
+    // The document menu is built on its first use.
+    const std::vector<QMenu*>& GetMenus(int resourceId);
     void RefreshTitle();
     // "RUVO2 - " and the active document window's caption, bracketed while it is maximised.
     QString FrameTitle() const;
@@ -278,6 +279,8 @@ private:
     void ConnectPageToolBarCombos();
     void SyncFileHistoryItems(QMenu* menu);
     void ShowMenu(int resourceId);
+    // A menu resource as the frame's menus, each item running its command through the route.
+    bool BuildMenus(std::vector<QMenu*>& menus, int resourceId);
     void ActivateNeighbour(int step);
     void OpenFileDialog();
     void OpenPendingFiles();

@@ -11,6 +11,7 @@
 #include "app/CViewDialogHost.h"
 #include "app/DisplayDib.h"
 #include "app/ImageCommandDialogs.h"
+#include "app/StartupTiming.h"
 #include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
@@ -119,14 +120,18 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     m_previousMouseKeys = SetMouseKeys(&m_mouseKeys);
     m_template = std::make_unique<CDocTemplate>(*m_options.views);
 
+    StartupMark("settings");
     m_frame = std::make_unique<CMainFrame>(*this, *m_template);
     if (!m_frame->OnCreate()) {
         m_frame.reset();
         return StartResult::Failed;
     }
+    StartupMark("frame created");
     InstallViewDialogHost(m_frame->GetImageSerializers(), m_frame.get());
     m_frame->RestoreState();
+    StartupMark("state restored");
     m_frame->show();
+    StartupMark("shown");
     m_frame->OpenLastRunImages();
     OpenFilesFromCommandLine(m_files);
     if (m_instance && m_instance->IsFirst())

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QStyleFactory>
+#include <QTimer>
 
+#include "app/CIconCachingStyle.h"
 #include "app/CMainFrame.h"
 #include "app/CQtHost.h"
 #include "app/CRuvo2App.h"
 #include "app/QtTranslation.h"
+#include "app/StartupTiming.h"
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtClipboard.h"
@@ -16,7 +20,10 @@
 #include "files/ui/FileTypeNames.h"
 
 int main(int argc, char** argv) {
+    StartupMark("main");
     QApplication application(argc, argv);
+    StartupMark("QApplication");
+    QApplication::setStyle(new CIconCachingStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setApplicationName(QStringLiteral("ruvo2"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/128")));
     // Without it Qt's own buttons and dialogs stay in English; nothing else changes.
@@ -36,6 +43,7 @@ int main(int argc, char** argv) {
     // the bytes this system names them with.
     std::vector<std::string> files(argv + 1, argv + argc);
 
+    StartupMark("globals");
     CRuvo2App app(std::move(files));
     switch (app.InitInstance()) {
     case CRuvo2App::StartResult::HandedOver: return 0;
@@ -45,5 +53,7 @@ int main(int argc, char** argv) {
     host.SetStatusBar(app.GetMainFrame()->statusBar());
     RegisterDocumentType("MK_Ruvo2.Document", QCoreApplication::applicationFilePath().toStdString(),
                          "ドット絵エディタRuvo2 ドキュメント");
+    StartupMark("started");
+    QTimer::singleShot(0, [] { StartupMark("event loop"); });
     return app.ExitInstance(application.exec());
 }

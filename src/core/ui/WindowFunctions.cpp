@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 #include "core/DpiInfo.h"
@@ -132,14 +133,22 @@ bool BuildImageList(std::vector<QImage>& list, const CSize& cell, const CDibSect
     const QImage cells = DibSectionToImage(grid);
     const int columns = grid.GetWidth() / cell.cx, rows = grid.GetHeight() / cell.cy;
     const QPoint offset((iconSize.width() - cell.cx) / 2, (iconSize.height() - cell.cy) / 2);
+    // The mask colour, and whatever the cell does not cover, is transparent; the rest opaque.
+    const QRgb mask = kImageListMaskColor & 0xFFFFFF;
+    const int left = std::max(0, offset.x()), right = std::min(iconSize.width(), offset.x() + int(cell.cx));
+    const int top = std::max(0, offset.y()), bottom = std::min(iconSize.height(), offset.y() + int(cell.cy));
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            QImage image(iconSize, QImage::Format_RGB32);
-            image.fill(kImageListMaskColor);
-            QPainter(&image).drawImage(offset, cells, QRect(column * cell.cx, row * cell.cy, cell.cx, cell.cy));
-            QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-            ClearMaskColor(masked);
-            list.push_back(std::move(masked));
+            QImage image(iconSize, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            for (int y = top; y < bottom; ++y) {
+                const auto* from = reinterpret_cast<const QRgb*>(cells.constScanLine(row * cell.cy + y - offset.y())) +
+                                   column * cell.cx - offset.x();
+                auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = left; x < right; ++x)
+                    if ((from[x] & 0xFFFFFF) != mask) to[x] = from[x] | 0xFF000000;
+            }
+            list.push_back(std::move(image));
         }
     return true;
 }

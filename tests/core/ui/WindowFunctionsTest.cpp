@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QWidget>
 
 #include "core/ui/WindowFunctions.h"
@@ -52,6 +53,48 @@ TEST(WindowFunctions, ImageListCellsAreCentredOnTheMaskColour) {
     EXPECT_EQ(list[0].pixel(3, 2), qRgb(255, 0, 0));
     EXPECT_EQ(qAlpha(list[0].pixel(4, 2)), 0);
     EXPECT_EQ(qAlpha(list[0].pixel(2, 3)), 0);
+}
+
+// The cells as drawing each one over the mask colour and clearing that colour makes them.
+std::vector<QImage> PaintedImageList(const CSize& cell, const CDibSection& grid, const QSize& iconSize) {
+    std::vector<QImage> list;
+    const QImage cells = DibSectionToImage(grid);
+    const QPoint offset((iconSize.width() - cell.cx) / 2, (iconSize.height() - cell.cy) / 2);
+    for (int row = 0; row < grid.GetHeight() / cell.cy; ++row)
+        for (int column = 0; column < grid.GetWidth() / cell.cx; ++column) {
+            QImage image(iconSize, QImage::Format_RGB32);
+            image.fill(QColor(192, 192, 192));
+            QPainter(&image).drawImage(offset, cells, QRect(column * cell.cx, row * cell.cy, cell.cx, cell.cy));
+            QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < masked.height(); ++y)
+                for (int x = 0; x < masked.width(); ++x)
+                    if ((masked.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0) masked.setPixel(x, y, 0);
+            list.push_back(masked);
+        }
+    return list;
+}
+
+TEST(WindowFunctions, ImageListCellsMatchThePaintedCellsAtEverySize) {
+    CDibSection24Bit grid;
+    ASSERT_TRUE(grid.Create(10, 6));
+    uint32_t seed = 7;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const auto value = uint8_t(seed >> 16);
+            grid.SetPixel(x, y, value % 5 == 0 ? RGBTRIPLE{192, 192, 192} : RGBTRIPLE{value, uint8_t(value * 3), 7});
+        }
+    // Larger, equal and smaller icons than the 5 x 3 cells.
+    for (const QSize icon : {QSize(9, 7), QSize(5, 3), QSize(3, 2), QSize(8, 2)}) {
+        std::vector<QImage> list;
+        ASSERT_TRUE(BuildImageList(list, CSize(5, 3), grid, CSize(icon.width(), icon.height())));
+        const std::vector<QImage> painted = PaintedImageList(CSize(5, 3), grid, icon);
+        ASSERT_EQ(list.size(), painted.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(list[i].format(), QImage::Format_ARGB32);
+            EXPECT_EQ(list[i], painted[i]) << icon.width() << "x" << icon.height() << " cell " << i;
+        }
+    }
 }
 
 TEST(WindowFunctions, IndexedSectionShowsItsColourTable) {
