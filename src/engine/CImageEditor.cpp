@@ -75,7 +75,22 @@ void CImageEditor::BindCurrentLayer() {
     m_editSelection = m_editLayer ? &m_editLayer->GetSelection() : nullptr;
 }
 
-void CImageEditor::PrepareBackup(bool copy) {
+void CImageEditor::PrepareBackup(bool copy) { FillBackup(copy); }
+
+// Until taken, the backup stands for the layer as it is now; a change that
+// is saved to the backup at once keeps that true, so it need not take it.
+void CImageEditor::DeferBackup() {
+    if (m_backup && !(m_backupSize == m_imageSize)) m_backup.reset();
+    m_backupSize = m_imageSize;
+    m_backupDeferred = true;
+}
+
+void CImageEditor::TakeBackup() const {
+    if (m_backupDeferred) FillBackup(true);
+}
+
+void CImageEditor::FillBackup(bool copy) const {
+    m_backupDeferred = false;
     if (m_backup && !(m_backupSize == m_imageSize)) m_backup.reset();
     const size_t bytes = size_t(GetBytesPerPixel()) * size_t(m_imageSize.cy) * size_t(m_imageSize.cx);
     if (!m_backup) m_backup = AllocatePixelBuffer(bytes);
@@ -84,6 +99,7 @@ void CImageEditor::PrepareBackup(bool copy) {
 }
 
 void CImageEditor::SaveToBackup(int x, int y, int w, int h) {
+    if (m_backupDeferred) return;
     const int bpp = GetBytesPerPixel();
     CopyPixels(PixelView::Packed(m_backup.get(), m_imageSize.cx, m_imageSize.cy, bpp),
                ConstPixelView::Packed(m_editPixels, m_imageSize.cx, m_imageSize.cy, bpp),
@@ -91,6 +107,7 @@ void CImageEditor::SaveToBackup(int x, int y, int w, int h) {
 }
 
 void CImageEditor::RestoreFromBackup(int x, int y, int w, int h) {
+    TakeBackup();
     const int bpp = GetBytesPerPixel();
     CopyPixels(PixelView::Packed(m_editPixels, m_imageSize.cx, m_imageSize.cy, bpp),
                ConstPixelView::Packed(m_backup.get(), m_imageSize.cx, m_imageSize.cy, bpp),
@@ -142,9 +159,12 @@ void CImageEditor::CopyRectKeyed(uint8_t* dst, int dstWidth, int x, int y, int w
                     ClipAt(x, y, w, h, srcX, srcY, maskX, maskY), GetPixelKey(nullptr));
 }
 
-void CImageEditor::ResetAll(bool placeWindow) {
+void CImageEditor::ResetAll(bool placeWindow, bool backupNow) {
     BindCurrentLayer();
-    PrepareBackup(true);
+    if (backupNow)
+        PrepareBackup(true);
+    else
+        DeferBackup();
     RebuildLayerComposites();
     for (int i = 0; i < m_data->GetPageCount(); ++i) UpdatePageComposite(*m_data->GetPage(i), true, true);
     UpdateClientSize();

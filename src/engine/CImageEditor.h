@@ -240,7 +240,9 @@ public:
     virtual void DrawBufferScaled(CDibSection& /*dib*/, const CRect& /*rect*/, const uint8_t* /*buffer*/, int /*width*/,
                                   int /*pitch*/, int /*height*/, const CRuvo2Palette* /*palette*/) {}
     virtual void DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex);
-    virtual void ResetAll(bool placeWindow);
+    // backupNow false leaves the backup to the first stroke (a document just
+    // opened), for code that draws through the engine only.
+    virtual void ResetAll(bool placeWindow, bool backupNow = true);
     virtual void InitBackColor(CInitBGColorInfo /*initial*/) {}
     virtual void TakeOverFrom(CImageEditor& other);
 
@@ -309,7 +311,13 @@ public:
 
     // ---- Engine frame ----
     void BindCurrentLayer();
+    // The backup holds the edit layer as it was before the stroke under way.
+    // A deferred copy is taken by the first reader of the backup or the
+    // engine's first write to the edit layer, before that pixel changes.
     void PrepareBackup(bool copy);
+    void DeferBackup();
+    void TakeBackup() const;
+    void FillBackup(bool copy) const;
     bool IsMainGridShown() const;
     bool UsesPaleLayers() const;
     int GetShownLayerCount() const;
@@ -438,7 +446,10 @@ public:
     CDibSection& GetScreenDib() { return m_screenDib; }
     CDibSection& GetWorkDib(int index) { return m_workDibs[size_t(index)]; }
     COnionskin* GetOnionskin() const { return m_onionskin.get(); }
-    const uint8_t* GetBackupBuffer() const { return m_backup.get(); }
+    const uint8_t* GetBackupBuffer() const {
+        TakeBackup();
+        return m_backup.get();
+    }
     CSize GetBackupSize() const { return m_backupSize; }
     uint8_t* GetDisplayImage() const { return m_displayImage; }
     uint8_t* GetEditComposite() const { return m_editComposite.get(); }
@@ -518,8 +529,9 @@ private:
     uint8_t m_dashPhase = 0;
     CImageSelector m_shapeSelector;
     CCaptureOutline m_captureOutline;
-    CPixelBuffer m_backup;
-    CSize m_backupSize;
+    mutable CPixelBuffer m_backup;
+    mutable CSize m_backupSize;
+    mutable bool m_backupDeferred = false;
     CPoint m_cursorImagePos;
     CPoint m_cursorClientPos;
     int m_zoom = 1;

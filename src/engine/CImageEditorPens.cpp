@@ -441,11 +441,13 @@ template void CImageEditorDepth<TrueColorPixels>::BeginScrape(int, int);
 
 void CImageEditor8Bit::SetPixel(int x, int y) {
     if (!SetPixelAllowed(*this, x, y, true)) return;
+    TakeBackup();
     GetEditPixels()[size_t(y) * size_t(GetImageSize().cx) + size_t(x)] = GetPaletteEditor()->GetDrawIndex();
 }
 
 void CImageEditor24Bit::SetPixel(int x, int y) {
     if (!SetPixelAllowed(*this, x, y, false)) return;
+    TakeBackup();
     uint8_t* p = GetEditPixels() + (size_t(y) * size_t(GetImageSize().cx) + size_t(x)) * 3;
     GetPaletteEditor()->GetDrawColor(p);
     GetData().GetColorPrecision().QuantizeRgb(p);

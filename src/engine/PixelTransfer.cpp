@@ -260,6 +260,7 @@ int EffectKind(const CImageEditor& engine, uint16_t flags) {
 void CImageEditor24Bit::PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth,
                                   CPoint sourceOrigin, const uint8_t* mask, const CRect& maskRect, uint16_t flags,
                                   const CPage* page) {
+    if (dst == GetEditPixels()) TakeBackup();
     PutPlan p;
     unsigned tests = 0;
     if (!PlanTransfer(*this, p, tests, dst, rect, source, sourceWidth, sourceOrigin, mask, maskRect, flags, page))
@@ -284,6 +285,7 @@ void CImageEditor24Bit::PutPixels(uint8_t* dst, CRect& rect, const uint8_t* sour
 
 void CImageEditor8Bit::PutPixels(uint8_t* dst, CRect& rect, const uint8_t* source, int sourceWidth, CPoint sourceOrigin,
                                  const uint8_t* mask, const CRect& maskRect, uint16_t flags, const CPage* page) {
+    if (dst == GetEditPixels()) TakeBackup();
     PutPlan p;
     unsigned tests = 0;
     if (!PlanTransfer(*this, p, tests, dst, rect, source, sourceWidth, sourceOrigin, mask, maskRect, flags, page))

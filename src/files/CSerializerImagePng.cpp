@@ -10,6 +10,7 @@
 #include "core/IResourceProvider.h"
 #include "engine/CDibSection.h"
 #include "files/AlphaChannel.h"
+#include "files/CPageWarmer.h"
 #include "files/PngCodec.h"
 #include "files/SerializerFunctions.h"
 #include "platform/CFile.h"
@@ -56,6 +57,20 @@ void SetGreyPalette(CRuvo2Palette& palette) {
         bgr[0] = bgr[1] = bgr[2] = uint8_t(i);
     }
     palette.RebuildColorTable();
+}
+
+bool ReadRows(CPngDecoder& decoder, uint8_t* pixels, size_t rowBytes, int height) {
+    if (decoder.IsInterlaced()) {
+        std::vector<uint8_t*> rows(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(y) * rowBytes;
+        return decoder.ReadImage(rows.data());
+    }
+    CPageWarmer warmer(pixels, rowBytes * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        warmer.Reach(size_t(y + 1) * rowBytes);
+        if (!decoder.ReadRow(pixels + size_t(y) * rowBytes)) return false;
+    }
+    return true;
 }
 
 // One row of the document's pixels in the file's packing.
@@ -149,9 +164,7 @@ bool CSerializerImagePng::ReadFrom(CFile& file, CRuvo2Data& data, bool interacti
     bool ok = true;
     CAlphaKeyCheck key(alphaMode);
     if (alphaMode < 0) {
-        std::vector<uint8_t*> rows(static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(y) * layerRow;
-        ok = decoder.ReadImage(rows.data());
+        ok = ReadRows(decoder, pixels, layerRow, height);
     } else {
         ok = ReadPngFlattened(decoder, fileRow, pixels, layerRow, width, height, alphaMode, key);
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/AlphaChannel.h"
+#include "files/CPageWarmer.h"
 #include "platform/CFile.h"
 
 // libpng reports errors through a callback that must not return; it jumps
@@ -233,7 +234,9 @@ bool ReadPngFlattened(CPngDecoder& decoder, size_t rgbaRow, uint8_t* bgr, size_t
                       int alphaMode, CAlphaKeyCheck& key) {
     if (!decoder.IsInterlaced()) {
         std::vector<uint8_t> rgba(rgbaRow);
+        CPageWarmer warmer(bgr, bgrRow * size_t(height));
         for (int y = 0; y < height; ++y) {
+            warmer.Reach(size_t(y + 1) * bgrRow);
             if (!decoder.ReadRow(rgba.data())) return false;
             FlattenAlphaPixels(rgba.data(), bgr + size_t(y) * bgrRow, size_t(width), alphaMode);
             key.Add(rgba.data(), bgr + size_t(y) * bgrRow, size_t(width));

@@ -170,7 +170,7 @@ bool CRuvo2View::OnInitialUpdate() {
     if (CRuvo2ViewManager* views = GetViewManager()) views->AddView(*this);
     m_document.UpdateDocumentTitle();
     m_initialised = 1;
-    m_engine->ResetAll(true);
+    m_engine->ResetAll(true, false);
     if (GetShell().GetMaximizeOnNewWindow()) m_window.ShowFrameMaximized();
     Publish(ChangeKind::viewOpened);
     return true;

@@ -279,6 +279,59 @@ TEST(PngRead, DamagedFilesGiveAnErrorNotACrash) {
     EXPECT_EQ(png.GetErrorText(), "PNGファイルではありません。");
 }
 
+// Images big enough that the rows go into the layer beside the thread that
+// first writes its pages; a file broken in the middle of its pixels still
+// gives the read error.
+TEST(PngRead, LargeImagesMatchPillowAndBreakCleanlyMidway) {
+    static const char kMakeLarge[] = R"(
+import sys, random
+from PIL import Image
+d = sys.argv[1]
+r = random.Random(5)
+W, H = 640, 480
+Image.frombytes('RGB', (W, H), r.randbytes(W * H * 3)).save(d + '/rgb.png')
+Image.frombytes('RGBA', (W, H), r.randbytes(W * H * 4)).save(d + '/rgba.png')
+Image.frombytes('L', (W, H), r.randbytes(W * H)).convert('1').save(d + '/grey1.png')
+p = Image.frombytes('P', (W, H), bytes(b % 16 for b in r.randbytes(W * H)))
+p.putpalette([(i * 37 + 11) % 256 for i in range(48)])
+p.save(d + '/palette4.png', bits=4)
+)";
+    TempDir dir;
+    std::string output;
+    ASSERT_EQ(tools::RunPython(dir, kMakeLarge, {dir.Path().string()}, &output), 0) << output;
+    for (const char* name : {"rgb.png", "rgba.png", "grey1.png", "palette4.png"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
+        CSerializerImagePng png;
+        CRuvo2Data data;
+        ASSERT_TRUE(png.Read(path, data, false)) << png.GetErrorText();
+        const bool alpha = std::string(name) == "rgba.png";
+        const tools::RawImage pillow = tools::PillowPixels(dir, path, alpha ? "RGBA" : "RGB");
+        std::vector<uint8_t> expected = pillow.bytes;
+        if (alpha) {  // blended with white, as read silently
+            expected.resize(pillow.bytes.size() / 4 * 3);
+            for (size_t i = 0; i < expected.size() / 3; ++i)
+                for (size_t k = 0; k < 3; ++k) {
+                    const unsigned a = pillow.bytes[i * 4 + 3];
+                    expected[i * 3 + k] = uint8_t((pillow.bytes[i * 4 + k] * a + 255 * (255 - a)) / 255);
+                }
+        }
+        EXPECT_EQ(tools::DocumentRgb(data), expected);
+    }
+    const std::vector<uint8_t> bytes = ReadAllBytes(dir.File("rgb.png"));
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() * 6 / 10));
+    std::vector<uint8_t> flipped = bytes;
+    flipped[flipped.size() * 7 / 10] ^= 0x5A;
+    for (const auto& broken : {truncated, flipped}) {
+        const std::string path = dir.File("broken.png");
+        WriteAllBytes(path, broken);
+        CSerializerImagePng png;
+        CRuvo2Data data;
+        EXPECT_FALSE(png.Read(path, data, false));
+        EXPECT_EQ(png.GetErrorText().rfind("PNGファイル読み込み中にエラーが発生しました。", 0), 0u) << png.GetErrorText();
+    }
+}
+
 // A palette image may name entries past its PLTE; the document's pixels must
 // stay inside its palette.
 void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& payload) {

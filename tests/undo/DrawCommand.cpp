@@ -67,6 +67,42 @@ TEST_P(DrawCommandTest, UndoAndRedoSwapExactlyTheStroke) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+// Opening leaves the backup to the first stroke: the engine's own drawing
+// takes it before its first pixel, so undo still brings back the image as
+// opened; a change saved to the backup at once needs no copy.
+TEST_P(DrawCommandTest, FirstStrokeAfterOpeningUndoesExactly) {
+    CImageEditor& engine = *view.engine;
+    const std::vector<uint8_t> opened = view.Pixels(0);
+    engine.ResetAll(false, false);
+    const CRect stroke(2, 1, 7, 5);
+    engine.PutFillRect(stroke.left, stroke.top, stroke.right - 1, stroke.bottom - 1, 0);
+    const std::vector<uint8_t> painted = view.Pixels(0);
+    ASSERT_NE(painted, opened);
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(stroke, kPlain, &view), true));
+    list.Undo();
+    EXPECT_EQ(view.Pixels(0), opened);
+    list.Redo();
+    EXPECT_EQ(view.Pixels(0), painted);
+
+    // A pen point drawn on hover and taken away again.
+    engine.ResetAll(false, false);
+    engine.SetPixel(8, 6);
+    ASSERT_NE(view.Pixels(0), painted);
+    engine.RestoreFromBackup(8, 6, 1, 1);
+    EXPECT_EQ(view.Pixels(0), painted);
+
+    // An effect writes and saves at once; the next stroke's undo keeps it.
+    engine.ResetAll(false, false);
+    Paint(view, CRect(0, 0, 3, 2), 0x11);
+    engine.SaveToBackup(0, 0, 3, 2);
+    const std::vector<uint8_t> effected = view.Pixels(0);
+    engine.PutFillRect(1, 1, 4, 3, 0);
+    ASSERT_TRUE(list.Execute(std::make_unique<CUndoRedoImageDraw>(CRect(1, 1, 5, 4), kPlain, &view), true));
+    list.Undo();
+    EXPECT_EQ(view.Pixels(0), effected);
+    EXPECT_EQ(view.Backup(), effected);
+}
+
 TEST_P(DrawCommandTest, RunUndoAndRedoPublishLayerPixelsAndEditInOrder) {
     const CRect stroke(1, 2, 5, 4);
     Paint(view, stroke, 0x30);

@@ -18,10 +18,12 @@
 #include "app/CRuvo2App.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
+#include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/CDocInitializeDlg.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "files/CSerializerImagePng.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
@@ -127,6 +129,41 @@ TEST_F(EditorEndToEnd, DrawUndoSaveAndReopen) {
     CRuvo2ViewWnd* reopened = ActiveWindow();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Pixels(frame->GetActiveFrame()->GetDocument()), drawn);
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+// A file given at the start: the pen point shown on hover and the first
+// stroke leave, on undo, exactly the pixels the file holds.
+TEST_F(EditorEndToEnd, UndoOfTheFirstStrokeAfterOpeningBringsBackTheFile) {
+    CRuvo2Data noise;
+    ASSERT_TRUE(noise.Create(40, 30, 24, 256, 0, true));
+    CLayer& source = *noise.GetCurrentPage()->GetEditLayer();
+    for (size_t i = 0; i < source.GetPixelBytes(); ++i) source.GetPixels()[i] = uint8_t(i * 167 % 253);
+    const std::vector<uint8_t> file(source.GetPixels(), source.GetPixels() + source.GetPixelBytes());
+    const std::string path = dir.File("noise.png");
+    CSerializerImagePng png;
+    ASSERT_TRUE(png.Write(path, noise)) << png.GetErrorText();
+
+    Start({path});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    ASSERT_EQ(Pixels(document), file);
+    ASSERT_TRUE(frame->SendCommand(kFreeCurve));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolDrawFreeCurve; }));
+    QTest::mouseMove(window->viewport(), Cell(*window, 5, 5));
+    QTest::mouseMove(window->viewport(), Cell(*window, 6, 5));
+    Stroke(*window);
+    ASSERT_EQ(window->GetView().GetUndoRedoList().GetUndoCount(), 1);
+    ASSERT_NE(Pixels(document), file);
+
+    frame->activateWindow();
+    window->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(frame), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Pixels(document), file);
     EXPECT_TRUE(host.boxes.empty());
 }
 
