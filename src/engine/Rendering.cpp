@@ -4,9 +4,11 @@
 // from (a ColorModel below); the geometry is ScreenPixels::Render.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -130,13 +132,106 @@ __attribute__((target("ssse3"))) int SpreadBgrTo32Ssse3(const uint8_t* s, uint8_
     }
     return i;
 }
+
+// Byte permutes over a whole 64-byte register: sixteen stored pixels spread
+// in one step, and 256-entry tables looked up 64 indices at a time.
+bool HasBytePermutes() {
+    static const bool yes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int SpreadBgrTo32Vbmi(const uint8_t* s, uint8_t* d,
+                                                                             int count) {
+    alignas(64) uint8_t order[64];
+    for (int k = 0; k < 64; ++k) order[k] = uint8_t(k % 4 == 3 ? 0 : 3 * (k / 4) + k % 4);
+    const __m512i spread = _mm512_load_si512(order);
+    const __mmask64 colors = 0x7777777777777777ull, stored = (1ull << 48) - 1;
+    int i = 0;
+    for (; i + 16 <= count; i += 16, d += 64) {
+        const __m512i v = _mm512_maskz_loadu_epi8(stored, s + 3 * i);
+        _mm512_storeu_si512(d, _mm512_maskz_permutexvar_epi8(colors, spread, v));
+    }
+    return i;
+}
+
+// planes holds the blue, green and red bytes of the 256 colours one after
+// the other; the fourth byte of each colour is zero.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int LookupTo32Vbmi(const uint8_t* planes, const uint8_t* s,
+                                                                          uint8_t* d, int count) {
+    __m512i t[3][4];
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 4; ++q) t[p][q] = _mm512_loadu_si512(planes + 256 * p + 64 * q);
+    // Unpacking interleaves within 16-byte lanes; the indices are put in the
+    // order that makes the four unpacked registers consecutive pixels.
+    alignas(64) uint8_t order[64];
+    for (int k = 0; k < 64; ++k) order[k] = uint8_t(16 * (k % 16 / 4) + 4 * (k / 16) + k % 4);
+    const __m512i reorder = _mm512_load_si512(order);
+    const __m512i zero = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 64 <= count; i += 64, d += 256) {
+        const __m512i index = _mm512_maskz_permutexvar_epi8(~__mmask64(0), reorder, _mm512_loadu_si512(s + i));
+        const __mmask64 high = _mm512_movepi8_mask(index);
+        __m512i c[3];
+        for (int p = 0; p < 3; ++p)
+            c[p] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(t[p][0], index, t[p][1]),
+                                          _mm512_permutex2var_epi8(t[p][2], index, t[p][3]));
+        const __m512i bgLow = _mm512_unpacklo_epi8(c[0], c[1]), bgHigh = _mm512_unpackhi_epi8(c[0], c[1]);
+        const __m512i rLow = _mm512_unpacklo_epi8(c[2], zero), rHigh = _mm512_unpackhi_epi8(c[2], zero);
+        _mm512_storeu_si512(d, _mm512_unpacklo_epi16(bgLow, rLow));
+        _mm512_storeu_si512(d + 64, _mm512_unpackhi_epi16(bgLow, rLow));
+        _mm512_storeu_si512(d + 128, _mm512_unpacklo_epi16(bgHigh, rHigh));
+        _mm512_storeu_si512(d + 192, _mm512_unpackhi_epi16(bgHigh, rHigh));
+    }
+    return i;
+}
 #endif
+
+// Indices through a palette of 0x00RRGGBB values to 32-bit pixels.
+class PaletteLookup {
+public:
+    explicit PaletteLookup(const uint32_t* values) : m_values(values) {
+#if defined(__SSE2__) && defined(__GNUC__)
+        m_permutes = HasBytePermutes();
+        if (m_permutes)
+            for (int p = 0; p < 3; ++p)
+                for (int i = 0; i < 256; ++i) m_planes[p * 256 + i] = uint8_t(values[i] >> (8 * p));
+#endif
+    }
+    void operator()(const uint8_t* s, uint8_t* d, int count) const {
+        int i = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+        if (m_permutes) {
+            i = LookupTo32Vbmi(m_planes, s, d, count);
+            d += 4 * i;
+        }
+#endif
+        // One table read a pixel, four indices a load and four colours a
+        // store.
+        for (; i + 4 <= count; i += 4, d += 16) {
+            uint32_t four;
+            std::memcpy(&four, s + i, 4);
+            const uint32_t v[4] = {m_values[four & 0xFF], m_values[(four >> 8) & 0xFF], m_values[(four >> 16) & 0xFF],
+                                   m_values[four >> 24]};
+            std::memcpy(d, v, 16);
+        }
+        for (; i < count; ++i, d += 4) std::memcpy(d, &m_values[s[i]], 4);
+    }
+
+private:
+    const uint32_t* m_values;
+    bool m_permutes = false;
+    alignas(64) uint8_t m_planes[3 * 256] = {};
+};
 
 // Spreads the first pixels of a run of three-byte pixels to 0x00RRGGBB and
 // answers how many it did; the caller does the rest one by one.
 int SpreadBgrTo32(const uint8_t* s, uint8_t* d, int count) {
     int i = 0;
 #if defined(__SSE2__) && defined(__GNUC__)
+    if (HasBytePermutes()) {
+        i = SpreadBgrTo32Vbmi(s, d, count);
+        return i + SpreadBgrTo32Ssse3(s + 3 * i, d + 4 * i, count - i);
+    }
     static const bool shuffles = __builtin_cpu_supports("ssse3");
     if (shuffles) return SpreadBgrTo32Ssse3(s, d, count);
     // Four pixels a sixteen-byte read, spread to four 32-bit values.
@@ -159,6 +254,13 @@ int SpreadBgrTo32(const uint8_t* s, uint8_t* d, int count) {
     return i;
 }
 
+// Asks for the lines of the next source row while this one is converted:
+// rows of a large page lie pages apart, where the hardware's own prefetch
+// stops.
+void PrefetchRow(const uint8_t* p, size_t bytes) {
+    for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
 // Whole rows at zoom 1, the path of every scroll and full redraw: tight
 // loops per run; the rest goes through the generic geometry.
 template <class F, class Model>
@@ -166,24 +268,16 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
                          int width, const Model& model) {
     constexpr bool indexed = Model::kBytes == 1;
     if constexpr (F::kBytes == 4) {
+        std::optional<PaletteLookup> lookup;
+        if constexpr (indexed) lookup.emplace(model.values);
         RenderRuns<F>(dib, at, x, y, w, h, [&](int Y, int X, int count, uint8_t* d) {
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X)) * Model::kBytes;
             int i = 0;
             if constexpr (indexed) {
-                // One table read a pixel, four indices a load and four
-                // colours a store.
-                for (; i + 4 <= count; i += 4, d += 16) {
-                    uint32_t four;
-                    std::memcpy(&four, s + i, 4);
-                    const uint32_t v[4] = {model.values[four & 0xFF], model.values[(four >> 8) & 0xFF],
-                                           model.values[(four >> 16) & 0xFF], model.values[four >> 24]};
-                    std::memcpy(d, v, 16);
-                }
-                for (; i < count; ++i, d += 4) {
-                    const uint32_t v = model.values[s[i]];
-                    std::memcpy(d, &v, 4);
-                }
+                (*lookup)(s, d, count);
+                return;
             } else {
+                if (Y + 1 < y + h) PrefetchRow(s + size_t(width) * 3, size_t(count) * 3);
                 i = SpreadBgrTo32(s, d, count);
                 d += 4 * i;
             }
@@ -199,10 +293,50 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
     return false;
 }
 
+// Reduced: the samples of a row gathered, then converted as a run.
+template <class F, class Model>
+bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, int h, const uint8_t* image, int width,
+                   const Model& model) {
+    if constexpr (F::kBytes != 4) {
+        return false;
+    } else if constexpr (Model::kBytes == 1) {
+        const PaletteLookup lookup(model.values);
+        constexpr int kChunk = 512;
+        uint8_t samples[kChunk];
+        RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
+            const uint8_t* s = image + size_t(Y) * size_t(width) + size_t(X0);
+            if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width), size_t(count - 1) * size_t(n) + 1);
+            for (int k0 = 0; k0 < count; k0 += kChunk) {
+                const int m = std::min(kChunk, count - k0);
+                for (int k = 0; k < m; ++k) samples[k] = s[size_t(k0 + k) * size_t(n)];
+                lookup(samples, d + size_t(k0) * 4, m);
+            }
+        });
+        return true;
+    } else {
+        RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
+            // Four bytes a sample, the fourth cut off; the row's last sample
+            // may end the image, so it takes its three alone.
+            const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X0)) * 3;
+            const size_t step = size_t(n) * 3;
+            if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width) * 3, size_t(count - 1) * step + 3);
+            for (int k = 0; k < count - 1; ++k, s += step, d += 4) {
+                uint32_t v;
+                std::memcpy(&v, s, 4);
+                v &= 0xFFFFFF;
+                std::memcpy(d, &v, 4);
+            }
+            F::Put(d, F::FromBgr(s));
+        });
+        return true;
+    }
+}
+
 template <class F, class Model>
 void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
                  int width, const Model& model) {
     if (at.zoom == 1 && RenderRunsAtZoomOne<F>(dib, at, x, y, w, h, image, width, model)) return;
+    if (at.zoom < -1 && RenderSamples<F>(dib, at, x, y, w, h, image, width, model)) return;
     Render<F>(dib, at, x, y, w, h, gaps, [&](int Y) {
         const uint8_t* row = image + size_t(Y) * size_t(width) * Model::kBytes;
         return [row, &model](int X) { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); };

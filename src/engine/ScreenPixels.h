@@ -141,6 +141,29 @@ void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int 
     }
 }
 
+// Reduced to 1/n (zoom -n) with a converter of whole runs of samples:
+// convert(Y, X0, n, count, destination) samples image row Y at columns X0,
+// X0 + n, ... count times.
+template <class Format, class Convert>
+void RenderReducedRuns(CDibSection& dib, const Placement& at, int x, int y, int w, int h, Convert convert) {
+    const int n = -at.zoom;
+    const int dw = dib.GetWidth(), dh = dib.GetHeight();
+    // The first sampled column at or right of the scroll position, and how
+    // many sampled columns land on the section.
+    int X0 = x;
+    if (X0 < at.sx) X0 += (at.sx - X0 + n - 1) / n * n;
+    if (X0 >= x + w) return;
+    const int column0 = (X0 - at.sx) / n;
+    const int count = std::min((x + w - X0 + n - 1) / n, dw - column0);
+    if (count <= 0) return;
+    for (int Y = y; Y < y + h; Y += n) {
+        if (Y < at.sy) continue;
+        const int row = (Y - at.sy) / n;
+        if (row >= dh) break;
+        convert(Y, X0, n, count, dib.GetRow(row) + ptrdiff_t(column0) * Format::kBytes);
+    }
+}
+
 // Renders the image rectangle (x, y, w, h): rows(Y) gives a functor whose
 // (X) is the pixel of image column X. In reduction only the columns x, x + n,
 // ... and rows y, y + n, ... are visited.
@@ -168,25 +191,12 @@ void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, b
         }
         return;
     }
-    const int n = -at.zoom;
-    // The first sampled column at or right of the scroll position, and how
-    // many sampled columns land on the section.
-    int X0 = x;
-    if (X0 < at.sx) X0 += (at.sx - X0 + n - 1) / n * n;
-    if (X0 >= x + w) return;
-    const int column0 = (X0 - at.sx) / n;
-    const int count = std::min((x + w - X0 + n - 1) / n, dw - column0);
-    if (count <= 0) return;
-    for (int Y = y; Y < y + h; Y += n) {
-        if (Y < at.sy) continue;
-        const int row = (Y - at.sy) / n;
-        if (row >= dh) break;
+    RenderReducedRuns<Format>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
         auto source = rows(Y);
-        uint8_t* d = dib.GetRow(row) + ptrdiff_t(column0) * B;
         int X = X0;
         for (int k = 0; k < count - 1; ++k, X += n, d += B) Format::PutWide(d, source(X));
         Format::Put(d, source(X));
-    }
+    });
 }
 
 }  // namespace ScreenPixels
