@@ -16,6 +16,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/BlendTables.h"
+#include "engine/CGridInfo.h"
 #include "engine/CImageEditor24Bit.h"
 #include "engine/CImageEditor24BitTo32Bit.h"
 #include "engine/CImageEditor8Bit.h"
@@ -334,13 +335,26 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
 
 template <class F, class Model>
 void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
-                 int width, const Model& model) {
+                 int width, const Model& model, const typename F::Pixel* grid = nullptr) {
     if (at.zoom == 1 && RenderRunsAtZoomOne<F>(dib, at, x, y, w, h, image, width, model)) return;
     if (at.zoom < -1 && RenderSamples<F>(dib, at, x, y, w, h, image, width, model)) return;
-    Render<F>(dib, at, x, y, w, h, gaps, [&](int Y) {
-        const uint8_t* row = image + size_t(Y) * size_t(width) * Model::kBytes;
-        return [row, &model](int X) { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); };
-    });
+    Render<F>(
+        dib, at, x, y, w, h, gaps,
+        [&](int Y) {
+            const uint8_t* row = image + size_t(Y) * size_t(width) * Model::kBytes;
+            return [row, &model](int X) { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); };
+        },
+        grid);
+}
+
+// The main grid's colour when the redraw lets the render paint the grid's
+// lines into the whole cells of the rectangle, which are noted as painted.
+template <class F>
+std::optional<typename F::Pixel> GridInCells(CImageEditor& engine, bool gaps, int x, int y, int w, int h) {
+    if (!gaps || !engine.WantsGridInCells() || engine.GetZoom() < 2) return std::nullopt;
+    engine.NoteGridInCells(WholeCells(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h));
+    const RGBTRIPLE& c = GetEngineSettings().grids[EngineSettings::kGridSmall].Line.GetColor0();
+    return F::FromBgr(c.rgbtBlue, c.rgbtGreen, c.rgbtRed);
 }
 
 template <class Model>
@@ -350,7 +364,9 @@ void RenderPlain(CImageEditor& engine, int x, int y, int w, int h, bool gaps, co
     if (!image || !ClipToImage(x, y, w, h, size)) return;
     ForScreenFormat(engine.GetScreenDib(), [&](auto format) {
         using F = decltype(format);
-        RenderImage<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, image, size.cx, model);
+        const auto grid = GridInCells<F>(engine, gaps, x, y, w, h);
+        RenderImage<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, image, size.cx, model,
+                       grid ? &*grid : nullptr);
     });
 }
 
@@ -374,17 +390,21 @@ void RenderComposited(CImageEditor& engine, int x, int y, int w, int h, bool gap
     const uint8_t* layerPixels = layer ? layer->GetPixels() : nullptr;
     ForScreenFormat(engine.GetScreenDib(), [&](auto format) {
         using F = decltype(format);
-        Render<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, [&](int Y) {
-            const size_t start = size_t(Y) * size_t(size.cx);
-            const uint8_t* row = image + start * Model::kBytes;
-            const uint8_t* over = overlay ? overlay + start * 3 : layerPixels + start * Model::kBytes;
-            return [row, over, overlay, &model, &blend](int X) {
-                const uint8_t* d = row + size_t(X) * Model::kBytes;
-                if (!model.IsBackColor(d)) return model.template Pixel<F>(d);
-                if (overlay) return F::FromBgr(over + size_t(X) * 3);
-                return blend.template Over<F>(model.Color(d), model.Color(over + size_t(X) * Model::kBytes));
-            };
-        });
+        const auto grid = GridInCells<F>(engine, gaps, x, y, w, h);
+        Render<F>(
+            engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps,
+            [&](int Y) {
+                const size_t start = size_t(Y) * size_t(size.cx);
+                const uint8_t* row = image + start * Model::kBytes;
+                const uint8_t* over = overlay ? overlay + start * 3 : layerPixels + start * Model::kBytes;
+                return [row, over, overlay, &model, &blend](int X) {
+                    const uint8_t* d = row + size_t(X) * Model::kBytes;
+                    if (!model.IsBackColor(d)) return model.template Pixel<F>(d);
+                    if (overlay) return F::FromBgr(over + size_t(X) * 3);
+                    return blend.template Over<F>(model.Color(d), model.Color(over + size_t(X) * Model::kBytes));
+                };
+            },
+            grid ? &*grid : nullptr);
     });
 }
 
@@ -404,19 +424,23 @@ void RenderOverlays(CImageEditor& engine, int x, int y, int w, int h, bool gaps,
     ForScreenFormat(engine.GetScreenDib(), [&](auto format) {
         using F = decltype(format);
         const typename F::Pixel backPixel = F::FromBgr(back);
-        Render<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, [&](int Y) {
-            const size_t start = size_t(Y) * size_t(size.cx) * Model::kBytes;
-            const uint8_t* a = above ? above + start : nullptr;
-            const uint8_t* e = edit + start;
-            const uint8_t* b = below ? below + start : nullptr;
-            return [=, &model, &blend](int X) {
-                const size_t i = size_t(X) * Model::kBytes;
-                if (a && model.IsOpaque(a + i)) return blend.template Over<F>(back, model.Color(a + i));
-                if (editShown && model.IsOpaque(e + i)) return model.template Pixel<F>(e + i);
-                if (b) return blend.template Over<F>(back, model.Color(b + i));
-                return backPixel;
-            };
-        });
+        const auto grid = GridInCells<F>(engine, gaps, x, y, w, h);
+        Render<F>(
+            engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps,
+            [&](int Y) {
+                const size_t start = size_t(Y) * size_t(size.cx) * Model::kBytes;
+                const uint8_t* a = above ? above + start : nullptr;
+                const uint8_t* e = edit + start;
+                const uint8_t* b = below ? below + start : nullptr;
+                return [=, &model, &blend](int X) {
+                    const size_t i = size_t(X) * Model::kBytes;
+                    if (a && model.IsOpaque(a + i)) return blend.template Over<F>(back, model.Color(a + i));
+                    if (editShown && model.IsOpaque(e + i)) return model.template Pixel<F>(e + i);
+                    if (b) return blend.template Over<F>(back, model.Color(b + i));
+                    return backPixel;
+                };
+            },
+            grid ? &*grid : nullptr);
     });
 }
 
