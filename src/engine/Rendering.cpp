@@ -333,16 +333,40 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
     }
 }
 
+// A row of the image for the enlarged geometry: pixel by pixel, or a run at
+// once where a run converts faster.
+template <class F, class Model>
+struct ImageRow {
+    const uint8_t* row;
+    const Model& model;
+    const PaletteLookup* lookup;
+
+    typename F::Pixel operator()(int X) const { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); }
+    void Fill(int X0, int count, typename F::Pixel* values) const {
+        const uint8_t* s = row + size_t(X0) * Model::kBytes;
+        int i = 0;
+        if constexpr (Model::kBytes == 1 && F::kBytes == 4) {
+            (*lookup)(s, reinterpret_cast<uint8_t*>(values), count);
+            return;
+        } else if constexpr (Model::kBytes == 3) {
+            i = SpreadBgrTo32(s, reinterpret_cast<uint8_t*>(values), count);
+        }
+        for (; i < count; ++i) values[i] = (*this)(X0 + i);
+    }
+};
+
 template <class F, class Model>
 void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
                  int width, const Model& model, const typename F::Pixel* grid = nullptr) {
     if (at.zoom == 1 && RenderRunsAtZoomOne<F>(dib, at, x, y, w, h, image, width, model)) return;
     if (at.zoom < -1 && RenderSamples<F>(dib, at, x, y, w, h, image, width, model)) return;
+    std::optional<PaletteLookup> lookup;
+    if constexpr (Model::kBytes == 1 && F::kBytes == 4) lookup.emplace(model.values);
     Render<F>(
         dib, at, x, y, w, h, gaps,
         [&](int Y) {
-            const uint8_t* row = image + size_t(Y) * size_t(width) * Model::kBytes;
-            return [row, &model](int X) { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); };
+            return ImageRow<F, Model>{image + size_t(Y) * size_t(width) * Model::kBytes, model,
+                                      lookup ? &*lookup : nullptr};
         },
         grid);
 }

@@ -97,7 +97,8 @@ inline CRect WholeCells(const CDibSection& dib, const Placement& at, int x, int 
 }
 
 // Cells of n x n screen pixels, N the zoom when known at compile time (0:
-// use n). Each row of cells is worked out once into a small buffer and then
+// use n); a row functor with Fill(X, count, values) converts a run at once.
+// Each row of cells is worked out once into a small buffer and then
 // written to its n (or, with gaps, n - 1) screen rows. With a grid colour
 // the gaps are painted in it: the cells' top row whole, then one row of
 // cells that the rest copy.
@@ -119,7 +120,10 @@ void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int 
         const int top = n * (Y - at.sy) + g;
         for (int X0 = x0; X0 < x1; X0 += kChunk) {
             const int cells = std::min(kChunk, x1 - X0);
-            for (int i = 0; i < cells; ++i) values[i] = row(X0 + i);
+            if constexpr (requires { row.Fill(X0, cells, values); })
+                row.Fill(X0, cells, values);
+            else
+                for (int i = 0; i < cells; ++i) values[i] = row(X0 + i);
             const ptrdiff_t offset = ptrdiff_t(n * (X0 - at.sx) + g) * B;
             if (grid) {
                 const size_t bytes = size_t(cells) * size_t(n) * B;
