@@ -185,6 +185,45 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int LookupTo32Vbmi(const 
     }
     return i;
 }
+
+// Every step-th byte of a run picked out of 64-byte loads; d takes 64 bytes
+// a store, so it holds 64 bytes more than count. Answers how many samples it
+// did.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int GatherBytesVbmi(const uint8_t* s, int step, int count,
+                                                                           uint8_t* d) {
+    const int per = 63 / step + 1;
+    if (per < 2 || count < 1) return 0;
+    alignas(64) uint8_t order[64] = {};
+    for (int k = 0; k < per; ++k) order[k] = uint8_t(k * step);
+    const __m512i pick = _mm512_load_si512(order);
+    const size_t span = size_t(count - 1) * size_t(step) + 1;
+    int k = 0;
+    for (; k + per <= count && size_t(k) * size_t(step) + 64 <= span; k += per) {
+        const __m512i v = _mm512_loadu_si512(s + size_t(k) * size_t(step));
+        _mm512_storeu_si512(d + k, _mm512_maskz_permutexvar_epi8(~__mmask64(0), pick, v));
+    }
+    return k;
+}
+
+// The same for three-byte pixels step bytes apart, spread to 0x00RRGGBB;
+// the stores stay inside the run of count pixels.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int GatherPixelsVbmi(const uint8_t* s, int step, int count,
+                                                                            uint8_t* d) {
+    const int per = std::min(61 / step + 1, 16);
+    if (per < 2 || count < 1) return 0;
+    alignas(64) uint8_t order[64] = {};
+    for (int k = 0; k < per; ++k)
+        for (int c = 0; c < 3; ++c) order[4 * k + c] = uint8_t(k * step + c);
+    const __m512i pick = _mm512_load_si512(order);
+    const __mmask64 colors = 0x7777777777777777ull;
+    const size_t span = size_t(count - 1) * size_t(step) + 3;
+    int k = 0;
+    for (; k + 16 <= count && size_t(k) * size_t(step) + 64 <= span; k += per) {
+        const __m512i v = _mm512_loadu_si512(s + size_t(k) * size_t(step));
+        _mm512_storeu_si512(d + 4 * size_t(k), _mm512_maskz_permutexvar_epi8(colors, pick, v));
+    }
+    return k;
+}
 #endif
 
 // Indices through a palette of 0x00RRGGBB values to 32-bit pixels.
@@ -303,13 +342,20 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
     } else if constexpr (Model::kBytes == 1) {
         const PaletteLookup lookup(model.values);
         constexpr int kChunk = 512;
-        uint8_t samples[kChunk];
+        uint8_t samples[kChunk + 64];
+#if defined(__SSE2__) && defined(__GNUC__)
+        const bool permutes = HasBytePermutes();
+#endif
         RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
             const uint8_t* s = image + size_t(Y) * size_t(width) + size_t(X0);
             if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width), size_t(count - 1) * size_t(n) + 1);
             for (int k0 = 0; k0 < count; k0 += kChunk) {
                 const int m = std::min(kChunk, count - k0);
-                for (int k = 0; k < m; ++k) samples[k] = s[size_t(k0 + k) * size_t(n)];
+                int k = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+                if (permutes) k = GatherBytesVbmi(s + size_t(k0) * size_t(n), n, m, samples);
+#endif
+                for (; k < m; ++k) samples[k] = s[size_t(k0 + k) * size_t(n)];
                 lookup(samples, d + size_t(k0) * 4, m);
             }
         });
@@ -321,7 +367,15 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X0)) * 3;
             const size_t step = size_t(n) * 3;
             if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width) * 3, size_t(count - 1) * step + 3);
-            for (int k = 0; k < count - 1; ++k, s += step, d += 4) {
+            int k = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+            if (HasBytePermutes()) {
+                k = GatherPixelsVbmi(s, int(step), count - 1, d);
+                s += size_t(k) * step;
+                d += 4 * k;
+            }
+#endif
+            for (; k < count - 1; ++k, s += step, d += 4) {
                 uint32_t v;
                 std::memcpy(&v, s, 4);
                 v &= 0xFFFFFF;
