@@ -109,8 +109,8 @@ void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int 
     constexpr int B = Format::kBytes;
     constexpr int kChunk = 256;
     const int n = N ? N : zoom;
-    const CRect cells = WholeCells(dib, Placement{n, at.sx, at.sy}, x, y, w, h);
-    const int x0 = cells.left, x1 = cells.right, y0 = cells.top, y1 = cells.bottom;
+    const CRect whole = WholeCells(dib, at, x, y, w, h);
+    const int x0 = whole.left, x1 = whole.right, y0 = whole.top, y1 = whole.bottom;
     if (x0 >= x1) return;
     if (!gaps) grid = nullptr;
     const int g = gaps && !grid ? 1 : 0;
@@ -199,9 +199,8 @@ void RenderReducedRuns(CDibSection& dib, const Placement& at, int x, int y, int 
 
 // Renders the image rectangle (x, y, w, h): rows(Y) gives a functor whose
 // (X) is the pixel of image column X. In reduction only the columns x, x + n,
-// ... and rows y, y + n, ... are visited.
-// Enlarged with gaps and a grid colour, the gaps of whole cells are painted
-// in it.
+// ... and rows y, y + n, ... are visited. Enlarged with gaps and a grid
+// colour, the gaps of whole cells are painted in it.
 template <class Format, class Rows>
 void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, Rows rows,
             const typename Format::Pixel* grid = nullptr) {
