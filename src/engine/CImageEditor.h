@@ -319,6 +319,13 @@ public:
     void TakeBackup() const;
     void FillBackup(bool copy) const;
     bool IsMainGridShown() const;
+    // A full redraw lets the render paint the main grid's lines into the
+    // whole cells it fills, so that the grid pass draws only past them.
+    bool WantsGridInCells() const { return m_gridInCells.wanted; }
+    void NoteGridInCells(const CRect& cells) {
+        m_gridInCells.painted = true;
+        m_gridInCells.cells = cells;
+    }
     bool UsesPaleLayers() const;
     int GetShownLayerCount() const;
     void FillRectWithBackColor(uint8_t* buffer, int width, int x, int y, int w, int h);
@@ -508,6 +515,7 @@ private:
     void AutoScroll(CPoint client);
     void RedrawVisible(const CRect& rect, bool mainGridShown);
     void DrawAllGrids(const CRect& rect, bool withMainGrid);
+    void DrawMainGridPastCells(const CRect& rect, const CRect& cells);
     int InitialZoom() const;
 
     CDibSection m_workDibs[4];
@@ -545,6 +553,11 @@ private:
     ScrollBarState m_vScroll;
     std::unique_ptr<COnionskin> m_onionskin;
     bool m_gridDisplay = true;
+    struct GridInCells {
+        bool wanted = false;
+        bool painted = false;
+        CRect cells;
+    } m_gridInCells;
     bool m_paleOtherLayers = false;
     std::vector<bool> m_redrawStack;
     std::vector<bool> m_outlineStack;

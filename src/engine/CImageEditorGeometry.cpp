@@ -401,10 +401,23 @@ void CImageEditor::RedrawVisible(const CRect& rect, bool mainGridShown) {
 void CImageEditor::DrawAllGrids(const CRect& rect, bool withMainGrid) {
     const int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height();
     const EngineSettings& s = GetEngineSettings();
-    if (withMainGrid) DrawMainGrid(x, y, w, h);
+    if (withMainGrid && m_gridInCells.painted)
+        DrawMainGridPastCells(rect, m_gridInCells.cells);
+    else if (withMainGrid)
+        DrawMainGrid(x, y, w, h);
     DrawGrid(x, y, w, h, s.grids[EngineSettings::kGridMedium]);
     DrawGrid(x, y, w, h, s.grids[EngineSettings::kGridLarge]);
     DrawQuarterGrid(x, y, w, h);
+}
+
+// The main grid over the rectangle but for the cells the render painted it in.
+void CImageEditor::DrawMainGridPastCells(const CRect& rect, const CRect& cells) {
+    const CRect strips[] = {{rect.left, rect.top, cells.left, rect.bottom},
+                            {cells.right, rect.top, rect.right, rect.bottom},
+                            {cells.left, rect.top, cells.right, cells.top},
+                            {cells.left, cells.bottom, cells.right, rect.bottom}};
+    for (const CRect& strip : strips)
+        if (!strip.IsRectEmpty()) DrawMainGrid(strip.left, strip.top, strip.Width(), strip.Height());
 }
 
 void CImageEditor::RedrawImageRect(int x, int y, int w, int h, bool present, bool compose, bool grids,
@@ -441,13 +454,20 @@ void CImageEditor::RedrawImage() {
     CRect rect(CPoint(), m_imageSize);
     if (!ClipRectToVisibleArea(rect)) return;
     const bool mainGridShown = IsMainGridShown();
+    m_gridInCells = GridInCells{};
+    m_gridInCells.wanted = mainGridShown && m_zoom > 1;
     RedrawVisible(rect, mainGridShown);
+    m_gridInCells.wanted = false;
+    // An outline drawn over the cells lies under the grid's lines.
+    if (m_shapeSelector.GetPointCount() > 0 || m_captureOutline.selector.GetPointCount() > 0)
+        m_gridInCells.painted = false;
     const CRect client = ImageRectToClient(0, 0, m_imageSize.cx, m_imageSize.cy);
     FillMargin(client.right, client.top, m_clientSize.cx, client.bottom);
     FillMargin(client.left, client.bottom, m_clientSize.cx, m_clientSize.cy);
     FillMargin(0, 0, m_clientSize.cx, client.top);
     FillMargin(0, client.top, client.left, m_clientSize.cy);
     if (GetEngineSettings().gridMaster && m_gridDisplay) DrawAllGrids(rect, true);
+    m_gridInCells = GridInCells{};
     DrawEditLayerOutline(rect.left, rect.top, rect.Width(), rect.Height(), mainGridShown);
     m_view->DrawToolOverlay(rect.left, rect.top, rect.Width(), rect.Height(), mainGridShown);
     BlitScreen();

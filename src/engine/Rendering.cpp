@@ -4,9 +4,11 @@
 // from (a ColorModel below); the geometry is ScreenPixels::Render.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -14,6 +16,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/BlendTables.h"
+#include "engine/CGridInfo.h"
 #include "engine/CImageEditor24Bit.h"
 #include "engine/CImageEditor24BitTo32Bit.h"
 #include "engine/CImageEditor8Bit.h"
@@ -130,13 +133,145 @@ __attribute__((target("ssse3"))) int SpreadBgrTo32Ssse3(const uint8_t* s, uint8_
     }
     return i;
 }
+
+// Byte permutes over a whole 64-byte register: sixteen stored pixels spread
+// in one step, and 256-entry tables looked up 64 indices at a time.
+bool HasBytePermutes() {
+    static const bool yes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int SpreadBgrTo32Vbmi(const uint8_t* s, uint8_t* d,
+                                                                             int count) {
+    alignas(64) uint8_t order[64];
+    for (int k = 0; k < 64; ++k) order[k] = uint8_t(k % 4 == 3 ? 0 : 3 * (k / 4) + k % 4);
+    const __m512i spread = _mm512_load_si512(order);
+    const __mmask64 colors = 0x7777777777777777ull, stored = (1ull << 48) - 1;
+    int i = 0;
+    for (; i + 16 <= count; i += 16, d += 64) {
+        const __m512i v = _mm512_maskz_loadu_epi8(stored, s + 3 * i);
+        _mm512_storeu_si512(d, _mm512_maskz_permutexvar_epi8(colors, spread, v));
+    }
+    return i;
+}
+
+// planes holds the blue, green and red bytes of the 256 colours one after
+// the other; the fourth byte of each colour is zero.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int LookupTo32Vbmi(const uint8_t* planes, const uint8_t* s,
+                                                                          uint8_t* d, int count) {
+    __m512i t[3][4];
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 4; ++q) t[p][q] = _mm512_loadu_si512(planes + 256 * p + 64 * q);
+    // Unpacking interleaves within 16-byte lanes; the indices are put in the
+    // order that makes the four unpacked registers consecutive pixels.
+    alignas(64) uint8_t order[64];
+    for (int k = 0; k < 64; ++k) order[k] = uint8_t(16 * (k % 16 / 4) + 4 * (k / 16) + k % 4);
+    const __m512i reorder = _mm512_load_si512(order);
+    const __m512i zero = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 64 <= count; i += 64, d += 256) {
+        const __m512i index = _mm512_maskz_permutexvar_epi8(~__mmask64(0), reorder, _mm512_loadu_si512(s + i));
+        const __mmask64 high = _mm512_movepi8_mask(index);
+        __m512i c[3];
+        for (int p = 0; p < 3; ++p)
+            c[p] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(t[p][0], index, t[p][1]),
+                                          _mm512_permutex2var_epi8(t[p][2], index, t[p][3]));
+        const __m512i bgLow = _mm512_unpacklo_epi8(c[0], c[1]), bgHigh = _mm512_unpackhi_epi8(c[0], c[1]);
+        const __m512i rLow = _mm512_unpacklo_epi8(c[2], zero), rHigh = _mm512_unpackhi_epi8(c[2], zero);
+        _mm512_storeu_si512(d, _mm512_unpacklo_epi16(bgLow, rLow));
+        _mm512_storeu_si512(d + 64, _mm512_unpackhi_epi16(bgLow, rLow));
+        _mm512_storeu_si512(d + 128, _mm512_unpacklo_epi16(bgHigh, rHigh));
+        _mm512_storeu_si512(d + 192, _mm512_unpackhi_epi16(bgHigh, rHigh));
+    }
+    return i;
+}
+
+// Every step-th byte of a run picked out of 64-byte loads; d takes 64 bytes
+// a store, so it holds 64 bytes more than count. Answers how many samples it
+// did.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int GatherBytesVbmi(const uint8_t* s, int step, int count,
+                                                                           uint8_t* d) {
+    const int per = 63 / step + 1;
+    if (per < 2 || count < 1) return 0;
+    alignas(64) uint8_t order[64] = {};
+    for (int k = 0; k < per; ++k) order[k] = uint8_t(k * step);
+    const __m512i pick = _mm512_load_si512(order);
+    const size_t span = size_t(count - 1) * size_t(step) + 1;
+    int k = 0;
+    for (; k + per <= count && size_t(k) * size_t(step) + 64 <= span; k += per) {
+        const __m512i v = _mm512_loadu_si512(s + size_t(k) * size_t(step));
+        _mm512_storeu_si512(d + k, _mm512_maskz_permutexvar_epi8(~__mmask64(0), pick, v));
+    }
+    return k;
+}
+
+// The same for three-byte pixels step bytes apart, spread to 0x00RRGGBB;
+// the stores stay inside the run of count pixels.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int GatherPixelsVbmi(const uint8_t* s, int step, int count,
+                                                                            uint8_t* d) {
+    const int per = std::min(61 / step + 1, 16);
+    if (per < 2 || count < 1) return 0;
+    alignas(64) uint8_t order[64] = {};
+    for (int k = 0; k < per; ++k)
+        for (int c = 0; c < 3; ++c) order[4 * k + c] = uint8_t(k * step + c);
+    const __m512i pick = _mm512_load_si512(order);
+    const __mmask64 colors = 0x7777777777777777ull;
+    const size_t span = size_t(count - 1) * size_t(step) + 3;
+    int k = 0;
+    for (; k + 16 <= count && size_t(k) * size_t(step) + 64 <= span; k += per) {
+        const __m512i v = _mm512_loadu_si512(s + size_t(k) * size_t(step));
+        _mm512_storeu_si512(d + 4 * size_t(k), _mm512_maskz_permutexvar_epi8(colors, pick, v));
+    }
+    return k;
+}
 #endif
+
+// Indices through a palette of 0x00RRGGBB values to 32-bit pixels.
+class PaletteLookup {
+public:
+    explicit PaletteLookup(const uint32_t* values) : m_values(values) {
+#if defined(__SSE2__) && defined(__GNUC__)
+        m_permutes = HasBytePermutes();
+        if (m_permutes)
+            for (int p = 0; p < 3; ++p)
+                for (int i = 0; i < 256; ++i) m_planes[p * 256 + i] = uint8_t(values[i] >> (8 * p));
+#endif
+    }
+    void operator()(const uint8_t* s, uint8_t* d, int count) const {
+        int i = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+        if (m_permutes) {
+            i = LookupTo32Vbmi(m_planes, s, d, count);
+            d += 4 * i;
+        }
+#endif
+        // One table read a pixel, four indices a load and four colours a
+        // store.
+        for (; i + 4 <= count; i += 4, d += 16) {
+            uint32_t four;
+            std::memcpy(&four, s + i, 4);
+            const uint32_t v[4] = {m_values[four & 0xFF], m_values[(four >> 8) & 0xFF], m_values[(four >> 16) & 0xFF],
+                                   m_values[four >> 24]};
+            std::memcpy(d, v, 16);
+        }
+        for (; i < count; ++i, d += 4) std::memcpy(d, &m_values[s[i]], 4);
+    }
+
+private:
+    const uint32_t* m_values;
+    bool m_permutes = false;
+    alignas(64) uint8_t m_planes[3 * 256] = {};
+};
 
 // Spreads the first pixels of a run of three-byte pixels to 0x00RRGGBB and
 // answers how many it did; the caller does the rest one by one.
 int SpreadBgrTo32(const uint8_t* s, uint8_t* d, int count) {
     int i = 0;
 #if defined(__SSE2__) && defined(__GNUC__)
+    if (HasBytePermutes()) {
+        i = SpreadBgrTo32Vbmi(s, d, count);
+        return i + SpreadBgrTo32Ssse3(s + 3 * i, d + 4 * i, count - i);
+    }
     static const bool shuffles = __builtin_cpu_supports("ssse3");
     if (shuffles) return SpreadBgrTo32Ssse3(s, d, count);
     // Four pixels a sixteen-byte read, spread to four 32-bit values.
@@ -159,6 +294,13 @@ int SpreadBgrTo32(const uint8_t* s, uint8_t* d, int count) {
     return i;
 }
 
+// Asks for the lines of the next source row while this one is converted:
+// rows of a large page lie pages apart, where the hardware's own prefetch
+// stops.
+void PrefetchRow(const uint8_t* p, size_t bytes) {
+    for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
 // Whole rows at zoom 1, the path of every scroll and full redraw: tight
 // loops per run; the rest goes through the generic geometry.
 template <class F, class Model>
@@ -166,24 +308,16 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
                          int width, const Model& model) {
     constexpr bool indexed = Model::kBytes == 1;
     if constexpr (F::kBytes == 4) {
+        std::optional<PaletteLookup> lookup;
+        if constexpr (indexed) lookup.emplace(model.values);
         RenderRuns<F>(dib, at, x, y, w, h, [&](int Y, int X, int count, uint8_t* d) {
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X)) * Model::kBytes;
             int i = 0;
             if constexpr (indexed) {
-                // One table read a pixel, four indices a load and four
-                // colours a store.
-                for (; i + 4 <= count; i += 4, d += 16) {
-                    uint32_t four;
-                    std::memcpy(&four, s + i, 4);
-                    const uint32_t v[4] = {model.values[four & 0xFF], model.values[(four >> 8) & 0xFF],
-                                           model.values[(four >> 16) & 0xFF], model.values[four >> 24]};
-                    std::memcpy(d, v, 16);
-                }
-                for (; i < count; ++i, d += 4) {
-                    const uint32_t v = model.values[s[i]];
-                    std::memcpy(d, &v, 4);
-                }
+                (*lookup)(s, d, count);
+                return;
             } else {
+                if (Y + 1 < y + h) PrefetchRow(s + size_t(width) * 3, size_t(count) * 3);
                 i = SpreadBgrTo32(s, d, count);
                 d += 4 * i;
             }
@@ -199,14 +333,106 @@ bool RenderRunsAtZoomOne(CDibSection& dib, const Placement& at, int x, int y, in
     return false;
 }
 
+// Reduced: the samples of a row gathered, then converted as a run.
+template <class F, class Model>
+bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, int h, const uint8_t* image, int width,
+                   const Model& model) {
+    if constexpr (F::kBytes != 4) {
+        return false;
+    } else if constexpr (Model::kBytes == 1) {
+        const PaletteLookup lookup(model.values);
+        constexpr int kChunk = 512;
+        uint8_t samples[kChunk + 64];
+#if defined(__SSE2__) && defined(__GNUC__)
+        const bool permutes = HasBytePermutes();
+#endif
+        RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
+            const uint8_t* s = image + size_t(Y) * size_t(width) + size_t(X0);
+            if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width), size_t(count - 1) * size_t(n) + 1);
+            for (int k0 = 0; k0 < count; k0 += kChunk) {
+                const int m = std::min(kChunk, count - k0);
+                int k = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+                if (permutes) k = GatherBytesVbmi(s + size_t(k0) * size_t(n), n, m, samples);
+#endif
+                for (; k < m; ++k) samples[k] = s[size_t(k0 + k) * size_t(n)];
+                lookup(samples, d + size_t(k0) * 4, m);
+            }
+        });
+        return true;
+    } else {
+        RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
+            // Four bytes a sample, the fourth cut off; the row's last sample
+            // may end the image, so it takes its three alone.
+            const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X0)) * 3;
+            const size_t step = size_t(n) * 3;
+            if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width) * 3, size_t(count - 1) * step + 3);
+            int k = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+            if (HasBytePermutes()) {
+                k = GatherPixelsVbmi(s, int(step), count - 1, d);
+                s += size_t(k) * step;
+                d += 4 * k;
+            }
+#endif
+            for (; k < count - 1; ++k, s += step, d += 4) {
+                uint32_t v;
+                std::memcpy(&v, s, 4);
+                v &= 0xFFFFFF;
+                std::memcpy(d, &v, 4);
+            }
+            F::Put(d, F::FromBgr(s));
+        });
+        return true;
+    }
+}
+
+// A row of the image for the enlarged geometry: pixel by pixel, or a run at
+// once where a run converts faster.
+template <class F, class Model>
+struct ImageRow {
+    const uint8_t* row;
+    const Model& model;
+    const PaletteLookup* lookup;
+
+    typename F::Pixel operator()(int X) const { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); }
+    void Fill(int X0, int count, typename F::Pixel* values) const {
+        const uint8_t* s = row + size_t(X0) * Model::kBytes;
+        int i = 0;
+        if constexpr (Model::kBytes == 1 && F::kBytes == 4) {
+            (*lookup)(s, reinterpret_cast<uint8_t*>(values), count);
+            return;
+        } else if constexpr (Model::kBytes == 3) {
+            i = SpreadBgrTo32(s, reinterpret_cast<uint8_t*>(values), count);
+        }
+        for (; i < count; ++i) values[i] = (*this)(X0 + i);
+    }
+};
+
 template <class F, class Model>
 void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
-                 int width, const Model& model) {
+                 int width, const Model& model, const typename F::Pixel* grid = nullptr) {
     if (at.zoom == 1 && RenderRunsAtZoomOne<F>(dib, at, x, y, w, h, image, width, model)) return;
-    Render<F>(dib, at, x, y, w, h, gaps, [&](int Y) {
-        const uint8_t* row = image + size_t(Y) * size_t(width) * Model::kBytes;
-        return [row, &model](int X) { return model.template Pixel<F>(row + size_t(X) * Model::kBytes); };
-    });
+    if (at.zoom < -1 && RenderSamples<F>(dib, at, x, y, w, h, image, width, model)) return;
+    std::optional<PaletteLookup> lookup;
+    if constexpr (Model::kBytes == 1 && F::kBytes == 4) lookup.emplace(model.values);
+    Render<F>(
+        dib, at, x, y, w, h, gaps,
+        [&](int Y) {
+            return ImageRow<F, Model>{image + size_t(Y) * size_t(width) * Model::kBytes, model,
+                                      lookup ? &*lookup : nullptr};
+        },
+        grid);
+}
+
+// The main grid's colour when the redraw lets the render paint the grid's
+// lines into the whole cells of the rectangle, which are noted as painted.
+template <class F>
+std::optional<typename F::Pixel> GridInCells(CImageEditor& engine, bool gaps, int x, int y, int w, int h) {
+    if (!gaps || !engine.WantsGridInCells() || engine.GetZoom() < 2) return std::nullopt;
+    engine.NoteGridInCells(WholeCells(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h));
+    const RGBTRIPLE& c = GetEngineSettings().grids[EngineSettings::kGridSmall].Line.GetColor0();
+    return F::FromBgr(c.rgbtBlue, c.rgbtGreen, c.rgbtRed);
 }
 
 template <class Model>
@@ -216,7 +442,9 @@ void RenderPlain(CImageEditor& engine, int x, int y, int w, int h, bool gaps, co
     if (!image || !ClipToImage(x, y, w, h, size)) return;
     ForScreenFormat(engine.GetScreenDib(), [&](auto format) {
         using F = decltype(format);
-        RenderImage<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, image, size.cx, model);
+        const auto grid = GridInCells<F>(engine, gaps, x, y, w, h);
+        RenderImage<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, image, size.cx, model,
+                       grid ? &*grid : nullptr);
     });
 }
 
@@ -240,17 +468,21 @@ void RenderComposited(CImageEditor& engine, int x, int y, int w, int h, bool gap
     const uint8_t* layerPixels = layer ? layer->GetPixels() : nullptr;
     ForScreenFormat(engine.GetScreenDib(), [&](auto format) {
         using F = decltype(format);
-        Render<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, [&](int Y) {
-            const size_t start = size_t(Y) * size_t(size.cx);
-            const uint8_t* row = image + start * Model::kBytes;
-            const uint8_t* over = overlay ? overlay + start * 3 : layerPixels + start * Model::kBytes;
-            return [row, over, overlay, &model, &blend](int X) {
-                const uint8_t* d = row + size_t(X) * Model::kBytes;
-                if (!model.IsBackColor(d)) return model.template Pixel<F>(d);
-                if (overlay) return F::FromBgr(over + size_t(X) * 3);
-                return blend.template Over<F>(model.Color(d), model.Color(over + size_t(X) * Model::kBytes));
-            };
-        });
+        const auto grid = GridInCells<F>(engine, gaps, x, y, w, h);
+        Render<F>(
+            engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps,
+            [&](int Y) {
+                const size_t start = size_t(Y) * size_t(size.cx);
+                const uint8_t* row = image + start * Model::kBytes;
+                const uint8_t* over = overlay ? overlay + start * 3 : layerPixels + start * Model::kBytes;
+                return [row, over, overlay, &model, &blend](int X) {
+                    const uint8_t* d = row + size_t(X) * Model::kBytes;
+                    if (!model.IsBackColor(d)) return model.template Pixel<F>(d);
+                    if (overlay) return F::FromBgr(over + size_t(X) * 3);
+                    return blend.template Over<F>(model.Color(d), model.Color(over + size_t(X) * Model::kBytes));
+                };
+            },
+            grid ? &*grid : nullptr);
     });
 }
 
@@ -270,19 +502,23 @@ void RenderOverlays(CImageEditor& engine, int x, int y, int w, int h, bool gaps,
     ForScreenFormat(engine.GetScreenDib(), [&](auto format) {
         using F = decltype(format);
         const typename F::Pixel backPixel = F::FromBgr(back);
-        Render<F>(engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps, [&](int Y) {
-            const size_t start = size_t(Y) * size_t(size.cx) * Model::kBytes;
-            const uint8_t* a = above ? above + start : nullptr;
-            const uint8_t* e = edit + start;
-            const uint8_t* b = below ? below + start : nullptr;
-            return [=, &model, &blend](int X) {
-                const size_t i = size_t(X) * Model::kBytes;
-                if (a && model.IsOpaque(a + i)) return blend.template Over<F>(back, model.Color(a + i));
-                if (editShown && model.IsOpaque(e + i)) return model.template Pixel<F>(e + i);
-                if (b) return blend.template Over<F>(back, model.Color(b + i));
-                return backPixel;
-            };
-        });
+        const auto grid = GridInCells<F>(engine, gaps, x, y, w, h);
+        Render<F>(
+            engine.GetScreenDib(), ViewPlacement(engine), x, y, w, h, gaps,
+            [&](int Y) {
+                const size_t start = size_t(Y) * size_t(size.cx) * Model::kBytes;
+                const uint8_t* a = above ? above + start : nullptr;
+                const uint8_t* e = edit + start;
+                const uint8_t* b = below ? below + start : nullptr;
+                return [=, &model, &blend](int X) {
+                    const size_t i = size_t(X) * Model::kBytes;
+                    if (a && model.IsOpaque(a + i)) return blend.template Over<F>(back, model.Color(a + i));
+                    if (editShown && model.IsOpaque(e + i)) return model.template Pixel<F>(e + i);
+                    if (b) return blend.template Over<F>(back, model.Color(b + i));
+                    return backPixel;
+                };
+            },
+            grid ? &*grid : nullptr);
     });
 }
 

@@ -88,30 +88,63 @@ void RenderRuns(CDibSection& dib, const Placement& at, int x, int y, int w, int 
         convert(Y, x0, x1 - x0, dib.GetRow(Y - at.sy) + ptrdiff_t(x0 - at.sx) * Format::kBytes);
 }
 
+// The image columns and rows whose cells land whole on the section when
+// enlarged n x n: a cell starts at n (X - sx) >= 0 and ends inside.
+inline CRect WholeCells(const CDibSection& dib, const Placement& at, int x, int y, int w, int h) {
+    const int n = at.zoom;
+    return CRect(std::max(x, at.sx), std::max(y, at.sy), std::min(x + w, at.sx + dib.GetWidth() / n),
+                 std::min(y + h, at.sy + dib.GetHeight() / n));
+}
+
 // Cells of n x n screen pixels, N the zoom when known at compile time (0:
-// use n). Each row of cells is worked out once into a small buffer and then
-// written to its n (or, with gaps, n - 1) screen rows.
+// use n); a row functor with Fill(X, count, values) converts a run at once.
+// Each row of cells is worked out once into a small buffer and then
+// written to its n (or, with gaps, n - 1) screen rows. With a grid colour
+// the gaps are painted in it: the cells' top row whole, then one row of
+// cells that the rest copy.
 template <class Format, int N, class Rows>
 void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int y, int w, int h, bool gaps,
-                    Rows& rows) {
+                    const typename Format::Pixel* grid, Rows& rows) {
     using Pixel = typename Format::Pixel;
     constexpr int B = Format::kBytes;
     constexpr int kChunk = 256;
     const int n = N ? N : zoom;
-    const int dw = dib.GetWidth(), dh = dib.GetHeight();
-    // Whole cells only: a cell starts at n (X - sx) >= 0 and ends inside.
-    const int x0 = std::max(x, at.sx), x1 = std::min(x + w, at.sx + dw / n);
-    const int y0 = std::max(y, at.sy), y1 = std::min(y + h, at.sy + dh / n);
+    const CRect whole = WholeCells(dib, at, x, y, w, h);
+    const int x0 = whole.left, x1 = whole.right, y0 = whole.top, y1 = whole.bottom;
     if (x0 >= x1) return;
-    const int g = gaps ? 1 : 0;
+    if (!gaps) grid = nullptr;
+    const int g = gaps && !grid ? 1 : 0;
     Pixel values[kChunk];
     for (int Y = y0; Y < y1; ++Y) {
         auto row = rows(Y);
         const int top = n * (Y - at.sy) + g;
         for (int X0 = x0; X0 < x1; X0 += kChunk) {
             const int cells = std::min(kChunk, x1 - X0);
-            for (int i = 0; i < cells; ++i) values[i] = row(X0 + i);
+            if constexpr (requires { row.Fill(X0, cells, values); })
+                row.Fill(X0, cells, values);
+            else
+                for (int i = 0; i < cells; ++i) values[i] = row(X0 + i);
             const ptrdiff_t offset = ptrdiff_t(n * (X0 - at.sx) + g) * B;
+            if (grid) {
+                const size_t bytes = size_t(cells) * size_t(n) * B;
+                PutRun<Format>(dib.GetRow(top) + offset, cells * n, *grid);
+                uint8_t* first = dib.GetRow(top + 1) + offset;
+                uint8_t* d = first;
+                // Wide stores spill into the next pixel, written after
+                // them; the run's last pixel is written exactly.
+                for (int i = 0; i < cells; ++i) {
+                    Format::PutWide(d, *grid);
+                    d += B;
+                    for (int k = 1; k < n - 1; ++k, d += B) Format::PutWide(d, values[i]);
+                    if (i + 1 < cells)
+                        Format::PutWide(d, values[i]);
+                    else
+                        Format::Put(d, values[i]);
+                    d += B;
+                }
+                for (int k = 2; k < n; ++k) std::memcpy(dib.GetRow(top + k) + offset, first, bytes);
+                continue;
+            }
             if (gaps) {
                 // n - 1 pixels a cell after its left column; the last one
                 // is written exactly, since the next cell's gap follows it.
@@ -141,11 +174,36 @@ void RenderEnlarged(CDibSection& dib, const Placement& at, int zoom, int x, int 
     }
 }
 
+// Reduced to 1/n (zoom -n) with a converter of whole runs of samples:
+// convert(Y, X0, n, count, destination) samples image row Y at columns X0,
+// X0 + n, ... count times.
+template <class Format, class Convert>
+void RenderReducedRuns(CDibSection& dib, const Placement& at, int x, int y, int w, int h, Convert convert) {
+    const int n = -at.zoom;
+    const int dw = dib.GetWidth(), dh = dib.GetHeight();
+    // The first sampled column at or right of the scroll position, and how
+    // many sampled columns land on the section.
+    int X0 = x;
+    if (X0 < at.sx) X0 += (at.sx - X0 + n - 1) / n * n;
+    if (X0 >= x + w) return;
+    const int column0 = (X0 - at.sx) / n;
+    const int count = std::min((x + w - X0 + n - 1) / n, dw - column0);
+    if (count <= 0) return;
+    for (int Y = y; Y < y + h; Y += n) {
+        if (Y < at.sy) continue;
+        const int row = (Y - at.sy) / n;
+        if (row >= dh) break;
+        convert(Y, X0, n, count, dib.GetRow(row) + ptrdiff_t(column0) * Format::kBytes);
+    }
+}
+
 // Renders the image rectangle (x, y, w, h): rows(Y) gives a functor whose
 // (X) is the pixel of image column X. In reduction only the columns x, x + n,
-// ... and rows y, y + n, ... are visited.
+// ... and rows y, y + n, ... are visited. Enlarged with gaps and a grid
+// colour, the gaps of whole cells are painted in it.
 template <class Format, class Rows>
-void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, Rows rows) {
+void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, Rows rows,
+            const typename Format::Pixel* grid = nullptr) {
     constexpr int B = Format::kBytes;
     const int dw = dib.GetWidth(), dh = dib.GetHeight();
     if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
@@ -159,34 +217,21 @@ void Render(CDibSection& dib, const Placement& at, int x, int y, int w, int h, b
     }
     if (at.zoom > 1) {
         switch (at.zoom) {
-        case 2: RenderEnlarged<Format, 2>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
-        case 3: RenderEnlarged<Format, 3>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
-        case 4: RenderEnlarged<Format, 4>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
-        case 6: RenderEnlarged<Format, 6>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
-        case 8: RenderEnlarged<Format, 8>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
-        default: RenderEnlarged<Format, 0>(dib, at, at.zoom, x, y, w, h, gaps, rows); break;
+        case 2: RenderEnlarged<Format, 2>(dib, at, at.zoom, x, y, w, h, gaps, grid, rows); break;
+        case 3: RenderEnlarged<Format, 3>(dib, at, at.zoom, x, y, w, h, gaps, grid, rows); break;
+        case 4: RenderEnlarged<Format, 4>(dib, at, at.zoom, x, y, w, h, gaps, grid, rows); break;
+        case 6: RenderEnlarged<Format, 6>(dib, at, at.zoom, x, y, w, h, gaps, grid, rows); break;
+        case 8: RenderEnlarged<Format, 8>(dib, at, at.zoom, x, y, w, h, gaps, grid, rows); break;
+        default: RenderEnlarged<Format, 0>(dib, at, at.zoom, x, y, w, h, gaps, grid, rows); break;
         }
         return;
     }
-    const int n = -at.zoom;
-    // The first sampled column at or right of the scroll position, and how
-    // many sampled columns land on the section.
-    int X0 = x;
-    if (X0 < at.sx) X0 += (at.sx - X0 + n - 1) / n * n;
-    if (X0 >= x + w) return;
-    const int column0 = (X0 - at.sx) / n;
-    const int count = std::min((x + w - X0 + n - 1) / n, dw - column0);
-    if (count <= 0) return;
-    for (int Y = y; Y < y + h; Y += n) {
-        if (Y < at.sy) continue;
-        const int row = (Y - at.sy) / n;
-        if (row >= dh) break;
+    RenderReducedRuns<Format>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
         auto source = rows(Y);
-        uint8_t* d = dib.GetRow(row) + ptrdiff_t(column0) * B;
         int X = X0;
         for (int k = 0; k < count - 1; ++k, X += n, d += B) Format::PutWide(d, source(X));
         Format::Put(d, source(X));
-    }
+    });
 }
 
 }  // namespace ScreenPixels

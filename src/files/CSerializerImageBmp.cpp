@@ -29,6 +29,9 @@ const char kUnsupported[] = "このビットマップファイルには対応し
 const char kDamaged[] = "ファイルが壊れているか、読み込めない形式です。";
 const char kBadBitCount[] = "対応していないビット数です。";
 const char kNothingToWrite[] = "保存する画像がありません。";
+const char kReadFailed[] = "ファイルの読み込みに失敗しました。";
+const char kTooLarge[] = "ファイルが大きすぎるため読み込むことができません。";
+const char kNoMemory[] = "メモリが不足しています。";
 
 bool Fail(std::string* errorText, const char* message) {
     if (errorText) *errorText = message;
@@ -54,6 +57,51 @@ void UnpackRows(CLayer& layer, int bits, const uint8_t* src, int stride, bool to
     }
 }
 
+// The pixel bits: a block in memory, or the rest of an open file from an
+// offset.
+struct Bits {
+    const uint8_t* memory = nullptr;
+    CFile* file = nullptr;
+    uint64_t offset = 0;
+    size_t size = 0;
+};
+
+// Reads count bytes at the file's current position; false when fewer come.
+bool ReadExactly(CFile& file, uint8_t* to, size_t count) {
+    while (count > 0) {
+        const auto part = uint32_t(std::min<size_t>(count, size_t(1) << 30));
+        if (file.Read(to, part) != part) return false;
+        to += part;
+        count -= part;
+    }
+    return true;
+}
+
+// The rows from the file: straight into the layer where they are stored as
+// the layer keeps them (8 and 24 bits), otherwise through a block unpacked
+// as from memory. File rows come in order; a bottom-up file fills the layer
+// from its last row.
+bool ReadRows(CLayer& layer, int bits, const Bits& from, int stride, bool topDown) {
+    const int height = layer.GetHeight();
+    CFile& file = *from.file;
+    file.Seek(int64_t(from.offset), CFile::begin);
+    if (bits != 8 && bits != 24) {
+        std::vector<uint8_t> block(size_t(stride) * size_t(height));
+        if (!ReadExactly(file, block.data(), block.size())) return false;
+        UnpackRows(layer, bits, block.data(), stride, topDown);
+        return true;
+    }
+    const size_t rowBytes = size_t(layer.GetWidth()) * size_t(layer.GetBytesPerPixel());
+    const size_t padding = size_t(stride) - rowBytes;
+    uint8_t* pixels = layer.GetPixels();
+    for (int r = 0; r < height; ++r) {
+        const int y = topDown ? r : height - 1 - r;
+        if (!ReadExactly(file, pixels + size_t(y) * rowBytes, rowBytes)) return false;
+        if (padding && r + 1 < height) file.Seek(int64_t(padding), CFile::current);
+    }
+    return true;
+}
+
 // Creates and fills the document once the header is understood and the
 // canvas size checked.
 struct BitmapLayout {
@@ -69,13 +117,12 @@ bool IsReadableDepth(int depth) {
     return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24;
 }
 
-bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const uint8_t* bits, size_t bitsSize,
-                std::string* errorText) {
+bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const Bits& bits, std::string* errorText) {
     std::string message;
     // Before the row arithmetic, so that an absurd bit count is named as such.
     if (!IsReadableDepth(layout.depth)) return Fail(errorText, kBadBitCount);
     const int stride = CDib::GetDibStride(int(layout.width), layout.depth == 15 ? 16 : layout.depth);
-    if (uint64_t(stride) * uint64_t(layout.height) > bitsSize) return Fail(errorText, kDamaged);
+    if (uint64_t(stride) * uint64_t(layout.height) > bits.size) return Fail(errorText, kDamaged);
     if (!CreateImageData(data, int(layout.width), int(layout.height), layout.depth, layout.colorCount, message)) {
         if (errorText) *errorText = message;
         return false;
@@ -87,7 +134,10 @@ bool BuildImage(CRuvo2Data& data, const BitmapLayout& layout, const uint8_t* bit
         palette.RebuildColorTable();
     }
     CLayer& layer = *data.GetPage(0)->GetLayer(0);
-    UnpackRows(layer, layout.depth, bits, stride, layout.topDown);
+    if (!bits.file)
+        UnpackRows(layer, layout.depth, bits.memory, stride, layout.topDown);
+    else if (!ReadRows(layer, layout.depth, bits, stride, layout.topDown))
+        return Fail(errorText, kReadFailed);
     if (layout.depth <= 8) CoverPaletteIndices(data, layer);
     return true;
 }
@@ -126,10 +176,7 @@ void PackRow(const uint8_t* in, int width, int depth, uint8_t* out) {
     }
 }
 
-}  // namespace
-
-bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
-                         const uint8_t* bits, size_t bitsSize, std::string* errorText) {
+bool ReadInfoImage(CRuvo2Data& data, const uint8_t* info, size_t infoSize, const Bits& bits, std::string* errorText) {
     if (!info || infoSize < kInfoHeaderSize) return Fail(errorText, kDamaged);
     const uint32_t headerSize = Read32(info);
     if (headerSize < kInfoHeaderSize || headerSize > infoSize) return Fail(errorText, kDamaged);
@@ -163,11 +210,10 @@ bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* in
     } else {
         layout.colorCount = 256;
     }
-    return BuildImage(data, layout, bits, bitsSize, errorText);
+    return BuildImage(data, layout, bits, errorText);
 }
 
-bool ReadBitmapCoreImage(const std::string&, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
-                         const uint8_t* bits, size_t bitsSize, std::string* errorText) {
+bool ReadCoreImage(CRuvo2Data& data, const uint8_t* info, size_t infoSize, const Bits& bits, std::string* errorText) {
     if (!info || infoSize < kCoreHeaderSize) return Fail(errorText, kDamaged);
     BitmapLayout layout;
     layout.width = Read16(info + 4);
@@ -183,40 +229,90 @@ bool ReadBitmapCoreImage(const std::string&, CRuvo2Data& data, const uint8_t* in
     } else {
         layout.colorCount = 256;
     }
-    return BuildImage(data, layout, bits, bitsSize, errorText);
+    return BuildImage(data, layout, bits, errorText);
+}
+
+// The file header's pixel offset, checked against the file's size; 0 with
+// the message when the start is no bitmap's. start holds the first
+// min(size, 18) bytes.
+uint32_t PixelOffset(const uint8_t* start, uint64_t size, std::string& errorText) {
+    if (size < 2 || start[0] != 'B' || start[1] != 'M') {
+        errorText = kNotBitmap;
+        return 0;
+    }
+    if (size < kFileHeaderSize + 4) {
+        errorText = kDamaged;
+        return 0;
+    }
+    const uint32_t headerSize = Read32(start + kFileHeaderSize);
+    const uint32_t pixelOffset = Read32(start + 10);
+    if (pixelOffset > size || pixelOffset < kFileHeaderSize + std::min<uint32_t>(headerSize, kInfoHeaderSize)) {
+        errorText = kDamaged;
+        return 0;
+    }
+    return pixelOffset;
+}
+
+// A bitmap file whose first pixelOffset bytes are in front.
+bool ReadFileImage(CRuvo2Data& data, const uint8_t* front, uint32_t pixelOffset, const Bits& bits,
+                   std::string& errorText) {
+    const uint32_t headerSize = Read32(front + kFileHeaderSize);
+    const uint8_t* info = front + kFileHeaderSize;
+    const size_t infoSize = pixelOffset - kFileHeaderSize;
+    bool ok;
+    if (headerSize == 40 || headerSize == 108 || headerSize == 124)
+        ok = ReadInfoImage(data, info, infoSize, bits, &errorText);
+    else if (headerSize == kCoreHeaderSize)
+        ok = ReadCoreImage(data, info, infoSize, bits, &errorText);
+    else
+        return Fail(&errorText, kUnsupported);
+    if (ok && data.GetBitDepth() > 8) data.SetLoadDefaultPalette(true);
+    return ok;
+}
+
+}  // namespace
+
+bool ReadBitmapInfoImage(const std::string&, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
+                         const uint8_t* bits, size_t bitsSize, std::string* errorText) {
+    return ReadInfoImage(data, info, infoSize, Bits{bits, nullptr, 0, bitsSize}, errorText);
+}
+
+bool ReadBitmapCoreImage(const std::string&, CRuvo2Data& data, const uint8_t* info, size_t infoSize,
+                         const uint8_t* bits, size_t bitsSize, std::string* errorText) {
+    return ReadCoreImage(data, info, infoSize, Bits{bits, nullptr, 0, bitsSize}, errorText);
 }
 
 bool CSerializerImageBmp::ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) {
     m_errorText.clear();
-    if (size < 2 || file[0] != 'B' || file[1] != 'M') {
-        m_errorText = kNotBitmap;
-        return false;
+    const uint32_t pixelOffset = PixelOffset(file, size, m_errorText);
+    if (!pixelOffset) return false;
+    return ReadFileImage(data, file, pixelOffset, Bits{file + pixelOffset, nullptr, 0, size - pixelOffset},
+                         m_errorText);
+}
+
+// The headers and colour table are read into memory, the pixels from the
+// file straight into the layer.
+bool CSerializerImageBmp::ReadOpened(CFile& file, CRuvo2Data& data, bool) {
+    m_errorText.clear();
+    try {
+        const uint64_t size = file.GetLength();
+        if (size > UINT32_MAX) return Fail(&m_errorText, kTooLarge);
+        uint8_t start[kFileHeaderSize + 4] = {};
+        const size_t startSize = size_t(std::min<uint64_t>(size, sizeof start));
+        if (!ReadExactly(file, start, startSize)) return Fail(&m_errorText, kReadFailed);
+        const uint32_t pixelOffset = PixelOffset(start, size, m_errorText);
+        if (!pixelOffset) return false;
+        std::vector<uint8_t> front(pixelOffset);
+        std::memcpy(front.data(), start, startSize);
+        if (!ReadExactly(file, front.data() + startSize, pixelOffset - startSize))
+            return Fail(&m_errorText, kReadFailed);
+        return ReadFileImage(data, front.data(), pixelOffset, Bits{nullptr, &file, pixelOffset, size - pixelOffset},
+                             m_errorText);
+    } catch (const std::bad_alloc&) {
+        return Fail(&m_errorText, kNoMemory);
+    } catch (const CFileException&) {
+        return Fail(&m_errorText, kReadFailed);
     }
-    if (size < kFileHeaderSize + 4) {
-        m_errorText = kDamaged;
-        return false;
-    }
-    const uint32_t headerSize = Read32(file + kFileHeaderSize);
-    const uint32_t pixelOffset = Read32(file + 10);
-    if (pixelOffset > size || pixelOffset < kFileHeaderSize + std::min<uint32_t>(headerSize, kInfoHeaderSize)) {
-        m_errorText = kDamaged;
-        return false;
-    }
-    const uint8_t* info = file + kFileHeaderSize;
-    const size_t infoSize = pixelOffset - kFileHeaderSize;
-    const uint8_t* bits = file + pixelOffset;
-    const size_t bitsSize = size - pixelOffset;
-    bool ok;
-    if (headerSize == 40 || headerSize == 108 || headerSize == 124)
-        ok = ReadBitmapInfoImage(std::string(), data, info, infoSize, bits, bitsSize, &m_errorText);
-    else if (headerSize == kCoreHeaderSize)
-        ok = ReadBitmapCoreImage(std::string(), data, info, infoSize, bits, bitsSize, &m_errorText);
-    else {
-        m_errorText = kUnsupported;
-        return false;
-    }
-    if (ok && data.GetBitDepth() > 8) data.SetLoadDefaultPalette(true);
-    return ok;
 }
 
 bool ReadPackedDibImage(const uint8_t* dib, size_t size, CRuvo2Data& data, std::string* errorText) {

@@ -10,17 +10,20 @@
 
 class CFile;
 
-class CSerializerImageBmp : public CSerializerImageWholeFile {
+class CSerializerImageBmp : public CSerializerImageFile {
 public:
-    CSerializerImageBmp() : CSerializerImageWholeFile("BMP - ビットマップ", "bmp") {}
+    CSerializerImageBmp() : CSerializerImageFile("BMP - ビットマップ", "bmp") {}
 
     int GetCaps() const override { return kCapsRead | kCapsWrite; }
     unsigned GetSaveFeatures() const override { return 0x7F; }
     bool Write(const std::string& path, CRuvo2Data& data) override;
 
     // A whole file in memory.
-    bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data) override;
+    bool ReadFromBytes(const uint8_t* file, size_t size, CRuvo2Data& data);
     bool WriteTo(CFile& file, const CRuvo2Data& data);
+
+protected:
+    bool ReadOpened(CFile& file, CRuvo2Data& data, bool interactive) override;
 };
 
 // The document of a bitmap given as its header (info is the header followed

@@ -446,3 +446,61 @@ TEST_P(Rendering, FullRedrawOfNoiseEqualsThePixelByPixelPicture) {
         }
     }
 }
+
+// The main grid over enlarged noise: each cell's top row and left column in
+// the grid's colour, the rest the cell's pixel, partial cells at the edges
+// included.
+TEST_P(Rendering, FullRedrawWithTheMainGridEqualsThePixelByPixelPicture) {
+    EngineSettings& s = GetEngineSettings();
+    for (int g = 0; g < EngineSettings::kGridCount; ++g) s.grids[size_t(g)].Visible = false;
+    CGridInfo& small = s.grids[EngineSettings::kGridSmall];
+    small.Visible = true;
+    small.Limit = 2;
+    small.Line.SetColors({0x12, 0x34, 0x56}, {0x12, 0x34, 0x56}, 0);
+    const uint32_t grid = Bgr(0x12, 0x34, 0x56);
+    CImageEditor::BuildMarginPattern(true);
+    struct Case {
+        int zoom;
+        CSize client;
+        CPoint scroll;
+    };
+    const Case cases[] = {{2, {97, 41}, {5, 3}}, {3, {130, 70}, {0, 0}}, {4, {83, 66}, {31, 19}},
+                          {4, {400, 200}, {0, 0}}, {5, {301, 222}, {0, 0}}, {8, {130, 61}, {50, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " client " << c.client.cx << " x " << c.client.cy);
+        EngineTestView view(75, 41, GetParam().depth);
+        view.clientSize = c.client;
+        CLayer& layer = view.Layer(0);
+        uint32_t seed = 7u + uint32_t(c.zoom);
+        for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            layer.GetPixels()[i] = uint8_t(seed >> 24);
+        }
+        if (Indexed()) {
+            for (int index = 0; index < 256; ++index)
+                SetPaletteColor(view, index, Bgr(uint8_t(index * 3), uint8_t(255 - index), uint8_t(index * 5)));
+        }
+        CImageEditor& engine = Start(view, c.zoom, c.scroll);
+        ASSERT_TRUE(engine.IsMainGridShown());
+        engine.RedrawImage();
+        const CDibSection& dib = engine.GetScreenDib();
+        const CSize size = engine.GetImageSize();
+        const CRect image = engine.ImageRectToClient(0, 0, size.cx, size.cy);
+        int wrong = 0;
+        const int width = std::min(dib.GetWidth(), c.client.cx), height = std::min(dib.GetHeight(), c.client.cy);
+        for (int row = 0; row < height && wrong < 5; ++row) {
+            for (int column = 0; column < width && wrong < 5; ++column) {
+                uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
+                if (image.PtInRect(CPoint(column, row)) &&
+                    ((column - image.left) % c.zoom == 0 || (row - image.top) % c.zoom == 0))
+                    expected = grid;
+                const uint32_t actual = ScreenPixel(dib, column, row);
+                if (actual != expected) {
+                    ++wrong;
+                    ADD_FAILURE() << GetParam().name << " zoom " << c.zoom << " at (" << column << ", " << row << "): "
+                                  << std::hex << actual << " for " << expected;
+                }
+            }
+        }
+    }
+}
