@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -18,6 +22,7 @@
 #include "TestFiles.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -48,6 +53,33 @@ inline void WriteSampleDocument(const std::string& path, int width = 24, int hei
     CLayer* layer = data.GetPage(0)->GetLayer(0);
     for (size_t i = 0; i < layer->GetPixelBytes(); ++i) layer->GetPixels()[i] = uint8_t((i + size_t(seed)) % 16);
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+}
+
+// The sub-menu among actions whose text (with its mnemonic) is title, or null.
+inline QMenu* SubMenu(const QList<QAction*>& actions, const char* title) {
+    for (QAction* action : actions)
+        if (action->menu() && action->text() == QString::fromUtf8(title)) return action->menu();
+    return nullptr;
+}
+inline QMenu* SubMenu(QMenu* menu, const char* title) { return menu ? SubMenu(menu->actions(), title) : nullptr; }
+
+// The item of command id anywhere in menu and its sub-menus, or null.
+inline QAction* FindCommand(QMenu* menu, int id) {
+    if (!menu) return nullptr;
+    for (QAction* action : CommandActions(menu))
+        if (action->data().toInt() == id) return action;
+    return nullptr;
+}
+
+// The row of a command tree (the key settings) that stands for command.
+inline QTreeWidgetItem* FindCommandItem(QTreeWidget* tree, int command) {
+    QTreeWidgetItem* found = nullptr;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        if (!found && item->data(0, Qt::UserRole).toInt() == command) found = item;
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    walk(tree->invisibleRootItem());
+    return found;
 }
 
 // Resources, host and folders for one test.
@@ -104,6 +136,11 @@ protected:
             return;
         }
         QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
+    }
+    // A menu of the main menu bar, its items updated as when it opens.
+    QMenu* TopMenu(const char* title) {
+        frame->UpdateMenus();
+        return SubMenu(frame->menuBar()->actions(), title);
     }
     CRuvo2ViewWnd* ActiveWindow() const {
         CChildFrame* child = frame->GetActiveFrame();

@@ -117,7 +117,9 @@ TEST_F(ChipPaletteDialog, ChipBordersAreDrawnWithTheDashedGridLine) {
         EXPECT_FALSE(same(at(x, 4), pattern[size_t(x % 8)])) << x;
     }
     for (int y = 1; y < 16; ++y)
-        if (y % 8 != 0) EXPECT_TRUE(same(at(16, y), pattern[size_t(y % 8)])) << y;
+        if (y % 8 != 0) {
+            EXPECT_TRUE(same(at(16, y), pattern[size_t(y % 8)])) << y;
+        }
 }
 
 TEST_F(ChipPaletteDialog, TheGridChoosesTheNumberAndStrokesChangeOrRestoreChips) {
@@ -254,8 +256,9 @@ TEST_F(ChipPaletteDialog, MenuZoomKeysAndLayoutFollowTheDialogsRules) {
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 4);
     for (QAction* action : dialog->GetToolBar().actions())
-        if (action->data().toInt() == CImageTipPaletteDlg::ID_TOOL_FREE_CURVE)
+        if (action->data().toInt() == CImageTipPaletteDlg::ID_TOOL_FREE_CURVE) {
             EXPECT_FALSE(action->icon().isNull()) << "the frame's picture";
+        }
     auto find = [bar](int id) -> QAction* {
         for (QAction* top : bar->actions())
             for (QAction* a : top->menu()->findChildren<QAction*>())

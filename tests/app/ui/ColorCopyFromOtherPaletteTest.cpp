@@ -175,7 +175,9 @@ TEST_F(ColorCopyFromOtherPalette, APaletteFileBecomesTheSourceOfTheCopy) {
         EXPECT_TRUE(dialog.LoadFile(path));
         const CRuvo2Palette& source = dialog.GetRun().GetPalette(CColorCopyFromOtherPaletteRun::kSource);
         EXPECT_EQ(source.GetColorCount(), 3);
-        if (source.GetColorCount() > 1) EXPECT_EQ(source.GetColor(1)[1], 250) << "blue, green, red";
+        if (source.GetColorCount() > 1) {
+            EXPECT_EQ(source.GetColor(1)[1], 250) << "blue, green, red";
+        }
         EXPECT_EQ(dialog.GetSourceGrid().GetColorCount(), 3);
         QTest::mouseClick(dialog.GetDestWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(dialog.GetDestGrid(), 2));
         dialog.accept();

@@ -204,7 +204,9 @@ TEST_F(ColorPickers, PaletteRangePickingCallsEveryCellInDragOrder) {
         dialog.SetCallback([&](CChooseColorFromPaletteDlg& d) { picks.push_back(d.GetIndex()); });
         EXPECT_EQ(dialog.DoModal(), c.result) << c.press;
         EXPECT_EQ(picks, c.picks);
-        if (c.result == QDialog::Accepted) EXPECT_EQ(dialog.GetIndex(), c.release);
+        if (c.result == QDialog::Accepted) {
+            EXPECT_EQ(dialog.GetIndex(), c.release);
+        }
     }
 }
 

@@ -253,7 +253,9 @@ TEST_F(ConfigDlgTest, FlagOnlyRowsSetTheOwnersValueAndWriteNoFile) {
     const auto after = SettingsFiles();
     for (const char* name : {"DrawFreeCurve.ini", "Position.ini"})
         for (const auto& [path, text] : after)
-            if (path.ends_with(name)) EXPECT_EQ(before.count(path) ? before.at(path) : std::string(), text) << path;
+            if (path.ends_with(name)) {
+                EXPECT_EQ(before.count(path) ? before.at(path) : std::string(), text) << path;
+            }
 }
 
 TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {

@@ -27,21 +27,12 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FindCommandItem;
 
 template <typename T>
 T* Control(CConfigDlg& dialog, int page, int id) {
     dialog.SelectPage(page);
     return dialog.GetPage(page)->findChild<T*>(QString::number(id));
-}
-
-QTreeWidgetItem* FindItem(QTreeWidget* tree, int command) {
-    QTreeWidgetItem* found = nullptr;
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-        if (!found && item->data(0, Qt::UserRole).toInt() == command) found = item;
-        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
-    };
-    walk(tree->invisibleRootItem());
-    return found;
 }
 
 class ConfigKeyPagesTest : public AppFrameTest {
@@ -158,7 +149,7 @@ protected:
         ASSERT_GT(newCommand, 0);
     }
     void Press(int command, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTreeWidgetItem* item = command ? FindItem(tree, command) : tree->topLevelItem(0);
+        QTreeWidgetItem* item = command ? FindCommandItem(tree, command) : tree->topLevelItem(0);
         ASSERT_NE(item, nullptr);
         tree->setCurrentItem(item);
         QTest::keyClick(tree, key, modifiers);
@@ -172,7 +163,7 @@ protected:
 TEST_F(ConfigShortcutTest, TakenKeysAskBeforeMovingAndMouseKeysAndBranchesAssignNothing) {
     const CAccelerator before = page->GetTable();
     const int other = 57601;  // open
-    ASSERT_NE(FindItem(tree, other), nullptr);
+    ASSERT_NE(FindCommandItem(tree, other), nullptr);
     const size_t boxes = host.boxes.size();
     Press(newCommand, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(host.boxes.size(), boxes);
@@ -198,7 +189,7 @@ TEST_F(ConfigShortcutTest, TakenKeysAskBeforeMovingAndMouseKeysAndBranchesAssign
     host.Answer(IDYES);
     Press(other, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(page->GetTable().FindCommand('N', 0x08), other);
-    EXPECT_NE(FindItem(tree, other)->text(0).indexOf("["), -1);
+    EXPECT_NE(FindCommandItem(tree, other)->text(0).indexOf("["), -1);
     dialog->accept();
     EXPECT_EQ(frame->GetAccelerator().FindCommand('N', 0x08), other);
     EXPECT_TRUE(std::filesystem::exists(frame->GetAccelerator().GetPath()));

@@ -23,6 +23,8 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FindCommand;
+using apptest::SubMenu;
 
 constexpr int kAddLayer = 33064, kAddPalette = 33289, kNextColor = 34024;
 constexpr int kShowPaletteFirst = 33273;
@@ -36,24 +38,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     CRuvo2Data& Data() { return window->GetView().GetData(); }
-    QMenu* TopMenu(const char* title) {
-        frame->UpdateMenus();
-        for (QAction* top : frame->menuBar()->actions())
-            if (top->menu() && top->text() == QString::fromUtf8(title)) return top->menu();
-        return nullptr;
-    }
-    static QMenu* SubMenu(QMenu* menu, const char* title) {
-        if (!menu) return nullptr;
-        for (QAction* action : menu->actions())
-            if (action->menu() && action->text() == QString::fromUtf8(title)) return action->menu();
-        return nullptr;
-    }
-    static QAction* Find(QMenu* menu, int id) {
-        if (!menu) return nullptr;
-        for (QAction* action : CommandActions(menu))
-            if (action->data().toInt() == id) return action;
-        return nullptr;
-    }
     // The colour palette sub-menu of the edit menu, its items prepared as when it opens.
     QMenu* PaletteMenu() {
         QMenu* palette = SubMenu(TopMenu("編集(&E)"), "カラーパレット(&E)");
@@ -74,7 +58,7 @@ protected:
 
 TEST_F(MainMenuPanelCommands, NewLayerFromTheLayerMenuIsTakenBackWithCtrlZ) {
     Open();
-    QAction* add = Find(TopMenu("レイヤ(&L)"), kAddLayer);
+    QAction* add = FindCommand(TopMenu("レイヤ(&L)"), kAddLayer);
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->text().startsWith(QString::fromUtf8("新しいレイヤの追加(&N)")));
     ASSERT_TRUE(add->isEnabled());
@@ -99,27 +83,27 @@ TEST_F(MainMenuPanelCommands, TheColourPaletteSubMenuListsThePalettesAndRunsColo
     ASSERT_NE(PaletteMenu(), nullptr);
     CPaletteEditor& editor = *window->GetView().GetPaletteEditor();
     editor.SetDrawIndex(3);
-    QAction* next = Find(PaletteMenu(), kNextColor);
+    QAction* next = FindCommand(PaletteMenu(), kNextColor);
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(next->isEnabled());
     next->trigger();
     EXPECT_EQ(editor.GetDrawIndex(), 4);
 
-    QAction* add = Find(PaletteMenu(), kAddPalette);
+    QAction* add = FindCommand(PaletteMenu(), kAddPalette);
     ASSERT_NE(add, nullptr);
     add->trigger();
     add->trigger();
     ASSERT_EQ(Data().GetPaletteCount(), 3);
     QMenu* menu = PaletteMenu();
     for (int i = 0; i < 3; ++i) {
-        QAction* show = Find(menu, kShowPaletteFirst + i);
+        QAction* show = FindCommand(menu, kShowPaletteFirst + i);
         ASSERT_NE(show, nullptr) << i;
         EXPECT_EQ(show->text(),
                   QString::fromUtf8("&%1 %2").arg(i + 1).arg(QString::fromStdString(Data().GetPalette(i)->GetName())));
         EXPECT_EQ(show->isChecked(), i == Data().GetCurrentPaletteIndex()) << i;
     }
-    EXPECT_EQ(Find(menu, kShowPaletteFirst + 3), nullptr) << "no item past the palettes";
-    Find(menu, kShowPaletteFirst + 1)->trigger();
+    EXPECT_EQ(FindCommand(menu, kShowPaletteFirst + 3), nullptr) << "no item past the palettes";
+    FindCommand(menu, kShowPaletteFirst + 1)->trigger();
     EXPECT_EQ(Data().GetCurrentPaletteIndex(), 1);
 }
 

@@ -35,6 +35,9 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FindCommand;
+using apptest::FindCommandItem;
+using apptest::SubMenu;
 
 constexpr int kStretchRotate = 32949, kLine = 32886;
 constexpr int kToolCommands[] = {32883, 32884, 34116, 32889, 32886, 32890, 32891, 32892, 32893,
@@ -56,32 +59,12 @@ protected:
     }
     CRuvo2View& View() { return window->GetView(); }
     int ToolIndex() { return View().GetTool() ? View().GetTool()->GetToolIndex() : kToolNone; }
-    QMenu* TopMenu(const char* title) {
-        for (QAction* action : frame->menuBar()->actions())
-            if (action->menu() && action->text() == QString::fromUtf8(title)) return action->menu();
-        return nullptr;
-    }
     // A sub-menu of the main menu, its items prepared as when it opens.
-    QMenu* MainSubMenu(const char* top, const char* sub) {
-        QMenu* menu = TopMenu(top);
-        frame->UpdateMenus();
-        return menu ? SubMenu(menu, sub) : nullptr;
-    }
+    QMenu* MainSubMenu(const char* top, const char* sub) { return SubMenu(TopMenu(top), sub); }
     // The status-bar prompt that pointing at the item shows.
     std::string Prompt(QAction* item) {
         item->showStatusText(frame);
         return frame->GetStatusBar()->GetPaneText(0);
-    }
-    static QMenu* SubMenu(QMenu* menu, const char* title) {
-        for (QAction* action : menu->actions())
-            if (action->menu() && action->text() == QString::fromUtf8(title)) return action->menu();
-        return nullptr;
-    }
-    static QAction* Find(QMenu* menu, int id) {
-        if (!menu) return nullptr;
-        for (QAction* action : CommandActions(menu))
-            if (action->data().toInt() == id) return action;
-        return nullptr;
     }
     // The drop-down of a main tool-bar button, filled as when its arrow is pressed.
     QMenu* DropDown(int id) {
@@ -89,15 +72,6 @@ protected:
         if (!button || !button->menu()) return nullptr;
         emit button->menu()->aboutToShow();
         return button->menu();
-    }
-    QTreeWidgetItem* KeyItem(QTreeWidget* tree, int command) {
-        QTreeWidgetItem* found = nullptr;
-        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-            if (!found && item->data(0, Qt::UserRole).toInt() == command) found = item;
-            for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
-        };
-        walk(tree->invisibleRootItem());
-        return found;
     }
     void PressOnView(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         frame->activateWindow();
@@ -115,7 +89,7 @@ TEST_F(MainMenuReach, TheEditMenuToolsSubMenuChoosesEachToolAndItsKeyCanBeSet) {
     QMenu* tools = MainSubMenu("編集(&E)", "ツール(&O)");
     ASSERT_NE(tools, nullptr);
     for (int id : kToolCommands) {
-        QAction* item = Find(tools, id);
+        QAction* item = FindCommand(tools, id);
         ASSERT_NE(item, nullptr) << id;
         ASSERT_TRUE(item->isEnabled()) << id;
         item->trigger();
@@ -123,10 +97,10 @@ TEST_F(MainMenuReach, TheEditMenuToolsSubMenuChoosesEachToolAndItsKeyCanBeSet) {
         frame->UpdateMenus();
         EXPECT_TRUE(item->isChecked()) << id;
     }
-    QAction* stretch = Find(tools, kStretchRotate);
+    QAction* stretch = FindCommand(tools, kStretchRotate);
     EXPECT_TRUE(stretch->text().startsWith(QString::fromUtf8("回転・拡大・縮小(&H)")));
     EXPECT_EQ(Prompt(stretch), "選択されたイメージを回転・拡大・縮小します。");
-    Find(tools, kLine)->trigger();
+    FindCommand(tools, kLine)->trigger();
     ASSERT_EQ(ToolIndex(), kToolDrawLine);
 
     // The key settings list the tool; a key given there chooses it on the view.
@@ -134,7 +108,7 @@ TEST_F(MainMenuReach, TheEditMenuToolsSubMenuChoosesEachToolAndItsKeyCanBeSet) {
         CConfigDlg dialog(12, frame);
         auto* page = static_cast<CConfigSheetAccelerator*>(dialog.GetPage(12));
         QTreeWidget* tree = page->GetTree();
-        QTreeWidgetItem* item = KeyItem(tree, kStretchRotate);
+        QTreeWidgetItem* item = FindCommandItem(tree, kStretchRotate);
         ASSERT_NE(item, nullptr);
         constexpr unsigned kF11 = 0x7A;
         constexpr uint8_t kControlShift = kAccelCtrl | kAccelShift;
@@ -154,25 +128,25 @@ TEST_F(MainMenuReach, TheViewMenuSetsEachFixedZoomWithItsPrompt) {
     ASSERT_NE(zoom, nullptr);
     CImageEditor& engine = *View().GetImageEditor();
     for (int id = 32774; id <= 32794; ++id) {
-        QAction* item = Find(zoom, id);
+        QAction* item = FindCommand(zoom, id);
         ASSERT_NE(item, nullptr) << id;
         ASSERT_TRUE(item->isEnabled()) << id;
         item->trigger();
         frame->UpdateMenus();
         EXPECT_TRUE(item->isChecked()) << id << " at zoom " << engine.GetZoom();
     }
-    Find(zoom, 32787)->trigger();
+    FindCommand(zoom, 32787)->trigger();
     EXPECT_EQ(engine.GetZoom(), 4);
-    Find(zoom, 32774)->trigger();
+    FindCommand(zoom, 32774)->trigger();
     EXPECT_EQ(engine.GetZoom(), -2);
 
     QMenu* reductions = SubMenu(zoom, "縮小(&R)");
     ASSERT_NE(reductions, nullptr);
-    EXPECT_EQ(Prompt(Find(reductions, 32774)), "表示倍率を 1/2倍 に設定します。");
-    EXPECT_EQ(Prompt(Find(zoom, 32784)), "表示倍率を 等倍 に設定します。");
-    EXPECT_EQ(Prompt(Find(zoom, 32794)), "表示倍率を 32倍 に設定します。");
+    EXPECT_EQ(Prompt(FindCommand(reductions, 32774)), "表示倍率を 1/2倍 に設定します。");
+    EXPECT_EQ(Prompt(FindCommand(zoom, 32784)), "表示倍率を 等倍 に設定します。");
+    EXPECT_EQ(Prompt(FindCommand(zoom, 32794)), "表示倍率を 32倍 に設定します。");
 
-    QAction* toggle = Find(TopMenu("表示(&V)"), 33562);
+    QAction* toggle = FindCommand(TopMenu("表示(&V)"), 33562);
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->text().startsWith(QString::fromUtf8("等倍と相互に切り替え(&E)")));
 }
@@ -182,10 +156,10 @@ TEST_F(MainMenuReach, TheViewMenuRunsThePlayerTransport) {
     QMenu* player = MainSubMenu("表示(&V)", "アニメーションプレイヤ(&D)");
     ASSERT_NE(player, nullptr);
     for (int id : {kRewind, kReverse, kPlay, kNextFrame, kPreviousFrame}) {
-        ASSERT_NE(Find(player, id), nullptr) << id;
-        EXPECT_TRUE(Find(player, id)->isEnabled()) << id;
+        ASSERT_NE(FindCommand(player, id), nullptr) << id;
+        EXPECT_TRUE(FindCommand(player, id)->isEnabled()) << id;
     }
-    QAction* stop = Find(player, kStop);
+    QAction* stop = FindCommand(player, kStop);
     ASSERT_NE(stop, nullptr);
     EXPECT_FALSE(stop->isEnabled()) << "nothing plays yet";
     // Two pages to play, with the player shown on its page source.
@@ -195,21 +169,21 @@ TEST_F(MainMenuReach, TheViewMenuRunsThePlayerTransport) {
     CAnimationPlayerDlg* dialog = CAnimationPlayerDlg::GetInstance();
     ASSERT_NE(dialog, nullptr);
     dialog->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
-    Find(player, kPlay)->trigger();
+    FindCommand(player, kPlay)->trigger();
     EXPECT_TRUE(dialog->GetPlayer().IsPlayingForward());
     frame->UpdateMenus();
-    EXPECT_TRUE(Find(player, kPlay)->isChecked());
+    EXPECT_TRUE(FindCommand(player, kPlay)->isChecked());
     ASSERT_TRUE(stop->isEnabled());
     stop->trigger();
     EXPECT_FALSE(dialog->GetPlayer().IsPlaying());
     frame->UpdateMenus();
-    EXPECT_FALSE(Find(player, kPlay)->isChecked());
+    EXPECT_FALSE(FindCommand(player, kPlay)->isChecked());
     EXPECT_FALSE(stop->isEnabled());
 
     CConfigDlg keys(12, frame);
     QTreeWidget* tree = static_cast<CConfigSheetAccelerator*>(keys.GetPage(12))->GetTree();
     for (int id : {kRewind, kReverse, kStop, kPlay, kNextFrame, kPreviousFrame})
-        EXPECT_NE(KeyItem(tree, id), nullptr) << id << " can be given a key";
+        EXPECT_NE(FindCommandItem(tree, id), nullptr) << id << " can be given a key";
 }
 
 TEST_F(MainMenuReach, TheCopyAndPasteDropDownsCopyAndPaste) {
@@ -217,21 +191,21 @@ TEST_F(MainMenuReach, TheCopyAndPasteDropDownsCopyAndPaste) {
     QMenu* copy = DropDown(kCopy);
     ASSERT_NE(copy, nullptr);
     for (int id : {kCopy, 33214, 33215}) {
-        ASSERT_NE(Find(copy, id), nullptr) << id;
-        EXPECT_TRUE(Find(copy, id)->isEnabled()) << id;
+        ASSERT_NE(FindCommand(copy, id), nullptr) << id;
+        EXPECT_TRUE(FindCommand(copy, id)->isEnabled()) << id;
     }
-    Find(copy, 33215)->trigger();
+    FindCommand(copy, 33215)->trigger();
 
     QMenu* paste = DropDown(kPaste);
     ASSERT_NE(paste, nullptr);
     for (int id : {kPaste, 33217, 33219, 33218}) {
-        ASSERT_NE(Find(paste, id), nullptr) << id;
-        EXPECT_TRUE(Find(paste, id)->isEnabled()) << id << " with a bitmap on the clipboard";
+        ASSERT_NE(FindCommand(paste, id), nullptr) << id;
+        EXPECT_TRUE(FindCommand(paste, id)->isEnabled()) << id << " with a bitmap on the clipboard";
     }
-    ASSERT_NE(Find(paste, 33558), nullptr);
-    EXPECT_FALSE(Find(paste, 33558)->isEnabled()) << "no selection to paste into";
+    ASSERT_NE(FindCommand(paste, 33558), nullptr);
+    EXPECT_FALSE(FindCommand(paste, 33558)->isEnabled()) << "no selection to paste into";
     const int steps = View().GetUndoRedoList().GetUndoCount();
-    Find(paste, kPaste)->trigger();
+    FindCommand(paste, kPaste)->trigger();
     EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), steps + 1);
 }
 
@@ -244,8 +218,8 @@ TEST_F(MainMenuReach, ThePalettePanelMenuTogglesTheMixDrag) {
         if (action->menu() && action->text() == QString::fromUtf8("ツールオプション(&O)")) options = action->menu();
     ASSERT_NE(options, nullptr);
     emit options->aboutToShow();
-    for (int id : {32943, 32944, 33422, kMixDrag, 33423}) ASSERT_NE(Find(options, id), nullptr) << id;
-    QAction* mix = Find(options, kMixDrag);
+    for (int id : {32943, 32944, 33422, kMixDrag, 33423}) ASSERT_NE(FindCommand(options, id), nullptr) << id;
+    QAction* mix = FindCommand(options, kMixDrag);
     ASSERT_TRUE(mix->isEnabled());
     const int before = CPaletteTool::GetDragMode();
     mix->trigger();
@@ -262,19 +236,19 @@ TEST_F(MainMenuReach, HelpAddressesAreEnabledAndSayWhenTheBuildHasNone) {
     ASSERT_NE(help, nullptr);
     frame->UpdateMenus();
     for (int id : {32941, 32942}) {
-        QAction* item = Find(help, id);
+        QAction* item = FindCommand(help, id);
         ASSERT_NE(item, nullptr) << id;
         EXPECT_TRUE(item->isEnabled()) << id;
     }
     if (std::string(RUVO2_HOME_PAGE).empty()) {
         const size_t boxes = host.boxes.size();
-        Find(help, 32941)->trigger();
+        FindCommand(help, 32941)->trigger();
         ASSERT_EQ(host.boxes.size(), boxes + 1);
         EXPECT_EQ(host.boxes.back().text, "ホームページのアドレスが設定されていません。");
     }
     if (std::string(RUVO2_AUTHOR_MAIL).empty()) {
         const size_t boxes = host.boxes.size();
-        Find(help, 32942)->trigger();
+        FindCommand(help, 32942)->trigger();
         ASSERT_EQ(host.boxes.size(), boxes + 1);
         EXPECT_EQ(host.boxes.back().text, "作者のメールアドレスが設定されていません。");
     }

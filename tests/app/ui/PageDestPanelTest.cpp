@@ -42,7 +42,9 @@ protected:
         ASSERT_NE(dest, nullptr);
         EXPECT_FALSE(dest->isVisible());
         while (Data().GetPageCount() < pages) ASSERT_TRUE(frame->SendCommand(kAddPage));
-        if (Data().GetCurrentPageIndex() != 0) ASSERT_TRUE(frame->SendCommand(PageCommandId::kEditFirst));
+        if (Data().GetCurrentPageIndex() != 0) {
+            ASSERT_TRUE(frame->SendCommand(PageCommandId::kEditFirst));
+        }
         ASSERT_TRUE(frame->SendCommand(PageCommandId::kDestWindow));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dest));
         dest->resize(640, 420);
@@ -136,7 +138,9 @@ TEST_F(PageDestPanel, PreviousPagesFollowTheOptionsAndWrapBeforeTheFirst) {
     };
     for (const Case& c : cases) {
         while (Data().GetPageCount() < c.pages) ASSERT_TRUE(frame->SendCommand(kAddPage));
-        if (Data().GetCurrentPageIndex() != 0) ASSERT_TRUE(frame->SendCommand(PageCommandId::kEditFirst));
+        if (Data().GetCurrentPageIndex() != 0) {
+            ASSERT_TRUE(frame->SendCommand(PageCommandId::kEditFirst));
+        }
         for (int i = 0; i < c.pages; ++i) Place(i, i * 100, 0);
         s.visiblePrev2Page = c.prev2;
         s.visiblePrev1Page = c.prev1;

@@ -120,7 +120,9 @@ TEST_F(AppFrameTest, PalettePasteButtonFollowsTheClipboard) {
         return nullptr;
     };
     // The main tool bar, which holds the button, shown from the panel's menu.
-    if (!shownButton()) ASSERT_TRUE(panel->OnCommand(kMainToolBar));
+    if (!shownButton()) {
+        ASSERT_TRUE(panel->OnCommand(kMainToolBar));
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownButton() != nullptr; }));
     QAction* button = shownButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !button->isEnabled(); })) << "nothing of ours on the clipboard";

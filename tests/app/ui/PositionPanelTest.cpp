@@ -50,7 +50,9 @@ TEST_F(PositionPanel, ViewMenuZoomAndThePanelsOwnBars) {
     loupe->trigger();
     EXPECT_EQ(panel->GetImageWnd().GetUserToolId(), CPositionImageWnd::kToolRoupe);
     for (QAction* action : panel->GetMainToolBar()->actions())
-        if (action->data().toInt() == CPositionDlg::ID_TOOL_ROUPE) EXPECT_TRUE(action->isChecked());
+        if (action->data().toInt() == CPositionDlg::ID_TOOL_ROUPE) {
+            EXPECT_TRUE(action->isChecked());
+        }
 }
 
 TEST_F(PositionPanel, FirstShownItTakesTheWholeImageBesideTheDocumentArea) {
