@@ -367,7 +367,13 @@ private:
         size_t builtPanelsBefore = 0;  // where it stands among the panels built at start
         CFloatingWnd* panel = nullptr;
     };
-    enum LazyPanelSlot : int { kKeyboardMapSlot, kPositionSlot, kPaletteFrameSlot };
+    enum LazyPanelSlot : int {
+        kKeyboardMapSlot,
+        kPositionSlot,
+        kPaletteFrameSlot,
+        kCaptureDestSlot,
+        kCaptureGroupDestSlot
+    };
     CFloatingWnd* GetLazyPanel(int slot);
     void AddLazyPanel(int slot, std::string keyName, std::function<CFloatingWnd*()> build);
     void RestorePanels();

@@ -241,11 +241,16 @@ void CMainFrame::CreatePanels() {
         if (!m_app.OpenDocumentFile(path)) return nullptr;
         return m_views ? m_views->FindViewByPath(path) : nullptr;
     });
-    new CCaptureFrameDestDlg(this);
+    AddLazyPanel(kCaptureDestSlot, "CaptureFrameDest", [this] { return new CCaptureFrameDestDlg(this); });
+    CCaptureFrameDestDlg::SetBuilder(
+        [this] { return static_cast<CCaptureFrameDestDlg*>(GetLazyPanel(kCaptureDestSlot)); });
     auto* captureGroups = new CCaptureGroupFrameDlg(this);
     captureGroups->SetCommandForward([this](int id) { return SendCommand(id); });
     captureGroups->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
-    new CCaptureGroupFrameDestDlg(this);
+    AddLazyPanel(kCaptureGroupDestSlot, "CaptureGroupFrameDest",
+                 [this] { return new CCaptureGroupFrameDestDlg(this); });
+    CCaptureGroupFrameDestDlg::SetBuilder(
+        [this] { return static_cast<CCaptureGroupFrameDestDlg*>(GetLazyPanel(kCaptureGroupDestSlot)); });
     m_player = new CAnimationPlayerDlg(this);
     m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
                                                  std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
@@ -317,8 +322,7 @@ void CMainFrame::RestorePanels() {
     const auto restoreLazyUpTo = [&](size_t position) {
         for (; next < m_lazyPanels.size() && m_lazyPanels[next].builtPanelsBefore <= position; ++next) {
             const LazyPanel& lazy = m_lazyPanels[next];
-            if (!lazy.panel && ini.GetBool("Dialog\\" + lazy.keyName, "VisibleWindow", false))
-                GetLazyPanel(int(next));
+            if (!lazy.panel && ini.GetBool("Dialog\\" + lazy.keyName, "VisibleWindow", false)) GetLazyPanel(int(next));
         }
     };
     for (size_t i = 0; i < built.size(); ++i) {
@@ -434,6 +438,8 @@ void CMainFrame::DestroyPanels() {
     if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CPaletteFrameDlg::SetBuilder(nullptr);
+    CCaptureFrameDestDlg::SetBuilder(nullptr);
+    CCaptureGroupFrameDestDlg::SetBuilder(nullptr);
     CPageDlg::SetPageComboSync(nullptr);
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
@@ -453,7 +459,8 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         m_commands.Add(
             id, [this, slot](int) { GetLazyPanel(slot)->ShowFloatingWindow(false, true); },
             [this, slot](CCmdUI& ui) {
-                if (const CFloatingWnd* panel = m_lazyPanels.at(size_t(slot)).panel) return panel->UpdateViewCommand(ui);
+                if (const CFloatingWnd* panel = m_lazyPanels.at(size_t(slot)).panel)
+                    return panel->UpdateViewCommand(ui);
                 ui.SetCheck(0);
                 ui.Enable(!m_panelsHidden);
             });

@@ -183,7 +183,8 @@ TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
     Start();
     const std::string folder = CIniFile::GetSettingsFolder();
     const std::string placements = folder + frame->GetWindowIniName();
-    for (const char* key : {"KeyboardMap", "Position", "PaletteFrame"}) EXPECT_EQ(built(key), nullptr) << key;
+    for (const char* key : {"KeyboardMap", "Position", "PaletteFrame", "CaptureFrameDest", "CaptureGroupFrameDest"})
+        EXPECT_EQ(built(key), nullptr) << key;
     ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
     CFloatingWnd* map = built("KeyboardMap");
     ASSERT_NE(map, nullptr);
