@@ -224,7 +224,7 @@ void CMainFrame::RestoreState() {
     LoadBarState();
     LoadFramePlacement();
     update();
-    for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->LoadWindowSettings();
+    RestorePanels();
     m_toolGroups->Load();
     SetupColorSelectPopupMenu();
 

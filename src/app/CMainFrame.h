@@ -8,6 +8,7 @@
 // only when its update rule leaves it enabled.
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class CDocTemplate;
 class CHistoryDlg;
 class CIniFile;
 class CRuvo2FileDialog;
+class CFloatingWnd;
 class CKeyboardMapDlg;
 class CPositionDlg;
 class CLayerDlg;
@@ -111,8 +113,9 @@ public:
     const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
     // The history window; the frame's child, hidden until its command shows it.
     CHistoryDlg* GetHistoryDlg() const { return m_history; }
-    CKeyboardMapDlg* GetKeyboardMapDlg() const { return m_keyboardMap; }
-    CPositionDlg* GetPositionDlg() const { return m_position; }
+    // Built when first asked for.
+    CKeyboardMapDlg* GetKeyboardMapDlg();
+    CPositionDlg* GetPositionDlg();
     CLayerDlg* GetLayerDlg() const { return m_layer; }
     CCaptureFrameDlg* GetCaptureFrameDlg() const { return m_captureFrame; }
     // The hide-all command of the View menu: every panel off screen, or back.
@@ -356,8 +359,26 @@ private:
     QMetaObject::Connection m_activeStateWatch;
     bool m_restoreEveryScreenSize = true;
     bool m_restoreImages = true;
-    CKeyboardMapDlg* m_keyboardMap = nullptr;
-    CPositionDlg* m_position = nullptr;
+    // A panel hidden at start is built when first shown or asked for; one
+    // never built leaves its stored settings alone.
+    struct LazyPanel {
+        std::string keyName;
+        std::function<CFloatingWnd*()> build;
+        size_t builtPanelsBefore = 0;  // where it stands among the panels built at start
+        CFloatingWnd* panel = nullptr;
+    };
+    enum LazyPanelSlot : int {
+        kKeyboardMapSlot,
+        kPositionSlot,
+        kPaletteFrameSlot,
+        kCaptureDestSlot,
+        kCaptureGroupDestSlot
+    };
+    CFloatingWnd* GetLazyPanel(int slot);
+    void AddLazyPanel(int slot, std::string keyName, std::function<CFloatingWnd*()> build);
+    void RestorePanels();
+    std::vector<LazyPanel> m_lazyPanels;
+    bool m_panelsRestored = false;
     CLayerDlg* m_layer = nullptr;
     CCaptureFrameDlg* m_captureFrame = nullptr;
     CAnimationPlayerDlg* m_player = nullptr;

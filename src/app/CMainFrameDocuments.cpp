@@ -441,7 +441,7 @@ bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool 
         CRuvo2View& view = *m_views->GetView(i);
         if (view.GetDocument().GetPathName().empty()) continue;
         auto entry = std::make_unique<CFileGroupData>();
-        FillGroupEntry(view, &view == activeView, m_position, *entry);
+        FillGroupEntry(view, &view == activeView, GetPositionDlg(), *entry);
         for (CChildFrame* child : m_template.GetFrames(view.GetDocument()))
             if (ViewOfFrame(child) == &view) StoreWindowPlacement(*child, entry->m_placement);
         group.m_entries.push_back(std::move(entry));
@@ -485,7 +485,7 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         // A member that was open already keeps its own state.
         if (view && m_template.GetDocuments().size() > before) {
             // The zoom may fit the window to the image; the stored place wins.
-            ApplyGroupEntry(*view, *entry, m_position);
+            ApplyGroupEntry(*view, *entry, GetPositionDlg());
             ApplyWindowPlacement(*frames.front(), entry->m_placement);
         }
         if (view && entry->m_active) activate = view;

@@ -30,6 +30,7 @@
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
@@ -49,6 +50,7 @@
 #include "palette/ui/CPaletteFrameDlg.h"
 #include "platform/CCmdUI.h"
 #include "undo/ui/CIndexColorWidget.h"
+#include "view/CPositionWndInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ViewImageCommands.h"
@@ -216,14 +218,19 @@ void CMainFrame::CreatePanels() {
     CFloatingWnd::SetHost(m_panelHost.get());
     CFloatingWnd::SetDocumentAreaLookup(&DocumentArea);
     GetClient()->installEventFilter(new DocumentAreaFollower(this));
-    m_keyboardMap = new CKeyboardMapDlg(m_accelerator, this);
-    m_position = new CPositionDlg(this);
+    AddLazyPanel(kKeyboardMapSlot, "KeyboardMap", [this] { return new CKeyboardMapDlg(m_accelerator, this); });
+    AddLazyPanel(kPositionSlot, "Position", [this] { return new CPositionDlg(this); });
+    // The settings pages show the navigator's first zoom before the navigator is built.
+    char initZoom = char(CPositionWndInfo::InitZoomFixed());
+    CIniFile("FloatWnd\\Position.ini").ExchangeChar(false, "InitZoomFixed", initZoom);
+    CPositionWndInfo::InitZoomFixed() = static_cast<signed char>(initZoom);
     m_layer = new CLayerDlg(this);
     new CPageDlg(this);
     new CPageDestDlg(this);
     ConnectLayerToolBarCombos();
     CreatePalettePanel();
-    new CPaletteFrameDlg(this);
+    AddLazyPanel(kPaletteFrameSlot, "PaletteFrame", [this] { return new CPaletteFrameDlg(this); });
+    CPaletteFrameDlg::SetBuilder([this] { return static_cast<CPaletteFrameDlg*>(GetLazyPanel(kPaletteFrameSlot)); });
     m_captureFrame = new CCaptureFrameDlg(this);
     m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
     g_captureFileDialogs.SetParent(m_captureFrame);
@@ -234,11 +241,16 @@ void CMainFrame::CreatePanels() {
         if (!m_app.OpenDocumentFile(path)) return nullptr;
         return m_views ? m_views->FindViewByPath(path) : nullptr;
     });
-    new CCaptureFrameDestDlg(this);
+    AddLazyPanel(kCaptureDestSlot, "CaptureFrameDest", [this] { return new CCaptureFrameDestDlg(this); });
+    CCaptureFrameDestDlg::SetBuilder(
+        [this] { return static_cast<CCaptureFrameDestDlg*>(GetLazyPanel(kCaptureDestSlot)); });
     auto* captureGroups = new CCaptureGroupFrameDlg(this);
     captureGroups->SetCommandForward([this](int id) { return SendCommand(id); });
     captureGroups->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
-    new CCaptureGroupFrameDestDlg(this);
+    AddLazyPanel(kCaptureGroupDestSlot, "CaptureGroupFrameDest",
+                 [this] { return new CCaptureGroupFrameDestDlg(this); });
+    CCaptureGroupFrameDestDlg::SetBuilder(
+        [this] { return static_cast<CCaptureGroupFrameDestDlg*>(GetLazyPanel(kCaptureGroupDestSlot)); });
     m_player = new CAnimationPlayerDlg(this);
     m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
                                                  std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
@@ -265,6 +277,59 @@ void CMainFrame::CreatePanels() {
         panel->TakeCommandIcon();
         panel->ExchangeSettings(false);
     }
+}
+
+void CMainFrame::AddLazyPanel(int slot, std::string keyName, std::function<CFloatingWnd*()> build) {
+    if (m_lazyPanels.size() <= size_t(slot)) m_lazyPanels.resize(size_t(slot) + 1);
+    m_lazyPanels[size_t(slot)] = {std::move(keyName), std::move(build), CFloatingWnd::GetPanels().size(), nullptr};
+}
+
+// Built now, a panel catches up with what it would have been told since the start.
+CFloatingWnd* CMainFrame::GetLazyPanel(int slot) {
+    if (size_t(slot) >= m_lazyPanels.size()) return nullptr;
+    LazyPanel& lazy = m_lazyPanels[size_t(slot)];
+    if (lazy.panel || !lazy.build) return lazy.panel;
+    CFloatingWnd* panel = lazy.panel = lazy.build();
+    panel->TakeCommandIcon();
+    panel->ExchangeSettings(false);
+    if (m_panelsRestored) {
+        panel->LoadWindowSettings();
+        if (m_panelsHidden) panel->SetShown(false);
+    }
+    if (CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr) {
+        ChangeEvent event;
+        event.kind = ChangeKind::viewActivated;
+        event.data = &view->GetData();
+        event.view = static_cast<const CRuvo2View*>(view);
+        static_cast<IChangeSubscriber*>(panel)->OnChange(event);
+    }
+    return panel;
+}
+
+CKeyboardMapDlg* CMainFrame::GetKeyboardMapDlg() {
+    return static_cast<CKeyboardMapDlg*>(GetLazyPanel(kKeyboardMapSlot));
+}
+
+CPositionDlg* CMainFrame::GetPositionDlg() { return static_cast<CPositionDlg*>(GetLazyPanel(kPositionSlot)); }
+
+// The panels are placed and shown in the order they were made at start; a
+// panel not yet built is built only if it was left shown.
+void CMainFrame::RestorePanels() {
+    m_panelsRestored = true;
+    const std::vector<CFloatingWnd*> built = CFloatingWnd::GetPanels();
+    const CIniFile ini(CFloatingWnd::GetPlacementFileName());
+    size_t next = 0;
+    const auto restoreLazyUpTo = [&](size_t position) {
+        for (; next < m_lazyPanels.size() && m_lazyPanels[next].builtPanelsBefore <= position; ++next) {
+            const LazyPanel& lazy = m_lazyPanels[next];
+            if (!lazy.panel && ini.GetBool("Dialog\\" + lazy.keyName, "VisibleWindow", false)) GetLazyPanel(int(next));
+        }
+    };
+    for (size_t i = 0; i < built.size(); ++i) {
+        restoreLazyUpTo(i);
+        built[i]->LoadWindowSettings();
+    }
+    restoreLazyUpTo(built.size());
 }
 
 void CMainFrame::ConnectLayerToolBarCombos() {
@@ -366,11 +431,15 @@ void CMainFrame::CreatePalettePanel() {
 }
 
 void CMainFrame::DestroyPanels() {
+    for (LazyPanel& lazy : m_lazyPanels) lazy.build = nullptr;
     InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     CPaletteDlg::SetRangeComboSync(nullptr);
     if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
+    CPaletteFrameDlg::SetBuilder(nullptr);
+    CCaptureFrameDestDlg::SetBuilder(nullptr);
+    CCaptureGroupFrameDestDlg::SetBuilder(nullptr);
     CPageDlg::SetPageComboSync(nullptr);
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
@@ -385,21 +454,35 @@ void CMainFrame::DestroyPanels() {
 }
 
 void CMainFrame::RegisterFloatingPanelCommands() {
-    m_commands.Add(
-        CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, [this](int) { m_keyboardMap->ShowFloatingWindow(false, true); },
-        [this](CCmdUI& ui) { m_keyboardMap->UpdateViewCommand(ui); });
-    m_commands.Add(
-        CPositionDlg::ID_VIEW_POSITION, [this](int) { m_position->ShowFloatingWindow(false, true); },
-        [this](CCmdUI& ui) { m_position->UpdateViewCommand(ui); });
-    // The view menu's navigator zoom runs the navigator's own commands.
+    // A panel not yet built is hidden; its command builds it.
+    const auto addLazyView = [this](int id, int slot) {
+        m_commands.Add(
+            id, [this, slot](int) { GetLazyPanel(slot)->ShowFloatingWindow(false, true); },
+            [this, slot](CCmdUI& ui) {
+                if (const CFloatingWnd* panel = m_lazyPanels.at(size_t(slot)).panel)
+                    return panel->UpdateViewCommand(ui);
+                ui.SetCheck(0);
+                ui.Enable(!m_panelsHidden);
+            });
+    };
+    addLazyView(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, kKeyboardMapSlot);
+    addLazyView(CPositionDlg::ID_VIEW_POSITION, kPositionSlot);
+    addLazyView(CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME, kPaletteFrameSlot);
+    // The view menu's navigator zoom runs the navigator's own commands; without
+    // a document the navigator has nothing to zoom.
     for (int id : {CPositionDlg::ID_ZOOM_IN, CPositionDlg::ID_ZOOM_OUT})
         m_commands.Add(
             id,
             [this](int command) {
-                m_position->OnCommand(command);
-                m_position->UpdateToolBars(-1, false);
+                CPositionDlg* navigator = GetPositionDlg();
+                navigator->OnCommand(command);
+                navigator->UpdateToolBars(-1, false);
             },
-            [this](CCmdUI& ui) { m_position->UpdateCommandUI(ui); });
+            [this](CCmdUI& ui) {
+                if (m_lazyPanels.at(kPositionSlot).panel || (m_views && m_views->GetActiveView()))
+                    return GetPositionDlg()->UpdateCommandUI(ui);
+                ui.Enable(false);
+            });
     m_commands.Add(
         CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
         [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
@@ -456,14 +539,6 @@ void CMainFrame::RegisterFloatingPanelCommands() {
             for (CFloatingWndIterator panels; panels.HasNext();) panels.Next()->SetShown(!m_panelsHidden);
         },
         [this](CCmdUI& ui) { ui.SetCheck(m_panelsHidden ? 1 : 0); });
-    m_commands.Add(
-        CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME,
-        [](int) {
-            if (CPaletteFrameDlg* frame = CPaletteFrameDlg::GetInstance()) frame->ShowFloatingWindow(false, true);
-        },
-        [](CCmdUI& ui) {
-            if (CPaletteFrameDlg* frame = CPaletteFrameDlg::GetInstance()) frame->UpdateViewCommand(ui);
-        });
     for (int id : {33068, 33069, 33070, 34027, 34028, 34029, 34030, 34031})
         m_commands.Add(
             id,

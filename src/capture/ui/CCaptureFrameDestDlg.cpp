@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kSection = "General";
 constexpr const char* kFrameIniName = "FloatWnd\\CaptureFrame.ini";
 CCaptureFrameDestDlg* g_instance = nullptr;
+std::function<CCaptureFrameDestDlg*()> g_builder;
 
 // Commands the capture frame window runs for this window.
 bool IsForwarded(int id) { return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO; }
@@ -35,7 +36,13 @@ int SteppedFrameIndex(const CCapturePattern* pattern, int step) {
 
 }  // namespace
 
-CCaptureFrameDestDlg* CCaptureFrameDestDlg::GetInstance() { return g_instance; }
+CCaptureFrameDestDlg* CCaptureFrameDestDlg::GetInstance() {
+    return g_instance || !g_builder ? g_instance : g_builder();
+}
+
+void CCaptureFrameDestDlg::SetBuilder(std::function<CCaptureFrameDestDlg*()> builder) {
+    g_builder = std::move(builder);
+}
 
 CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャフレーム表示先調節"));
@@ -230,12 +237,13 @@ void ShowCaptureDestWindow() {
 }
 
 bool IsCaptureDestWindowShown() {
-    const CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    const CCaptureFrameDestDlg* dest = g_instance;
     return dest && dest->IsVisibleWindow();
 }
 
 void NotifyCaptureDestWindow(CCaptureData& data) {
-    if (CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance()) dest->OnCaptureChanged(data);
+    // One not built yet takes the data when it is.
+    if (CCaptureFrameDestDlg* dest = g_instance) dest->OnCaptureChanged(data);
     if (GetCaptureSourceMarker().IsEnabled()) GetCaptureSourceMarker().UpdateSourceMarks();
 }
 

@@ -3,6 +3,7 @@
 // of the capture frame window): the current frame of the capture frame
 // window's document composed at its destination, with its tool bar, menu and
 // fixed keys. Created hidden by the main frame; one instance.
+#include <functional>
 #include <string>
 
 #include "capture/CCaptureFrameDestImageWnd.h"
@@ -30,7 +31,9 @@ public:
     explicit CCaptureFrameDestDlg(QWidget* parent = nullptr);
     ~CCaptureFrameDestDlg() override;
 
+    // Builds the window through the builder when there is none yet.
     static CCaptureFrameDestDlg* GetInstance();
+    static void SetBuilder(std::function<CCaptureFrameDestDlg*()> builder);
 
     CCaptureFrameDestImageWnd& GetImageWnd() { return m_image; }
     CGeneralImageWidget* GetPaneWidget() const { return m_pane; }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kSection = "General";
 CCaptureGroupFrameDestDlg* g_instance = nullptr;
+std::function<CCaptureGroupFrameDestDlg*()> g_builder;
 
 bool IsForwarded(int id) {
     return id == CCaptureGroupFrameDestDlg::ID_UNDO || id == CCaptureGroupFrameDestDlg::ID_REDO;
@@ -37,7 +38,13 @@ CCaptureGroupListWnd* SteppingList(bool sequence) {
 
 }  // namespace
 
-CCaptureGroupFrameDestDlg* CCaptureGroupFrameDestDlg::GetInstance() { return g_instance; }
+CCaptureGroupFrameDestDlg* CCaptureGroupFrameDestDlg::GetInstance() {
+    return g_instance || !g_builder ? g_instance : g_builder();
+}
+
+void CCaptureGroupFrameDestDlg::SetBuilder(std::function<CCaptureGroupFrameDestDlg*()> builder) {
+    g_builder = std::move(builder);
+}
 
 CCaptureGroupFrameDestDlg::CCaptureGroupFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemplateId, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャグループフレーム表示先調節"));
@@ -236,11 +243,11 @@ void ShowCaptureGroupDestWindow() {
 }
 
 bool IsCaptureGroupDestWindowShown() {
-    const CCaptureGroupFrameDestDlg* dest = CCaptureGroupFrameDestDlg::GetInstance();
+    const CCaptureGroupFrameDestDlg* dest = g_instance;
     return dest && dest->IsVisibleWindow();
 }
 
 void NotifyCaptureGroupDestWindow() {
-    CCaptureGroupFrameDestDlg* dest = CCaptureGroupFrameDestDlg::GetInstance();
+    CCaptureGroupFrameDestDlg* dest = g_instance;
     if (dest && dest->IsOnScreen()) dest->OnModeChanged();
 }

@@ -4,6 +4,7 @@
 // "グループパーツ表示先調節" the current group, following the capture-group
 // window's mode. Its tool bar is always shown; its keys are fixed. Created
 // hidden by the main frame; one instance.
+#include <functional>
 #include <string>
 
 #include "capture/ui/DestDisplayCommands.h"
@@ -30,7 +31,9 @@ public:
     explicit CCaptureGroupFrameDestDlg(QWidget* parent = nullptr);
     ~CCaptureGroupFrameDestDlg() override;
 
+    // Builds the window through the builder when there is none yet.
     static CCaptureGroupFrameDestDlg* GetInstance();
+    static void SetBuilder(std::function<CCaptureGroupFrameDestDlg*()> builder);
 
     CCaptureGroupFrameDestImageWnd& GetImageWnd() { return m_image; }
     CGeneralImageWidget* GetPaneWidget() const { return m_pane; }

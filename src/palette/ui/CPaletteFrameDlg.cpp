@@ -15,9 +15,12 @@
 
 namespace {
 CPaletteFrameDlg* g_instance = nullptr;
+std::function<CPaletteFrameDlg*()> g_builder;
 }  // namespace
 
-CPaletteFrameDlg* CPaletteFrameDlg::GetInstance() { return g_instance; }
+CPaletteFrameDlg* CPaletteFrameDlg::GetInstance() { return g_instance || !g_builder ? g_instance : g_builder(); }
+
+void CPaletteFrameDlg::SetBuilder(std::function<CPaletteFrameDlg*()> builder) { g_builder = std::move(builder); }
 
 CPaletteFrameDlg::CPaletteFrameDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     setWindowTitle(QString::fromUtf8("パレットフレーム"));

@@ -3,6 +3,8 @@
 // document as the frames of a palette animation, with menu 224 and a main
 // tool bar. Its list commands run here; every other command goes to the
 // colour palette panel first.
+#include <functional>
+
 #include "controls/CFloatingWnd.h"
 #include "palette/CPaletteListRules.h"
 
@@ -29,7 +31,9 @@ public:
     ~CPaletteFrameDlg() override;
 
     // The one panel the main frame made; none before or after.
+    // Builds the panel through the builder when there is none yet.
     static CPaletteFrameDlg* GetInstance();
+    static void SetBuilder(std::function<CPaletteFrameDlg*()> builder);
 
     CPaletteListWnd& GetList() const { return *m_list; }
     CPaletteListRules& GetRules() { return m_rules; }

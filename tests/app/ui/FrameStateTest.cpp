@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "AppFixture.h"
+#include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
 #include "controls/CFloatingWnd.h"
@@ -19,6 +20,7 @@
 #include "engine/EngineSettings.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
+#include "view/ui/CPositionDlg.h"
 
 namespace {
 
@@ -167,6 +169,53 @@ TEST_F(FrameState, QuittingWithEveryPanelShownEndsTheProgram) {
             EXPECT_TRUE(panel->isVisible());
             EXPECT_EQ(panel->pos(), QPoint(140, 150));
         }
+    Quit();
+}
+
+// A panel hidden at start is built when first shown and comes up where it was
+// left; one never built writes nothing on quitting.
+TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
+    const auto built = [](const std::string& key) -> CFloatingWnd* {
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+            if (panel->GetKeyName() == key) return panel;
+        return nullptr;
+    };
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    const std::string placements = folder + frame->GetWindowIniName();
+    for (const char* key : {"KeyboardMap", "Position", "PaletteFrame", "CaptureFrameDest", "CaptureGroupFrameDest"})
+        EXPECT_EQ(built(key), nullptr) << key;
+    ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
+    CFloatingWnd* map = built("KeyboardMap");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    map->move(140, 150);
+    ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
+    EXPECT_FALSE(map->isVisible());
+    Quit();
+    EXPECT_FALSE(std::filesystem::exists(folder + "FloatWnd/Position.ini"));
+    std::ifstream file(placements);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[Dialog\\KeyboardMap]"), std::string::npos);
+    EXPECT_EQ(text.find("[Dialog\\Position]"), std::string::npos);
+
+    Start();
+    EXPECT_EQ(built("KeyboardMap"), nullptr) << "left hidden";
+    ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
+    map = built("KeyboardMap");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(map->pos(), QPoint(140, 150));
+    Quit();
+
+    Start();
+    map = built("KeyboardMap");
+    ASSERT_NE(map, nullptr) << "left shown: built at start";
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(map->pos(), QPoint(140, 150));
+    EXPECT_EQ(built("Position"), nullptr);
+    ASSERT_NE(frame->GetPositionDlg(), nullptr) << "asked for, it is built";
+    EXPECT_FALSE(frame->GetPositionDlg()->isVisible());
     Quit();
 }
 
