@@ -101,13 +101,10 @@ CRuvo2App::~CRuvo2App() {
     if (g_application == this) g_application = nullptr;
 }
 
-CRuvo2App::StartResult CRuvo2App::InitInstance() {
-    SetDpiAwareness();
-    if (!ProhibitMultipleInstances()) return StartResult::HandedOver;
-    const std::string programFolder = m_options.programFolder.empty() ? GetExeFolder() : m_options.programFolder;
-    CreateSettingsFolders(programFolder, GetWindowsUserName());
-    // A failed test only tells the user; the program starts all the same.
-    TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
+// The frame built and its stored state restored. The start reads each
+// settings file once; what it writes is stored when the frame stands.
+bool CRuvo2App::StartFrame() {
+    const CIniWriteBatch settings;
     LoadView32Bit();
     LoadCanvasLimits();
     ExchangeExportSettings(false);
@@ -124,12 +121,23 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     m_frame = std::make_unique<CMainFrame>(*this, *m_template);
     if (!m_frame->OnCreate()) {
         m_frame.reset();
-        return StartResult::Failed;
+        return false;
     }
     StartupMark("frame created");
     InstallViewDialogHost(m_frame->GetImageSerializers(), m_frame.get());
     m_frame->RestoreState();
     StartupMark("state restored");
+    return true;
+}
+
+CRuvo2App::StartResult CRuvo2App::InitInstance() {
+    SetDpiAwareness();
+    if (!ProhibitMultipleInstances()) return StartResult::HandedOver;
+    const std::string programFolder = m_options.programFolder.empty() ? GetExeFolder() : m_options.programFolder;
+    CreateSettingsFolders(programFolder, GetWindowsUserName());
+    // A failed test only tells the user; the program starts all the same.
+    TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
+    if (!StartFrame()) return StartResult::Failed;
     m_frame->show();
     StartupMark("shown");
     m_frame->OpenLastRunImages();

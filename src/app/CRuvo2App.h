@@ -81,6 +81,8 @@ public:
     void OnFrameDestroying() override;
 
 private:
+    bool StartFrame();
+
     std::vector<std::string> m_files;
     Options m_options;
     std::unique_ptr<IViewFactory> m_ownViews;

@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 
 #include "app/CIconCachingStyle.h"
 #include "app/CMainFrame.h"
@@ -21,11 +24,16 @@
 
 int main(int argc, char** argv) {
     StartupMark("main");
+    // Fontconfig reads its configuration and font caches on first use, which
+    // is the first text the frame measures; it reads them while Qt connects.
+    std::thread fontConfig([] { FcInit(); });
     QApplication application(argc, argv);
+    fontConfig.join();
     StartupMark("QApplication");
     QApplication::setStyle(new CIconCachingStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setApplicationName(QStringLiteral("ruvo2"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/128")));
+    // Named as PNG: a file without a suffix sends Qt loading every image plug-in to identify it.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/ICON/128"), "PNG"))));
     // Without it Qt's own buttons and dialogs stay in English; nothing else changes.
     InstallQtTranslation(application);
     // The interface is Japanese whatever the session's locale; texts Qt takes

@@ -236,9 +236,10 @@ std::string CIniFile::GetString(std::string_view section, std::string_view key, 
     bool batched = false;
     {
         std::lock_guard lock(Batch().mutex);
-        const auto found = Batch().files.find(m_path);
-        batched = found != Batch().files.end();
-        if (batched) value = found->second.text.Get(SectionOrGeneral(section), key);
+        if (const BatchedFile* file = BatchedFileOf(m_path)) {
+            batched = true;
+            value = file->text.Get(SectionOrGeneral(section), key);
+        }
     }
     CIniText text;
     if (!batched && text.Load(m_path)) value = text.Get(SectionOrGeneral(section), key);

@@ -117,9 +117,10 @@ private:
     std::string m_path;
 };
 
-// While one lives, settings writes (values and section deletions) are kept in
-// memory, where reads find them, and each changed file is replaced once when
-// the outermost batch ends: storing hundreds of values on exit costs one safe
+// While one lives, each settings file is read once and kept in memory, where
+// writes (values and section deletions) go and reads find them, and each
+// changed file is replaced once when the outermost batch ends: the start reads
+// hundreds of values from a few files, and storing them on exit costs one safe
 // replacement per file instead of one per value. Batches nest.
 class CIniWriteBatch {
 public:

@@ -115,6 +115,25 @@ TEST_F(IniFileTest, ABatchReplacesEachChangedFileOnceWhenTheOutermostEnds) {
     EXPECT_EQ(Text(ini.GetPath()), "[General]\nCount=4\n");
 }
 
+TEST_F(IniFileTest, ABatchReadsEachFileOnceAndStoresOnlyWhatChanged) {
+    WriteText(ini.GetPath(), "[General]\nA=1\n");
+    const CIniFile missing("Missing.ini");
+    {
+        const CIniWriteBatch batch;
+        EXPECT_EQ(ini.GetInt("", "A", 0), 1);
+        EXPECT_EQ(missing.GetInt("", "A", 7), 7);
+        // Read once: what the file says later is not seen before the batch ends.
+        WriteText(ini.GetPath(), "[General]\nA=2\n");
+        EXPECT_EQ(ini.GetInt("", "A", 0), 1);
+        EXPECT_FALSE(missing.Exists());
+        EXPECT_TRUE(missing.WriteInt("", "B", 5));
+        EXPECT_EQ(missing.GetInt("", "B", 0), 5);
+    }
+    EXPECT_EQ(Text(ini.GetPath()), "[General]\nA=2\n") << "a file only read is not stored";
+    EXPECT_EQ(Text(missing.GetPath()), "[General]\nB=5\n");
+    EXPECT_EQ(ini.GetInt("", "A", 0), 2);
+}
+
 TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(ini.GetString("S", "K", "def"), "def");
     EXPECT_EQ(ini.GetInt("S", "K", 42), 42);
