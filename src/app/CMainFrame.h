@@ -116,7 +116,7 @@ public:
     // Built when first asked for.
     CKeyboardMapDlg* GetKeyboardMapDlg();
     CPositionDlg* GetPositionDlg();
-    CLayerDlg* GetLayerDlg() const { return m_layer; }
+    CLayerDlg* GetLayerDlg();
     CCaptureFrameDlg* GetCaptureFrameDlg() const { return m_captureFrame; }
     // The hide-all command of the View menu: every panel off screen, or back.
     static constexpr int ID_HIDE_ALL_PANELS = 32955;
@@ -276,6 +276,7 @@ private:
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
     void RegisterViewComboFactory();
+    void RegisterLayerToolBarCombos();
     // The tool bars' edit-layer and visible-mode combo boxes follow the layer panel.
     void ConnectLayerToolBarCombos();
     void CreatePalettePanel();
@@ -367,21 +368,29 @@ private:
         size_t builtPanelsBefore = 0;  // where it stands among the panels built at start
         CFloatingWnd* panel = nullptr;
     };
+    // In the order the panels are made at start.
     enum LazyPanelSlot : int {
         kKeyboardMapSlot,
         kPositionSlot,
+        kLayerSlot,
+        kPageSlot,
+        kPageDestSlot,
         kPaletteFrameSlot,
         kCaptureDestSlot,
-        kCaptureGroupDestSlot
+        kCaptureGroupDestSlot,
+        kPlayerSlot
     };
     CFloatingWnd* GetLazyPanel(int slot);
     void AddLazyPanel(int slot, std::string keyName, std::function<CFloatingWnd*()> build);
     void RestorePanels();
+    CAnimationPlayerDlg* GetPlayerDlg();
+    void UpdateUnbuiltViewCommand(CCmdUI& ui) const;
     std::vector<LazyPanel> m_lazyPanels;
+    // Builds the layer and page panels when the first document window is activated.
+    std::unique_ptr<IChangeSubscriber> m_firstViewBuilder;
     bool m_panelsRestored = false;
     CLayerDlg* m_layer = nullptr;
     CCaptureFrameDlg* m_captureFrame = nullptr;
-    CAnimationPlayerDlg* m_player = nullptr;
     std::unique_ptr<IFloatingWndHost> m_panelHost;
     bool m_panelsHidden = false;
     std::unique_ptr<CToolGroupManager> m_toolGroups;

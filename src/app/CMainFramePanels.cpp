@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 #include "app/CAppViewShell.h"
 #include "app/CCaptureFileDialogs.h"
@@ -35,6 +36,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/CPageDestImageWnd.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CItemColorChooserDlg.h"
@@ -104,6 +106,22 @@ public:
 
 private:
     CFloatingWnd& m_panel;
+};
+
+enum : int { kLayerCombo = 33326, kModeCombo = 33328 };
+
+// The layer and page panels answer the layer and page commands of a document
+// window and fill the tool bars' combo boxes: the first one activated builds them.
+class FirstViewBuilder : public IChangeSubscriber {
+public:
+    explicit FirstViewBuilder(std::function<void()> build) : m_build(std::move(build)) {}
+    void OnChange(const ChangeEvent& event) override {
+        if (event.kind == ChangeKind::viewActivated && event.view && m_build) std::exchange(m_build, nullptr)();
+    }
+
+private:
+    std::function<void()> m_build;
+    CChangeSubscription m_subscription{this};
 };
 
 // The name replacements ask their texts through the dialog while the frame lives.
@@ -224,10 +242,27 @@ void CMainFrame::CreatePanels() {
     char initZoom = char(CPositionWndInfo::InitZoomFixed());
     CIniFile("FloatWnd\\Position.ini").ExchangeChar(false, "InitZoomFixed", initZoom);
     CPositionWndInfo::InitZoomFixed() = static_cast<signed char>(initZoom);
-    m_layer = new CLayerDlg(this);
-    new CPageDlg(this);
-    new CPageDestDlg(this);
-    ConnectLayerToolBarCombos();
+    RegisterLayerToolBarCombos();
+    AddLazyPanel(kLayerSlot, "Layer", [this] {
+        m_layer = new CLayerDlg(this);
+        ConnectLayerToolBarCombos();
+        return m_layer;
+    });
+    AddLazyPanel(kPageSlot, "Page", [this] {
+        auto* pages = new CPageDlg(this);
+        ConnectPageToolBarCombos();
+        return pages;
+    });
+    AddLazyPanel(kPageDestSlot, "PageDest", [this] { return new CPageDestDlg(this); });
+    SetPageDestWindowBuilder(
+        [this]() -> CPageDestImageWnd* {
+            return &static_cast<CPageDestDlg*>(GetLazyPanel(kPageDestSlot))->GetImageWnd();
+        },
+        [this](CCmdUI& ui) { UpdateUnbuiltViewCommand(ui); });
+    m_firstViewBuilder = std::make_unique<FirstViewBuilder>([this] {
+        GetLazyPanel(kLayerSlot);
+        GetLazyPanel(kPageSlot);
+    });
     CreatePalettePanel();
     AddLazyPanel(kPaletteFrameSlot, "PaletteFrame", [this] { return new CPaletteFrameDlg(this); });
     CPaletteFrameDlg::SetBuilder([this] { return static_cast<CPaletteFrameDlg*>(GetLazyPanel(kPaletteFrameSlot)); });
@@ -251,23 +286,27 @@ void CMainFrame::CreatePanels() {
                  [this] { return new CCaptureGroupFrameDestDlg(this); });
     CCaptureGroupFrameDestDlg::SetBuilder(
         [this] { return static_cast<CCaptureGroupFrameDestDlg*>(GetLazyPanel(kCaptureGroupDestSlot)); });
-    m_player = new CAnimationPlayerDlg(this);
-    m_player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
-                                                 std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
-    m_player->SetCaptureFollower([this] { m_captureFrame->FollowPlayer(); });
+    const auto playerKeys = [this](const QKeyEvent& event) {
+        return TranslatePlayerKeys(*this, KeyMessageFromEvent(event));
+    };
+    AddLazyPanel(kPlayerSlot, "AnmPlayer", [this, playerKeys] {
+        auto* player = new CAnimationPlayerDlg(this);
+        player->GetPlayer().SetCaptureGroupSources(std::make_unique<CFrameSourceCaptureGroup>(),
+                                                   std::make_unique<CFrameSourceCaptureGroupAllSequenceData>());
+        player->SetCaptureFollower([this] { m_captureFrame->FollowPlayer(); });
+        player->SetImageLoader(m_viewShell->editor.imageLoader);
+        player->SetPlayerKeys(playerKeys);
+        player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
+        return player;
+    });
+    CAnimationPlayerDlg::SetBuilder([this] { return GetPlayerDlg(); });
     CFrameSourceCapture::SetShowEditPage([this](CRuvo2View& view, int page) {
         if (page >= 0 && page != view.GetData().GetCurrentPageIndex())
             view.GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(page, &view), false);
         if (m_views && m_views->GetActiveView() != &view) ActivateView(view);
     });
-    m_player->SetImageLoader(m_viewShell->editor.imageLoader);
-    const auto playerKeys = [this](const QKeyEvent& event) {
-        return TranslatePlayerKeys(*this, KeyMessageFromEvent(event));
-    };
-    m_player->SetPlayerKeys(playerKeys);
     m_captureFrame->SetPlayerKeys(playerKeys);
     captureGroups->SetPlayerKeys(playerKeys);
-    m_player->SetDocumentOpener([this](const CRuvo2Data& data) { m_app.OpenDocumentFromData(data, {}); });
     SetReplaceTextRequest(&g_replaceTextRequest);
     SetItemColorChooser(&g_itemColorChooser);
     SetColorCopyFromOtherPaletteDialog(&g_colorCopyFromOther);
@@ -306,11 +345,21 @@ CFloatingWnd* CMainFrame::GetLazyPanel(int slot) {
     return panel;
 }
 
+// What a panel not built yet shows in the menu item that shows it: it is hidden.
+void CMainFrame::UpdateUnbuiltViewCommand(CCmdUI& ui) const {
+    ui.SetCheck(0);
+    ui.Enable(!m_panelsHidden);
+}
+
 CKeyboardMapDlg* CMainFrame::GetKeyboardMapDlg() {
     return static_cast<CKeyboardMapDlg*>(GetLazyPanel(kKeyboardMapSlot));
 }
 
 CPositionDlg* CMainFrame::GetPositionDlg() { return static_cast<CPositionDlg*>(GetLazyPanel(kPositionSlot)); }
+
+CLayerDlg* CMainFrame::GetLayerDlg() { return static_cast<CLayerDlg*>(GetLazyPanel(kLayerSlot)); }
+
+CAnimationPlayerDlg* CMainFrame::GetPlayerDlg() { return static_cast<CAnimationPlayerDlg*>(GetLazyPanel(kPlayerSlot)); }
 
 // The panels are placed and shown in the order they were made at start; a
 // panel not yet built is built only if it was left shown.
@@ -332,10 +381,15 @@ void CMainFrame::RestorePanels() {
     restoreLazyUpTo(built.size());
 }
 
-void CMainFrame::ConnectLayerToolBarCombos() {
-    enum : int { kLayerCombo = 33326, kModeCombo = 33328 };
+// The tool bars make their layer and page combo boxes as they are built; the
+// panels fill them once they are built themselves.
+void CMainFrame::RegisterLayerToolBarCombos() {
     CToolBarManager& manager = CToolBarManager::Get();
     manager.RegisterComboFactory(kLayerCombo, [](QWidget* parent) { return new CLayerComboBox(parent); });
+    manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
+}
+
+void CMainFrame::ConnectLayerToolBarCombos() {
     // Each box is hooked once, however often it is filled.
     auto hook = [this](QComboBox& box, int kind) {
         if (box.property("layerPanelHooked").toBool()) return;
@@ -364,12 +418,9 @@ void CMainFrame::ConnectLayerToolBarCombos() {
             box->setEnabled(mode >= 0);
         }
     });
-    ConnectPageToolBarCombos();
 }
 
 void CMainFrame::ConnectPageToolBarCombos() {
-    CToolBarManager& manager = CToolBarManager::Get();
-    manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
     CPageDlg::SetPageComboSync([this](IUndoRedoView* view) {
         for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(CPageComboBox::ID_COMBO)) {
             if (!box) continue;
@@ -432,6 +483,9 @@ void CMainFrame::CreatePalettePanel() {
 
 void CMainFrame::DestroyPanels() {
     for (LazyPanel& lazy : m_lazyPanels) lazy.build = nullptr;
+    m_firstViewBuilder.reset();
+    SetPageDestWindowBuilder(nullptr);
+    CAnimationPlayerDlg::SetBuilder(nullptr);
     InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     CPaletteDlg::SetRangeComboSync(nullptr);
@@ -461,8 +515,7 @@ void CMainFrame::RegisterFloatingPanelCommands() {
             [this, slot](CCmdUI& ui) {
                 if (const CFloatingWnd* panel = m_lazyPanels.at(size_t(slot)).panel)
                     return panel->UpdateViewCommand(ui);
-                ui.SetCheck(0);
-                ui.Enable(!m_panelsHidden);
+                UpdateUnbuiltViewCommand(ui);
             });
     };
     addLazyView(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, kKeyboardMapSlot);
@@ -483,9 +536,7 @@ void CMainFrame::RegisterFloatingPanelCommands() {
                     return GetPositionDlg()->UpdateCommandUI(ui);
                 ui.Enable(false);
             });
-    m_commands.Add(
-        CLayerDlg::ID_VIEW_LAYER, [this](int) { m_layer->ShowFloatingWindow(false, true); },
-        [this](CCmdUI& ui) { m_layer->UpdateViewCommand(ui); });
+    addLazyView(CLayerDlg::ID_VIEW_LAYER, kLayerSlot);
     m_commands.Add(
         CPaletteDlg::ID_VIEW_PALETTE,
         [](int) {
@@ -494,14 +545,7 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         [](CCmdUI& ui) {
             if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->UpdateViewCommand(ui);
         });
-    m_commands.Add(
-        CPageDlg::ID_VIEW_PAGE,
-        [](int) {
-            if (CPageDlg* page = CPageDlg::GetInstance()) page->ShowFloatingWindow(false, true);
-        },
-        [](CCmdUI& ui) {
-            if (CPageDlg* page = CPageDlg::GetInstance()) page->UpdateViewCommand(ui);
-        });
+    addLazyView(CPageDlg::ID_VIEW_PAGE, kPageSlot);
     // "チップ毎のパレット設定": only for a document in chip mode.
     m_commands.Add(
         ImageCommandId::kChipPalette,
@@ -522,16 +566,22 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME,
         [](int) { CCaptureGroupFrameDlg::GetInstance()->ShowFloatingWindow(false, true); },
         [](CCmdUI& ui) { CCaptureGroupFrameDlg::GetInstance()->UpdateViewCommand(ui); });
-    m_commands.Add(
-        CAnimationPlayerDlg::ID_VIEW_PLAYER, [this](int) { m_player->ShowFloatingWindow(false, true); },
-        [this](CCmdUI& ui) { m_player->UpdateViewCommand(ui); });
-    // The transport keys and items work without a document window too.
+    addLazyView(CAnimationPlayerDlg::ID_VIEW_PLAYER, kPlayerSlot);
+    // The transport keys and items work without a document window too. Until
+    // the player is built nothing plays: stopping is off and the rest follow
+    // the active view, as the player would attached to it.
     for (int id :
          {IViewPlayerCommands::ID_PLAY, IViewPlayerCommands::ID_REWIND, IViewPlayerCommands::ID_REVERSE,
           IViewPlayerCommands::ID_STOP, IViewPlayerCommands::ID_NEXT_FRAME, IViewPlayerCommands::ID_PREVIOUS_FRAME})
         m_commands.Add(
-            id, [this](int command) { m_player->RunPlayerCommand(command); },
-            [this](CCmdUI& ui) { m_player->UpdatePlayerCommand(ui); });
+            id, [this](int command) { GetPlayerDlg()->RunPlayerCommand(command); },
+            [this](CCmdUI& ui) {
+                if (auto* player = static_cast<CAnimationPlayerDlg*>(m_lazyPanels.at(kPlayerSlot).panel))
+                    return player->UpdatePlayerCommand(ui);
+                const bool view = m_views && m_views->GetActiveView();
+                ui.Enable(view && ui.m_nID != IViewPlayerCommands::ID_STOP);
+                ui.SetCheck(0);
+            });
     m_commands.Add(
         ID_HIDE_ALL_PANELS,
         [this](int) {

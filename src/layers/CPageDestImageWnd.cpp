@@ -13,6 +13,7 @@
 #include "engine/CPaletteEditor.h"
 #include "layers/CPageDestImageTool.h"
 #include "layers/ILayerPanelNotify.h"
+#include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
@@ -22,6 +23,8 @@
 namespace {
 
 CPageDestImageWnd* g_window = nullptr;
+std::function<CPageDestImageWnd*()> g_builder;
+std::function<void(CCmdUI&)> g_unbuiltRule;
 
 constexpr const char* kIniName = "FloatWnd\\PageDest.ini";
 constexpr const char* kSection = "General";
@@ -50,6 +53,20 @@ void ResolveDestinations(CRuvo2Data& data) {
 }  // namespace
 
 CPageDestImageWnd* GetPageDestImageWnd() { return g_window; }
+
+void SetPageDestWindowBuilder(std::function<CPageDestImageWnd*()> builder, std::function<void(CCmdUI&)> unbuiltRule) {
+    g_builder = std::move(builder);
+    g_unbuiltRule = std::move(unbuiltRule);
+}
+
+CPageDestImageWnd* BuildPageDestImageWnd() { return g_window || !g_builder ? g_window : g_builder(); }
+
+void UpdateUnbuiltPageDestCommand(CCmdUI& ui) {
+    if (g_unbuiltRule)
+        g_unbuiltRule(ui);
+    else
+        ui.Enable(false);
+}
 
 void RefreshPageDestWindow(const IUndoRedoView* view) {
     const CRuvo2View* shown = g_window ? g_window->GetView() : nullptr;

@@ -137,5 +137,11 @@ private:
 
 // The one window the panel made; none before or after.
 CPageDestImageWnd* GetPageDestImageWnd();
+// The panel is built when first needed: a command that shows it builds it
+// through the builder, and an update rule asks the unbuilt rule instead.
+void SetPageDestWindowBuilder(std::function<CPageDestImageWnd*()> builder,
+                              std::function<void(CCmdUI&)> unbuiltRule = nullptr);
+CPageDestImageWnd* BuildPageDestImageWnd();
+void UpdateUnbuiltPageDestCommand(CCmdUI& ui);
 // The window's RefreshAll when it shows that view's document.
 void RefreshPageDestWindow(const IUndoRedoView* view);

@@ -123,7 +123,7 @@ void RunPageListCommand(CRuvo2View& view, int id) {
         return;
     }
     if (id == kDestWindow) {
-        CPageDestImageWnd* window = GetPageDestImageWnd();
+        CPageDestImageWnd* window = BuildPageDestImageWnd();
         if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr) panel->TogglePanel();
         return;
     }
@@ -154,7 +154,7 @@ void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
         if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr)
             panel->UpdatePanelCommand(ui);
         else
-            ui.Enable(false);
+            UpdateUnbuiltPageDestCommand(ui);
         return;
     }
     const CRuvo2Data& data = view.GetData();

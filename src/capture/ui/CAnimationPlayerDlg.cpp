@@ -34,6 +34,7 @@ constexpr const char* kIniName = "FloatWnd\\AnimationPlayer.ini";
 constexpr int kSpeedBarWidth = 122;
 constexpr int kTabCount = 5;
 CAnimationPlayerDlg* g_player = nullptr;
+std::function<CAnimationPlayerDlg*()> g_builder;
 
 // The kinds' images in the shared command image list.
 const int kKindImages[kFrameSourceKindCount] = {10, 11, 9, 15, 97, 97};
@@ -147,7 +148,11 @@ CAnimationPlayerDlg::~CAnimationPlayerDlg() {
     m_player.reset();
 }
 
-CAnimationPlayerDlg* CAnimationPlayerDlg::GetInstance() { return g_player; }
+CAnimationPlayerDlg* CAnimationPlayerDlg::GetInstance() { return g_player || !g_builder ? g_player : g_builder(); }
+
+CAnimationPlayerDlg* CAnimationPlayerDlg::GetBuiltInstance() { return g_player; }
+
+void CAnimationPlayerDlg::SetBuilder(std::function<CAnimationPlayerDlg*()> builder) { g_builder = std::move(builder); }
 
 void CAnimationPlayerDlg::LoadSaveInitZoomFixed(bool save) {
     const CIniFile ini(kIniName);

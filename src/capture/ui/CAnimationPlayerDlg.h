@@ -79,7 +79,11 @@ public:
     ~CAnimationPlayerDlg() override;
 
     // The one player, for the windows that follow it.
+    // Builds the player through the builder when there is none yet.
     static CAnimationPlayerDlg* GetInstance();
+    // The player if it is built; what it would show or refresh waits for it.
+    static CAnimationPlayerDlg* GetBuiltInstance();
+    static void SetBuilder(std::function<CAnimationPlayerDlg*()> builder);
     // What opens a document made of frames (the application's).
     void SetDocumentOpener(std::function<void(const CRuvo2Data&)> opener) { m_opener = std::move(opener); }
     // The capture frame window's answer to the player's frame changes.

@@ -195,7 +195,7 @@ CCaptureCustomListWnd& CCaptureFrameDlg::GetList(CaptureListKind kind) const {
 void CCaptureFrameDlg::ShowDocument(int index) {
     if (!m_documents.ShowDocument(index)) return;
     RefreshAll();
-    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance()) player->RefreshCaptureSource();
+    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
 }
 
 void CCaptureFrameDlg::RefreshAll() {

@@ -10,8 +10,10 @@ void CCaptureFrameDlg::SetPlayerSync(bool on) {
 }
 
 void CCaptureFrameDlg::SyncPlayer(bool patternChanged) {
+    if (!m_playerSync || m_playerSyncDepth != 0) return;
+    // The player follows even while hidden, so it is built to follow.
     CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance();
-    if (!m_playerSync || m_playerSyncDepth != 0 || !player) return;
+    if (!player) return;
     player->GetPlayer().Pause();
     player->GetPlayer().SelectSource(int(FrameSourceKind::capture));
     if (const CCapturePattern* pattern = GetCurrentData().GetCurrentPattern())
@@ -20,7 +22,7 @@ void CCaptureFrameDlg::SyncPlayer(bool patternChanged) {
 }
 
 void CCaptureFrameDlg::FollowPlayer() {
-    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance();
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
     if (!m_playerSync || !player || player->GetPlayer().GetSourceKind() != int(FrameSourceKind::capture)) return;
     CCapturePattern* pattern = GetCurrentData().GetCurrentPattern();
     const int index = player->GetPlayer().GetCurrentFrame();

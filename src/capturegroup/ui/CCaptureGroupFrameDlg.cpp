@@ -258,7 +258,7 @@ void CCaptureGroupFrameDlg::RefreshPlayer() {
     const void* sequence = m_documents.GetCurrentSequenceData();
     if (sequence == m_playerSequence) return;
     m_playerSequence = sequence;
-    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance()) player->UpdateToolBars(-1, false);
+    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->UpdateToolBars(-1, false);
 }
 
 void CCaptureGroupFrameDlg::OnListChanged(CaptureGroupListKind kind) {

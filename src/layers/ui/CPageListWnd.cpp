@@ -182,11 +182,12 @@ void CPageListWnd::OnDblClickItem(int item, int column) {
         if (m_thumbnailDoubleClick) m_thumbnailDoubleClick();
         return;
     }
-    CPageDestImageWnd* destination = GetPageDestImageWnd();
-    IPageDestPanel* panel = destination ? destination->GetPanel() : nullptr;
-    if (panel && (column == PageListColumn::kDestX || column == PageListColumn::kDestY)) {
-        panel->ShowPanel();
-        return;
+    if (column == PageListColumn::kDestX || column == PageListColumn::kDestY) {
+        CPageDestImageWnd* destination = BuildPageDestImageWnd();
+        if (IPageDestPanel* panel = destination ? destination->GetPanel() : nullptr) {
+            panel->ShowPanel();
+            return;
+        }
     }
     CCustomListWnd::OnDblClickItem(item, column);
 }

@@ -15,8 +15,10 @@
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "view/CFrameSource.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -220,6 +222,22 @@ TEST_F(CaptureFrameWindow, ADraggedTabMovesItsDocument) {
     EXPECT_EQ(dlg->GetDocuments().GetCurrentIndex(), 2);
     EXPECT_EQ(&dlg->GetCurrentData(), &first);
     EXPECT_EQ(dlg->GetPatternPicker().currentText(), QStringLiteral("Moved"));
+}
+
+// Set to lead the player, the window turns it to its documents even before
+// the player was ever shown: the player is built to follow.
+TEST_F(CaptureFrameWindow, APlayerNeverShownIsBuiltToFollowTheWindow) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    EXPECT_EQ(CAnimationPlayerDlg::GetBuiltInstance(), nullptr) << "nothing follows the window yet";
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(player->GetPlayer().GetSourceKind(), int(FrameSourceKind::capture));
 }
 
 }  // namespace

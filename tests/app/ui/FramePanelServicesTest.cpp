@@ -14,6 +14,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "core/CRuvo2Doc.h"
+#include "layers/ui/CLayerDlg.h"
 #include "platform/CCmdUI.h"
 
 namespace {
@@ -126,12 +127,10 @@ TEST_F(FramePanelServices, PanelsWithoutStoredPlacementOpenInTheDocumentAreaWith
     EXPECT_EQ(palette->frameGeometry().right(), document.right() - 2) << "at the document area's right edge";
 
     // One shown later goes below it, still in the document area.
-    CFloatingWnd* layers = nullptr;
-    for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
-        if (panel->GetKeyName() == "Layer") layers = panel;
-    ASSERT_NE(layers, nullptr);
-    ASSERT_TRUE(frame->SendCommand(int(layers->GetViewCommandId())));
+    ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
     QApplication::processEvents();
+    CFloatingWnd* layers = frame->GetLayerDlg();
+    ASSERT_NE(layers, nullptr);
     ASSERT_TRUE(layers->isVisible());
     EXPECT_TRUE(document.contains(layers->frameGeometry()));
     EXPECT_FALSE(layers->frameGeometry().intersects(palette->frameGeometry()));

@@ -10,14 +10,19 @@
 #include <QToolBar>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "AppFixture.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "engine/EngineSettings.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageDlg.h"
+#include "palette/ui/CPaletteFrameDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/ui/CPositionDlg.h"
@@ -25,6 +30,14 @@
 namespace {
 
 using apptest::AppTest;
+
+// The View commands of the panels built when first shown, and their key names.
+const std::pair<int, const char*> kLazyViewCommands[] = {{CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, "KeyboardMap"},
+                                                         {CPositionDlg::ID_VIEW_POSITION, "Position"},
+                                                         {CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME, "PaletteFrame"},
+                                                         {CLayerDlg::ID_VIEW_LAYER, "Layer"},
+                                                         {CPageDlg::ID_VIEW_PAGE, "Page"},
+                                                         {CAnimationPlayerDlg::ID_VIEW_PLAYER, "AnmPlayer"}};
 
 class FrameState : public AppTest {
 protected:
@@ -137,6 +150,7 @@ TEST_F(FrameState, TheStartReadsTheSubsystemsSettingsAndTheExitWritesTheEditorsB
 TEST_F(FrameState, QuittingWithEveryPanelShownEndsTheProgram) {
     constexpr int kAppExit = 57665, kStillRunning = 2;
     Start();
+    for (const auto& [id, key] : kLazyViewCommands) ASSERT_TRUE(frame->SendCommand(id)) << key;
     std::vector<CFloatingWnd*> shown;
     for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
         panel->ShowFloatingWindow(true, false);
@@ -183,7 +197,8 @@ TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
     Start();
     const std::string folder = CIniFile::GetSettingsFolder();
     const std::string placements = folder + frame->GetWindowIniName();
-    for (const char* key : {"KeyboardMap", "Position", "PaletteFrame", "CaptureFrameDest", "CaptureGroupFrameDest"})
+    for (const char* key : {"KeyboardMap", "Position", "Layer", "Page", "PageDest", "PaletteFrame", "CaptureFrameDest",
+                            "CaptureGroupFrameDest", "AnmPlayer"})
         EXPECT_EQ(built(key), nullptr) << key;
     ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
     CFloatingWnd* map = built("KeyboardMap");
@@ -216,6 +231,33 @@ TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
     EXPECT_EQ(built("Position"), nullptr);
     ASSERT_NE(frame->GetPositionDlg(), nullptr) << "asked for, it is built";
     EXPECT_FALSE(frame->GetPositionDlg()->isVisible());
+
+    // The transport plays nothing without a document, and builds no player.
+    EXPECT_FALSE(frame->SendCommand(CAnimationPlayerDlg::ID_PLAY));
+    EXPECT_EQ(built("AnmPlayer"), nullptr);
+    // The first document window builds the panels that answer its layer and page commands.
+    ASSERT_NE(app->OpenDocumentFile(Document("a.ruv")), nullptr);
+    for (const char* key : {"Layer", "Page"}) {
+        ASSERT_NE(built(key), nullptr) << key;
+        EXPECT_FALSE(built(key)->isVisible()) << key;
+    }
+    EXPECT_EQ(built("PageDest"), nullptr);
+    EXPECT_EQ(built("AnmPlayer"), nullptr);
+    // Playing needs the player: built hidden, on the document.
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_PLAY));
+    auto* player = dynamic_cast<CAnimationPlayerDlg*>(built("AnmPlayer"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_NE(player->GetPlayer().GetView(), nullptr);
+    // From now on the player answers: stopping runs only while it plays.
+    EXPECT_EQ(frame->SendCommand(CAnimationPlayerDlg::ID_STOP), player->GetPlayer().IsPlaying());
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+    for (const auto& [id, key] : kLazyViewCommands) {
+        ASSERT_TRUE(frame->SendCommand(id)) << key;
+        CFloatingWnd* panel = built(key);
+        ASSERT_NE(panel, nullptr) << key;
+        EXPECT_NE(panel->isVisible(), std::string(key) == "KeyboardMap") << key << ": the command shows or hides it";
+    }
     Quit();
 }
 

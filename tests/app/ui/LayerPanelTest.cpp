@@ -236,6 +236,40 @@ TEST_F(LayerPanel, DetachesWhenTheLastViewCloses) {
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 0);
 }
 
+// A panel first shown before any document fills the tool bars' combo boxes
+// once one opens, carries the edit layer into them and takes their choices.
+TEST_F(LayerPanel, ThePanelBuiltBeforeAnyDocumentDrivesTheToolBarCombos) {
+    Start();
+    EXPECT_EQ(CLayerDlg::GetInstance(), nullptr) << "built when first needed";
+    ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
+    panel = CLayerDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(frame->GetLayerDlg(), panel);
+    ASSERT_NE(app->OpenDocumentFile(Document("sample.ruv")), nullptr);
+    window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(frame->SendCommand(kAddLayer));
+    ASSERT_TRUE(frame->SendCommand(kAddLayer));
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33328).size(), 1u);
+    QComboBox* layers = CToolBarManager::Get().GetComboList(33326).front();
+    QComboBox* modes = CToolBarManager::Get().GetComboList(33328).front();
+    ASSERT_EQ(layers->count(), 3);
+    const int edit = Page().GetEditLayerIndex();
+    const int other = edit == 0 ? 2 : 0;
+    EXPECT_EQ(layers->currentIndex(), edit);
+    layers->setCurrentIndex(other);
+    emit layers->activated(other);
+    EXPECT_EQ(Page().GetEditLayerIndex(), other);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(layers->currentIndex(), edit) << "the combo follows the undo";
+    EXPECT_TRUE(modes->isEnabled());
+    modes->setCurrentIndex(1);
+    emit modes->activated(1);
+    EXPECT_EQ(Page().GetVisibleMode(), 1);
+    EXPECT_EQ(panel->GetModeCombo().currentIndex(), 1);
+}
+
 // "その他" of the row colours runs the colour chooser from the current row
 // colour; OK records the chosen colour (red in the low byte), cancel nothing.
 TEST_F(LayerPanel, OtherRowColourIsChosenInTheColourChooser) {

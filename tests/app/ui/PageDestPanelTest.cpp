@@ -38,14 +38,19 @@ protected:
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        dest = CPageDestDlg::GetInstance();
-        ASSERT_NE(dest, nullptr);
-        EXPECT_FALSE(dest->isVisible());
+        EXPECT_EQ(CPageDestDlg::GetInstance(), nullptr) << "built when first shown";
+        CDummyCmdUI ui(PageCommandId::kDestWindow);
+        window->GetView().OnUpdateCommand(ui);
+        EXPECT_TRUE(ui.m_enabled);
+        EXPECT_FALSE(ui.m_checked);
+        EXPECT_EQ(CPageDestDlg::GetInstance(), nullptr) << "its update rule builds nothing";
         while (Data().GetPageCount() < pages) ASSERT_TRUE(frame->SendCommand(kAddPage));
         if (Data().GetCurrentPageIndex() != 0) {
             ASSERT_TRUE(frame->SendCommand(PageCommandId::kEditFirst));
         }
         ASSERT_TRUE(frame->SendCommand(PageCommandId::kDestWindow));
+        dest = CPageDestDlg::GetInstance();
+        ASSERT_NE(dest, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dest));
         dest->resize(640, 420);
         QApplication::processEvents();
