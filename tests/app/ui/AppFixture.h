@@ -146,6 +146,13 @@ protected:
         CChildFrame* child = frame->GetActiveFrame();
         return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
     }
+    // Starts with the sample document; window is its view window, shown.
+    void StartWithSample(CRuvo2ViewWnd*& window) {
+        Start({Document("sample.ruv")});
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
     // The client point at the middle of image pixel (x, y).
     QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
         const CRect r = window.GetView().GetImageEditor()->ImageRectToClient(x, y, 1, 1);

@@ -32,10 +32,7 @@ constexpr int kShowPaletteFirst = 33273;
 class MainMenuPanelCommands : public AppFrameTest {
 protected:
     void Open() {
-        Start({Document("sample.ruv")});
-        window = ActiveWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
     }
     CRuvo2Data& Data() { return window->GetView().GetData(); }
     // The colour palette sub-menu of the edit menu, its items prepared as when it opens.

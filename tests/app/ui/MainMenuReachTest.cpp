@@ -52,10 +52,7 @@ constexpr int kMainBar = 0;
 class MainMenuReach : public AppFrameTest {
 protected:
     void Open() {
-        Start({Document("sample.ruv")});
-        window = ActiveWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
     }
     CRuvo2View& View() { return window->GetView(); }
     int ToolIndex() { return View().GetTool() ? View().GetTool()->GetToolIndex() : kToolNone; }

@@ -34,10 +34,7 @@ protected:
     void Open(int pages) {
         GetImageToolSettings() = ImageToolSettings();
         MouseKeys().ReleaseAllKeys();
-        Start({Document("sample.ruv")});
-        window = ActiveWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
         EXPECT_EQ(CPageDestDlg::GetInstance(), nullptr) << "built when first shown";
         CDummyCmdUI ui(PageCommandId::kDestWindow);
         window->GetView().OnUpdateCommand(ui);

@@ -42,10 +42,7 @@ class PagePanel : public AppFrameTest {
 protected:
     // A document of four pages named A to D with the panel shown.
     void Open() {
-        Start({Document("sample.ruv")});
-        window = ActiveWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
         panel = CPageDlg::GetInstance();
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->isVisible());

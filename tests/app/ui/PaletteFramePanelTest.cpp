@@ -29,10 +29,7 @@ class PaletteFramePanel : public AppFrameTest {
 protected:
     // A document with the panel shown and palettes named A, B, C ... up to count.
     void Open(int count) {
-        Start({Document("sample.ruv")});
-        window = ActiveWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
         panel = CPaletteFrameDlg::GetInstance();
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->isVisible());
