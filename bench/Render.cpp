@@ -96,4 +96,9 @@ void BM_RenderRectOnly(benchmark::State& state) {
     GetEngineSettings() = EngineSettings();
 }
 }  // namespace
-BENCHMARK(BM_RenderRectOnly)->Args({8, 1})->Args({24, 1})->Args({8, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRectOnly)
+    ->Args({8, 1})
+    ->Args({24, 1})
+    ->Args({8, 4})
+    ->Args({24, -4})
+    ->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/IImageEditorHost.h"
 #include "engine/IImageWindow.h"
+#include "engine/RowBands.h"
 #include "engine/ScreenPixels.h"
 
 using namespace ScreenPixels;
@@ -361,27 +362,33 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
         });
         return true;
     } else {
+        constexpr int kChunk = 256;
+#if defined(__SSE2__) && defined(__GNUC__)
+        const bool permutes = HasBytePermutes();
+#endif
         RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
             // Four bytes a sample, the fourth cut off; the row's last sample
             // may end the image, so it takes its three alone.
             const uint8_t* s = image + (size_t(Y) * size_t(width) + size_t(X0)) * 3;
             const size_t step = size_t(n) * 3;
-            if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width) * 3, size_t(count - 1) * step + 3);
-            int k = 0;
+            const size_t below = Y + n < y + h ? size_t(n) * size_t(width) * 3 : 0;
+            for (int k0 = 0; k0 < count - 1; k0 += kChunk) {
+                const int m = std::min(kChunk, count - 1 - k0);
+                const uint8_t* chunk = s + size_t(k0) * step;
+                uint8_t* to = d + size_t(k0) * 4;
+                if (below) PrefetchRow(chunk + below, size_t(m) * step);
+                int k = 0;
 #if defined(__SSE2__) && defined(__GNUC__)
-            if (HasBytePermutes()) {
-                k = GatherPixelsVbmi(s, int(step), count - 1, d);
-                s += size_t(k) * step;
-                d += 4 * k;
-            }
+                if (permutes) k = GatherPixelsVbmi(chunk, int(step), m, to);
 #endif
-            for (; k < count - 1; ++k, s += step, d += 4) {
-                uint32_t v;
-                std::memcpy(&v, s, 4);
-                v &= 0xFFFFFF;
-                std::memcpy(d, &v, 4);
+                for (; k < m; ++k) {
+                    uint32_t v;
+                    std::memcpy(&v, chunk + size_t(k) * step, 4);
+                    v &= 0xFFFFFF;
+                    std::memcpy(to + 4 * size_t(k), &v, 4);
+                }
             }
-            F::Put(d, F::FromBgr(s));
+            F::Put(d + 4 * size_t(count - 1), F::FromBgr(s + size_t(count - 1) * step));
         });
         return true;
     }
@@ -410,8 +417,8 @@ struct ImageRow {
 };
 
 template <class F, class Model>
-void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
-                 int width, const Model& model, const typename F::Pixel* grid = nullptr) {
+void RenderImageRows(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
+                     int width, const Model& model, const typename F::Pixel* grid) {
     if (at.zoom == 1 && RenderRunsAtZoomOne<F>(dib, at, x, y, w, h, image, width, model)) return;
     if (at.zoom < -1 && RenderSamples<F>(dib, at, x, y, w, h, image, width, model)) return;
     std::optional<PaletteLookup> lookup;
@@ -423,6 +430,33 @@ void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int
                                       lookup ? &*lookup : nullptr};
         },
         grid);
+}
+
+// The bytes a zoom-1 or reduced render of w x h image pixels writes, about.
+size_t ScreenBytes(const CDibSection& dib, int zoom, int w, int h) {
+    const int n = zoom < -1 ? -zoom : 1;
+    const size_t columns = size_t(std::min(w / n, dib.GetWidth())), rows = size_t(std::min(h / n, dib.GetHeight()));
+    return columns * rows * size_t(dib.GetBytesPerPixel());
+}
+
+// Whole rows and reductions of a large true-colour rectangle go in bands of
+// image rows: three bytes a pixel, they wait on the page's rows coming from
+// memory. A reduced view's bands start on sampled rows. Indexed pages read a
+// third as much, and enlarged cells come from few rows: those stay on this
+// thread, whose cache then holds the screen for what is drawn over it.
+template <class F, class Model>
+void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
+                 int width, const Model& model, const typename F::Pixel* grid = nullptr) {
+    if (at.zoom > 1 || Model::kBytes == 1) {
+        RenderImageRows<F>(dib, at, x, y, w, h, gaps, image, width, model, grid);
+        return;
+    }
+    const int step = at.zoom < -1 ? -at.zoom : 1;
+    const int bands = RowBands::CountFor(ScreenBytes(dib, at.zoom, w, h));
+    RowBands::Run((h + step - 1) / step, bands, [&](int first, int last) {
+        const int top = y + first * step, bottom = std::min(y + last * step, y + h);
+        RenderImageRows<F>(dib, at, x, top, w, bottom - top, gaps, image, width, model, grid);
+    });
 }
 
 // The main grid's colour when the redraw lets the render paint the grid's

@@ -11,6 +11,7 @@
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "engine/IImageWindow.h"
+#include "engine/RowBands.h"
 #include "engine/ZoomScrollBars.h"
 
 namespace {
@@ -59,6 +60,7 @@ protected:
     void TearDown() override {
         GetEngineSettings() = EngineSettings();
         GetOnionskinSettings() = OnionskinSettings();
+        RowBands::SetLeastBandBytes(0);
     }
     bool Indexed() const { return GetParam().depth == 8; }
     // The colour the document shows for a value: an index through the palette.
@@ -401,7 +403,9 @@ uint32_t ExpectedScreenPixel(const CImageEditor& engine, EngineTestView& view, i
 }  // namespace
 
 // Long runs, odd widths and every zoom family on noise, so that the fast
-// paths of whole rows, enlarged cells, reduction and the margin all show.
+// paths of whole rows, enlarged cells, reduction and the margin all show;
+// each view whole and split into bands of rows as large views are, down to
+// bands of one sampled row.
 TEST_P(Rendering, FullRedrawOfNoiseEqualsThePixelByPixelPicture) {
     GetEngineSettings().gridMaster = false;
     CImageEditor::BuildMarginPattern(true);
@@ -410,37 +414,42 @@ TEST_P(Rendering, FullRedrawOfNoiseEqualsThePixelByPixelPicture) {
         CSize client;
         CPoint scroll;
     };
-    const Case cases[] = {{1, {61, 29}, {0, 0}},  {1, {40, 20}, {17, 9}}, {1, {200, 90}, {0, 0}},
-                          {2, {97, 41}, {5, 3}},  {3, {130, 70}, {0, 0}}, {4, {83, 66}, {31, 19}},
+    const Case cases[] = {{1, {61, 29}, {0, 0}},   {1, {40, 20}, {17, 9}},   {1, {200, 90}, {0, 0}},
+                          {2, {97, 41}, {5, 3}},   {3, {130, 70}, {0, 0}},   {4, {83, 66}, {31, 19}},
                           {5, {300, 220}, {0, 0}}, {8, {130, 61}, {50, 30}}, {-2, {35, 20}, {0, 0}},
-                          {-3, {100, 50}, {0, 0}}, {-2, {20, 10}, {0, 0}},  {-4, {19, 9}, {0, 0}}};
+                          {-3, {100, 50}, {0, 0}}, {-2, {20, 10}, {0, 0}},   {-4, {19, 9}, {0, 0}},
+                          {-3, {17, 9}, {0, 0}},   {-6, {9, 5}, {0, 0}},     {-8, {11, 7}, {0, 0}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " client " << c.client.cx << " x " << c.client.cy);
-        EngineTestView view(75, 41, GetParam().depth);
-        view.clientSize = c.client;
-        CLayer& layer = view.Layer(0);
-        uint32_t seed = 99u + uint32_t(c.zoom + 16);
-        for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            layer.GetPixels()[i] = uint8_t(seed >> 24);
-        }
-        if (Indexed()) {
-            for (int index = 0; index < 256; ++index)
-                SetPaletteColor(view, index, Bgr(uint8_t(index), uint8_t(255 - index), uint8_t(index * 7)));
-        }
-        CImageEditor& engine = Start(view, c.zoom, c.scroll);
-        engine.RedrawImage();
-        const CDibSection& dib = engine.GetScreenDib();
-        int wrong = 0;
-        const int width = std::min(dib.GetWidth(), c.client.cx), height = std::min(dib.GetHeight(), c.client.cy);
-        for (int row = 0; row < height && wrong < 5; ++row) {
-            for (int column = 0; column < width && wrong < 5; ++column) {
-                const uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
-                const uint32_t actual = ScreenPixel(dib, column, row);
-                if (actual != expected) {
-                    ++wrong;
-                    ADD_FAILURE() << GetParam().name << " zoom " << c.zoom << " at (" << column << ", " << row << "): "
-                                  << std::hex << actual << " for " << expected;
+        for (const bool banded : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " client " << c.client.cx << " x " << c.client.cy
+                                              << (banded ? " in bands" : ""));
+            RowBands::SetLeastBandBytes(banded ? 1 : 0);
+            EngineTestView view(75, 41, GetParam().depth);
+            view.clientSize = c.client;
+            CLayer& layer = view.Layer(0);
+            uint32_t seed = 99u + uint32_t(c.zoom + 16);
+            for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                layer.GetPixels()[i] = uint8_t(seed >> 24);
+            }
+            if (Indexed()) {
+                for (int index = 0; index < 256; ++index)
+                    SetPaletteColor(view, index, Bgr(uint8_t(index), uint8_t(255 - index), uint8_t(index * 7)));
+            }
+            CImageEditor& engine = Start(view, c.zoom, c.scroll);
+            engine.RedrawImage();
+            const CDibSection& dib = engine.GetScreenDib();
+            int wrong = 0;
+            const int width = std::min(dib.GetWidth(), c.client.cx), height = std::min(dib.GetHeight(), c.client.cy);
+            for (int row = 0; row < height && wrong < 5; ++row) {
+                for (int column = 0; column < width && wrong < 5; ++column) {
+                    const uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
+                    const uint32_t actual = ScreenPixel(dib, column, row);
+                    if (actual != expected) {
+                        ++wrong;
+                        ADD_FAILURE() << GetParam().name << " zoom " << c.zoom << " at (" << column << ", " << row
+                                      << "): " << std::hex << actual << " for " << expected;
+                    }
                 }
             }
         }
