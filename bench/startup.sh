@@ -55,7 +55,7 @@ time_start() {
   pid=$!
   while :; do
     if [ -n "$pattern" ]; then
-      xdotool search --onlyvisible --pid $pid --name "$pattern" >/dev/null 2>&1 && break
+      xdotool search --all --onlyvisible --pid $pid --name "$pattern" >/dev/null 2>&1 && break
     else
       xdotool search --onlyvisible --pid $pid >/dev/null 2>&1 && break
     fi
