@@ -447,12 +447,13 @@ size_t ScreenBytes(const CDibSection& dib, int zoom, int w, int h) {
 template <class F, class Model>
 void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
                  int width, const Model& model, const typename F::Pixel* grid = nullptr) {
-    if (at.zoom > 1 || Model::kBytes == 1) {
+    // A small rectangle (a stroke's) stays whole without making a band job.
+    const int bands = at.zoom > 1 || Model::kBytes == 1 ? 1 : RowBands::CountFor(ScreenBytes(dib, at.zoom, w, h));
+    if (bands <= 1) {
         RenderImageRows<F>(dib, at, x, y, w, h, gaps, image, width, model, grid);
         return;
     }
     const int step = at.zoom < -1 ? -at.zoom : 1;
-    const int bands = RowBands::CountFor(ScreenBytes(dib, at.zoom, w, h));
     RowBands::Run((h + step - 1) / step, bands, [&](int first, int last) {
         const int top = y + first * step, bottom = std::min(y + last * step, y + h);
         RenderImageRows<F>(dib, at, x, top, w, bottom - top, gaps, image, width, model, grid);
