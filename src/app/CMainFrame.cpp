@@ -91,6 +91,7 @@ enum : int {
     ID_WINDOW_PREVIOUS = 32874,
     ID_FILE_MRU_FIRST = 32920,
     ID_FILE_MRU_LAST = 32939,
+    ID_GROUP_MRU_FIRST = 33622,
     ID_FILE_CATALOGUE = 32968,
     ID_IMPORT_PAGES = 33476,
     ID_IMPORT_LAYERS = 33787,
@@ -506,10 +507,11 @@ void CMainFrame::UpdateMenus() {
 }
 
 void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
-    SyncHistoryMenuItems(
-        menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, [this](QAction* action) {
-            connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
-        });
+    const auto wire = [this](QAction* action) {
+        connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+    };
+    SyncHistoryMenuItems(menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, wire);
+    SyncHistoryMenuItems(menu, ID_GROUP_MRU_FIRST, m_groupHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, wire);
     SyncPaletteMenuItems(menu);
     SyncWorkspaceMenuItems(menu);
 }

@@ -108,6 +108,14 @@ private:
     CFloatingWnd& m_panel;
 };
 
+// The owner drawing of a panel bar's drop-down menus, with the panel's rules.
+struct PanelDrawing : QObject {
+    PanelDrawing(QObject* parent, CFloatingWnd& panel, const CAccelerator& keys)
+        : QObject(parent), rules(panel), ownerDraw(CreateOwnerDrawMenu(&panel, &keys, false, &rules)) {}
+    PanelRules rules;
+    std::unique_ptr<COwnerDrawMenu> ownerDraw;
+};
+
 enum : int { kLayerCombo = 33326, kModeCombo = 33328 };
 
 // The layer and page panels answer the layer and page commands of a document
@@ -143,9 +151,11 @@ public:
         toolBar->setParent(&panel);
         toolBar->SetCommandSink([&panel](int id) { panel.OnCommand(id); });
         toolBar->SetTipProvider([this](int id) { return m_frame.GetToolTipText(id); });
-        toolBar->SetDropDownHandler([this](QMenu* menu, int id) {
+        // The drop-downs' items take the panel's rules, as its menus do; the drawing lives with the bar.
+        auto* drawing = new PanelDrawing(toolBar, panel, m_frame.m_accelerator);
+        toolBar->SetDropDownHandler([drawing](QMenu* menu, int id) {
             if (!CToolBarManager::Get().ShowDropDownMenu(menu, id)) return false;
-            m_frame.m_ownerDrawMenu->PreparePopup(menu);
+            drawing->ownerDraw->PreparePopup(menu);
             return true;
         });
         CToolBarManager& manager = CToolBarManager::Get();

@@ -222,6 +222,8 @@ void COwnerDrawMenu::PreparePopup(QMenu* menu) {
     m_showShortcuts = false;
     PrepareMenu(menu);
     m_showShortcuts = true;
+    for (QAction* action : menu->actions())
+        if (action->menu()) PreparePopup(action->menu());
 }
 
 void COwnerDrawMenu::MakeOwnerDrawn(QMenu* menu) {
