@@ -378,7 +378,7 @@ TEST_F(DropDownFamilies, PaletteAddPlacesTheNewPaletteFromThePanelAndTheFramePan
         ASSERT_NE(panel, nullptr);
         QMenu* add = DropDownOnPanel(panel, 33289);
         ASSERT_NE(add, nullptr) << panel->GetKeyName();
-        EXPECT_EQ(Texts(add), (QStringList{"最初へ追加(&F)", "編集パレットの前へ追加(&P)", "編集パレットの次へ追加(&N)",
+        ASSERT_EQ(Texts(add), (QStringList{"最初へ追加(&F)", "編集パレットの前へ追加(&P)", "編集パレットの次へ追加(&N)",
                                            "最後へ追加(&L)", "-", "デフォルト設定(&S)"}));
         QMenu* defaults = SubMenuOf(add, "デフォルト設定(&S)");
         ASSERT_NE(defaults, nullptr);
@@ -399,7 +399,7 @@ TEST_F(DropDownFamilies, PlayerSpeedAndTileDropDownsSetThePlayer) {
     ASSERT_NE(player, nullptr);
     QMenu* speed = DropDownOnPanel(player, 33712);
     ASSERT_NE(speed, nullptr);
-    EXPECT_EQ(Texts(speed), (QStringList{"50％(&5)", "100％(&1)", "200％(&2)", "-", "スピードバー範囲の設定(&C)...",
+    ASSERT_EQ(Texts(speed), (QStringList{"50％(&5)", "100％(&1)", "200％(&2)", "-", "スピードバー範囲の設定(&C)...",
                                          "IEのGIF再生速度をエミュレート(&G)"}));
     ASSERT_TRUE(FindCommand(speed, 33714)->isEnabled());
     FindCommand(speed, 33714)->trigger();
@@ -409,7 +409,7 @@ TEST_F(DropDownFamilies, PlayerSpeedAndTileDropDownsSetThePlayer) {
 
     QMenu* tile = DropDownOnPanel(player, 33691);
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(Texts(tile), (QStringList{"タイル表示(&E)", "-", "通常のタイル(&N)", "ひし形（クォーター）用のタイル(&Q)",
+    ASSERT_EQ(Texts(tile), (QStringList{"タイル表示(&E)", "-", "通常のタイル(&N)", "ひし形（クォーター）用のタイル(&Q)",
                                         "-", "最低回数設定(&C)..."}));
     ASSERT_TRUE(FindCommand(tile, 33775)->isEnabled());
     FindCommand(tile, 33775)->trigger();
@@ -427,7 +427,7 @@ TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
     OpenFull();
     QMenu* chip = DropDownOf(frame->GetToolBar(7), 33667);
     ASSERT_NE(chip, nullptr);
-    EXPECT_EQ(Texts(chip), (QStringList{"チップモードを使用する(&T)", "チップ毎のパレット設定(&P)...", "-",
+    ASSERT_EQ(Texts(chip), (QStringList{"チップモードを使用する(&T)", "チップ毎のパレット設定(&P)...", "-",
                                         "別パレット混入部分を補正(&A)", "別パレット混入部分を選択(&S)"}));
     ASSERT_TRUE(FindCommand(chip, 33667)->isEnabled());
     EXPECT_FALSE(FindCommand(chip, 33669)->isEnabled()) << "chip mode is off";

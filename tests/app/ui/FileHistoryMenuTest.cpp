@@ -115,7 +115,7 @@ TEST_F(FileHistoryMenu, TheCatalogueSkipsMissingFilesAndOpensTheChosenOne) {
 
 TEST_F(FileHistoryMenu, RecentWorkGroupsAreListedInBothFileMenusAndReopened) {
     Start();
-    EXPECT_EQ(RecentTexts(kFirstGroup), QStringList{QStringLiteral("最近使った作業グループファイル")});
+    ASSERT_EQ(RecentTexts(kFirstGroup), QStringList{QStringLiteral("最近使った作業グループファイル")});
     EXPECT_FALSE(RecentAction(0, kFirstGroup)->isEnabled());
 
     const std::string a = Document("a.ruv", 1), b = Document("b.ruv", 2);
