@@ -14,15 +14,15 @@
 #include <memory>
 
 #include "AppFixture.h"
-#include "app/CAccelerator.h"
 #include "app/CConfigDlg.h"
 #include "app/CConfigSheetAccelerator.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
-#include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "capture/CAnimationPlayer.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "controls/CAccelerator.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "engine/CImageEditor.h"
 #include "palette/CPaletteTool.h"
 #include "palette/ui/CPaletteDlg.h"
