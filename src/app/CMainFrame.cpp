@@ -23,17 +23,19 @@
 #include "app/COptionBar.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
-#include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/MenuResource.h"
 #include "app/PaletteFileCommands.h"
 #include "app/StartupTiming.h"
-#include "app/VirtualKeys.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "controls/CWinCtrlImage.h"
+#include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
@@ -380,6 +382,9 @@ void CMainFrame::SelectToolByCommand(int command, bool forgetGroup) {
     if (index == kToolDrawBezier) SetStatusText("左ドラッグにて始点と終点を指定してください。");
     m_views->SetTool(std::move(tool), temporary);
     if (forgetGroup) m_toolGroups->ForgetLastGroup();
+    // Their take-in buttons show whether take-in is on.
+    if (m_captureFrame) m_captureFrame->UpdateToolBars(-1, true);
+    if (CCaptureGroupFrameDlg* groups = CCaptureGroupFrameDlg::GetInstance()) groups->UpdateToolBars(-1, true);
 }
 
 int CMainFrame::ActiveToolIndex() const {

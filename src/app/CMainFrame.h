@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CAccelerator.h"
 #include "app/CCommandRegistry.h"
 #include "app/CCommandRouter.h"
 #include "app/CKeyboardState.h"
+#include "controls/CAccelerator.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CSerializerList.h"
 #include "core/ChangeNotifications.h"

@@ -22,7 +22,6 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
-#include "app/VirtualKeys.h"
 #include "capture/CFrameSourceCapture.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -31,6 +30,7 @@
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -202,7 +202,7 @@ public:
 
     QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
 
-    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId, const std::vector<PanelKey>& keys) override {
+    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) override {
         auto* bar = new QMenuBar(&panel);
         std::vector<QMenu*> menus;
         if (!CMenuManager::Get().LoadMenu(menus, menuId, bar)) {
@@ -210,11 +210,9 @@ public:
             return nullptr;
         }
         PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
-        for (const PanelKey& key : keys)
-            panelMenu.keys.AddBinding(key.command, VirtualKeyFromQtKey(key.key, key.modifiers),
-                                      AcceleratorModifiers(key.modifiers));
-        panelMenu.ownerDraw = CreateOwnerDrawMenu(&panel, keys.empty() ? &m_frame.m_accelerator : &panelMenu.keys,
-                                                  false, &panelMenu.rules);
+        const CAccelerator* keys = panel.GetOwnKeys();
+        panelMenu.ownerDraw =
+            CreateOwnerDrawMenu(&panel, keys ? keys : &m_frame.m_accelerator, false, &panelMenu.rules);
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             panelMenu.ownerDraw->Attach(menu);
@@ -232,7 +230,6 @@ private:
     struct PanelMenu {
         explicit PanelMenu(CFloatingWnd& panel) : rules(panel) {}
         PanelRules rules;
-        CAccelerator keys;
         std::unique_ptr<COwnerDrawMenu> ownerDraw;
     };
 

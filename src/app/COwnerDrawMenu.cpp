@@ -7,9 +7,9 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
-#include "app/CAccelerator.h"
 #include "app/CMainFrame.h"
 #include "app/CToolBarManager.h"
+#include "controls/CAccelerator.h"
 #include "controls/CCommandImageList.h"
 #include "controls/CThemeManager.h"
 #include "controls/CWinCtrlImage.h"

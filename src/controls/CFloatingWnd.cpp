@@ -17,12 +17,15 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/CAccelerator.h"
+#include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
 #include "core/FloatingSnap.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
 #include "platform/CCmdUI.h"
+#include "platform/CommandTarget.h"
 #include "platform/Host.h"
 
 namespace {
@@ -399,6 +402,37 @@ void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
 void CFloatingWnd::TrackContextMenu(int subMenu) {
     if (!g_host) return;
     if (const int chosen = g_host->TrackContextMenu(*this, subMenu); chosen != 0) OnCommand(chosen);
+}
+
+// ---- Own keys ----
+
+namespace {
+
+// The panel as the key table's command target and update rule.
+class PanelKeyTarget : public ICommandTarget, public CUpdateCommandUI {
+public:
+    explicit PanelKeyTarget(CFloatingWnd& panel) : m_panel(panel) {}
+    bool OnCommand(int id) override { return m_panel.OnCommand(id); }
+    bool HasCommand(int) const override { return true; }
+    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
+
+private:
+    CFloatingWnd& m_panel;
+};
+
+}  // namespace
+
+void CFloatingWnd::SetOwnKeys(const std::vector<PanelKey>& keys) {
+    m_ownKeys = std::make_unique<CAccelerator>();
+    for (const PanelKey& key : keys)
+        m_ownKeys->AddBinding(key.command, VirtualKeyFromQtKey(key.key, key.modifiers),
+                              AcceleratorModifiers(key.modifiers));
+}
+
+bool CFloatingWnd::TranslateOwnKey(const QKeyEvent& event) {
+    if (!m_ownKeys) return false;
+    PanelKeyTarget target(*this);
+    return m_ownKeys->TranslateEnabledKeyMessage(target, KeyMessageFromEvent(event), target);
 }
 
 // ---- Auto-hide ----

@@ -16,6 +16,7 @@
 // move over the working area collapses it again. Without MouseActive a click
 // outside a text field gives the activation back to the main frame.
 #include <QDialog>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "core/ChangeNotifications.h"
 #include "platform/Geometry.h"
 
+class CAccelerator;
 class CCmdUI;
 class CFloatingWnd;
 class CRuvo2View;
@@ -67,10 +69,10 @@ public:
     }
     // The panel's own menu (a menu resource) as its menu bar, its commands
     // going to the panel and its items following the panel's update rules.
-    // The items show the keys of the panel's own table when it has one, else
-    // those of the main frame.
-    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId, const std::vector<PanelKey>& keys = {}) {
-        (void)panel, (void)menuId, (void)keys;
+    // The items show the keys of the panel's own table when it has one
+    // (SetOwnKeys before), else those of the main frame.
+    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) {
+        (void)panel, (void)menuId;
         return nullptr;
     }
     // The user customises the panel's bars (handed in this order) with the
@@ -145,6 +147,14 @@ public:
     // Shows a sub-menu of the panels' menu at the pointer and runs the chosen command.
     void TrackContextMenu(int subMenu);
 
+    // ---- The panel's own keys (fixed; no key file) ----
+    void SetOwnKeys(const std::vector<PanelKey>& keys);
+    // None for a panel without its own table.
+    const CAccelerator* GetOwnKeys() const { return m_ownKeys.get(); }
+    // A key of the table runs its command only while the panel's rule
+    // enables it; a bound key is consumed either way.
+    bool TranslateOwnKey(const QKeyEvent& event);
+
     // ---- Auto-hide ----
     bool IsMinimisedInPlace() const { return m_minimised; }
     // Collapses the panel to its title strip where it stands.
@@ -213,6 +223,7 @@ private:
     bool m_placed = false;
     QSize m_normalSize;
     std::vector<QToolBar*> m_toolBars;
+    std::unique_ptr<CAccelerator> m_ownKeys;
     const void* m_attachedView = nullptr;
     QRect m_lastGeometry;
     CChangeSubscription m_subscription{this};

@@ -50,6 +50,7 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
     // The window's keys nudge and step frames: the pane must not take the
     // arrow and page keys for scrolling.
     m_pane->setFocusPolicy(Qt::NoFocus);
+    SetOwnKeys(DestKeyTable(ID_PREV_FRAME, ID_NEXT_FRAME, 0));
     if (IFloatingWndHost* host = GetHost()) {
         m_toolBar = host->CreateToolBar(*this);
         if (m_toolBar && !AddToolBar(m_toolBar, {ID_TOOL_MOVE, ID_TOOL_ROUPE, ID_TOOL_PALM, 0, ID_EDIT_UNIT1,
@@ -160,12 +161,7 @@ void CCaptureFrameDestDlg::OnDocumentEdited() {
 }
 
 void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
-    const int id =
-        DestKeyCommand(event->key(), event->modifiers() & Qt::ControlModifier, ID_PREV_FRAME, ID_NEXT_FRAME, 0);
-    if (id == 0)
-        CFloatingWnd::keyPressEvent(event);
-    else
-        RunEnabledCommand(*this, id);
+    if (!TranslateOwnKey(*event)) CFloatingWnd::keyPressEvent(event);
 }
 
 bool CCaptureFrameDestDlg::OnCommand(int id) {

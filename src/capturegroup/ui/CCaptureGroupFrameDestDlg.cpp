@@ -52,6 +52,7 @@ CCaptureGroupFrameDestDlg::CCaptureGroupFrameDestDlg(QWidget* parent) : CFloatin
     // The window's keys nudge and step: the pane must not take the arrow and
     // page keys for scrolling.
     m_pane->setFocusPolicy(Qt::NoFocus);
+    SetOwnKeys(DestKeyTable(ID_PREV, ID_NEXT, ID_REMOVE_PARTS));
     if (IFloatingWndHost* host = GetHost()) {
         m_toolBar = host->CreateToolBar(*this);
         if (m_toolBar &&
@@ -159,12 +160,7 @@ void CCaptureGroupFrameDestDlg::OnDocumentEdited() {
 }
 
 void CCaptureGroupFrameDestDlg::keyPressEvent(QKeyEvent* event) {
-    const int id =
-        DestKeyCommand(event->key(), event->modifiers() & Qt::ControlModifier, ID_PREV, ID_NEXT, ID_REMOVE_PARTS);
-    if (id == 0)
-        CFloatingWnd::keyPressEvent(event);
-    else
-        RunEnabledCommand(*this, id);
+    if (!TranslateOwnKey(*event)) CFloatingWnd::keyPressEvent(event);
 }
 
 bool CCaptureGroupFrameDestDlg::CanStep(int step) const {

@@ -258,9 +258,8 @@ TEST_F(CommandReach, EveryDropDownArrowOpensEnabledItemsWhereverItsButtonStands)
 // and the context menus of the image, the lists, the window bar and the
 // pen-width, colour-depth and grid-preset popups.
 TEST_F(CommandReach, EverySubMenuOfThePopupResourceThatIsOpenedHasItems) {
-    std::set<int> opened = {3, 4, 9, 11, 14, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 30, 31, 32};
+    std::set<int> opened = {3, 4, 9, 11, 14, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 29, 30, 31, 32};
     for (int id : DropDownCommands()) opened.insert(GetDropDownMenuPosition(id));
-    // Temporary: the capture-group window's tab menu (29) is filled in branch capture91.
     std::vector<MenuItem> popups;
     ASSERT_TRUE(LoadMenuResource(kDropDownMenuResource, popups));
     for (int position : opened) {
@@ -313,12 +312,7 @@ bool SameCommand(const std::vector<int>& ids) {
 using CommandPrompts = apptest::AppTest;
 
 TEST_F(CommandPrompts, EveryOfferedCommandHasAPromptAndATipOfItsOwn) {
-    // Temporary: the capture windows' menus are completed in branch capture91.
-    const std::set<int> later = {278, 283, 285, 286};
-    std::vector<int> resources;
-    for (int id : MenuResourceIds())
-        if (!later.count(id)) resources.push_back(id);
-    std::set<int> ids = MenuCommands(resources);
+    std::set<int> ids = MenuCommands(MenuResourceIds());
     for (const ToolBarCommand& row : GetToolBarCommandTable()) ids.insert(row.id);
 
     std::map<std::string, std::vector<int>> byText;
