@@ -25,6 +25,7 @@
 #include "app/CPopupMenuData.h"
 #include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/MenuResource.h"
@@ -34,6 +35,7 @@
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CWinCtrlImage.h"
+#include "controls/ProgramCursors.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
@@ -342,6 +344,7 @@ bool CMainFrame::CreateCursors() {
     };
     CFileListCtrl::SetCursorLookup(lookup);
     CPaletteIndexColorWidget::SetCursorLookup(lookup);
+    SetProgramCursorLookup(lookup);
     return m_cursors->ReloadCursors();
 }
 
@@ -468,6 +471,7 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
 
 void CMainFrame::OnDocumentSaved(const std::string& path) {
     if (m_cursors) m_cursors->OnDocumentSaved(path);
+    if (CToneToolBar* tones = GetToneToolBar()) tones->OnDocumentSaved(path);
     if (CToolBarManager::Get().OnDocumentSaved(path)) update();
 }
 
