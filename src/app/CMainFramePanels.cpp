@@ -31,6 +31,7 @@
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CColorScrollBarDlg.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -46,6 +47,7 @@
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
+#include "palette/FormatColorIndex.h"
 #include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -479,6 +481,7 @@ void CMainFrame::CreatePalettePanel() {
     });
     palette->FillPaletteCombos();
     InstallColorSelectMenu(true);
+    CColorScrollBarDlg::SetHexadecimalSource([] { return IsColorIndexHexadecimal(); });
 }
 
 void CMainFrame::DestroyPanels() {
@@ -489,6 +492,7 @@ void CMainFrame::DestroyPanels() {
     InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     CPaletteDlg::SetRangeComboSync(nullptr);
+    CColorScrollBarDlg::SetHexadecimalSource(nullptr);
     if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CPaletteFrameDlg::SetBuilder(nullptr);
