@@ -20,6 +20,7 @@
 #include "controls/CCommandImageList.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/PathFunctions.h"
 #include "engine/CPaletteEditor.h"
