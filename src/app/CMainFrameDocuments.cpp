@@ -18,6 +18,7 @@
 #include "app/DocumentSetFunctions.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CFloatingWnd.h"
 #include "core/BufferFunctions.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CClipboard.h"
@@ -522,6 +523,8 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         if (view && entry->m_active) activate = view;
     }
     if (activate) ActivateView(*activate);
+    // The panels show the restored page, palette and list positions.
+    if (CRuvo2View* active = m_views ? m_views->GetActiveView() : nullptr) ReattachFloatingWindows(active);
     if (m_captureFrame) {
         const CFileGroupAnimation& captures = group.m_lists[CFileGroup::kCaptureList];
         std::vector<std::string> missingCaptures;

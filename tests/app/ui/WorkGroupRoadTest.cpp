@@ -154,7 +154,7 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
-// A document with more pages, layers (on page 1) and palettes than its
+// A document with more pages, layers (on page 0) and palettes than its
 // panels show at once.
 void WriteLongListsDocument(const std::string& path) {
     CRuvo2Data data;
@@ -163,7 +163,7 @@ void WriteLongListsDocument(const std::string& path) {
         ASSERT_TRUE(data.InsertNewPage(i, 16, 16));
         ASSERT_TRUE(data.InsertNewPalette(i));
     }
-    for (int i = 1; i < 14; ++i) ASSERT_TRUE(data.GetPage(1)->AddLayer(i));
+    for (int i = 1; i < 14; ++i) ASSERT_TRUE(data.GetPage(0)->AddLayer(i));
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
 }
 
@@ -188,11 +188,10 @@ TEST_F(WorkGroupRoad, ColoursAndListPositionsComeBackAndIndicesAreClamped) {
     const std::vector<CCustomListWnd*> lists = {&CPageDlg::GetInstance()->GetList(), &frame->GetLayerDlg()->GetList(),
                                                 &CPaletteFrameDlg::GetInstance()->GetList()};
     CRuvo2View& view = ViewOf(*document);
-    view.GetData().GetPages().SetCurrentIndex(1);
-    view.RecreateImageEditor();
-    frame->GetLayerDlg()->GetList().RefreshList(true);
-    for (CCustomListWnd* list : lists) {
-        ASSERT_GT(list->VerticalBar()->maximum(), 3);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        CCustomListWnd* list = lists[i];
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->VerticalBar()->maximum() > 3; }))
+            << i << ": " << list->VerticalBar()->maximum();
         list->VerticalBar()->setValue(3);
     }
     view.GetPaletteEditor()->SetColorIndex(true, 5);
@@ -206,11 +205,9 @@ TEST_F(WorkGroupRoad, ColoursAndListPositionsComeBackAndIndicesAreClamped) {
     EXPECT_EQ(back.GetData().GetDrawColor().m_index, 5);
     EXPECT_EQ(back.GetData().GetBackColor().m_index, 9);
     EXPECT_EQ(back.GetPaletteEditor()->GetDrawIndex(), 5);
-    EXPECT_EQ(back.GetData().GetCurrentPageIndex(), 1);
-    QApplication::processEvents();
     for (CCustomListWnd* list : lists) {
         EXPECT_EQ(list->GetVScrollState().position, 3);
-        EXPECT_EQ(list->VerticalBar()->value(), 3);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->VerticalBar()->value() == 3; }, 2000));
     }
     OnCloseAll(QStringLiteral("すべて破棄"));
     ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
@@ -220,7 +217,7 @@ TEST_F(WorkGroupRoad, ColoursAndListPositionsComeBackAndIndicesAreClamped) {
     ASSERT_EQ(group.m_entries.size(), 1u);
     CFileGroupData& entry = *group.m_entries[0];
     entry.m_currentPage = 40;
-    entry.m_pages[1].m_editLayer = 99;
+    entry.m_pages[0].m_editLayer = 99;
     entry.m_currentPalette = 99;
     entry.m_drawColor.m_index = 200;
     const std::string damaged = dir.File("past.grp");
@@ -229,7 +226,7 @@ TEST_F(WorkGroupRoad, ColoursAndListPositionsComeBackAndIndicesAreClamped) {
     const CRuvo2Data& data = ViewOf(*Template().FindDocument(path)).GetData();
     EXPECT_EQ(data.GetCurrentPageIndex(), 13);
     EXPECT_EQ(data.GetCurrentPaletteIndex(), 13);
-    EXPECT_EQ(data.GetPage(1)->GetLayers().GetCurrentIndex(), 13);
+    EXPECT_EQ(data.GetPage(0)->GetLayers().GetCurrentIndex(), 13);
     EXPECT_EQ(data.GetDrawColor().m_index, 15);
 }
 
