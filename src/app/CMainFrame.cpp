@@ -24,6 +24,7 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/MenuResource.h"
@@ -35,6 +36,7 @@
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
 #include "controls/CWinCtrlImage.h"
+#include "controls/ProgramCursors.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
@@ -345,6 +347,7 @@ bool CMainFrame::CreateCursors() {
     };
     CFileListCtrl::SetCursorLookup(lookup);
     CPaletteIndexColorWidget::SetCursorLookup(lookup);
+    SetProgramCursorLookup(lookup);
     return m_cursors->ReloadCursors();
 }
 
@@ -474,6 +477,7 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
 
 void CMainFrame::OnDocumentSaved(const std::string& path) {
     if (m_cursors) m_cursors->OnDocumentSaved(path);
+    if (CToneToolBar* tones = GetToneToolBar()) tones->OnDocumentSaved(path);
     if (CToolBarManager::Get().OnDocumentSaved(path)) update();
 }
 

@@ -30,6 +30,7 @@
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CColorScrollBarDlg.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -46,6 +47,7 @@
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
+#include "palette/FormatColorIndex.h"
 #include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -486,6 +488,7 @@ void CMainFrame::CreatePalettePanel() {
     });
     palette->FillPaletteCombos();
     InstallColorSelectMenu(true);
+    CColorScrollBarDlg::SetHexadecimalSource([] { return IsColorIndexHexadecimal(); });
 }
 
 void CMainFrame::DestroyPanels() {
@@ -496,6 +499,7 @@ void CMainFrame::DestroyPanels() {
     InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     CPaletteDlg::SetRangeComboSync(nullptr);
+    CColorScrollBarDlg::SetHexadecimalSource(nullptr);
     if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CPaletteFrameDlg::SetBuilder(nullptr);

@@ -215,10 +215,7 @@ void CPageDlg::RedrawRow(int item, int column) { m_list->DrawItemRow(item, true,
 
 void CPageDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
-    if (event.kind == ChangeKind::viewClosed) {
-        if (event.data) m_list->ForgetDocument(event.data);
-        return;
-    }
+    if (event.kind == ChangeKind::viewClosed) return;
     if (event.kind == ChangeKind::palettes && m_view && event.view == m_view) m_panel.CheckPagePalettes(true);
     // A page's size or attributes changed (canvas size, trimming): its row shows them.
     if (event.kind == ChangeKind::pages && m_view && event.view == m_view && IsOnScreen()) RedrawRows(-1);

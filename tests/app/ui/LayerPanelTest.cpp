@@ -181,13 +181,13 @@ TEST_F(LayerPanel, EveryPageKeepsItsListScrollAndAHiddenListFreesItsImage) {
     CLayerListWnd& list = panel->GetList();
     ASSERT_GT(list.VerticalBar()->maximum(), 2);
     list.VerticalBar()->setValue(2);
-    ASSERT_EQ(list.GetVScrollState().pos, 2);
+    ASSERT_EQ(list.GetVScrollState().position, 2);
 
     ASSERT_TRUE(frame->SendCommand(kAddPage));
     ASSERT_EQ(window->GetView().GetData().GetPageCount(), 2);
-    EXPECT_EQ(list.GetVScrollState().pos, 0);
+    EXPECT_EQ(list.GetVScrollState().position, 0);
     ASSERT_TRUE(Undo().Undo());
-    EXPECT_EQ(list.GetVScrollState().pos, 2);
+    EXPECT_EQ(list.GetVScrollState().position, 2);
     EXPECT_EQ(list.VerticalBar()->value(), 2);
 
     ASSERT_FALSE(list.DisplayDib().isNull());
