@@ -36,6 +36,8 @@ public:
     // Wide enough for the icon and the longest name in the box's font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The dropped list is wide enough for the picture column and every name.
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,5 +46,7 @@ protected:
 
 private:
     void ToggleNone();
+    int WidestLabel() const;
     int m_remembered = 0;
+    int m_listWidth = 0;
 };
