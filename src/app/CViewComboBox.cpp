@@ -68,8 +68,7 @@ CViewComboBox::CViewComboBox(QWidget* parent) : QComboBox(parent) {
 bool CViewComboBox::CreateBox() {
     setFont(CToolBarManager::Get().GetComboFont());
     setMinimumHeight(GetComboItemHeight());
-    m_listWidth = ScaleByDpi(180);
-    view()->setMinimumWidth(m_listWidth);
+    view()->setMinimumWidth(ScaleByDpi(180));
     return true;
 }
 
@@ -116,7 +115,7 @@ void CViewComboBox::showPopup() {
     // The picture column, the gap before the text, the text and a margin after it.
     int needed = ScaleByDpi(50) + 2 + ScaleByDpi(4) + WidestLabel() + ScaleByDpi(4);
     if (count() > maxVisibleItems()) needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
-    view()->setMinimumWidth(std::max(m_listWidth, needed));
+    view()->setMinimumWidth(std::max(ScaleByDpi(180), needed));
     QComboBox::showPopup();
 }
 

@@ -36,7 +36,8 @@ public:
     // Wide enough for the icon and the longest name in the box's font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // The dropped list is wide enough for the picture column and every name.
+    // The dropped list is 180 pixels wide at 96 DPI, or wider for the picture
+    // column and every name.
     void showPopup() override;
 
 protected:
@@ -48,5 +49,4 @@ private:
     void ToggleNone();
     int WidestLabel() const;
     int m_remembered = 0;
-    int m_listWidth = 0;
 };
