@@ -27,6 +27,7 @@
 class CAccelerator;
 class CCmdUI;
 class CFloatingWnd;
+class CMenuBarRows;
 class CRuvo2View;
 class QIcon;
 class QMenuBar;
@@ -141,6 +142,11 @@ public:
     // One row of the layout: hidden when show is false, else placed at
     // (left, top) as wide as the screen, and top grows by its height.
     void LayoutToolBar(QWidget* bar, int& top, bool show, int left = 0);
+    // The panel's menu bar as rows from (0, top), as many as the width (the
+    // panel's when -1) needs for every title; returns their height.
+    int LayoutMenuBar(QMenuBar* bar, int top, int width = -1);
+    // The menu rows now shown, top down.
+    std::vector<QMenuBar*> GetMenuRows() const;
     // The buttons of the panel's bars with the id (-1: all) take the panel's rules.
     void UpdateToolBars(int commandId, bool onlyIfVisible);
     const std::vector<QToolBar*>& GetToolBars() const { return m_toolBars; }
@@ -224,6 +230,7 @@ private:
     QSize m_normalSize;
     std::vector<QToolBar*> m_toolBars;
     std::unique_ptr<CAccelerator> m_ownKeys;
+    std::unique_ptr<CMenuBarRows> m_menuRows;
     const void* m_attachedView = nullptr;
     QRect m_lastGeometry;
     CChangeSubscription m_subscription{this};

@@ -247,10 +247,7 @@ void CCaptureFrameDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
     setUpdatesEnabled(false);
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_mainBarShown);
     m_separator->setGeometry(0, top, width() + 2, 2);
     top += 2;

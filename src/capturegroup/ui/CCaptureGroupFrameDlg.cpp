@@ -289,10 +289,7 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
     setUpdatesEnabled(false);
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     int barRight = 0;
     const int barTop = top;
     if (m_toolBar) {

@@ -84,8 +84,6 @@ public:
     // The menu bar in the full or the compact form ("FullMenu").
     void ApplyMenuForm();
     QMenuBar* GetMenuBar() const { return m_menuBar; }
-    // The shown rows of the menu bar, top first.
-    std::vector<QMenuBar*> GetMenuRows() const;
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }
@@ -147,8 +145,6 @@ private:
     void RefreshAfterRangeCommand();
     void CreateToolBars();
     void ApplyStoredBandOrder();
-    // Lays the menus out in rows as wide as the panel; the rows' height.
-    int LayoutMenuRows(int width);
     // Places one band of the rebar; its height, 0 when it is not shown.
     int PlaceBand(int band, int left, int top);
     void CustomizeToolBars();
@@ -177,7 +173,6 @@ private:
     // The menus in full order; hidden, its menus are shown in rows that wrap
     // at the panel's width.
     QMenuBar* m_menuBar = nullptr;
-    std::vector<QMenuBar*> m_menuRows;
     CRuvo2TabCtrl* m_paletteTabs = nullptr;
     CRuvo2TabCtrl* m_modeTabs = nullptr;
     CPaletteDBColorWidget* m_box = nullptr;

@@ -161,8 +161,10 @@ TEST_F(LayerPanel, TheListStartsBelowTheBarsItShows) {
     EXPECT_EQ(panel->GetList().geometry().top(), combo.bottom() + 1 + CLayerDlg::kComboGap);
     panel->OnCommand(CLayerDlg::ID_MODE_BAR);
     panel->OnCommand(CLayerDlg::ID_MAIN_TOOLBAR);
-    ASSERT_NE(panel->GetMenuBar(), nullptr);
-    const int menu = panel->GetMenuBar()->height();
+    // The menu's titles in as many rows as the panel's width needs.
+    const std::vector<QMenuBar*> rows = panel->GetMenuRows();
+    ASSERT_FALSE(rows.empty());
+    const int menu = rows.back()->geometry().bottom() + 1;
     EXPECT_GT(menu, 0);
     EXPECT_EQ(panel->GetList().geometry().top(), menu);
     EXPECT_TRUE(panel->GetModeCombo().isHidden());
