@@ -323,10 +323,12 @@ TEST_F(CommandPrompts, EveryOfferedCommandHasAPromptAndATipOfItsOwn) {
             << id << " needs a prompt and a tip: \"" << text << "\"";
         if (!text.empty()) byText[text].push_back(id);
     }
-    for (const auto& [text, shared] : byText)
-        if (shared.size() > 1)
+    for (const auto& [text, shared] : byText) {
+        if (shared.size() > 1) {
             EXPECT_TRUE(SameCommand(shared))
                 << "\"" << text << "\" is the prompt of " << ::testing::PrintToString(shared);
+        }
+    }
 }
 
 // What the drop-downs of the panels' and the frame's buttons hold, and that a
@@ -367,8 +369,10 @@ protected:
 TEST_F(DropDownFamilies, PaletteAddPlacesTheNewPaletteFromThePanelAndTheFramePanel) {
     OpenFull();
     CRuvo2Data& data = window->GetView().GetData();
-    for (CFloatingWnd* panel : {static_cast<CFloatingWnd*>(CPaletteDlg::GetInstance()),
-                                static_cast<CFloatingWnd*>(CPaletteFrameDlg::GetInstance())}) {
+    // Each panel picks another default place from the sub-menu; the last one restores the first default.
+    const std::pair<CFloatingWnd*, int> panels[] = {{CPaletteDlg::GetInstance(), 33435},
+                                                    {CPaletteFrameDlg::GetInstance(), 33438}};
+    for (const auto& [panel, place] : panels) {
         ASSERT_NE(panel, nullptr);
         QMenu* add = DropDownOnPanel(panel, 33289);
         ASSERT_NE(add, nullptr) << panel->GetKeyName();
@@ -377,6 +381,13 @@ TEST_F(DropDownFamilies, PaletteAddPlacesTheNewPaletteFromThePanelAndTheFramePan
         QMenu* defaults = SubMenuOf(add, "デフォルト設定(&S)");
         ASSERT_NE(defaults, nullptr);
         for (int id : {33435, 33436, 33437, 33438}) ASSERT_NE(FindCommand(defaults, id), nullptr) << id;
+        // A choice in the sub-menu reaches the panel, and the panel's rule ticks it when the arrow opens again.
+        FindCommand(defaults, place)->trigger();
+        add = DropDownOnPanel(panel, 33289);
+        defaults = SubMenuOf(add, "デフォルト設定(&S)");
+        ASSERT_NE(defaults, nullptr);
+        for (int id : {33435, 33436, 33437, 33438})
+            EXPECT_EQ(FindCommand(defaults, id)->isChecked(), id == place) << panel->GetKeyName() << " " << id;
         QAction* last = FindCommand(add, 33270);
         ASSERT_TRUE(last->isEnabled()) << panel->GetKeyName();
         const int palettes = data.GetPaletteCount();
