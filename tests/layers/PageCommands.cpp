@@ -6,9 +6,11 @@
 
 #include "../undo/UndoTestView.h"
 #include "core/CFileOperator.h"
+#include "engine/COnionskin.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
+#include "layers/CUndoRedoPageFixedPalette.h"
 #include "layers/LayerPanelSettings.h"
 
 namespace {
@@ -140,6 +142,47 @@ TEST_F(PageCommands, EditPageChangeSwitchesTheEditPaletteAndNeverMerges) {
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
     EXPECT_EQ(EditPage(), 0);
+}
+
+// The onion skin shows page 1 (all index 5) after the edit page: through
+// palette 1 red, palette 2 green, the edit palette grey.
+TEST_F(PageCommands, OnionSkinFollowsThePagesPaletteAtOnce) {
+    PerPage();
+    CLayer& shown = *PageAt(1).GetLayer(0);
+    std::fill(shown.GetPixels(), shown.GetPixels() + shown.GetPixelBytes(), uint8_t(5));
+    const uint8_t red[3] = {0, 0, 255}, green[3] = {0, 255, 0};
+    std::copy(red, red + 3, view.data.GetPalette(1)->GetColor(5));
+    std::copy(green, green + 3, view.data.GetPalette(2)->GetColor(5));
+    for (int i = 0; i < 3; ++i) view.data.GetPalette(i)->RebuildColorTable();
+    view.engine->ResetAll(false);
+    COnionskin& onion = *view.engine->GetOnionskin();
+    onion.SelectMode(COnionskin::kModePageAfter);
+    const auto overlay = [&] {
+        const uint8_t* p = onion.GetOverlay({8, 8});
+        return p ? std::vector<uint8_t>(p, p + 8 * 8 * 3) : std::vector<uint8_t>();
+    };
+    const auto fresh = [&] {
+        onion.Rebuild(false);
+        return overlay();
+    };
+    const std::vector<uint8_t> throughRed = overlay();
+    ASSERT_FALSE(throughRed.empty());
+
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageChangeFixedPalette>(1, 2, &view))) << Error();
+    const std::vector<uint8_t> throughGreen = overlay();
+    EXPECT_NE(throughGreen, throughRed);
+    EXPECT_EQ(throughGreen, fresh());
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(overlay(), throughRed);
+
+    // Without per-page palettes every page shows through the edit palette.
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageFixedPalette>(&view)));
+    ASSERT_FALSE(view.data.GetPerPagePalettes());
+    const std::vector<uint8_t> throughGrey = overlay();
+    EXPECT_NE(throughGrey, throughRed);
+    EXPECT_EQ(throughGrey, fresh());
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(overlay(), throughRed);
 }
 
 TEST_F(PageCommands, PlainEditPageChangesFold) {
