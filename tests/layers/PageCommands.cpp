@@ -213,6 +213,42 @@ TEST_F(PageCommands, SharedSelectionLandsAtTheSamePlaceOfTheCanvas) {
     EXPECT_TRUE(PageAt(0).GetEditLayer()->GetSelection().HasMask());
 }
 
+// A view that counts what reaches its screen: whole images and parts.
+struct CountingView : UndoTestView {
+    using UndoTestView::UndoTestView;
+    void BlitScreen(const CDibSection&, const CRect&, bool whole) override { ++(whole ? images : parts); }
+    int images = 0;
+    int parts = 0;
+};
+
+// The carried selection lands before the image is drawn, and the image is
+// drawn once; undo draws no part of the selection before the page's refresh.
+TEST(PageCarry, ACarriedSelectionDrawsTheImageOnce) {
+    GetLayerPanelSettings() = LayerPanelSettings();
+    GetLayerPanelSettings().pageShareImgSel = true;
+    CountingView view(8, 8, 8);
+    view.data.InsertNewPage(1, 8, 8);
+    view.data.GetPages().SetCurrentIndex(0);
+    view.engine->ResetAll(false);
+    std::vector<uint8_t> mask(4, 255);
+    view.Page().GetEditLayer()->GetSelection().Create(CRect(2, 2, 4, 4), mask.data(), 1);
+    const auto drawn = [&](const std::function<bool()>& step) {
+        view.images = view.parts = 0;
+        EXPECT_TRUE(step());
+        return std::pair{view.images, view.parts};
+    };
+    EXPECT_EQ(
+        drawn([&] { return view.undoList.Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(1, &view), false); }),
+        std::pair(1, 0));
+    EXPECT_TRUE(view.data.GetPage(1)->GetEditLayer()->GetSelection().HasMask());
+    EXPECT_TRUE(view.engine->IsRedrawEnabled()) << "the hold is released";
+    EXPECT_EQ(drawn([&] { return view.undoList.Undo(); }).second, 0);
+    EXPECT_FALSE(view.data.GetPage(1)->GetEditLayer()->GetSelection().HasMask());
+    EXPECT_EQ(drawn([&] { return view.undoList.Redo(); }), std::pair(1, 0));
+    EXPECT_TRUE(view.data.GetPage(1)->GetEditLayer()->GetSelection().HasMask());
+    GetLayerPanelSettings() = LayerPanelSettings();
+}
+
 TEST_F(PageCommands, SharedEditLayerFollowsTheIndexWhenThePageHasIt) {
     GetLayerPanelSettings().pageShareEditLayer = true;
     PageAt(1).AddLayer(1);
