@@ -137,6 +137,11 @@ void CMainFrame::DockToolBars() {
 
 void CMainFrame::FollowToolBarRows(QToolBar& bar) {
     connect(&bar, &QToolBar::visibilityChanged, this, &CMainFrame::ScheduleToolBarRows);
+    // A hidden bar's buttons are not updated; one just shown (also at the start,
+    // where no activation may follow) takes its commands' states at once.
+    connect(&bar, &QToolBar::visibilityChanged, this, [this](bool shown) {
+        if (shown) ScheduleToolBarUpdate();
+    });
     connect(&bar, &QToolBar::topLevelChanged, this, &CMainFrame::ScheduleToolBarRows);
 }
 
