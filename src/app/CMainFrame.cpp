@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/AppColorPickers.h"
 #include "app/AppFrameMenuServices.h"
@@ -606,7 +607,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::ApplicationDeactivate: m_keyboard.Clear(); break;
     // The buttons follow the state after each burst of input.
+    case QEvent::MouseButtonPress:
+        if (auto* bar = qobject_cast<QToolBar*>(watched); bar && bar->parentWidget() == this)
+            m_pressedBarPlace = bar->isFloating() ? QRect() : bar->geometry();
+        break;
     case QEvent::MouseButtonRelease:
+        // A bar dragged by its handle: the rows as the user left them are the user's.
+        if (auto* bar = qobject_cast<QToolBar*>(watched); bar && bar->parentWidget() == this) {
+            if (m_pressedBarPlace.isValid() && bar->geometry() != m_pressedBarPlace) m_wrapBreaks.clear();
+            ScheduleToolBarRows();
+        }
+        [[fallthrough]];
     case QEvent::Wheel:
     case QEvent::WindowActivate: ScheduleToolBarUpdate(); break;
     case QEvent::Hide:

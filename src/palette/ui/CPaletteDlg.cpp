@@ -8,6 +8,7 @@
 #include <set>
 
 #include "controls/CNumericEdit.h"
+#include "controls/CReBarBandWnd.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CColorIndexRange.h"
 #include "core/CColorSelection.h"
@@ -196,7 +197,7 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     }
     setAcceptDrops(true);
 
-    m_gridHost = new QWidget(this);
+    m_gridHost = new CReBarBandWnd(this);
     m_gridWidget = new CPaletteIndexColorWidget(m_gridHost);
     m_grid = std::make_unique<GridTarget>(m_gridWidget->GetGridPanel());
     m_gridWidget->SetColorInfoHook([this] {
@@ -212,7 +213,7 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
         if (index >= 0) m_panel.SelectPaletteTab(index);
     });
 
-    m_infoHost = new QWidget(this);
+    m_infoHost = new CReBarBandWnd(this);
     m_box = new CPaletteDBColorWidget(m_panel, m_infoHost);
     m_box->SetBoxSize(m_metrics.boxWidth, m_metrics.boxHeight);
     m_box->SetGridHitTest([this](QPoint global) { return HitTestGridCell(global); });

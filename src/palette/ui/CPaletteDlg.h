@@ -19,6 +19,7 @@ class CEditInt;
 class CEditText;
 class CPaletteIndexColorWidget;
 class CPaletteDBColorWidget;
+class CReBarBandWnd;
 class CRuvo2TabCtrl;
 class QDragEnterEvent;
 class QDropEvent;
@@ -168,8 +169,8 @@ private:
     // Set when the last update went to the panel base: not a command of the panel's own.
     bool m_updateFellThrough = false;
     CPaletteIndexColorWidget* m_gridWidget = nullptr;
-    QWidget* m_gridHost = nullptr;
-    QWidget* m_infoHost = nullptr;
+    CReBarBandWnd* m_gridHost = nullptr;
+    CReBarBandWnd* m_infoHost = nullptr;
     // The menus in full order; hidden, its menus are shown in rows that wrap
     // at the panel's width.
     QMenuBar* m_menuBar = nullptr;

@@ -16,6 +16,7 @@
 #include "controls/CColorScrollBar.h"
 #include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CReBarBandWnd.h"
 #include "controls/CRuvo2ReBar.h"
 #include "controls/ColorPickers.h"
 #include "controls/SystemColors.h"
@@ -344,6 +345,10 @@ TEST_F(AppFrameTest, PalettePanelBandsMoveByTheirGrippersUnlessFixedAndTheirOrde
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     const std::vector<int> initial{100, 101, 102, 106, 107, 103, 105, 108, 104};
     ASSERT_EQ(panel->GetBandOrder(), initial);
+    for (const char* child : {"paletteGrid", "tab1029"})
+        EXPECT_TRUE(
+            qobject_cast<CReBarBandWnd*>(panel->findChild<QWidget*>(QString::fromLatin1(child))->parentWidget()))
+            << child << ": the grid and the colour information sit in band hosts";
     EXPECT_EQ(panel->GetReBar().GetGripperWidth(), 0) << "the bands start fixed";
     DragGridBandToTheTop(*panel);
     EXPECT_EQ(panel->GetBandOrder(), initial);
