@@ -115,6 +115,7 @@ QSize CToolBarBugfix::CalcDynamicLayout(int length, bool byHeight) {
     wrapper.Place(QPoint(margins.left(), margins.top()));
     m_rows = wrapper.GetRowCount();
     m_wrapWidth = std::max(size.cx, 1);
+    m_wrappedBefore = true;
     const QSize bar(margins.left() + size.cx + margins.right(), margins.top() + size.cy + margins.bottom());
     m_applying = true;
     resize(bar);
@@ -134,8 +135,9 @@ void CToolBarBugfix::FollowFloating() {
     if (auto* extension = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         extension->setVisible(false);
     if (m_wrapping) {
-        // Just floated: one row, until a border is dragged.
-        m_wrapWidth = kWrapUnlimited;
+        // Just floated: one row, until a border is dragged; floated again, as wide as the last time.
+        if (!m_wrappedBefore) m_wrapWidth = kWrapUnlimited;
+        m_keepWrapWidth = m_wrappedBefore;
         Rewrap();
     } else {
         m_rows = 1;
@@ -183,9 +185,11 @@ bool CToolBarBugfix::event(QEvent* event) {
         // A size from elsewhere (the stored state, Qt's floating of the bar) is
         // a width to wrap at; Qt's own sizes know nothing of the resize border.
         if (m_wrapping && !m_applying && m_resizing == Edge::none) {
-            const QMargins margins = ItemMargins();
-            const int given = static_cast<QResizeEvent*>(event)->size().width();
-            m_wrapWidth = std::max(1, given - margins.left() - margins.right() + kResizeBorder);
+            if (!m_keepWrapWidth) {
+                const QMargins margins = ItemMargins();
+                const int given = static_cast<QResizeEvent*>(event)->size().width();
+                m_wrapWidth = std::max(1, given - margins.left() - margins.right() + kResizeBorder);
+            }
             Rewrap();
         }
         break;
@@ -195,9 +199,12 @@ bool CToolBarBugfix::event(QEvent* event) {
         setCursor(edge == Edge::bottom || m_resizing == Edge::bottom ? Qt::SizeVerCursor : Qt::SizeHorCursor);
         return true;
     }
+    case QEvent::MouseButtonRelease:
+        // The drag that floated the bar is over: sizes from now on are the user's.
+        m_keepWrapWidth = false;
+        [[fallthrough]];
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
         if (OnResizeMouse(event)) return true;
         break;
     default: break;

@@ -41,6 +41,10 @@ private:
     bool m_wrapping = false;
     bool m_applying = false;
     int m_wrapWidth = kWrapUnlimited;  // the most recently used width of the buttons
+    // Floated again in this run: until the floating drag ends, the last floating
+    // width wins over the sizes Qt gives the bar.
+    bool m_wrappedBefore = false;
+    bool m_keepWrapWidth = false;
     int m_rows = 1;
     Edge m_resizing = Edge::none;
 };

@@ -445,7 +445,7 @@ TEST_F(PopupEditor, WhileDraggingTheDropIsMarkedAndTheTreeScrollsNearItsEdges) {
         Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -10 - move)), Qt::NoButton,
               Qt::LeftButton);
     EXPECT_LT(scroll->value(), bottom) << "just above the tree it scrolls up";
-    EXPECT_GT(scroll->value(), bottom - 5 * scroll->singleStep()) << "on every second move";
+    EXPECT_EQ(scroll->value(), bottom - 2 * scroll->singleStep()) << "a line on every second of four moves";
     const int top = scroll->value();
     for (int move = 0; move < 4; ++move)
         Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -60 - move)), Qt::NoButton,

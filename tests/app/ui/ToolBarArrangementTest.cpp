@@ -72,9 +72,7 @@ bool HasMoreButton(const QToolBar& bar) {
 
 class ToolBarArrangement : public AppFrameTest {
 protected:
-    QList<QToolBar*> Bars() const {
-        return frame->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    QList<QToolBar*> Bars() const { return frame->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly); }
     // Each bar's place: floating with its size, or docked in its row (by height) after the bars left of it.
     std::map<QString, QString> Arrangement() const {
         std::map<QString, QString> places;
@@ -83,10 +81,10 @@ protected:
             for (QToolBar* other : Bars())
                 if (!other->isHidden() && !other->isFloating() && other->y() == bar->y() && other->x() < bar->x())
                     ++before;
-            places[bar->objectName()] =
-                bar->isHidden()     ? QStringLiteral("hidden")
-                : bar->isFloating() ? QStringLiteral("floating %1x%2").arg(bar->width()).arg(bar->height())
-                                    : QStringLiteral("docked at %1, %2th").arg(bar->y()).arg(before);
+            places[bar->objectName()] = bar->isHidden() ? QStringLiteral("hidden")
+                                        : bar->isFloating()
+                                            ? QStringLiteral("floating %1x%2").arg(bar->width()).arg(bar->height())
+                                            : QStringLiteral("docked at %1, %2th").arg(bar->y()).arg(before);
         }
         return places;
     }
@@ -118,6 +116,21 @@ TEST_F(ToolBarArrangement, AFloatingBarNarrowedByItsBorderWrapsItsButtonsIntoRow
     DragBorder(*bar, QPoint(bar->width() / 2, bar->height() - 2), QPoint(bar->width() / 2, bar->height() / 2));
     EXPECT_LT(bar->GetRowCount(), rows);
     EXPECT_GE(bar->GetRowCount(), 1);
+    ExpectButtonsApart(*bar);
+
+    // Docked, it keeps one row; floated again, it comes back as wide as it last floated.
+    DragBorder(*bar, QPoint(bar->width() - 2, bar->height() / 2), QPoint(oneRow.width() / 3, bar->height() / 2));
+    const int narrowRows = bar->GetRowCount();
+    const int narrowWidth = bar->width();
+    ASSERT_GE(narrowRows, 3);
+    frame->addToolBar(Qt::TopToolBarArea, bar);
+    QApplication::processEvents();
+    ASSERT_FALSE(bar->isFloating());
+    EXPECT_EQ(bar->GetRowCount(), 1);
+    FloatByHandle(*frame, *bar);
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_EQ(bar->GetRowCount(), narrowRows);
+    EXPECT_EQ(bar->width(), narrowWidth);
     ExpectButtonsApart(*bar);
 }
 
