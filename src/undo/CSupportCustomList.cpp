@@ -432,7 +432,11 @@ bool CSupportCustomListSortInvert::ExecuteOperation() {
 
 void CSupportCustomListGroup::UpdateCmdUI(const CBaseDataPtrArray& array, CCmdUI& ui) {
     const int c = array.GetCurrentIndex();
-    if (c <= 0 || array.GetAt(0)->IsSelected()) return ui.Enable(false);
+    if (c <= 0 || array.GetAt(0)->IsSelected()) {
+        // A menu item keeps its mark from the last update otherwise.
+        ui.SetCheck(0);
+        return ui.Enable(false);
+    }
     ui.Enable(true);
     const int selected = array.GetSelectedCount();
     ui.SetCheck(selected > 0 && selected == array.GetSelectedGroupedCount() ? 1 : 0);

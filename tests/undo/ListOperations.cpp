@@ -352,8 +352,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, CommandStates,
                              StateCase{"ABC", 0, "sort", 4, -1, -1},
                              // Reverse order.
                              StateCase{"ABC", 1, "invert", 0, 0, -1}, StateCase{"A*BC", 2, "invert", 0, 1, -1},
-                             // Group: not at the first element, checked when every selected one is grouped.
-                             StateCase{"ABC", 0, "group", 0, 0, -1}, StateCase{"*ABC", 2, "group", 0, 0, -1},
+                             // Group: not at the first element, checked when every selected one is grouped;
+                             // disabled, it carries no mark.
+                             StateCase{"ABC", 0, "group", 0, 0, 0}, StateCase{"*ABC", 2, "group", 0, 0, 0},
                              StateCase{"ABC", 1, "group", 0, 1, 0}, StateCase{"A+B+*C", 1, "group", 0, 1, 1},
                              StateCase{"A+B*C", 1, "group", 0, 1, 0}));
 

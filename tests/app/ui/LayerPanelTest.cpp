@@ -343,6 +343,7 @@ TEST_F(LayerPanel, TheMenusMovesSortsAndGroupingFollowTheListRules) {
     Click(0, LayerListColumn::kName, Qt::ControlModifier);  // the top layer joins the targets
     ASSERT_TRUE(Page().GetLayer(0)->IsSelected());
     EXPECT_FALSE(item(33312)->isEnabled());
+    EXPECT_FALSE(item(33312)->isChecked()) << "not every target is grouped";
 }
 
 // In the tool-bar layer combo's drop-down a layer grouped with the one above
