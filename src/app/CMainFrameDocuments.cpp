@@ -178,8 +178,12 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     }
     if (data.GetPageCount() > 0)
         data.GetPages().SetCurrentIndex(ClampedIndex(entry.m_currentPage, data.GetPageCount()));
-    if (data.GetPaletteCount() > 0)
+    if (data.GetPaletteCount() > 0) {
         data.GetPalettes().SetCurrentIndex(ClampedIndex(entry.m_currentPalette, data.GetPaletteCount()));
+        // With a palette per page the edit page's own palette is the current one.
+        if (data.GetPerPagePalettes() && data.GetPageCount() > 0)
+            data.GetPalettes().SetCurrentIndex(data.GetPagePaletteIndex(data.GetCurrentPageIndex()));
+    }
     ApplyListPositions(data, entry);
     ApplyColors(data, entry);
     view.RecreateImageEditor();

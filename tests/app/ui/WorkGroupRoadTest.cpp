@@ -230,6 +230,38 @@ TEST_F(WorkGroupRoad, ColoursAndListPositionsComeBackAndIndicesAreClamped) {
     EXPECT_EQ(data.GetDrawColor().m_index, 15);
 }
 
+// With a palette per page the restored edit page brings its own palette,
+// whatever palette the entry names.
+TEST_F(WorkGroupRoad, WithPalettesPerPageTheEditPagesPaletteIsCurrent) {
+    const std::string path = dir.File("perpage.ruv");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(16, 16, 8, 16, 0, true));
+        ASSERT_TRUE(data.InsertNewPage(1, 16, 16));
+        for (int i = 1; i < 3; ++i) ASSERT_TRUE(data.InsertNewPalette(i));
+        data.SetPerPagePalettes(true);
+        data.GetPage(0)->GetPaletteLink().Set(data.GetPalette(0)->GetNumber(), 0);
+        data.GetPage(1)->GetPaletteLink().Set(data.GetPalette(2)->GetNumber(), 2);
+        ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    }
+    Start();
+    ASSERT_NE(Open(path), nullptr);
+    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    CFileGroup group;
+    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
+    ASSERT_EQ(group.m_entries.size(), 1u);
+    group.m_entries[0]->m_currentPage = 1;
+    group.m_entries[0]->m_currentPalette = 1;
+    ASSERT_TRUE(group.Write(GroupPath()));
+
+    ASSERT_TRUE(frame->OpenWorkGroup(GroupPath(), false));
+    const CRuvo2Data& data = ViewOf(*Template().FindDocument(path)).GetData();
+    EXPECT_EQ(data.GetCurrentPageIndex(), 1);
+    EXPECT_EQ(data.GetCurrentPaletteIndex(), 2);
+}
+
 TEST_F(WorkGroupRoad, ThePlayerStateOfEachViewComesBack) {
     const std::string a = Document("a.ruv");
     Start();
