@@ -276,7 +276,14 @@ void CMainFrame::CreatePanels() {
     AddLazyPanel(kPaletteFrameSlot, "PaletteFrame", [this] { return new CPaletteFrameDlg(this); });
     CPaletteFrameDlg::SetBuilder([this] { return static_cast<CPaletteFrameDlg*>(GetLazyPanel(kPaletteFrameSlot)); });
     m_captureFrame = new CCaptureFrameDlg(this);
-    m_captureFrame->SetCommandForward([this](int id) { return SendCommand(id); });
+    // Take-in started from a capture window keeps the tool-group cycle where it was.
+    const auto forward = [this](int id) {
+        if (id != 33800 && id != 33925) return SendCommand(id);
+        if (!GetActiveView()) return false;
+        SelectToolByCommand(id, false);
+        return true;
+    };
+    m_captureFrame->SetCommandForward(forward);
     g_captureFileDialogs.SetParent(m_captureFrame);
     m_captureFrame->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
     SetCaptureImageFormats(&m_imageFormats);
@@ -289,7 +296,7 @@ void CMainFrame::CreatePanels() {
     CCaptureFrameDestDlg::SetBuilder(
         [this] { return static_cast<CCaptureFrameDestDlg*>(GetLazyPanel(kCaptureDestSlot)); });
     auto* captureGroups = new CCaptureGroupFrameDlg(this);
-    captureGroups->SetCommandForward([this](int id) { return SendCommand(id); });
+    captureGroups->SetCommandForward(forward);
     captureGroups->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
     AddLazyPanel(kCaptureGroupDestSlot, "CaptureGroupFrameDest",
                  [this] { return new CCaptureGroupFrameDestDlg(this); });

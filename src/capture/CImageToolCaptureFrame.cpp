@@ -113,6 +113,8 @@ bool CImageToolCaptureFrame::TakeIn() {
     int changes = 0;
     const bool done = data->GetCommandList().Execute(new CCaptureCommandTakeIn, true, &changes);
     data->AddChange(changes);
+    // The command refreshed the window before it was in the undo list.
+    if (ICaptureHost* host = GetCaptureHost(); done && host) host->UpdateCaptureViews(0);
     return done;
 }
 

@@ -47,5 +47,7 @@ bool CImageToolCaptureGroupFrame::TakeIn() {
     int changes = 0;
     const bool done = data->GetCommandList().Execute(new CCaptureGroupCommandTakeIn, true, &changes);
     data->AddChange(changes);
+    // The command refreshed the window before it was in the undo list.
+    if (ICaptureGroupHost* host = GetCaptureGroupHost(); done && host) host->UpdateLists();
     return done;
 }

@@ -159,11 +159,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         TrackContextMenu(29);
     });
 
-    m_documents.SetRefresh([this] {
-        RefreshAll();
-        // The take-in tool counts its change after the command reported it.
-        QTimer::singleShot(0, this, [this] { RefreshTabs(); });
-    });
+    m_documents.SetRefresh([this] { RefreshAll(); });
     m_documents.SetSummaryChanged([this] { RefreshSummary(); });
     HookRecentFilesMenu();
     resize(420, 420);

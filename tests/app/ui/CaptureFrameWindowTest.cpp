@@ -14,6 +14,7 @@
 
 #include "AppFixture.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToolGroup.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
@@ -281,9 +282,20 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     EXPECT_FALSE(start->isChecked());
     EXPECT_FALSE(end->isEnabled());
 
+    // Take-in is no direct tool choice: the tool group goes on from where it was.
+    frame->GetToolGroups().GetGroup(0).m_tools = {32889, 32886, 32890};
+    ASSERT_TRUE(frame->SendCommand(33732));
+    ASSERT_TRUE(frame->SendCommand(33732));
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolCaptureFrame);
+    QTest::mouseClick(end, Qt::LeftButton);
+    ASSERT_TRUE(frame->SendCommand(33732));
+    EXPECT_EQ(view.GetTool()->GetToolIndex(), ToolIndexFromCommand(32890));
+
     // The undo and redo items name the step they take back or bring again.
     QTest::mouseClick(start, Qt::LeftButton);
     DragCells(*window, {2, 3}, {9, 7});
+    EXPECT_TRUE(bar->GetButton(CCaptureFrameDlg::ID_UNDO)->isEnabled()) << "at once after the drag";
     QMenu* edit = dlg->GetMenuBar()->actions().value(1)->menu();
     const auto itemText = [&](int id) {
         emit edit->aboutToShow();

@@ -479,7 +479,8 @@ TEST_F(CaptureGroupWindow, FileSubMenusAndTheWindowsKeys) {
     emit recent->aboutToShow();
     std::vector<int> ids;
     for (QAction* action : recent->actions()) ids.push_back(action->data().toInt());
-    EXPECT_EQ(ids, (std::vector<int>{CCaptureGroupFrameDlg::ID_RECENT_FIRST, CCaptureGroupFrameDlg::ID_RECENT_FIRST + 1}));
+    EXPECT_EQ(ids,
+              (std::vector<int>{CCaptureGroupFrameDlg::ID_RECENT_FIRST, CCaptureGroupFrameDlg::ID_RECENT_FIRST + 1}));
 
     std::map<int, QString> texts;
     for (QMenu* menu : dlg.GetMenuBar()->findChildren<QMenu*>()) {
@@ -549,6 +550,13 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     // The undo item names the step it takes back.
     QTest::mouseClick(start, Qt::LeftButton);
     DragCells(*window, {2, 3}, {9, 7});
+    QToolButton* undoButton = nullptr;
+    for (QToolBar* each : dlg.GetToolBars())
+        if (auto* own = dynamic_cast<CRuvo2ToolBar*>(each); own && !undoButton)
+            undoButton = own->GetButton(CCaptureGroupFrameDlg::ID_UNDO);
+    ASSERT_NE(undoButton, nullptr);
+    EXPECT_TRUE(undoButton->isEnabled()) << "at once after the drag";
+    EXPECT_TRUE(TabText(dlg).endsWith(QStringLiteral(" *"))) << TabText(dlg).toStdString();
     QMenu* edit = dlg.GetMenuBar()->actions().value(1)->menu();
     emit edit->aboutToShow();
     QAction* undo = FindCommand(edit, CCaptureGroupFrameDlg::ID_UNDO);
@@ -571,6 +579,11 @@ TEST_F(CaptureGroupWindow, TheMenusOfferTheReferencePointSelectChildrenAndTheWin
     ASSERT_TRUE(edit && view);
     EXPECT_NE(FindCommand(edit, 33934), nullptr);
     for (int id : {33572, 32972, 33745}) EXPECT_NE(FindCommand(view, id), nullptr) << id;
+    // Items with an image show their check as a sunken image box.
+    dlg.SetMode(false);
+    emit view->aboutToShow();
+    EXPECT_TRUE(FindCommand(view, CCaptureGroupFrameDlg::ID_GROUP_MODE)->isChecked());
+    EXPECT_FALSE(FindCommand(view, CCaptureGroupFrameDlg::ID_SEQUENCE_MODE)->isChecked());
     QMenu* base = SubMenu(edit->actions(), "表示先座標の基準(&B)");
     ASSERT_NE(base, nullptr);
     QAction* topLeft = FindCommand(base, CCaptureGroupFrameDlg::ID_BASE_TOP_LEFT);
