@@ -10,6 +10,7 @@
 #include "app/CToolBarManager.h"
 #include "app/CWindowListDlg.h"
 #include "controls/CCommandImageList.h"
+#include "controls/ComboFieldPaint.h"
 #include "controls/SystemColors.h"
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
@@ -135,10 +136,7 @@ void CViewComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field = PaintComboFrameWithoutContents(*this, painter, option);
     const int entry = currentIndex();
     if (entry < 0) {
         if (m_text.empty()) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/CCommandImageList.h"
+#include "controls/ComboFieldPaint.h"
 #include "controls/SystemColors.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -57,12 +58,9 @@ void CPageComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = PaintComboFrameWithoutContents(*this, painter, option);
     const int entry = currentIndex();
     if (entry < 0) return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const QSize cell = GetCommandImageList().GetCellSize();
     GetCommandImageList()
         .GetIcon(kPageImage)

@@ -1,0 +1,12 @@
+#pragma once
+// Combo boxes that draw their own closed field: the frame and arrow come from
+// the style, the field's contents from the box itself.
+#include <QRect>
+#include <QStyleOptionComboBox>
+
+class QComboBox;
+class QStylePainter;
+
+// Draws the box described by `option` (the box's own initStyleOption) without
+// its current text and icon; returns the edit field's rectangle.
+QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painter, QStyleOptionComboBox option);
