@@ -29,7 +29,7 @@ protected:
 TEST_F(PerColorEffects, NegativeTwiceGivesTheImageBackExactly) {
     const std::vector<uint8_t> before = Pixels();
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageEffectColorNega>(&view)));
-    EXPECT_EQ(Pixels(), (std::vector<uint8_t>{0, 255, 255, 178, 178, 178, 225, 235, 245}));
+    EXPECT_EQ(Pixels(), (std::vector<uint8_t>{255, 255, 0, 178, 178, 178, 245, 235, 225}));
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageEffectColorNega>(&view)));
     EXPECT_EQ(Pixels(), before);
     view.undoList.Undo();
