@@ -1,7 +1,9 @@
 // A full redraw of a 1920 x 1080 view over a 4096 x 4096 page into a 32-bit
 // screen bitmap (8 MB), for an indexed and a true-colour page at zoom 1,
 // zoom 4 with the main and spacing grids, and reduced to 1/4; beside it a
-// memcpy of a buffer of the same size as the yardstick.
+// memcpy of a buffer of the same size as the yardstick. Each row's label
+// names the vector path it ran; RUVO2_SIMD=avx2 (or ssse3, scalar) forces a
+// narrower path than the processor's widest.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "../tests/engine/EngineTestView.h"
 #include "engine/EngineSettings.h"
+#include "engine/VectorLevel.h"
 
 namespace {
 constexpr int kPage = 4096;
@@ -54,6 +57,7 @@ void BM_FullRedraw(benchmark::State& state) {
     const CDibSection& dib = engine.GetScreenDib();
     state.SetBytesProcessed(int64_t(state.iterations()) * kClient.cx * kClient.cy * dib.GetBytesPerPixel());
     state.counters["main grid"] = engine.IsMainGridShown() ? 1 : 0;
+    state.SetLabel(VectorLevel::Name(VectorLevel::Current()));
     GetEngineSettings() = EngineSettings();
 }
 
@@ -93,6 +97,7 @@ void BM_RenderRectOnly(benchmark::State& state) {
         engine.RenderRect(rect.left, rect.top, rect.Width(), rect.Height(), engine.IsMainGridShown());
         benchmark::DoNotOptimize(engine.GetScreenDib().GetPixels());
     }
+    state.SetLabel(VectorLevel::Name(VectorLevel::Current()));
     GetEngineSettings() = EngineSettings();
 }
 }  // namespace

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/CAccelerator.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CToolBarManager.h"
-#include "app/VirtualKeys.h"
+#include "controls/CAccelerator.h"
 #include "controls/FrameMenuServices.h"
+#include "controls/VirtualKeys.h"
 
 namespace {
 

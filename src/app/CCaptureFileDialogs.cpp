@@ -3,34 +3,20 @@
 #include <memory>
 
 #include "core/CIniFile.h"
-#include "core/CSerializer.h"
 #include "core/CSerializerList.h"
+#include "files/CSerializerNoneThumbnail.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "platform/Host.h"
 
 namespace {
 
-// One file type for the dialog's type list.
-class CSingleTypeSerializer : public CSerializer {
-public:
-    explicit CSingleTypeSerializer(const CaptureFileType& type) : m_type(type) {}
-    int GetCaps() const override { return kCapsRead | kCapsWrite; }
-    bool GetFilter(int index, std::string& description, std::string& extensions) const override {
-        if (index != 0) return false;
-        description = m_type.description;
-        extensions = m_type.extension;
-        return true;
-    }
-
-private:
-    CaptureFileType m_type;
-};
-
 // Runs the dialog; the folder (and for saving the type) go back to settings on OK.
 std::vector<std::string> Run(QWidget* parent, bool open, const std::string& settings, const CaptureFileType& type,
                              const std::string& initialName) {
     CSerializerList formats;
-    formats.Add(std::make_unique<CSingleTypeSerializer>(type));
+    auto filter = std::make_unique<CSerializerNoneThumbnail>();
+    filter->AddFilter(type.description, type.extension);
+    formats.Add(std::move(filter));
     CRuvo2FileDialog dialog(parent);
     dialog.SetOpenMode(open);
     dialog.SetMultipleSelection(open);

@@ -111,6 +111,8 @@ void CChooseColorFromImageDlg::InitDialog() {
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(12);
     m_info->setFont(font);
+    // A narrow dialog shows the values on more lines instead of cutting them.
+    m_info->setWordWrap(true);
     m_valid = true;
     ShowPixel(false, CRgb{}, -1);
 
@@ -275,7 +277,7 @@ void CChooseColorFromImageDlg::LayoutControls() {
         rowHeight = std::max(rowHeight, size.height());
     }
     const int top = rowHeight > 0 ? y + rowHeight + 1 : 0;
-    const int infoHeight = std::max(32, m_info->sizeHint().height());
+    const int infoHeight = std::max(32, m_info->heightForWidth(std::max(1, width - 50)));
     const int infoTop = height - infoHeight;
     m_swatch->setGeometry(0, infoTop, 48, infoHeight);
     m_info->setGeometry(50, infoTop, std::max(0, width - 50), infoHeight);

@@ -16,7 +16,7 @@
 #include "app/CMouseKeyInputDlg.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/MenuResource.h"
-#include "app/VirtualKeys.h"
+#include "controls/VirtualKeys.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/VirtualKeyCodes.h"
 #include "platform/Host.h"

@@ -4,9 +4,9 @@
 // its table and refuses keys the other page's copy uses.
 #include <QPointer>
 
-#include "app/CAccelerator.h"
 #include "app/CConfigSheet.h"
 #include "app/CMouseKey.h"
+#include "controls/CAccelerator.h"
 
 class QLabel;
 class QTreeWidget;

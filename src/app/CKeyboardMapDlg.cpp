@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "app/CAccelerator.h"
 #include "app/MenuResource.h"
+#include "controls/CAccelerator.h"
 #include "core/CommandState.h"
 #include "core/DpiInfo.h"
 

@@ -3,7 +3,7 @@
 // can say which modifiers are held, not which other keys).
 #include <bitset>
 
-#include "app/CAccelerator.h"
+#include "controls/CAccelerator.h"
 
 class CKeyboardState : public IKeyboardState {
 public:

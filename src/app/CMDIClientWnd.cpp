@@ -17,7 +17,9 @@ bool CMDIClientWnd::viewportEvent(QEvent* event) {
         OnWorkAreaMouseMove();
         if (m_mouseMove) m_mouseMove();
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Qt turns the second of two quick presses into a double click: it is a
+    // press all the same.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             const unsigned long time = mouse->timestamp();

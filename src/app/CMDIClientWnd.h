@@ -1,7 +1,7 @@
 #pragma once
 // The main frame's client area that holds the document windows. Two left
-// presses on its empty part less than 300 ms apart open a file, as a double
-// click there would. A move over its empty part is a move over the working
+// presses on its empty part less than 300 ms apart (the second may come as
+// Qt's double click) open a file. A move over its empty part is a move over the working
 // area for the floating panels, and takes the keyboard from the option bar.
 #include <QMdiArea>
 #include <functional>

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/AppColorPickers.h"
 #include "app/AppFrameMenuServices.h"
@@ -23,17 +24,21 @@
 #include "app/COptionBar.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CPopupMenuData.h"
-#include "app/CRuvo2StatusBar.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/MenuResource.h"
 #include "app/PaletteFileCommands.h"
 #include "app/StartupTiming.h"
-#include "app/VirtualKeys.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "controls/CWinCtrlImage.h"
+#include "controls/ProgramCursors.h"
+#include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
@@ -91,6 +96,7 @@ enum : int {
     ID_WINDOW_PREVIOUS = 32874,
     ID_FILE_MRU_FIRST = 32920,
     ID_FILE_MRU_LAST = 32939,
+    ID_GROUP_MRU_FIRST = 33622,
     ID_FILE_CATALOGUE = 32968,
     ID_IMPORT_PAGES = 33476,
     ID_IMPORT_LAYERS = 33787,
@@ -342,6 +348,7 @@ bool CMainFrame::CreateCursors() {
     };
     CFileListCtrl::SetCursorLookup(lookup);
     CPaletteIndexColorWidget::SetCursorLookup(lookup);
+    SetProgramCursorLookup(lookup);
     return m_cursors->ReloadCursors();
 }
 
@@ -379,6 +386,9 @@ void CMainFrame::SelectToolByCommand(int command, bool forgetGroup) {
     if (index == kToolDrawBezier) SetStatusText("左ドラッグにて始点と終点を指定してください。");
     m_views->SetTool(std::move(tool), temporary);
     if (forgetGroup) m_toolGroups->ForgetLastGroup();
+    // Their take-in buttons show whether take-in is on.
+    if (m_captureFrame) m_captureFrame->UpdateToolBars(-1, true);
+    if (CCaptureGroupFrameDlg* groups = CCaptureGroupFrameDlg::GetInstance()) groups->UpdateToolBars(-1, true);
 }
 
 int CMainFrame::ActiveToolIndex() const {
@@ -468,6 +478,7 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
 
 void CMainFrame::OnDocumentSaved(const std::string& path) {
     if (m_cursors) m_cursors->OnDocumentSaved(path);
+    if (CToneToolBar* tones = GetToneToolBar()) tones->OnDocumentSaved(path);
     if (CToolBarManager::Get().OnDocumentSaved(path)) update();
 }
 
@@ -506,10 +517,11 @@ void CMainFrame::UpdateMenus() {
 }
 
 void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
-    SyncHistoryMenuItems(
-        menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, [this](QAction* action) {
-            connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
-        });
+    const auto wire = [this](QAction* action) {
+        connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+    };
+    SyncHistoryMenuItems(menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, wire);
+    SyncHistoryMenuItems(menu, ID_GROUP_MRU_FIRST, m_groupHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, wire);
     SyncPaletteMenuItems(menu);
     SyncWorkspaceMenuItems(menu);
 }
@@ -595,7 +607,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::ApplicationDeactivate: m_keyboard.Clear(); break;
     // The buttons follow the state after each burst of input.
+    case QEvent::MouseButtonPress:
+        if (auto* bar = qobject_cast<QToolBar*>(watched); bar && bar->parentWidget() == this)
+            m_pressedBarPlace = bar->isFloating() ? QRect() : bar->geometry();
+        break;
     case QEvent::MouseButtonRelease:
+        // A bar dragged by its handle: the rows as the user left them are the user's.
+        if (auto* bar = qobject_cast<QToolBar*>(watched); bar && bar->parentWidget() == this) {
+            if (m_pressedBarPlace.isValid() && bar->geometry() != m_pressedBarPlace) m_wrapBreaks.clear();
+            ScheduleToolBarRows();
+        }
+        [[fallthrough]];
     case QEvent::Wheel:
     case QEvent::WindowActivate: ScheduleToolBarUpdate(); break;
     case QEvent::Hide:

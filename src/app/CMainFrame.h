@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CAccelerator.h"
 #include "app/CCommandRegistry.h"
 #include "app/CCommandRouter.h"
 #include "app/CKeyboardState.h"
+#include "controls/CAccelerator.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CSerializerList.h"
 #include "core/ChangeNotifications.h"
@@ -128,6 +128,9 @@ public:
     // The twelve tool bars in their table's order (main, edit, layer, page,
     // pen, window, selection, five user bars).
     CRuvo2ToolBar* GetToolBar(int index) const;
+    // Docked bars that do not fit their row's width start a new row; rows the
+    // wrapping made before join again first. Rows the user made stay.
+    void WrapToolBarRows();
     // The screen-tone bar, docked after the tool bars and hidden at a first start.
     CToneToolBar* GetToneToolBar() const { return m_toneBar; }
     // A command's tip: its string's second line, with the first bound key
@@ -268,6 +271,12 @@ private:
                        int barId);
     void DockToolBars();
     void RegisterToolBarCommands();
+    // The docked bars wrap into rows as wide as the frame (after a bar shows
+    // or hides, floats or docks, and after the frame's width changed).
+    void ScheduleToolBarRows();
+    void FollowToolBarRows(QToolBar& bar);
+    // Takes the breaks the wrapping put in out (to store the user's arrangement) or back.
+    void RemoveWrapBreaks();
     // The tone bar, its View menu toggle 33053 and its group box 33000 (CMainFrameToneBar.cpp).
     void CreateToneToolBar();
     void RegisterToneBarCommands();
@@ -344,6 +353,10 @@ private:
     std::vector<CRuvo2ToolBar*> m_toolBars;
     CToneToolBar* m_toneBar = nullptr;
     bool m_toolBarUpdatePending = false;
+    // The row breaks the frame put in itself because the bars did not fit.
+    std::vector<QPointer<QToolBar>> m_wrapBreaks;
+    bool m_toolBarRowsPending = false;
+    QRect m_pressedBarPlace;
     // The editing views' registry and what it asks of this frame; the
     // registry goes after the last view.
     std::unique_ptr<CAppViewShell> m_viewShell;

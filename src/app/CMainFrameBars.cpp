@@ -13,12 +13,12 @@
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CQtHost.h"
-#include "app/CRuvo2StatusBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
 #include "app/CWindowBar.h"
 #include "app/CWindowListDlg.h"
 #include "app/ToolBarCommandTable.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -141,6 +141,7 @@ bool CMainFrame::event(QEvent* event) {
     // A maximised document window writes its caption into the frame's title
     // from the title it found when it was maximised; the frame keeps its own.
     if (event->type() == QEvent::WindowTitleChange) RefreshTitle();
+    if (event->type() == QEvent::Resize) ScheduleToolBarRows();
     if (event->type() == QEvent::StatusTip && m_statusBar) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         m_statusBar->SetPaneTextAt(0, tip.isEmpty() ? std::string(kIdleMessage) : tip.toStdString());
@@ -164,6 +165,7 @@ bool CMainFrame::CreateWindowBar() {
         return false;
     }
     addToolBar(Qt::BottomToolBarArea, m_windowBar);
+    FollowToolBarRows(*m_windowBar);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "app/DocumentSetFunctions.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CFloatingWnd.h"
 #include "core/BufferFunctions.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CClipboard.h"
@@ -121,14 +122,41 @@ void FillGroupEntry(CRuvo2View& view, bool active, CPositionDlg* navigator, CFil
         }
     }
     entry.m_currentPage = uint16_t(std::max(0, data.GetCurrentPageIndex()));
+    entry.m_pageScroll = uint16_t(std::max(0, data.GetPageListScroll().position));
     entry.m_pages.clear();
     for (int i = 0; i < data.GetPageCount(); ++i) {
         CFileGroupPage page;
         page.m_editLayer = uint16_t(std::max(0, data.GetPage(i)->GetLayers().GetCurrentIndex()));
+        page.m_layerScroll = uint16_t(std::max(0, data.GetPage(i)->GetLayerListScroll().position));
         entry.m_pages.push_back(page);
     }
     entry.m_currentPalette = uint16_t(std::max(0, data.GetCurrentPaletteIndex()));
+    entry.m_paletteScroll = uint16_t(std::max(0, data.GetPaletteListScroll().position));
+    entry.m_drawColor = data.GetDrawColor();
+    entry.m_backColor = data.GetBackColor();
     entry.m_player = view.GetFrameSourceViewState();
+}
+
+// Indices past what the document has take its last page, layer or palette.
+int ClampedIndex(int stored, int count) { return std::clamp(stored, 0, std::max(0, count - 1)); }
+
+// The lists show the stored positions; a list clamps a position past its
+// rows when it lays them out.
+void ApplyListPositions(CRuvo2Data& data, const CFileGroupData& entry) {
+    data.GetPageListScroll().position = entry.m_pageScroll;
+    data.GetPaletteListScroll().position = entry.m_paletteScroll;
+    for (size_t i = 0; i < entry.m_pages.size() && int(i) < data.GetPageCount(); ++i)
+        data.GetPage(int(i))->GetLayerListScroll().position = entry.m_pages[i].m_layerScroll;
+}
+
+// Indexed images keep their colours' indices within the colour count.
+void ApplyColors(CRuvo2Data& data, const CFileGroupData& entry) {
+    data.GetDrawColor() = entry.m_drawColor;
+    data.GetBackColor() = entry.m_backColor;
+    if (data.GetBitDepth() > 8) return;
+    const int last = std::max(0, data.GetColorCount() - 1);
+    for (CDrawBackColorInfo* color : {&data.GetDrawColor(), &data.GetBackColor()})
+        color->m_index = uint8_t(std::min<int>(color->m_index, last));
 }
 
 // A zoom from the file that is no level of the zoom table falls back.
@@ -146,10 +174,14 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     CRuvo2Data& data = view.GetData();
     for (size_t i = 0; i < entry.m_pages.size() && int(i) < data.GetPageCount(); ++i) {
         CBaseDataPtrArray& layers = data.GetPage(int(i))->GetLayers();
-        if (entry.m_pages[i].m_editLayer < layers.GetSize()) layers.SetCurrentIndex(entry.m_pages[i].m_editLayer);
+        if (layers.GetSize() > 0) layers.SetCurrentIndex(ClampedIndex(entry.m_pages[i].m_editLayer, layers.GetSize()));
     }
-    if (entry.m_currentPage < data.GetPageCount()) data.GetPages().SetCurrentIndex(entry.m_currentPage);
-    if (entry.m_currentPalette < data.GetPaletteCount()) data.GetPalettes().SetCurrentIndex(entry.m_currentPalette);
+    if (data.GetPageCount() > 0)
+        data.GetPages().SetCurrentIndex(ClampedIndex(entry.m_currentPage, data.GetPageCount()));
+    if (data.GetPaletteCount() > 0)
+        data.GetPalettes().SetCurrentIndex(ClampedIndex(entry.m_currentPalette, data.GetPaletteCount()));
+    ApplyListPositions(data, entry);
+    ApplyColors(data, entry);
     view.RecreateImageEditor();
     if (CImageEditor* engine = view.GetImageEditor()) {
         // A stored zoom that is no level of the table (0 included) opens at 1:1.
@@ -465,7 +497,9 @@ bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool 
     return written;
 }
 
-bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
+bool CMainFrame::OpenWorkGroup(const std::string& groupPath, bool addToHistory) {
+    // A copy: the path may be the history's own entry, which the removal moves.
+    const std::string path = groupPath;
     if (addToHistory) m_groupHistory.Remove(path);
     CFileGroup group;
     if (!CFileGroup::Read(group, path)) return false;
@@ -491,6 +525,8 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         if (view && entry->m_active) activate = view;
     }
     if (activate) ActivateView(*activate);
+    // The panels show the restored page, palette and list positions.
+    if (CRuvo2View* active = m_views ? m_views->GetActiveView() : nullptr) ReattachFloatingWindows(active);
     if (m_captureFrame) {
         const CFileGroupAnimation& captures = group.m_lists[CFileGroup::kCaptureList];
         std::vector<std::string> missingCaptures;

@@ -46,6 +46,7 @@ bool CMainFrame::CreateOptionBar() {
     m_optionBar = new COptionBar(std::move(owner), this);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_optionBar);
+    FollowToolBarRows(*m_optionBar);
     m_viewShell->services.optionBar = m_optionBar;
     new CFrameToolHost(*this, *m_optionBar);
     m_client->SetMouseMoveHandler([this] { m_optionBar->ReleaseFocusTo(m_client); });

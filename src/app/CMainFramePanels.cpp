@@ -22,7 +22,6 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
-#include "app/VirtualKeys.h"
 #include "capture/CFrameSourceCapture.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -31,6 +30,8 @@
 #include "capturegroup/CFrameSourceCaptureGroup.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CColorScrollBarDlg.h"
+#include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -46,6 +47,7 @@
 #include "layers/ui/CPageDestDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
+#include "palette/FormatColorIndex.h"
 #include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -108,6 +110,14 @@ private:
     CFloatingWnd& m_panel;
 };
 
+// The owner drawing of a panel bar's drop-down menus, with the panel's rules.
+struct PanelDrawing : QObject {
+    PanelDrawing(QObject* parent, CFloatingWnd& panel, const CAccelerator& keys)
+        : QObject(parent), rules(panel), ownerDraw(CreateOwnerDrawMenu(&panel, &keys, false, &rules)) {}
+    PanelRules rules;
+    std::unique_ptr<COwnerDrawMenu> ownerDraw;
+};
+
 enum : int { kLayerCombo = 33326, kModeCombo = 33328 };
 
 // The layer and page panels answer the layer and page commands of a document
@@ -143,9 +153,11 @@ public:
         toolBar->setParent(&panel);
         toolBar->SetCommandSink([&panel](int id) { panel.OnCommand(id); });
         toolBar->SetTipProvider([this](int id) { return m_frame.GetToolTipText(id); });
-        toolBar->SetDropDownHandler([this](QMenu* menu, int id) {
+        // The drop-downs' items take the panel's rules, as its menus do; the drawing lives with the bar.
+        auto* drawing = new PanelDrawing(toolBar, panel, m_frame.m_accelerator);
+        toolBar->SetDropDownHandler([drawing](QMenu* menu, int id) {
             if (!CToolBarManager::Get().ShowDropDownMenu(menu, id)) return false;
-            m_frame.m_ownerDrawMenu->PreparePopup(menu);
+            drawing->ownerDraw->PreparePopup(menu);
             return true;
         });
         CToolBarManager& manager = CToolBarManager::Get();
@@ -192,7 +204,7 @@ public:
 
     QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
 
-    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId, const std::vector<PanelKey>& keys) override {
+    QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) override {
         auto* bar = new QMenuBar(&panel);
         std::vector<QMenu*> menus;
         if (!CMenuManager::Get().LoadMenu(menus, menuId, bar)) {
@@ -200,11 +212,9 @@ public:
             return nullptr;
         }
         PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
-        for (const PanelKey& key : keys)
-            panelMenu.keys.AddBinding(key.command, VirtualKeyFromQtKey(key.key, key.modifiers),
-                                      AcceleratorModifiers(key.modifiers));
-        panelMenu.ownerDraw = CreateOwnerDrawMenu(&panel, keys.empty() ? &m_frame.m_accelerator : &panelMenu.keys,
-                                                  false, &panelMenu.rules);
+        const CAccelerator* keys = panel.GetOwnKeys();
+        panelMenu.ownerDraw =
+            CreateOwnerDrawMenu(&panel, keys ? keys : &m_frame.m_accelerator, false, &panelMenu.rules);
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             panelMenu.ownerDraw->Attach(menu);
@@ -222,7 +232,6 @@ private:
     struct PanelMenu {
         explicit PanelMenu(CFloatingWnd& panel) : rules(panel) {}
         PanelRules rules;
-        CAccelerator keys;
         std::unique_ptr<COwnerDrawMenu> ownerDraw;
     };
 
@@ -479,6 +488,7 @@ void CMainFrame::CreatePalettePanel() {
     });
     palette->FillPaletteCombos();
     InstallColorSelectMenu(true);
+    CColorScrollBarDlg::SetHexadecimalSource([] { return IsColorIndexHexadecimal(); });
 }
 
 void CMainFrame::DestroyPanels() {
@@ -489,6 +499,7 @@ void CMainFrame::DestroyPanels() {
     InstallColorSelectMenu(false);
     CPaletteDlg::SetPaletteComboSync(nullptr);
     CPaletteDlg::SetRangeComboSync(nullptr);
+    CColorScrollBarDlg::SetHexadecimalSource(nullptr);
     if (GetPaletteFileMenu() == m_panelFileMenu.get()) SetPaletteFileMenu(nullptr);
     if (m_viewShell) m_viewShell->editor.palettePanel = nullptr;
     CPaletteFrameDlg::SetBuilder(nullptr);

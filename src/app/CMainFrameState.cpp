@@ -63,10 +63,14 @@ void CMainFrame::LoadBarState() {
     if (!in) return;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     restoreState(QByteArray(bytes.data(), qsizetype(bytes.size())), kBarStateVersion);
+    ScheduleToolBarRows();
 }
 
+// The rows the wrapping made are left out: the next start wraps for its own width.
 void CMainFrame::SaveBarState() {
+    RemoveWrapBreaks();
     const QByteArray state = saveState(kBarStateVersion);
+    WrapToolBarRows();
     SaveFileSafely(CIniFile::GetSettingsFolder() + GetBarStateFileName(), [&state](CFile& file) {
         file.Write(state.constData(), uint32_t(state.size()));
         return true;

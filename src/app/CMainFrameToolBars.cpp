@@ -1,6 +1,9 @@
 // The main frame's twelve tool bars: their table, creation and docking,
 // their View menu commands, the bar lock, the tips and the button states.
+#include <QLayout>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
@@ -128,6 +131,60 @@ void CMainFrame::DockToolBars() {
         addToolBar(Qt::TopToolBarArea, m_toneBar);
         m_toneBar->hide();
     }
+    for (CRuvo2ToolBar* bar : m_toolBars) FollowToolBarRows(*bar);
+    if (m_toneBar) FollowToolBarRows(*m_toneBar);
+}
+
+void CMainFrame::FollowToolBarRows(QToolBar& bar) {
+    connect(&bar, &QToolBar::visibilityChanged, this, &CMainFrame::ScheduleToolBarRows);
+    // A hidden bar's buttons are not updated; one just shown (also at the start,
+    // where no activation may follow) takes its commands' states at once.
+    connect(&bar, &QToolBar::visibilityChanged, this, [this](bool shown) {
+        if (shown) ScheduleToolBarUpdate();
+    });
+    connect(&bar, &QToolBar::topLevelChanged, this, &CMainFrame::ScheduleToolBarRows);
+}
+
+void CMainFrame::ScheduleToolBarRows() {
+    if (m_toolBarRowsPending) return;
+    m_toolBarRowsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_toolBarRowsPending = false;
+        WrapToolBarRows();
+    });
+}
+
+void CMainFrame::RemoveWrapBreaks() {
+    for (QToolBar* bar : m_wrapBreaks)
+        if (bar && toolBarBreak(bar)) removeToolBarBreak(bar);
+    m_wrapBreaks.clear();
+}
+
+void CMainFrame::WrapToolBarRows() {
+    RemoveWrapBreaks();
+    // Laid out at once: the rows are read from where the bars are, not where an animation has them.
+    layout()->invalidate();
+    layout()->activate();
+    for (const Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea}) {
+        // The rows as laid out: the shown docked bars by their top edge, left to right.
+        std::map<int, std::vector<QToolBar*>> rows;
+        for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            if (!bar->isHidden() && !bar->isFloating() && toolBarArea(bar) == area) rows[bar->y()].push_back(bar);
+        for (auto& [top, bars] : rows) {
+            std::sort(bars.begin(), bars.end(), [](QToolBar* a, QToolBar* b) { return a->x() < b->x(); });
+            int used = 0;
+            for (QToolBar* bar : bars) {
+                const int needed = bar->sizeHint().width() + std::max(0, layout()->spacing());
+                if (used > 0 && used + needed > width()) {
+                    insertToolBarBreak(bar);
+                    m_wrapBreaks.emplace_back(bar);
+                    used = 0;
+                }
+                used += needed;
+            }
+        }
+    }
+    layout()->activate();
 }
 
 void CMainFrame::RegisterToolBarCommands() {

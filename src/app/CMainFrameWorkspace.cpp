@@ -207,6 +207,8 @@ void CMainFrame::RegisterWorkspaceCommands() {
             for (int i = 0; i < m_views->GetViewCount(); ++i) {
                 CRuvo2View* view = m_views->GetView(i);
                 if (CImageTool* tool = view->GetTool()) tool->OnDitheringToggled();
+                // An effect in force draws with the new setting from the next pixel on.
+                view->GetImageEditor()->m_effectTableDirty = true;
                 view->GetImageEditor()->RedrawImage();
             }
         },
@@ -222,9 +224,8 @@ void CMainFrame::RegisterWorkspaceCommands() {
         [this](CCmdUI& ui) { m_toolGroups->UpdateGroupCommand(ui, GetActiveView() != nullptr); });
     m_commands.Add(ID_TOOL_BAR_CUSTOMIZE, [this](int) { CustomizeToolBars(); });
     m_commands.Add(ID_TOOL_GROUP_CUSTOMIZE, [this](int) { CToolGroupCustomizeDlg(*m_toolGroups, this).exec(); });
-    m_commands.Add(ID_HELP_HOME_PAGE, [](int) {
-        OpenAddress(RUVO2_HOME_PAGE, "ホームページのアドレスが設定されていません。");
-    });
+    m_commands.Add(ID_HELP_HOME_PAGE,
+                   [](int) { OpenAddress(RUVO2_HOME_PAGE, "ホームページのアドレスが設定されていません。"); });
     m_commands.Add(ID_HELP_MAIL, [](int) {
         OpenAddress(std::string(RUVO2_AUTHOR_MAIL).empty() ? "" : "mailto:" RUVO2_AUTHOR_MAIL,
                     "作者のメールアドレスが設定されていません。");

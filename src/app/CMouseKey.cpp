@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/CAccelerator.h"
+#include "controls/CAccelerator.h"
 #include "core/MessageFunctions.h"
 #include "core/PathFunctions.h"
 #include "files/SerializerFunctions.h"

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "app/CAccelerator.h"
+#include "controls/CAccelerator.h"
 #include "core/ui/VirtualKeyCodes.h"
 
 namespace {

@@ -90,6 +90,7 @@ private:
     bool SetDrawTextField(int control, const QString& value);
     void RefreshDrawToolOptions();
     void ApplyFillSourceRules();
+    void EnableBlurStrength();
     void EditFillGradation();
 
     Owner m_owner;

@@ -67,7 +67,10 @@ void COptionBar::ConnectDrawToolOptions() {
     };
     combo(kFillStyleCombo, [](int style) { GetEngineSettings().fillStyle = uint8_t(style); });
     combo(kClippingCombo, [](int clipping) { GetEngineSettings().fillClipping = uint8_t(clipping); });
-    combo(kBlurModeCombo, [](int mode) { CImageToolDrawBlur::SetBlurMode(uint8_t(mode)); });
+    combo(kBlurModeCombo, [this](int mode) {
+        CImageToolDrawBlur::SetBlurMode(uint8_t(mode));
+        EnableBlurStrength();
+    });
     combo(kGradationCombo, [this](int kind) {
         GetEngineSettings().gradationKind = uint8_t(kind);
         ApplyFillSourceRules();
@@ -118,16 +121,24 @@ void COptionBar::EditFillGradation() {
     ApplyFillSourceRules();
 }
 
-// A texture makes the gradation "無し" and disables it; a gradation disables
-// the texture; the gradation's details need a gradation.
+// A texture shows the gradation as "無し" and disables it, keeping the
+// stored kind for when the texture goes; a gradation disables the texture;
+// the gradation's details need a gradation.
 void COptionBar::ApplyFillSourceRules() {
-    EngineSettings& s = GetEngineSettings();
+    const EngineSettings& s = GetEngineSettings();
     const bool texture = GetFillSources().GetTextureView() != nullptr;
-    if (texture) s.gradationKind = 0;
-    SelectOptionBarComboData(kGradationCombo, s.gradationKind);
+    const int shownKind = texture ? 0 : s.gradationKind;
+    SelectOptionBarComboData(kGradationCombo, shownKind);
     for (int id : {kGradationLabel, kGradationCombo}) GetControl(id)->setEnabled(!texture);
-    for (int id : {kTextureLabel, kTextureCombo}) GetControl(id)->setEnabled(s.gradationKind == 0);
+    for (int id : {kTextureLabel, kTextureCombo}) GetControl(id)->setEnabled(shownKind == 0);
     GetControl(kGradationButton)->setEnabled(s.gradationKind != 0);
+}
+
+// The strength applies to the plain blur only.
+void COptionBar::EnableBlurStrength() {
+    const bool plain = CImageToolDrawBlur::GetBlurMode() == 0;
+    for (int id : {kBlurStrengthLabel, kBlurStrengthEdit, kBlurStrengthSpin})
+        if (QWidget* control = GetControl(id)) control->setEnabled(plain);
 }
 
 void COptionBar::RefreshDrawToolOptions() {
@@ -148,6 +159,7 @@ void COptionBar::RefreshDrawToolOptions() {
     SelectOptionBarComboData(kClippingCombo, s.fillClipping);
     SelectOptionBarComboData(kJudgeLayerCombo, s.judgeLayer);
     SelectOptionBarComboData(kBlurModeCombo, CImageToolDrawBlur::GetBlurMode());
+    EnableBlurStrength();
     SyncTextureViews();
     ApplyFillSourceRules();
 }

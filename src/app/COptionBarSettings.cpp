@@ -20,6 +20,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/ZoomScrollBars.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
@@ -226,10 +227,13 @@ void COptionBar::RefreshFromSettings() {
     check(kClipAtPanelsCheck, engine.zoom.clipFloatWndOnAutoWndSize);
     check(kLoupeCenterCheck, engine.zoom.moveCursor);
     UpdateClipFloatWndCheck();
+    list(kBlurModeCombo, CImageToolDrawBlur::GetBlurMode());
     list(162, engine.fillStyle);
     list(33191, engine.fillClipping);
     list(170, engine.gradationKind);
+    ApplyFillSourceRules();
     list(33086, engine.selectFilter);
+    EnableBlurStrength();
     list(kJudgeLayerCombo, engine.judgeLayer);
     check(kClickToCenterCheck, CImageToolRoupe::ClickToCenter());
     check(kZoomByRectCheck, CImageToolRoupe::ZoomByRect());

@@ -7,9 +7,9 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
-#include "app/CAccelerator.h"
 #include "app/CMainFrame.h"
 #include "app/CToolBarManager.h"
+#include "controls/CAccelerator.h"
 #include "controls/CCommandImageList.h"
 #include "controls/CThemeManager.h"
 #include "controls/CWinCtrlImage.h"
@@ -222,6 +222,8 @@ void COwnerDrawMenu::PreparePopup(QMenu* menu) {
     m_showShortcuts = false;
     PrepareMenu(menu);
     m_showShortcuts = true;
+    for (QAction* action : menu->actions())
+        if (action->menu()) PreparePopup(action->menu());
 }
 
 void COwnerDrawMenu::MakeOwnerDrawn(QMenu* menu) {

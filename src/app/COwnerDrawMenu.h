@@ -67,8 +67,8 @@ public:
     void Attach(QMenu* menu);
     // As when the menu opens: records, the update rules, the records' texts.
     void PrepareMenu(QMenu* menu);
-    // A popup another window shows (a tool-bar drop-down), prepared now: as a
-    // tracked popup, without key column.
+    // A popup another window shows (a tool-bar drop-down) and its sub-menus,
+    // prepared now: as a tracked popup, without key column.
     void PreparePopup(QMenu* menu);
     // Items get their records, icons and texts; already converted ones are skipped.
     void MakeOwnerDrawn(QMenu* menu);

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
+#include "app/CCustomizeListDrag.h"
 #include "controls/CFastSelectTreeCtrl.h"
 #include "core/ResourceFunctions.h"
 #include "platform/Host.h"
@@ -96,6 +98,13 @@ CPopupMenuCustomizeDlg::CPopupMenuCustomizeDlg(const CPopupMenuData& data, QWidg
         tree->viewport()->installEventFilter(this);
     }
     m_popupTree->installEventFilter(this);
+    m_mark = new QWidget(m_popupTree->viewport());
+    m_mark->setObjectName(QStringLiteral("dropMark"));
+    m_mark->setAutoFillBackground(true);
+    QPalette markPalette = m_mark->palette();
+    markPalette.setColor(QPalette::Window, markPalette.color(QPalette::Text));
+    m_mark->setPalette(markPalette);
+    m_mark->hide();
     // Item changes come from label editing only; the placeholder and the
     // commands are not editable.
     connect(m_popupTree, &QTreeWidget::itemChanged, this, [this] { UpdateButtons(); });
@@ -299,8 +308,7 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
         }
         DropPosition position = DropPosition::before;
         QTreeWidgetItem* target = DropTargetAt(mouse->globalPosition().toPoint(), position);
-        if (type == QEvent::MouseMove && m_dragTree == m_popupTree)
-            tree->viewport()->setCursor(target ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+        if (type == QEvent::MouseMove) TrackDrag(target, position, mouse->globalPosition().toPoint());
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             QTreeWidgetItem* source = m_dragItem;
             EndDrag();
@@ -318,8 +326,10 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
         if (!item || IsPlaceholder(item)) return false;
         m_dragTree = tree;
         m_dragItem = item;
+        m_markItem = nullptr;
+        m_moves = 0;
         tree->setFocus();
-        tree->viewport()->setCursor(Qt::DragMoveCursor);
+        QApplication::setOverrideCursor(ProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
         m_pressTree = nullptr;
@@ -327,8 +337,58 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
     return false;
 }
 
+void CPopupMenuCustomizeDlg::TrackDrag(QTreeWidgetItem* target, DropPosition position, const QPoint& global) {
+    if (target != m_markItem || position != m_markPosition) {
+        if (m_dragTree == m_popupTree && (target == nullptr) != (m_markItem == nullptr))
+            QApplication::changeOverrideCursor(
+                target ? ProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor)
+                       : ProgramCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
+        RemoveMark();
+        m_markItem = target;
+        m_markPosition = position;
+        DrawMark();
+        return;
+    }
+    if (++m_moves % 2 != 0) return;
+    const int y = m_popupTree->viewport()->mapFromGlobal(global).y();
+    const int bottom = m_popupTree->viewport()->height();
+    QScrollBar* bar = m_popupTree->verticalScrollBar();
+    const int step = m_popupTree->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : bar->singleStep();
+    if (y < 0 && y >= -CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() - step);
+    if (y >= bottom && y < bottom + CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() + step);
+}
+
+// A placeholder is replaced, so its label shows inverted; other items get a
+// line at the top or bottom edge the drop goes to.
+void CPopupMenuCustomizeDlg::DrawMark() {
+    if (!m_markItem) return;
+    if (m_markPosition == DropPosition::replace) {
+        const QPalette palette = m_popupTree->palette();
+        m_markItem->setBackground(0, palette.color(QPalette::Text));
+        m_markItem->setForeground(0, palette.color(QPalette::Base));
+        return;
+    }
+    const QRect item = m_popupTree->visualItemRect(m_markItem);
+    const int y = m_markPosition == DropPosition::before ? item.top() - 1 : item.bottom();
+    m_mark->setGeometry(item.left(), y, item.width(), 2);
+    m_mark->show();
+    m_mark->raise();
+}
+
+void CPopupMenuCustomizeDlg::RemoveMark() {
+    m_mark->hide();
+    if (m_markItem && m_markPosition == DropPosition::replace) {
+        m_markItem->setData(0, Qt::BackgroundRole, QVariant());
+        m_markItem->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_markItem = nullptr;
+}
+
 void CPopupMenuCustomizeDlg::EndDrag() {
-    if (m_dragTree) m_dragTree->viewport()->unsetCursor();
+    if (m_dragTree) {
+        RemoveMark();
+        QApplication::restoreOverrideCursor();
+    }
     m_dragTree = nullptr;
     m_dragItem = nullptr;
     m_pressTree = nullptr;

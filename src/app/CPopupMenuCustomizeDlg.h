@@ -1,7 +1,8 @@
 #pragma once
 // Edits a copy of a right-click popup: commands are dragged from the
 // catalogue tree into the popup tree and moved there; dragging an item out of
-// the popup tree removes it. Sub-menus are made, renamed and deleted with the
+// the popup tree removes it. While dragging, the popup tree marks where the
+// drop goes and scrolls when the pointer is just above or below it. Sub-menus are made, renamed and deleted with the
 // buttons; an emptied list keeps a placeholder to drop onto. After OK the
 // caller takes the edited copy.
 #include <QDialog>
@@ -27,6 +28,8 @@ public:
     CFastSelectTreeCtrl* GetPopupTree() const { return m_popupTree; }
     QLabel* GetDescription() const { return m_description; }
     QPushButton* GetRenameButton() const { return m_rename; }
+    // The line before or after the drop target while dragging.
+    QWidget* GetDropMark() const { return m_mark; }
 
     // A drag released: source from either tree onto target of the popup tree
     // (null: outside it). False when the drop was refused or did nothing.
@@ -53,6 +56,9 @@ private:
     // Drag handling on the trees' viewports.
     bool OnMouse(QTreeWidget* tree, QEvent* event);
     void EndDrag();
+    void TrackDrag(QTreeWidgetItem* target, DropPosition position, const QPoint& global);
+    void DrawMark();
+    void RemoveMark();
     QTreeWidgetItem* DropTargetAt(const QPoint& global, DropPosition& position) const;
 
     CPopupMenuData m_data;
@@ -67,4 +73,8 @@ private:
     QPoint m_pressPoint;
     QTreeWidget* m_dragTree = nullptr;
     QTreeWidgetItem* m_dragItem = nullptr;
+    QWidget* m_mark = nullptr;
+    QTreeWidgetItem* m_markItem = nullptr;
+    DropPosition m_markPosition = DropPosition::before;
+    int m_moves = 0;
 };

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "app/CRuvo2StatusBar.h"
+#include "controls/CRuvo2StatusBar.h"
 
 namespace {
 

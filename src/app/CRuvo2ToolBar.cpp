@@ -32,12 +32,6 @@ std::string TipOfResource(int id) {
 
 }  // namespace
 
-QSize CToolBarBugfix::CalcFixedLayout(bool stretch, bool horizontal) const {
-    (void)stretch;
-    const QSize hint = sizeHint();
-    return horizontal == (orientation() == Qt::Horizontal) ? hint : hint.transposed();
-}
-
 CRuvo2ToolBar::CRuvo2ToolBar(QWidget* parent) : CToolBarBugfix(parent) {}
 
 CRuvo2ToolBar::~CRuvo2ToolBar() = default;

@@ -1,6 +1,5 @@
 #pragma once
-// The tool bar of the frame, the panels and the dialogs. CToolBarBugfix is
-// the base whose fixed layout the hosts measure; CRuvo2ToolBar keeps its
+// The tool bar of the frame, the panels and the dialogs. CRuvo2ToolBar keeps its
 // default buttons, default caption and the name of its saved layout file,
 // reads and writes that file, shows a "more" button with a popup of the cut-off
 // buttons when it sits in a dialog too narrow for it, supplies its tips on
@@ -15,18 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/CToolBarBugfix.h"
 #include "controls/CButtonMoreTool.h"
 
 class QMenu;
 class QToolButton;
-
-class CToolBarBugfix : public QToolBar {
-    Q_OBJECT
-public:
-    explicit CToolBarBugfix(QWidget* parent = nullptr) : QToolBar(parent) {}
-    // The size the buttons need in one row (horizontal) or one column.
-    QSize CalcFixedLayout(bool stretch, bool horizontal) const;
-};
 
 class CRuvo2ToolBar : public CToolBarBugfix {
     Q_OBJECT

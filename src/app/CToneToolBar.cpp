@@ -8,6 +8,7 @@
 #include "app/ToneImage.h"
 #include "controls/CCommandImageList.h"
 #include "core/CommandState.h"
+#include "core/PathFunctions.h"
 #include "view/CImageTone.h"
 
 CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CToolBarBugfix(parent), m_tone(tone) {
@@ -17,7 +18,7 @@ CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CToolBarBugfix(p
 }
 
 void CToneToolBar::Create() {
-    LoadToneImage(m_tone);
+    LoadToneImage(m_tone, &m_loadedPath);
     const QSize cell = GetCommandImageList().GetCellSize();
     setIconSize(cell);
     m_combo = new CToneComboBox(m_tone, this);
@@ -76,6 +77,10 @@ void CToneToolBar::RebuildToneButtons() {
 }
 
 void CToneToolBar::ReloadToneImage() {
-    LoadToneImage(m_tone);
+    LoadToneImage(m_tone, &m_loadedPath);
     RebuildToneButtons();
+}
+
+void CToneToolBar::OnDocumentSaved(const std::string& path) {
+    if (!m_loadedPath.empty() && IsSamePath(path, m_loadedPath)) ReloadToneImage();
 }

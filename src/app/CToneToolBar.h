@@ -29,6 +29,11 @@ public:
     void Create();
     // The configured image again, the pattern buttons rebuilt and repainted.
     void ReloadToneImage();
+    // A document was saved to path: when it is the image the patterns were
+    // read from, they are read again and the buttons rebuilt.
+    void OnDocumentSaved(const std::string& path);
+    // The file the patterns were read from; empty for the built-in image.
+    const std::string& GetLoadedImagePath() const { return m_loadedPath; }
     // The pattern buttons show the patterns of the tone's current group.
     void RebuildToneButtons();
 
@@ -43,4 +48,5 @@ private:
     CToneComboBox* m_combo = nullptr;
     std::function<void(int)> m_sink;
     std::function<std::string(int)> m_tips;
+    std::string m_loadedPath;
 };

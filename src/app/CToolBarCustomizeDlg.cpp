@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "app/CCustomizeListDrag.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "app/ToolBarCommandTable.h"
+#include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CInputOneTextDlg.h"
@@ -29,7 +31,6 @@ std::string CutAtParenthesis(const std::string& text) { return text.substr(0, te
 QListWidget* MakeList(QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setDragEnabled(true);
     return list;
 }
 
@@ -55,11 +56,11 @@ CToolBarCustomizeDlg::CToolBarCustomizeDlg(int contextMask, int menuResource, QW
     m_categories->addItem(QStringLiteral("コンボボックス"));
     m_categories->addItem(QStringLiteral("全てのコマンド"));
     m_commandList = MakeList(this);
-    m_commandList->setDragDropMode(QAbstractItemView::DragOnly);
-    m_commandList->setDefaultDropAction(Qt::CopyAction);
     m_barList = MakeList(this);
-    m_barList->setDragDropMode(QAbstractItemView::DragDrop);
-    m_barList->setDefaultDropAction(Qt::MoveAction);
+    m_drag = new CCustomizeListDrag(m_commandList, m_barList,
+                                    {[this](int row) { InsertSelectedCommands(row); },
+                                     [this](int row) { MoveSelectedItems(row); }, [this] { DeleteSelected(); }},
+                                    this);
     m_description = new QLabel(QStringLiteral("ドラッグ＆ドロップでコマンドの挿入や移動をすることが出来ます。"), this);
     m_description->setWordWrap(true);
     auto* barLabel = new QLabel(QStringLiteral("カスタマイズするツールバー(&T)"), this);
@@ -116,7 +117,7 @@ QListWidgetItem* CToolBarCustomizeDlg::MakeItem(int id) const {
         new QListWidgetItem(id == 0 ? QString::fromUtf8(kSeparatorText) : QString::fromStdString(CommandName(id)));
     item->setData(Qt::UserRole, id);
     const int image = id == 0 ? kSeparatorImage : GetToolBarCombo(id) ? kComboImage : -1;
-    item->setIcon(image < 0 ? CToolBarManager::Get().GetCommandIcon(id) : QIcon());
+    item->setIcon(image < 0 ? CToolBarManager::Get().GetCommandIcon(id) : GetCommandImageList().GetIcon(image));
     return item;
 }
 
@@ -222,6 +223,9 @@ void CToolBarCustomizeDlg::MoveSelectedItems(int row) {
         m_barList->insertItem(row++, item);
         item->setSelected(true);
     }
+    // The item where the drop went in takes the focus.
+    if (!moved.empty())
+        m_barList->setCurrentItem(m_barList->item(row - int(moved.size())), QItemSelectionModel::NoUpdate);
 }
 
 void CToolBarCustomizeDlg::DeleteSelected() { qDeleteAll(m_barList->selectedItems()); }

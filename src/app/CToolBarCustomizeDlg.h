@@ -2,7 +2,7 @@
 // Chooses which commands, separators and combo boxes a group of tool bars
 // holds, in which order and under which caption. Commands are dragged from
 // the category's command list into the chosen bar's list and moved there;
-// the delete button or key removes them. The dialog works on copies; after
+// dragged out of it, the delete button or key removes them. The dialog works on copies; after
 // OK the host asks which bars changed and applies them.
 #include <QDialog>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "app/MenuResource.h"
 
+class CCustomizeListDrag;
 class CRuvo2ToolBar;
 class QComboBox;
 class QLabel;
@@ -39,6 +40,7 @@ public:
     QComboBox* GetBarSelector() const { return m_barSelector; }
     QListWidget* GetCommandList() const { return m_commandList; }
     QListWidget* GetBarList() const { return m_barList; }
+    CCustomizeListDrag* GetDrag() const { return m_drag; }
     // The selected command items inserted, in list order, at row of the bar list.
     void InsertSelectedCommands(int row);
     // The selected bar items moved together to row, keeping their order.
@@ -73,6 +75,7 @@ private:
     QListWidget* m_commandList;
     QListWidget* m_barList;
     QLabel* m_description;
+    CCustomizeListDrag* m_drag;
 };
 
 // After OK: each changed bar's layout file written, or deleted when the bar is

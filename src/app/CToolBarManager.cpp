@@ -169,6 +169,7 @@ void CToolBarManager::AddButton(CRuvo2ToolBar& bar, int id) {
         auto* menu = new QMenu(button);
         QObject::connect(menu, &QMenu::aboutToShow, &bar, [&bar, menu, id] {
             menu->clear();
+            qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
             bar.FillDropDownMenu(menu, id);
         });
         QObject::connect(menu, &QMenu::triggered, &bar, [&bar](QAction* chosen) {
@@ -245,15 +246,22 @@ bool CToolBarManager::ShowDropDownMenu(QMenu* menu, int id) const {
         return false;
     const MenuItem& popup = popups[size_t(position)];
     menu->setTitle(QString::fromStdString(popup.text));
-    for (const MenuItem& item : popup.items) {
+    AddDropDownItems(menu, popup.items);
+    return true;
+}
+
+void CToolBarManager::AddDropDownItems(QMenu* menu, const std::vector<MenuItem>& items) const {
+    for (const MenuItem& item : items) {
         if (item.kind == MenuItem::Separator) {
             menu->addSeparator();
-        } else if (item.kind == MenuItem::Command) {
+        } else if (item.kind == MenuItem::Popup) {
+            // A child of the menu, so that its chosen item reaches the menu's triggered signal.
+            AddDropDownItems(menu->addMenu(QString::fromStdString(item.text)), item.items);
+        } else {
             QAction* action = menu->addAction(GetCommandIcon(item.id), QString::fromStdString(item.text));
             action->setData(item.id);
         }
     }
-    return true;
 }
 
 void CToolBarManager::SetBarLock(bool locked) {

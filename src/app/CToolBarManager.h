@@ -13,6 +13,7 @@
 #include <vector>
 
 class CRuvo2ToolBar;
+struct MenuItem;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -78,6 +79,7 @@ private:
     void RefreshIcons();
     void CreateToolBarCombo(CRuvo2ToolBar& bar, int id);
     void AddButton(CRuvo2ToolBar& bar, int id);
+    void AddDropDownItems(QMenu* menu, const std::vector<MenuItem>& items) const;
 
     std::map<int, std::vector<QPointer<QComboBox>>> m_combos;
     std::map<int, ComboFactory> m_factories;

@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
+#include "app/CCustomizeListDrag.h"
+#include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CInputOneTextDlg.h"
 
@@ -47,7 +51,6 @@ constexpr ToolName kTools[] = {
 QListWidget* MakeList(QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setDragEnabled(true);
     return list;
 }
 
@@ -57,7 +60,7 @@ QListWidgetItem* CToolGroupCustomizeDlg::MakeItem(int command) {
     QString name = QString::number(command);
     for (const ToolName& tool : kTools)
         if (tool.command == command) name = QString::fromUtf8(tool.name);
-    auto* item = new QListWidgetItem(name);
+    auto* item = new QListWidgetItem(CToolBarManager::Get().GetCommandIcon(command), name);
     item->setData(Qt::UserRole, command);
     return item;
 }
@@ -68,12 +71,13 @@ CToolGroupCustomizeDlg::CToolGroupCustomizeDlg(CToolGroupManager& manager, QWidg
     for (int g = 0; g < CToolGroupManager::kGroupCount; ++g) m_groups[size_t(g)].CopyFrom(manager.GetGroup(g));
 
     m_toolList = MakeList(this);
-    m_toolList->setDragDropMode(QAbstractItemView::DragOnly);
-    m_toolList->setDefaultDropAction(Qt::CopyAction);
-    for (const ToolName& tool : kTools) m_toolList->addItem(MakeItem(tool.command));
+    for (const ToolName& tool : kTools)
+        if (CToolBarManager::Get().FindCommand(tool.command) >= 0) m_toolList->addItem(MakeItem(tool.command));
     m_groupList = MakeList(this);
-    m_groupList->setDragDropMode(QAbstractItemView::DragDrop);
-    m_groupList->setDefaultDropAction(Qt::MoveAction);
+    m_drag = new CCustomizeListDrag(m_toolList, m_groupList,
+                                    {[this](int row) { InsertSelectedTools(row); },
+                                     [this](int row) { MoveSelectedItems(row); }, [this] { DeleteSelected(); }},
+                                    this);
     m_selector = new QComboBox(this);
     for (const CToolGroup& group : m_groups) m_selector->addItem(QString::fromStdString(group.m_name));
     auto* toolLabel = new QLabel(QStringLiteral("ツール一覧(&T)"), this);
@@ -133,6 +137,33 @@ void CToolGroupCustomizeDlg::Describe(QListWidgetItem* item) {
 
 void CToolGroupCustomizeDlg::AddTool(int row) {
     if (QListWidgetItem* item = m_toolList->item(row)) m_groupList->addItem(MakeItem(item->data(Qt::UserRole).toInt()));
+}
+
+void CToolGroupCustomizeDlg::InsertSelectedTools(int row) {
+    row = std::clamp(row, 0, m_groupList->count());
+    m_groupList->clearSelection();
+    for (int i = 0; i < m_toolList->count(); ++i) {
+        const QListWidgetItem* source = m_toolList->item(i);
+        if (!source->isSelected()) continue;
+        QListWidgetItem* item = MakeItem(source->data(Qt::UserRole).toInt());
+        m_groupList->insertItem(row++, item);
+        item->setSelected(true);
+    }
+}
+
+void CToolGroupCustomizeDlg::MoveSelectedItems(int row) {
+    std::vector<QListWidgetItem*> moved;
+    for (int i = m_groupList->count() - 1; i >= 0; --i) {
+        if (!m_groupList->item(i)->isSelected()) continue;
+        moved.insert(moved.begin(), m_groupList->takeItem(i));
+        if (i < row) --row;
+    }
+    row = std::clamp(row, 0, m_groupList->count());
+    for (QListWidgetItem* item : moved) {
+        m_groupList->insertItem(row++, item);
+        item->setSelected(true);
+    }
+    if (!moved.empty()) m_groupList->setCurrentItem(moved.front(), QItemSelectionModel::NoUpdate);
 }
 
 void CToolGroupCustomizeDlg::DeleteSelected() { qDeleteAll(m_groupList->selectedItems()); }

@@ -1,12 +1,14 @@
 #pragma once
 // Edits the five tool groups: tools are dragged from the tool list into the
-// chosen group's list, moved there by dragging, and removed with the delete
-// button. OK hands the groups to the manager, which saves them.
+// chosen group's list, moved there by dragging, and removed by dragging them
+// out or with the delete button. OK hands the groups to the manager, which
+// saves them.
 #include <QDialog>
 #include <array>
 
 #include "app/CToolGroup.h"
 
+class CCustomizeListDrag;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,6 +25,10 @@ public:
     QComboBox* GetGroupSelector() const { return m_selector; }
     // Appends the tool list's item at row to the group list, as a drop would.
     void AddTool(int row);
+    // The tool list's selected items inserted, in list order, at row of the group list.
+    void InsertSelectedTools(int row);
+    // The group list's selected items moved together to row, keeping their order.
+    void MoveSelectedItems(int row);
     void DeleteSelected();
     void Rename();
 
@@ -42,4 +48,5 @@ private:
     QListWidget* m_groupList;
     QLabel* m_description;
     QCheckBox* m_remember;
+    CCustomizeListDrag* m_drag;
 };

@@ -104,10 +104,23 @@ QString CViewComboBox::LabelOfEntry(int entry) const {
     return entry < 0 && !m_hasNoneEntry ? QString() : QString::fromUtf8(kNoneLabel);
 }
 
-QSize CViewComboBox::sizeHint() const {
-    int widest = fontMetrics().horizontalAdvance(QString::fromStdString(m_text));
+int CViewComboBox::WidestLabel() const {
+    int widest = 0;
     for (int entry = 0; entry < count(); ++entry)
         widest = std::max(widest, fontMetrics().horizontalAdvance(LabelOfEntry(entry)));
+    return widest;
+}
+
+void CViewComboBox::showPopup() {
+    // The picture column, the gap before the text, the text and a margin after it.
+    int needed = ScaleByDpi(50) + 2 + ScaleByDpi(4) + WidestLabel() + ScaleByDpi(4);
+    if (count() > maxVisibleItems()) needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+    view()->setMinimumWidth(std::max(ScaleByDpi(180), needed));
+    QComboBox::showPopup();
+}
+
+QSize CViewComboBox::sizeHint() const {
+    const int widest = std::max(fontMetrics().horizontalAdvance(QString::fromStdString(m_text)), WidestLabel());
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QSize cell = GetCommandImageList().GetCellSize();

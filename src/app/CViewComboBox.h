@@ -36,6 +36,9 @@ public:
     // Wide enough for the icon and the longest name in the box's font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The dropped list is 180 pixels wide at 96 DPI, or wider for the picture
+    // column and every name.
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,5 +47,6 @@ protected:
 
 private:
     void ToggleNone();
+    int WidestLabel() const;
     int m_remembered = 0;
 };

@@ -23,10 +23,14 @@ bool LoadToneImageFile(CImageTone& tone, const std::string& path) {
     return true;
 }
 
-bool LoadToneImage(CImageTone& tone) {
+bool LoadToneImage(CImageTone& tone, std::string* usedPath) {
+    if (usedPath) usedPath->clear();
     const std::string path = CImageTone::ReadToneImagePath();
     if (!path.empty()) {
-        if (LoadToneImageFile(tone, path)) return true;
+        if (LoadToneImageFile(tone, path)) {
+            if (usedPath) *usedPath = path;
+            return true;
+        }
         AfxMessageBox("環境設定にて、「トーンとして使用する画像」の設定を確認してください。", MB_OK | MB_ICONWARNING);
     }
     CDibSection image;

@@ -11,4 +11,5 @@ class CImageTone;
 // false with the patterns unchanged.
 bool LoadToneImageFile(CImageTone& tone, const std::string& path);
 // The configured image, else the built-in one; false when neither was read.
-bool LoadToneImage(CImageTone& tone);
+// usedPath receives the configured file when it was read, else "".
+bool LoadToneImage(CImageTone& tone, std::string* usedPath = nullptr);

@@ -10,7 +10,9 @@
 #include "view/CRuvo2View.h"
 
 CAnimationPlayer::CAnimationPlayer(CAnimationPlayerImageWnd& image, IUiPoster* poster, IAnimationPlayerWindow* window)
-    : m_image(image), m_window(window), m_timer(poster) {}
+    : m_image(image), m_window(window), m_timer(poster) {
+    m_range.Set(1, 300);
+}
 
 CAnimationPlayer::~CAnimationPlayer() {
     m_timer.Stop();
@@ -280,7 +282,7 @@ unsigned CAnimationPlayer::GetInterval(const CFrameSource& source) const {
 }
 
 void CAnimationPlayer::SetSpeed(int percent) {
-    percent = percent > m_range.maximum ? m_range.maximum : std::max(percent, m_range.minimum);
+    percent = m_range.Clamp(percent);
     if (percent == m_speed) return;
     m_speed = percent;
     if (m_window) m_window->UpdateSpeedText();
@@ -293,7 +295,7 @@ void CAnimationPlayer::SetSpeed(int percent) {
 
 bool CAnimationPlayer::SetSpeedRange(int minimum, int maximum) {
     if (minimum < kSpeedLimitMin || maximum > kSpeedLimitMax || minimum >= maximum) return false;
-    m_range = {minimum, maximum};
+    m_range.Set(minimum, maximum);
     const int speed = m_speed;
     m_speed = 0;
     SetSpeed(speed);
@@ -315,11 +317,10 @@ uint8_t CAnimationPlayer::GetPlayOrder() const {
     return source ? source->GetPlayOrder() : GlobalPlayOrder();
 }
 
-void CAnimationPlayer::ApplyLoadedSettings(int kind, int speed, SpeedRange range) {
-    range.minimum = std::clamp(range.minimum, kSpeedLimitMin, kSpeedLimitMax);
-    range.maximum = std::clamp(range.maximum, range.minimum, kSpeedLimitMax);
-    m_range = range;
-    m_speed = std::clamp(speed, m_range.minimum, m_range.maximum);
+void CAnimationPlayer::ApplyLoadedSettings(int kind, int speed, int minimum, int maximum) {
+    minimum = std::clamp(minimum, kSpeedLimitMin, kSpeedLimitMax);
+    m_range.Set(minimum, std::clamp(maximum, minimum, kSpeedLimitMax));
+    m_speed = m_range.Clamp(speed);
     m_kind = uint8_t(std::clamp(kind, 0, kFrameSourceKindCount - 1));
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "capture/CFrameSourceCapture.h"
+#include "core/CRange.h"
 #include "core/CTimerThread.h"
 
 class CAnimationPlayerImageWnd;
@@ -31,11 +32,6 @@ public:
     virtual void UpdateSourceKind() = 0;
     // The capture frame window follows the player's frame (its sync option).
     virtual void FollowPlayer() = 0;
-};
-
-struct SpeedRange {
-    int minimum = 1;
-    int maximum = 300;
 };
 
 class CAnimationPlayer {
@@ -84,7 +80,7 @@ public:
     int GetSpeed() const { return m_speed; }
     // False (nothing changes) unless 1 <= minimum < maximum <= 1000.
     bool SetSpeedRange(int minimum, int maximum);
-    const SpeedRange& GetSpeedRange() const { return m_range; }
+    const CRange& GetSpeedRange() const { return m_range; }
     void SetIeGifEmulation(bool on);
     bool GetIeGifEmulation() const { return m_ieGif; }
     void SetPlayOrder(uint8_t order);
@@ -103,7 +99,7 @@ public:
     // ---- Settings loaded from "FloatWnd\AnimationPlayer.ini" ----
     // The speed range is clamped into 1..1000 with min <= max and the speed
     // into it; the kind into 0..5.
-    void ApplyLoadedSettings(int kind, int speed, SpeedRange range);
+    void ApplyLoadedSettings(int kind, int speed, int minimum, int maximum);
     CTimerThread& GetTimer() { return m_timer; }
 
 private:
@@ -121,7 +117,7 @@ private:
     CRuvo2View* m_view = nullptr;
     uint8_t m_kind = uint8_t(FrameSourceKind::capture);
     int m_speed = 100;
-    SpeedRange m_range;
+    CRange m_range;
     CFrameSource* m_playStartSource = nullptr;
     int m_playStartFrame = -1;
     bool m_forward = false;

@@ -116,6 +116,7 @@ void CAnimationPlayerImageWnd::FreeBuffers() {
         buffer->shrink_to_fit();
     }
     m_canvasSize = CSize();
+    m_canvasFailed = false;
 }
 
 void CAnimationPlayerImageWnd::EnsureBuffers() {
@@ -141,7 +142,8 @@ void CAnimationPlayerImageWnd::EnsureBuffers() {
         return;
     }
     FreeBuffers();
-    if (bytes == 0 || !Allocate(m_canvas, bytes)) return;
+    m_canvasFailed = size.cx > 0 && size.cy > 0 && (bytes == 0 || !Allocate(m_canvas, bytes));
+    if (m_canvas.empty()) return;
     m_canvasSize = size;
     if (Flipped()) Allocate(m_mirrored, bytes);
     if (DiamondTiles()) {
@@ -385,8 +387,10 @@ void CAnimationPlayerImageWnd::RenderTiledBuffer() {
 
 void CAnimationPlayerImageWnd::Render(bool paint) {
     if (!CanRender() || !IsReady()) return;
-    // Without its canvas the empty state stays on screen, and the user is told.
-    bool failed = IsCanvasMissing();
+    // A canvas that could not be made leaves the empty state on screen, and the
+    // user is told; one not composed yet (the window shown before its first
+    // frame) is no failure.
+    bool failed = m_canvasFailed;
     try {
         if (!failed) DrawBackBuffer();
         CGeneralImageWnd::Render(paint);
@@ -404,12 +408,6 @@ void CAnimationPlayerImageWnd::DrawBackBuffer() {
         RenderTiledBuffer();
     else if (const uint8_t* shown = m_mirrored.empty() ? GetCanvas() : m_mirrored.data())
         BlitImageToBackBuffer(shown, m_canvasSize.cx, m_centerLine, TripleFromColorRef(m_centerLineColor), m_origin);
-}
-
-bool CAnimationPlayerImageWnd::IsCanvasMissing() const {
-    if (!m_source || !m_canvas.empty()) return false;
-    const CSize size = m_source->GetCanvasSize();
-    return size.cx > 0 && size.cy > 0;
 }
 
 void CAnimationPlayerImageWnd::ReportRenderFailure() {

@@ -98,11 +98,11 @@ private:
     void UpdateScrollBarsHeld();
     void RenderTiledBuffer();
     void DrawBackBuffer();
-    // The source has a picture to show but no canvas could be made for it.
-    bool IsCanvasMissing() const;
     void ReportRenderFailure();
 
     Callbacks m_callbacks;
+    // The source has a picture to show but no canvas could be made for it.
+    bool m_canvasFailed = false;
     // A failure is reported once, until a picture is drawn again.
     bool m_renderFailureReported = false;
     std::unique_ptr<CGeneralImageTool> m_parkedTool;

@@ -63,6 +63,13 @@ CCapturePattern* CCaptureData::GetCurrentPattern() const {
 
 void CCaptureData::SetDelayUnit(int unit) { m_delayUnit = uint8_t(ClampRange(unit, 0, kDelayUnitCount - 1)); }
 
+bool CCaptureData::ChangeDelayUnit(int unit) {
+    if (unit == m_delayUnit) return false;
+    SetDelayUnit(unit);
+    MarkUnsavedChange();
+    return true;
+}
+
 void CCaptureData::ForEachPart(const std::function<void(CCapturePart&)>& fn) const {
     for (int p = 0; p < m_patterns.GetSize(); ++p) {
         const CCapturePattern& pattern = *GetPattern(p);

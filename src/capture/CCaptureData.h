@@ -33,6 +33,9 @@ public:
 
     uint8_t GetDelayUnit() const { return m_delayUnit; }
     void SetDelayUnit(int unit);
+    // The user's unit choice: no command records it, so the document stays
+    // modified until it is saved. False when the unit was already that.
+    bool ChangeDelayUnit(int unit);
     CFrameCoordinateSystem& GetCoordinateSystem() { return m_coordinates; }
     const CFrameCoordinateSystem& GetCoordinateSystem() const { return m_coordinates; }
     int32_t GetPatternNameCounter() const { return m_patternNameCounter; }

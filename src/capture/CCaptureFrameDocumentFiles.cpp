@@ -170,13 +170,7 @@ void CCaptureFrameDocuments::RestoreOpenFiles(const std::vector<std::string>& pa
         if (&GetDocument(i) == remembered) ShowDocument(i);
 }
 
-bool CCaptureFrameDocuments::SetDelayUnit(int unit) {
-    CCaptureData& data = GetCurrentData();
-    if (data.GetDelayUnit() == unit) return false;
-    data.SetDelayUnit(unit);
-    data.MarkUnsavedChange();
-    return true;
-}
+bool CCaptureFrameDocuments::SetDelayUnit(int unit) { return GetCurrentData().ChangeDelayUnit(unit); }
 
 bool CCaptureFrameDocuments::ExportQozFromDialog() {
     const CCaptureData& data = GetCurrentData();

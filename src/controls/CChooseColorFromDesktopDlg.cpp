@@ -7,7 +7,11 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "controls/ProgramCursors.h"
+
 namespace {
+
+constexpr int kMagnifierCursor = 51;  // of the cursor set
 
 QImage GrabScreen(const QRect& rect) {
     QScreen* screen = QGuiApplication::screenAt(rect.center());
@@ -51,7 +55,7 @@ void CChooseColorFromDesktopDlg::Track(const QPoint& global) {
         StopTracking();
     } else if (!m_tracking && !inside) {
         m_tracking = true;
-        if (isVisible()) grabMouse(Qt::CrossCursor);
+        if (isVisible()) grabMouse(GetProgramCursor(kMagnifierCursor, Qt::CrossCursor));
     }
 }
 

@@ -14,6 +14,11 @@ namespace {
 constexpr int kBarHeight = 18;
 const char* const kTabNames[CColorScrollBarDlg::kModeCount] = {"RGB", "HSV", "HLS", "YMC"};
 
+std::function<bool()>& HexadecimalSource() {
+    static std::function<bool()> source;
+    return source;
+}
+
 }  // namespace
 
 CColorScrollBarDlg::CColorScrollBarDlg(QWidget* host, QWidget* placeholder, CColorScrollBarDlgEvent* sink, int modeId,
@@ -85,11 +90,14 @@ void CColorScrollBarDlg::SetMode(int id) {
     UpdateControls();
 }
 
+void CColorScrollBarDlg::SetHexadecimalSource(std::function<bool()> source) { HexadecimalSource() = std::move(source); }
+
 void CColorScrollBarDlg::ApplyChannelRanges() {
     const ColorChannels maxima = m_mode->GetChannelMax();
+    const bool hexadecimal = m_mode->GetModeId() == 0 && HexadecimalSource() && HexadecimalSource()();
     for (int i = 0; i < 3; ++i) {
         m_bars[i]->maximum = maxima[i];
-        m_fields[i]->Setup({}, {}, nullptr, 0, 0, maxima[i], false);
+        m_fields[i]->Setup({}, {}, nullptr, 0, 0, maxima[i], hexadecimal);
     }
 }
 

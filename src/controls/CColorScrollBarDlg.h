@@ -5,6 +5,7 @@
 // tells the host.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "controls/CColorScrollBar.h"
@@ -30,6 +31,11 @@ public:
     CColorScrollBarDlg(QWidget* host, QWidget* placeholder, CColorScrollBarDlgEvent* sink, int modeId,
                        const CColorPrecision* precision);
     ~CColorScrollBarDlg() override;
+
+    // Whether RGB levels show in hexadecimal (the palette panel's choice,
+    // which lives above this folder); the main frame installs it. Without it
+    // the fields show decimal.
+    static void SetHexadecimalSource(std::function<bool()> source);
 
     // An id outside 0..3 is refused with a message; the panel then keeps its
     // model, or takes RGB when it has none yet.

@@ -42,7 +42,7 @@ void CCustomListLayout::AddColumn(int id, int width96, const std::string& title,
 }
 
 bool CCustomListLayout::IsColumnShown(int index) {
-    return Column(index).visible && (index < m_fixedColumnCount || index >= GetHScrollState().pos);
+    return Column(index).visible && (index < m_fixedColumnCount || index >= GetHScrollState().position);
 }
 
 int CCustomListLayout::GetItemCount() const {
@@ -75,30 +75,30 @@ int CCustomListLayout::GetFirstColumnX(int item) const {
 
 bool CCustomListLayout::UpdateScrollStates() {
     CScrollState& h = GetHScrollState();
-    h.min = m_fixedColumnCount;
-    h.max = GetColumnCount() - 1;
-    h.pos = std::max(h.min, std::min(h.pos, h.max));
+    h.minimum = m_fixedColumnCount;
+    h.maximum = GetColumnCount() - 1;
+    h.position = std::max(h.minimum, std::min(h.position, h.maximum));
 
     CScrollState& v = GetVScrollState();
     const int fit = std::max(1, GetDibHeight() / m_rowHeight);
     const int rows = GetRowCount();
     if (rows == 0) return true;
-    if (!v.barShown && fit < rows) {
-        v.barShown = true;
+    if (!v.visible && fit < rows) {
+        v.visible = true;
         return false;
     }
-    if (v.barShown && rows <= fit) {
-        v.barShown = false;
+    if (v.visible && rows <= fit) {
+        v.visible = false;
         return false;
     }
-    v.min = 0;
-    v.max = v.barShown ? rows - fit : 0;
-    v.pos = Clamp(v.pos, 0, v.max);
+    v.minimum = 0;
+    v.maximum = v.visible ? rows - fit : 0;
+    v.position = Clamp(v.position, 0, v.maximum);
     return true;
 }
 
 int CCustomListLayout::RowFromPoint(CPoint point) {
-    const int row = GetVScrollState().pos + (point.y - GetHeaderOffset()) / m_rowHeight;
+    const int row = GetVScrollState().position + (point.y - GetHeaderOffset()) / m_rowHeight;
     return row >= 0 && row < GetRowCount() ? row : -1;
 }
 
@@ -124,11 +124,11 @@ int CCustomListLayout::ColumnFromPoint(CPoint point) {
 
 int CCustomListLayout::GetVisibleRowCount() {
     const int touching = (std::max(0, GetDibHeight()) + m_rowHeight - 1) / m_rowHeight;
-    return std::max(0, std::min(touching, GetRowCount() - GetVScrollState().pos));
+    return std::max(0, std::min(touching, GetRowCount() - GetVScrollState().position));
 }
 
 bool CCustomListLayout::GetRowTop(int item, int& y) {
-    const int pos = GetVScrollState().pos;
+    const int pos = GetVScrollState().position;
     const int end = pos + GetVisibleRowCount();
     for (int row = std::max(0, pos); row < end; ++row) {
         if (ItemOfRow(row) == item) {
@@ -154,19 +154,19 @@ bool CCustomListLayout::GetCellRect(CRect& rect, int item, int column) {
 bool CCustomListLayout::ScrollToColumn(int column) {
     if (column < m_fixedColumnCount || column >= GetColumnCount()) return false;
     CScrollState& h = GetHScrollState();
-    const int old = h.pos;
-    if (column < h.pos) {
-        h.pos = Clamp(column, h.min, h.max);
+    const int old = h.position;
+    if (column < h.position) {
+        h.position = Clamp(column, h.minimum, h.maximum);
     } else {
         CRect rect;
         auto fits = [&] { return GetCellRect(rect, -1, column) && rect.right < m_clientWidth; };
         if (fits()) return false;
-        while (h.pos < column) {
-            ++h.pos;
+        while (h.position < column) {
+            ++h.position;
             if (fits()) break;
         }
     }
-    return h.pos != old;
+    return h.position != old;
 }
 
 bool CCustomListLayout::EnsureItemVisible(int item) {
@@ -183,27 +183,27 @@ bool CCustomListLayout::EnsureItemVisible(int item) {
     }
     CScrollState& v = GetVScrollState();
     const int row = m_rows.RowOfItem(item);
-    if (v.barShown && row != -1) {
-        const int old = v.pos;
+    if (v.visible && row != -1) {
+        const int old = v.position;
         const int fit = GetDibHeight() / m_rowHeight;
-        if (row < v.pos)
-            v.pos = row;
-        else if (row >= v.pos + fit)
-            v.pos = row - fit + 1;
-        v.pos = Clamp(v.pos, v.min, v.max);
-        changed = changed || v.pos != old;
+        if (row < v.position)
+            v.position = row;
+        else if (row >= v.position + fit)
+            v.position = row - fit + 1;
+        v.position = Clamp(v.position, v.minimum, v.maximum);
+        changed = changed || v.position != old;
     }
     return changed;
 }
 
 bool CCustomListLayout::ScrollRows(int rows) {
     CScrollState& v = GetVScrollState();
-    const int old = v.pos;
-    v.pos = Clamp(v.pos + rows, v.min, v.max);
-    return v.pos != old;
+    const int old = v.position;
+    v.position = Clamp(v.position + rows, v.minimum, v.maximum);
+    return v.position != old;
 }
 
-bool CCustomListLayout::ScrollByWheel(int delta) { return GetVScrollState().barShown && ScrollRows(-(delta / 120)); }
+bool CCustomListLayout::ScrollByWheel(int delta) { return GetVScrollState().visible && ScrollRows(-(delta / 120)); }
 
 int CCustomListLayout::KeypadStep(bool alt, bool ctrl, bool shift) {
     if (alt) return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/CCustomListViewToItemArray.h"
+#include "core/ScrollBarState.h"
 #include "platform/Geometry.h"
 
 class CBaseDataPtrArray;
@@ -34,10 +35,9 @@ public:
         uint8_t flags = 0;
         bool visible = true;
     };
-    struct CScrollState {
-        int max = 0, min = 0, pos = 0;
-        bool barShown = false;
-    };
+    // Positions are rows (columns for the horizontal one); a list bound to a
+    // document keeps its vertical state in the document.
+    using CScrollState = ScrollBarState;
 
     CCustomListLayout();
     virtual ~CCustomListLayout() = default;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "controls/CAnyValueDlg.h"
+#include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/DpiInfo.h"
@@ -23,6 +24,7 @@ namespace {
 
 const QColor kTreeLine(160, 160, 160);
 const QColor kFixedSeparator(255, 150, 150);
+constexpr int kDragCursor = 17;  // of the cursor set
 
 CPoint ToCPoint(QPoint p) { return {p.x(), p.y()}; }
 
@@ -36,14 +38,14 @@ CCustomListWnd::CCustomListWnd(QWidget* parent) : QWidget(parent) {
     m_autoScroll->setInterval(kAutoScrollMs);
     connect(m_autoScroll, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
     connect(m_vBar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (value == GetVScrollState().pos) return;
-        GetVScrollState().pos = std::clamp(value, GetVScrollState().min, GetVScrollState().max);
+        if (value == GetVScrollState().position) return;
+        GetVScrollState().position = std::clamp(value, GetVScrollState().minimum, GetVScrollState().maximum);
         Redraw(false, -1, true);
     });
     connect(m_hBar, &QScrollBar::valueChanged, this, [this](int value) {
         CScrollState& h = GetHScrollState();
-        if (value == h.pos || value < h.min || value > h.max) return;
-        h.pos = value;
+        if (value == h.position || value < h.minimum || value > h.maximum) return;
+        h.position = value;
         RebuildHeader();
         Redraw(true, -1, true);
     });
@@ -103,13 +105,13 @@ bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
     const CScrollState& h = GetHScrollState();
     const CScrollState& v = GetVScrollState();
     const QSignalBlocker hb(m_hBar), vb(m_vBar);
-    m_hBar->setRange(h.min, std::max(h.min, h.max));
-    m_hBar->setValue(h.pos);
-    m_vBar->setRange(0, v.max);
+    m_hBar->setRange(h.minimum, std::max(h.minimum, h.maximum));
+    m_hBar->setValue(h.position);
+    m_vBar->setRange(0, v.maximum);
     m_vBar->setPageStep(std::max(1, GetDibHeight() / m_rowHeight));
-    m_vBar->setValue(v.pos);
-    if (m_vBar->isHidden() == v.barShown) {
-        m_vBar->setVisible(v.barShown);
+    m_vBar->setValue(v.position);
+    if (m_vBar->isHidden() == v.visible) {
+        m_vBar->setVisible(v.visible);
         SetClientSize(ClientWidth(), ClientHeight());
     }
     const int barWidth = m_vBar->sizeHint().width(), barHeight = m_hBar->sizeHint().height();
@@ -188,7 +190,7 @@ void CCustomListWnd::EnableList(bool enable) {
     if (enable == isEnabled()) return;
     if (!enable) {
         PushRedraw(false);
-        GetVScrollState().barShown = false;
+        GetVScrollState().visible = false;
         m_vBar->hide();
         PopRedraw();
     }
@@ -215,7 +217,7 @@ void CCustomListWnd::Refresh() {
 
 void CCustomListWnd::Redraw(bool scrollingOnly, int column, bool fillBelow) {
     if (!m_redrawAllowed.back() || !CanDraw() || m_dib.isNull()) return;
-    const int pos = GetVScrollState().pos;
+    const int pos = GetVScrollState().position;
     const int end = pos + GetVisibleRowCount();
     for (int row = std::max(0, pos); row < end; ++row) DrawItemRow(ItemOfRow(row), false, scrollingOnly, column);
     if (fillBelow) {
@@ -260,7 +262,7 @@ void CCustomListWnd::DrawExpander(QPainter& dc, int item, int row, int y, int x0
 void CCustomListWnd::DrawItemRow(int item, bool showNow, bool scrollingOnly, int column) {
     int y = 0;
     if (item < 0 || item >= GetItemCount() || !CanDraw() || m_dib.isNull() || !GetRowTop(item, y)) return;
-    const int row = GetVScrollState().pos + y / m_rowHeight;
+    const int row = GetVScrollState().position + y / m_rowHeight;
     const int x0 = GetFirstColumnX(item), h = m_rowHeight, w = m_dib.width();
     QPainter dc(&m_dib);
     dc.setFont(font());
@@ -268,7 +270,7 @@ void CCustomListWnd::DrawItemRow(int item, bool showNow, bool scrollingOnly, int
     int x = x0;
     for (int j = 0; j < GetColumnCount() && x < w; ++j) {
         const CColumnInfo& c = Column(j);
-        if (!c.visible || (j >= m_fixedColumnCount && j < GetHScrollState().pos)) continue;
+        if (!c.visible || (j >= m_fixedColumnCount && j < GetHScrollState().position)) continue;
         const bool draw = !(scrollingOnly && j < m_fixedColumnCount) && (column == -1 || column == j);
         if (draw) {
             int state = item == m_currentItem ? 1 : 0;
@@ -440,15 +442,16 @@ void CCustomListWnd::mouseMoveEvent(QMouseEvent* event) {
         if (std::hypot(double(d.x()), double(d.y())) < kDragDistance) return;
         m_dragging = true;
         BeginDrag(m_draggedItem, m_startRow);
-        setCursor(Qt::DragMoveCursor);
+        setCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
     }
     if (!StartAutoScroll(point) && UpdateDragTarget(RowFromPoint(ToCPoint(point)))) Redraw(false, -1, false);
 }
 
 bool CCustomListWnd::NeedsAutoScroll(QPoint point) {
     const CScrollState& v = GetVScrollState();
-    if (!v.barShown) return false;
-    return (point.y() < GetHeaderOffset() && v.pos > v.min) || (point.y() >= ClientHeight() && v.pos < v.max);
+    if (!v.visible) return false;
+    return (point.y() < GetHeaderOffset() && v.position > v.minimum) ||
+           (point.y() >= ClientHeight() && v.position < v.maximum);
 }
 
 bool CCustomListWnd::StartAutoScroll(QPoint point) {
@@ -467,7 +470,7 @@ void CCustomListWnd::OnAutoScrollTimer() {
     }
     if (ScrollRows(m_lastPoint.y() < GetHeaderOffset() ? -1 : 1)) {
         const QSignalBlocker block(m_vBar);
-        m_vBar->setValue(GetVScrollState().pos);
+        m_vBar->setValue(GetVScrollState().position);
         Redraw(false, -1, true);
     }
 }
@@ -488,7 +491,7 @@ void CCustomListWnd::wheelEvent(QWheelEvent* event) {
     event->accept();
     if (ScrollByWheel(event->angleDelta().y())) {
         const QSignalBlocker block(m_vBar);
-        m_vBar->setValue(GetVScrollState().pos);
+        m_vBar->setValue(GetVScrollState().position);
         Redraw(false, -1, true);
     }
 }

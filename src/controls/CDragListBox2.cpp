@@ -4,9 +4,12 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
 
 namespace {
+
+constexpr int kDragCursor = 17;  // of the cursor set
 
 class CDragItemDelegate : public QStyledItemDelegate {
 public:
@@ -105,7 +108,7 @@ void CDragListBox2::mouseMoveEvent(QMouseEvent* event) {
     const int target = point.y() < 0 && selection > 0 ? selection - 1 : ListBoxItemFromPoint(*this, point);
     if (target == -1 || target == selection || selection == -1) return;
     MoveItem(target, selection);
-    setCursor(Qt::DragMoveCursor);
+    setCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
 }
 
 void CDragListBox2::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,6 +3,15 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "controls/ProgramCursors.h"
+
+namespace {
+
+// Of the cursor set: over a tab, and elsewhere.
+constexpr int kDragCursor = 17, kNoTabCursor = 18;
+
+}  // namespace
+
 CDragTabCtrl::CDragTabCtrl(QWidget* parent) : CRuvo2TabCtrl(parent) {}
 
 void CDragTabCtrl::SelectTabAndNotify(int tab) {
@@ -41,7 +50,8 @@ void CDragTabCtrl::mouseMoveEvent(QMouseEvent* event) {
     }
     const int tab = HitTestTab(point);
     if (tab != -1) SelectTabAndNotify(tab);
-    setCursor(tab != -1 ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    setCursor(tab != -1 ? GetProgramCursor(kDragCursor, Qt::DragMoveCursor)
+                        : GetProgramCursor(kNoTabCursor, Qt::ForbiddenCursor));
 }
 
 void CDragTabCtrl::mouseReleaseEvent(QMouseEvent* event) {

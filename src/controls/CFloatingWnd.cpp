@@ -17,12 +17,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/CAccelerator.h"
+#include "controls/VirtualKeys.h"
+#include "controls/CMenuBarRows.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
 #include "core/FloatingSnap.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
 #include "platform/CCmdUI.h"
+#include "platform/CommandTarget.h"
 #include "platform/Host.h"
 
 namespace {
@@ -140,9 +144,12 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
     if (!m_placed) {
         SizeForFirstShow();
         PlaceBesideDocumentArea();
+        // Shown, it stands somewhere the user sees, even without a document area.
+        m_placed = true;
         // Once the frame around the document area is laid out on screen.
         QTimer::singleShot(0, this, [this] {
-            if (IsOnScreen() && IsAtDefaultPlace(*this)) PlaceBesideDocumentArea();
+            if (IsOnScreen() && (IsAtDefaultPlace(*this) || !property(kDefaultPlace).isValid()))
+                PlaceBesideDocumentArea();
         });
     }
     // Shown without taking the keyboard from the document.
@@ -279,26 +286,11 @@ void CFloatingWnd::PlaceBesideDocumentArea() {
     const CRect area = g_documentArea ? g_documentArea() : CRect();
     if (area.IsRectEmpty()) return;
     m_placed = true;
-    const int w = frameGeometry().width(), h = frameGeometry().height();
-    const int right = area.right - 2, top = area.top + 2, bottom = area.bottom - 2;
-    std::vector<QRect> taken;
+    std::vector<CRect> taken;
     for (CFloatingWnd* panel : Panels())
-        if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(panel->frameGeometry());
-    // Columns from the right edge leftwards, each filled from the top down.
-    QRect place(right - w, top, w, h);
-    for (int column = 0; column < 8; ++column) {
-        place.moveTo(right - w - column * w, top);
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const QRect& other : taken)
-                if (other.intersects(place)) {
-                    place.moveTop(other.bottom() + 1);
-                    moved = true;
-                }
-        }
-        if (place.bottom() <= bottom || place.top() == top) break;
-    }
-    if (place.bottom() > bottom || place.left() < area.left) place.moveTo(std::max(area.left + 2, right - w), top);
+        if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(ToRect(panel->frameGeometry()));
+    const CPoint corner = PlaceInDocumentArea(area, CSize(frameGeometry().width(), frameGeometry().height()), taken);
+    const QRect place(QPoint(corner.x, corner.y), frameGeometry().size());
     m_snapping = true;
     move(place.topLeft());
     m_snapping = false;
@@ -315,6 +307,8 @@ void CFloatingWnd::TakeCommandIcon() {
 // ---- Settings ----
 
 void CFloatingWnd::SaveWindowSettings() {
+    // A panel never placed has no placement of its own: what is stored stays.
+    if (!m_placed) return;
     const CIniFile ini(PlacementFileName());
     const std::string section = Section(*this);
     WindowPlacement placement;
@@ -391,6 +385,16 @@ void CFloatingWnd::LayoutToolBar(QWidget* bar, int& top, bool show, int left) {
     top += height;
 }
 
+int CFloatingWnd::LayoutMenuBar(QMenuBar* bar, int top, int width) {
+    if (!bar) return 0;
+    if (!m_menuRows) m_menuRows = std::make_unique<CMenuBarRows>(*bar);
+    return m_menuRows->Layout(top, width < 0 ? this->width() : width);
+}
+
+std::vector<QMenuBar*> CFloatingWnd::GetMenuRows() const {
+    return m_menuRows ? m_menuRows->GetRows() : std::vector<QMenuBar*>();
+}
+
 void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
     PanelCommandTarget target(*this);
     for (QToolBar* bar : m_toolBars) UpdateToolBarButtons(target, bar, commandId, onlyIfVisible);
@@ -399,6 +403,37 @@ void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
 void CFloatingWnd::TrackContextMenu(int subMenu) {
     if (!g_host) return;
     if (const int chosen = g_host->TrackContextMenu(*this, subMenu); chosen != 0) OnCommand(chosen);
+}
+
+// ---- Own keys ----
+
+namespace {
+
+// The panel as the key table's command target and update rule.
+class PanelKeyTarget : public ICommandTarget, public CUpdateCommandUI {
+public:
+    explicit PanelKeyTarget(CFloatingWnd& panel) : m_panel(panel) {}
+    bool OnCommand(int id) override { return m_panel.OnCommand(id); }
+    bool HasCommand(int) const override { return true; }
+    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
+
+private:
+    CFloatingWnd& m_panel;
+};
+
+}  // namespace
+
+void CFloatingWnd::SetOwnKeys(const std::vector<PanelKey>& keys) {
+    m_ownKeys = std::make_unique<CAccelerator>();
+    for (const PanelKey& key : keys)
+        m_ownKeys->AddBinding(key.command, VirtualKeyFromQtKey(key.key, key.modifiers),
+                              AcceleratorModifiers(key.modifiers));
+}
+
+bool CFloatingWnd::TranslateOwnKey(const QKeyEvent& event) {
+    if (!m_ownKeys) return false;
+    PanelKeyTarget target(*this);
+    return m_ownKeys->TranslateEnabledKeyMessage(target, KeyMessageFromEvent(event), target);
 }
 
 // ---- Auto-hide ----

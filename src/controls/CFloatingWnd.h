@@ -16,6 +16,7 @@
 // move over the working area collapses it again. Without MouseActive a click
 // outside a text field gives the activation back to the main frame.
 #include <QDialog>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@
 #include "core/ChangeNotifications.h"
 #include "platform/Geometry.h"
 
+class CAccelerator;
 class CCmdUI;
 class CFloatingWnd;
+class CMenuBarRows;
 class CRuvo2View;
 class QIcon;
 class QMenuBar;
@@ -67,10 +70,10 @@ public:
     }
     // The panel's own menu (a menu resource) as its menu bar, its commands
     // going to the panel and its items following the panel's update rules.
-    // The items show the keys of the panel's own table when it has one, else
-    // those of the main frame.
-    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId, const std::vector<PanelKey>& keys = {}) {
-        (void)panel, (void)menuId, (void)keys;
+    // The items show the keys of the panel's own table when it has one
+    // (SetOwnKeys before), else those of the main frame.
+    virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) {
+        (void)panel, (void)menuId;
         return nullptr;
     }
     // The user customises the panel's bars (handed in this order) with the
@@ -139,11 +142,24 @@ public:
     // One row of the layout: hidden when show is false, else placed at
     // (left, top) as wide as the screen, and top grows by its height.
     void LayoutToolBar(QWidget* bar, int& top, bool show, int left = 0);
+    // The panel's menu bar as rows from (0, top), as many as the width (the
+    // panel's when -1) needs for every title; returns their height.
+    int LayoutMenuBar(QMenuBar* bar, int top, int width = -1);
+    // The menu rows now shown, top down.
+    std::vector<QMenuBar*> GetMenuRows() const;
     // The buttons of the panel's bars with the id (-1: all) take the panel's rules.
     void UpdateToolBars(int commandId, bool onlyIfVisible);
     const std::vector<QToolBar*>& GetToolBars() const { return m_toolBars; }
     // Shows a sub-menu of the panels' menu at the pointer and runs the chosen command.
     void TrackContextMenu(int subMenu);
+
+    // ---- The panel's own keys (fixed; no key file) ----
+    void SetOwnKeys(const std::vector<PanelKey>& keys);
+    // None for a panel without its own table.
+    const CAccelerator* GetOwnKeys() const { return m_ownKeys.get(); }
+    // A key of the table runs its command only while the panel's rule
+    // enables it; a bound key is consumed either way.
+    bool TranslateOwnKey(const QKeyEvent& event);
 
     // ---- Auto-hide ----
     bool IsMinimisedInPlace() const { return m_minimised; }
@@ -213,6 +229,8 @@ private:
     bool m_placed = false;
     QSize m_normalSize;
     std::vector<QToolBar*> m_toolBars;
+    std::unique_ptr<CAccelerator> m_ownKeys;
+    std::unique_ptr<CMenuBarRows> m_menuRows;
     const void* m_attachedView = nullptr;
     QRect m_lastGeometry;
     CChangeSubscription m_subscription{this};

@@ -1,9 +1,5 @@
 #include "controls/CPresetComboBox.h"
 
-#include <QPainter>
-
-#include "controls/SystemColors.h"
-
 CPresetComboBox::CPresetComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -42,11 +38,4 @@ bool CPresetComboBox::DeletePreset(const CIniFile& ini, std::string& section) {
 std::string CPresetComboBox::GetSelectedSection() const {
     if (currentIndex() < 0) return {};
     return CPresetList::EscapeSectionName(itemText(currentIndex()).toStdString());
-}
-
-CReBarBandWnd::CReBarBandWnd(QWidget* parent) : QWidget(parent) { show(); }
-
-void CReBarBandWnd::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), SysColor(COLOR_BTNFACE));
 }

@@ -1,9 +1,7 @@
 #pragma once
 // CPresetComboBox: the preset names of a dialog in an editable, sorted combo
-// box over CPresetList. CReBarBandWnd: a plain host for a rebar band's
-// contents.
+// box over CPresetList.
 #include <QComboBox>
-#include <QWidget>
 #include <string>
 
 #include "core/CPresetList.h"
@@ -28,13 +26,4 @@ private:
     void Fill();
 
     CPresetList m_list;
-};
-
-class CReBarBandWnd : public QWidget {
-    Q_OBJECT
-public:
-    explicit CReBarBandWnd(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

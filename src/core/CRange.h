@@ -12,6 +12,8 @@ public:
         m_maximum = maximum;
     }
     bool IsUnset() const { return m_unset; }
+    int32_t GetMinimum() const { return m_minimum; }
+    int32_t GetMaximum() const { return m_maximum; }
     // A range whose minimum exceeds its maximum yields the maximum.
     int32_t Clamp(int32_t value) const {
         if (m_unset) return value;

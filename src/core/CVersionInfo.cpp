@@ -27,6 +27,7 @@ void CVersionInfo::Read(const std::string& path) {
     m_strings[FileDescription] = kRuvo2ProductName;
     m_strings[FileVersion] = kRuvo2VersionText;
     m_strings[InternalName] = kRuvo2ProductName;
+    m_strings[LegalCopyright] = kRuvo2Copyright;
     m_strings[OriginalFileName] = kRuvo2ProgramFileName;
     m_strings[ProductName] = kRuvo2ProductName;
     m_strings[ProductVersion] = kRuvo2VersionText;

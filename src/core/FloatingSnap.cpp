@@ -58,3 +58,28 @@ CRect MoveOntoScreens(const CRect& rect, const std::vector<CRect>& screens) {
     const int y = std::max(primary.top, std::min(rect.top, primary.bottom - rect.Height()));
     return CRect(CPoint(x, y), rect.Size());
 }
+
+CPoint PlaceInDocumentArea(const CRect& area, CSize size, const std::vector<CRect>& taken) {
+    const int left = area.left + 2, top = area.top + 2, right = area.right - 2, bottom = area.bottom - 2;
+    // A column's right edge is the area's or another panel's left edge; a
+    // row starts at the top or below another panel.
+    std::vector<int> xs{right - size.cx}, ys{top};
+    for (const CRect& other : taken) {
+        xs.push_back(other.left - size.cx);
+        ys.push_back(other.bottom);
+    }
+    std::sort(xs.rbegin(), xs.rend());
+    std::sort(ys.begin(), ys.end());
+    const auto clear = [&taken](const CRect& place) {
+        return std::none_of(taken.begin(), taken.end(), [&place](const CRect& other) {
+            return place.left < other.right && other.left < place.right && place.top < other.bottom &&
+                   other.top < place.bottom;
+        });
+    };
+    for (const int x : xs) {
+        if (x < left || x + size.cx > right) continue;
+        for (const int y : ys)
+            if (y >= top && y + size.cy <= bottom && clear(CRect(CPoint(x, y), size))) return CPoint(x, y);
+    }
+    return CPoint(std::max(left, right - size.cx), top);
+}

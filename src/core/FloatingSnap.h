@@ -35,3 +35,9 @@ CPoint SnapFloatingWindow(const FloatingSnapRequest& request);
 // A stored window rectangle that meets none of the screens is moved onto the
 // primary one (its size kept); otherwise it is returned unchanged.
 CRect MoveOntoScreens(const CRect& rect, const std::vector<CRect>& screens);
+
+// Where a panel of that size without a stored placement opens: inside the
+// document area's top-right corner (2 pixels in), in columns from the right
+// edge leftwards, each filled from the top down, clear of the panels already
+// on screen. With no such room it takes the top-right corner.
+CPoint PlaceInDocumentArea(const CRect& area, CSize size, const std::vector<CRect>& taken);

@@ -6,12 +6,6 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <immintrin.h>
-#include <tmmintrin.h>
-#endif
-
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -26,10 +20,14 @@
 #include "engine/EngineSettings.h"
 #include "engine/IImageEditorHost.h"
 #include "engine/IImageWindow.h"
+#include "engine/PixelRuns.h"
 #include "engine/RowBands.h"
 #include "engine/ScreenPixels.h"
+#include "engine/VectorLevel.h"
 
 using namespace ScreenPixels;
+using PixelRuns::PaletteLookup;
+using PixelRuns::SpreadBgrTo32;
 
 namespace {
 
@@ -122,179 +120,6 @@ bool ClipToImage(int& x, int& y, int& w, int& h, CSize image) {
     return true;
 }
 
-#if defined(__SSE2__) && defined(__GNUC__)
-// One shuffle spreads four stored pixels to four 32-bit values.
-__attribute__((target("ssse3"))) int SpreadBgrTo32Ssse3(const uint8_t* s, uint8_t* d, int count) {
-    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    int i = 0;
-    // A sixteen-byte read stays inside the run while two more pixels follow.
-    for (; i + 6 <= count; i += 4, d += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(v, spread));
-    }
-    return i;
-}
-
-// Byte permutes over a whole 64-byte register: sixteen stored pixels spread
-// in one step, and 256-entry tables looked up 64 indices at a time.
-bool HasBytePermutes() {
-    static const bool yes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-    return yes;
-}
-
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int SpreadBgrTo32Vbmi(const uint8_t* s, uint8_t* d,
-                                                                             int count) {
-    alignas(64) uint8_t order[64];
-    for (int k = 0; k < 64; ++k) order[k] = uint8_t(k % 4 == 3 ? 0 : 3 * (k / 4) + k % 4);
-    const __m512i spread = _mm512_load_si512(order);
-    const __mmask64 colors = 0x7777777777777777ull, stored = (1ull << 48) - 1;
-    int i = 0;
-    for (; i + 16 <= count; i += 16, d += 64) {
-        const __m512i v = _mm512_maskz_loadu_epi8(stored, s + 3 * i);
-        _mm512_storeu_si512(d, _mm512_maskz_permutexvar_epi8(colors, spread, v));
-    }
-    return i;
-}
-
-// planes holds the blue, green and red bytes of the 256 colours one after
-// the other; the fourth byte of each colour is zero.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int LookupTo32Vbmi(const uint8_t* planes, const uint8_t* s,
-                                                                          uint8_t* d, int count) {
-    __m512i t[3][4];
-    for (int p = 0; p < 3; ++p)
-        for (int q = 0; q < 4; ++q) t[p][q] = _mm512_loadu_si512(planes + 256 * p + 64 * q);
-    // Unpacking interleaves within 16-byte lanes; the indices are put in the
-    // order that makes the four unpacked registers consecutive pixels.
-    alignas(64) uint8_t order[64];
-    for (int k = 0; k < 64; ++k) order[k] = uint8_t(16 * (k % 16 / 4) + 4 * (k / 16) + k % 4);
-    const __m512i reorder = _mm512_load_si512(order);
-    const __m512i zero = _mm512_setzero_si512();
-    int i = 0;
-    for (; i + 64 <= count; i += 64, d += 256) {
-        const __m512i index = _mm512_maskz_permutexvar_epi8(~__mmask64(0), reorder, _mm512_loadu_si512(s + i));
-        const __mmask64 high = _mm512_movepi8_mask(index);
-        __m512i c[3];
-        for (int p = 0; p < 3; ++p)
-            c[p] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(t[p][0], index, t[p][1]),
-                                          _mm512_permutex2var_epi8(t[p][2], index, t[p][3]));
-        const __m512i bgLow = _mm512_unpacklo_epi8(c[0], c[1]), bgHigh = _mm512_unpackhi_epi8(c[0], c[1]);
-        const __m512i rLow = _mm512_unpacklo_epi8(c[2], zero), rHigh = _mm512_unpackhi_epi8(c[2], zero);
-        _mm512_storeu_si512(d, _mm512_unpacklo_epi16(bgLow, rLow));
-        _mm512_storeu_si512(d + 64, _mm512_unpackhi_epi16(bgLow, rLow));
-        _mm512_storeu_si512(d + 128, _mm512_unpacklo_epi16(bgHigh, rHigh));
-        _mm512_storeu_si512(d + 192, _mm512_unpackhi_epi16(bgHigh, rHigh));
-    }
-    return i;
-}
-
-// Every step-th byte of a run picked out of 64-byte loads; d takes 64 bytes
-// a store, so it holds 64 bytes more than count. Answers how many samples it
-// did.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int GatherBytesVbmi(const uint8_t* s, int step, int count,
-                                                                           uint8_t* d) {
-    const int per = 63 / step + 1;
-    if (per < 2 || count < 1) return 0;
-    alignas(64) uint8_t order[64] = {};
-    for (int k = 0; k < per; ++k) order[k] = uint8_t(k * step);
-    const __m512i pick = _mm512_load_si512(order);
-    const size_t span = size_t(count - 1) * size_t(step) + 1;
-    int k = 0;
-    for (; k + per <= count && size_t(k) * size_t(step) + 64 <= span; k += per) {
-        const __m512i v = _mm512_loadu_si512(s + size_t(k) * size_t(step));
-        _mm512_storeu_si512(d + k, _mm512_maskz_permutexvar_epi8(~__mmask64(0), pick, v));
-    }
-    return k;
-}
-
-// The same for three-byte pixels step bytes apart, spread to 0x00RRGGBB;
-// the stores stay inside the run of count pixels.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int GatherPixelsVbmi(const uint8_t* s, int step, int count,
-                                                                            uint8_t* d) {
-    const int per = std::min(61 / step + 1, 16);
-    if (per < 2 || count < 1) return 0;
-    alignas(64) uint8_t order[64] = {};
-    for (int k = 0; k < per; ++k)
-        for (int c = 0; c < 3; ++c) order[4 * k + c] = uint8_t(k * step + c);
-    const __m512i pick = _mm512_load_si512(order);
-    const __mmask64 colors = 0x7777777777777777ull;
-    const size_t span = size_t(count - 1) * size_t(step) + 3;
-    int k = 0;
-    for (; k + 16 <= count && size_t(k) * size_t(step) + 64 <= span; k += per) {
-        const __m512i v = _mm512_loadu_si512(s + size_t(k) * size_t(step));
-        _mm512_storeu_si512(d + 4 * size_t(k), _mm512_maskz_permutexvar_epi8(colors, pick, v));
-    }
-    return k;
-}
-#endif
-
-// Indices through a palette of 0x00RRGGBB values to 32-bit pixels.
-class PaletteLookup {
-public:
-    explicit PaletteLookup(const uint32_t* values) : m_values(values) {
-#if defined(__SSE2__) && defined(__GNUC__)
-        m_permutes = HasBytePermutes();
-        if (m_permutes)
-            for (int p = 0; p < 3; ++p)
-                for (int i = 0; i < 256; ++i) m_planes[p * 256 + i] = uint8_t(values[i] >> (8 * p));
-#endif
-    }
-    void operator()(const uint8_t* s, uint8_t* d, int count) const {
-        int i = 0;
-#if defined(__SSE2__) && defined(__GNUC__)
-        if (m_permutes) {
-            i = LookupTo32Vbmi(m_planes, s, d, count);
-            d += 4 * i;
-        }
-#endif
-        // One table read a pixel, four indices a load and four colours a
-        // store.
-        for (; i + 4 <= count; i += 4, d += 16) {
-            uint32_t four;
-            std::memcpy(&four, s + i, 4);
-            const uint32_t v[4] = {m_values[four & 0xFF], m_values[(four >> 8) & 0xFF], m_values[(four >> 16) & 0xFF],
-                                   m_values[four >> 24]};
-            std::memcpy(d, v, 16);
-        }
-        for (; i < count; ++i, d += 4) std::memcpy(d, &m_values[s[i]], 4);
-    }
-
-private:
-    const uint32_t* m_values;
-    bool m_permutes = false;
-    alignas(64) uint8_t m_planes[3 * 256] = {};
-};
-
-// Spreads the first pixels of a run of three-byte pixels to 0x00RRGGBB and
-// answers how many it did; the caller does the rest one by one.
-int SpreadBgrTo32(const uint8_t* s, uint8_t* d, int count) {
-    int i = 0;
-#if defined(__SSE2__) && defined(__GNUC__)
-    if (HasBytePermutes()) {
-        i = SpreadBgrTo32Vbmi(s, d, count);
-        return i + SpreadBgrTo32Ssse3(s + 3 * i, d + 4 * i, count - i);
-    }
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles) return SpreadBgrTo32Ssse3(s, d, count);
-    // Four pixels a sixteen-byte read, spread to four 32-bit values.
-    const __m128i low24 = _mm_set1_epi32(0xFFFFFF);
-    for (; i + 6 <= count; i += 4, d += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
-        const __m128i a = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
-        const __m128i b = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(_mm_unpacklo_epi64(a, b), low24));
-    }
-#endif
-    // Two pixels an eight-byte read, which stays inside the run while a
-    // third pixel follows them.
-    for (; i + 3 <= count; i += 2, d += 8) {
-        uint64_t v;
-        std::memcpy(&v, s + 3 * i, 8);
-        const uint64_t pair = (v & 0xFFFFFF) | ((v >> 24) & 0xFFFFFF) << 32;
-        std::memcpy(d, &pair, 8);
-    }
-    return i;
-}
-
 // Asks for the lines of the next source row while this one is converted:
 // rows of a large page lie pages apart, where the hardware's own prefetch
 // stops.
@@ -342,30 +167,14 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
         return false;
     } else if constexpr (Model::kBytes == 1) {
         const PaletteLookup lookup(model.values);
-        constexpr int kChunk = 512;
-        uint8_t samples[kChunk + 64];
-#if defined(__SSE2__) && defined(__GNUC__)
-        const bool permutes = HasBytePermutes();
-#endif
         RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
             const uint8_t* s = image + size_t(Y) * size_t(width) + size_t(X0);
             if (Y + n < y + h) PrefetchRow(s + size_t(n) * size_t(width), size_t(count - 1) * size_t(n) + 1);
-            for (int k0 = 0; k0 < count; k0 += kChunk) {
-                const int m = std::min(kChunk, count - k0);
-                int k = 0;
-#if defined(__SSE2__) && defined(__GNUC__)
-                if (permutes) k = GatherBytesVbmi(s + size_t(k0) * size_t(n), n, m, samples);
-#endif
-                for (; k < m; ++k) samples[k] = s[size_t(k0 + k) * size_t(n)];
-                lookup(samples, d + size_t(k0) * 4, m);
-            }
+            lookup.Samples(s, n, d, count);
         });
         return true;
     } else {
         constexpr int kChunk = 256;
-#if defined(__SSE2__) && defined(__GNUC__)
-        const bool permutes = HasBytePermutes();
-#endif
         RenderReducedRuns<F>(dib, at, x, y, w, h, [&](int Y, int X0, int n, int count, uint8_t* d) {
             // Four bytes a sample, the fourth cut off; the row's last sample
             // may end the image, so it takes its three alone.
@@ -377,10 +186,7 @@ bool RenderSamples(CDibSection& dib, const Placement& at, int x, int y, int w, i
                 const uint8_t* chunk = s + size_t(k0) * step;
                 uint8_t* to = d + size_t(k0) * 4;
                 if (below) PrefetchRow(chunk + below, size_t(m) * step);
-                int k = 0;
-#if defined(__SSE2__) && defined(__GNUC__)
-                if (permutes) k = GatherPixelsVbmi(chunk, int(step), m, to);
-#endif
+                int k = PixelRuns::GatherPixels(chunk, int(step), m, to);
                 for (; k < m; ++k) {
                     uint32_t v;
                     std::memcpy(&v, chunk + size_t(k) * step, 4);
@@ -442,13 +248,23 @@ size_t ScreenBytes(const CDibSection& dib, int zoom, int w, int h) {
 // Whole rows and reductions of a large true-colour rectangle go in bands of
 // image rows: three bytes a pixel, they wait on the page's rows coming from
 // memory. A reduced view's bands start on sampled rows. Indexed pages read a
-// third as much, and enlarged cells come from few rows: those stay on this
-// thread, whose cache then holds the screen for what is drawn over it.
+// third as much and stay on this thread, whose cache then holds the screen
+// for what is drawn over it, but for whole rows whose colours are looked up
+// one by one (without byte permutes): those keep one core busy longer than
+// a copy of the screen takes. Enlarged cells come from few rows and stay on
+// this thread.
+template <class F, class Model>
+bool RendersInBands(int zoom) {
+    if constexpr (Model::kBytes == 1)
+        return F::kBytes == 4 && zoom == 1 && VectorLevel::Current() < VectorLevel::kBytePermutes;
+    return zoom <= 1;
+}
+
 template <class F, class Model>
 void RenderImage(CDibSection& dib, const Placement& at, int x, int y, int w, int h, bool gaps, const uint8_t* image,
                  int width, const Model& model, const typename F::Pixel* grid = nullptr) {
     // A small rectangle (a stroke's) stays whole without making a band job.
-    const int bands = at.zoom > 1 || Model::kBytes == 1 ? 1 : RowBands::CountFor(ScreenBytes(dib, at.zoom, w, h));
+    const int bands = RendersInBands<F, Model>(at.zoom) ? RowBands::CountFor(ScreenBytes(dib, at.zoom, w, h)) : 1;
     if (bands <= 1) {
         RenderImageRows<F>(dib, at, x, y, w, h, gaps, image, width, model, grid);
         return;

@@ -43,6 +43,7 @@ bool CUndoRedoPageChangeEditSingle::Execute() {
 
 void CUndoRedoPageChangeEditSingle::Undo() {
     if (m_carried) {
+        m_carried->SetRefresh(false);
         m_carried->Undo();
         m_carried.reset();
     }
@@ -122,12 +123,23 @@ void CUndoRedoPageChangeEditSingle::MakeCarriedSelection(int oldIndex, int newIn
     m_carryPending = m_carried != nullptr;
 }
 
-void CUndoRedoPageChangeEditSingle::BeginCarry() {}
+// The refresh between the two draws nothing; the image is drawn once, with
+// the carried selection in place.
+void CUndoRedoPageChangeEditSingle::BeginCarry() {
+    CImageEditor* engine = GetImageEditor();
+    if (!m_carryPending || !m_carried || !engine || m_holding) return;
+    engine->PushRedraw(false);
+    m_holding = true;
+}
 
 void CUndoRedoPageChangeEditSingle::EndCarry() {
+    CImageEditor* engine = GetImageEditor();
+    if (m_holding && engine) engine->PopRedraw();
+    m_holding = false;
     if (m_carryPending && m_carried) {
+        m_carried->SetRefresh(false);
         if (!m_carried->Execute()) m_carried.reset();
-        if (CImageEditor* engine = GetImageEditor()) engine->RedrawImage();
+        if (engine) engine->RedrawImage();
     }
     m_carryPending = false;
 }

@@ -74,6 +74,7 @@ private:
     bool m_shareSelection = false;
     bool m_shareEditLayer = false;
     bool m_carryPending = false;
+    bool m_holding = false;
     bool m_paletteChanged = false;
 };
 

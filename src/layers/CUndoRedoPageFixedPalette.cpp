@@ -3,10 +3,23 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
+#include "engine/COnionskinPageList.h"
 #include "layers/ILayerPanelNotify.h"
 #include "palette/CUndoRedoPaletteList.h"
 #include "palette/IPaletteListNotify.h"
 #include "undo/IUndoRedoView.h"
+
+namespace {
+
+COnionskin* PageModeOnionskin(const CUndoRedoCommand& command) {
+    CImageEditor* engine = command.GetImageEditor();
+    COnionskin* onionskin = engine ? engine->GetOnionskin() : nullptr;
+    return onionskin && onionskin->IsPageMode() ? onionskin : nullptr;
+}
+
+}  // namespace
 
 // ---- The document's mode ----
 
@@ -57,6 +70,8 @@ void CUndoRedoPageFixedPalette::Refresh() {
     if (!m_refresh || !GetView()) return;
     GetPaletteListNotify().RedrawEditPagePalette(*GetView());
     GetPaletteListNotify().OnEditPaletteChanged(*GetView(), false);
+    // The other pages are now shown through other palettes.
+    if (COnionskin* onionskin = PageModeOnionskin(*this)) onionskin->Rebuild(true);
 }
 
 // ---- One page ----
@@ -100,7 +115,12 @@ void CUndoRedoPageChangeFixedPalette::SwapPalette() {
         link.Set(data.GetPalette(m_palette)->GetNumber(), m_palette);
     else
         link = m_old;
-    if (m_refresh && GetView()) Panel().UpdateAfterPageSelectionChange(*GetView(), m_page);
+    if (!m_refresh || !GetView()) return;
+    Panel().UpdateAfterPageSelectionChange(*GetView(), m_page);
+    if (COnionskin* onionskin = PageModeOnionskin(*this)) {
+        COnionskinPageList shown;
+        if (onionskin->CollectPages(shown) && shown.Contains(data.GetPage(m_page))) onionskin->Rebuild(true);
+    }
 }
 
 void CUndoRedoPageChangeFixedPalette::Undo() {

@@ -20,6 +20,7 @@
 #include "layers/PageListCommands.h"
 #include "layers/PaletteListCommands.h"
 #include "platform/CCmdUI.h"
+#include "undo/CSupportCustomList.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 #include "view/CRuvo2View.h"
@@ -219,6 +220,13 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
         return;
     }
     if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == GetLayerPanelSettings().layerAddPlace);
+    if (EditKind(id) >= 0 || SortKind(id) >= 0 || id == kGroup) {
+        if (!open) return ui.Enable(false);
+        const CBaseDataPtrArray& layers = view.GetData().GetCurrentPage()->GetLayers();
+        if (id == kGroup) return CSupportCustomListGroup::UpdateCmdUI(layers, ui);
+        if (EditKind(id) >= 0) return CSupportCustomListChangeEditSingleConstant::UpdateCmdUI(EditKind(id), layers, ui);
+        return CSupportCustomListSort::UpdateCmdUI(SortKind(id), layers, ui);
+    }
     bool enable = open;
     switch (id) {
     case kRemove: enable = open && c.locked == 0 && c.targets != c.layers; break;
@@ -236,9 +244,7 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
     // The new layer takes the paste: a locked edit layer does not matter.
     case kPasteToNewLayer: enable = open && ClipboardBitmap(); break;
     case kPasteLayers: enable = open && IsLayerPagePayloadAvailable(kCfLayer); break;
-    default:
-        if (id == kGroup || EditKind(id) >= 0 || SortKind(id) >= 0) enable = c.layers > 1;
-        break;
+    default: break;
     }
     ui.Enable(enable);
 }

@@ -17,5 +17,6 @@ struct LayerPanelSettings {
 };
 
 LayerPanelSettings& GetLayerPanelSettings();
-// Reads (save false; a place out of range becomes 0) or writes the record.
+// Reads (save false; a place out of range becomes 0) or writes the record,
+// all but the sharing options, which only the configuration dialog writes.
 void ExchangeLayerPanelSettings(bool save);

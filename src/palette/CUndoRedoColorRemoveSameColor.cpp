@@ -11,16 +11,6 @@
 #include "platform/CWaitProgressBar.h"
 #include "undo/IUndoRedoView.h"
 
-namespace {
-
-int CountRows(CImageEditor& engine) {
-    int rows = 0;
-    ForEachPixelBuffer(engine, [&rows](const PixelBuffer& buffer) { rows += buffer.rows; });
-    return rows;
-}
-
-}  // namespace
-
 CUndoRedoColorRemoveSameColor::CUndoRedoColorRemoveSameColor(IUndoRedoView* view) : CUndoRedoColor(view) {
     if (CPaletteEditor* editor = GetPaletteEditor()) editor->GetEraseColor(m_erase);
 }
@@ -57,7 +47,7 @@ void CUndoRedoColorRemoveSameColor::StorePixels(const std::array<uint8_t, 256>& 
     m_blocks.clear();
     CImageEditor* engine = GetImageEditor();
     if (!engine) return;
-    CWaitProgressBar progress({}, CountRows(*engine));
+    CWaitProgressBar progress({}, CountPixelRows(*engine));
     ForEachPixelBuffer(*engine, [&](const PixelBuffer& buffer) {
         std::vector<uint8_t> indices(buffer.count, 0);
         std::vector<uint8_t> mask(buffer.count, 0);
@@ -75,7 +65,7 @@ void CUndoRedoColorRemoveSameColor::StorePixels(const std::array<uint8_t, 256>& 
 void CUndoRedoColorRemoveSameColor::RestorePixels() {
     CImageEditor* engine = GetImageEditor();
     if (!engine) return;
-    CWaitProgressBar progress({}, CountRows(*engine));
+    CWaitProgressBar progress({}, CountPixelRows(*engine));
     size_t next = 0;
     ForEachPixelBuffer(*engine, [&](const PixelBuffer& buffer) {
         std::vector<uint8_t> indices, mask;

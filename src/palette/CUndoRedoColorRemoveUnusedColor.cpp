@@ -9,12 +9,12 @@
 #include "palette/CUndoRedoColorMove.h"
 #include "palette/IPaletteListNotify.h"
 #include "palette/PaletteBufferWalk.h"
+#include "platform/CWaitProgressBar.h"
 #include "undo/CUndoRedoBit.h"
 
 namespace {
 
 void MarkCells(const uint8_t* pixels, size_t count, const uint8_t* mask, uint8_t* marks) {
-    if (!pixels) return;
     for (size_t i = 0; i < count; ++i)
         if (!mask || mask[i]) marks[pixels[i]] = 1;
 }
@@ -72,8 +72,15 @@ std::array<uint8_t, 256> CUndoRedoColorRemoveUnusedColor::CollectUsedMarks() con
     std::array<uint8_t, 256> marks{};
     CImageEditor* engine = GetImageEditor();
     if (!engine) return marks;
-    ForEachPixelBuffer(*engine, [&marks](const PixelBuffer& buffer) {
-        MarkCells(buffer.pixels, buffer.count, buffer.mask, marks.data());
+    CWaitProgressBar progress({}, CountPixelRows(*engine));
+    ForEachPixelBuffer(*engine, [&](const PixelBuffer& buffer) {
+        const size_t width = buffer.rows > 0 ? buffer.count / size_t(buffer.rows) : 0;
+        for (int y = 0; y < buffer.rows; ++y) {
+            const size_t first = size_t(y) * width;
+            if (buffer.pixels)
+                MarkCells(buffer.pixels + first, width, buffer.mask ? buffer.mask + first : nullptr, marks.data());
+            progress.Step();
+        }
     });
     return marks;
 }

@@ -21,3 +21,9 @@ void ForEachPixelBuffer(CImageEditor& engine, const std::function<void(const Pix
             visit({s.GetUnderPixels(), s.GetCellCount(), s.GetMask(), s.GetRect().Height()});
         }
 }
+
+int CountPixelRows(CImageEditor& engine) {
+    int rows = 0;
+    ForEachPixelBuffer(engine, [&rows](const PixelBuffer& buffer) { rows += buffer.rows; });
+    return rows;
+}

@@ -17,3 +17,6 @@ struct PixelBuffer {
 };
 
 void ForEachPixelBuffer(CImageEditor& engine, const std::function<void(const PixelBuffer&)>& visit);
+
+// The rows of every buffer the walk visits.
+int CountPixelRows(CImageEditor& engine);

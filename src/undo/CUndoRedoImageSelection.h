@@ -34,6 +34,8 @@ public:
     // The edit selection's rectangle, or "選択範囲はありません。".
     void ShowSelectionStatus() const;
     CommandChanges GetChanges() const override { return {ChangeScope::selected, {}, false, m_changed}; }
+    // Off: the changes are noted but not drawn; the caller draws them.
+    void SetRefresh(bool refresh) { m_refresh = refresh; }
 
 protected:
     CImageEditor& Engine() const { return *GetImageEditor(); }
@@ -47,6 +49,7 @@ protected:
     CRect EditSelectionRect() const;
 
     CRect m_changed;
+    bool m_refresh = true;
 };
 
 class CUndoRedoImageSelectionNew : public CUndoRedoImageSelection {

@@ -117,7 +117,7 @@ void CImageToolMove::CancelMove() {
     selectAll->Undo();
 }
 
-void CImageToolMove::OnSetCursor() { ShowFixedCursor(CCursorManager::kScrollCursor, *GetView()); }
+void CImageToolMove::OnSetCursor() { ShowSystemCursor(SystemCursor::sizeAll, *GetView()); }
 
 void CImageToolMove::RefreshOptionBar() {
     CImageEditor* engine = GetImageEditor();

@@ -54,7 +54,7 @@ void CImageToolSelectPolygon::BuildOptionBar() {
         views->GetShell().LayoutOptionBar({kEffectDegreeLabel, kEffectDegreeEdit, kEffectDegreeSpin, kRangeEffectLabel,
                                            kEffectCombo, kSelectOperationLabel, kSelectOperationCombo,
                                            kSelectFilterLabel, kSelectFilterCombo, kEditUnitCheck, kEditUnit2Check,
-                                           kRangeTransparentCheck, kLineAlignCheck});
+                                           kRangeTransparentCheck, kLineAlignCheck, kAutoScrollCheck});
 }
 
 int CImageToolSelectPolygon::HitTest() {

@@ -143,20 +143,20 @@ TEST(AnimationPlayerTiming, SpeedRangeIsCheckedAndClamped) {
     p.player.SetSpeed(0);
     EXPECT_EQ(p.player.GetSpeed(), 150);
     // A stored range of 0..0 and a speed of 0 never reach the interval.
-    p.player.ApplyLoadedSettings(9, 0, SpeedRange{0, 0});
-    EXPECT_EQ(p.player.GetSpeedRange().minimum, 1);
-    EXPECT_EQ(p.player.GetSpeedRange().maximum, 1);
+    p.player.ApplyLoadedSettings(9, 0, 0, 0);
+    EXPECT_EQ(p.player.GetSpeedRange().GetMinimum(), 1);
+    EXPECT_EQ(p.player.GetSpeedRange().GetMaximum(), 1);
     EXPECT_EQ(p.player.GetSpeed(), 1);
     EXPECT_EQ(p.player.GetSourceKind(), 5);
-    p.player.ApplyLoadedSettings(0, 5000, SpeedRange{700, 20});
-    EXPECT_EQ(p.player.GetSpeedRange().minimum, 700);
-    EXPECT_EQ(p.player.GetSpeedRange().maximum, 700);
+    p.player.ApplyLoadedSettings(0, 5000, 700, 20);
+    EXPECT_EQ(p.player.GetSpeedRange().GetMinimum(), 700);
+    EXPECT_EQ(p.player.GetSpeedRange().GetMaximum(), 700);
     EXPECT_EQ(p.player.GetSpeed(), 700);
     // A huge raw delay from a file does not wrap round.
     std::vector<ScriptFrame> frames = Frames(1);
     frames[0].delayMs = 400000000;
     ScriptSource slow(frames);
-    p.player.ApplyLoadedSettings(0, 1, SpeedRange{1, 300});
+    p.player.ApplyLoadedSettings(0, 1, 1, 300);
     EXPECT_EQ(p.player.GetInterval(slow), UINT32_MAX);
 }
 

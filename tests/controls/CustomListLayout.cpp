@@ -161,26 +161,26 @@ TEST(CustomListLayout, ScrollStatesColumnsAndVisibility) {
     list.SetClientSize(120, 16 + 34 * 3);
     EXPECT_FALSE(list.UpdateScrollStates());  // the bar appears first
     EXPECT_TRUE(list.UpdateScrollStates());
-    EXPECT_EQ(list.GetVScrollState().max, 2);
+    EXPECT_EQ(list.GetVScrollState().maximum, 2);
 
     EXPECT_TRUE(list.EnsureItemVisible(3));  // a closed group's member opens it
     EXPECT_TRUE(list.m_items.GetAt(1)->IsGroupOpen());
     EXPECT_EQ(list.GetRowCount(), 7);
-    EXPECT_EQ(list.GetVScrollState().pos, 1);
+    EXPECT_EQ(list.GetVScrollState().position, 1);
     EXPECT_FALSE(list.EnsureItemVisible(3));
 
     EXPECT_TRUE(list.ScrollByWheel(-240));
-    EXPECT_EQ(list.GetVScrollState().pos, 3);
+    EXPECT_EQ(list.GetVScrollState().position, 3);
     EXPECT_TRUE(list.ScrollByWheel(-1200));
-    EXPECT_EQ(list.GetVScrollState().pos, 4);
+    EXPECT_EQ(list.GetVScrollState().position, 4);
     EXPECT_FALSE(list.ScrollByWheel(60));
 
     EXPECT_FALSE(list.ScrollToColumn(0));  // fixed
     EXPECT_TRUE(list.ScrollToColumn(2));   // 16 + 50 + 24 + 70 does not fit 120
-    EXPECT_EQ(list.GetHScrollState().pos, 2);
+    EXPECT_EQ(list.GetHScrollState().position, 2);
     EXPECT_EQ(list.ColumnFromPoint({70, list.RowY(0)}), 2);
     EXPECT_TRUE(list.ScrollToColumn(1));
-    EXPECT_EQ(list.GetHScrollState().pos, 1);
+    EXPECT_EQ(list.GetHScrollState().position, 1);
 }
 
 TEST(CustomListLayout, SettingsAreCheckedBeforeUse) {

@@ -74,4 +74,40 @@ TEST(FloatingSnapTest, APlacementOnNoScreenComesOntoThePrimary) {
     EXPECT_EQ(MoveOntoScreens(CRect(5, 5, 10, 10), {}), CRect(5, 5, 10, 10));
 }
 
+// Panels without a stored placement fill columns from the document area's
+// right edge, top down, beside panels of any width; none covers another
+// while there is room.
+TEST(FloatingSnapTest, APanelWithoutPlacementOpensClearOfTheOthers) {
+    const CRect area(100, 50, 900, 650);  // inside: x 102..898, y 52..648
+    struct Case {
+        const char* name;
+        CSize size;
+        std::vector<CRect> taken;
+        CPoint expected;
+    };
+    const Case cases[] = {
+        {"alone: the top-right corner", {200, 300}, {}, {698, 52}},
+        {"below a panel of the same column", {200, 300}, {CRect(698, 52, 898, 300)}, {698, 300}},
+        {"a wide panel at the corner: the narrow one goes left of it, not over it",
+         {200, 500},
+         {CRect(598, 52, 898, 500)},
+         {398, 52}},
+        {"a narrow panel at the corner: the wide one below it when it fits",
+         {300, 200},
+         {CRect(798, 52, 898, 400)},
+         {598, 400}},
+        {"a column full: the next one left of the widest",
+         {250, 400},
+         {CRect(698, 52, 898, 400), CRect(598, 400, 898, 640)},
+         {348, 52}},
+        {"no room: the top-right corner", {700, 500}, {CRect(102, 52, 898, 648)}, {198, 52}},
+        {"taller than the area: the top-right corner", {200, 900}, {}, {698, 52}},
+    };
+    for (const Case& c : cases) {
+        const CPoint got = PlaceInDocumentArea(area, c.size, c.taken);
+        EXPECT_EQ(got.x, c.expected.x) << c.name;
+        EXPECT_EQ(got.y, c.expected.y) << c.name;
+    }
+}
+
 }  // namespace

@@ -191,6 +191,7 @@ TEST(CVersionInfo, ThisProgramCarriesTheBuildVersion) {
     EXPECT_EQ(info.GetString(CVersionInfo::FileVersion), kRuvo2VersionText);
     EXPECT_EQ(info.GetString(CVersionInfo::ProductVersion), "2.0.0");
     EXPECT_EQ(info.GetString(CVersionInfo::ProductName), "RUVO2");
+    EXPECT_EQ(info.GetString(CVersionInfo::LegalCopyright), kRuvo2Copyright);
     EXPECT_EQ(info.GetString(CVersionInfo::SpecialBuild), "-");
     info.Clear();
     EXPECT_EQ(info.GetString(CVersionInfo::FileVersion), "");

@@ -12,6 +12,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/IImageWindow.h"
 #include "engine/RowBands.h"
+#include "engine/VectorLevel.h"
 #include "engine/ZoomScrollBars.h"
 
 namespace {
@@ -61,6 +62,7 @@ protected:
         GetEngineSettings() = EngineSettings();
         GetOnionskinSettings() = OnionskinSettings();
         RowBands::SetLeastBandBytes(0);
+        VectorLevel::Reset();
     }
     bool Indexed() const { return GetParam().depth == 8; }
     // The colour the document shows for a value: an index through the palette.
@@ -400,57 +402,86 @@ uint32_t ExpectedScreenPixel(const CImageEditor& engine, EngineTestView& view, i
     const uint8_t* t = &GetEngineSettings().marginPattern[size_t(r * kTile + c) * 3];
     return Bgr(t[0], t[1], t[2]);
 }
+// Noise in every byte of the first layer; an indexed page's palette made of
+// distinct colours.
+void FillNoise(EngineTestView& view, uint32_t seed, bool indexed) {
+    CLayer& layer = view.Layer(0);
+    for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        layer.GetPixels()[i] = uint8_t(seed >> 24);
+    }
+    if (indexed) {
+        for (int index = 0; index < 256; ++index)
+            SetPaletteColor(view, index, Bgr(uint8_t(index * 3), uint8_t(255 - index), uint8_t(index * 7)));
+    }
+}
+
+// The redrawn client area against the picture worked out pixel by pixel, the
+// main grid's lines in its colour when one is given; the first few wrong
+// pixels are reported.
+void ExpectPixelByPixelPicture(CImageEditor& engine, EngineTestView& view, CSize client, const uint32_t* grid) {
+    const CDibSection& dib = engine.GetScreenDib();
+    const CSize size = engine.GetImageSize();
+    const CRect image = engine.ImageRectToClient(0, 0, size.cx, size.cy);
+    const int zoom = engine.GetZoom();
+    int wrong = 0;
+    const int width = std::min(dib.GetWidth(), client.cx), height = std::min(dib.GetHeight(), client.cy);
+    for (int row = 0; row < height && wrong < 5; ++row) {
+        for (int column = 0; column < width && wrong < 5; ++column) {
+            uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
+            if (grid && image.PtInRect(CPoint(column, row)) &&
+                ((column - image.left) % zoom == 0 || (row - image.top) % zoom == 0))
+                expected = *grid;
+            const uint32_t actual = ScreenPixel(dib, column, row);
+            if (actual != expected) {
+                ++wrong;
+                ADD_FAILURE() << "at (" << column << ", " << row << "): " << std::hex << actual << " for " << expected;
+            }
+        }
+    }
+}
+
+// The vector levels the processor has, each forced in turn.
+std::vector<VectorLevel::Level> EveryVectorLevel() {
+    std::vector<VectorLevel::Level> levels;
+    for (int level = VectorLevel::kScalar; level <= VectorLevel::Supported(); ++level)
+        levels.push_back(VectorLevel::Level(level));
+    return levels;
+}
+
+struct RedrawCase {
+    int zoom;
+    CSize client;
+    CPoint scroll;
+};
 }  // namespace
 
 // Long runs, odd widths and every zoom family on noise, so that the fast
 // paths of whole rows, enlarged cells, reduction and the margin all show;
 // each view whole and split into bands of rows as large views are, down to
-// bands of one sampled row.
+// bands of one sampled row; at every vector level the processor has.
 TEST_P(Rendering, FullRedrawOfNoiseEqualsThePixelByPixelPicture) {
     GetEngineSettings().gridMaster = false;
     CImageEditor::BuildMarginPattern(true);
-    struct Case {
-        int zoom;
-        CSize client;
-        CPoint scroll;
-    };
-    const Case cases[] = {{1, {61, 29}, {0, 0}},   {1, {40, 20}, {17, 9}},   {1, {200, 90}, {0, 0}},
-                          {2, {97, 41}, {5, 3}},   {3, {130, 70}, {0, 0}},   {4, {83, 66}, {31, 19}},
-                          {5, {300, 220}, {0, 0}}, {8, {130, 61}, {50, 30}}, {-2, {35, 20}, {0, 0}},
-                          {-3, {100, 50}, {0, 0}}, {-2, {20, 10}, {0, 0}},   {-4, {19, 9}, {0, 0}},
-                          {-3, {17, 9}, {0, 0}},   {-6, {9, 5}, {0, 0}},     {-8, {11, 7}, {0, 0}}};
-    for (const Case& c : cases) {
-        for (const bool banded : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " client " << c.client.cx << " x " << c.client.cy
-                                              << (banded ? " in bands" : ""));
-            RowBands::SetLeastBandBytes(banded ? 1 : 0);
-            EngineTestView view(75, 41, GetParam().depth);
-            view.clientSize = c.client;
-            CLayer& layer = view.Layer(0);
-            uint32_t seed = 99u + uint32_t(c.zoom + 16);
-            for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
-                seed = seed * 1664525u + 1013904223u;
-                layer.GetPixels()[i] = uint8_t(seed >> 24);
-            }
-            if (Indexed()) {
-                for (int index = 0; index < 256; ++index)
-                    SetPaletteColor(view, index, Bgr(uint8_t(index), uint8_t(255 - index), uint8_t(index * 7)));
-            }
-            CImageEditor& engine = Start(view, c.zoom, c.scroll);
-            engine.RedrawImage();
-            const CDibSection& dib = engine.GetScreenDib();
-            int wrong = 0;
-            const int width = std::min(dib.GetWidth(), c.client.cx), height = std::min(dib.GetHeight(), c.client.cy);
-            for (int row = 0; row < height && wrong < 5; ++row) {
-                for (int column = 0; column < width && wrong < 5; ++column) {
-                    const uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
-                    const uint32_t actual = ScreenPixel(dib, column, row);
-                    if (actual != expected) {
-                        ++wrong;
-                        ADD_FAILURE() << GetParam().name << " zoom " << c.zoom << " at (" << column << ", " << row
-                                      << "): " << std::hex << actual << " for " << expected;
-                    }
-                }
+    const RedrawCase cases[] = {{1, {61, 29}, {0, 0}},   {1, {40, 20}, {17, 9}},   {1, {200, 90}, {0, 0}},
+                                {2, {97, 41}, {5, 3}},   {3, {130, 70}, {0, 0}},   {4, {83, 66}, {31, 19}},
+                                {5, {300, 220}, {0, 0}}, {8, {130, 61}, {50, 30}}, {-2, {35, 20}, {0, 0}},
+                                {-3, {100, 50}, {0, 0}}, {-2, {20, 10}, {0, 0}},   {-4, {19, 9}, {0, 0}},
+                                {-3, {17, 9}, {0, 0}},   {-6, {9, 5}, {0, 0}},     {-8, {11, 7}, {0, 0}}};
+    for (const VectorLevel::Level level : EveryVectorLevel()) {
+        VectorLevel::Force(level);
+        for (const RedrawCase& c : cases) {
+            for (const bool banded : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << GetParam().name << ", " << VectorLevel::Name(level) << ", zoom " << c.zoom
+                             << ", client " << c.client.cx << " x " << c.client.cy << (banded ? " in bands" : ""));
+                RowBands::SetLeastBandBytes(banded ? 1 : 0);
+                EngineTestView view(75, 41, GetParam().depth);
+                view.clientSize = c.client;
+                FillNoise(view, 99u + uint32_t(c.zoom + 16), Indexed());
+                CImageEditor& engine = Start(view, c.zoom, c.scroll);
+                engine.RedrawImage();
+                ExpectPixelByPixelPicture(engine, view, c.client, nullptr);
             }
         }
     }
@@ -458,7 +489,7 @@ TEST_P(Rendering, FullRedrawOfNoiseEqualsThePixelByPixelPicture) {
 
 // The main grid over enlarged noise: each cell's top row and left column in
 // the grid's colour, the rest the cell's pixel, partial cells at the edges
-// included.
+// included; at every vector level the processor has.
 TEST_P(Rendering, FullRedrawWithTheMainGridEqualsThePixelByPixelPicture) {
     EngineSettings& s = GetEngineSettings();
     for (int g = 0; g < EngineSettings::kGridCount; ++g) s.grids[size_t(g)].Visible = false;
@@ -468,48 +499,20 @@ TEST_P(Rendering, FullRedrawWithTheMainGridEqualsThePixelByPixelPicture) {
     small.Line.SetColors({0x12, 0x34, 0x56}, {0x12, 0x34, 0x56}, 0);
     const uint32_t grid = Bgr(0x12, 0x34, 0x56);
     CImageEditor::BuildMarginPattern(true);
-    struct Case {
-        int zoom;
-        CSize client;
-        CPoint scroll;
-    };
-    const Case cases[] = {{2, {97, 41}, {5, 3}}, {3, {130, 70}, {0, 0}}, {4, {83, 66}, {31, 19}},
-                          {4, {400, 200}, {0, 0}}, {5, {301, 222}, {0, 0}}, {8, {130, 61}, {50, 30}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " client " << c.client.cx << " x " << c.client.cy);
-        EngineTestView view(75, 41, GetParam().depth);
-        view.clientSize = c.client;
-        CLayer& layer = view.Layer(0);
-        uint32_t seed = 7u + uint32_t(c.zoom);
-        for (size_t i = 0; i < layer.GetPixelBytes(); ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            layer.GetPixels()[i] = uint8_t(seed >> 24);
-        }
-        if (Indexed()) {
-            for (int index = 0; index < 256; ++index)
-                SetPaletteColor(view, index, Bgr(uint8_t(index * 3), uint8_t(255 - index), uint8_t(index * 5)));
-        }
-        CImageEditor& engine = Start(view, c.zoom, c.scroll);
-        ASSERT_TRUE(engine.IsMainGridShown());
-        engine.RedrawImage();
-        const CDibSection& dib = engine.GetScreenDib();
-        const CSize size = engine.GetImageSize();
-        const CRect image = engine.ImageRectToClient(0, 0, size.cx, size.cy);
-        int wrong = 0;
-        const int width = std::min(dib.GetWidth(), c.client.cx), height = std::min(dib.GetHeight(), c.client.cy);
-        for (int row = 0; row < height && wrong < 5; ++row) {
-            for (int column = 0; column < width && wrong < 5; ++column) {
-                uint32_t expected = ExpectedScreenPixel(engine, view, column, row);
-                if (image.PtInRect(CPoint(column, row)) &&
-                    ((column - image.left) % c.zoom == 0 || (row - image.top) % c.zoom == 0))
-                    expected = grid;
-                const uint32_t actual = ScreenPixel(dib, column, row);
-                if (actual != expected) {
-                    ++wrong;
-                    ADD_FAILURE() << GetParam().name << " zoom " << c.zoom << " at (" << column << ", " << row << "): "
-                                  << std::hex << actual << " for " << expected;
-                }
-            }
+    const RedrawCase cases[] = {{2, {97, 41}, {5, 3}},   {3, {130, 70}, {0, 0}},  {4, {83, 66}, {31, 19}},
+                                {4, {400, 200}, {0, 0}}, {5, {301, 222}, {0, 0}}, {8, {130, 61}, {50, 30}}};
+    for (const VectorLevel::Level level : EveryVectorLevel()) {
+        VectorLevel::Force(level);
+        for (const RedrawCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << GetParam().name << ", " << VectorLevel::Name(level) << ", zoom "
+                                              << c.zoom << ", client " << c.client.cx << " x " << c.client.cy);
+            EngineTestView view(75, 41, GetParam().depth);
+            view.clientSize = c.client;
+            FillNoise(view, 7u + uint32_t(c.zoom), Indexed());
+            CImageEditor& engine = Start(view, c.zoom, c.scroll);
+            ASSERT_TRUE(engine.IsMainGridShown());
+            engine.RedrawImage();
+            ExpectPixelByPixelPicture(engine, view, c.client, &grid);
         }
     }
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../undo/UndoTestView.h"
 #include "RecordingHost.h"
+#include "TestFiles.h"
 #include "core/CFileOperator.h"
+#include "core/CIniFile.h"
 #include "core/DelayUnit.h"
 #include "layers/CLayerListRules.h"
 #include "layers/CLayerPanel.h"
@@ -372,4 +375,39 @@ TEST_F(LayerPanelTest, SelectionCountCheckSpeaksOnlyWhenTheTargetsFellBehind) {
     ASSERT_TRUE(view.undoList.Execute(std::move(select), false));
     EXPECT_EQ(view.engine->GetTargetLayers().size(), 5u);
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// The panels read the sharing options at start and write their own settings
+// on exit, but the sharing options stay as the configuration dialog wrote them.
+TEST(LayerPanelSettingsFile, TheSharingOptionsAreReadButNeverWritten) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "FloatWnd");
+    CIniFile::SetRootFolder(dir.Path().string() + "/");
+    const CIniFile layer("FloatWnd\\Layer.ini"), page("FloatWnd\\Page.ini");
+    layer.WriteBool("General", "ShareImgSel", true);
+    page.WriteBool("General", "ShareImgSel", true);
+    page.WriteBool("General", "ShareEditLayer", true);
+    GetLayerPanelSettings() = LayerPanelSettings();
+    ExchangeLayerPanelSettings(false);
+    LayerPanelSettings& s = GetLayerPanelSettings();
+    EXPECT_TRUE(s.layerShareImgSel && s.pageShareImgSel && s.pageShareEditLayer);
+
+    // The configuration dialog turns them off while the panels still hold them on.
+    for (const auto& [file, key] :
+         {std::pair{&layer, "ShareImgSel"}, std::pair{&page, "ShareImgSel"}, std::pair{&page, "ShareEditLayer"}})
+        file->WriteBool("General", key, false);
+    s.pageAddPlace = 1;
+    ExchangeLayerPanelSettings(true);
+    EXPECT_EQ(page.GetInt("General", "PageAddPlace", -1), 1) << "the panel's own setting is written";
+    EXPECT_FALSE(layer.GetBool("General", "ShareImgSel", true));
+    EXPECT_FALSE(page.GetBool("General", "ShareImgSel", true));
+    EXPECT_FALSE(page.GetBool("General", "ShareEditLayer", true));
+
+    // A file without them does not get them.
+    page.RemoveFile();
+    ExchangeLayerPanelSettings(true);
+    EXPECT_EQ(page.GetInt("General", "ShareImgSel", -1), -1);
+    EXPECT_EQ(page.GetInt("General", "ShareEditLayer", -1), -1);
+    CIniFile::SetRootFolder({});
+    GetLayerPanelSettings() = LayerPanelSettings();
 }

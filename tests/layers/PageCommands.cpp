@@ -6,9 +6,11 @@
 
 #include "../undo/UndoTestView.h"
 #include "core/CFileOperator.h"
+#include "engine/COnionskin.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/CUndoRedoPageEdit.h"
+#include "layers/CUndoRedoPageFixedPalette.h"
 #include "layers/LayerPanelSettings.h"
 
 namespace {
@@ -142,6 +144,47 @@ TEST_F(PageCommands, EditPageChangeSwitchesTheEditPaletteAndNeverMerges) {
     EXPECT_EQ(EditPage(), 0);
 }
 
+// The onion skin shows page 1 (all index 5) after the edit page: through
+// palette 1 red, palette 2 green, the edit palette grey.
+TEST_F(PageCommands, OnionSkinFollowsThePagesPaletteAtOnce) {
+    PerPage();
+    CLayer& shown = *PageAt(1).GetLayer(0);
+    std::fill(shown.GetPixels(), shown.GetPixels() + shown.GetPixelBytes(), uint8_t(5));
+    const uint8_t red[3] = {0, 0, 255}, green[3] = {0, 255, 0};
+    std::copy(red, red + 3, view.data.GetPalette(1)->GetColor(5));
+    std::copy(green, green + 3, view.data.GetPalette(2)->GetColor(5));
+    for (int i = 0; i < 3; ++i) view.data.GetPalette(i)->RebuildColorTable();
+    view.engine->ResetAll(false);
+    COnionskin& onion = *view.engine->GetOnionskin();
+    onion.SelectMode(COnionskin::kModePageAfter);
+    const auto overlay = [&] {
+        const uint8_t* p = onion.GetOverlay({8, 8});
+        return p ? std::vector<uint8_t>(p, p + 8 * 8 * 3) : std::vector<uint8_t>();
+    };
+    const auto fresh = [&] {
+        onion.Rebuild(false);
+        return overlay();
+    };
+    const std::vector<uint8_t> throughRed = overlay();
+    ASSERT_FALSE(throughRed.empty());
+
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageChangeFixedPalette>(1, 2, &view))) << Error();
+    const std::vector<uint8_t> throughGreen = overlay();
+    EXPECT_NE(throughGreen, throughRed);
+    EXPECT_EQ(throughGreen, fresh());
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(overlay(), throughRed);
+
+    // Without per-page palettes every page shows through the edit palette.
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageFixedPalette>(&view)));
+    ASSERT_FALSE(view.data.GetPerPagePalettes());
+    const std::vector<uint8_t> throughGrey = overlay();
+    EXPECT_NE(throughGrey, throughRed);
+    EXPECT_EQ(throughGrey, fresh());
+    ASSERT_TRUE(view.undoList.Undo());
+    EXPECT_EQ(overlay(), throughRed);
+}
+
 TEST_F(PageCommands, PlainEditPageChangesFold) {
     GetUndoSettings().optChangeEditObj = true;
     view.data.GetPage(2)->SetSelected(false);
@@ -168,6 +211,42 @@ TEST_F(PageCommands, SharedSelectionLandsAtTheSamePlaceOfTheCanvas) {
     EXPECT_FALSE(PageAt(0).GetEditLayer()->GetSelection().HasMask());
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_TRUE(PageAt(0).GetEditLayer()->GetSelection().HasMask());
+}
+
+// A view that counts what reaches its screen: whole images and parts.
+struct CountingView : UndoTestView {
+    using UndoTestView::UndoTestView;
+    void BlitScreen(const CDibSection&, const CRect&, bool whole) override { ++(whole ? images : parts); }
+    int images = 0;
+    int parts = 0;
+};
+
+// The carried selection lands before the image is drawn, and the image is
+// drawn once; undo draws no part of the selection before the page's refresh.
+TEST(PageCarry, ACarriedSelectionDrawsTheImageOnce) {
+    GetLayerPanelSettings() = LayerPanelSettings();
+    GetLayerPanelSettings().pageShareImgSel = true;
+    CountingView view(8, 8, 8);
+    view.data.InsertNewPage(1, 8, 8);
+    view.data.GetPages().SetCurrentIndex(0);
+    view.engine->ResetAll(false);
+    std::vector<uint8_t> mask(4, 255);
+    view.Page().GetEditLayer()->GetSelection().Create(CRect(2, 2, 4, 4), mask.data(), 1);
+    const auto drawn = [&](const std::function<bool()>& step) {
+        view.images = view.parts = 0;
+        EXPECT_TRUE(step());
+        return std::pair{view.images, view.parts};
+    };
+    EXPECT_EQ(
+        drawn([&] { return view.undoList.Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(1, &view), false); }),
+        std::pair(1, 0));
+    EXPECT_TRUE(view.data.GetPage(1)->GetEditLayer()->GetSelection().HasMask());
+    EXPECT_TRUE(view.engine->IsRedrawEnabled()) << "the hold is released";
+    EXPECT_EQ(drawn([&] { return view.undoList.Undo(); }).second, 0);
+    EXPECT_FALSE(view.data.GetPage(1)->GetEditLayer()->GetSelection().HasMask());
+    EXPECT_EQ(drawn([&] { return view.undoList.Redo(); }), std::pair(1, 0));
+    EXPECT_TRUE(view.data.GetPage(1)->GetEditLayer()->GetSelection().HasMask());
+    GetLayerPanelSettings() = LayerPanelSettings();
 }
 
 TEST_F(PageCommands, SharedEditLayerFollowsTheIndexWhenThePageHasIt) {

@@ -224,6 +224,26 @@ TEST_F(ColorUsage, MergingComparesAlphaInAlphaMode) {
     EXPECT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveSameColor>(&view)));
 }
 
+// The scan for used colours moves a bar of its own a row at a time (the
+// renumbering of the pixels shows the second bar): eight rows of the page,
+// then with a selection its two buffers of two rows each too.
+TEST_F(ColorUsage, RemovingUnusedColoursShowsOneProgressStepPerScannedRow) {
+    const auto scan = [&](size_t rows) {
+        const std::vector<int>& p = host.progressPositions;
+        return std::vector<int>(p.begin(), p.begin() + std::ptrdiff_t(std::min(rows, p.size())));
+    };
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, &view)));
+    EXPECT_EQ(host.progressRanges, (std::vector<int>{100, 100}));
+    EXPECT_EQ(host.progressEnds, 2);
+    EXPECT_EQ(scan(8), (std::vector<int>{12, 25, 37, 50, 62, 75, 87, 100}));
+
+    view.undoList.Undo();
+    view.Layer(0).GetSelection().Create(CRect(2, 2, 4, 4), nullptr, 1);
+    host.progressPositions.clear();
+    ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, &view)));
+    EXPECT_EQ(scan(12), (std::vector<int>{8, 16, 25, 33, 41, 50, 58, 66, 75, 83, 91, 100}));
+}
+
 TEST(RemoveUnusedReduce, FortyUsedOf256LeaveAFortyColourDocument) {
     UndoTestView view(16, 16, 8);
     CRuvo2Palette& palette = *view.data.GetCurrentPalette();

@@ -21,7 +21,10 @@ public:
     int MessageBox(const std::string& text, unsigned type, const std::string& caption) override;
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void BeginProgress(int range) override { progressRanges.push_back(range); }
-    void SetProgress(int position) override { lastProgress = position; }
+    void SetProgress(int position) override {
+        lastProgress = position;
+        progressPositions.push_back(position);
+    }
     void EndProgress() override { ++progressEnds; }
 
     void Answer(int id) { answers.push_back(id); }
@@ -31,6 +34,7 @@ public:
     std::vector<std::string> statusTexts;
     std::vector<int> progressRanges;
     int lastProgress = -1;
+    std::vector<int> progressPositions;
     int progressEnds = 0;
 
 private:

@@ -1,8 +1,6 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabBar>
@@ -14,9 +12,11 @@
 #include "controls/CAnyValueDlg.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CCommandImageList.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "core/CColor.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
+#include "core/TextFunctions.h"
 #include "core/ui/CQtUiPoster.h"
 #include "engine/CSimpleImage.h"
 #include "engine/ZoomScrollBars.h"
@@ -117,17 +117,11 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index < kTabCount) m_player->SelectSource(index);
     });
-    m_statusRow = new QWidget(this);
-    auto* row = new QHBoxLayout(m_statusRow);
-    row->setContentsMargins(2, 0, 2, 0);
-    const int widths[4] = {0, 90, 50, 40};
-    for (int i = 0; i < 4; ++i) {
-        m_statusPanes[i] = new QLabel(m_statusRow);
-        if (widths[i]) m_statusPanes[i]->setFixedWidth(widths[i]);
-        m_statusPanes[i]->setFrameShape(i ? QFrame::Panel : QFrame::NoFrame);
-        m_statusPanes[i]->setFrameShadow(QFrame::Sunken);
-        row->addWidget(m_statusPanes[i], i == 0 ? 1 : 0);
-    }
+    m_statusBar = new CRuvo2StatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    // Kind (its icon beside the name), frame counter, speed; the speed pane
+    // holds "IEGIF" and "1000%" whole.
+    m_statusBar->CreateWithPanes({{0, -1, -1}, {210, 90, -1}, {208, 50, -1}, {209, 40, -1}});
     ApplyKindImages();
     resize(300, 340);
     g_player = this;
@@ -167,7 +161,7 @@ int CAnimationPlayerDlg::GetSelectedSourceTab() const {
 }
 
 QString CAnimationPlayerDlg::GetStatusText(int pane) const {
-    return pane >= 0 && pane < 4 ? m_statusPanes[pane]->text() : QString();
+    return QString::fromStdString(m_statusBar->GetPaneText(pane));
 }
 
 // ---- View ----
@@ -202,10 +196,7 @@ void CAnimationPlayerDlg::OnChange(const ChangeEvent& event) {
 void CAnimationPlayerDlg::LayoutChildren(bool) {
     if (!m_pane) return;
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_mainBar) LayoutToolBar(m_mainBar, top, m_showMainBar);
     m_speedBar->setVisible(m_showSubBar);
     if (m_showSubBar) {
@@ -223,11 +214,11 @@ void CAnimationPlayerDlg::LayoutChildren(bool) {
         LayoutToolBar(m_subBar, ignored, false);
     }
     int bottom = height();
-    m_statusRow->setVisible(m_showStatus);
+    m_statusBar->setVisible(m_showStatus);
     if (m_showStatus) {
-        const int h = m_statusRow->sizeHint().height();
+        const int h = m_statusBar->sizeHint().height();
         bottom -= h;
-        m_statusRow->setGeometry(0, bottom, width(), h);
+        m_statusBar->setGeometry(0, bottom, width(), h);
     }
     m_tabs->setVisible(m_showTabs);
     if (m_showTabs) {
@@ -246,14 +237,14 @@ void CAnimationPlayerDlg::RefreshCommandStates() { UpdateToolBars(-1, false); }
 void CAnimationPlayerDlg::UpdateFrameCounter() {
     const int count = m_player ? m_player->GetFrameCount() : 0;
     const int current = count > 0 ? m_player->GetCurrentFrame() + 1 : 0;
-    m_statusPanes[2]->setText(QString("%1/%2").arg(count > 0 ? current : 0).arg(count));
+    m_statusBar->SetPaneTextAt(2, FormatString("%d/%d", count > 0 ? current : 0, count));
 }
 
 void CAnimationPlayerDlg::UpdateSpeedText() {
-    m_statusPanes[3]->setText(m_player->GetIeGifEmulation() ? QString("IEGIF")
-                                                            : QString("%1%").arg(m_player->GetSpeed()));
-    const SpeedRange& range = m_player->GetSpeedRange();
-    m_speedBar->setRange(range.minimum, range.maximum);
+    m_statusBar->SetPaneTextAt(
+        3, m_player->GetIeGifEmulation() ? std::string("IEGIF") : FormatString("%d%%", m_player->GetSpeed()));
+    const CRange& range = m_player->GetSpeedRange();
+    m_speedBar->setRange(range.GetMinimum(), range.GetMaximum());
     m_speedBar->setValue(m_player->GetSpeed());
 }
 
@@ -269,10 +260,8 @@ void CAnimationPlayerDlg::UpdateSourceKind() {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(std::min(kind, kTabCount));
     }
-    m_statusPanes[1]->setText(kind < kFrameSourceKindCount ? QString::fromUtf8(kKindNames[kind]) : QString());
-    const CCommandImageList& images = GetCommandImageList();
-    m_statusPanes[0]->setPixmap(
-        kind < kFrameSourceKindCount ? images.GetIcon(kKindImages[kind]).pixmap(images.GetCellSize()) : QPixmap());
+    m_statusBar->SetPaneTextAt(1, kind < kFrameSourceKindCount ? kKindNames[kind] : "");
+    if (kind < kFrameSourceKindCount) m_statusBar->SetSecondPaneIcon(kKindImages[kind]);
 }
 
 void CAnimationPlayerDlg::UpdateTitle() {
@@ -318,7 +307,7 @@ void CAnimationPlayerDlg::keyPressEvent(QKeyEvent* event) {
 
 void CAnimationPlayerDlg::OnSpeedScroll(int code, int position) {
     const int speed = m_player->GetSpeed();
-    const SpeedRange& range = m_player->GetSpeedRange();
+    const CRange& range = m_player->GetSpeedRange();
     switch (code) {
     case SB_LINELEFT: m_player->SetSpeed(speed - 1); break;
     case SB_LINERIGHT: m_player->SetSpeed(speed + 1); break;
@@ -326,8 +315,8 @@ void CAnimationPlayerDlg::OnSpeedScroll(int code, int position) {
     case SB_PAGERIGHT: m_player->SetSpeed(speed == 1 ? 50 : speed + 50); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: m_player->SetSpeed(position); break;
-    case SB_LEFT: m_player->SetSpeed(range.minimum); break;
-    case SB_RIGHT: m_player->SetSpeed(range.maximum); break;
+    case SB_LEFT: m_player->SetSpeed(range.GetMinimum()); break;
+    case SB_RIGHT: m_player->SetSpeed(range.GetMaximum()); break;
     default: break;
     }
 }
@@ -345,9 +334,9 @@ bool CAnimationPlayerDlg::ApplySpeedRange(int minimum, int maximum) {
 void CAnimationPlayerDlg::AskSpeedRange() {
     CIniFile ini(kIniName);
     CAnyValueDlg dialog(QString::fromUtf8("スピードバー範囲の設定"), "SpeedBar", &ini, QString(), this);
-    const SpeedRange& range = m_player->GetSpeedRange();
-    dialog.AddValue(QString::fromUtf8("最低(&L) :"), QString::fromUtf8("％"), 1, 1000, range.minimum);
-    dialog.AddValue(QString::fromUtf8("最大(&H) :"), QString::fromUtf8("％"), 1, 1000, range.maximum);
+    const CRange& range = m_player->GetSpeedRange();
+    dialog.AddValue(QString::fromUtf8("最低(&L) :"), QString::fromUtf8("％"), 1, 1000, range.GetMinimum());
+    dialog.AddValue(QString::fromUtf8("最大(&H) :"), QString::fromUtf8("％"), 1, 1000, range.GetMaximum());
     if (dialog.exec() != QDialog::Accepted) return;
     ApplySpeedRange(dialog.GetValue(0), dialog.GetValue(1));
 }
@@ -560,11 +549,6 @@ void CAnimationPlayerDlg::ExchangeSettings(bool save) {
     CFrameSource* group = m_player->GetOwnSource(4);
     int groupZoom = group ? group->GetViewState().zoom : FrameSourceInitialZoom();
     ini.ExchangeInt(save, general, "CaptureGroupZoom", groupZoom);
-    SpeedRange range = m_player->GetSpeedRange();
-    if (!save) {
-        range.minimum = ini.GetInt("SpeedBar", "Value0", 1);
-        range.maximum = ini.GetInt("SpeedBar", "Value1", 300);
-    }
     ini.ExchangeBool(save, general, "ReflectToEditWnd", m_player->reflectToEditor);
     ini.ExchangeBool(save, general, "RestoreFrameIdxOnStop", m_player->restoreOnStop);
     ini.ExchangeBool(save, general, "VisibleMainToolBar", m_showMainBar);
@@ -597,7 +581,8 @@ void CAnimationPlayerDlg::ExchangeSettings(bool save) {
     };
     m_player->GetOwnSource(3)->GetViewState().zoom = zoomOrInitial(captureZoom);
     if (group) group->GetViewState().zoom = zoomOrInitial(groupZoom);
-    m_player->ApplyLoadedSettings(kind, speed, range);
+    m_player->ApplyLoadedSettings(kind, speed, ini.GetInt("SpeedBar", "Value0", 1),
+                                  ini.GetInt("SpeedBar", "Value1", 300));
     m_image.SetTileCounts(tiles[0], tiles[1]);
     m_image.SetBackgroundColor(uint32_t(backValue) & 0xFFFFFF);
     m_image.SetTiles(tile);

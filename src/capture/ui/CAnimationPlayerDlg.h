@@ -18,7 +18,7 @@ class ISimpleImageLoader;
 class CQtUiPoster;
 class CSuspendWatcher;
 class CRuvo2Data;
-class QLabel;
+class CRuvo2StatusBar;
 class QMenuBar;
 class QScrollBar;
 class QTabBar;
@@ -159,8 +159,7 @@ private:
     QToolBar* m_subBar = nullptr;
     QScrollBar* m_speedBar = nullptr;
     QTabBar* m_tabs = nullptr;
-    QWidget* m_statusRow = nullptr;
-    QLabel* m_statusPanes[4] = {};
+    CRuvo2StatusBar* m_statusBar = nullptr;
     bool m_showMainBar = true, m_showSubBar = true, m_showStatus = true, m_showTabs = true;
     std::function<void(const CRuvo2Data&)> m_opener;
     std::function<void()> m_follower;

@@ -50,6 +50,7 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
     // The window's keys nudge and step frames: the pane must not take the
     // arrow and page keys for scrolling.
     m_pane->setFocusPolicy(Qt::NoFocus);
+    SetOwnKeys(DestKeyTable(ID_PREV_FRAME, ID_NEXT_FRAME, 0));
     if (IFloatingWndHost* host = GetHost()) {
         m_toolBar = host->CreateToolBar(*this);
         if (m_toolBar && !AddToolBar(m_toolBar, {ID_TOOL_MOVE, ID_TOOL_ROUPE, ID_TOOL_PALM, 0, ID_EDIT_UNIT1,
@@ -112,10 +113,7 @@ void CCaptureFrameDestDlg::UpdateTitle() {
 void CCaptureFrameDestDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_toolBarVisible);
     m_pane->setGeometry(0, top, width(), std::max(0, height() - top));
 }
@@ -160,12 +158,7 @@ void CCaptureFrameDestDlg::OnDocumentEdited() {
 }
 
 void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
-    const int id =
-        DestKeyCommand(event->key(), event->modifiers() & Qt::ControlModifier, ID_PREV_FRAME, ID_NEXT_FRAME, 0);
-    if (id == 0)
-        CFloatingWnd::keyPressEvent(event);
-    else
-        RunEnabledCommand(*this, id);
+    if (!TranslateOwnKey(*event)) CFloatingWnd::keyPressEvent(event);
 }
 
 bool CCaptureFrameDestDlg::OnCommand(int id) {

@@ -34,6 +34,7 @@
 #include "core/DelayUnit.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "platform/CCmdUI.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -61,13 +62,6 @@ const std::vector<PanelKey> kKeyTable = {
     {Qt::Key_A, Qt::ControlModifier, ID_CAPTURE_SELECT_ALL},
 };
 
-class EnabledProbe : public CCmdUI {
-public:
-    explicit EnabledProbe(int id) : CCmdUI(id) {}
-    void Enable(bool on) override { enabled = on; }
-    bool enabled = false;
-};
-
 bool IsEditListCommand(int id) {
     switch (id) {
     case ID_CAPTURE_CUT:
@@ -88,8 +82,9 @@ CCaptureFrameDlg* CCaptureFrameDlg::GetInstance() { return g_instance; }
 CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャフレーム"));
     setAcceptDrops(true);
+    SetOwnKeys(kKeyTable);
     if (IFloatingWndHost* host = GetHost()) {
-        m_menuBar = host->CreateMenuBar(*this, ID_MENU, kKeyTable);
+        m_menuBar = host->CreateMenuBar(*this, ID_MENU);
         m_toolBar = host->CreateToolBar(*this);
         m_patternBar = host->CreateToolBar(*this);
     }
@@ -252,10 +247,7 @@ void CCaptureFrameDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
     setUpdatesEnabled(false);
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_mainBarShown);
     m_separator->setGeometry(0, top, width() + 2, 2);
     top += 2;
@@ -363,7 +355,7 @@ void CCaptureFrameDlg::OnShowChanged(bool shown) {
         return;
     }
     // Hidden, the take-in tool has nothing to put its rectangles into.
-    if (m_forward) m_forward(ID_TAKE_IN_END);
+    if (ActiveViewToolIndex() == kToolCaptureFrame) OnTakeInEnd();
 }
 
 bool CCaptureFrameDlg::StepCurrent(CaptureListKind kind, int step) {
@@ -426,8 +418,8 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_EDIT_REDO:
         if (m_documents.Redo()) RefreshAll();
         return true;
-    case ID_TAKE_IN:
-    case ID_TAKE_IN_END: return m_forward && m_forward(id);
+    case ID_TAKE_IN: OnTakeInStart(); return true;
+    case ID_TAKE_IN_END: OnTakeInEnd(); return true;
     case ID_SHOW_DEST: ToggleCaptureDestWindow(); return true;
     case ID_SOURCE_MARKS: ToggleCaptureSourceMarks(); return true;
     case ID_PROPERTIES:
@@ -509,12 +501,10 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     const CCapturePattern* pattern = GetCurrentData().GetCurrentPattern();
     switch (id) {
     case ID_NEW: ui.Enable(true); return;
-    case ID_UNDO:
+    case ID_UNDO: ui.SetText(commands.GetUndoMenuText()); [[fallthrough]];
     case ID_EDIT_UNDO: ui.Enable(commands.CanUndo()); return;
-    case ID_REDO:
+    case ID_REDO: ui.SetText(commands.GetRedoMenuText()); [[fallthrough]];
     case ID_EDIT_REDO: ui.Enable(commands.CanRedo()); return;
-    case ID_TAKE_IN:
-    case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr); return;
     case ID_SHOW_DEST: ui.SetCheck(IsCaptureDestWindowShown() ? 1 : 0); return;
     case ID_SOURCE_MARKS: ui.SetCheck(GetCaptureSourceMarker().IsEnabled() ? 1 : 0); return;
     case ID_PROPERTIES:
@@ -564,28 +554,11 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     }
 }
 
-bool CCaptureFrameDlg::IsCommandEnabled(int id) {
-    EnabledProbe probe(id);
-    UpdateCommandUI(probe);
-    return probe.enabled;
-}
-
-bool CCaptureFrameDlg::RunKeyTable(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const PanelKey& entry : kKeyTable) {
-        if (entry.key != event->key() || entry.modifiers != modifiers) continue;
-        if (IsCommandEnabled(entry.command)) OnCommand(entry.command);
-        return true;
-    }
-    return false;
-}
-
 void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
     CCustomListWnd& list = GetList(m_documents.GetActiveCaptureList());
     const bool commandKey = event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Delete;
     if (!commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
-    if (RunKeyTable(event)) return;
+    if (TranslateOwnKey(*event)) return;
     if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
 }

@@ -100,6 +100,10 @@ public:
     // Runs a command on the current document and shows the change.
     bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
     bool OpenFile(const std::string& path);
+    // Take-in (CCaptureFrameTakeIn.cpp): 33800 starts it, or ends it while it
+    // is on; ending gives the views back the tool the take-in tool replaced.
+    void OnTakeInStart();
+    void OnTakeInEnd();
 
     // Panes and bars (settings "VisibleManiToolBar", "VisiblePatternToolBar",
     // "VisiblePatternPane", "VisiblePartPane", "CXPatternPane", "CYFramePane").
@@ -144,8 +148,6 @@ private:
     bool OnListDoubleClick(CaptureListKind kind, int item, int column);
     void RefreshPanes();
     void SwitchPaneAndBar();
-    bool RunKeyTable(QKeyEvent* event);
-    bool IsCommandEnabled(int id);
     bool RunEditCommand(int id);
     bool UpdateEditCommand(CCmdUI& ui);
     void HookRecentFilesMenu();
@@ -180,3 +182,6 @@ private:
     int m_patternPaneWidth = kDefaultPatternPaneWidth;
     int m_framePaneHeight = kDefaultFramePaneHeight;
 };
+
+// The tool index of the active editing view's tool; -1 without a view or tool.
+int ActiveViewToolIndex();

@@ -1,6 +1,6 @@
-// The take-in commands of the capture frame window besides starting and
-// ending take-in: the size mode of the take-in tool, its fixed size, the
-// repeated take-in to the right and the take-in of all pages.
+// The take-in commands of the capture frame window: starting and ending
+// take-in, the size mode of the take-in tool, its fixed size, the repeated
+// take-in to the right and the take-in of all pages.
 #include "capture/CCaptureCommandTakeIn.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -10,6 +10,8 @@
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CaptureTakeInSize.h"
 #include "platform/CCmdUI.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
@@ -33,6 +35,26 @@ bool HasRepeatablePart(const CCapturePattern* pattern) {
 
 }  // namespace
 
+int ActiveViewToolIndex() {
+    CRuvo2ViewManager* views = GetViewManager();
+    const CRuvo2View* view = views ? views->GetActiveView() : nullptr;
+    return view && view->GetTool() ? view->GetTool()->GetToolIndex() : -1;
+}
+
+void CCaptureFrameDlg::OnTakeInStart() {
+    if (ActiveViewToolIndex() == kToolCaptureFrame)
+        OnTakeInEnd();
+    else if (m_forward)
+        m_forward(ID_TAKE_IN);
+}
+
+void CCaptureFrameDlg::OnTakeInEnd() {
+    // The take-in tools are temporary: the tool they replaced waits parked.
+    CRuvo2ViewManager* views = GetViewManager();
+    if (views && views->GetParkedPrototype()) views->SetTool(nullptr, false);
+    UpdateToolBars(-1, true);
+}
+
 bool CCaptureFrameDlg::OnTakeInCommand(int id) {
     CaptureToolSettings& settings = CImageToolCaptureFrame::Settings();
     if (const TakeInSizeResult result = RunTakeInSizeCommand(id, settings, this); result != TakeInSizeResult::notMine) {
@@ -50,6 +72,11 @@ bool CCaptureFrameDlg::UpdateTakeInCommand(CCmdUI& ui) {
     const CaptureToolSettings& settings = CImageToolCaptureFrame::Settings();
     if (UpdateTakeInSizeCommand(settings, ui)) return true;
     switch (ui.m_nID) {
+    case ID_TAKE_IN:
+        ui.Enable(GetViewManager() && GetViewManager()->GetActiveView());
+        ui.SetCheck(ActiveViewToolIndex() == kToolCaptureFrame ? 1 : 0);
+        return true;
+    case ID_TAKE_IN_END: ui.Enable(ActiveViewToolIndex() == kToolCaptureFrame); return true;
     case ID_TAKE_IN_RIGHT: ui.Enable(HasRepeatablePart(GetCurrentData().GetCurrentPattern())); return true;
     case ID_TAKE_IN_PAGES: ui.Enable(HasOpenView() && GetCurrentData().GetCurrentPattern()); return true;
     default: return false;

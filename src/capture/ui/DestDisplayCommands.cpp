@@ -192,27 +192,22 @@ void SetDestWindowTitle(QWidget& window, const char* name, int zoom) {
                                    : QString("%1 [ x1/%2 ]").arg(text).arg(-zoom));
 }
 
-int DestKeyCommand(int key, bool ctrl, int prevId, int nextId, int deleteId) {
-    switch (key) {
-    case Qt::Key_Up: return Ids::ID_NUDGE_UP;
-    case Qt::Key_Down: return Ids::ID_NUDGE_DOWN;
-    case Qt::Key_Left: return Ids::ID_NUDGE_LEFT;
-    case Qt::Key_Right: return Ids::ID_NUDGE_RIGHT;
-    case Qt::Key_PageUp: return prevId;
-    case Qt::Key_PageDown: return nextId;
-    case Qt::Key_Delete: return deleteId;
-    case Qt::Key_C: return ctrl ? 0 : 32784;
-    case Qt::Key_Z: return ctrl ? Ids::ID_UNDO : Ids::ID_ZOOM_IN;
-    case Qt::Key_Y: return ctrl ? Ids::ID_REDO : 0;
-    case Qt::Key_X: return ctrl ? 0 : Ids::ID_ZOOM_OUT;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Ids::ID_ACTUAL_SIZE;
-    default: return 0;
-    }
-}
-
-void RunEnabledCommand(CFloatingWnd& window, int id) {
-    CDummyCmdUI ui(id);
-    window.UpdateCommandUI(ui);
-    if (ui.m_enabled) window.OnCommand(id);
+std::vector<PanelKey> DestKeyTable(int prevId, int nextId, int deleteId) {
+    std::vector<PanelKey> keys = {
+        {Qt::Key_Up, Qt::NoModifier, Ids::ID_NUDGE_UP},
+        {Qt::Key_Down, Qt::NoModifier, Ids::ID_NUDGE_DOWN},
+        {Qt::Key_Left, Qt::NoModifier, Ids::ID_NUDGE_LEFT},
+        {Qt::Key_Right, Qt::NoModifier, Ids::ID_NUDGE_RIGHT},
+        {Qt::Key_C, Qt::NoModifier, 32784},
+        {Qt::Key_Z, Qt::NoModifier, Ids::ID_ZOOM_IN},
+        {Qt::Key_X, Qt::NoModifier, Ids::ID_ZOOM_OUT},
+        {Qt::Key_Return, Qt::NoModifier, Ids::ID_ACTUAL_SIZE},
+        {Qt::Key_Z, Qt::ControlModifier, Ids::ID_UNDO},
+        {Qt::Key_Y, Qt::ControlModifier, Ids::ID_REDO},
+    };
+    for (const PanelKey key :
+         {PanelKey{Qt::Key_PageUp, Qt::NoModifier, prevId}, PanelKey{Qt::Key_PageDown, Qt::NoModifier, nextId},
+          PanelKey{Qt::Key_Delete, Qt::NoModifier, deleteId}})
+        if (key.command != 0) keys.push_back(key);
+    return keys;
 }

@@ -3,10 +3,12 @@
 // switches, the background, centre-line and bound-box colours, the centre
 // line and the fixed screen. Each window adds its own tools, nudges and steps.
 #include <string>
+#include <vector>
+
+#include "controls/CFloatingWnd.h"
 
 class CCaptureFrameDestBaseImageWnd;
 class CCmdUI;
-class CFloatingWnd;
 class QWidget;
 
 // The command ids both destination windows know.
@@ -54,8 +56,6 @@ bool UpdateDestDisplayCommand(const CCaptureFrameDestBaseImageWnd& pane, CCmdUI&
 bool RunDestNudgeCommand(CCaptureFrameDestBaseImageWnd& pane, int id);
 // "name [ x2 ]" (or "name [ x1/2 ]" below 1:1) as the window's title.
 void SetDestWindowTitle(QWidget& window, const char* name, int zoom);
-// The command a key runs in the destination windows (0 for none); prevId,
-// nextId and deleteId are the window's own steps (0 for none).
-int DestKeyCommand(int key, bool ctrl, int prevId, int nextId, int deleteId);
-// Runs a command when the window's command state enables it.
-void RunEnabledCommand(CFloatingWnd& window, int id);
+// The fixed keys of the destination windows: nudges, zoom, 1:1, undo and
+// redo, and the window's own steps and delete (0 for none).
+std::vector<PanelKey> DestKeyTable(int prevId, int nextId, int deleteId);

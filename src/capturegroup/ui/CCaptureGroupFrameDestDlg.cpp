@@ -52,6 +52,7 @@ CCaptureGroupFrameDestDlg::CCaptureGroupFrameDestDlg(QWidget* parent) : CFloatin
     // The window's keys nudge and step: the pane must not take the arrow and
     // page keys for scrolling.
     m_pane->setFocusPolicy(Qt::NoFocus);
+    SetOwnKeys(DestKeyTable(ID_PREV, ID_NEXT, ID_REMOVE_PARTS));
     if (IFloatingWndHost* host = GetHost()) {
         m_toolBar = host->CreateToolBar(*this);
         if (m_toolBar &&
@@ -115,10 +116,7 @@ void CCaptureGroupFrameDestDlg::OnModeChanged() {
 void CCaptureGroupFrameDestDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, true);
     m_pane->setGeometry(0, top, width(), std::max(0, height() - top));
 }
@@ -159,12 +157,7 @@ void CCaptureGroupFrameDestDlg::OnDocumentEdited() {
 }
 
 void CCaptureGroupFrameDestDlg::keyPressEvent(QKeyEvent* event) {
-    const int id =
-        DestKeyCommand(event->key(), event->modifiers() & Qt::ControlModifier, ID_PREV, ID_NEXT, ID_REMOVE_PARTS);
-    if (id == 0)
-        CFloatingWnd::keyPressEvent(event);
-    else
-        RunEnabledCommand(*this, id);
+    if (!TranslateOwnKey(*event)) CFloatingWnd::keyPressEvent(event);
 }
 
 bool CCaptureGroupFrameDestDlg::CanStep(int step) const {

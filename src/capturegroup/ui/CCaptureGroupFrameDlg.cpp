@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,13 +18,18 @@
 #include "capture/CCaptureCommandList.h"
 #include "capture/CaptureArrays.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CCaptureGroupCommandChangeDestPositionBase.h"
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlgExports.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CHistroyComboBox.h"
+#include "controls/CRuvo2StatusBar.h"
+#include "controls/CRuvo2TabCtrl.h"
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
@@ -43,7 +47,10 @@ constexpr char kSection[] = "General";
 constexpr char kRecentSection[] = "FileHistroy";
 constexpr int kSplitterSize = 3;
 constexpr int kTabDropMessage = 0x8003;  // WM_APP+3
-constexpr int kSearchBarWidth = 120;
+// The status bar's sums pane: its string and its width at 96 DPI.
+constexpr int kSummaryPane = 223, kSummaryPaneWidth = 160;
+// The mode tabs' pictures in the tool-bar image list.
+constexpr int kGroupModeImage = 195, kSequenceModeImage = 196;
 
 const std::vector<PanelKey> kKeyTable = {
     {Qt::Key_N, Qt::ControlModifier, 33705},
@@ -67,20 +74,6 @@ const std::vector<PanelKey> kKeyTable = {
     {Qt::Key_L, Qt::ControlModifier, 33995},
 };
 
-class EnabledProbe : public CCmdUI {
-public:
-    explicit EnabledProbe(int id) : CCmdUI(id) {}
-    void Enable(bool on) override { enabled = on; }
-    bool enabled = false;
-};
-
-// The active view's tool: none without a view, else its index.
-int ActiveToolIndex() {
-    CRuvo2ViewManager* views = GetViewManager();
-    CRuvo2View* view = views ? views->GetActiveView() : nullptr;
-    return view && view->GetTool() ? view->GetTool()->GetToolIndex() : -1;
-}
-
 QFrame* MakeLine(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -95,35 +88,33 @@ CCaptureGroupFrameDlg* CCaptureGroupFrameDlg::GetInstance() { return g_instance;
 CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348, parent) {
     setWindowTitle(QString::fromUtf8("キャプチャグループフレーム"));
     setAcceptDrops(true);
-    if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU, kKeyTable);
+    SetOwnKeys(kKeyTable);
+    if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
     m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, ID_SHOW_DEST});
     m_groupBar = m_toolBar ? MakeToolBar({33922, 33806, 0, 33925, 33801, 0, 33979}) : nullptr;
-    m_sequenceBar = m_groupBar ? MakeToolBar({33922, 33806, 0, 33883}) : nullptr;
+    m_searchBar = m_groupBar ? MakeToolBar({ID_FIND_NEXT, ID_FIND_PREV}) : nullptr;
+    m_sequenceBar = m_searchBar ? MakeToolBar({33922, 33806, 0, 33883}) : nullptr;
     CreateSourceSelector();
     m_line1361 = MakeLine(this);
     m_line1362 = MakeLine(this);
     m_line1363 = MakeLine(this);
-    m_modeTabs = new QTabBar(this);
+    m_modeTabs = new CRuvo2TabCtrl(this);
     m_modeTabs->setObjectName(QStringLiteral("tab1447"));
     m_modeTabs->setDrawBase(false);
     m_modeTabs->setExpanding(false);
-    m_modeTabs->addTab(QString::fromUtf8("グループ"));
-    m_modeTabs->addTab(QString::fromUtf8("シーケンス"));
+    m_modeTabs->addTab(GetCommandImageList().GetIcon(kGroupModeImage), QString::fromUtf8("グループ"));
+    m_modeTabs->addTab(GetCommandImageList().GetIcon(kSequenceModeImage), QString::fromUtf8("シーケンス"));
     m_tabs = new CDragTabCtrl(this);
     m_tabs->setObjectName(QStringLiteral("tab1041"));
     m_tabs->SetDropMessage(kTabDropMessage);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* search = new CHistroyComboBox(this);
-    search->setEditable(true);
-    search->setInsertPolicy(QComboBox::NoInsert);
-    search->lineEdit()->installEventFilter(this);
-    search->installEventFilter(this);
-    m_search = search;
-    m_status = new QLabel(this);
-    m_status->setFrameShape(QFrame::StyledPanel);
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CreateSearchBox();
+    m_status = new CRuvo2StatusBar(this);
+    m_status->setObjectName(QStringLiteral("statusBar"));
+    m_status->setSizeGripEnabled(false);
+    m_status->CreateWithPanes({{0, -1, -1}, {kSummaryPane, kSummaryPaneWidth, -1}});
 
     m_groupList = new CCaptureGroupListWnd(m_documents, CaptureGroupListKind::group, this);
     m_partList = new CCaptureGroupListWnd(m_documents, CaptureGroupListKind::part, this);
@@ -203,10 +194,8 @@ CCaptureGroupListWnd& CCaptureGroupFrameDlg::GetActiveList() const {
 
 void CCaptureGroupFrameDlg::SetMode(bool sequence) {
     m_documents.SetMode(sequence);
-    if (sequence && m_forward) {
-        // Take-in adds parts to group data only.
-        if (IsCommandEnabled(ID_TAKE_IN_END)) m_forward(ID_TAKE_IN_END);
-    }
+    // Take-in adds parts to group data only.
+    if (sequence && ActiveViewToolIndex() == kToolCaptureGroupFrame) EndTakeIn();
     if (sequence) {
         m_groupList->ReleaseDisplayDib();
         m_partList->ReleaseDisplayDib();
@@ -250,7 +239,7 @@ void CCaptureGroupFrameDlg::RefreshTabs() {
 }
 
 void CCaptureGroupFrameDlg::RefreshSummary() {
-    if (m_statusBarShown) m_status->setText(QString::fromStdString(m_documents.GetSequenceSummary()));
+    if (m_statusBarShown) m_status->SetPaneTextAt(1, m_documents.GetSequenceSummary());
 }
 
 void CCaptureGroupFrameDlg::RefreshPlayer() {
@@ -300,10 +289,7 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     if (IsMinimisedInPlace()) return;
     setUpdatesEnabled(false);
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     int barRight = 0;
     const int barTop = top;
     if (m_toolBar) {
@@ -314,7 +300,7 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     int bottom = height();
     m_status->setVisible(m_statusBarShown);
     if (m_statusBarShown) {
-        const int statusHeight = m_status->sizeHint().height() + 4;
+        const int statusHeight = m_status->sizeHint().height();
         bottom -= statusHeight;
         m_status->setGeometry(0, bottom, width(), statusHeight);
     }
@@ -331,8 +317,9 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     for (QWidget* widget :
          {static_cast<QWidget*>(m_groupList), static_cast<QWidget*>(m_partList), static_cast<QWidget*>(m_splitter)})
         widget->setVisible(!sequence);
+    const bool searchShown = m_searchBar && m_searchBarShown;
     if (m_groupBar) m_groupBar->setVisible(!sequence);
-    m_search->setVisible(!sequence && m_searchBarShown);
+    if (m_searchBar) m_searchBar->setVisible(!sequence && searchShown);
     if (m_sequenceBar) m_sequenceBar->setVisible(sequence);
     if (sequence) {
         const int barHeight = m_sequenceBar ? m_sequenceBar->sizeHint().height() : 0;
@@ -341,16 +328,17 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     } else {
         const int barWidth = m_groupBar ? m_groupBar->sizeHint().width() : 0;
         const int barHeight = m_groupBar ? m_groupBar->sizeHint().height() : 0;
-        const int searchHeight = m_search->sizeHint().height();
+        const int searchWidth = searchShown ? m_searchBar->sizeHint().width() : 0;
+        const int searchHeight = searchShown ? m_searchBar->sizeHint().height() : 0;
         if (m_groupBar) m_groupBar->setGeometry(page.left(), page.top(), std::min(barWidth, page.width()), barHeight);
-        int listTop = page.top() + std::max(barHeight, m_searchBarShown ? searchHeight : 0);
-        if (m_searchBarShown && page.width() < barWidth + kSearchBarWidth) {
+        int listTop = page.top() + std::max(barHeight, searchHeight);
+        if (searchShown && page.width() < barWidth + searchWidth) {
             m_line1362->setGeometry(page.left(), page.top() + barHeight, page.width(), 2);
             m_line1362->show();
-            m_search->setGeometry(page.left(), page.top() + barHeight + 2, page.width(), searchHeight);
+            m_searchBar->setGeometry(page.left(), page.top() + barHeight + 2, page.width(), searchHeight);
             listTop = page.top() + barHeight + 2 + searchHeight;
-        } else if (m_searchBarShown) {
-            m_search->setGeometry(page.left() + barWidth, page.top(), page.width() - barWidth, searchHeight);
+        } else if (searchShown) {
+            m_searchBar->setGeometry(page.left() + barWidth, page.top(), page.width() - barWidth, searchHeight);
         }
         const QRect lists(page.left(), listTop, page.width(), std::max(0, page.bottom() + 1 - listTop));
         const int listWidth = std::max(10, std::min(m_groupListWidth, lists.width() - 13));
@@ -389,7 +377,7 @@ void CCaptureGroupFrameDlg::OnShowChanged(bool shown) {
         return;
     }
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->ReleaseDisplayDib();
-    if (m_forward && IsCommandEnabled(ID_TAKE_IN_END)) m_forward(ID_TAKE_IN_END);
+    if (ActiveViewToolIndex() == kToolCaptureGroupFrame) EndTakeIn();
 }
 
 bool CCaptureGroupFrameDlg::OnCommand(int id) {
@@ -431,6 +419,11 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
         RefreshAll();
         return true;
     }
+    case ID_BASE_TOP_LEFT:
+    case ID_BASE_CENTER:
+        ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeDestPositionBase>(id == ID_BASE_CENTER ? 1 : 0),
+                       false);
+        return true;
     case ID_FIND_NEXT: FindGroup(1); return true;
     case ID_FIND_PREV: FindGroup(-1); return true;
     case CCaptureGroupDocuments::ID_FLIP_H:
@@ -439,9 +432,12 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case CCaptureGroupDocuments::ID_TURN_RIGHT: m_documents.TransformSelectedParts(id); return true;
     case ID_ARROW_KEY_EDIT: m_arrowKeyEdit = !m_arrowKeyEdit; return true;
     case ID_TAKE_IN:
-        if (ActiveToolIndex() == kToolCaptureGroupFrame) return m_forward && m_forward(ID_TAKE_IN_END);
-        return m_forward && m_forward(id);
-    case ID_TAKE_IN_END: return m_forward && m_forward(id);
+        if (ActiveViewToolIndex() == kToolCaptureGroupFrame)
+            EndTakeIn();
+        else if (m_forward)
+            m_forward(id);
+        return true;
+    case ID_TAKE_IN_END: EndTakeIn(); return true;
     case ID_GROUP_MODE: SetMode(false); return true;
     case ID_SEQUENCE_MODE: SetMode(true); return true;
     case ID_STATUS_BAR:
@@ -463,6 +459,11 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     }
 }
 
+void CCaptureGroupFrameDlg::EndTakeIn() {
+    if (CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance()) capture->OnTakeInEnd();
+    UpdateToolBars(-1, true);
+}
+
 bool CCaptureGroupFrameDlg::UpdateModeCommand(CCmdUI& ui) {
     const bool sequence = m_documents.IsSequenceShown();
     const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
@@ -475,6 +476,13 @@ bool CCaptureGroupFrameDlg::UpdateModeCommand(CCmdUI& ui) {
     case ID_ARROW_KEY_EDIT: ui.Enable(true), ui.SetCheck(m_arrowKeyEdit); return true;
     case ID_FIND_NEXT:
     case ID_FIND_PREV: ui.Enable(!sequence); return true;
+    case ID_BASE_TOP_LEFT:
+    case ID_BASE_CENTER: {
+        const int mode = ui.m_nID == ID_BASE_CENTER ? 1 : 0;
+        ui.Enable(!sequence && data);
+        ui.SetCheck(!sequence && data && data->GetCoordinateSystem().GetMode() == mode ? 1 : 0);
+        return true;
+    }
     case ID_OPEN_SOURCE:
         ui.Enable(!sequence && data && (data->GetSourceView() || !data->GetSourcePath().empty()));
         return true;
@@ -488,12 +496,12 @@ bool CCaptureGroupFrameDlg::UpdateModeCommand(CCmdUI& ui) {
         return true;
     }
     case ID_TAKE_IN: {
-        const int tool = ActiveToolIndex();
+        const int tool = ActiveViewToolIndex();
         ui.Enable(m_forward != nullptr && !sequence && tool >= 0);
         ui.SetCheck(!sequence && tool == kToolCaptureGroupFrame);
         return true;
     }
-    case ID_TAKE_IN_END: ui.Enable(m_forward != nullptr && ActiveToolIndex() == kToolCaptureGroupFrame); return true;
+    case ID_TAKE_IN_END: ui.Enable(ActiveViewToolIndex() == kToolCaptureGroupFrame); return true;
     default: return false;
     }
 }
@@ -516,8 +524,14 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         return;
     const CCaptureCommandList& commands = m_documents.GetCurrentDocument().GetCommandList();
     switch (id) {
-    case ID_UNDO: ui.Enable(commands.CanUndo()); return;
-    case ID_REDO: ui.Enable(commands.CanRedo()); return;
+    case ID_UNDO:
+        ui.SetText(commands.GetUndoMenuText());
+        ui.Enable(commands.CanUndo());
+        return;
+    case ID_REDO:
+        ui.SetText(commands.GetRedoMenuText());
+        ui.Enable(commands.CanRedo());
+        return;
     case ID_SELECT_ALL:
     case ID_DESELECT_ALL: {
         const CBaseDataPtrArray* items = GetActiveList().GetItemArray();
@@ -543,23 +557,6 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     }
 }
 
-bool CCaptureGroupFrameDlg::IsCommandEnabled(int id) {
-    EnabledProbe probe(id);
-    UpdateCommandUI(probe);
-    return probe.enabled;
-}
-
-bool CCaptureGroupFrameDlg::RunKeyTable(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const PanelKey& entry : kKeyTable) {
-        if (entry.key != event->key() || entry.modifiers != modifiers) continue;
-        if (IsCommandEnabled(entry.command)) OnCommand(entry.command);
-        return true;
-    }
-    return false;
-}
-
 bool CCaptureGroupFrameDlg::eventFilter(QObject* watched, QEvent* event) {
     // In the search box Enter searches; the editing keys and the arrows stay
     // in the box, so typing there never edits the lists.
@@ -580,7 +577,7 @@ void CCaptureGroupFrameDlg::keyPressEvent(QKeyEvent* event) {
                             event->key() == Qt::Key_Insert || event->key() == Qt::Key_F5;
     const bool inSearch = m_search->isAncestorOf(focusWidget()) || focusWidget() == m_search;
     if (!inSearch && !commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
-    if (RunKeyTable(event)) return;
+    if (TranslateOwnKey(*event)) return;
     if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
 }

@@ -18,7 +18,7 @@ class CCaptureCommand;
 class CCaptureGroupListWnd;
 class QComboBox;
 class QFrame;
-class QLabel;
+class CRuvo2StatusBar;
 class QMenuBar;
 class QTabBar;
 
@@ -63,6 +63,8 @@ public:
         ID_FIXED_SIZE = 33818,
         ID_MIDDLE_GROUP = 34121,
         ID_SHOW_DEST = 33823,
+        ID_BASE_TOP_LEFT = 33821,
+        ID_BASE_CENTER = 33822,
         ID_MENU = 285
     };
     explicit CCaptureGroupFrameDlg(QWidget* parent = nullptr);
@@ -76,8 +78,9 @@ public:
     QTabBar& GetModeTabs() const { return *m_modeTabs; }
     CDragTabCtrl& GetDocumentTabs() const { return *m_tabs; }
     QComboBox& GetSearchBox() const { return *m_search; }
+    QToolBar* GetSearchBar() const { return m_searchBar; }
     QComboBox* GetSourceSelector() const { return m_sourceSelector; }
-    QLabel& GetStatusPane() const { return *m_status; }
+    CRuvo2StatusBar& GetStatusBar() const { return *m_status; }
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
     void SetCommandForward(std::function<bool(int)> forward) { m_forward = std::move(forward); }
@@ -116,8 +119,8 @@ private:
     void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
     void ShowGroup(int index);
-    bool RunKeyTable(QKeyEvent* event);
-    bool IsCommandEnabled(int id);
+    // Gives the views back the tool the take-in tool replaced.
+    void EndTakeIn();
     bool UpdateModeCommand(CCmdUI& ui);
     bool CanEditAllDelays();
     void EditAllDelays();
@@ -128,8 +131,10 @@ private:
     bool OnEditCommand(int id);
     bool UpdateEditCommand(CCmdUI& ui);
     QToolBar* MakeToolBar(std::initializer_list<int> buttons);
-    // The image selector of the group bar (CCaptureGroupFrameDlgSource.cpp).
+    // The image selector of the group bar and the search box of the search
+    // bar (CCaptureGroupFrameDlgSource.cpp).
     void CreateSourceSelector();
+    void CreateSearchBox();
     void UpdateSourceViewCombo();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
@@ -141,6 +146,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_groupBar = nullptr;
+    QToolBar* m_searchBar = nullptr;
     QToolBar* m_sequenceBar = nullptr;
     QFrame* m_line1361 = nullptr;
     QFrame* m_line1362 = nullptr;
@@ -149,7 +155,7 @@ private:
     CDragTabCtrl* m_tabs = nullptr;
     QComboBox* m_search = nullptr;
     QComboBox* m_sourceSelector = nullptr;
-    QLabel* m_status = nullptr;
+    CRuvo2StatusBar* m_status = nullptr;
     CCaptureGroupListWnd* m_groupList = nullptr;
     CCaptureGroupListWnd* m_partList = nullptr;
     CCaptureGroupListWnd* m_frameList = nullptr;

@@ -1,15 +1,18 @@
 // The capture-group window's image selector: the open editing views in the
 // group bar, the current group data's source image selected; choosing one
-// binds the group data to it.
+// binds the group data to it. And the search box at the head of the search
+// bar.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QToolBar>
 
 #include "capture/CCapturePart.h"
 #include "capturegroup/CCaptureGroupCommandChangeView.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CHistroyComboBox.h"
 #include "core/PathFunctions.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr int kSelectorWidth = 150;
+constexpr int kSearchBoxWidth = 100;
 
 }  // namespace
 
@@ -37,6 +41,22 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
             ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(views->GetView(index)), true);
         UpdateSourceViewCombo();
     });
+}
+
+void CCaptureGroupFrameDlg::CreateSearchBox() {
+    auto* search = new CHistroyComboBox(m_searchBar ? static_cast<QWidget*>(m_searchBar) : this);
+    search->setObjectName(QStringLiteral("combo1234"));
+    search->setEditable(true);
+    search->setInsertPolicy(QComboBox::NoInsert);
+    search->lineEdit()->installEventFilter(this);
+    search->installEventFilter(this);
+    m_search = search;
+    if (!m_searchBar) {
+        search->hide();
+        return;
+    }
+    search->setFixedWidth(kSearchBoxWidth * logicalDpiX() / 96);
+    m_searchBar->insertWidget(m_searchBar->actions().value(0), search);
 }
 
 void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {

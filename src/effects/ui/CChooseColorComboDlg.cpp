@@ -120,14 +120,19 @@ void CChooseColorComboDlg::PickByValues() {
     Specified();
 }
 
-// Indexed documents pick only among their own pages and palettes.
+// Indexed documents pick only among their own pages and palettes. A
+// cancelled pick still makes the shown colour the specified one.
 void CChooseColorComboDlg::PickFrom(int id) {
     if (!GetColorPickers()) return;
     ColorPickRequest request;
     request.showViewChoice = !m_document.IsIndexed();
     PickedColor picked;
     if (id == kFromImage && m_sink) m_sink->OnBeforePickFromImage(*this);
-    if (!PickColor(window(), id == kFromImage, request, picked)) return;
+    if (PickColor(window(), id == kFromImage, request, picked)) TakePicked(picked);
+    Specified();
+}
+
+void CChooseColorComboDlg::TakePicked(const PickedColor& picked) {
     if (m_document.IsIndexed()) {
         if (picked.index < 0) return;
         m_record.index = uint8_t(picked.index);
@@ -140,7 +145,6 @@ void CChooseColorComboDlg::PickFrom(int id) {
     const CColorPrecision full;
     FitColorToDocument(m_record, m_document.bitsPerPixel, m_document.precision ? *m_document.precision : full,
                        m_document.palette, m_document.colorCount);
-    Specified();
 }
 
 void CChooseColorComboDlg::SaveSettings() const {

@@ -10,6 +10,7 @@
 #include "effects/ComboColorChoice.h"
 
 class CButtonFlat;
+struct PickedColor;
 class CChooseColorComboDlg;
 class CColorWnd;
 class CIniFile;
@@ -61,6 +62,7 @@ private:
     void Specified();
     void PickByValues();
     void PickFrom(int id);
+    void TakePicked(const PickedColor& picked);
 
     ComboColorDocument m_document;
     EffectColorRecord m_record;

@@ -22,11 +22,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "controls/VirtualKeys.h"
+#include "core/CommandState.h"
 #include "core/PathFunctions.h"
 #include "core/ui/CInputOneTextDlg.h"
 #include "core/ui/DialogFunctions.h"
 #include "files/FileListFunctions.h"
 #include "files/ui/CThumbnailDlg.h"
+#include "platform/CommandTarget.h"
 #include "platform/Host.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +73,35 @@ private:
     CRuvo2FileDialog& m_dialog;
 };
 
+// The dialog as its key table's command target and update rule.
+class CRuvo2FileDialog::KeyTarget : public ICommandTarget, public CUpdateCommandUI {
+public:
+    explicit KeyTarget(CRuvo2FileDialog& dialog) : m_dialog(dialog) {}
+    bool OnCommand(int id) override {
+        m_dialog.RunCommand(id);
+        return true;
+    }
+    bool HasCommand(int) const override { return true; }
+    void UpdateCommandUI(CCmdUI* ui) override { ui->Enable(m_dialog.IsCommandEnabled(ui->m_nID)); }
+
+private:
+    CRuvo2FileDialog& m_dialog;
+};
+
+namespace {
+
+// The dialog's keys (fixed; no key file is read).
+const AcceleratorRow kFileDialogKeys[] = {
+    {CRuvo2FileDialog::kRefresh, 0x74, 0},      {CRuvo2FileDialog::kDelete, 0x2E, 0},
+    {CRuvo2FileDialog::kRename, 0x71, 0},       {CRuvo2FileDialog::kAddFavorite, 'D', kAccelCtrl},
+    {CRuvo2FileDialog::kBack, 0x25, kAccelAlt}, {CRuvo2FileDialog::kForward, 0x27, kAccelAlt},
+    {CRuvo2FileDialog::kUp, 0x08, 0},           {0, 0, 0},
+};
+
+}  // namespace
+
 CRuvo2FileDialog::CRuvo2FileDialog(QWidget* parent) : QDialog(parent), m_ini("Dialog\\File\\General.ini") {
+    m_keys.LoadOrDefault(kFileDialogKeys, {});
     const QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize() : QSize();
     m_settings.Load(m_ini, Scaled(this, kDefaultBarWidth), screen.width(), screen.height());
     BuildMenu();
@@ -764,27 +795,14 @@ bool CRuvo2FileDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CRuvo2FileDialog::HandleKey(QKeyEvent* event, QObject* watched) {
-    const bool editing = IsListEditing();
-    if (editing) return false;
-    const auto modifiers = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    int command = 0;
-    switch (event->key()) {
-    case Qt::Key_F5: command = modifiers ? 0 : kRefresh; break;
-    case Qt::Key_Delete: command = modifiers ? 0 : kDelete; break;
-    case Qt::Key_F2: command = modifiers ? 0 : kRename; break;
-    case Qt::Key_D: command = modifiers == Qt::ControlModifier ? kAddFavorite : 0; break;
-    case Qt::Key_Left: command = modifiers == Qt::AltModifier ? kBack : 0; break;
-    case Qt::Key_Right: command = modifiers == Qt::AltModifier ? kForward : 0; break;
-    case Qt::Key_Backspace: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        command = !modifiers && widget && (widget == m_list || m_list->isAncestorOf(widget)) ? kUp : 0;
-        break;
-    }
-    default: break;
-    }
-    if (!command || !IsCommandEnabled(command)) return false;
-    RunCommand(command);
-    return true;
+    if (IsListEditing()) return false;
+    // Backspace goes up from the file list only; elsewhere it edits the focused control.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->key() == Qt::Key_Backspace && !(widget && (widget == m_list || m_list->isAncestorOf(widget))))
+        return false;
+    // A disabled command's key goes on to the focused control.
+    KeyTarget target(*this);
+    return m_keys.TranslateKeyMessageIfEnabled(target, KeyMessageFromEvent(*event), target);
 }
 
 void CRuvo2FileDialog::done(int result) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/CAccelerator.h"
 #include "controls/CSplitterBar.h"
 #include "core/CIniFile.h"
 #include "core/CItemIDList.h"
@@ -159,6 +160,7 @@ protected:
 
 private:
     class ChecksHost;
+    class KeyTarget;
     void BuildMenu();
     void BuildToolBar();
     void BuildPathBar();
@@ -192,6 +194,7 @@ private:
     std::vector<std::string> m_paths;
 
     CIniFile m_ini;
+    CAccelerator m_keys;
     FileDialogSettings m_settings;
     CPathComboHistory m_pathHistory;
     bool m_pathHistoryChanged = false;

@@ -25,6 +25,7 @@
 #include "core/CRuvo2Palette.h"
 #include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
+#include "core/ui/VirtualKeyCodes.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
 #include "layers/ui/CPageComboBox.h"
@@ -32,6 +33,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/ZoomAccelerator.h"
@@ -279,15 +281,27 @@ void CImageTipPaletteDlg::LayoutChildren() {
 }
 
 bool CImageTipPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget)) &&
-            HandleZoomAccelerator(m_image, static_cast<const QKeyEvent&>(*event))) {
-            RefreshControls();
-            return true;
-        }
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->type() != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (SwallowWhileScrollKeyHeld(key)) return true;
+    if (press && HandleZoomAccelerator(m_image, key)) {
+        RefreshControls();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The scroll key drags the chip image with the mouse: the focused button
+// must not take it, nor any other key pressed meanwhile.
+bool CImageTipPaletteDlg::SwallowWhileScrollKeyHeld(const QKeyEvent& key) {
+    const bool wasHeld = MouseKeys().IsActive(kMouseKeyScroll);
+    if (!key.isAutoRepeat())
+        if (const unsigned vk = VirtualKeyFromQtKey(key.key(), key.modifiers()))
+            MouseKeys().OnKey(vk, key.type() == QEvent::KeyPress);
+    return wasHeld || MouseKeys().IsActive(kMouseKeyScroll);
 }
 
 void CImageTipPaletteDlg::UpdateCommandUI(CCmdUI* ui) {
@@ -303,6 +317,8 @@ void CImageTipPaletteDlg::UpdateCommandUI(CCmdUI* ui) {
 
 CImageTipPaletteDlg::~CImageTipPaletteDlg() {
     qApp->removeEventFilter(this);
+    // A key still held here is released where the dialog no longer hears it.
+    MouseKeys().ReleaseAllKeys();
     m_image.ExchangeSettings(true);
     delete m_pane;
 }

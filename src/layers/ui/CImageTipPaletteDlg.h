@@ -16,6 +16,7 @@
 class CRuvo2View;
 class QButtonGroup;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenuBar;
 class QPushButton;
@@ -105,6 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool SwallowWhileScrollKeyHeld(const QKeyEvent& key);
     void CreateToolBar();
     void LayoutChildren();
     void FillImageCombo();

@@ -1,7 +1,11 @@
 #include "layers/ui/CLayerComboBox.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QPointer>
 
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"
@@ -24,6 +28,39 @@ QIcon Thumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size) {
         QPainter(&image).drawImage(1, 1, DibSectionToImage(dib));
     }
     return QIcon(QPixmap::fromImage(image));
+}
+
+constexpr int kIndentRole = Qt::UserRole + 1;
+
+// Draws the drop-down's rows as the combo box's own delegate does, a layer
+// grouped with the one above moved right behind a strip of window colour.
+class CIndentDelegate : public QAbstractItemDelegate {
+public:
+    CIndentDelegate(QAbstractItemDelegate* inner, QObject* parent) : QAbstractItemDelegate(parent), m_inner(inner) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int indent = Indent(index);
+        if (indent > 0)
+            painter->fillRect(QRect(option.rect.left(), option.rect.top(), indent, option.rect.height()),
+                              option.palette.base());
+        QStyleOptionViewItem shifted(option);
+        shifted.rect.setLeft(option.rect.left() + indent);
+        if (m_inner) m_inner->paint(painter, shifted, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize size = m_inner ? m_inner->sizeHint(option, index) : QSize();
+        return size + QSize(Indent(index), 0);
+    }
+
+private:
+    static int Indent(const QModelIndex& index) { return index.data(kIndentRole).toInt(); }
+    QPointer<QAbstractItemDelegate> m_inner;
+};
+
+void InstallIndentDelegate(QComboBox& box) {
+    QAbstractItemView* view = box.view();
+    if (!view || dynamic_cast<CIndentDelegate*>(view->itemDelegate())) return;
+    view->setItemDelegate(new CIndentDelegate(view->itemDelegate(), view));
 }
 
 CRuvo2View* ActiveView() {
@@ -65,8 +102,12 @@ void CLayerComboBox::FillLayers(QComboBox& box, IUndoRedoView* view, const CPage
     box.setIconSize(size);
     CImageEditor* engine = view->GetImageEditor();
     if (withComposite) box.addItem(Thumbnail(engine, page->GetComposite(), size), QString::fromUtf8("可視レイヤ"));
-    for (int i = 0; i < page->GetLayerCount(); ++i)
-        box.addItem(Thumbnail(engine, page->GetLayer(i)->GetPixels(), size),
-                    QString::fromStdString(page->GetLayer(i)->GetName()));
+    InstallIndentDelegate(box);
+    const int indent = dpi * 16 / 96;
+    for (int i = 0; i < page->GetLayerCount(); ++i) {
+        const CLayer& layer = *page->GetLayer(i);
+        box.addItem(Thumbnail(engine, layer.GetPixels(), size), QString::fromStdString(layer.GetName()));
+        if (layer.IsGrouped()) box.setItemData(box.count() - 1, indent, kIndentRole);
+    }
     box.setCurrentIndex(page->GetEditLayerIndex() + (withComposite ? 1 : 0));
 }

@@ -120,10 +120,7 @@ QComboBox& CLayerDlg::GetModeCombo() const { return *m_modeCombo; }
 void CLayerDlg::LayoutChildren(bool) {
     const LayerPanelSettings& settings = GetLayerPanelSettings();
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, settings.visibleMainToolBar);
     if (settings.visibleLayerLimitCombo) {
         const int height = m_modeCombo->sizeHint().height();

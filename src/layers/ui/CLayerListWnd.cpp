@@ -88,9 +88,8 @@ bool CLayerListWnd::HasGroups() const {
 }
 
 CCustomListLayout::CScrollState& CLayerListWnd::GetVScrollState() {
-    const CPage* page = m_panel.GetEditPage();
-    if (!page) return m_scrolls[{nullptr, -1}];
-    return m_scrolls[{&m_panel.GetView()->GetData(), page->GetNumber()}];
+    CPage* page = m_panel.GetEditPage();
+    return page ? page->GetLayerListScroll() : CCustomListWnd::GetVScrollState();
 }
 
 bool CLayerListWnd::GetIniLocation(std::string& file, std::string& section) const {
@@ -151,7 +150,7 @@ void CLayerListWnd::DrawEmptyArea(QPainter& dc, const QRect& rect) {
     int x = HasGroups() ? m_expanderWidth : 0, x0 = -1, x1 = -1;
     for (int j = 0; j < GetColumnCount(); ++j) {
         const CColumnInfo& c = Column(j);
-        if (!c.visible || (j >= m_fixedColumnCount && j < GetHScrollState().pos)) continue;
+        if (!c.visible || (j >= m_fixedColumnCount && j < GetHScrollState().position)) continue;
         if (j >= LayerListColumn::kUse && j <= LayerListColumn::kAfterMode) {
             if (x0 < 0) x0 = x - 1;
             x1 = x + c.width;

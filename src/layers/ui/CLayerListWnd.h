@@ -2,7 +2,6 @@
 // The layer list of the layer panel: the list base drawing what
 // CLayerListRules says, with the painting gesture over the visible column.
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "controls/CCustomListWnd.h"
@@ -53,8 +52,6 @@ protected:
 
 private:
     CLayerPanel& m_panel;
-    // By document and page number; (none, -1) while detached.
-    std::map<std::pair<const void*, int>, CScrollState> m_scrolls;
     CLayerListRules& m_rules;
     std::function<bool()> m_canDraw;
     std::function<void()> m_contextMenu;

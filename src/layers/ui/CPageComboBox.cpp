@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QStylePainter>
 #include <vector>
 
+#include "controls/CCommandImageList.h"
+#include "controls/SystemColors.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"
@@ -14,6 +17,8 @@
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
+
+constexpr int kPageImage = 11;
 
 // The composite on screen for the edit page, else the lowest shown layer.
 const uint8_t* ThumbnailPixels(const CPage& page) {
@@ -45,6 +50,27 @@ QIcon Thumbnail(CImageEditor* engine, const CPage& page, int index, QSize size, 
 CPageComboBox::CPageComboBox(QWidget* parent) : QComboBox(parent) {
     setObjectName("pageCombo");
     view()->setMinimumWidth(GetDpiInfo().screenDpi * 180 / 96);
+}
+
+// The thumbnails belong to the dropped list; the field keeps the name whole.
+void CPageComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const int entry = currentIndex();
+    if (entry < 0) return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QSize cell = GetCommandImageList().GetCellSize();
+    GetCommandImageList()
+        .GetIcon(kPageImage)
+        .paint(&painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
+               Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    painter.setPen(SysColor(isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+    painter.drawText(field.adjusted(cell.width() + ScaleByDpi(1) + ScaleByDpi(3), 0, 0, 0),
+                     Qt::AlignVCenter | Qt::TextSingleLine, itemText(entry));
 }
 
 CRuvo2View* CPageComboBox::GetView() const {

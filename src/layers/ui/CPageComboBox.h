@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down list of the pages of one view's document, each with its
-// thumbnail and name (grouped pages indented), the edit page selected.
+// thumbnail and name (grouped pages indented), the edit page selected. The
+// closed box shows the page icon and the chosen page's name.
 // Unbound it follows the active view; the tool bars' edit-page chooser
 // (33424) is one.
 #include <QComboBox>
@@ -26,6 +27,9 @@ public:
     // Fills any combo box with the pages of the view's document and selects
     // the edit page; empties it without a view.
     static void FillPages(QComboBox& box, IUndoRedoView* view);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     CRuvo2View* m_view = nullptr;

@@ -74,10 +74,7 @@ void CPageDestDlg::DetachView() {
 
 void CPageDestDlg::LayoutChildren(bool) {
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_toolBarVisible);
     m_pane->setGeometry(0, top, width(), std::max(0, height() - top));
 }

@@ -82,10 +82,7 @@ void CPageDlg::DetachView() {
 
 void CPageDlg::LayoutChildren(bool) {
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_visibleMainToolBar);
     m_list->setGeometry(0, top, width(), std::max(0, height() - top));
 }
@@ -215,10 +212,7 @@ void CPageDlg::RedrawRow(int item, int column) { m_list->DrawItemRow(item, true,
 
 void CPageDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
-    if (event.kind == ChangeKind::viewClosed) {
-        if (event.data) m_list->ForgetDocument(event.data);
-        return;
-    }
+    if (event.kind == ChangeKind::viewClosed) return;
     if (event.kind == ChangeKind::palettes && m_view && event.view == m_view) m_panel.CheckPagePalettes(true);
     // A page's size or attributes changed (canvas size, trimming): its row shows them.
     if (event.kind == ChangeKind::pages && m_view && event.view == m_view && IsOnScreen()) RedrawRows(-1);

@@ -24,8 +24,8 @@ QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 
 
 uint32_t ToRgb(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue()); }
 
-// The pixels a thumbnail shows: the composite on screen for the edit page,
-// else the lowest shown layer.
+// The pixels a thumbnail shows: the page's display image (the engine gives
+// every page one), else its lowest shown layer.
 const uint8_t* ThumbnailPixels(const CPage& page) {
     if (page.GetDisplayImage()) return page.GetDisplayImage();
     std::vector<int> shown;
@@ -87,7 +87,10 @@ bool CPageListWnd::HasGroups() const {
     return false;
 }
 
-CCustomListLayout::CScrollState& CPageListWnd::GetVScrollState() { return m_scrolls[m_panel.GetData()]; }
+CCustomListLayout::CScrollState& CPageListWnd::GetVScrollState() {
+    CRuvo2Data* data = m_panel.GetData();
+    return data ? data->GetPageListScroll() : CCustomListWnd::GetVScrollState();
+}
 
 bool CPageListWnd::GetIniLocation(std::string& file, std::string& section) const {
     file = "FloatWnd\\Page.ini";
@@ -156,7 +159,7 @@ void CPageListWnd::DrawEmptyArea(QPainter& dc, const QRect& rect) {
     int x = HasGroups() ? m_expanderWidth : 0, x0 = -1, x1 = -1;
     for (int j = 0; j < GetColumnCount(); ++j) {
         const CColumnInfo& c = Column(j);
-        if (!c.visible || (j >= m_fixedColumnCount && j < GetHScrollState().pos)) continue;
+        if (!c.visible || (j >= m_fixedColumnCount && j < GetHScrollState().position)) continue;
         if (j >= PageListColumn::kUse && j <= PageListColumn::kAfterMode) {
             if (x0 < 0) x0 = x - 1;
             x1 = x + c.width;

@@ -2,7 +2,6 @@
 // The page list of the page panel: the list base drawing what
 // CPageListRules says. Each document keeps its own scroll position.
 #include <functional>
-#include <unordered_map>
 
 #include "controls/CCustomListWnd.h"
 
@@ -23,8 +22,6 @@ public:
     // The "No." column.
     bool IsIndexColumnVisible() const { return m_indexVisible; }
     void SetIndexColumnVisible(bool visible);
-    // A closed document's scroll record goes.
-    void ForgetDocument(const CRuvo2Data* data) { m_scrolls.erase(data); }
 
     const CBaseDataPtrArray* GetItemArray() const override;
     bool HasGroups() const override;
@@ -59,5 +56,4 @@ private:
     std::function<void()> m_contextMenu;
     std::function<void()> m_thumbnailDoubleClick;
     bool m_indexVisible = false;
-    std::unordered_map<const CRuvo2Data*, CScrollState> m_scrolls;
 };

@@ -4,12 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStyle>
-#include <QStyleOptionMenuItem>
 #include <QToolBar>
 #include <set>
 
 #include "controls/CNumericEdit.h"
+#include "controls/CReBarBandWnd.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CColorIndexRange.h"
 #include "core/CColorSelection.h"
@@ -198,7 +197,7 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     }
     setAcceptDrops(true);
 
-    m_gridHost = new QWidget(this);
+    m_gridHost = new CReBarBandWnd(this);
     m_gridWidget = new CPaletteIndexColorWidget(m_gridHost);
     m_grid = std::make_unique<GridTarget>(m_gridWidget->GetGridPanel());
     m_gridWidget->SetColorInfoHook([this] {
@@ -214,7 +213,7 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
         if (index >= 0) m_panel.SelectPaletteTab(index);
     });
 
-    m_infoHost = new QWidget(this);
+    m_infoHost = new CReBarBandWnd(this);
     m_box = new CPaletteDBColorWidget(m_panel, m_infoHost);
     m_box->SetBoxSize(m_metrics.boxWidth, m_metrics.boxHeight);
     m_box->SetGridHitTest([this](QPoint global) { return HitTestGridCell(global); });
@@ -423,76 +422,11 @@ void CPaletteDlg::LayoutChildren(bool fromSize) {
     m_rebar.ShowGrippers(!settings.fixedToolBar);
     const int left = m_rebar.GetGripperWidth();
     int top = 0;
-    if (m_menuBar) top = LayoutMenuRows(left + bandWidth);
+    if (m_menuBar) top = LayoutMenuBar(m_menuBar, 0, left + bandWidth);
     top += m_rebar.Layout(top, left + bandWidth, [this](int band, int x, int y) { return PlaceBand(band, x, y); });
     setFixedSize(left + bandWidth, top + 2);
     UpdateAlphaGradient();
     update();
-}
-
-namespace {
-
-// The width a menu title takes on the bar, as the bar lays it out.
-int MenuTitleWidth(const QMenuBar& bar, const QAction& action) {
-    QStyleOptionMenuItem option;
-    option.initFrom(&bar);
-    option.menuItemType = QStyleOptionMenuItem::Normal;
-    option.text = action.text();
-    const QSize text = bar.fontMetrics().size(Qt::TextShowMnemonic, action.text());
-    return bar.style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, &bar).width() +
-           bar.style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &bar);
-}
-
-}  // namespace
-
-// The menu titles wrap into as many rows as the width needs, as a window's
-// menu bar does, so none hides behind an extension button.
-int CPaletteDlg::LayoutMenuRows(int width) {
-    m_menuBar->hide();
-    std::vector<std::vector<QAction*>> rows(1);
-    const QStyle* style = m_menuBar->style();
-    const int frame = 2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, m_menuBar) +
-                      2 * style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, m_menuBar) +
-                      style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, m_menuBar);
-    int used = frame;
-    for (QAction* action : m_menuBar->actions()) {
-        if (!action->isVisible()) continue;
-        const int title = MenuTitleWidth(*m_menuBar, *action);
-        if (!rows.back().empty() && used + title > width) {
-            rows.emplace_back();
-            used = frame;
-        }
-        rows.back().push_back(action);
-        used += title;
-    }
-    int top = 0;
-    for (size_t i = 0; i < std::max(rows.size(), m_menuRows.size()); ++i) {
-        if (i == m_menuRows.size()) {
-            auto* row = new QMenuBar(this);
-            row->setNativeMenuBar(false);
-            row->setObjectName(QStringLiteral("menuRow%1").arg(i));
-            m_menuRows.push_back(row);
-        }
-        QMenuBar* row = m_menuRows[i];
-        for (QAction* action : row->actions()) row->removeAction(action);
-        if (i >= rows.size()) {
-            row->hide();
-            continue;
-        }
-        for (QAction* action : rows[i]) row->addAction(action);
-        const int height = row->sizeHint().height();
-        row->setGeometry(0, top, width, height);
-        row->show();
-        top += height;
-    }
-    return top;
-}
-
-std::vector<QMenuBar*> CPaletteDlg::GetMenuRows() const {
-    std::vector<QMenuBar*> shown;
-    for (QMenuBar* row : m_menuRows)
-        if (!row->isHidden()) shown.push_back(row);
-    return shown;
 }
 
 int CPaletteDlg::PlaceBand(int band, int left, int top) {

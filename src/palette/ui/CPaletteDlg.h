@@ -19,6 +19,7 @@ class CEditInt;
 class CEditText;
 class CPaletteIndexColorWidget;
 class CPaletteDBColorWidget;
+class CReBarBandWnd;
 class CRuvo2TabCtrl;
 class QDragEnterEvent;
 class QDropEvent;
@@ -84,8 +85,6 @@ public:
     // The menu bar in the full or the compact form ("FullMenu").
     void ApplyMenuForm();
     QMenuBar* GetMenuBar() const { return m_menuBar; }
-    // The shown rows of the menu bar, top first.
-    std::vector<QMenuBar*> GetMenuRows() const;
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE; }
@@ -147,8 +146,6 @@ private:
     void RefreshAfterRangeCommand();
     void CreateToolBars();
     void ApplyStoredBandOrder();
-    // Lays the menus out in rows as wide as the panel; the rows' height.
-    int LayoutMenuRows(int width);
     // Places one band of the rebar; its height, 0 when it is not shown.
     int PlaceBand(int band, int left, int top);
     void CustomizeToolBars();
@@ -172,12 +169,11 @@ private:
     // Set when the last update went to the panel base: not a command of the panel's own.
     bool m_updateFellThrough = false;
     CPaletteIndexColorWidget* m_gridWidget = nullptr;
-    QWidget* m_gridHost = nullptr;
-    QWidget* m_infoHost = nullptr;
+    CReBarBandWnd* m_gridHost = nullptr;
+    CReBarBandWnd* m_infoHost = nullptr;
     // The menus in full order; hidden, its menus are shown in rows that wrap
     // at the panel's width.
     QMenuBar* m_menuBar = nullptr;
-    std::vector<QMenuBar*> m_menuRows;
     CRuvo2TabCtrl* m_paletteTabs = nullptr;
     CRuvo2TabCtrl* m_modeTabs = nullptr;
     CPaletteDBColorWidget* m_box = nullptr;

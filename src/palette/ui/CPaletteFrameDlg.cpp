@@ -71,10 +71,7 @@ void CPaletteFrameDlg::DetachView() {
 
 void CPaletteFrameDlg::LayoutChildren(bool) {
     int top = 0;
-    if (m_menuBar) {
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-        top += m_menuBar->height();
-    }
+    top += LayoutMenuBar(m_menuBar, top);
     if (m_toolBar) LayoutToolBar(m_toolBar, top, m_visibleMainToolBar);
     m_list->setGeometry(0, top, width(), std::max(0, height() - top));
 }

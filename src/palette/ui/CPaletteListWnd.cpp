@@ -58,7 +58,6 @@ void CPaletteListWnd::RefreshThumbnails() {
 }
 
 void CPaletteListWnd::ForgetDocument(const CRuvo2Data* data) {
-    m_scrolls.erase(data);
     std::erase_if(m_swatches, [data](const auto& entry) { return entry.first.first == data; });
 }
 
@@ -80,7 +79,10 @@ bool CPaletteListWnd::HasGroups() const {
     return false;
 }
 
-CCustomListLayout::CScrollState& CPaletteListWnd::GetVScrollState() { return m_scrolls[m_rules.GetData()]; }
+CCustomListLayout::CScrollState& CPaletteListWnd::GetVScrollState() {
+    CRuvo2Data* data = m_rules.GetData();
+    return data ? data->GetPaletteListScroll() : CCustomListWnd::GetVScrollState();
+}
 
 bool CPaletteListWnd::GetIniLocation(std::string& file, std::string& section) const {
     file = kSettings;

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "controls/CCustomListWnd.h"
@@ -57,7 +56,6 @@ private:
     std::function<void()> m_contextMenu;
     std::function<void()> m_properties;
     bool m_thumbnailAutoUpdate = true;
-    std::unordered_map<const CRuvo2Data*, CScrollState> m_scrolls;
     // While auto update is off the swatches stay as last drawn (by document and palette number).
     std::map<std::pair<const CRuvo2Data*, int>, QImage> m_swatches;
 };

@@ -5,7 +5,7 @@
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "app/CAccelerator.h"
+#include "controls/CAccelerator.h"
 #include "core/CommandState.h"
 #include "platform/CommandTarget.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -12,6 +13,10 @@
 
 #include "AppFixture.h"
 #include "app/CSimpleImageFileLoader.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrame.h"
+#include "capture/CCapturePart.h"
+#include "capture/CCapturePattern.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
@@ -19,6 +24,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CommandState.h"
@@ -130,8 +136,8 @@ TEST_F(AnimationPlayer, SpeedBarAndSpeedRange) {
     player->OnCommand(CAnimationPlayerDlg::ID_SPEED_RANGE);
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ(host.boxes.back().text, "最小値より最大値を大きく設定してください。");
-    EXPECT_EQ(player->GetPlayer().GetSpeedRange().minimum, 1);
-    EXPECT_EQ(player->GetPlayer().GetSpeedRange().maximum, 300);
+    EXPECT_EQ(player->GetPlayer().GetSpeedRange().GetMinimum(), 1);
+    EXPECT_EQ(player->GetPlayer().GetSpeedRange().GetMaximum(), 300);
 }
 
 TEST_F(AnimationPlayer, AllSequencesKindHasNoTab) {
@@ -297,10 +303,11 @@ TEST_F(AnimationPlayer, APictureThatCannotBeDrawnIsReported) {
     image.SetSource(&huge);
     ASSERT_EQ(host.boxes.size(), boxes + 1);
     const std::string text = host.boxes.back().text;
-    EXPECT_EQ(text.rfind("レンダリング時に例外が発生しました。\nお手数ですが、以下の値と共に再現手順などをご報告いただけます"
-                         "と幸いです。\n\nZoom: 1, DibSize: ",
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("レンダリング時に例外が発生しました。\nお手数ですが、以下の値と共に再現手順などをご報告いただけます"
+                   "と幸いです。\n\nZoom: 1, DibSize: ",
+                   0),
+        0u)
         << text;
     const CSize client = image.GetClientSize();
     EXPECT_NE(text.find(FormatString("ClientSize: %d x %d\n", int(client.cx), int(client.cy))), std::string::npos);
@@ -339,6 +346,87 @@ TEST_F(AnimationPlayer, TheCounterFollowsTheFrameShownBeforeThePlay) {
     ASSERT_NE(player->GetImageWnd().GetCanvas(), nullptr);
     EXPECT_FALSE(player->GetPlayer().IsPlaying());
     EXPECT_EQ(player->GetStatusText(2), "1/1");
+}
+
+// Fresh settings, no document: a capture document of four 48 x 48 frames
+// opened in the capture window, then the player shown for the first time.
+// It shows the first frame, and no rendering failure is reported.
+TEST_F(AnimationPlayer, ShownAfterACaptureDocumentItReportsNothing) {
+    const std::string image = dir.File("sprite.ruv");
+    apptest::WriteSampleDocument(image, 48, 48);
+    CCaptureData data;
+    CCapturePattern& pattern = *data.GetPattern(data.AddPattern());
+    for (int f = 0; f < 4; ++f) {
+        auto* captured = new CCaptureFrame;
+        pattern.AppendFrame(captured);
+        captured->m_name = pattern.NextFrameName();
+        auto* part = new CCapturePart;
+        captured->AppendPart(part);
+        part->m_path = image;
+        part->m_srcRect = CRect(0, 0, 48, 48);
+    }
+    data.UpdateAllBounds();
+    const std::string path = dir.File("walk.anm");
+    ASSERT_TRUE(data.SaveFile(path));
+
+    Start();
+    CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture->IsOnScreen(); }));
+    ASSERT_TRUE(capture->OpenFile(path));
+    ASSERT_EQ(capture->GetList(CaptureListKind::frame).GetItemCount(), 4);
+    QApplication::processEvents();
+    const size_t boxes = host.boxes.size();
+
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
+    QApplication::processEvents();
+    for (size_t i = boxes; i < host.boxes.size(); ++i) ADD_FAILURE() << host.boxes[i].text;
+    CAnimationPlayerImageWnd& picture = player->GetImageWnd();
+    EXPECT_EQ(picture.GetCanvasSize(), CSize(48, 48));
+    EXPECT_NE(picture.GetCanvas(), nullptr);
+    EXPECT_EQ(player->GetStatusText(2), "1/4");
+}
+
+// The player's status bar is the program's status bar with the player's
+// panes: the kind's icon beside its name, the frame counter and the speed,
+// each shown whole.
+TEST_F(AnimationPlayer, TheStatusBarShowsTheKindWithItsIcon) {
+    Start();
+    app->OpenDocumentFile(ThreePages());
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
+    auto* bar = player->findChild<CRuvo2StatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetShownPaneCount(), 4);
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    QApplication::processEvents();
+    const auto* icon = bar->GetPaneWidget(1)->findChild<QLabel*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr) << "the kind's icon beside its name";
+    const QImage page = icon->pixmap().toImage();
+    EXPECT_FALSE(page.isNull());
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_LAYER);
+    EXPECT_NE(icon->pixmap().toImage(), page) << "each kind its own icon";
+    EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("レイヤ"));
+    EXPECT_EQ(player->GetStatusText(2), "1/1");
+    player->GetPlayer().SetSpeed(300);
+    EXPECT_EQ(player->GetStatusText(3), "300%");
+    const auto fits = [&](int pane) {
+        for (const QLabel* label : bar->GetPaneWidget(pane)->findChildren<QLabel*>()) {
+            if (label == icon) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+        }
+    };
+    for (int kind = 0; kind < kFrameSourceKindCount; ++kind) {
+        player->GetPlayer().SelectSource(kind);
+        fits(1);
+    }
+    player->GetPlayer().SetIeGifEmulation(true);
+    for (int pane = 1; pane < 4; ++pane) fits(pane);
 }
 
 }  // namespace

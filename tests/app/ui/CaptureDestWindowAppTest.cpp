@@ -4,8 +4,11 @@
 // the current frame's sources in the editing view.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <map>
 
 #include "AppFixture.h"
 #include "capture/CCaptureCommandList.h"
@@ -17,6 +20,7 @@
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "controls/CChildEditDlg.h"
 #include "core/CommandState.h"
 #include "engine/CImageEditor.h"
@@ -131,6 +135,52 @@ TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
         ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
     }
     app.reset();
+}
+
+// Both destination windows' menus show the windows' own keys beside their
+// items: nudges, steps, delete, zoom and undo.
+TEST_F(CaptureDestApp, MenusShowTheWindowsOwnKeys) {
+    Start();
+    const auto menuTexts = [](QMenuBar* bar) {
+        std::map<int, QString> texts;
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (!action->menu()) texts[action->data().toInt()] = action->text();
+        }
+        return texts;
+    };
+    const auto check = [](std::map<int, QString>& texts, const std::vector<std::pair<int, const char*>>& keys) {
+        for (auto [id, key] : keys) {
+            ASSERT_TRUE(texts.count(id)) << id;
+            EXPECT_TRUE(texts[id].endsWith(QStringLiteral("\t") + QString::fromUtf8(key))) << texts[id].toStdString();
+        }
+    };
+    CCaptureFrameDestDlg* capture = CCaptureFrameDestDlg::GetInstance();
+    CCaptureGroupFrameDestDlg* groups = CCaptureGroupFrameDestDlg::GetInstance();
+    ASSERT_TRUE(capture && groups && capture->GetMenuBar() && groups->GetMenuBar());
+    std::map<int, QString> texts = menuTexts(capture->GetMenuBar());
+    check(texts, {{33828, "↑"},
+                  {33829, "↓"},
+                  {33830, "←"},
+                  {33831, "→"},
+                  {33848, "PageUp"},
+                  {33849, "PageDown"},
+                  {33791, "Ctrl+Z"},
+                  {33792, "Ctrl+Y"},
+                  {32771, "Z"},
+                  {32772, "X"},
+                  {33562, "Enter"},
+                  {32784, "C"}});
+    texts = menuTexts(groups->GetMenuBar());
+    check(texts, {{33828, "↑"},
+                  {33831, "→"},
+                  {33927, "PageUp"},
+                  {33928, "PageDown"},
+                  {33981, "Del"},
+                  {33791, "Ctrl+Z"},
+                  {33792, "Ctrl+Y"},
+                  {33562, "Enter"}});
 }
 
 }  // namespace

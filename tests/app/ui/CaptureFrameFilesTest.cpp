@@ -4,6 +4,7 @@
 // delay unit, the pane commands and the pane settings.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/CCloseAllDlg.h"
@@ -23,6 +25,8 @@
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CCapturePropertyDlgs.h"
+#include "capture/ui/CCapturePropertyPages.h"
 #include "core/CIniFile.h"
 #include "core/PathFunctions.h"
 #include "core/ui/DialogFunctions.h"
@@ -216,6 +220,52 @@ TEST_F(CaptureFrameFiles, SavedWithCtrlSAndOpenedAgainFromTheRecentList) {
     EXPECT_EQ(TabText(dlg), QStringLiteral("walk.anm"));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].text.find("dropped.anm"), std::string::npos);
+    app.reset();
+}
+
+// Every road to a new delay unit marks the saved document the same way: an
+// undo of an older step afterwards leaves it modified, and closing it asks.
+TEST_F(CaptureFrameFiles, AUnitChangeKeepsTheDocumentModifiedThroughAnUndo) {
+    Start({Document("sprites.ruv")});
+    CCaptureFrameDlg& dlg = TakeIn();
+    CCaptureData& data = dlg.GetCurrentData();
+    data.SetPath(dir.File("walk.anm"));
+    data.SetName("walk.anm");
+    const std::function<void(int)> roads[] = {
+        [&](int unit) {
+            OnModal<QDialog>([&](QDialog& shown) {
+                auto* found = dynamic_cast<CCaptureFramePropertySingleDlg*>(&shown);
+                ASSERT_NE(found, nullptr);
+                CCaptureFramePropertySingleDlg& dialog = *found;
+                QComboBox* units = dialog.m_page->m_unit;
+                units->setCurrentIndex(units->findData(unit));
+                QTest::mouseClick(&dialog.GetOkButton(), Qt::LeftButton);
+            });
+            dlg.GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+            ASSERT_TRUE(dlg.OnCommand(CCaptureFrameDlg::ID_PROPERTIES));
+        },
+        [&](int unit) { ASSERT_TRUE(dlg.OnCommand(unit == 3 ? 34027 : 33069)); },
+    };
+    int unit = 3;
+    for (const auto& road : roads) {
+        ASSERT_TRUE(dlg.OnCommand(CCaptureFrameDlg::ID_SAVE));
+        ASSERT_EQ(TabText(dlg), QStringLiteral("walk.anm"));
+        road(unit);
+        ASSERT_EQ(data.GetDelayUnit(), unit);
+        EXPECT_EQ(TabText(dlg), QStringLiteral("walk.anm *"));
+        QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(dlg.GetList(CaptureListKind::part).GetItemCount(), 0);
+        QApplication::processEvents();
+        EXPECT_EQ(TabText(dlg), QStringLiteral("walk.anm *")) << unit;
+        host.boxes.clear();
+        host.Answer(IDCANCEL);
+        ASSERT_TRUE(dlg.OnCommand(CCaptureFrameDlg::ID_CLOSE));
+        ASSERT_EQ(host.boxes.size(), 1u) << unit;
+        EXPECT_NE(host.boxes[0].text.find("walk.anm"), std::string::npos);
+        EXPECT_EQ(&dlg.GetCurrentData(), &data);
+        QTest::keyClick(&dlg, Qt::Key_Y, Qt::ControlModifier);
+        unit = 1;
+    }
     app.reset();
 }
 

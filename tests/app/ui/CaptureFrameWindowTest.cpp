@@ -8,9 +8,12 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <map>
 
 #include "AppFixture.h"
+#include "app/CRuvo2ToolBar.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
@@ -21,11 +24,14 @@
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FindCommand;
+using apptest::SubMenu;
 
 class CaptureFrameWindow : public AppFrameTest {
 protected:
@@ -222,6 +228,74 @@ TEST_F(CaptureFrameWindow, ADraggedTabMovesItsDocument) {
     EXPECT_EQ(dlg->GetDocuments().GetCurrentIndex(), 2);
     EXPECT_EQ(&dlg->GetCurrentData(), &first);
     EXPECT_EQ(dlg->GetPatternPicker().currentText(), QStringLiteral("Moved"));
+}
+
+// Take-in ends from the 33801 button, from 33800 pressed again and when the
+// window is hidden; each time the views get the tool they had before. The
+// buttons and the undo item follow.
+TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    const auto show = [&] {
+        ASSERT_TRUE(dlg->IsOnScreen() || frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    };
+    show();
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
+    QToolButton* end = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN_END);
+    ASSERT_TRUE(start && end);
+    const int line = CommandFromToolIndex(kToolDrawLine);
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
+        {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
+        {"hidden", [&] { dlg->ShowFloatingWindow(false, false); }},
+    };
+    for (const auto& [name, endTakeIn] : ends) {
+        SCOPED_TRACE(name);
+        show();
+        ASSERT_TRUE(frame->SendCommand(line));
+        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
+        EXPECT_FALSE(end->isEnabled());
+        EXPECT_FALSE(start->isChecked());
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolCaptureFrame);
+        EXPECT_TRUE(start->isChecked());
+        EXPECT_TRUE(end->isEnabled());
+        endTakeIn();
+        EXPECT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
+        show();
+        EXPECT_FALSE(start->isChecked());
+        EXPECT_FALSE(end->isEnabled());
+    }
+
+    // Another tool chosen in the main frame: the buttons follow at once.
+    show();
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(start->isChecked());
+    ASSERT_TRUE(frame->SendCommand(line));
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_FALSE(end->isEnabled());
+
+    // The undo and redo items name the step they take back or bring again.
+    QTest::mouseClick(start, Qt::LeftButton);
+    DragCells(*window, {2, 3}, {9, 7});
+    QMenu* edit = dlg->GetMenuBar()->actions().value(1)->menu();
+    const auto itemText = [&](int id) {
+        emit edit->aboutToShow();
+        QAction* item = FindCommand(edit, id);
+        return item ? item->text().section(QLatin1Char('\t'), 0, 0) : QString();
+    };
+    EXPECT_EQ(itemText(CCaptureFrameDlg::ID_UNDO), QString::fromUtf8("元に戻す(&U) - 取り込み"));
+    EXPECT_EQ(itemText(CCaptureFrameDlg::ID_REDO), QString::fromUtf8("やり直す(&R)"));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
+    EXPECT_EQ(itemText(CCaptureFrameDlg::ID_UNDO), QString::fromUtf8("元に戻す(&U)"));
+    EXPECT_EQ(itemText(CCaptureFrameDlg::ID_REDO), QString::fromUtf8("やり直す(&R) - 取り込み"));
+    app.reset();
 }
 
 // Set to lead the player, the window turns it to its documents even before

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +14,17 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
 #include <map>
 
 #include "AppFixture.h"
+#include "app/CRuvo2ToolBar.h"
 #include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureData.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/CCaptureGroupFrame.h"
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
@@ -27,14 +34,18 @@
 #include "capturegroup/ui/CCaptureGroupBatchDlgs.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "core/CommandState.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FindCommand;
+using apptest::SubMenu;
 using Kind = CaptureGroupListKind;
 
 class CaptureGroupWindow : public AppFrameTest {
@@ -166,8 +177,9 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     dlg.OnCommand(33069);
     EXPECT_EQ(TabText(dlg), QStringLiteral("Ruvo1.cgs *"));
     dlg.OnCommand(CCaptureGroupFrameDlg::ID_STATUS_BAR);
-    EXPECT_TRUE(dlg.GetStatusPane().text().endsWith(QStringLiteral("(dly)")));
-    EXPECT_TRUE(dlg.GetStatusPane().text().contains(QStringLiteral("(ms) / ")));
+    const QString sums = QString::fromStdString(dlg.GetStatusBar().GetPaneText(1));
+    EXPECT_TRUE(sums.endsWith(QStringLiteral("(dly)"))) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(QStringLiteral("(ms) / ")));
 
     QTest::mouseDClick(&frames, Qt::LeftButton, Qt::NoModifier, CellCentre(frames, 0, 1));
     EXPECT_FALSE(dlg.GetDocuments().IsSequenceShown());
@@ -288,8 +300,8 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
 
     // The sequence bar sits above the frame list in sequence mode only.
-    ASSERT_EQ(dlg.GetToolBars().size(), 3u);
-    QToolBar* sequenceBar = dlg.GetToolBars()[2];
+    ASSERT_EQ(dlg.GetToolBars().size(), 4u);
+    QToolBar* sequenceBar = dlg.GetToolBars()[3];
     EXPECT_FALSE(sequenceBar->isVisible());
     dlg.SetMode(true);
     QApplication::processEvents();
@@ -310,14 +322,16 @@ TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimit
     CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
     dlg.resize(700, 400);
     QApplication::processEvents();
+    QToolBar* searchBar = dlg.GetSearchBar();
+    ASSERT_NE(searchBar, nullptr);
     const int wideTabsTop = dlg.GetModeTabs().geometry().top();
-    const int wideSearchTop = dlg.GetSearchBox().geometry().top();
+    const int wideSearchTop = searchBar->geometry().top();
     dlg.resize(140, 400);
     QApplication::processEvents();
     EXPECT_GT(dlg.GetModeTabs().geometry().top(), wideTabsTop);
-    EXPECT_GT(dlg.GetSearchBox().geometry().top() - dlg.GetDocumentTabs().geometry().top(),
+    EXPECT_GT(searchBar->geometry().top() - dlg.GetDocumentTabs().geometry().top(),
               wideSearchTop - dlg.GetDocumentTabs().geometry().top() + 0);
-    EXPECT_EQ(dlg.GetSearchBox().geometry().left(), groups.geometry().left());
+    EXPECT_EQ(searchBar->geometry().left(), groups.geometry().left());
 
     dlg.resize(400, 400);
     QApplication::processEvents();
@@ -479,6 +493,194 @@ TEST_F(CaptureGroupWindow, FileSubMenusAndTheWindowsKeys) {
         ASSERT_TRUE(texts.count(id)) << id;
         EXPECT_TRUE(texts[id].endsWith(QStringLiteral("\t") + QString::fromUtf8(key))) << texts[id].toStdString();
     }
+}
+
+// Take-in ends from the 33801 button, from 33925 pressed again, on showing
+// the sequence mode and when the window is hidden; the views get the tool
+// they had before. Another tool chosen in the main frame unticks 33925 at once.
+TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    const auto show = [&] {
+        if (!dlg.IsOnScreen()) ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+        dlg.SetMode(false);
+    };
+    show();
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg.GetToolBars().at(1));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* start = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN);
+    QToolButton* end = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    ASSERT_TRUE(start && end);
+    const int line = CommandFromToolIndex(kToolDrawLine);
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
+        {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
+        {"sequence mode", [&] { dlg.GetModeTabs().tabBarClicked(1); }},
+        {"hidden", [&] { dlg.ShowFloatingWindow(false, false); }},
+    };
+    for (const auto& [name, endTakeIn] : ends) {
+        SCOPED_TRACE(name);
+        show();
+        ASSERT_TRUE(frame->SendCommand(line));
+        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
+        EXPECT_FALSE(end->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolCaptureGroupFrame);
+        EXPECT_TRUE(start->isChecked());
+        EXPECT_TRUE(end->isEnabled());
+        endTakeIn();
+        EXPECT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
+        show();
+        EXPECT_FALSE(start->isChecked());
+        EXPECT_FALSE(end->isEnabled());
+    }
+
+    // Another tool chosen in the main frame: the buttons follow at once.
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(start->isChecked());
+    ASSERT_TRUE(frame->SendCommand(line));
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_FALSE(end->isEnabled());
+
+    // The undo item names the step it takes back.
+    QTest::mouseClick(start, Qt::LeftButton);
+    DragCells(*window, {2, 3}, {9, 7});
+    QMenu* edit = dlg.GetMenuBar()->actions().value(1)->menu();
+    emit edit->aboutToShow();
+    QAction* undo = FindCommand(edit, CCaptureGroupFrameDlg::ID_UNDO);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), QString::fromUtf8("元に戻す(&U) - 取り込み\tCtrl+Z"));
+}
+
+// The Edit menu's reference point of destinations runs its command without a
+// refusal message, is ticked by the group data's mode and left alone in
+// sequence mode; select children and the floating-window switches are there.
+TEST_F(CaptureGroupWindow, TheMenusOfferTheReferencePointSelectChildrenAndTheWindowSwitches) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    QMenuBar* menus = dlg.GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    QMenu* edit = menus->actions().value(1)->menu();
+    QMenu* view = menus->actions().value(3)->menu();
+    ASSERT_TRUE(edit && view);
+    EXPECT_NE(FindCommand(edit, 33934), nullptr);
+    for (int id : {33572, 32972, 33745}) EXPECT_NE(FindCommand(view, id), nullptr) << id;
+    QMenu* base = SubMenu(edit->actions(), "表示先座標の基準(&B)");
+    ASSERT_NE(base, nullptr);
+    QAction* topLeft = FindCommand(base, CCaptureGroupFrameDlg::ID_BASE_TOP_LEFT);
+    QAction* centre = FindCommand(base, CCaptureGroupFrameDlg::ID_BASE_CENTER);
+    ASSERT_TRUE(topLeft && centre);
+
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    const size_t steps = data.GetCommandList().GetUndoCount();
+    emit base->aboutToShow();
+    EXPECT_TRUE(topLeft->isChecked());
+    EXPECT_FALSE(centre->isChecked());
+    centre->trigger();
+    EXPECT_EQ(data.GetCoordinateSystem().GetMode(), 1);
+    EXPECT_EQ(data.GetCommandList().GetUndoCount(), steps + 1);
+    emit base->aboutToShow();
+    EXPECT_TRUE(centre->isChecked());
+    EXPECT_FALSE(topLeft->isChecked());
+    // The mode already set refuses quietly.
+    centre->trigger();
+    EXPECT_EQ(data.GetCommandList().GetUndoCount(), steps + 1);
+    EXPECT_TRUE(host.boxes.empty());
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(data.GetCoordinateSystem().GetMode(), 0);
+
+    dlg.SetMode(true);
+    emit base->aboutToShow();
+    EXPECT_FALSE(topLeft->isEnabled());
+    EXPECT_FALSE(centre->isEnabled());
+    EXPECT_FALSE(topLeft->isChecked());
+}
+
+// The search bar holds the search box and its two buttons; a name typed in
+// the box is found forwards and backwards, wrapping round.
+TEST_F(CaptureGroupWindow, TheSearchBarFindsAGroupByName) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    for (const char* name : {"walk", "run", "walk back", "jump"}) data.GetGroup(data.AddGroup())->m_name = name;
+    data.GetGroups().SetCurrentIndex(0);
+    dlg.RefreshAll();
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg.GetSearchBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(dlg.GetSearchBox().parentWidget(), bar);
+    QToolButton* next = bar->GetButton(CCaptureGroupFrameDlg::ID_FIND_NEXT);
+    QToolButton* previous = bar->GetButton(CCaptureGroupFrameDlg::ID_FIND_PREV);
+    ASSERT_TRUE(next && previous);
+    EXPECT_LT(dlg.GetSearchBox().geometry().right(), next->geometry().left());
+
+    QLineEdit* edit = dlg.GetSearchBox().lineEdit();
+    QTest::keyClicks(edit, QStringLiteral("walk"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 0);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
+    edit->setText(QStringLiteral("jump"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 3);
+    // Hidden with its View item, the bar takes the box along.
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_SEARCH_BAR));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(dlg.GetSearchBox().isVisible());
+}
+
+// A right click on a document tab makes its document current and offers
+// 閉じる and キャンセル; 閉じる closes that document. The mode tabs show
+// their pictures.
+TEST_F(CaptureGroupWindow, ATabsRightClickMenuClosesItsDocument) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    for (int tab = 0; tab < 2; ++tab) EXPECT_FALSE(dlg.GetModeTabs().tabIcon(tab).isNull()) << tab;
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    CDragTabCtrl& tabs = dlg.GetDocumentTabs();
+    CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
+    ASSERT_EQ(tabs.count(), 2);
+    ASSERT_EQ(mode.GetCurrentIndex(), 1);
+    const CCaptureBaseData* second = mode.GetDocument(1);
+
+    const auto rightClick = [&](int tab, int choose) {
+        std::vector<int> offered;
+        std::function<void()> pick = [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return void(QTimer::singleShot(10, frame, pick));
+            for (QAction* action : popup->actions())
+                if (!action->isSeparator()) offered.push_back(action->data().toInt());
+            for (QAction* action : popup->actions())
+                if (action->data().toInt() == choose) {
+                    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                    return;
+                }
+            popup->close();
+        };
+        QTimer::singleShot(0, frame, pick);
+        const QPoint at = tabs.tabRect(tab).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs.mapToGlobal(at));
+        QApplication::sendEvent(&tabs, &event);
+        return offered;
+    };
+    EXPECT_EQ(rightClick(0, 33265), (std::vector<int>{33707, 33265}));
+    EXPECT_EQ(mode.GetCurrentIndex(), 0);
+    EXPECT_EQ(tabs.count(), 2);
+    rightClick(0, 33707);
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(mode.GetDocument(0), second);
 }
 
 // A document tab dragged onto another with the mouse moves its document

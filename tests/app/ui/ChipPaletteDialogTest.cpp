@@ -24,6 +24,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
 
 namespace {
@@ -246,6 +247,48 @@ TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
 }  // namespace
 
 namespace {
+
+// Space (the scroll mouse key) held over the focused OK button drags the chip
+// image with the mouse; the button never takes it, nor the keys pressed
+// meanwhile, and nothing is applied.
+TEST_F(ChipPaletteDialog, HoldingTheScrollKeyScrollsAndNeverPressesTheFocusedButton) {
+    Open();
+    auto dialog = Dialog();
+    dialog->OnCommand(32794);  // the largest zoom: the image scrolls
+    const int zoom = dialog->GetImageWnd().GetZoomFactor();
+    bool closed = false;
+    QObject::connect(dialog.get(), &QDialog::finished, [&] { closed = true; });
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == "OK") ok = button;
+    ASSERT_NE(ok, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ok->setFocus();
+    const std::vector<uint8_t> map = dialog->GetMap().Working();
+    const CPoint scroll = dialog->GetImageWnd().GetScrollPosition();
+
+    QTest::keyPress(ok, Qt::Key_Space);
+    EXPECT_FALSE(ok->isDown());
+    QWidget* pane = dialog->GetPane();
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseMove(pane, QPoint(100, 100));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::keyClick(ok, Qt::Key_Return);
+    QTest::keyClick(ok, Qt::Key_X);  // the zoom-out key
+    QTest::keyRelease(ok, Qt::Key_Space);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetImageWnd().GetZoomFactor(), zoom);
+    EXPECT_GT(dialog->GetImageWnd().GetScrollPosition().x, scroll.x) << "the drag scrolled";
+    EXPECT_EQ(dialog->GetMap().Working(), map) << "and painted no chip";
+    EXPECT_FALSE(MouseKeys().IsActive(kMouseKeyScroll));
+
+    // Released, the other keys work again.
+    QTest::keyClick(ok, Qt::Key_X);
+    EXPECT_LT(dialog->GetImageWnd().GetZoomFactor(), zoom);
+    EXPECT_FALSE(closed);
+}
 
 TEST_F(ChipPaletteDialog, MenuZoomKeysAndLayoutFollowTheDialogsRules) {
     Open();

@@ -314,6 +314,33 @@ TEST_F(ColorPickers, ComboDialogOfAnIndexedDocumentOffersOnlyItsOwnPalette) {
     EXPECT_EQ(combo.GetChoice(), kComboSpecified);
 }
 
+// Cancelling either picker still specifies the colour shown and tells the host.
+TEST_F(ColorPickers, ACancelledPickSwitchesTheComboToSpecifiedAndNotifiesTheHost) {
+    Open(2);
+    struct Sink : CChooseColorComboEvent {
+        void OnComboColorChanged(CChooseColorComboDlg&) override { ++changes; }
+        void OnBeforePickFromImage(CChooseColorComboDlg&) override { ++beforeImage; }
+        int changes = 0, beforeImage = 0;
+    } sink;
+    QWidget host;
+    CChooseColorComboDlg combo;
+    ASSERT_TRUE(combo.Create(&host, &sink, nullptr, nullptr, "Choice", "Color", 0));
+    ASSERT_NE(combo.GetChoice(), kComboSpecified);
+    const uint8_t index = combo.GetColorRecord().index;
+    OnModal<CChooseColorFromPaletteDlg>([](CChooseColorFromPaletteDlg& dialog) { dialog.reject(); });
+    combo.Button(CChooseColorComboDlg::kFromPalette)->click();
+    EXPECT_EQ(combo.GetChoice(), kComboSpecified);
+    EXPECT_EQ(combo.GetColorRecord().index, index);
+    EXPECT_EQ(sink.changes, 1);
+
+    combo.Combo()->setCurrentIndex(0);
+    OnModal<CChooseColorFromImageDlg>([](CChooseColorFromImageDlg& dialog) { dialog.reject(); });
+    combo.Button(CChooseColorComboDlg::kFromImage)->click();
+    EXPECT_EQ(sink.beforeImage, 1);
+    EXPECT_EQ(combo.GetChoice(), kComboSpecified);
+    EXPECT_EQ(sink.changes, 2);
+}
+
 TEST_F(ColorPickers, ImagePickerReopensWithItsSizeAndKeepsStoredSizesOnScreen) {
     Open(1);
     QSize closed;

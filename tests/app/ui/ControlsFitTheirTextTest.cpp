@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
@@ -10,10 +11,13 @@
 #include <QTreeWidget>
 
 #include "AppFixture.h"
+#include "app/CChooseColorFromImageDlg.h"
 #include "app/CCloseAllDlg.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CConfigSheetAssociation.h"
+#include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CCheckListBox2.h"
@@ -159,6 +163,120 @@ TEST_F(ControlsFitTheirText, EveryPaletteMenuShowsOnTheRowsOfItsMenuBar) {
     EXPECT_EQ(shown, panel->GetMenuBar()->actions().size());
     QWidget* grid = panel->findChild<QWidget*>(QStringLiteral("paletteGrid"));
     EXPECT_GE(grid->mapTo(panel, QPoint()).y(), top) << "the bands start below the menus";
+}
+
+// The screen's resolution the program started with (QT_FONT_DPI=144 runs
+// this file again at 144 DPI).
+int StartedDpi() { return GetDpiInfo().screenDpi; }
+
+// The columns where the widget's picture changes when its text goes: the
+// text as drawn, whole or cut.
+QRect InkOfText(QWidget& widget, const std::function<void(bool)>& withText) {
+    withText(false);
+    const QImage without = widget.grab().toImage();
+    withText(true);
+    const QImage with = widget.grab().toImage();
+    QRect ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The page tool bar's combo shows the page icon and the edit page's name whole.
+TEST_F(ControlsFitTheirText, ThePageToolBarComboShowsThePageNameWhole) {
+    CRuvo2ViewWnd* window = nullptr;
+    StartWithSample(window);
+    SCOPED_TRACE(StartedDpi());
+    QApplication::processEvents();
+    int boxes = 0;
+    for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(33424)) {
+        if (!box) continue;
+        ++boxes;
+        ASSERT_GE(box->currentIndex(), 0);
+        const QString name = box->currentText();
+        ASSERT_EQ(name, QStringLiteral("000Page"));
+        const QRect ink =
+            InkOfText(*box, [&](bool on) { box->setItemText(box->currentIndex(), on ? name : QString()); });
+        const QRect whole = box->fontMetrics().boundingRect(name);
+        EXPECT_GE(ink.width(), whole.width() - 2) << "drawn " << ink.width() << " of " << whole.width();
+        EXPECT_LE(ink.right(), FieldWidth(*box) + box->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth) + 2);
+    }
+    EXPECT_GT(boxes, 0);
+}
+
+// The image colour picker at its first size shows the values and the colour
+// number of an indexed image whole, on as many lines as they need.
+TEST_F(ControlsFitTheirText, TheImagePickerShowsItsColourNumberWhole) {
+    CRuvo2ViewWnd* window = nullptr;
+    StartWithSample(window);
+    SCOPED_TRACE(StartedDpi());
+    bool checked = false;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        checked = true;
+        const QLabel* info = dialog.GetInfoText();
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->text().contains(QString::fromUtf8("色番号"))) << info->text().toStdString();
+        const QRect need = info->fontMetrics().boundingRect(QRect(0, 0, info->width(), 100000),
+                                                            info->wordWrap() ? Qt::TextWordWrap : 0, info->text());
+        EXPECT_LE(need.width(), info->width()) << info->text().toStdString();
+        EXPECT_LE(need.height(), info->height()) << info->text().toStdString();
+        EXPECT_LE(info->geometry().bottom(), dialog.contentsRect().bottom());
+        dialog.reject();
+    });
+    CChooseColorFromImageDlg(false, frame).DoModal();
+    EXPECT_TRUE(checked);
+}
+
+// The dropped list of 他のパレットから色のコピー's image combo shows every name whole.
+TEST_F(ControlsFitTheirText, TheColourCopyImageListShowsWholeNames) {
+    Start();
+    app->OpenDocumentFile(Document("topdown8_out.bmp.ruv"));
+    app->OpenDocumentFile(Document("a-rather-long-document-name-for-the-list.ruv"));
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(StartedDpi());
+    CColorCopyFromOtherPaletteDlg copy(window->GetView(), nullptr, nullptr, frame);
+    copy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&copy));
+    CViewComboBox* images = copy.GetViewCombo();
+    ASSERT_GE(images->count(), 2);
+    images->showPopup();
+    QAbstractItemView* list = images->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    for (int entry = 0; entry < images->count(); ++entry) {
+        const QString label = images->LabelOfEntry(entry);
+        const QRect row = list->visualRect(list->model()->index(entry, 0));
+        const int textRoom = row.width() - ScaleByDpi(50) - 2 - ScaleByDpi(4);
+        EXPECT_GE(textRoom, list->fontMetrics().horizontalAdvance(label)) << label.toStdString();
+        EXPECT_LE(row.right(), list->viewport()->width()) << label.toStdString();
+    }
+    images->hidePopup();
+}
+
+// The capture frame window at its first size shows every menu of its bar,
+// in as many rows as its width needs, above its tool bar.
+TEST_F(ControlsFitTheirText, TheCaptureWindowShowsEveryMenu) {
+    Start();
+    SCOPED_TRACE(StartedDpi());
+    CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture));
+    QApplication::processEvents();
+    QStringList shown;
+    int top = 0;
+    for (QMenuBar* row : capture->findChildren<QMenuBar*>()) {
+        if (!row->isVisible()) continue;
+        EXPECT_EQ(row->y(), top) << "rows one below the other from the top";
+        top = row->geometry().bottom() + 1;
+        for (QAction* action : row->actions()) {
+            const QRect title = row->actionGeometry(action);
+            if (title.isEmpty() || title.right() > row->width()) continue;
+            shown << action->text();
+        }
+    }
+    for (const char* title : {"ファイル(&F)", "編集(&E)", "パターン(&P)", "フレーム(&R)", "取り込み(&T)", "表示(&V)"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(title))) << title << " in " << shown.join(' ').toStdString();
 }
 
 }  // namespace

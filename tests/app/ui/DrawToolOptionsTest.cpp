@@ -15,9 +15,9 @@
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
-#include "app/CRuvo2StatusBar.h"
 #include "app/CViewComboBox.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "core/CImageSelection.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/EngineSettings.h"
@@ -200,6 +200,55 @@ TEST_F(DrawToolOptions, TextureListsTheViewsAndForgetsAClosedOne) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
     EXPECT_EQ(GetFillSources().GetTextureView(), nullptr);
     EXPECT_EQ(texture->count(), 1);
+}
+
+// A texture wins: the gradation list shows "無し" while the stored kind stays
+// for when the texture goes.
+TEST_F(DrawToolOptions, ATextureShowsTheGradationAsNoneAndKeepsTheStoredKind) {
+    StartWithDocument();
+    Choose(kToolDrawFill);
+    GetEngineSettings().gradationKind = 0;
+    bar->RefreshFromSettings();
+    ChooseNext(kTextureCombo);
+    ASSERT_EQ(GetFillSources().GetTextureView(), &window->GetView());
+    GetEngineSettings().gradationKind = 2;  // 長方形, as read from the settings
+    bar->RefreshFromSettings();
+    auto* gradation = static_cast<QComboBox*>(bar->GetControl(kGradationCombo));
+    EXPECT_EQ(gradation->currentData().toInt(), 0);
+    EXPECT_FALSE(gradation->isEnabled());
+    EXPECT_EQ(GetEngineSettings().gradationKind, 2);
+
+    QWidget* texture = bar->GetControl(kTextureCombo);
+    texture->setFocus();
+    QTest::keyClick(texture, Qt::Key_Up);
+    ASSERT_EQ(GetFillSources().GetTextureView(), nullptr);
+    EXPECT_EQ(gradation->currentData().toInt(), 2);
+    EXPECT_TRUE(gradation->isEnabled());
+    EXPECT_FALSE(texture->isEnabled());
+    GetEngineSettings().gradationKind = 0;
+}
+
+TEST_F(DrawToolOptions, BlurStrengthIsEnabledOnlyForThePlainBlur) {
+    StartWithDocument();
+    CImageToolDrawBlur::SetBlurMode(1);
+    Choose(kToolDrawBlur);
+    bar->RefreshFromSettings();
+    const auto strengthEnabled = [&] {
+        std::vector<bool> enabled;
+        for (int id : {kBlurStrengthLabel, kBlurStrengthEdit, kBlurStrengthSpin})
+            enabled.push_back(bar->GetControl(id)->isEnabled());
+        return enabled;
+    };
+    EXPECT_EQ(strengthEnabled(), std::vector<bool>(3, false));
+    QWidget* mode = bar->GetControl(kBlurModeCombo);
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Up);
+    ASSERT_EQ(CImageToolDrawBlur::GetBlurMode(), 0);
+    EXPECT_EQ(strengthEnabled(), std::vector<bool>(3, true));
+    ChooseNext(kBlurModeCombo);
+    ASSERT_EQ(CImageToolDrawBlur::GetBlurMode(), 1);
+    EXPECT_EQ(strengthEnabled(), std::vector<bool>(3, false));
+    CImageToolDrawBlur::SetBlurMode(0);
 }
 
 struct ItemState : CCmdUI {

@@ -21,7 +21,7 @@ namespace {
 
 using apptest::AppFrameTest;
 
-constexpr int kFirstRecent = 32920;
+constexpr int kFirstRecent = 32920, kFirstGroup = 33622;
 
 class FileHistoryMenu : public AppFrameTest {
 protected:
@@ -33,19 +33,19 @@ protected:
     }
     QMenu* FileMenu() const { return frame->menuBar()->actions().front()->menu(); }
     // The recent items of the File menu as the user sees it opened.
-    QStringList RecentTexts() const {
+    QStringList RecentTexts(int first = kFirstRecent) const {
         QMenu* menu = FileMenu();
         emit menu->aboutToShow();
         QStringList texts;
         for (QAction* action : menu->actions()) {
             const int id = action->data().toInt();
-            if (id >= kFirstRecent && id < kFirstRecent + 20) texts << action->text();
+            if (id >= first && id < first + 20) texts << action->text();
         }
         return texts;
     }
-    QAction* RecentAction(int index) const {
+    QAction* RecentAction(int index, int first = kFirstRecent) const {
         for (QAction* action : FileMenu()->actions())
-            if (action->data().toInt() == kFirstRecent + index) return action;
+            if (action->data().toInt() == first + index) return action;
         return nullptr;
     }
     void CloseDocuments() {
@@ -111,4 +111,30 @@ TEST_F(FileHistoryMenu, TheCatalogueSkipsMissingFilesAndOpensTheChosenOne) {
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(opened, a);
+}
+
+TEST_F(FileHistoryMenu, RecentWorkGroupsAreListedInBothFileMenusAndReopened) {
+    Start();
+    ASSERT_EQ(RecentTexts(kFirstGroup), QStringList{QStringLiteral("最近使った作業グループファイル")});
+    EXPECT_FALSE(RecentAction(0, kFirstGroup)->isEnabled());
+
+    const std::string a = Document("a.ruv", 1), b = Document("b.ruv", 2);
+    const std::string first = dir.File("first.grp"), second = dir.File("second.grp");
+    app->OpenDocumentFile(a);
+    ASSERT_TRUE(frame->SaveWorkGroup(first, true, false));
+    app->OpenDocumentFile(b);
+    ASSERT_TRUE(frame->SaveWorkGroup(second, true, false));
+    // The document menu lists them, newest first.
+    EXPECT_EQ(RecentTexts(kFirstGroup),
+              (QStringList{QString::fromStdString("&1 " + second), QString::fromStdString("&2 " + first)}));
+    CloseDocuments();
+    // So does the menu without document; the second item reopens the first group.
+    ASSERT_EQ(RecentTexts(kFirstGroup).size(), 2);
+    ASSERT_TRUE(RecentAction(1, kFirstGroup)->isEnabled());
+    RecentAction(1, kFirstGroup)->trigger();
+    EXPECT_TRUE(host.boxes.empty());
+    ASSERT_EQ(app->GetDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->GetDocTemplate()->GetDocuments().front()->GetPathName(), a);
+    EXPECT_EQ(RecentTexts(kFirstGroup),
+              (QStringList{QString::fromStdString("&1 " + first), QString::fromStdString("&2 " + second)}));
 }

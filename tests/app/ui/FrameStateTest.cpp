@@ -14,9 +14,11 @@
 
 #include "AppFixture.h"
 #include "app/CKeyboardMapDlg.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "engine/EngineSettings.h"
@@ -258,6 +260,97 @@ TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
         ASSERT_NE(panel, nullptr) << key;
         EXPECT_NE(panel->isVisible(), std::string(key) == "KeyboardMap") << key << ": the command shows or hides it";
     }
+    Quit();
+}
+
+// A panel built but never shown has no placement to keep: the quit writes
+// nothing for it, and the next start places it by the default rule inside
+// the document area, not at the screen's corner over the menu and the bars.
+TEST_F(FrameState, APanelNeverShownStoresNoPlacement) {
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    const std::string placements = folder + frame->GetWindowIniName();
+    ASSERT_NE(app->OpenDocumentFile(Document("a.ruv")), nullptr);
+    QApplication::processEvents();
+    const char* const hidden[] = {"Layer", "Page", "History", "CaptureFrame", "CaptureGroupFrame"};
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+        for (const char* key : hidden)
+            if (panel->GetKeyName() == key) {
+                EXPECT_FALSE(panel->isVisible()) << key;
+            }
+    Quit();
+    {
+        std::ifstream file(placements);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("[Dialog\\Palette]"), std::string::npos) << "shown by default, so placed";
+        for (const char* key : hidden)
+            EXPECT_EQ(text.find("[Dialog\\" + std::string(key) + "]"), std::string::npos) << key;
+    }
+
+    Start();
+    ASSERT_NE(app->OpenDocumentFile(Document("a.ruv")), nullptr);
+    QApplication::processEvents();
+    QWidget* client = frame->GetClient();
+    const QRect area(client->mapToGlobal(QPoint()), client->size());
+    for (const int id : {int(CLayerDlg::ID_VIEW_LAYER), int(CHistoryDlg::ID_VIEW_HISTORY)}) {
+        ASSERT_TRUE(frame->SendCommand(id)) << id;
+        QApplication::processEvents();
+    }
+    for (CFloatingWnd* panel :
+         {static_cast<CFloatingWnd*>(frame->GetLayerDlg()), static_cast<CFloatingWnd*>(frame->GetHistoryDlg())}) {
+        ASSERT_TRUE(panel->isVisible()) << panel->GetKeyName();
+        EXPECT_TRUE(area.contains(panel->frameGeometry().topLeft())) << panel->GetKeyName();
+        EXPECT_GE(panel->frameGeometry().top(),
+                  frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())).y())
+            << panel->GetKeyName() << ": below the menu bar";
+    }
+    Quit();
+}
+
+std::string Text(const QRect& r) {
+    return " (" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + " x " +
+           std::to_string(r.height()) + ")";
+}
+
+// Panels opened without a stored placement stand beside each other, not one
+// over another, while the document area has room for them.
+TEST_F(FrameState, PanelsPlacedByDefaultDoNotCoverEachOther) {
+    Start();
+    ASSERT_NE(app->OpenDocumentFile(Document("a.ruv")), nullptr);
+    QApplication::processEvents();
+    const auto DocumentArea = [this] { return QRect(frame->GetClient()->mapToGlobal(QPoint()), frame->GetClient()->size()); };
+    const auto onScreen = [] {
+        std::vector<CFloatingWnd*> shown;
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+            if (panel->isVisible()) shown.push_back(panel);
+        return shown;
+    };
+    const auto expectApart = [&] {
+        const std::vector<CFloatingWnd*> shown = onScreen();
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->frameGeometry().intersects(shown[j]->frameGeometry()))
+                    << shown[i]->GetKeyName() << " and " << shown[j]->GetKeyName() << Text(shown[i]->frameGeometry())
+                    << Text(shown[j]->frameGeometry()) << " in " << Text(DocumentArea());
+    };
+    ASSERT_EQ(onScreen().size(), 1u) << "the palette panel, shown by default";
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    QApplication::processEvents();
+    ASSERT_EQ(onScreen().size(), 2u);
+    expectApart();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    // The player and the keyboard map beside the palette panel need a larger
+    // screen (the test runs again on one of 1600 x 1000).
+    if (DocumentArea().width() < 1200) {
+        Quit();
+        return;
+    }
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
+    QApplication::processEvents();
+    ASSERT_EQ(onScreen().size(), 3u);
+    expectApart();
     Quit();
 }
 

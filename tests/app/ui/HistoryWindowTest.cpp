@@ -14,6 +14,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
+#include "controls/ProgramCursors.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "undo/CHistoryRows.h"
@@ -131,6 +132,8 @@ TEST_F(HistoryWindow, CursorSetIsInstalledWhileTheFrameLivesAndKeepsThePenShapeS
     CCursorManager* cursors = GetCursorManager();
     ASSERT_NE(cursors, nullptr);
     for (int i = 0; i < CCursorManager::kCursorCount; ++i) EXPECT_NE(cursors->GetCursor(i), nullptr) << i;
+    // The controls' drag cursor is the set's, not Qt's stand-in.
+    EXPECT_EQ(GetProgramCursor(17, Qt::ArrowCursor).shape(), Qt::BitmapCursor);
     EXPECT_FALSE(cursors->IsPenShapeCursorOn()) << "off by default";
     cursors->SetPenShapeCursorOn(true);
     app.reset();

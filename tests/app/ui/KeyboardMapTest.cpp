@@ -10,10 +10,10 @@
 #include <QTest>
 
 #include "AppFixture.h"
-#include "app/CAccelerator.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
+#include "controls/CAccelerator.h"
 #include "undo/ui/CHistoryDlg.h"
 
 namespace {

@@ -3,9 +3,11 @@
 // document read back.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -24,6 +26,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "core/DpiInfo.h"
 #include "layers/CLayerListRules.h"
 #include "layers/LayerPanelSettings.h"
 #include "layers/ui/CLayerDlg.h"
@@ -161,8 +164,10 @@ TEST_F(LayerPanel, TheListStartsBelowTheBarsItShows) {
     EXPECT_EQ(panel->GetList().geometry().top(), combo.bottom() + 1 + CLayerDlg::kComboGap);
     panel->OnCommand(CLayerDlg::ID_MODE_BAR);
     panel->OnCommand(CLayerDlg::ID_MAIN_TOOLBAR);
-    ASSERT_NE(panel->GetMenuBar(), nullptr);
-    const int menu = panel->GetMenuBar()->height();
+    // The menu's titles in as many rows as the panel's width needs.
+    const std::vector<QMenuBar*> rows = panel->GetMenuRows();
+    ASSERT_FALSE(rows.empty());
+    const int menu = rows.back()->geometry().bottom() + 1;
     EXPECT_GT(menu, 0);
     EXPECT_EQ(panel->GetList().geometry().top(), menu);
     EXPECT_TRUE(panel->GetModeCombo().isHidden());
@@ -181,13 +186,13 @@ TEST_F(LayerPanel, EveryPageKeepsItsListScrollAndAHiddenListFreesItsImage) {
     CLayerListWnd& list = panel->GetList();
     ASSERT_GT(list.VerticalBar()->maximum(), 2);
     list.VerticalBar()->setValue(2);
-    ASSERT_EQ(list.GetVScrollState().pos, 2);
+    ASSERT_EQ(list.GetVScrollState().position, 2);
 
     ASSERT_TRUE(frame->SendCommand(kAddPage));
     ASSERT_EQ(window->GetView().GetData().GetPageCount(), 2);
-    EXPECT_EQ(list.GetVScrollState().pos, 0);
+    EXPECT_EQ(list.GetVScrollState().position, 0);
     ASSERT_TRUE(Undo().Undo());
-    EXPECT_EQ(list.GetVScrollState().pos, 2);
+    EXPECT_EQ(list.GetVScrollState().position, 2);
     EXPECT_EQ(list.VerticalBar()->value(), 2);
 
     ASSERT_FALSE(list.DisplayDib().isNull());
@@ -294,6 +299,77 @@ TEST_F(LayerPanel, OtherRowColourIsChosenInTheColourChooser) {
     EXPECT_EQ(Page().GetListColor(), 0xFF);
     Undo().Undo();
     EXPECT_EQ(Page().GetListColor(), -1);
+}
+
+// The edit-layer moves, the sorts and grouping in the panel's own menu follow
+// the list rules: nothing above the top layer or below the bottom one (a
+// layer on its own counts as a group), and no grouping while the top layer
+// is a target.
+TEST_F(LayerPanel, TheMenusMovesSortsAndGroupingFollowTheListRules) {
+    Open();
+    Click(0, LayerListColumn::kName);
+    ASSERT_EQ(Page().GetEditLayerIndex(), 0);
+    const auto item = [&](int id) -> QAction* {
+        for (QMenu* menu : panel->GetMenuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QAction* action : panel->GetMenuBar()->findChildren<QAction*>())
+            if (action->data().toInt() == id) return action;
+        ADD_FAILURE() << id;
+        static QAction none;
+        return &none;
+    };
+    const auto enabled = [&](std::initializer_list<int> ids) {
+        std::vector<bool> states;
+        for (int id : ids) states.push_back(item(id)->isEnabled());
+        return states;
+    };
+    // 最上位へ, 一つ上へ, 一つ下へ, 最下位へ, the wrapping pair, the group pair.
+    const std::initializer_list<int> moves = {33056, 33057, 33058, 33059, 34040, 34041, 34069, 34070};
+    const std::initializer_list<int> sorts = {33031, 33032, 33060, 33034};
+    EXPECT_EQ(enabled(moves), (std::vector<bool>{false, false, true, true, true, true, false, true}));
+    EXPECT_EQ(enabled(sorts), (std::vector<bool>{false, false, true, true}));
+    EXPECT_FALSE(item(33312)->isEnabled()) << "the top layer cannot join a group above it";
+
+    Click(2, LayerListColumn::kName);
+    EXPECT_EQ(enabled(moves), (std::vector<bool>{true, true, false, false, true, true, true, false}));
+    EXPECT_EQ(enabled(sorts), (std::vector<bool>{true, true, false, false}));
+    ASSERT_TRUE(item(33312)->isEnabled());
+    EXPECT_FALSE(item(33312)->isChecked());
+    item(33312)->trigger();
+    ASSERT_TRUE(Page().GetLayer(2)->IsGrouped());
+    EXPECT_TRUE(item(33312)->isChecked());
+    // Grouped under layer 1, it has no sibling to pass.
+    EXPECT_EQ(enabled(sorts), (std::vector<bool>{false, false, false, false}));
+
+    Click(0, LayerListColumn::kName, Qt::ControlModifier);  // the top layer joins the targets
+    ASSERT_TRUE(Page().GetLayer(0)->IsSelected());
+    EXPECT_FALSE(item(33312)->isEnabled());
+}
+
+// In the tool-bar layer combo's drop-down a layer grouped with the one above
+// starts 16 pixels (at 96 DPI) further right.
+TEST_F(LayerPanel, GroupedLayersAreIndentedInTheLayerCombosDropDown) {
+    Open();
+    Click(2, LayerListColumn::kName);
+    ASSERT_TRUE(frame->SendCommand(33312));
+    ASSERT_TRUE(Page().GetLayer(2)->IsGrouped());
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
+    QComboBox* combo = CToolBarManager::Get().GetComboList(33326).front();
+    ASSERT_EQ(combo->count(), 3);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QImage image = list->viewport()->grab().toImage();
+    // Where the row's thumbnail, framed in black, begins.
+    const auto thumbnailLeft = [&](int row) {
+        const QRect r = list->visualRect(combo->model()->index(row, 0));
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, r.center().y())) < 40) return x - r.left();
+        return -1;
+    };
+    EXPECT_GE(thumbnailLeft(1), 0);
+    EXPECT_EQ(thumbnailLeft(0), thumbnailLeft(1));
+    EXPECT_EQ(thumbnailLeft(2), thumbnailLeft(1) + GetDpiInfo().screenDpi * 16 / 96);
+    combo->hidePopup();
 }
 
 // The add-place sub-menus show the default place in bold: the layer's, the

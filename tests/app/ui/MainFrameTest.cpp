@@ -22,6 +22,7 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
+#include "files/ui/CRuvo2FileDialog.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -256,6 +257,23 @@ TEST_F(MainFrame, QuickSecondPressOnTheEmptyAreaOpensAFile) {
     EXPECT_EQ(opened, 0) << "300 ms apart";
     PressClient(100599);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; })) << "299 ms apart";
+}
+
+// Qt delivers a user's double click as a press and then a double click.
+// (QTest puts 500 ms after every release, so the first release is left out.)
+TEST_F(MainFrame, ADoubleClickOnTheEmptyAreaOpensTheFileDialog) {
+    Start();
+    bool shown = false;
+    OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& dialog) {
+        shown = true;
+        dialog.reject();
+    });
+    QWidget* area = frame->GetClient()->viewport();
+    const QPoint point(20, 20);
+    QTest::mousePress(area, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, point);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }));
 }
 
 TEST_F(MainFrame, DocumentWindowsKeepTheirMinimumWidth) {

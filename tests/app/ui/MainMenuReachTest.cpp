@@ -14,22 +14,28 @@
 #include <memory>
 
 #include "AppFixture.h"
-#include "app/CAccelerator.h"
 #include "app/CConfigDlg.h"
 #include "app/CConfigSheetAccelerator.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
-#include "app/CRuvo2StatusBar.h"
+#include "app/COptionBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "capture/CAnimationPlayer.h"
+#include "capture/CAnimationPlayerImageWnd.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "controls/CAccelerator.h"
+#include "controls/CNumericEdit.h"
+#include "controls/CRuvo2StatusBar.h"
+#include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
+#include "engine/EngineSettings.h"
 #include "palette/CPaletteTool.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ImageToolFactory.h"
+#include "view/OptionBarIds.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -51,9 +57,7 @@ constexpr int kMainBar = 0;
 
 class MainMenuReach : public AppFrameTest {
 protected:
-    void Open() {
-        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
-    }
+    void Open() { ASSERT_NO_FATAL_FAILURE(StartWithSample(window)); }
     CRuvo2View& View() { return window->GetView(); }
     int ToolIndex() { return View().GetTool() ? View().GetTool()->GetToolIndex() : kToolNone; }
     // A sub-menu of the main menu, its items prepared as when it opens.
@@ -249,6 +253,65 @@ TEST_F(MainMenuReach, HelpAddressesAreEnabledAndSayWhenTheBuildHasNone) {
         ASSERT_EQ(host.boxes.size(), boxes + 1);
         EXPECT_EQ(host.boxes.back().text, "作者のメールアドレスが設定されていません。");
     }
+}
+
+TEST_F(MainMenuReach, ThePenWidthSubMenuStepsTheWidthAndItsCommandsTakeKeys) {
+    Open();
+    ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
+    CEditInt* width = frame->GetOptionBar()->GetEditInt(OptionBarIds::kPenSizeEdit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return width->isVisibleTo(frame->GetOptionBar()); }));
+    QMenu* pen = SubMenu(MainSubMenu("編集(&E)", "ツールオプション(&H)"), "ペン幅(&W)");
+    ASSERT_NE(pen, nullptr);
+    emit pen->aboutToShow();
+    for (int id = 33155; id <= 33169; ++id) ASSERT_NE(FindCommand(pen, id), nullptr) << id;
+    ASSERT_TRUE(FindCommand(pen, 33159)->isEnabled());
+    FindCommand(pen, 33159)->trigger();
+    EXPECT_EQ(width->m_value, 5);
+    emit pen->aboutToShow();
+    for (int id : {33937, 33938, 33939, 33941}) {
+        QAction* item = FindCommand(pen, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_TRUE(item->isEnabled()) << id;
+        EXPECT_FALSE(Prompt(item).empty()) << id;
+    }
+    EXPECT_EQ(Prompt(FindCommand(pen, 33937)), "ペン幅を1大きくします。");
+    FindCommand(pen, 33937)->trigger();
+    EXPECT_EQ(width->m_value, 6);
+    FindCommand(pen, 33938)->trigger();
+    FindCommand(pen, 33938)->trigger();
+    EXPECT_EQ(width->m_value, 4);
+    emit pen->aboutToShow();
+    EXPECT_TRUE(FindCommand(pen, 33158)->isChecked());
+
+    CConfigDlg keys(12, frame);
+    QTreeWidget* tree = static_cast<CConfigSheetAccelerator*>(keys.GetPage(12))->GetTree();
+    for (int id : {33937, 33938, 33939, 33941}) EXPECT_NE(FindCommandItem(tree, id), nullptr) << id;
+}
+
+TEST_F(MainMenuReach, ThePageMenuReplacesPageNames) {
+    Open();
+    QMenu* pages = TopMenu("ページ(&P)");
+    QAction* replace = FindCommand(pages, 33782);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_TRUE(replace->text().startsWith(QString::fromUtf8("ページ名の置換(&M)...")));
+    EXPECT_TRUE(replace->isEnabled());
+    EXPECT_EQ(Prompt(replace), "対象ページの名前の文字列を置換します。");
+}
+
+// Each drop-down of a main-bar button holds its family, and a chosen item runs.
+TEST_F(MainMenuReach, TheGridDropDownSwitchesTheGrids) {
+    Open();
+    QMenu* grid = DropDown(32797);
+    ASSERT_NE(grid, nullptr);
+    for (int id : {32797, 33900, 32798, 32799, 32800, 32966, 32967}) {
+        ASSERT_NE(FindCommand(grid, id), nullptr) << id;
+        EXPECT_TRUE(FindCommand(grid, id)->isEnabled()) << id;
+    }
+    const bool small = GetEngineSettings().grids[0].Visible;
+    FindCommand(grid, 32798)->trigger();
+    EXPECT_NE(GetEngineSettings().grids[0].Visible, small);
+    emit grid->aboutToShow();
+    EXPECT_EQ(FindCommand(grid, 32798)->isChecked(), !small);
 }
 
 }  // namespace

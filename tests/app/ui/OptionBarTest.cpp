@@ -124,6 +124,22 @@ TEST_F(OptionBarTest, LineToolControlsAndPenWidth) {
     EXPECT_FALSE(unit1->isChecked());
 }
 
+TEST_F(OptionBarTest, ThePolygonSelectionEndsWithAutoScrollAsThePolygonPenDoes) {
+    Start();
+    for (const int command : {32901, 32887}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(frame->SendCommand(command));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Window()->GetView().GetTool()->GetToolIndex() == ToolIndexFromCommand(command); }));
+        const std::vector<int> ids = ShownIds();
+        ASSERT_TRUE(std::find(ids.begin(), ids.end(), 180) != ids.end());
+        for (const int id : ids) EXPECT_LE(bar->GetControl(id)->x(), bar->GetControl(180)->x()) << id;
+        auto* autoScroll = static_cast<QCheckBox*>(bar->GetControl(180));
+        EXPECT_EQ(autoScroll->text(), QStringLiteral("自動スクロール"));
+        EXPECT_EQ(autoScroll->isChecked(), GetImageToolSettings().scrollWithoutCapture);
+    }
+}
+
 TEST_F(OptionBarTest, EffectChoiceSetsTheDegreeField) {
     Start();
     ChooseLineTool();

@@ -14,7 +14,7 @@
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2App.h"
-#include "app/CRuvo2StatusBar.h"
+#include "controls/CRuvo2StatusBar.h"
 
 namespace {
 

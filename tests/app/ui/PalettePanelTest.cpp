@@ -14,7 +14,9 @@
 
 #include "AppFixture.h"
 #include "controls/CColorScrollBar.h"
+#include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CReBarBandWnd.h"
 #include "controls/CRuvo2ReBar.h"
 #include "controls/ColorPickers.h"
 #include "controls/SystemColors.h"
@@ -28,6 +30,7 @@
 #include "palette/CIndexColorWnd.h"
 #include "palette/PaletteFileMenu.h"
 #include "palette/ui/CColorIndexRangeComboBox.h"
+#include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/CHistoryRows.h"
@@ -116,6 +119,36 @@ TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
     EXPECT_FALSE(panel->isVisible());
     ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
     EXPECT_TRUE(panel->isVisible());
+}
+
+// The colour search dialog's panel follows the palette panel's number
+// display: hexadecimal RGB levels, decimal in the other models.
+TEST_F(AppFrameTest, ColourSearchFieldsShowHexadecimalInRgbWhenThePaletteShowsIt) {
+    Start({Document("sample.ruv")});
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->GetPanel().GetView() != nullptr; }));
+    std::vector<QString> texts;
+    const auto search = [&] {
+        texts.clear();
+        OnModal<CPaletteColorSearchDlg>([&](CPaletteColorSearchDlg& dialog) {
+            CColorScrollBarDlg& bars = dialog.GetBars();
+            bars.SetMode(0);
+            bars.color = CRgb{0x0A, 0x1B, 0xC8};
+            bars.UpdateControls();
+            for (int i = 0; i < 3; ++i) texts.push_back(bars.Field(i).text());
+            bars.SetMode(1);
+            texts.push_back(bars.Field(2).text());
+            dialog.reject();
+        });
+        ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_SEARCH));
+    };
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_HEX));
+    search();
+    EXPECT_EQ(texts, (std::vector<QString>{"c8", "1b", "a", "200"}));
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_DECIMAL));
+    search();
+    EXPECT_EQ(texts, (std::vector<QString>{"200", "27", "10", "200"}));
 }
 
 TEST_F(AppFrameTest, ViewHandsThePanelsCommandsOnAndKeepsTheFramesOwn) {
@@ -312,6 +345,10 @@ TEST_F(AppFrameTest, PalettePanelBandsMoveByTheirGrippersUnlessFixedAndTheirOrde
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     const std::vector<int> initial{100, 101, 102, 106, 107, 103, 105, 108, 104};
     ASSERT_EQ(panel->GetBandOrder(), initial);
+    for (const char* child : {"paletteGrid", "tab1029"})
+        EXPECT_TRUE(
+            qobject_cast<CReBarBandWnd*>(panel->findChild<QWidget*>(QString::fromLatin1(child))->parentWidget()))
+            << child << ": the grid and the colour information sit in band hosts";
     EXPECT_EQ(panel->GetReBar().GetGripperWidth(), 0) << "the bands start fixed";
     DragGridBandToTheTop(*panel);
     EXPECT_EQ(panel->GetBandOrder(), initial);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -401,6 +402,58 @@ TEST_F(PopupEditor, DraggingWithTheMouseCopiesFromTheCatalogueAndTheRightButtonC
     drag(false);
     ASSERT_EQ(size_t(Root()->childCount()), kBuiltInImageItems + 1);
     EXPECT_EQ(CommandOf(Root()->child(1)), CPopupMenuData::kCancelCommand) << "dropped before the second item";
+}
+
+TEST_F(PopupEditor, WhileDraggingTheDropIsMarkedAndTheTreeScrollsNearItsEdges) {
+    Tree()->setCurrentItem(Root()->child(0));
+    dialog.NewSubMenu();
+    Tree()->setFocus();
+    QTreeWidgetItem* placeholder = Root()->child(1)->child(0);
+    ASSERT_EQ(CommandOf(placeholder), CPopupMenuData::kPlaceholder);
+    dialog.resize(dialog.width(), 260);
+    QApplication::processEvents();
+    QScrollBar* scroll = Tree()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 2) << "the popup tree scrolls";
+
+    QTreeWidget* commands = dialog.GetCommandTree();
+    QWidget* source = commands->viewport();
+    const QPoint from = source->mapToGlobal(commands->visualItemRect(commands->topLevelItem(0)).center());
+    Mouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(source, QEvent::MouseMove, from + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+    const auto over = [&](QTreeWidgetItem* item, int y) {
+        const QRect r = Tree()->visualItemRect(item);
+        Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(r.center().x(), y)), Qt::NoButton,
+              Qt::LeftButton);
+        return r;
+    };
+    QWidget* mark = dialog.GetDropMark();
+    QRect r = over(Root()->child(2), Tree()->visualItemRect(Root()->child(2)).top() + 2);
+    ASSERT_TRUE(mark->isVisible()) << "before the item: a line at its top";
+    EXPECT_EQ(mark->height(), 2);
+    EXPECT_LE(std::abs(mark->y() + 1 - r.top()), 1);
+    r = over(Root()->child(2), r.bottom() - 2);
+    EXPECT_LE(std::abs(mark->y() + 1 - r.bottom()), 1) << "after it: at its bottom";
+    over(placeholder, Tree()->visualItemRect(placeholder).center().y());
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_EQ(placeholder->background(0).color(), Tree()->palette().color(QPalette::Text)) << "shown inverted";
+    over(Root()->child(2), Tree()->visualItemRect(Root()->child(2)).top() + 2);
+    EXPECT_EQ(placeholder->background(0).style(), Qt::NoBrush) << "its own look again";
+
+    scroll->setValue(scroll->maximum());
+    const int bottom = scroll->value();
+    for (int move = 0; move < 5; ++move)
+        Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -10 - move)), Qt::NoButton,
+              Qt::LeftButton);
+    EXPECT_LT(scroll->value(), bottom) << "just above the tree it scrolls up";
+    EXPECT_GT(scroll->value(), bottom - 5 * scroll->singleStep()) << "on every second move";
+    const int top = scroll->value();
+    for (int move = 0; move < 4; ++move)
+        Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -60 - move)), Qt::NoButton,
+              Qt::LeftButton);
+    EXPECT_EQ(scroll->value(), top) << "farther away it stays";
+    Mouse(source, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Mouse(source, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // ---- The settings page and the program ----

@@ -163,6 +163,9 @@ TEST_F(Shell, AboutBoxShowsVersionDateAndNotices) {
     auto* version = qobject_cast<QLabel*>(GetDlgItem(&about, 1344));
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->text(), QString::fromStdString("Version 2.0.0 (" + GetBuildDateText() + ") 64bit"));
+    auto* copyright = qobject_cast<QLabel*>(GetDlgItem(&about, 1343));
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_EQ(copyright->text(), QStringLiteral("Copyright (C) 2026 The Ruvo2 developers"));
     auto* notices = qobject_cast<QPlainTextEdit*>(GetDlgItem(&about, 1217));
     ASSERT_NE(notices, nullptr);
     EXPECT_TRUE(notices->isReadOnly());

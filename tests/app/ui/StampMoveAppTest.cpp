@@ -77,6 +77,16 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+TEST_F(StampMoveApp, TheMoveToolShowsTheSizeAllCursorOverTheImage) {
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+    ASSERT_TRUE(frame->SendCommand(34116));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolMove; }));
+    QTest::mouseMove(window->viewport(), Cell(*window, 3, 3));
+    QTest::mouseMove(window->viewport(), Cell(*window, 5, 4));
+    EXPECT_EQ(window->viewport()->cursor().shape(), Qt::SizeAllCursor);
+}
+
 TEST_F(StampMoveApp, RandomEffectDetailsOpenFromTheOptionBarWhileTheSwitchIsOn) {
     Start({Document("stamp.ruv")});
     CRuvo2ViewWnd* window = ActiveWindow();

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "AppFixture.h"
@@ -18,8 +20,11 @@
 #include "controls/CCommandImageList.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
+#include "core/PathFunctions.h"
 #include "engine/CPaletteEditor.h"
+#include "files/CSerializerImagePng.h"
 #include "view/CImageTone.h"
 #include "view/CImageTool.h"
 
@@ -27,7 +32,7 @@ namespace {
 
 using apptest::AppFrameTest;
 
-constexpr int kToggle = 33053, kFreeCurve = 32889, kFirstTone = 32983;
+constexpr int kToggle = 33053, kFreeCurve = 32889, kFirstTone = 32983, kFileSave = 57603;
 
 class ToneToolBar : public AppFrameTest {
 protected:
@@ -228,6 +233,36 @@ TEST_F(ToneToolBar, APenStrokeChangesOnlyThePixelsTheChosenToneLetsThrough) {
         }
     EXPECT_GT(painted, 0);
     EXPECT_GT(masked, 0);
+}
+
+// The tone image open as a document: saving it over its file rebuilds the
+// buttons from what was saved.
+TEST_F(ToneToolBar, SavingTheToneImageOverItsFileRebuildsTheButtons) {
+    const std::string image = dir.File("tones.png");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(CImageTone::kImageWidth, CImageTone::kImageHeight, 8, 2, 0, true));
+        ASSERT_TRUE(CSerializerImagePng().Write(image, data));  // index 0: every cell on
+    }
+    const std::string config = ProgramFolder() + "IniFiles/" + GetWindowsUserName() + "/";
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "Tone.ini") << "[General]\nToneImage=" + image + "\n";
+    Start({image});
+    ASSERT_EQ(Bar().GetLoadedImagePath(), image);
+    const std::vector<bool> allOn(size_t(IconRows() * CImageTone::kPatternSize), true);
+    ASSERT_EQ(IconCells(kFirstTone), allOn);
+
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CLayer& layer = *window->GetView().GetData().GetPage(0)->GetLayer(0);
+    // Pattern 0's top-left corner off.
+    layer.GetPixels()[0] = 1;
+    window->GetView().GetDocument().SetModifiedStep(true, 1);
+    ASSERT_TRUE(frame->SendCommand(kFileSave));
+    EXPECT_FALSE(GetImageTone().GetPattern(0)[0]);
+    std::vector<bool> expected = allOn;
+    expected[0] = false;
+    EXPECT_EQ(IconCells(kFirstTone), expected);
 }
 
 }  // namespace

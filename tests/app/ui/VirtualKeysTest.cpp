@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "app/VirtualKeys.h"
+#include "controls/VirtualKeys.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,14 +25,22 @@
 #include "capturegroup/CCaptureGroupDocuments.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CCheckListBox2.h"
+#include "controls/CFloatingWnd.h"
 #include "core/CClipboard.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/COnionskin.h"
+#include "engine/CPaletteEditor.h"
 #include "files/CFileGroup.h"
 #include "files/ui/CImageSaveFileDlg.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CLayerListWnd.h"
+#include "layers/ui/CPageDlg.h"
+#include "layers/ui/CPageListWnd.h"
+#include "palette/ui/CPaletteFrameDlg.h"
+#include "palette/ui/CPaletteListWnd.h"
 #include "platform/StandardClipboardFormats.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -143,6 +152,82 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     EXPECT_EQ(Template().GetFrames(*back).front()->geometry(), QRect(17, 23, 210, 160));
     EXPECT_FALSE(back->IsModified());
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// A document with more pages, layers (on page 0) and palettes than its
+// panels show at once.
+void WriteLongListsDocument(const std::string& path) {
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(16, 16, 8, 16, 0, true));
+    for (int i = 1; i < 14; ++i) {
+        ASSERT_TRUE(data.InsertNewPage(i, 16, 16));
+        ASSERT_TRUE(data.InsertNewPalette(i));
+    }
+    for (int i = 1; i < 14; ++i) ASSERT_TRUE(data.GetPage(0)->AddLayer(i));
+    ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+}
+
+// Each document's colours and where its page, palette and layer lists were
+// scrolled to; indices past what the document has take its last ones.
+TEST_F(WorkGroupRoad, ColoursAndListPositionsComeBackAndIndicesAreClamped) {
+    const std::string path = dir.File("lists.ruv");
+    WriteLongListsDocument(path);
+    Start();
+    CRuvo2Doc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    for (int id :
+         {int(CPageDlg::ID_VIEW_PAGE), int(CLayerDlg::ID_VIEW_LAYER), int(CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME)})
+        ASSERT_TRUE(frame->SendCommand(id));
+    std::vector<CFloatingWnd*> panels = {CPageDlg::GetInstance(), frame->GetLayerDlg(),
+                                         CPaletteFrameDlg::GetInstance()};
+    for (CFloatingWnd* panel : panels) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        panel->resize(600, 160);
+    }
+    QApplication::processEvents();
+    const std::vector<CCustomListWnd*> lists = {&CPageDlg::GetInstance()->GetList(), &frame->GetLayerDlg()->GetList(),
+                                                &CPaletteFrameDlg::GetInstance()->GetList()};
+    CRuvo2View& view = ViewOf(*document);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        CCustomListWnd* list = lists[i];
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->VerticalBar()->maximum() > 3; }))
+            << i << ": " << list->VerticalBar()->maximum();
+        list->VerticalBar()->setValue(3);
+    }
+    view.GetPaletteEditor()->SetColorIndex(true, 5);
+    view.GetPaletteEditor()->SetColorIndex(false, 9);
+    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+
+    ASSERT_TRUE(frame->OpenWorkGroup(GroupPath(), false));
+    CRuvo2View& back = ViewOf(*Template().FindDocument(path));
+    EXPECT_EQ(back.GetData().GetDrawColor().m_index, 5);
+    EXPECT_EQ(back.GetData().GetBackColor().m_index, 9);
+    EXPECT_EQ(back.GetPaletteEditor()->GetDrawIndex(), 5);
+    for (CCustomListWnd* list : lists) {
+        EXPECT_EQ(list->GetVScrollState().position, 3);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->VerticalBar()->value() == 3; }, 2000));
+    }
+    OnCloseAll(QStringLiteral("すべて破棄"));
+    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+
+    CFileGroup group;
+    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
+    ASSERT_EQ(group.m_entries.size(), 1u);
+    CFileGroupData& entry = *group.m_entries[0];
+    entry.m_currentPage = 40;
+    entry.m_pages[0].m_editLayer = 99;
+    entry.m_currentPalette = 99;
+    entry.m_drawColor.m_index = 200;
+    const std::string damaged = dir.File("past.grp");
+    ASSERT_TRUE(group.Write(damaged));
+    ASSERT_TRUE(frame->OpenWorkGroup(damaged, false));
+    const CRuvo2Data& data = ViewOf(*Template().FindDocument(path)).GetData();
+    EXPECT_EQ(data.GetCurrentPageIndex(), 13);
+    EXPECT_EQ(data.GetCurrentPaletteIndex(), 13);
+    EXPECT_EQ(data.GetPage(0)->GetLayers().GetCurrentIndex(), 13);
+    EXPECT_EQ(data.GetDrawColor().m_index, 15);
 }
 
 TEST_F(WorkGroupRoad, ThePlayerStateOfEachViewComesBack) {

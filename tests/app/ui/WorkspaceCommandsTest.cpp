@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2ToolBar.h"
@@ -25,6 +26,7 @@
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
+#include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
 #include "view/CImageTool.h"
 #include "view/ImageToolFactory.h"
@@ -167,6 +169,39 @@ TEST_F(WorkspaceCommands, DitheringOnlyForIndexedImages) {
     EXPECT_EQ(State(kDithering).m_checked, !before);
     ASSERT_TRUE(frame->SendCommand(kDithering));
     EXPECT_EQ(GetEngineSettings().enableDithering, before);
+}
+
+// A translucent pen already in force in two views: after the toggle each
+// view's next mouse move builds its table for the new setting.
+TEST_F(WorkspaceCommands, DitheringRebuildsTheEffectTableOfEveryView) {
+    Start({Document("a.ruv"), Document("b.ruv", 2)});
+    std::vector<CRuvo2ViewWnd*> windows;
+    for (const auto& document : app->GetDocTemplate()->GetDocuments())
+        for (CChildFrame* child : app->GetDocTemplate()->GetFrames(*document))
+            windows.push_back(qobject_cast<CRuvo2ViewWnd*>(child->widget()));
+    ASSERT_EQ(windows.size(), 2u);
+    const auto moveOver = [](CRuvo2ViewWnd* window) {
+        QWidget* client = window->viewport();
+        QTest::mouseMove(client, QPoint(client->width() / 2, client->height() / 2));
+        QTest::mouseMove(client, QPoint(client->width() / 2 + 1, client->height() / 2));
+    };
+    for (CRuvo2ViewWnd* window : windows) {
+        CImageEditor& engine = *window->GetView().GetImageEditor();
+        engine.m_penEffect = 1;
+        engine.m_effectOpacity = 50;
+        engine.m_effectTableDirty = true;
+        moveOver(window);
+    }
+    const bool before = GetEngineSettings().enableDithering;
+    const unsigned plain = 65536, dithered = 3 * 65536;
+    for (CRuvo2ViewWnd* window : windows)
+        ASSERT_EQ(window->GetView().GetImageEditor()->m_effectTableSize, before ? dithered : plain);
+    ASSERT_TRUE(frame->SendCommand(kDithering));
+    for (CRuvo2ViewWnd* window : windows) {
+        moveOver(window);
+        EXPECT_EQ(window->GetView().GetImageEditor()->m_effectTableSize, before ? plain : dithered);
+    }
+    ASSERT_TRUE(frame->SendCommand(kDithering));
 }
 
 TEST_F(WorkspaceCommands, ToolGroupCommandCyclesTheViewsTool) {

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCustomListWnd.h"
 #include "controls/CNumericEdit.h"
+#include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
@@ -74,7 +76,7 @@ public:
         return order;
     }
     QPoint RowPoint(int row, int x = 40) {
-        return {x, GetHeaderOffset() + (row - GetVScrollState().pos) * m_rowHeight + 10};
+        return {x, GetHeaderOffset() + (row - GetVScrollState().position) * m_rowHeight + 10};
     }
 
     CBaseDataPtrArray m_items;
@@ -159,22 +161,40 @@ TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt) {
     EXPECT_EQ(list.drags, (std::vector<std::pair<int, int>>{{-1, 3}}));
 }
 
+TEST(CustomListWnd, ADraggedRowShowsTheDragCursorOfTheSet) {
+    SetProgramCursorLookup([](int index) -> std::optional<QCursor> {
+        if (index != 17) return std::nullopt;
+        QPixmap image(32, 32);
+        image.fill(Qt::black);
+        return QCursor(image, 17, 3);
+    });
+    TestList list;
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(0));
+    QTest::mouseMove(&list, list.RowPoint(5));
+    ASSERT_TRUE(list.IsDragging());
+    EXPECT_EQ(list.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(list.cursor().hotSpot(), QPoint(17, 3));
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(5));
+    EXPECT_NE(list.cursor().shape(), Qt::BitmapCursor);
+    SetProgramCursorLookup({});
+}
+
 TEST(CustomListWnd, DraggingOverTheHeaderScrollsOneRowPerTick) {
     TestList list;
     list.resize(300, 16 + 34 * 3 + 30);
     QApplication::processEvents();
-    ASSERT_TRUE(list.GetVScrollState().barShown);
-    list.GetVScrollState().pos = 2;
+    ASSERT_TRUE(list.GetVScrollState().visible);
+    list.GetVScrollState().position = 2;
     list.Refresh();
     QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(3));
     QTest::mouseMove(&list, list.RowPoint(2));
     QTest::mouseMove(&list, {40, 5});
     EXPECT_TRUE(list.IsAutoScrolling());
     list.OnAutoScrollTimer();
-    EXPECT_EQ(list.GetVScrollState().pos, 1);
+    EXPECT_EQ(list.GetVScrollState().position, 1);
     list.OnAutoScrollTimer();
     list.OnAutoScrollTimer();
-    EXPECT_EQ(list.GetVScrollState().pos, 0);
+    EXPECT_EQ(list.GetVScrollState().position, 0);
     EXPECT_FALSE(list.IsAutoScrolling());  // no room left: the timer stops
     QTest::mouseRelease(&list, Qt::LeftButton, {}, {40, 5});
 }
@@ -197,11 +217,11 @@ TEST(CustomListWnd, KeysWheelAndDisabledLook) {
 
     list.resize(300, 16 + 34 * 3 + 30);
     QApplication::processEvents();
-    ASSERT_TRUE(list.GetVScrollState().barShown);
+    ASSERT_TRUE(list.GetVScrollState().visible);
     QWheelEvent wheel(QPointF(40, 40), list.mapToGlobal(QPointF(40, 40)), {}, QPoint(0, -240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&list, &wheel);
-    EXPECT_EQ(list.GetVScrollState().pos, 2);
+    EXPECT_EQ(list.GetVScrollState().position, 2);
     EXPECT_EQ(list.VerticalBar()->value(), 2);
 
     list.m_items.GetAt(1)->SetGroupOpen(false);
@@ -209,11 +229,11 @@ TEST(CustomListWnd, KeysWheelAndDisabledLook) {
     list.Refresh();
     EXPECT_TRUE(list.EnsureItemVisible(6, true));
     EXPECT_TRUE(list.m_items.GetAt(5)->IsGroupOpen());
-    EXPECT_EQ(list.ItemOfRow(list.GetVScrollState().pos + 2), 6);
+    EXPECT_EQ(list.ItemOfRow(list.GetVScrollState().position + 2), 6);
 
     list.Select(6);
     list.Redraw(false, -1, true);
-    const int top = list.GetVScrollState().pos;
+    const int top = list.GetVScrollState().position;
     const QImage shown = list.grab().toImage();
     EXPECT_EQ(shown.pixelColor(40, list.RowPoint(top).y()), QColor(Qt::green));
     EXPECT_EQ(shown.pixelColor(40, list.RowPoint(top + 2).y()), QColor(Qt::blue));

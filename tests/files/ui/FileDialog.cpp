@@ -211,6 +211,9 @@ TEST_F(FileDialogTest, AClickedFavouriteOpensItsFolderAndReleasesTheMouse) {
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// The dialog's keys: Backspace goes up from the list only, Alt+Left and
+// Alt+Right walk the history, and a key whose command is disabled (Delete
+// outside the list) goes on to the focused field.
 TEST_F(FileDialogTest, BackspaceGoesUpOnlyFromTheList) {
     CRuvo2FileDialog dialog;
     dialog.SetFormats(&formats);
@@ -218,14 +221,21 @@ TEST_F(FileDialogTest, BackspaceGoesUpOnlyFromTheList) {
     Run(dialog, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.GetNameEdit()->setFocus();
-        dialog.GetNameEdit()->setText(QStringLiteral("ab"));
+        dialog.GetNameEdit()->setText(QStringLiteral("abc"));
         QTest::keyClick(dialog.GetNameEdit(), Qt::Key_Backspace);
-        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("a"));
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("ab"));
+        dialog.GetNameEdit()->setCursorPosition(0);
+        QTest::keyClick(dialog.GetNameEdit(), Qt::Key_Delete);
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("b"));
         EXPECT_EQ(Folder(dialog), work + "/sub");
 
         QAbstractItemView* view = dialog.GetFileList()->GetView();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Backspace);
+        EXPECT_EQ(Folder(dialog), work);
+        QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(Folder(dialog), work + "/sub");
+        QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
         EXPECT_EQ(Folder(dialog), work);
     });
 }

@@ -1,4 +1,4 @@
-#include "app/CRuvo2StatusBar.h"
+#include "controls/CRuvo2StatusBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

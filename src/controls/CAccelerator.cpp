@@ -1,4 +1,4 @@
-#include "app/CAccelerator.h"
+#include "controls/CAccelerator.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/VirtualKeys.h"
+#include "controls/VirtualKeys.h"
 
 #include <QKeyEvent>
 

@@ -4,7 +4,7 @@
 #include <Qt>
 #include <cstdint>
 
-#include "app/CAccelerator.h"
+#include "controls/CAccelerator.h"
 #include "core/ui/VirtualKeyCodes.h"
 
 class QKeyEvent;

@@ -1,0 +1,64 @@
+#pragma once
+// The mouse drag of the tool-bar and tool-group customise dialogs. Items are
+// dragged from the source list (the commands, the tools) into the target list
+// (a bar's or a group's items), moved within the target, or dragged out of the
+// target and released to be removed. The pressed list keeps the mouse while
+// dragging; the drop mark is a 2-pixel band at the top of the item the drop
+// would go before; near the target's top or bottom edge it scrolls; the right
+// button cancels. No system drag runs, so no list ever loses items to one.
+#include <QCursor>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <functional>
+
+class QListWidget;
+class QWidget;
+
+class CCustomizeListDrag : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDragCursor = 17;
+    static constexpr int kRemoveCursor = 52;
+    static constexpr int kScrollMargin = 48;
+
+    struct Actions {
+        std::function<void(int row)> insert;  // the source's selected items at row of the target
+        std::function<void(int row)> move;    // the target's selected items to row
+        std::function<void()> remove;         // the target's selected items
+    };
+
+    CCustomizeListDrag(QListWidget* source, QListWidget* target, Actions actions, QObject* parent = nullptr);
+    ~CCustomizeListDrag() override;
+
+    bool IsDragging() const { return m_dragList != nullptr; }
+    // Where a release would drop in the target: a row (the count appends), -1 none.
+    int GetDropRow() const { return m_dropRow; }
+    QWidget* GetDropMark() const { return m_mark; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OnMouse(QListWidget* list, QEvent* event);
+    void BeginDrag(QListWidget* list);
+    void Track(const QPoint& global);
+    void EndDrag();
+    int DropRowAt(const QPoint& at);
+    void ScrollNear(const QPoint& at);
+    void ShowMark();
+    int ItemHeight() const;
+
+    QListWidget* m_source;
+    QListWidget* m_target;
+    Actions m_actions;
+    QPointer<QWidget> m_mark;
+    QListWidget* m_pressList = nullptr;
+    QPoint m_pressPoint;
+    QListWidget* m_dragList = nullptr;
+    int m_dropRow = -1;
+    int m_outsideMoves = 0;
+};
+
+// Entry index of the program's cursor set, Qt's shape where the set lacks it.
+QCursor ProgramCursor(int index, Qt::CursorShape fallback);

@@ -1,0 +1,14 @@
+#pragma once
+// The cursors of the program's cursor set (the built-in image or the user's
+// "CursorImg") for the controls, which sit below the cursor manager. The main
+// frame installs the lookup once it has made the set; Qt's shapes stand in
+// for a cell the set lacks and before the lookup is installed.
+#include <QCursor>
+#include <functional>
+#include <optional>
+
+using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
+
+void SetProgramCursorLookup(ProgramCursorLookup lookup);
+// Entry index of the set, else the fallback shape.
+QCursor GetProgramCursor(int index, Qt::CursorShape fallback);

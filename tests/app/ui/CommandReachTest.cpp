@@ -1,0 +1,445 @@
+// Every command the program handles is offered to the user somewhere, every
+// drop-down arrow opens items, and every offered command has its own prompt:
+// checked on the real frame and its panels with a document open.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/CRuvo2ToolBar.h"
+#include "app/CToneToolBar.h"
+#include "app/MenuResource.h"
+#include "app/ToolBarCommandTable.h"
+#include "app/ToolBarLayoutFile.h"
+#include "capture/CAnimationPlayer.h"
+#include "capture/CAnimationPlayerImageWnd.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
+#include "controls/CFloatingWnd.h"
+#include "core/CIniFile.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CSerializerImageRuvo2.h"
+#include "core/ResourceFunctions.h"
+#include "layers/ui/CPageDestDlg.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteFrameDlg.h"
+#include "platform/CCmdUI.h"
+#include "view/CRuvo2View.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+using apptest::FindCommand;
+
+// The command ids the program uses: its own range and the framework's.
+constexpr std::pair<int, int> kIdRanges[] = {{32768, 34999}, {57344, 61699}};
+
+// Tells whether an update rule said anything beyond the default "disabled"
+// that a panel answers for commands that are not its own.
+class ProbeCmdUI : public CCmdUI {
+public:
+    using CCmdUI::CCmdUI;
+    void Enable(bool on) override { said = said || on; }
+    void SetCheck(int) override { said = true; }
+    void SetRadio(bool) override { said = true; }
+    void SetText(const std::string&) override { said = true; }
+    void RemoveItem() override { said = true; }
+    bool said = false;
+};
+
+// A menu item that the menu sync turns into a run of items (first id to last).
+struct Expansion {
+    int first, last;
+};
+constexpr Expansion kExpansions[] = {
+    {32920, 32939},  // recent image files (and the capture windows' recent files)
+    {33622, 33641},  // recent work groups
+    {33583, 33602},  // recent palette files
+    {33603, 33618},  // registered palettes
+    {33273, 33288},  // the document's palettes
+    {33138, 33153},  // the numbered window list
+    {33943, 33962},  // the pen-width list
+};
+
+// Ids handled but reached otherwise than by a menu, a tool bar or a key.
+struct Allowed {
+    int first, last;
+    const char* reason;
+};
+constexpr Allowed kReachedOtherwise[] = {
+    {33074, 33074, "the palette panel's second hide id; its menu offers the same as 61536"},
+};
+
+bool IsAllowed(int id) {
+    return std::any_of(std::begin(kReachedOtherwise), std::end(kReachedOtherwise),
+                       [id](const Allowed& a) { return id >= a.first && id <= a.last; });
+}
+
+std::vector<int> MenuResourceIds() {
+    std::vector<int> ids;
+    for (const auto& entry : std::filesystem::directory_iterator(apptest::SourceResources() / "MENU"))
+        ids.push_back(std::stoi(entry.path().filename().string()));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void CollectCommands(const std::vector<MenuItem>& items, std::set<int>& ids) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Command) ids.insert(item.id);
+        if (item.kind == MenuItem::Popup) CollectCommands(item.items, ids);
+    }
+}
+
+// Every command of every menu resource, with the runs the menu sync adds.
+std::set<int> MenuCommands(const std::vector<int>& resources) {
+    std::set<int> ids;
+    for (int resource : resources) {
+        std::vector<MenuItem> menus;
+        EXPECT_TRUE(LoadMenuResource(resource, menus)) << resource;
+        CollectCommands(menus, ids);
+    }
+    for (const Expansion& run : kExpansions)
+        if (ids.count(run.first))
+            for (int id = run.first; id <= run.last; ++id) ids.insert(id);
+    return ids;
+}
+
+void CollectBar(const QToolBar* bar, std::set<int>& ids) {
+    if (!bar) return;
+    for (const QAction* action : bar->actions())
+        if (const int id = action->data().toInt(); id > 0) ids.insert(id);
+}
+
+std::string Prompt(int id) { return LoadResourceString(id); }
+
+class CommandReach : public AppFrameTest {
+protected:
+    void Open() {
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+        BuildAllPanels();
+    }
+    // The panels made when first shown, made now with their menus and bars.
+    void BuildAllPanels() {
+        ASSERT_NE(CAnimationPlayerDlg::GetInstance(), nullptr);
+        ASSERT_NE(CPaletteFrameDlg::GetInstance(), nullptr);
+        ASSERT_NE(CCaptureFrameDestDlg::GetInstance(), nullptr);
+        ASSERT_NE(CCaptureGroupFrameDestDlg::GetInstance(), nullptr);
+        ASSERT_TRUE(frame->SendCommand(33750));  // the page destination window
+        QApplication::processEvents();
+        ASSERT_NE(CPageDestDlg::GetInstance(), nullptr);
+    }
+
+    // Ids whose handler or update rule lives in the frame, the view or a panel.
+    std::set<int> HandledCommands() {
+        std::set<int> ids;
+        CRuvo2View& view = window->GetView();
+        for (const auto& [first, last] : kIdRanges)
+            for (int id = first; id <= last; ++id) {
+                if (frame->GetCommands().HasCommand(id) || view.HasCommand(id)) ids.insert(id);
+                for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+                    ProbeCmdUI probe(id);
+                    panel->UpdateCommandUI(probe);
+                    if (probe.said) ids.insert(id);
+                }
+            }
+        return ids;
+    }
+    // Ids of the buttons and boxes of the frame's and the panels' bars as they start.
+    std::set<int> ToolBarCommands() {
+        std::set<int> ids;
+        // The customisation dialogs offer the combo boxes of their context.
+        for (const ToolBarCommand& row : GetToolBarCommandTable())
+            if ((row.flags & kCombo) && row.context != 0) ids.insert(row.id);
+        for (int i = 0; frame->GetToolBar(i); ++i) CollectBar(frame->GetToolBar(i), ids);
+        CollectBar(frame->GetToneToolBar(), ids);
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+            for (const QToolBar* bar : panel->GetToolBars()) CollectBar(bar, ids);
+        return ids;
+    }
+    bool HasDefaultKey(int id) { return !frame->GetAccelerator().GetCommandKeyText(id, false).empty(); }
+
+    CRuvo2ViewWnd* window = nullptr;
+};
+
+TEST_F(CommandReach, EveryHandledCommandIsInAMenuAToolBarOrAKey) {
+    Open();
+    const std::set<int> menus = MenuCommands(MenuResourceIds()), bars = ToolBarCommands();
+    std::vector<int> unreachable;
+    for (int id : HandledCommands())
+        if (!menus.count(id) && !bars.count(id) && !HasDefaultKey(id) && !IsAllowed(id)) unreachable.push_back(id);
+    EXPECT_EQ(unreachable, std::vector<int>{});
+}
+
+// A 256-colour document: the chip mode needs one.
+std::string WriteFullPaletteDocument(const std::string& path) {
+    CRuvo2Data data;
+    EXPECT_TRUE(data.Create(24, 16, 8, 256, 0, true));
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
+// The bars of the frame and the panels that carry the command as a button.
+std::vector<CRuvo2ToolBar*> BarsWith(CMainFrame& frame, int id) {
+    std::vector<CRuvo2ToolBar*> bars;
+    const auto take = [&](QToolBar* bar) {
+        if (auto* own = dynamic_cast<CRuvo2ToolBar*>(bar); own && own->GetButton(id)) bars.push_back(own);
+    };
+    for (int i = 0; frame.GetToolBar(i); ++i) take(frame.GetToolBar(i));
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+        for (QToolBar* bar : panel->GetToolBars()) take(bar);
+    return bars;
+}
+
+int EnabledItems(const QMenu* menu) {
+    int count = 0;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator() && !action->menu() && action->isEnabled()) ++count;
+    return count;
+}
+
+std::vector<int> DropDownCommands() {
+    std::vector<int> ids;
+    for (const ToolBarCommand& row : GetToolBarCommandTable())
+        if (row.flags & kDropDown) ids.push_back(row.id);
+    return ids;
+}
+
+TEST_F(CommandReach, EveryDropDownArrowOpensEnabledItemsWhereverItsButtonStands) {
+    const std::string document = WriteFullPaletteDocument(dir.File("full.ruv"));
+    Start({document});
+    BuildAllPanels();
+    // The drop-downs no default bar carries go on the first user bar, as the user would put them.
+    std::vector<int> elsewhere;
+    for (int id : DropDownCommands())
+        if (BarsWith(*frame, id).empty()) elsewhere.push_back(id);
+    const std::string folder = CIniFile::GetSettingsFolder();
+    ASSERT_TRUE(frame->close());
+    app.reset();
+    std::filesystem::create_directories(folder + "CustomToolBar");
+    ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", elsewhere}));
+    Start({document});
+    ASSERT_NE(ActiveWindow(), nullptr);
+    BuildAllPanels();
+    // A state in which each family has something to offer: a step to undo and
+    // one to redo, two layers to merge, an image on the clipboard, the player
+    // showing the view.
+    ASSERT_TRUE(frame->SendCommand(33064));
+    ASSERT_TRUE(frame->SendCommand(33381));
+    ASSERT_TRUE(frame->SendCommand(57643));
+    ASSERT_TRUE(frame->SendCommand(33215));
+    ASSERT_TRUE(frame->SendCommand(32946));
+    QApplication::processEvents();
+
+    for (int id : DropDownCommands()) {
+        const std::vector<CRuvo2ToolBar*> bars = BarsWith(*frame, id);
+        ASSERT_FALSE(bars.empty()) << id;
+        for (CRuvo2ToolBar* bar : bars) {
+            QMenu* menu = bar->GetButton(id)->menu();
+            ASSERT_NE(menu, nullptr) << id;
+            emit menu->aboutToShow();
+            EXPECT_GT(EnabledItems(menu), 0) << id << " on " << bar->windowTitle().toStdString();
+        }
+    }
+}
+
+// The sub-menus of the popup resource that the program opens: the drop-downs'
+// and the context menus of the image, the lists, the window bar and the
+// pen-width, colour-depth and grid-preset popups.
+TEST_F(CommandReach, EverySubMenuOfThePopupResourceThatIsOpenedHasItems) {
+    std::set<int> opened = {3, 4, 9, 11, 14, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 29, 30, 31, 32};
+    for (int id : DropDownCommands()) opened.insert(GetDropDownMenuPosition(id));
+    std::vector<MenuItem> popups;
+    ASSERT_TRUE(LoadMenuResource(kDropDownMenuResource, popups));
+    for (int position : opened) {
+        ASSERT_LT(size_t(position), popups.size());
+        std::set<int> ids;
+        CollectCommands(popups[size_t(position)].items, ids);
+        EXPECT_FALSE(ids.empty()) << position << " " << popups[size_t(position)].text;
+    }
+}
+
+// Runs of one command per list position, and the same command in the tool
+// sets of several windows: ids that may share their prompt.
+const std::vector<std::set<int>>& SameCommandFamilies() {
+    static const std::vector<std::set<int>> families = [] {
+        std::vector<std::set<int>> all;
+        const auto run = [&](int first, int last) {
+            std::set<int> ids;
+            for (int id = first; id <= last; ++id) ids.insert(id);
+            all.push_back(ids);
+        };
+        for (const Expansion& expansion : kExpansions) run(expansion.first, expansion.last);
+        run(33118, 33127);              // undo to a step of the list
+        run(33128, 33137);              // redo to a step of the list
+        run(33526, 33545);              // the grid and edit-unit presets
+        all.push_back({57643, 33075});  // the palette panel's undo is the view's
+        all.push_back({57644, 33076});
+        // The loupe, hand, move, edit-unit, free-curve and normal tools of the image windows.
+        for (std::set<int> tools : std::vector<std::set<int>>{{32883, 33825},
+                                                              {33195, 33686, 33751},
+                                                              {32884, 33826},
+                                                              {33196, 33688, 33753},
+                                                              {33754, 33824},
+                                                              {33011, 33755, 33827},
+                                                              {33912, 33913, 33914},
+                                                              {33197, 33671},
+                                                              {33194, 33931}})
+            all.push_back(tools);
+        all.push_back({33800, 33925});  // take-in starts in the capture and the capture-group window
+        return all;
+    }();
+    return families;
+}
+
+bool SameCommand(const std::vector<int>& ids) {
+    for (const std::set<int>& family : SameCommandFamilies())
+        if (std::all_of(ids.begin(), ids.end(), [&](int id) { return family.count(id) > 0; })) return true;
+    return false;
+}
+
+using CommandPrompts = apptest::AppTest;
+
+TEST_F(CommandPrompts, EveryOfferedCommandHasAPromptAndATipOfItsOwn) {
+    std::set<int> ids = MenuCommands(MenuResourceIds());
+    for (const ToolBarCommand& row : GetToolBarCommandTable()) ids.insert(row.id);
+
+    std::map<std::string, std::vector<int>> byText;
+    for (int id : ids) {
+        const std::string text = Prompt(id);
+        const size_t lineBreak = text.find('\n');
+        EXPECT_TRUE(lineBreak != std::string::npos && lineBreak > 0 && lineBreak + 1 < text.size())
+            << id << " needs a prompt and a tip: \"" << text << "\"";
+        if (!text.empty()) byText[text].push_back(id);
+    }
+    for (const auto& [text, shared] : byText) {
+        if (shared.size() > 1) {
+            EXPECT_TRUE(SameCommand(shared))
+                << "\"" << text << "\" is the prompt of " << ::testing::PrintToString(shared);
+        }
+    }
+}
+
+// What the drop-downs of the panels' and the frame's buttons hold, and that a
+// chosen item runs where the button stands.
+class DropDownFamilies : public CommandReach {
+protected:
+    void OpenFull() {
+        Start({WriteFullPaletteDocument(dir.File("full.ruv"))});
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    // The drop-down of the button on the bar, filled as when its arrow is pressed.
+    static QMenu* DropDownOf(QToolBar* bar, int id) {
+        auto* own = dynamic_cast<CRuvo2ToolBar*>(bar);
+        QToolButton* button = own ? own->GetButton(id) : nullptr;
+        if (!button || !button->menu()) return nullptr;
+        emit button->menu()->aboutToShow();
+        return button->menu();
+    }
+    static QMenu* DropDownOnPanel(CFloatingWnd* panel, int id) {
+        for (QToolBar* bar : panel->GetToolBars())
+            if (QMenu* menu = DropDownOf(bar, id)) return menu;
+        return nullptr;
+    }
+    static QStringList Texts(const QMenu* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text().section(QChar('\t'), 0, 0));
+        return texts;
+    }
+    static QMenu* SubMenuOf(const QMenu* menu, const char* title) {
+        for (const QAction* action : menu->actions())
+            if (action->menu() && action->text() == QString::fromUtf8(title)) return action->menu();
+        return nullptr;
+    }
+};
+
+TEST_F(DropDownFamilies, PaletteAddPlacesTheNewPaletteFromThePanelAndTheFramePanel) {
+    OpenFull();
+    CRuvo2Data& data = window->GetView().GetData();
+    // Each panel picks another default place from the sub-menu; the last one restores the first default.
+    const std::pair<CFloatingWnd*, int> panels[] = {{CPaletteDlg::GetInstance(), 33435},
+                                                    {CPaletteFrameDlg::GetInstance(), 33438}};
+    for (const auto& [panel, place] : panels) {
+        ASSERT_NE(panel, nullptr);
+        QMenu* add = DropDownOnPanel(panel, 33289);
+        ASSERT_NE(add, nullptr) << panel->GetKeyName();
+        ASSERT_EQ(Texts(add), (QStringList{"最初へ追加(&F)", "編集パレットの前へ追加(&P)", "編集パレットの次へ追加(&N)",
+                                           "最後へ追加(&L)", "-", "デフォルト設定(&S)"}));
+        QMenu* defaults = SubMenuOf(add, "デフォルト設定(&S)");
+        ASSERT_NE(defaults, nullptr);
+        for (int id : {33435, 33436, 33437, 33438}) ASSERT_NE(FindCommand(defaults, id), nullptr) << id;
+        // A choice in the sub-menu reaches the panel, and the panel's rule ticks it when the arrow opens again.
+        FindCommand(defaults, place)->trigger();
+        add = DropDownOnPanel(panel, 33289);
+        defaults = SubMenuOf(add, "デフォルト設定(&S)");
+        ASSERT_NE(defaults, nullptr);
+        for (int id : {33435, 33436, 33437, 33438})
+            EXPECT_EQ(FindCommand(defaults, id)->isChecked(), id == place) << panel->GetKeyName() << " " << id;
+        QAction* last = FindCommand(add, 33270);
+        ASSERT_TRUE(last->isEnabled()) << panel->GetKeyName();
+        const int palettes = data.GetPaletteCount();
+        last->trigger();
+        EXPECT_EQ(data.GetPaletteCount(), palettes + 1) << panel->GetKeyName();
+    }
+}
+
+TEST_F(DropDownFamilies, PlayerSpeedAndTileDropDownsSetThePlayer) {
+    OpenFull();
+    ASSERT_TRUE(frame->SendCommand(32946));
+    QApplication::processEvents();
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance();
+    ASSERT_NE(player, nullptr);
+    QMenu* speed = DropDownOnPanel(player, 33712);
+    ASSERT_NE(speed, nullptr);
+    ASSERT_EQ(Texts(speed), (QStringList{"50％(&5)", "100％(&1)", "200％(&2)", "-", "スピードバー範囲の設定(&C)...",
+                                         "IEのGIF再生速度をエミュレート(&G)"}));
+    ASSERT_TRUE(FindCommand(speed, 33714)->isEnabled());
+    FindCommand(speed, 33714)->trigger();
+    EXPECT_EQ(player->GetPlayer().GetSpeed(), 50);
+    emit speed->aboutToShow();
+    EXPECT_TRUE(FindCommand(speed, 33714)->isChecked());
+
+    QMenu* tile = DropDownOnPanel(player, 33691);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(Texts(tile), (QStringList{"タイル表示(&E)", "-", "通常のタイル(&N)", "ひし形（クォーター）用のタイル(&Q)",
+                                        "-", "最低回数設定(&C)..."}));
+    ASSERT_TRUE(FindCommand(tile, 33775)->isEnabled());
+    FindCommand(tile, 33775)->trigger();
+    EXPECT_TRUE(player->GetImageWnd().GetTiles()) << "a tile kind turns the tiles on";
+    EXPECT_EQ(player->GetImageWnd().GetTileKind(), CAnimationPlayerImageWnd::kTileDiamond);
+}
+
+TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
+    OpenFull();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    ASSERT_TRUE(frame->close());
+    app.reset();
+    std::filesystem::create_directories(folder + "CustomToolBar");
+    ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", {33667}}));
+    OpenFull();
+    QMenu* chip = DropDownOf(frame->GetToolBar(7), 33667);
+    ASSERT_NE(chip, nullptr);
+    ASSERT_EQ(Texts(chip), (QStringList{"チップモードを使用する(&T)", "チップ毎のパレット設定(&P)...", "-",
+                                        "別パレット混入部分を補正(&A)", "別パレット混入部分を選択(&S)"}));
+    ASSERT_TRUE(FindCommand(chip, 33667)->isEnabled());
+    EXPECT_FALSE(FindCommand(chip, 33669)->isEnabled()) << "chip mode is off";
+    FindCommand(chip, 33667)->trigger();
+    EXPECT_TRUE(window->GetView().GetData().IsChipMode());
+    emit chip->aboutToShow();
+    EXPECT_TRUE(FindCommand(chip, 33669)->isEnabled());
+}
+
+}  // namespace
