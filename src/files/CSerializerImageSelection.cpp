@@ -40,8 +40,9 @@ bool CSerializerImageSelection::GetFilter(int index, std::string& description, s
     return true;
 }
 
-bool ReadSelectionFile(const std::string& path, RECT& rect, std::vector<uint8_t>& mask, std::string& errorText) {
-    mask.clear();
+namespace {
+
+bool ReadSelectionBlock(const std::string& path, RECT& rect, std::vector<uint8_t>& mask, std::string& errorText) {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
         errorText = kOpenFailed;
@@ -79,6 +80,16 @@ bool ReadSelectionFile(const std::string& path, RECT& rect, std::vector<uint8_t>
         errorText = "メモリが不足しています。";
     }
     mask.clear();
+    return false;
+}
+
+}  // namespace
+
+// Every refusal names the file, as the image readers' messages do.
+bool ReadSelectionFile(const std::string& path, RECT& rect, std::vector<uint8_t>& mask, std::string& errorText) {
+    mask.clear();
+    if (ReadSelectionBlock(path, rect, mask, errorText)) return true;
+    errorText = AppendPathUnlessPresent(errorText, path);
     return false;
 }
 

@@ -167,10 +167,7 @@ void CUndoRedoColorEffectGrayScale::TransformColor(uint8_t* bgr) const {
 }
 
 void CUndoRedoColorEffectNega::TransformColor(uint8_t* bgr) const {
-    const uint8_t blue = bgr[0], green = bgr[1], red = bgr[2];
-    bgr[0] = uint8_t(255 - red);
-    bgr[1] = uint8_t(255 - green);
-    bgr[2] = uint8_t(255 - blue);
+    for (int i = 0; i < 3; ++i) bgr[i] = uint8_t(255 - bgr[i]);
 }
 
 void CUndoRedoColorEffectSwapColorElement::TransformColor(uint8_t* bgr) const {

@@ -100,7 +100,12 @@ std::string ReadSelection(const TempDir& dir, const Bytes& bytes) {
     RECT rect{};
     std::vector<uint8_t> mask;
     std::string error;
-    return ReadSelectionFile(path, rect, mask, error) ? "read" : error;
+    if (ReadSelectionFile(path, rect, mask, error)) return "read";
+    // The message names the file, which the selection file tests check.
+    const std::string named = "\n\n" + path;
+    if (error.size() > named.size() && error.compare(error.size() - named.size(), named.size(), named) == 0)
+        error.resize(error.size() - named.size());
+    return error;
 }
 
 template <typename Document>

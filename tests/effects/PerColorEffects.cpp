@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../undo/UndoTestView.h"
+#include "core/CRuvo2Palette.h"
 #include "effects/ImageEffectCommands.h"
 #include "effects/PerColorEffects.h"
 #include "view/ViewImageCommands.h"
@@ -29,12 +30,33 @@ protected:
 TEST_F(PerColorEffects, NegativeTwiceGivesTheImageBackExactly) {
     const std::vector<uint8_t> before = Pixels();
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageEffectColorNega>(&view)));
-    EXPECT_EQ(Pixels(), (std::vector<uint8_t>{0, 255, 255, 178, 178, 178, 225, 235, 245}));
+    EXPECT_EQ(Pixels(), (std::vector<uint8_t>{255, 255, 0, 178, 178, 178, 245, 235, 225}));
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoImageEffectColorNega>(&view)));
     EXPECT_EQ(Pixels(), before);
     view.undoList.Undo();
     view.undoList.Undo();
     EXPECT_EQ(Pixels(), before);
+}
+
+// On an indexed document the cells go through true colour and back to the
+// nearest palette colour: (R 250, G 10, B 100) finds its own negative
+// (R 5, G 245, B 155), not the colour with red and blue exchanged.
+TEST(PerColorEffectsIndexed, NegativeFindsThePaletteColourOfEveryChannelInverted) {
+    UndoTestView view(2, 1, 8);
+    CRuvo2Palette& palette = *view.data.GetPalette(0);
+    const auto setBgr = [&](int index, uint8_t b, uint8_t g, uint8_t r) {
+        uint8_t* c = palette.GetColor(index);
+        c[0] = b, c[1] = g, c[2] = r;
+    };
+    setBgr(200, 100, 10, 250);
+    setBgr(201, 155, 245, 5);
+    setBgr(202, 5, 245, 155);
+    palette.RebuildColorTable();
+    view.Layer(0).GetPixels()[0] = 200;
+    view.Layer(0).GetPixels()[1] = 201;
+    view.engine->ResetAll(false);
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageEffectColorNega>(&view), true));
+    EXPECT_EQ(view.Pixels(0), (std::vector<uint8_t>{201, 200}));
 }
 
 TEST_F(PerColorEffects, GreyScaleSwapAndHlsFollowTheColourTransform) {

@@ -66,11 +66,12 @@ TEST(SelectionFile, RefusesDamageWithoutAllocating) {
         {"block for another size", WithAt(file, 18, 2), "壊れている"},  // 5 x 4 cells, block of 12
         {"block cut short", shortBlock, "壊れている"},
         {"block longer than the mask", WithAt(file, 18, 0), "壊れている"},  // 3 x 3 cells, block of 12
+        {"missing", {}, "オープンに失敗"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.File("bad.sel");
-        WriteAllBytes(path, c.bytes);
+        const std::string path = dir.File(c.bytes.empty() ? "missing.sel" : "bad.sel");
+        if (!c.bytes.empty()) WriteAllBytes(path, c.bytes);
         RECT rect{};
         Bytes read;
         std::string message;
@@ -81,6 +82,7 @@ TEST(SelectionFile, RefusesDamageWithoutAllocating) {
         } else {
             EXPECT_FALSE(ok);
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_NE(message.find("\n\n" + path), std::string::npos) << "names the file: " << message;
             EXPECT_TRUE(read.empty());
         }
     }

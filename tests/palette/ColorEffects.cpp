@@ -24,8 +24,9 @@ std::vector<uint8_t> Transformed(const CUndoRedoColorEffect& effect, std::vector
 }
 
 TEST(ColorEffectTransforms, FormulasOfThePerColourEffects) {
-    EXPECT_EQ(Transformed(CUndoRedoColorEffectNega(), Bgr(0, 0, 255)), Bgr(0, 255, 255)) << "red and blue swap too";
-    EXPECT_EQ(Transformed(CUndoRedoColorEffectNega(), Bgr(10, 20, 30)), Bgr(225, 235, 245));
+    // Every channel is inverted where it is: red becomes cyan, never yellow.
+    EXPECT_EQ(Transformed(CUndoRedoColorEffectNega(), Bgr(0, 0, 255)), Bgr(255, 255, 0));
+    EXPECT_EQ(Transformed(CUndoRedoColorEffectNega(), Bgr(100, 10, 250)), Bgr(155, 245, 5));
     EXPECT_EQ(Transformed(CUndoRedoColorEffectGrayScale(), Bgr(255, 0, 0)), Bgr(28, 28, 28));
     EXPECT_EQ(Transformed(CUndoRedoColorEffectGrayScale(), Bgr(100, 100, 100)), Bgr(100, 100, 100));
     EXPECT_EQ(Transformed(CUndoRedoColorEffectSwapColorElement(0), Bgr(1, 2, 3)), Bgr(3, 2, 1));
@@ -133,8 +134,8 @@ TEST_F(ColorEffects, EffectChangesOnlyTheSelectionAndUndoRestoresEveryAttribute)
 TEST_F(ColorEffects, NegativeOverTheWholePaletteAndBackExactly) {
     const std::vector<uint8_t> before = Tables();
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorEffectNega>(&view)));
-    EXPECT_EQ(Color(0), Bgr(0, 255, 255));
-    EXPECT_EQ(Color(15), Bgr(150, 180, 105));
+    EXPECT_EQ(Color(0), Bgr(255, 255, 0));
+    EXPECT_EQ(Color(15), Bgr(105, 180, 150));
     view.undoList.Undo();
     EXPECT_EQ(Tables(), before);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "effects/ComboColorChoice.h"
 #include "effects/DecorationEffects.h"
@@ -15,6 +16,13 @@
 #include "undo/IUndoRedoView.h"
 
 // ---- Edges ----
+
+namespace {
+
+// The shape items' pictures in the shared icon list.
+constexpr int kCircleImage = 100, kSquareImage = 101;
+
+}  // namespace
 
 CImageEffectEdgeBaseDlg::CImageEffectEdgeBaseDlg(CPreviewCommand* command, const QString& caption,
                                                  const std::string& fileName, QWidget* parent)
@@ -25,7 +33,10 @@ void CImageEffectEdgeBaseDlg::AddEdgeRows() {
     AddField(1046, "Alpha", "不透明度(&L) : ", 100, 1, 100);
     m_shape = new QComboBox(this);
     m_shape->setObjectName(QString::number(kShape));
-    m_shape->addItems({"円形", "四角形"});
+    const CCommandImageList& images = GetCommandImageList();
+    m_shape->setIconSize(images.GetCellSize());
+    m_shape->addItem(images.GetIcon(kCircleImage), "円形");
+    m_shape->addItem(images.GetIcon(kSquareImage), "四角形");
     m_shape->setCurrentIndex(std::clamp(Ini().GetInt(kSection, "Shape", 0), 0, 1));
     Grid()->addWidget(m_shape, NextRow(), 1);
     connect(m_shape, &QComboBox::currentIndexChanged, this, [this] { SchedulePreview(true); });

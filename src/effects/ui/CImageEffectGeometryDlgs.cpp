@@ -58,9 +58,12 @@ CImageEffectRotateDlg::CImageEffectRotateDlg(CPreviewCommand* command, QWidget* 
     const CSize limits = GetImageCommandCanvasLimits();
     AddField(kMoveX, nullptr, "移動(&M) :", 0, -limits.cx, limits.cx);
     AddField(kMoveY, nullptr, ",", 0, -limits.cy, limits.cy);
+    FieldLabel(kMoveX)->setObjectName(QString::number(kMoveLabel));
+    FieldLabel(kMoveY)->setObjectName(QString::number(kMoveSeparator));
     const bool movable = CUndoRedoImageEffect::HasEditSelectionOnSinglePage();
     for (int id : {kMoveX, kMoveY}) {
         Field(id)->setEnabled(movable);
+        FieldLabel(id)->setEnabled(movable);
         findChild<QWidget*>(UpDownName(id))->setEnabled(movable);
     }
     SetSnap(Ini().GetBool(kSection, "Snap45", false));

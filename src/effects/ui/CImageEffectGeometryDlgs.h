@@ -17,6 +17,7 @@ class CImageEffectRotateDlg : public CEffectOptionDlg, public CAngleWndEvent {
 public:
     enum : int { kLeft = 1124, kRight = 1125, kInterpolate = 1060, kAngle = 1073, kDial = 1072 };
     enum : int { kZero = 1071, kSnap = 1077, kMoveX = 1217, kMoveY = 1218, kAuto = 1063 };
+    enum : int { kMoveLabel = 1434, kMoveSeparator = 1433 };
 
     explicit CImageEffectRotateDlg(CPreviewCommand* command, QWidget* parent = nullptr);
     CAngleWnd* Dial() const { return m_dial; }

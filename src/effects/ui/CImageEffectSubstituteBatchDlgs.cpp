@@ -154,10 +154,14 @@ CImageEffectSubstituteManyToManyDlg::CImageEffectSubstituteManyToManyDlg(CPrevie
     }
     m_grid->addLayout(rowButtons, m_grid->rowCount(), 0, 1, 3);
     const int pickerRow = m_grid->rowCount();
-    m_grid->addWidget(new QLabel("変更前の色修正(&B) : ", this), pickerRow, 0);
+    auto* beforeLabel = new QLabel("変更前の色修正(&B) : ", this);
+    m_grid->addWidget(beforeLabel, pickerRow, 0);
     m_grid->addLayout(MakePickerButtons(kBeforePalette, kBeforeImage, kBeforeValues), pickerRow, 1);
-    m_grid->addWidget(new QLabel("変更後の色修正(&F) : ", this), pickerRow + 1, 0);
+    SetPickerBuddy(beforeLabel, {kBeforePalette, kBeforeImage, kBeforeValues});
+    auto* afterLabel = new QLabel("変更後の色修正(&F) : ", this);
+    m_grid->addWidget(afterLabel, pickerRow + 1, 0);
     m_grid->addLayout(MakePickerButtons(kAfterPalette, kAfterImage, kAfterValues), pickerRow + 1, 1);
+    SetPickerBuddy(afterLabel, {kAfterPalette, kAfterImage, kAfterValues});
     AddCommonButtons(false);
     connect(Button(kAdd), &QPushButton::clicked, this, &CImageEffectSubstituteManyToManyDlg::AddRow);
     connect(Button(kDelete), &QPushButton::clicked, this, &CImageEffectSubstituteManyToManyDlg::DeleteSelected);
@@ -258,8 +262,10 @@ CImageEffectSubstituteManyToManyImageDlg::CImageEffectSubstituteManyToManyImageD
     }
     m_grid->addLayout(rowButtons, m_grid->rowCount(), 0, 1, 3);
     const int pickers = m_grid->rowCount();
-    m_grid->addWidget(new QLabel("変更前の色修正(&B) : ", this), pickers, 0);
+    auto* beforeLabel = new QLabel("変更前の色修正(&B) : ", this);
+    m_grid->addWidget(beforeLabel, pickers, 0);
     m_grid->addLayout(MakePickerButtons(kBeforePalette, kBeforeImage, kBeforeValues), pickers, 1);
+    SetPickerBuddy(beforeLabel, {kBeforePalette, kBeforeImage, kBeforeValues});
     auto* change = new QPushButton("画像変更(&C)...", this);
     change->setObjectName(QString::number(kChangeImage));
     change->setAutoDefault(false);
@@ -468,6 +474,7 @@ CImageEffectSubstituteTwoToTwoMultiDlg::CImageEffectSubstituteTwoToTwoMultiDlg(C
         label->setObjectName(QString::number(ids[0]));
         groups->addWidget(label, k / 2, (k % 2) * 2);
         groups->addLayout(MakePickerButtons(ids[1], ids[2], ids[3]), k / 2, (k % 2) * 2 + 1);
+        SetPickerBuddy(label, {ids[1], ids[2], ids[3]});
         pickerIds.insert(pickerIds.end(), {ids[1], ids[2], ids[3]});
         ConnectRowPickers(
             ids[1], ids[2], ids[3],

@@ -91,7 +91,8 @@ void CSubstituteDlgBase::WriteColor(const std::string& section, const char* key,
 void CSubstituteDlgBase::AddColorRow(const QString& label, int swatchId, int textId, int paletteId, int imageId,
                                      int valuesId) {
     const int row = m_grid->rowCount();
-    m_grid->addWidget(new QLabel(label, this), row, 0, 1, 2);
+    auto* caption = new QLabel(label, this);
+    m_grid->addWidget(caption, row, 0, 1, 2);
     auto* swatch = new CColorWnd(this);
     swatch->setObjectName(QString::number(swatchId));
     swatch->setFixedSize(40, 32);
@@ -100,6 +101,16 @@ void CSubstituteDlgBase::AddColorRow(const QString& label, int swatchId, int tex
     text->setObjectName(QString::number(textId));
     m_grid->addWidget(text, row + 1, 1);
     m_grid->addLayout(MakePickerButtons(paletteId, imageId, valuesId), row + 1, 2);
+    SetPickerBuddy(caption, {paletteId, imageId, valuesId});
+}
+
+void CSubstituteDlgBase::SetPickerBuddy(QLabel* label, std::initializer_list<int> buttonIds) const {
+    QPushButton* buddy = nullptr;
+    for (int id : buttonIds) {
+        QPushButton* button = Button(id);
+        if (button && (!buddy || (buddy->isHidden() && !button->isHidden()))) buddy = button;
+    }
+    label->setBuddy(buddy);
 }
 
 QHBoxLayout* CSubstituteDlgBase::MakePickerButtons(int paletteId, int imageId, int valuesId) {
@@ -295,8 +306,10 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteOneToOneDlg::MakeParams() 
 CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色 → 1色 置換", "SubstituteManyToOne.ini", parent) {
     AddPresetRow();
-    m_grid->addWidget(new QLabel("変更前の色(&B) :", this), m_grid->rowCount(), 0, 1, 3);
+    auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
+    m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);
     m_list = new QTreeWidget(this);
+    beforeLabel->setBuddy(m_list);
     m_list->setObjectName(QString::number(kList));
     m_list->setHeaderLabels({"色", "詳細"});
     m_list->setColumnWidth(0, 48);
@@ -304,13 +317,15 @@ CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewC
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->addWidget(m_list, m_grid->rowCount(), 0, 1, 3);
     auto* addRow = new QHBoxLayout;
-    addRow->addWidget(new QLabel("&Add :", this));
+    auto* addLabel = new QLabel("&Add :", this);
+    addRow->addWidget(addLabel);
     const int ids[3] = {kAddPalette, kAddImage, kAddValues};
     for (int i = 0; i < 3; ++i) {
         CButtonFlat* button = MakeFlat(this, ids[i], kPickers[i].text, kPickers[i].image, kPickers[i].tip);
         button->setVisible(i == 2 ? !IsIndexed() : ColorPickersAvailable());
         addRow->addWidget(button);
     }
+    SetPickerBuddy(addLabel, {kAddPalette, kAddImage, kAddValues});
     auto* remove = new QPushButton("削除(&D)", this);
     remove->setObjectName(QString::number(kDelete));
     remove->setAutoDefault(false);
@@ -394,12 +409,14 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteManyToOneDlg::MakeParams()
 CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色（パレットから指定） → 1色 置換", "SubstitutePaletteToOne.ini", parent) {
     AddPresetRow();
-    m_grid->addWidget(new QLabel("変更前の色(&B) :", this), m_grid->rowCount(), 0, 1, 3);
+    auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
+    m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);
     if (IUndoRedoView* view = GetActiveUndoRedoView()) m_colors.SetPalette(view->GetData().GetCurrentPalette());
     m_colors.SetTool(std::make_unique<CGeneralIndexColorToolMark>());
     m_widget = new CIndexColorWidget(m_colors, this);
     m_widget->setObjectName(QString::number(kGrid));
     m_widget->FitToCells();
+    beforeLabel->setBuddy(m_widget);
     m_grid->addWidget(m_widget, m_grid->rowCount(), 0, 1, 3);
     auto* marks = new QHBoxLayout;
     for (int id : {kMarkAll, kReset}) {

@@ -5,6 +5,7 @@
 // kept in the dialogs' settings files.
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +74,9 @@ protected:
     // The three picker buttons, "ス" hidden on indexed documents and the
     // other two while no picker is offered.
     QHBoxLayout* MakePickerButtons(int paletteId, int imageId, int valuesId);
+    // The label's mnemonic runs the first of the buttons that is offered
+    // (flat buttons take no focus).
+    void SetPickerBuddy(QLabel* label, std::initializer_list<int> buttonIds) const;
     // "ス": the colour by values, from start when given (true colour only).
     std::optional<CRgbi> PickByValues(const CRgbi* start);
     // From the palette or image picker; with each, every pick (a dragged range

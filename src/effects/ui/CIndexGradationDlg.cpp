@@ -571,13 +571,16 @@ void CIndexGradationDlg::OnToneChanged() {
 
 void CIndexGradationDlg::SaveSettings() { m_presets->SavePresets(); }
 
-// Adding from the palette takes a dragged range of cells entry by entry.
+// Adding takes every pick of the picker's continuous mode, and from the
+// palette a dragged range of cells entry by entry.
 void CIndexGradationDlg::PickIndex(bool fromImage, bool add) {
     ColorPickRequest request;
     request.showViewChoice = false;
-    if (add && !fromImage) {
-        request.rangePicking = true;
-        request.onPick = [this](const PickedColor& picked) { m_list->InsertEntry(picked.index); };
+    if (add) {
+        request.rangePicking = !fromImage;
+        request.onPick = [this](const PickedColor& picked) {
+            if (picked.index >= 0) m_list->InsertEntry(picked.index);
+        };
     }
     PickedColor picked;
     if (!PickColor(this, fromImage, request, picked) || picked.index < 0) return;

@@ -37,7 +37,9 @@ CExportCaptureFrameTrimDlg::CExportCaptureFrameTrimDlg(const CRect& rect, QWidge
         auto* box = new QHBoxLayout;
         box->addWidget(field.edit);
         box->addWidget(upDown);
-        layout->addWidget(new QLabel(QString::fromUtf8(field.label)), row, 0);
+        auto* caption = new QLabel(QString::fromUtf8(field.label));
+        caption->setBuddy(field.edit);
+        layout->addWidget(caption, row, 0);
         layout->addLayout(box, row++, 1);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -60,8 +60,12 @@ CExportIconDlg::CExportIconDlg(const std::vector<CExportIconList::CItemInfo>& im
     layout->addWidget(new QLabel("画像をドラッグ＆ドロップ（または移動ボタン押下）して、"
                                  "保存する画像一覧情報を作成してください。"),
                       0, 0, 1, 3);
-    layout->addWidget(new QLabel("開いている画像一覧(&O) : "), 1, 0);
-    layout->addWidget(new QLabel("保存する画像一覧(&S) : "), 1, 2);
+    auto* openLabel = new QLabel("開いている画像一覧(&O) : ");
+    openLabel->setBuddy(m_trees[CExportIconList::kLeft]);
+    layout->addWidget(openLabel, 1, 0);
+    auto* saveLabel = new QLabel("保存する画像一覧(&S) : ");
+    saveLabel->setBuddy(m_trees[CExportIconList::kRight]);
+    layout->addWidget(saveLabel, 1, 2);
     layout->addWidget(m_trees[CExportIconList::kLeft], 2, 0);
     layout->addWidget(m_trees[CExportIconList::kRight], 2, 2);
     auto* buttons = new QVBoxLayout;

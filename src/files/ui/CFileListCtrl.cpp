@@ -46,6 +46,11 @@ public:
         if (!object) return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return QString::fromStdString(Text(*object, index.column()));
+        // The drop target shows as the selection does, wherever the selection is.
+        if (index.row() == m_list.GetDropTarget()) {
+            if (role == Qt::BackgroundRole) return m_list.palette().brush(QPalette::Active, QPalette::Highlight);
+            if (role == Qt::ForegroundRole) return m_list.palette().brush(QPalette::Active, QPalette::HighlightedText);
+        }
         if (role == Qt::TextAlignmentRole && index.column() == CFileListCtrl::kColumnSize)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::DecorationRole && index.column() == CFileListCtrl::kColumnName) {
@@ -598,6 +603,14 @@ bool CFileListCtrl::IsValidDropTarget(int row) const {
     return !IsRowSelected(row);
 }
 
+void CFileListCtrl::SetDropTarget(int row) {
+    if (row == m_dropTarget) return;
+    const int previous = m_dropTarget;
+    m_dropTarget = row;
+    if (previous >= 0 && previous < GetRowCount()) m_model->RowChanged(previous);
+    if (row >= 0 && row < GetRowCount()) m_model->RowChanged(row);
+}
+
 void CFileListCtrl::UpdateDragCursor(bool ctrl) {
     const bool valid = IsValidDropTarget(m_dropTarget);
     GetView()->viewport()->setCursor(!valid ? SharedCursor(kDragCursorRefused, Qt::ForbiddenCursor)
@@ -610,7 +623,7 @@ void CFileListCtrl::EndDrag(bool drop, bool ctrl) {
     m_dragging = false;
     m_leftDown = false;
     m_pressedSelected = false;
-    m_dropTarget = -1;
+    SetDropTarget(-1);
     GetView()->viewport()->unsetCursor();
     if (!drop || !IsValidDropTarget(target)) return;
     TransferRequest request;
@@ -674,7 +687,7 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
                 break;
             m_dragging = true;
         }
-        m_dropTarget = view->indexAt(point).row();
+        SetDropTarget(view->indexAt(point).row());
         UpdateDragCursor(mouse->modifiers() & Qt::ControlModifier);
         return true;
     }
@@ -684,7 +697,7 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() != Qt::LeftButton) break;
         m_leftDown = false;
         if (m_dragging) {
-            m_dropTarget = view->indexAt(mouse->position().toPoint()).row();
+            SetDropTarget(view->indexAt(mouse->position().toPoint()).row());
             EndDrag(true, mouse->modifiers() & Qt::ControlModifier);
             return true;
         }

@@ -107,6 +107,9 @@ public:
     QAbstractItemView* GetView() const;
     QTreeView* GetDetailsView() const { return m_details; }
     QRect GetRowRect(int row) const;
+    // The row under the pointer while the selection is dragged, shown
+    // highlighted; -1 when none.
+    int GetDropTarget() const { return m_dropTarget; }
 
     // Used by the model of the rows.
     int GetThumbnailSize() const;
@@ -134,6 +137,7 @@ private:
     void ActivateRow(int row);
     bool IsRowSelected(int row) const;
     bool IsValidDropTarget(int row) const;
+    void SetDropTarget(int row);
     void UpdateDragCursor(bool ctrl);
     void EndDrag(bool drop, bool ctrl);
     QImage PlaceholderPicture(const CFileObject& object) const;

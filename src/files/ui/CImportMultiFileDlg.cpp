@@ -3,11 +3,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,10 +23,13 @@ constexpr int kIds[5] = {CImportMultiFileDlg::kAdd, CImportMultiFileDlg::kDelete
 }
 
 CImportMultiFileDlg::CImportMultiFileDlg(const CSerializerList* formats, QWidget* parent)
-    : QWidget(parent), m_formats(formats), m_list(new QListWidget(this)) {
+    : QWidget(parent), m_formats(formats), m_list(new QTreeWidget(this)) {
     setAcceptDrops(true);
     m_list->setObjectName("list");
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("パス")});
+    m_list->header()->setStretchLastSection(true);
     m_list->installEventFilter(this);
     const char* texts[5] = {"追加(&A)", "削除(&D)", "並べ替え(&S)", "上へ移動", "下へ移動"};
     auto* buttons = new QVBoxLayout;
@@ -40,7 +44,7 @@ CImportMultiFileDlg::CImportMultiFileDlg(const CSerializerList* formats, QWidget
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { OnSort(); });
     connect(m_buttons[3], &QPushButton::clicked, this, [this] { OnMove(true); });
     connect(m_buttons[4], &QPushButton::clicked, this, [this] { OnMove(false); });
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_list, 1);
     row->addLayout(buttons);
@@ -61,32 +65,34 @@ QPushButton* CImportMultiFileDlg::GetButton(int id) const {
 
 std::vector<std::string> CImportMultiFileDlg::GetPaths() const {
     std::vector<std::string> rows;
-    for (int i = 0; i < m_list->count(); ++i) rows.push_back(m_list->item(i)->text().toStdString());
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        rows.push_back(m_list->topLevelItem(i)->text(0).toStdString());
     return rows;
 }
 
 void CImportMultiFileDlg::SetRows(const std::vector<std::string>& rows) {
     m_list->clear();
-    for (const std::string& row : rows) m_list->addItem(QString::fromStdString(row));
+    AddPaths(rows);
 }
 
 void CImportMultiFileDlg::AddPaths(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) m_list->addItem(QString::fromStdString(path));
+    for (const std::string& path : paths) new QTreeWidgetItem(m_list, {QString::fromStdString(path)});
     UpdateButtons();
 }
 
 std::vector<int> CImportMultiFileDlg::SelectedRows() const {
     std::vector<int> rows;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->isSelected()) rows.push_back(i);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->isSelected()) rows.push_back(i);
     return rows;
 }
 
 void CImportMultiFileDlg::SelectRows(const std::vector<int>& rows) {
     m_list->clearSelection();
     for (int row : rows)
-        if (QListWidgetItem* item = m_list->item(row)) item->setSelected(true);
-    if (!rows.empty()) m_list->setCurrentRow(rows.front(), QItemSelectionModel::NoUpdate);
+        if (QTreeWidgetItem* item = m_list->topLevelItem(row)) item->setSelected(true);
+    if (QTreeWidgetItem* item = rows.empty() ? nullptr : m_list->topLevelItem(rows.front()))
+        m_list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     UpdateButtons();
 }
 
@@ -95,7 +101,7 @@ void CImportMultiFileDlg::UpdateButtons() {
     GetButton(kDelete)->setEnabled(selected);
     GetButton(kUp)->setEnabled(selected);
     GetButton(kDown)->setEnabled(selected);
-    GetButton(kSort)->setEnabled(m_list->count() > 0);
+    GetButton(kSort)->setEnabled(m_list->topLevelItemCount() > 0);
 }
 
 void CImportMultiFileDlg::OnAdd() {
@@ -108,7 +114,7 @@ void CImportMultiFileDlg::OnAdd() {
 
 void CImportMultiFileDlg::OnDelete() {
     const std::vector<int> rows = SelectedRows();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete m_list->takeItem(*it);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete m_list->takeTopLevelItem(*it);
     UpdateButtons();
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 class CSerializerList;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 class CImportMultiFileDlg : public QWidget {
@@ -18,7 +18,7 @@ public:
     std::vector<std::string> GetPaths() const;
     void AddPaths(const std::vector<std::string>& paths);
     void SelectRows(const std::vector<int>& rows);
-    QListWidget* GetList() const { return m_list; }
+    QTreeWidget* GetList() const { return m_list; }
     QPushButton* GetButton(int id) const;
 
     void OnAdd();
@@ -37,6 +37,6 @@ private:
     void UpdateButtons();
 
     const CSerializerList* m_formats;
-    QListWidget* m_list;
+    QTreeWidget* m_list;
     QPushButton* m_buttons[5];
 };

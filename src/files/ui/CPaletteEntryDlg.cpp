@@ -26,8 +26,10 @@ CPaletteEntryDlg::CPaletteEntryDlg(CPaletteEntryManager& entries, const CSeriali
     : QDialog(parent), m_entries(entries), m_formats(formats) {
     setWindowTitle(QStringLiteral("登録パレットの編集"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("登録パレット一覧(&L)")));
+    auto* listLabel = new QLabel(QStringLiteral("登録パレット一覧(&L)"));
+    layout->addWidget(listLabel);
     m_list = new CDragListBox2;
+    listLabel->setBuddy(m_list);
     SetDlgItemId(m_list, kList);
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;

@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection.h"
@@ -42,6 +43,8 @@ protected:
 namespace {
 
 constexpr int kPreviewDelayMs = 300;
+// The source items' pictures in the shared icon list.
+constexpr int kLayerListImage = 10, kPageListImage = 11;
 constexpr const char* kMarginLabels[4] = {"上(&U) : ", "下(&D) : ", "左(&L) : ", "右(&R) : "};
 constexpr const char* kMarginNames[4] = {"marginUp", "marginDown", "marginLeft", "marginRight"};
 
@@ -71,7 +74,10 @@ CRuvo2PrintDlg::CRuvo2PrintDlg(CRuvo2Data& data, CImageEditor& engine, QWidget* 
     auto* setup = new QPushButton(QStringLiteral("プリンタの設定(&T)..."), this);
     m_source = new QComboBox(this);
     m_source->setObjectName(QStringLiteral("source"));
-    m_source->addItems({QStringLiteral("レイヤ一覧"), QStringLiteral("ページ一覧")});
+    const CCommandImageList& images = GetCommandImageList();
+    m_source->setIconSize(images.GetCellSize());
+    m_source->addItem(images.GetIcon(kLayerListImage), QStringLiteral("レイヤ一覧"));
+    m_source->addItem(images.GetIcon(kPageListImage), QStringLiteral("ページ一覧"));
     m_source->setCurrentIndex(m_settings.source);
     m_columns = new CEditInt(this);
     m_columns->setObjectName(QStringLiteral("column"));

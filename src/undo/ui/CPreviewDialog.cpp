@@ -37,6 +37,11 @@ void CPreviewDialog::SchedulePreview(bool quick) {
 }
 
 void CPreviewDialog::OnPreviewTimer() {
+    // A preview scheduled before the box was unticked is dropped.
+    if (!IsAutoPreviewOn()) {
+        m_timer.stop();
+        return;
+    }
     // While hidden the preview waits for the next tick after showing again.
     if (!isVisible()) {
         m_timer.start(m_timer.interval());

@@ -112,6 +112,7 @@ CImageToolSelectTextDlg::CImageToolSelectTextDlg(const SelectTextChoice& current
     m_preview = new QLabel(this);
     m_preview->setMinimumSize(240, 80);
     m_preview->setAlignment(Qt::AlignCenter);
+    previewLabel->setBuddy(m_preview);
     column->addWidget(previewLabel);
     column->addWidget(m_preview);
 

@@ -25,8 +25,12 @@
 #include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
 #include "core/DpiInfo.h"
+#include "core/ui/DialogFunctions.h"
+#include "effects/CImageGradationData.h"
 #include "effects/ui/CChooseColorComboDlg.h"
+#include "effects/ui/CGradationDlg.h"
 #include "effects/ui/CImageEffectSubstituteDlgs.h"
+#include "effects/ui/CIndexGradationDlg.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
@@ -179,6 +183,42 @@ TEST_F(ColorPickers, ShiftClickGoesToTheCallbackAndKeepsThePickerOpen) {
             EXPECT_EQ(dialog.GetIndex(), 1);
         }
     }
+}
+
+// The index gradation's "画" adds every pixel picked in continuous mode and
+// the closing pick, each after the one before, as "パ" does from a palette.
+TEST_F(ColorPickers, IndexGradationImageButtonAddsEveryPickedIndex) {
+    Open(1);
+    CImageGradationData record;
+    record.UseColorMode = CImageGradationData::kCustomIndices;
+    record.GetIndexGradation().Clear();
+    CGradationDlg gradation(record, true, frame);
+    gradation.show();
+    ASSERT_NE(gradation.IndexEditor(), nullptr);
+    bool continuousShown = false, stayedOpen = false;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+        QWidget* pane = dialog.GetPane()->viewport();
+        auto* continuous = dialog.findChild<QCheckBox*>("1359");
+        continuousShown = continuous->isVisibleTo(&dialog);
+        QTest::mouseClick(continuous, Qt::LeftButton, {}, QPoint(6, continuous->height() / 2));
+        for (int x : {0, 1}) {
+            Hover(pane, PixelCentre(dialog, x, 0));
+            QTest::mouseClick(pane, Qt::LeftButton, {}, PixelCentre(dialog, x, 0));
+        }
+        stayedOpen = dialog.isVisible();
+        QTest::mouseClick(continuous, Qt::LeftButton, {}, QPoint(6, continuous->height() / 2));
+        Hover(pane, PixelCentre(dialog, 2, 0));
+        QTest::mouseClick(pane, Qt::LeftButton, {}, PixelCentre(dialog, 2, 0));
+        if (dialog.isVisible()) dialog.reject();
+    });
+    QTest::mouseClick(GetDlgItem(gradation.IndexEditor(), 1077), Qt::LeftButton);
+    EXPECT_TRUE(continuousShown);
+    EXPECT_TRUE(stayedOpen);
+    const std::vector<uint8_t>& entries = gradation.Working().GetIndexGradation().GetEntries();
+    EXPECT_EQ(std::vector<int>(entries.begin(), entries.end()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(gradation.IndexEditor()->List().SelectedRows(), std::vector<int>{2});
+    gradation.reject();
 }
 
 TEST_F(ColorPickers, PaletteRangePickingCallsEveryCellInDragOrder) {

@@ -129,6 +129,28 @@ TEST_F(SelectionFileRoad, SavedSelectionReadsBackInAnotherDocument) {
     EXPECT_FALSE(Selection() && Selection()->HasMask());
 }
 
+// A file that is not a selection file is refused with a message naming it.
+TEST_F(SelectionFileRoad, RefusedFileIsNamedInTheMessage) {
+    Start({Document("first.ruv", 1)});
+    const std::string folder = dir.File("sel");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/other.sel";
+    WriteAllBytes(path, std::vector<uint8_t>(40, 'x'));
+    CIniFile(kOpenIni).WriteItemIDList({}, "PIDLSize", "PIDL", CItemIDList(folder));
+    OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& dialog) {
+        ASSERT_TRUE(WaitRead(dialog));
+        const int row = dialog.GetFileList()->FindItemByName("other.sel");
+        ASSERT_GE(row, 0);
+        dialog.GetFileList()->SelectRows({row});
+        ClickOk(dialog);
+    });
+    host.boxes.clear();
+    frame->SendCommand(kRead);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "このファイルはRUVO用の選択範囲ファイルではありません。\n\n" + path);
+    EXPECT_EQ(ActiveView().GetUndoRedoList().GetUndoCount(), 0);
+}
+
 TEST_F(SelectionFileRoad, CancellingChangesNothing) {
     const std::string first = Document("first.ruv", 1);
     Start({first});

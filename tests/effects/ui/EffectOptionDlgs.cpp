@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,9 +18,13 @@
 #include "../../undo/UndoTestView.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "core/CIniFile.h"
+#include "core/IResourceProvider.h"
+#include "core/ui/CQtResourceProvider.h"
+#include "core/ui/WindowFunctions.h"
 #include "effects/DecorationEffects.h"
 #include "effects/EffectDialogRules.h"
 #include "effects/FilterEffects.h"
@@ -135,6 +140,30 @@ TEST_F(EffectDialogsTest, AutomaticPreviewWaitsForTheSlowOrQuickTimerOrTheButton
     emit choice->activated(1);
     EXPECT_TRUE(edge.IsPreviewPending());
     EXPECT_EQ(edge.PendingDelay(), CPreviewDialog::kQuickDelayMs);
+}
+
+// A preview scheduled before "自動(&A)" is unticked never runs when its
+// timer fires.
+TEST_F(EffectDialogsTest, UntickingAutomaticPreviewDropsTheScheduledOne) {
+    CountingCommand command;
+    CImageEffectMosaicDlg mosaic(&command);
+    CImageEffectRectButtonDlg button(&command);
+    for (CEffectOptionDlg* dialog :
+         {static_cast<CEffectOptionDlg*>(&mosaic), static_cast<CEffectOptionDlg*>(&button)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        dialog->OnPreviewTimer();
+        const int reads = command.reads;
+        Type(dialog->Field(1002), "5");
+        ASSERT_TRUE(dialog->IsPreviewPending());
+        Click(dialog->Check(CEffectOptionDlg::kAutoPreview));
+        ASSERT_FALSE(dialog->IsAutoPreviewOn());
+        dialog->OnPreviewTimer();
+        EXPECT_EQ(command.reads, reads);
+        EXPECT_FALSE(dialog->IsPreviewPending());
+        Click(dialog->Button(CEffectOptionDlg::kPreview));
+        EXPECT_EQ(command.reads, reads + 1) << "the button still previews";
+    }
 }
 
 TEST_F(EffectDialogsTest, CancelLeavesTheLayerAndOkWithoutPreviewAppliesOnce) {
@@ -323,12 +352,41 @@ TEST_F(EffectDialogsTest, RotationDialAndMoveOffset) {
     rotate.OnAngleChanged();
     EXPECT_DOUBLE_EQ(rotate.Double(CImageEffectRotateDlg::kAngle)->m_value, 315);
     EXPECT_FALSE(rotate.Field(CImageEffectRotateDlg::kMoveX)->isEnabled()) << "no selection";
+    // The label and the separator go with the fields.
+    for (int id : {CImageEffectRotateDlg::kMoveLabel, CImageEffectRotateDlg::kMoveSeparator}) {
+        QLabel* label = rotate.findChild<QLabel*>(QString::number(id));
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_FALSE(label->isEnabled()) << id;
+    }
 
     UndoTestView view(8, 8, 24);
     ActiveView active(view);
     Select(view, CRect(1, 1, 4, 4));
     CImageEffectRotateDlg withSelection(&command);
     EXPECT_TRUE(withSelection.Field(CImageEffectRotateDlg::kMoveY)->isEnabled());
+    for (int id : {CImageEffectRotateDlg::kMoveLabel, CImageEffectRotateDlg::kMoveSeparator})
+        EXPECT_TRUE(withSelection.findChild<QLabel*>(QString::number(id))->isEnabled()) << id;
+}
+
+// Both edge dialogs show the shapes with their pictures of the shared icon list.
+TEST_F(EffectDialogsTest, EdgeShapesShowTheirPictures) {
+    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
+    IResourceProvider* previous = SetResourceProvider(&resources);
+    GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
+    CountingCommand command;
+    CImageEffectDotEdgeDlg dotEdge(&command);
+    CImageEffectEdgeDlg edge(&command);
+    for (QComboBox* shapes : {dotEdge.ShapeCombo(), edge.ShapeCombo()}) {
+        ASSERT_EQ(shapes->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QImage expected = GetCommandImageList().GetImage(100 + i);
+            ASSERT_FALSE(expected.isNull());
+            const QImage shown = shapes->itemIcon(i).pixmap(expected.size()).toImage();
+            EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << shapes->itemText(i).toStdString();
+        }
+    }
+    GetCommandImageList().Set({}, CommandIconMetrics{});
+    SetResourceProvider(previous);
 }
 
 TEST_F(EffectDialogsTest, ContinuousRotationModesAndTheModeComesBack) {

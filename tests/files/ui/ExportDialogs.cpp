@@ -228,6 +228,13 @@ TEST(ExportCaptureFrameTrim, ShowsWidthAndHeightAndGivesTheRectangleBack) {
     QTest::keyClicks(width, QStringLiteral("7"));
     dialog.accept();
     EXPECT_EQ(dialog.GetRect(), CRect(-5, 2, 2, 12));
+    // Each caption's letter leads to its own field.
+    for (int id : {CExportCaptureFrameTrimDlg::kLeft, CExportCaptureFrameTrimDlg::kTop,
+                   CExportCaptureFrameTrimDlg::kWidth, CExportCaptureFrameTrimDlg::kHeight}) {
+        int captions = 0;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) captions += label->buddy() == GetDlgItem(&dialog, id);
+        EXPECT_EQ(captions, 1) << id;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +104,22 @@ TEST_F(ExportIconDlgTest, ButtonsMoveAndOrderTheImages) {
     Press("left");
     EXPECT_EQ(Titles(CExportIconList::kLeft), (Titles_{"c", "a"}));
     EXPECT_EQ(Titles(CExportIconList::kRight), (Titles_{"b"}));
+}
+
+// The list captions underline their letters (no literal "(&") and the
+// letters reach the lists.
+TEST_F(ExportIconDlgTest, ListCaptionsReachTheirLists) {
+    const struct {
+        const char* mnemonic;
+        Side side;
+    } cases[] = {{"(&O)", CExportIconList::kLeft}, {"(&S)", CExportIconList::kRight}};
+    for (const auto& c : cases) {
+        QLabel* caption = nullptr;
+        for (QLabel* label : dlg->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1String(c.mnemonic))) caption = label;
+        ASSERT_NE(caption, nullptr) << c.mnemonic;
+        EXPECT_EQ(caption->buddy(), Tree(c.side)) << c.mnemonic;
+    }
 }
 
 TEST_F(ExportIconDlgTest, DragsMoveRowsAndTheTransparentCellToggles) {

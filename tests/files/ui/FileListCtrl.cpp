@@ -200,6 +200,49 @@ TEST_F(FileListCtrlTest, DraggingOntoASelectedFolderDoesNothingAndCtrlCopies) {
     EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
 }
 
+// The row under the pointer shows the drop highlight while the selection is
+// dragged; it follows the pointer and goes with a right click or the drop.
+TEST_F(FileListCtrlTest, DropHighlightFollowsThePointerAndGoesAtTheEnd) {
+    fs::create_directory(dir.Path() / "a");
+    fs::create_directory(dir.Path() / "b");
+    WriteAllBytes(dir.File("f.png"), {7});
+    list.SetExtensionFilter("png");
+    list.SetViewMode(CFileListCtrl::kDetails);
+    VisitAndWait(dir.Path().string());
+    const int a = list.FindItemByName("a"), b = list.FindItemByName("b"), file = list.FindItemByName("f.png");
+    QWidget* viewport = list.GetView()->viewport();
+    const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
+    // The size cell is empty for folders, so it shows the row's background alone.
+    const auto shown = [&](int row) {
+        QHeaderView* header = list.GetDetailsView()->header();
+        const QPoint point(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                           list.GetRowRect(row).center().y());
+        return viewport->grab().toImage().pixelColor(point * viewport->devicePixelRatio());
+    };
+    ASSERT_NE(shown(a), highlight);
+
+    list.SelectRows({file});
+    Mouse(QEvent::MouseButtonPress, file, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, a, Qt::NoButton);
+    EXPECT_EQ(list.GetDropTarget(), a);
+    EXPECT_EQ(shown(a), highlight);
+    Mouse(QEvent::MouseButtonPress, a, Qt::RightButton);
+    EXPECT_EQ(list.GetDropTarget(), -1);
+    EXPECT_NE(shown(a), highlight) << "a right click ends the drag";
+    EXPECT_TRUE(fs::exists(dir.File("f.png")));
+
+    Mouse(QEvent::MouseButtonPress, file, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, a, Qt::NoButton);
+    Mouse(QEvent::MouseMove, b, Qt::NoButton);
+    EXPECT_EQ(list.GetDropTarget(), b);
+    EXPECT_NE(shown(a), highlight);
+    EXPECT_EQ(shown(b), highlight);
+    Mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton);
+    EXPECT_TRUE(fs::exists(dir.File("b/f.png")));
+    EXPECT_EQ(list.GetDropTarget(), -1);
+    EXPECT_NE(shown(b), highlight);
+}
+
 TEST_F(FileListCtrlTest, ANewVisitWhileAThumbnailLoadsGetsNoLateThumbnail) {
     TempDir other;
     WriteAllBytes(dir.File("slow.tst"), {1});

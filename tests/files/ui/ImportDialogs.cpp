@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "RecordingHost.h"
@@ -38,6 +39,10 @@ protected:
 TEST_F(ImportDialogs, ListButtonsSortMoveAndDelete) {
     CImportMultiFileDlg files(&formats);
     files.show();
+    auto* header = files.findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr) << "the list has its column header";
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->model()->headerData(0, Qt::Horizontal).toString(), "パス");
     EXPECT_FALSE(files.GetButton(CImportMultiFileDlg::kSort)->isEnabled());
     files.AddPaths({"/x/b.png", "/x/A.png", "/x/c.png", "/x/d.png"});
     EXPECT_TRUE(files.GetButton(CImportMultiFileDlg::kSort)->isEnabled());
@@ -48,8 +53,8 @@ TEST_F(ImportDialogs, ListButtonsSortMoveAndDelete) {
     ASSERT_TRUE(files.GetButton(CImportMultiFileDlg::kUp)->isEnabled());
     QTest::mouseClick(files.GetButton(CImportMultiFileDlg::kUp), Qt::LeftButton);
     EXPECT_EQ(files.GetPaths(), (Rows{"/x/A.png", "/x/c.png", "/x/d.png", "/x/b.png"}));
-    EXPECT_TRUE(files.GetList()->item(1)->isSelected());
-    EXPECT_TRUE(files.GetList()->item(2)->isSelected());
+    EXPECT_TRUE(files.GetList()->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(files.GetList()->topLevelItem(2)->isSelected());
     files.GetList()->setFocus();
     QTest::keyClick(files.GetList(), Qt::Key_Delete);
     EXPECT_EQ(files.GetPaths(), (Rows{"/x/A.png", "/x/b.png"}));

@@ -16,9 +16,13 @@
 #include "../../engine/EngineTestView.h"
 #include "../ImageTools.h"
 #include "TestFiles.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
+#include "core/IResourceProvider.h"
+#include "core/ui/CQtResourceProvider.h"
+#include "core/ui/WindowFunctions.h"
 #include "files/ui/CRuvo2PrintDlg.h"
 
 namespace {
@@ -128,6 +132,25 @@ TEST_F(PrintFixture, EveryLabelsMnemonicReachesItsField) {
     CRuvo2PrintDlg dlg(view.data, *engine);
     for (QLabel* label : dlg.findChildren<QLabel*>())
         if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+}
+
+TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
+    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
+    IResourceProvider* previous = SetResourceProvider(&resources);
+    GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
+    {
+        CRuvo2PrintDlg dlg(view.data, *engine);
+        auto* source = dlg.findChild<QComboBox*>("source");
+        ASSERT_EQ(source->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QImage expected = GetCommandImageList().GetImage(10 + i);
+            ASSERT_FALSE(expected.isNull());
+            const QImage shown = source->itemIcon(i).pixmap(expected.size()).toImage();
+            EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << source->itemText(i).toStdString();
+        }
+    }
+    GetCommandImageList().Set({}, CommandIconMetrics{});
+    SetResourceProvider(previous);
 }
 
 TEST_F(PrintFixture, OnePageOnA4PrintsOneSheetWithThePageInTheFirstCell) {

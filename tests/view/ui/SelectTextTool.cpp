@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "../ViewHarness.h"
@@ -162,6 +163,18 @@ TEST_F(SelectTextToolTest, DialogWritesItsBuiltInPresetAndReturnsTheStyle) {
     dlg.LoadPreset(dlg.PresetCombo()->GetSelectedSection());
     EXPECT_FALSE(dlg.GetChoice().style.bold);
     EXPECT_EQ(dlg.GetChoice().style.height, 16);
+}
+
+// A caption without a buddy would show its "(&V)" as it is.
+TEST_F(SelectTextToolTest, DialogCaptionsHaveTheirBuddies) {
+    CImageToolSelectTextDlg dlg({u"abc", CSelectTextStyle()});
+    int captions = 0;
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("(&"))) {
+            ++captions;
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
+    EXPECT_GE(captions, 3);
 }
 
 }  // namespace
