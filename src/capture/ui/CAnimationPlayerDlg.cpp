@@ -121,7 +121,7 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
     m_statusBar->setSizeGripEnabled(false);
     // Kind (its icon beside the name), frame counter, speed; the speed pane
     // holds "IEGIF" and "1000%" whole.
-    m_statusBar->CreateWithPanes({{0, -1, -1}, {210, 90, -1}, {208, 50, -1}, {209, 40, -1}});
+    m_statusBar->CreateWithPanes({{0, -1, -1}, {210, 112, -1}, {208, 50, -1}, {209, 40, -1}});
     ApplyKindImages();
     resize(300, 340);
     g_player = this;

@@ -99,6 +99,10 @@ TEST_F(OptionBarTest, LineToolControlsAndPenWidth) {
     EXPECT_EQ(bar->GetControl(141)->toolTip(), QString::fromUtf8("ペン幅"));
     EXPECT_EQ(bar->GetControl(141)->statusTip(), QString::fromUtf8("ペン幅を設定します。"));
 
+    // The offscreen platform activates every window it shows, also a panel shown
+    // without activation after the frame; a desktop leaves the frame active.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     CEditInt* penWidth = bar->GetEditInt(141);
     penWidth->setFocus();
     penWidth->selectAll();
@@ -340,6 +344,10 @@ TEST_F(OptionBarTest, BarLockAndFocusReleasedToTheClientArea) {
     CToolBarManager::Get().SetBarLock(false);
     EXPECT_TRUE(bar->isMovable());
 
+    // The offscreen platform activates every window it shows, also a panel shown
+    // without activation after the frame; a desktop leaves the frame active.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     CEditInt* penWidth = bar->GetEditInt(141);
     penWidth->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return penWidth->hasFocus(); }));
