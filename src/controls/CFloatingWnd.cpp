@@ -167,16 +167,12 @@ bool CFloatingWnd::WaitForOwnerShown() {
     if (!owner || owner->isVisible()) return false;
     if (!m_ownerShown) {
         owner->winId();
-        // Queued: the owner is told before its window is put on screen.
-        m_ownerShown = connect(
-            owner->windowHandle(), &QWindow::visibleChanged, this,
-            [this](bool visible) {
-                if (!visible) return;
-                disconnect(m_ownerShown);
-                ApplyOnScreen(IsOnScreen());
-                if (IsOnScreen()) UpdateToolBars(-1, true);
-            },
-            Qt::QueuedConnection);
+        m_ownerShown = connect(owner->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible) return;
+            disconnect(m_ownerShown);
+            ApplyOnScreen(IsOnScreen());
+            if (IsOnScreen()) UpdateToolBars(-1, true);
+        });
     }
     return true;
 }

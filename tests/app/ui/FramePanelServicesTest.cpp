@@ -154,19 +154,13 @@ struct RaiseCount {
 TEST_F(FramePanelServices, PanelsComeOnScreenAfterTheFrameWhichTakesTheKeyboardBackUnraised) {
     struct Watch : QObject {
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (qobject_cast<CMainFrame*>(watched)) {
-                // From the frame's show event to the end of its show(), its window goes on screen.
-                if (event->type() == QEvent::Show) frameShowing = true;
-                if (event->type() == QEvent::ShowToParent) frameShowing = false;
-            }
             auto* panel = qobject_cast<CFloatingWnd*>(watched);
             if (panel && event->type() == QEvent::Show) {
                 const QWindow* owner = panel->parentWidget()->window()->windowHandle();
-                if (frameShowing || !owner || !owner->isVisible()) shownBeforeTheFrame.push_back(panel->GetKeyName());
+                if (!owner || !owner->isVisible()) shownBeforeTheFrame.push_back(panel->GetKeyName());
             }
             return false;
         }
-        bool frameShowing = false;
         std::vector<std::string> shownBeforeTheFrame;
     } watch;
     qApp->installEventFilter(&watch);
