@@ -197,9 +197,10 @@ public:
 
     void UpdateDelayUnitCommand(CCmdUI& ui) override { m_frame.UpdateDelayUnitCommand(ui); }
 
-    // Only the keyboard goes back: raised, the frame would cover its panels
-    // where no window manager keeps them above it.
-    void ActivateMainFrame() override { m_frame.activateWindow(); }
+    void ActivateMainFrame() override {
+        m_frame.raise();
+        m_frame.activateWindow();
+    }
 
     QToolBar* CreateToolBar(CFloatingWnd& panel) override { return new CRuvo2ToolBar(&panel); }
 

@@ -14,13 +14,12 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 
 #include "controls/CAccelerator.h"
-#include "controls/CMenuBarRows.h"
 #include "controls/VirtualKeys.h"
+#include "controls/CMenuBarRows.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -142,7 +141,6 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
         hide();
         return;
     }
-    if (WaitForOwnerShown()) return;
     if (!m_placed) {
         SizeForFirstShow();
         PlaceBesideDocumentArea();
@@ -158,23 +156,6 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
     setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive || m_autoHide);
     show();
     raise();
-}
-
-// A window manager keeps a tool window above its owner only when it knew the
-// owner as the tool window came on screen; one shown before would be covered.
-bool CFloatingWnd::WaitForOwnerShown() {
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner || owner->isVisible()) return false;
-    if (!m_ownerShown) {
-        owner->winId();
-        m_ownerShown = connect(owner->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
-            if (!visible) return;
-            disconnect(m_ownerShown);
-            ApplyOnScreen(IsOnScreen());
-            if (IsOnScreen()) UpdateToolBars(-1, true);
-        });
-    }
-    return true;
 }
 
 void CFloatingWnd::SetTopMost(bool topMost) {

@@ -214,8 +214,6 @@ protected:
 
 private:
     void ApplyOnScreen(bool onScreen);
-    // Shown once its owner window is, when that is not on screen yet.
-    bool WaitForOwnerShown();
     void WatchClicks(QObject* object);
     void OnChildPressed(QObject* pressed);
 
@@ -233,7 +231,6 @@ private:
     std::vector<QToolBar*> m_toolBars;
     std::unique_ptr<CAccelerator> m_ownKeys;
     std::unique_ptr<CMenuBarRows> m_menuRows;
-    QMetaObject::Connection m_ownerShown;
     const void* m_attachedView = nullptr;
     QRect m_lastGeometry;
     CChangeSubscription m_subscription{this};

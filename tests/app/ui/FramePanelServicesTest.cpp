@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 #include "AppFixture.h"
 #include "app/CKeyboardMapDlg.h"
@@ -135,51 +134,6 @@ TEST_F(FramePanelServices, PanelsWithoutStoredPlacementOpenInTheDocumentAreaWith
     ASSERT_TRUE(layers->isVisible());
     EXPECT_TRUE(document.contains(layers->frameGeometry()));
     EXPECT_FALSE(layers->frameGeometry().intersects(palette->frameGeometry()));
-}
-
-// Windows raised while it lives, as the offscreen platform reports them.
-struct RaiseCount {
-    RaiseCount() { previous = qInstallMessageHandler(&Count); }
-    ~RaiseCount() { qInstallMessageHandler(previous); }
-    static void Count(QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (text.contains(QStringLiteral("raise()"))) ++raised;
-    }
-    static inline int raised = 0;
-    QtMessageHandler previous;
-};
-
-// Tool windows stay above the frame: each panel comes on screen only once
-// the frame is (a window manager knows it then as the frame's), and taking
-// the keyboard back from a panel does not raise the frame over it.
-TEST_F(FramePanelServices, PanelsComeOnScreenAfterTheFrameWhichTakesTheKeyboardBackUnraised) {
-    struct Watch : QObject {
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            auto* panel = qobject_cast<CFloatingWnd*>(watched);
-            if (panel && event->type() == QEvent::Show) {
-                const QWindow* owner = panel->parentWidget()->window()->windowHandle();
-                if (!owner || !owner->isVisible()) shownBeforeTheFrame.push_back(panel->GetKeyName());
-            }
-            return false;
-        }
-        std::vector<std::string> shownBeforeTheFrame;
-    } watch;
-    qApp->installEventFilter(&watch);
-    Start();
-    QApplication::processEvents();
-    EXPECT_EQ(watch.shownBeforeTheFrame, std::vector<std::string>{});
-
-    CKeyboardMapDlg* map = frame->GetKeyboardMapDlg();
-    ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
-    EXPECT_EQ(watch.shownBeforeTheFrame, std::vector<std::string>{});
-    map->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(map));
-    {
-        const RaiseCount raises;
-        CFloatingWnd::GetHost()->ActivateMainFrame();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame)) << "the keyboard back to the frame";
-        EXPECT_EQ(RaiseCount::raised, 0) << "the frame raised over its panels";
-    }
-    qApp->removeEventFilter(&watch);
 }
 
 }  // namespace
