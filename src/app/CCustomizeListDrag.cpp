@@ -17,7 +17,12 @@ QCursor ProgramCursor(int index, Qt::CursorShape fallback) {
 }
 
 CCustomizeListDrag::CCustomizeListDrag(QListWidget* source, QListWidget* target, Actions actions, QObject* parent)
-    : QObject(parent), m_source(source), m_target(target), m_actions(std::move(actions)) {
+    : QObject(parent),
+      m_source(source),
+      m_target(target),
+      m_sourceViewport(source->viewport()),
+      m_targetViewport(target->viewport()),
+      m_actions(std::move(actions)) {
     for (QListWidget* list : {source, target}) {
         // Qt's own drag stays off: the press keeps a selection together, the filter takes the moves.
         list->setDragDropMode(QAbstractItemView::DragOnly);
@@ -37,8 +42,8 @@ CCustomizeListDrag::~CCustomizeListDrag() {
 }
 
 bool CCustomizeListDrag::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_source->viewport()) return OnMouse(m_source, event);
-    if (watched == m_target->viewport()) return OnMouse(m_target, event);
+    if (watched == m_sourceViewport) return OnMouse(m_source, event);
+    if (watched == m_targetViewport) return OnMouse(m_target, event);
     return QObject::eventFilter(watched, event);
 }
 

@@ -51,6 +51,9 @@ private:
 
     QListWidget* m_source;
     QListWidget* m_target;
+    // Kept apart from the lists: a list's viewport still sends events while the list is destroyed.
+    QWidget* m_sourceViewport;
+    QWidget* m_targetViewport;
     Actions m_actions;
     QPointer<QWidget> m_mark;
     QListWidget* m_pressList = nullptr;

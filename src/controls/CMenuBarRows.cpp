@@ -50,8 +50,10 @@ int CMenuBarRows::Layout(int top, int width) {
         const QList<QAction*> wanted =
             i < rows.size() ? QList<QAction*>(rows[i].begin(), rows[i].end()) : QList<QAction*>();
         // Unchanged rows keep their actions, so an open menu stays open.
-        if (row->actions() != wanted) {
-            for (QAction* action : row->actions()) row->removeAction(action);
+        // std::equal, not QList's ==: that one hands memcmp a null pointer for an empty list.
+        const QList<QAction*> current = row->actions();
+        if (!std::equal(current.begin(), current.end(), wanted.begin(), wanted.end())) {
+            for (QAction* action : current) row->removeAction(action);
             row->addActions(wanted);
         }
         if (wanted.isEmpty()) {
