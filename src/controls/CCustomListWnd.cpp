@@ -101,7 +101,14 @@ int CCustomListWnd::ClientWidth() const { return width() - (m_vBar->isHidden() ?
 int CCustomListWnd::ClientHeight() const { return height() - m_hBar->sizeHint().height(); }
 
 bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
-    const bool complete = UpdateScrollStates();
+    bool complete = UpdateScrollStates();
+    if (!complete) {
+        // The bar came or went, which changes the client width; the range is
+        // only known on the pass after that, and the wheel needs it at once.
+        ShowVerticalBar(GetVScrollState().visible);
+        complete = UpdateScrollStates();
+    }
+    ShowVerticalBar(GetVScrollState().visible);
     const CScrollState& h = GetHScrollState();
     const CScrollState& v = GetVScrollState();
     const QSignalBlocker hb(m_hBar), vb(m_vBar);
@@ -110,14 +117,16 @@ bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
     m_vBar->setRange(0, v.maximum);
     m_vBar->setPageStep(std::max(1, GetDibHeight() / m_rowHeight));
     m_vBar->setValue(v.position);
-    if (m_vBar->isHidden() == v.visible) {
-        m_vBar->setVisible(v.visible);
-        SetClientSize(ClientWidth(), ClientHeight());
-    }
     const int barWidth = m_vBar->sizeHint().width(), barHeight = m_hBar->sizeHint().height();
     m_vBar->setGeometry(width() - barWidth, 0, barWidth, ClientHeight());
     m_hBar->setGeometry(0, height() - barHeight, ClientWidth(), barHeight);
     return complete;
+}
+
+void CCustomListWnd::ShowVerticalBar(bool show) {
+    if (m_vBar->isHidden() != show) return;
+    m_vBar->setVisible(show);
+    SetClientSize(ClientWidth(), ClientHeight());
 }
 
 void CCustomListWnd::Relayout() {

@@ -29,6 +29,7 @@ public:
 
     bool Create(QWidget* parent);
     void Relayout();
+    void ShowVerticalBar(bool show);
     void LayoutHeader();
     void ResizeDisplayDib();
     void RebuildHeader();

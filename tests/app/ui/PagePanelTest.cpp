@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <functional>
 #include <vector>
@@ -186,6 +188,31 @@ TEST_F(PagePanel, ANameEditIsOneRowAndAHiddenListIsRebuiltWhenShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     EXPECT_EQ(list.GetRowCount(), 5);
     EXPECT_EQ(list.m_currentItem, Data().GetCurrentPageIndex());
+}
+
+// A document with more pages than the list holds, then the panel shown for
+// the first time at its own size: the bar is there and the wheel scrolls.
+TEST_F(PagePanel, AListLongerThanThePanelScrollsByWheelWhenFirstShown) {
+    ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+    while (Data().GetPageCount() < 40) ASSERT_TRUE(frame->SendCommand(kAddPage));
+    panel = CPageDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QApplication::processEvents();
+    CPageListWnd& list = panel->GetList();
+    ASSERT_TRUE(list.GetVScrollState().visible);
+    QScrollBar* bar = list.VerticalBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().right(), list.width() - 1);
+    EXPECT_GE(bar->height(), list.height() / 2) << "the whole bar, not only its arrow";
+    const QRect shown = list.visibleRegion().boundingRect();
+    EXPECT_TRUE(shown.contains(bar->geometry().center())) << "the bar lies inside what the panel shows";
+    const int before = list.GetVScrollState().position;
+    const QPointF at(40, 60);
+    QWheelEvent wheel(at, list.mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&list, &wheel);
+    EXPECT_EQ(list.GetVScrollState().position, before + 2);
 }
 
 TEST_F(PagePanel, ThePaletteCellTiesThePageToTheChosenPaletteWithPerPagePalettes) {
