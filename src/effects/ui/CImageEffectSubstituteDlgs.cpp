@@ -375,7 +375,7 @@ std::vector<CRgbi> CImageEffectSubstituteManyToOneDlg::GetBeforeColors() const {
 void CImageEffectSubstituteManyToOneDlg::SaveToSection(const std::string& section) const {
     const std::vector<CRgbi> colors = GetBeforeColors();
     m_ini.WriteInt(section, "Count", int(colors.size()));
-    char key[16];
+    char key[32];
     for (size_t i = 0; i < colors.size(); ++i) {
         std::snprintf(key, sizeof key, "Before%03zu", i);
         WriteColor(section, key, colors[i]);

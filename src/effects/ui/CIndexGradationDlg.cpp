@@ -440,11 +440,12 @@ bool CIndexGradationDlg::Create(QWidget* parent, CIndexGradationData* gradation,
     if (QWidget* placeholder = GetDlgItem(parent, kPlaceholder)) {
         placeholder->hide();
         // The second editor over the same place joins the first in its layout.
-        if (QWidget* owner = placeholder->parentWidget(); owner && owner->layout())
+        if (QWidget* owner = placeholder->parentWidget(); owner && owner->layout()) {
             if (QLayoutItem* old = owner->layout()->replaceWidget(placeholder, this))
                 delete old;
             else
                 owner->layout()->addWidget(this);
+        }
     }
     InitDialog();
     return true;

@@ -506,7 +506,9 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     CRuvo2View& view = window->GetView();
     const auto show = [&] {
-        if (!dlg.IsOnScreen()) ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        if (!dlg.IsOnScreen()) {
+            ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
         dlg.SetMode(false);
     };
