@@ -133,6 +133,7 @@ CMainFrame::~CMainFrame() {
     }
     if (m_cursors) m_cursors->ExchangePenShapeCursor(true);
     DestroyPanels();
+    CToolBarManager::Get().ClearComboFactories();
     m_backups.reset();
     m_views.reset();
     m_viewShell.reset();
@@ -187,6 +188,7 @@ bool CMainFrame::OnCreate() {
     }
     StartupMark("status bar, cursors");
     RegisterViewComboFactory();
+    RegisterLayerToolBarCombos();
     if (!CreateToolBars()) return false;
     StartupMark("tool bars");
     // It reads the tone image.

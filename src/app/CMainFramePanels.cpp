@@ -251,7 +251,6 @@ void CMainFrame::CreatePanels() {
     char initZoom = char(CPositionWndInfo::InitZoomFixed());
     CIniFile("FloatWnd\\Position.ini").ExchangeChar(false, "InitZoomFixed", initZoom);
     CPositionWndInfo::InitZoomFixed() = static_cast<signed char>(initZoom);
-    RegisterLayerToolBarCombos();
     AddLazyPanel(kLayerSlot, "Layer", [this] {
         m_layer = new CLayerDlg(this);
         ConnectLayerToolBarCombos();
@@ -397,7 +396,7 @@ void CMainFrame::RestorePanels() {
     restoreLazyUpTo(built.size());
 }
 
-// The tool bars make their layer and page combo boxes as they are built; the
+// Before the tool bars are made, so their layer and page boxes are ours; the
 // panels fill them once they are built themselves.
 void CMainFrame::RegisterLayerToolBarCombos() {
     CToolBarManager& manager = CToolBarManager::Get();

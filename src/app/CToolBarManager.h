@@ -58,6 +58,8 @@ public:
 
     // A kind without a factory of its own gets a plain, empty combo box.
     void RegisterComboFactory(int kind, ComboFactory factory);
+    // The frame that registered the factories takes them along when it goes.
+    void ClearComboFactories() { m_factories.clear(); }
     std::vector<QPointer<QComboBox>>& GetComboList(int kind);
     int GetChangedComboSelection(int kind, int current);
     void SetComboSelection(int kind, int index);
