@@ -188,7 +188,7 @@ bool CMainFrame::OnCreate() {
     }
     StartupMark("status bar, cursors");
     RegisterViewComboFactory();
-    RegisterLayerToolBarCombos();
+    RegisterToolBarCombos();
     if (!CreateToolBars()) return false;
     StartupMark("tool bars");
     // It reads the tone image.

@@ -285,7 +285,7 @@ private:
     CRuvo2ViewWnd* ActiveViewWindow() const;
     void UpdateMenu(QMenu* menu);
     void RegisterViewComboFactory();
-    void RegisterLayerToolBarCombos();
+    void RegisterToolBarCombos();
     // The tool bars' edit-layer and visible-mode combo boxes follow the layer panel.
     void ConnectLayerToolBarCombos();
     void CreatePalettePanel();

@@ -118,7 +118,7 @@ struct PanelDrawing : QObject {
     std::unique_ptr<COwnerDrawMenu> ownerDraw;
 };
 
-enum : int { kLayerCombo = 33326, kModeCombo = 33328 };
+enum : int { kLayerCombo = 33326, kModeCombo = 33328, kPaletteCombo = 33310, kRangeCombo = 211 };
 
 // The layer and page panels answer the layer and page commands of a document
 // window and fill the tool bars' combo boxes: the first one activated builds them.
@@ -396,10 +396,13 @@ void CMainFrame::RestorePanels() {
     restoreLazyUpTo(built.size());
 }
 
-// Before the tool bars are made, so their layer and page boxes are ours; the
-// panels fill them once they are built themselves.
-void CMainFrame::RegisterLayerToolBarCombos() {
+// Before any tool bar is made (the frame's and the panels'), so their layer,
+// page, palette and range boxes are ours; the panels fill them once they are
+// built themselves.
+void CMainFrame::RegisterToolBarCombos() {
     CToolBarManager& manager = CToolBarManager::Get();
+    manager.RegisterComboFactory(kPaletteCombo, [](QWidget* parent) { return new CPaletteComboBox(parent); });
+    manager.RegisterComboFactory(kRangeCombo, [](QWidget* parent) { return new CColorIndexRangeComboBox(parent); });
     manager.RegisterComboFactory(kLayerCombo, [](QWidget* parent) { return new CLayerComboBox(parent); });
     manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
 }
@@ -456,14 +459,8 @@ void CMainFrame::ConnectPageToolBarCombos() {
 }
 
 void CMainFrame::CreatePalettePanel() {
-    enum : int { kPaletteCombo = 33310, kRangeCombo = 211 };
-    // The panel's bars make their range combos as they are built.
-    CToolBarManager::Get().RegisterComboFactory(kRangeCombo,
-                                                [](QWidget* parent) { return new CColorIndexRangeComboBox(parent); });
     auto* palette = new CPaletteDlg(this);
     m_viewShell->editor.palettePanel = &palette->GetPanel();
-    CToolBarManager::Get().RegisterComboFactory(kPaletteCombo,
-                                                [](QWidget* parent) { return new CPaletteComboBox(parent); });
     CPaletteDlg::SetPaletteComboSync([this] {
         CPalettePanel* panel = CPalettePanel::GetInstance();
         for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kPaletteCombo)) {

@@ -20,6 +20,10 @@
 #include "app/CToolBarManager.h"
 #include "controls/CCommandImageList.h"
 #include "core/PathFunctions.h"
+#include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CColorIndexRangeComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
 
 namespace {
 
@@ -69,6 +73,17 @@ TEST_F(ToolBarFrame, FirstStartShowsTheMainAndEditBarsAndTheViewMenuTogglesEach)
     // The layer bar holds its two combo boxes.
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).size(), 1u);
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33328).size(), 1u);
+    // The boxes of the frame's and the palette panel's bars are the program's own, from the first start.
+    const std::pair<int, bool (*)(QComboBox*)> ownBoxes[] = {
+        {33326, [](QComboBox* box) { return dynamic_cast<CLayerComboBox*>(box) != nullptr; }},
+        {33424, [](QComboBox* box) { return dynamic_cast<CPageComboBox*>(box) != nullptr; }},
+        {33310, [](QComboBox* box) { return dynamic_cast<CPaletteComboBox*>(box) != nullptr; }},
+        {211, [](QComboBox* box) { return dynamic_cast<CColorIndexRangeComboBox*>(box) != nullptr; }}};
+    for (const auto& [id, isOwn] : ownBoxes) {
+        EXPECT_FALSE(CToolBarManager::Get().GetComboList(id).empty()) << id;
+        for (const QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(id))
+            EXPECT_TRUE(isOwn(box.data())) << id << " " << box->metaObject()->className();
+    }
     EXPECT_EQ(Button(kMainBar, 57600)->icon().actualSize(QSize(64, 64)), QSize(16, 15));
 
     frame->UpdateMenus();
