@@ -6,15 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "view/CCursorManager.h"
-#include "view/ui/CQtCursorPlatform.h"
-
-QCursor ProgramCursor(int index, Qt::CursorShape fallback) {
-    const CCursorManager* cursors = GetCursorManager();
-    if (const auto* cursor = dynamic_cast<const CQtCursor*>(cursors ? cursors->GetCursor(index) : nullptr))
-        return cursor->GetCursor();
-    return QCursor(fallback);
-}
+#include "controls/ProgramCursors.h"
 
 CCustomizeListDrag::CCustomizeListDrag(QListWidget* source, QListWidget* target, Actions actions, QObject* parent)
     : QObject(parent),
@@ -93,7 +85,7 @@ void CCustomizeListDrag::BeginDrag(QListWidget* list) {
     m_dragList = list;
     m_dropRow = -1;
     m_outsideMoves = 0;
-    QApplication::setOverrideCursor(ProgramCursor(kDragCursor, Qt::DragMoveCursor));
+    QApplication::setOverrideCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
     list->setFocus();
 }
 
@@ -101,8 +93,8 @@ void CCustomizeListDrag::Track(const QPoint& global) {
     const int row = DropRowAt(m_target->viewport()->mapFromGlobal(global));
     if (row == m_dropRow) return;
     if (m_dragList == m_target && (row < 0) != (m_dropRow < 0))
-        QApplication::changeOverrideCursor(row < 0 ? ProgramCursor(kRemoveCursor, Qt::ForbiddenCursor)
-                                                   : ProgramCursor(kDragCursor, Qt::DragMoveCursor));
+        QApplication::changeOverrideCursor(row < 0 ? GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor)
+                                                   : GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
     m_dropRow = row;
     ShowMark();
 }

@@ -6,7 +6,6 @@
 // dragging; the drop mark is a 2-pixel band at the top of the item the drop
 // would go before; near the target's top or bottom edge it scrolls; the right
 // button cancels. No system drag runs, so no list ever loses items to one.
-#include <QCursor>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -62,6 +61,3 @@ private:
     int m_dropRow = -1;
     int m_outsideMoves = 0;
 };
-
-// Entry index of the program's cursor set, Qt's shape where the set lacks it.
-QCursor ProgramCursor(int index, Qt::CursorShape fallback);

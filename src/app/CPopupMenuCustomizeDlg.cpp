@@ -11,6 +11,7 @@
 
 #include "app/CCustomizeListDrag.h"
 #include "controls/CFastSelectTreeCtrl.h"
+#include "controls/ProgramCursors.h"
 #include "core/ResourceFunctions.h"
 #include "platform/Host.h"
 
@@ -329,7 +330,7 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
         m_markItem = nullptr;
         m_moves = 0;
         tree->setFocus();
-        QApplication::setOverrideCursor(ProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
+        QApplication::setOverrideCursor(GetProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
         m_pressTree = nullptr;
@@ -341,8 +342,8 @@ void CPopupMenuCustomizeDlg::TrackDrag(QTreeWidgetItem* target, DropPosition pos
     if (target != m_markItem || position != m_markPosition) {
         if (m_dragTree == m_popupTree && (target == nullptr) != (m_markItem == nullptr))
             QApplication::changeOverrideCursor(
-                target ? ProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor)
-                       : ProgramCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
+                target ? GetProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor)
+                       : GetProgramCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
         RemoveMark();
         m_markItem = target;
         m_markPosition = position;

@@ -10,5 +10,7 @@
 using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
 
 void SetProgramCursorLookup(ProgramCursorLookup lookup);
+// Entry index of the set; nothing where the set lacks it or no lookup is installed.
+std::optional<QCursor> FindProgramCursor(int index);
 // Entry index of the set, else the fallback shape.
 QCursor GetProgramCursor(int index, Qt::CursorShape fallback);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "controls/ProgramCursors.h"
 #include "core/CIniFile.h"
-#include "files/ui/CFileListCtrl.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void CFavoriteListBox::mouseMoveEvent(QMouseEvent* event) {
     if (target < 0 || target == selected) return;
     MoveRow(selected, target);
     m_changed = true;
-    viewport()->setCursor(GetFileDialogCursor(kDragCursor, Qt::DragMoveCursor));
+    viewport()->setCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
 }
 
 void CFavoriteListBox::mouseReleaseEvent(QMouseEvent* event) {

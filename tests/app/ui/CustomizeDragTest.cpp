@@ -19,6 +19,7 @@
 #include "app/CToolGroupCustomizeDlg.h"
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"
+#include "controls/ProgramCursors.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QImage Picture(const QIcon& icon) { return icon.pixmap(QSize(16, 15)).toImage();
 
 bool IsCursor(int index, Qt::CursorShape fallback) {
     const QCursor* shown = QApplication::overrideCursor();
-    const QCursor expected = ProgramCursor(index, fallback);
+    const QCursor expected = GetProgramCursor(index, fallback);
     return shown && shown->shape() == expected.shape() && shown->pixmap().toImage() == expected.pixmap().toImage();
 }
 
