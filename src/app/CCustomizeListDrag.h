@@ -17,8 +17,6 @@ class QWidget;
 class CCustomizeListDrag : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kDragCursor = 17;
-    static constexpr int kRemoveCursor = 52;
     static constexpr int kScrollMargin = 48;
 
     struct Actions {

@@ -330,7 +330,7 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
         m_markItem = nullptr;
         m_moves = 0;
         tree->setFocus();
-        QApplication::setOverrideCursor(GetProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
+        QApplication::setOverrideCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
         m_pressTree = nullptr;
@@ -341,9 +341,8 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
 void CPopupMenuCustomizeDlg::TrackDrag(QTreeWidgetItem* target, DropPosition position, const QPoint& global) {
     if (target != m_markItem || position != m_markPosition) {
         if (m_dragTree == m_popupTree && (target == nullptr) != (m_markItem == nullptr))
-            QApplication::changeOverrideCursor(
-                target ? GetProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor)
-                       : GetProgramCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
+            QApplication::changeOverrideCursor(target ? GetProgramCursor(kDragCursor, Qt::DragMoveCursor)
+                                                      : GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor));
         RemoveMark();
         m_markItem = target;
         m_markPosition = position;

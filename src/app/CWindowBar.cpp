@@ -13,8 +13,6 @@ namespace {
 
 CWindowBar* g_windowBar = nullptr;
 
-constexpr int kDragCursor = 17;
-
 QString TitleOf(const CRuvo2View& view) { return QString::fromStdString(view.GetDocument().GetTitle()); }
 
 }  // namespace

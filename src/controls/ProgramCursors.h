@@ -7,6 +7,11 @@
 #include <functional>
 #include <optional>
 
+// Cells of the set: an item or tab being dragged; a dragged item that a
+// release would remove.
+constexpr int kDragCursor = 17;
+constexpr int kRemoveCursor = 52;
+
 using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
 
 void SetProgramCursorLookup(ProgramCursorLookup lookup);

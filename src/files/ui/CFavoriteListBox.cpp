@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
-constexpr int kDragCursor = 17;
 
 std::string Key(const char* name, int index) {
     char key[32];
