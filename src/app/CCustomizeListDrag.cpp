@@ -20,13 +20,7 @@ CCustomizeListDrag::CCustomizeListDrag(QListWidget* source, QListWidget* target,
         list->setDragDropMode(QAbstractItemView::DragOnly);
         list->viewport()->installEventFilter(this);
     }
-    m_mark = new QWidget(target->viewport());
-    m_mark->setObjectName(QStringLiteral("dropMark"));
-    m_mark->setAutoFillBackground(true);
-    QPalette palette = m_mark->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Text));
-    m_mark->setPalette(palette);
-    m_mark->hide();
+    m_mark = MakeDropMark(target->viewport());
 }
 
 CCustomizeListDrag::~CCustomizeListDrag() {
@@ -131,11 +125,7 @@ int CCustomizeListDrag::DropRowAt(const QPoint& at) {
 
 void CCustomizeListDrag::ScrollNear(const QPoint& at) {
     if (++m_outsideMoves % 2 != 0) return;
-    const QRect client = m_target->viewport()->rect();
-    QScrollBar* bar = m_target->verticalScrollBar();
-    const int step = m_target->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : ItemHeight();
-    if (at.y() < 0 && at.y() >= -kScrollMargin) bar->setValue(bar->value() - step);
-    if (at.y() > client.bottom() && at.y() <= client.bottom() + kScrollMargin) bar->setValue(bar->value() + step);
+    ScrollNearEdge(*m_target, at.y(), ItemHeight());
 }
 
 void CCustomizeListDrag::ShowMark() {
@@ -145,7 +135,30 @@ void CCustomizeListDrag::ShowMark() {
                     : count > 0       ? m_target->visualItemRect(m_target->item(count - 1)).bottom() + 1
                                       : 0;
     const int left = count > 0 ? m_target->visualItemRect(m_target->item(0)).left() : 0;
-    m_mark->setGeometry(left, top - 1, m_target->viewport()->width() - left, 2);
-    m_mark->show();
-    m_mark->raise();
+    ShowDropMark(*m_mark, left, top - 1, m_target->viewport()->width() - left);
+}
+
+QWidget* MakeDropMark(QWidget* viewport) {
+    auto* mark = new QWidget(viewport);
+    mark->setObjectName(QStringLiteral("dropMark"));
+    mark->setAutoFillBackground(true);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Text));
+    mark->setPalette(palette);
+    mark->hide();
+    return mark;
+}
+
+void ShowDropMark(QWidget& mark, int left, int top, int width) {
+    mark.setGeometry(left, top, width, 2);
+    mark.show();
+    mark.raise();
+}
+
+void ScrollNearEdge(QAbstractItemView& view, int y, int pixelStep) {
+    const int height = view.viewport()->height();
+    QScrollBar* bar = view.verticalScrollBar();
+    const int step = view.verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : pixelStep;
+    if (y < 0 && y >= -CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() - step);
+    if (y >= height && y < height + CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() + step);
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractItemView;
 class QListWidget;
 class QWidget;
 
@@ -59,3 +60,13 @@ private:
     int m_dropRow = -1;
     int m_outsideMoves = 0;
 };
+
+// The drop mark of a customise dialog's list: a hidden child of the list's
+// viewport, filled with the text colour.
+QWidget* MakeDropMark(QWidget* viewport);
+// Shows the mark as a 2-pixel band from (left, top), width wide.
+void ShowDropMark(QWidget& mark, int left, int top, int width);
+// One step up or down when y (in the viewport) lies within the scroll margin
+// above or below the view's viewport: an item where the view scrolls by
+// items, else pixelStep.
+void ScrollNearEdge(QAbstractItemView& view, int y, int pixelStep);
