@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
 #include "controls/ProgramCursors.h"
 
@@ -161,4 +162,32 @@ void ScrollNearEdge(QAbstractItemView& view, int y, int pixelStep) {
     const int step = view.verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : pixelStep;
     if (y < 0 && y >= -CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() - step);
     if (y >= height && y < height + CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() + step);
+}
+
+void InsertSelectedCopies(const QListWidget& source, QListWidget& target, int row,
+                          const std::function<QListWidgetItem*(int id)>& make) {
+    row = std::clamp(row, 0, target.count());
+    target.clearSelection();
+    for (int i = 0; i < source.count(); ++i) {
+        const QListWidgetItem* selected = source.item(i);
+        if (!selected->isSelected()) continue;
+        QListWidgetItem* item = make(selected->data(Qt::UserRole).toInt());
+        target.insertItem(row++, item);
+        item->setSelected(true);
+    }
+}
+
+void MoveSelectedTogether(QListWidget& list, int row) {
+    std::vector<QListWidgetItem*> moved;
+    for (int i = list.count() - 1; i >= 0; --i) {
+        if (!list.item(i)->isSelected()) continue;
+        moved.insert(moved.begin(), list.takeItem(i));
+        if (i < row) --row;
+    }
+    row = std::clamp(row, 0, list.count());
+    for (QListWidgetItem* item : moved) {
+        list.insertItem(row++, item);
+        item->setSelected(true);
+    }
+    if (!moved.empty()) list.setCurrentItem(moved.front(), QItemSelectionModel::NoUpdate);
 }

@@ -13,6 +13,7 @@
 
 class QAbstractItemView;
 class QListWidget;
+class QListWidgetItem;
 class QWidget;
 
 class CCustomizeListDrag : public QObject {
@@ -70,3 +71,11 @@ void ShowDropMark(QWidget& mark, int left, int top, int width);
 // above or below the view's viewport: an item where the view scrolls by
 // items, else pixelStep.
 void ScrollNearEdge(QAbstractItemView& view, int y, int pixelStep);
+
+// Items made by make from the ids of the source's selected items go in, in
+// list order, at row of the target; they alone are selected there.
+void InsertSelectedCopies(const QListWidget& source, QListWidget& target, int row,
+                          const std::function<QListWidgetItem*(int id)>& make);
+// The list's selected items move together to row, keeping their order; they
+// stay selected and the first of them takes the focus.
+void MoveSelectedTogether(QListWidget& list, int row);
