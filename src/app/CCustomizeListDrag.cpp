@@ -5,16 +5,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
-#include "view/CCursorManager.h"
-#include "view/ui/CQtCursorPlatform.h"
-
-QCursor ProgramCursor(int index, Qt::CursorShape fallback) {
-    const CCursorManager* cursors = GetCursorManager();
-    if (const auto* cursor = dynamic_cast<const CQtCursor*>(cursors ? cursors->GetCursor(index) : nullptr))
-        return cursor->GetCursor();
-    return QCursor(fallback);
-}
+#include "controls/ProgramCursors.h"
 
 CCustomizeListDrag::CCustomizeListDrag(QListWidget* source, QListWidget* target, Actions actions, QObject* parent)
     : QObject(parent),
@@ -28,13 +21,7 @@ CCustomizeListDrag::CCustomizeListDrag(QListWidget* source, QListWidget* target,
         list->setDragDropMode(QAbstractItemView::DragOnly);
         list->viewport()->installEventFilter(this);
     }
-    m_mark = new QWidget(target->viewport());
-    m_mark->setObjectName(QStringLiteral("dropMark"));
-    m_mark->setAutoFillBackground(true);
-    QPalette palette = m_mark->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Text));
-    m_mark->setPalette(palette);
-    m_mark->hide();
+    m_mark = MakeDropMark(target->viewport());
 }
 
 CCustomizeListDrag::~CCustomizeListDrag() {
@@ -93,7 +80,7 @@ void CCustomizeListDrag::BeginDrag(QListWidget* list) {
     m_dragList = list;
     m_dropRow = -1;
     m_outsideMoves = 0;
-    QApplication::setOverrideCursor(ProgramCursor(kDragCursor, Qt::DragMoveCursor));
+    QApplication::setOverrideCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
     list->setFocus();
 }
 
@@ -101,8 +88,8 @@ void CCustomizeListDrag::Track(const QPoint& global) {
     const int row = DropRowAt(m_target->viewport()->mapFromGlobal(global));
     if (row == m_dropRow) return;
     if (m_dragList == m_target && (row < 0) != (m_dropRow < 0))
-        QApplication::changeOverrideCursor(row < 0 ? ProgramCursor(kRemoveCursor, Qt::ForbiddenCursor)
-                                                   : ProgramCursor(kDragCursor, Qt::DragMoveCursor));
+        QApplication::changeOverrideCursor(row < 0 ? GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor)
+                                                   : GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
     m_dropRow = row;
     ShowMark();
 }
@@ -139,11 +126,7 @@ int CCustomizeListDrag::DropRowAt(const QPoint& at) {
 
 void CCustomizeListDrag::ScrollNear(const QPoint& at) {
     if (++m_outsideMoves % 2 != 0) return;
-    const QRect client = m_target->viewport()->rect();
-    QScrollBar* bar = m_target->verticalScrollBar();
-    const int step = m_target->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : ItemHeight();
-    if (at.y() < 0 && at.y() >= -kScrollMargin) bar->setValue(bar->value() - step);
-    if (at.y() > client.bottom() && at.y() <= client.bottom() + kScrollMargin) bar->setValue(bar->value() + step);
+    ScrollNearEdge(*m_target, at.y(), ItemHeight());
 }
 
 void CCustomizeListDrag::ShowMark() {
@@ -153,7 +136,58 @@ void CCustomizeListDrag::ShowMark() {
                     : count > 0       ? m_target->visualItemRect(m_target->item(count - 1)).bottom() + 1
                                       : 0;
     const int left = count > 0 ? m_target->visualItemRect(m_target->item(0)).left() : 0;
-    m_mark->setGeometry(left, top - 1, m_target->viewport()->width() - left, 2);
-    m_mark->show();
-    m_mark->raise();
+    ShowDropMark(*m_mark, left, top - 1, m_target->viewport()->width() - left);
+}
+
+QWidget* MakeDropMark(QWidget* viewport) {
+    auto* mark = new QWidget(viewport);
+    mark->setObjectName(QStringLiteral("dropMark"));
+    mark->setAutoFillBackground(true);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Text));
+    mark->setPalette(palette);
+    mark->hide();
+    return mark;
+}
+
+void ShowDropMark(QWidget& mark, int left, int top, int width) {
+    mark.setGeometry(left, top, width, 2);
+    mark.show();
+    mark.raise();
+}
+
+void ScrollNearEdge(QAbstractItemView& view, int y, int pixelStep) {
+    const int height = view.viewport()->height();
+    QScrollBar* bar = view.verticalScrollBar();
+    const int step = view.verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : pixelStep;
+    if (y < 0 && y >= -CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() - step);
+    if (y >= height && y < height + CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() + step);
+}
+
+void InsertSelectedCopies(const QListWidget& source, QListWidget& target, int row,
+                          const std::function<QListWidgetItem*(int id)>& make) {
+    row = std::clamp(row, 0, target.count());
+    target.clearSelection();
+    for (int i = 0; i < source.count(); ++i) {
+        const QListWidgetItem* selected = source.item(i);
+        if (!selected->isSelected()) continue;
+        QListWidgetItem* item = make(selected->data(Qt::UserRole).toInt());
+        target.insertItem(row++, item);
+        item->setSelected(true);
+    }
+}
+
+void MoveSelectedTogether(QListWidget& list, int row) {
+    std::vector<QListWidgetItem*> moved;
+    for (int i = list.count() - 1; i >= 0; --i) {
+        if (!list.item(i)->isSelected()) continue;
+        moved.insert(moved.begin(), list.takeItem(i));
+        if (i < row) --row;
+    }
+    row = std::clamp(row, 0, list.count());
+    for (QListWidgetItem* item : moved) {
+        list.insertItem(row++, item);
+        item->setSelected(true);
+    }
+    if (!moved.empty()) list.setCurrentItem(moved.front(), QItemSelectionModel::NoUpdate);
 }

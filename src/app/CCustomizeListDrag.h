@@ -6,20 +6,19 @@
 // dragging; the drop mark is a 2-pixel band at the top of the item the drop
 // would go before; near the target's top or bottom edge it scrolls; the right
 // button cancels. No system drag runs, so no list ever loses items to one.
-#include <QCursor>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <functional>
 
+class QAbstractItemView;
 class QListWidget;
+class QListWidgetItem;
 class QWidget;
 
 class CCustomizeListDrag : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kDragCursor = 17;
-    static constexpr int kRemoveCursor = 52;
     static constexpr int kScrollMargin = 48;
 
     struct Actions {
@@ -63,5 +62,20 @@ private:
     int m_outsideMoves = 0;
 };
 
-// Entry index of the program's cursor set, Qt's shape where the set lacks it.
-QCursor ProgramCursor(int index, Qt::CursorShape fallback);
+// The drop mark of a customise dialog's list: a hidden child of the list's
+// viewport, filled with the text colour.
+QWidget* MakeDropMark(QWidget* viewport);
+// Shows the mark as a 2-pixel band from (left, top), width wide.
+void ShowDropMark(QWidget& mark, int left, int top, int width);
+// One step up or down when y (in the viewport) lies within the scroll margin
+// above or below the view's viewport: an item where the view scrolls by
+// items, else pixelStep.
+void ScrollNearEdge(QAbstractItemView& view, int y, int pixelStep);
+
+// Items made by make from the ids of the source's selected items go in, in
+// list order, at row of the target; they alone are selected there.
+void InsertSelectedCopies(const QListWidget& source, QListWidget& target, int row,
+                          const std::function<QListWidgetItem*(int id)>& make);
+// The list's selected items move together to row, keeping their order; they
+// stay selected and the first of them takes the focus.
+void MoveSelectedTogether(QListWidget& list, int row);

@@ -56,12 +56,10 @@
 #include "files/SerializerFunctions.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileHistoryDlg.h"
-#include "files/ui/CFileListCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CImportMultiFilePageDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "layers/LayerPanelSettings.h"
-#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoImagePaste.h"
 #include "undo/CUndoRedoList.h"
@@ -343,14 +341,11 @@ bool CMainFrame::CreateCursors() {
     m_cursors = std::make_unique<CCursorManager>(*m_cursorPlatform);
     SetCursorManager(m_cursors.get());
     m_cursors->ExchangePenShapeCursor(false);
-    auto lookup = [](int index) -> std::optional<QCursor> {
+    SetProgramCursorLookup([](int index) -> std::optional<QCursor> {
         const CCursorManager* manager = GetCursorManager();
         const auto* cursor = manager ? dynamic_cast<const CQtCursor*>(manager->GetCursor(index)) : nullptr;
         return cursor ? std::optional<QCursor>(cursor->GetCursor()) : std::nullopt;
-    };
-    CFileListCtrl::SetCursorLookup(lookup);
-    CPaletteIndexColorWidget::SetCursorLookup(lookup);
-    SetProgramCursorLookup(lookup);
+    });
     return m_cursors->ReloadCursors();
 }
 

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/CMainFrame.h"
@@ -78,6 +79,17 @@ const std::vector<ToolBarRow>& ToolBarTable() {
     return table;
 }
 
+// Runs work on the next pass of the event loop, once however often it is
+// asked for before then.
+void RunOnceSoon(QObject* context, bool& pending, std::function<void()> work) {
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, context, [&pending, work = std::move(work)] {
+        pending = false;
+        work();
+    });
+}
+
 }  // namespace
 
 bool CMainFrame::CreateToolBars() {
@@ -136,22 +148,17 @@ void CMainFrame::DockToolBars() {
 }
 
 void CMainFrame::FollowToolBarRows(QToolBar& bar) {
-    connect(&bar, &QToolBar::visibilityChanged, this, &CMainFrame::ScheduleToolBarRows);
-    // A hidden bar's buttons are not updated; one just shown (also at the start,
-    // where no activation may follow) takes its commands' states at once.
+    // The rows follow a bar shown or hidden. A hidden bar's buttons are not updated; one just
+    // shown (also at the start, where no activation may follow) takes its commands' states at once.
     connect(&bar, &QToolBar::visibilityChanged, this, [this](bool shown) {
+        ScheduleToolBarRows();
         if (shown) ScheduleToolBarUpdate();
     });
     connect(&bar, &QToolBar::topLevelChanged, this, &CMainFrame::ScheduleToolBarRows);
 }
 
 void CMainFrame::ScheduleToolBarRows() {
-    if (m_toolBarRowsPending) return;
-    m_toolBarRowsPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_toolBarRowsPending = false;
-        WrapToolBarRows();
-    });
+    RunOnceSoon(this, m_toolBarRowsPending, [this] { WrapToolBarRows(); });
 }
 
 void CMainFrame::RemoveWrapBreaks() {
@@ -222,12 +229,7 @@ std::string CMainFrame::GetToolTipText(int id) {
 }
 
 void CMainFrame::ScheduleToolBarUpdate() {
-    if (m_toolBarUpdatePending) return;
-    m_toolBarUpdatePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_toolBarUpdatePending = false;
-        UpdateToolBars();
-    });
+    RunOnceSoon(this, m_toolBarUpdatePending, [this] { UpdateToolBars(); });
 }
 
 void CMainFrame::UpdateToolBars() {

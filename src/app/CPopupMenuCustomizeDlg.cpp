@@ -11,6 +11,7 @@
 
 #include "app/CCustomizeListDrag.h"
 #include "controls/CFastSelectTreeCtrl.h"
+#include "controls/ProgramCursors.h"
 #include "core/ResourceFunctions.h"
 #include "platform/Host.h"
 
@@ -98,13 +99,7 @@ CPopupMenuCustomizeDlg::CPopupMenuCustomizeDlg(const CPopupMenuData& data, QWidg
         tree->viewport()->installEventFilter(this);
     }
     m_popupTree->installEventFilter(this);
-    m_mark = new QWidget(m_popupTree->viewport());
-    m_mark->setObjectName(QStringLiteral("dropMark"));
-    m_mark->setAutoFillBackground(true);
-    QPalette markPalette = m_mark->palette();
-    markPalette.setColor(QPalette::Window, markPalette.color(QPalette::Text));
-    m_mark->setPalette(markPalette);
-    m_mark->hide();
+    m_mark = MakeDropMark(m_popupTree->viewport());
     // Item changes come from label editing only; the placeholder and the
     // commands are not editable.
     connect(m_popupTree, &QTreeWidget::itemChanged, this, [this] { UpdateButtons(); });
@@ -329,7 +324,7 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
         m_markItem = nullptr;
         m_moves = 0;
         tree->setFocus();
-        QApplication::setOverrideCursor(ProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
+        QApplication::setOverrideCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
         m_pressTree = nullptr;
@@ -340,9 +335,8 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
 void CPopupMenuCustomizeDlg::TrackDrag(QTreeWidgetItem* target, DropPosition position, const QPoint& global) {
     if (target != m_markItem || position != m_markPosition) {
         if (m_dragTree == m_popupTree && (target == nullptr) != (m_markItem == nullptr))
-            QApplication::changeOverrideCursor(
-                target ? ProgramCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor)
-                       : ProgramCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
+            QApplication::changeOverrideCursor(target ? GetProgramCursor(kDragCursor, Qt::DragMoveCursor)
+                                                      : GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor));
         RemoveMark();
         m_markItem = target;
         m_markPosition = position;
@@ -350,12 +344,8 @@ void CPopupMenuCustomizeDlg::TrackDrag(QTreeWidgetItem* target, DropPosition pos
         return;
     }
     if (++m_moves % 2 != 0) return;
-    const int y = m_popupTree->viewport()->mapFromGlobal(global).y();
-    const int bottom = m_popupTree->viewport()->height();
-    QScrollBar* bar = m_popupTree->verticalScrollBar();
-    const int step = m_popupTree->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : bar->singleStep();
-    if (y < 0 && y >= -CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() - step);
-    if (y >= bottom && y < bottom + CCustomizeListDrag::kScrollMargin) bar->setValue(bar->value() + step);
+    ScrollNearEdge(*m_popupTree, m_popupTree->viewport()->mapFromGlobal(global).y(),
+                   m_popupTree->verticalScrollBar()->singleStep());
 }
 
 // A placeholder is replaced, so its label shows inverted; other items get a
@@ -370,9 +360,7 @@ void CPopupMenuCustomizeDlg::DrawMark() {
     }
     const QRect item = m_popupTree->visualItemRect(m_markItem);
     const int y = m_markPosition == DropPosition::before ? item.top() - 1 : item.bottom();
-    m_mark->setGeometry(item.left(), y, item.width(), 2);
-    m_mark->show();
-    m_mark->raise();
+    ShowDropMark(*m_mark, item.left(), y, item.width());
 }
 
 void CPopupMenuCustomizeDlg::RemoveMark() {

@@ -198,35 +198,10 @@ void CToolBarCustomizeDlg::Describe(QListWidgetItem* item) {
 }
 
 void CToolBarCustomizeDlg::InsertSelectedCommands(int row) {
-    row = std::clamp(row, 0, m_barList->count());
-    m_barList->clearSelection();
-    for (int i = 0; i < m_commandList->count(); ++i) {
-        QListWidgetItem* source = m_commandList->item(i);
-        if (!source->isSelected()) continue;
-        QListWidgetItem* item = MakeItem(source->data(Qt::UserRole).toInt());
-        m_barList->insertItem(row++, item);
-        item->setSelected(true);
-    }
+    InsertSelectedCopies(*m_commandList, *m_barList, row, [this](int id) { return MakeItem(id); });
 }
 
-void CToolBarCustomizeDlg::MoveSelectedItems(int row) {
-    std::vector<int> moved;
-    for (int i = m_barList->count() - 1; i >= 0; --i) {
-        if (!m_barList->item(i)->isSelected()) continue;
-        moved.insert(moved.begin(), m_barList->item(i)->data(Qt::UserRole).toInt());
-        delete m_barList->takeItem(i);
-        if (i < row) --row;
-    }
-    row = std::clamp(row, 0, m_barList->count());
-    for (int id : moved) {
-        QListWidgetItem* item = MakeItem(id);
-        m_barList->insertItem(row++, item);
-        item->setSelected(true);
-    }
-    // The item where the drop went in takes the focus.
-    if (!moved.empty())
-        m_barList->setCurrentItem(m_barList->item(row - int(moved.size())), QItemSelectionModel::NoUpdate);
-}
+void CToolBarCustomizeDlg::MoveSelectedItems(int row) { MoveSelectedTogether(*m_barList, row); }
 
 void CToolBarCustomizeDlg::DeleteSelected() { qDeleteAll(m_barList->selectedItems()); }
 

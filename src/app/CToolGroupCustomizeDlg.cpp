@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
-#include <vector>
 
 #include "app/CCustomizeListDrag.h"
 #include "app/CToolBarManager.h"
@@ -140,31 +138,10 @@ void CToolGroupCustomizeDlg::AddTool(int row) {
 }
 
 void CToolGroupCustomizeDlg::InsertSelectedTools(int row) {
-    row = std::clamp(row, 0, m_groupList->count());
-    m_groupList->clearSelection();
-    for (int i = 0; i < m_toolList->count(); ++i) {
-        const QListWidgetItem* source = m_toolList->item(i);
-        if (!source->isSelected()) continue;
-        QListWidgetItem* item = MakeItem(source->data(Qt::UserRole).toInt());
-        m_groupList->insertItem(row++, item);
-        item->setSelected(true);
-    }
+    InsertSelectedCopies(*m_toolList, *m_groupList, row, MakeItem);
 }
 
-void CToolGroupCustomizeDlg::MoveSelectedItems(int row) {
-    std::vector<QListWidgetItem*> moved;
-    for (int i = m_groupList->count() - 1; i >= 0; --i) {
-        if (!m_groupList->item(i)->isSelected()) continue;
-        moved.insert(moved.begin(), m_groupList->takeItem(i));
-        if (i < row) --row;
-    }
-    row = std::clamp(row, 0, m_groupList->count());
-    for (QListWidgetItem* item : moved) {
-        m_groupList->insertItem(row++, item);
-        item->setSelected(true);
-    }
-    if (!moved.empty()) m_groupList->setCurrentItem(moved.front(), QItemSelectionModel::NoUpdate);
-}
+void CToolGroupCustomizeDlg::MoveSelectedItems(int row) { MoveSelectedTogether(*m_groupList, row); }
 
 void CToolGroupCustomizeDlg::DeleteSelected() { qDeleteAll(m_groupList->selectedItems()); }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "controls/ProgramCursors.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/CImageEditor.h"
 #include "files/CRuvo2DataExporter.h"
@@ -16,10 +17,8 @@
 #include "files/ui/CRuvo2FileDialog.h"
 #include "files/ui/CRuvo2PrintDlg.h"
 #include "platform/Host.h"
-#include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
-#include "view/ui/CQtCursorPlatform.h"
 
 CViewDialogHost::CViewDialogHost(const CSerializerList& formats, QWidget* parent)
     : m_formats(formats), m_parent(parent) {
@@ -83,12 +82,7 @@ void CViewDialogHost::ShowIconExportDialog(CRuvo2View&) {
         }
     CExportIconDlg dialog(
         images, [this] { return ChooseIconFile(); }, m_parent);
-    dialog.SetCursorSource([](int index) -> std::optional<QCursor> {
-        const CCursorManager* manager = GetCursorManager();
-        const auto* cursor = manager ? dynamic_cast<const CQtCursor*>(manager->GetCursor(index)) : nullptr;
-        if (!cursor) return std::nullopt;
-        return cursor->GetCursor();
-    });
+    dialog.SetCursorSource(FindProgramCursor);
     dialog.exec();
 }
 

@@ -3,18 +3,15 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "controls/ProgramCursors.h"
 #include "core/CRuvo2Doc.h"
-#include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/IRuvo2ViewWindow.h"
-#include "view/ui/CQtCursorPlatform.h"
 
 namespace {
 
 CWindowBar* g_windowBar = nullptr;
-
-constexpr int kDragCursor = 17;
 
 QString TitleOf(const CRuvo2View& view) { return QString::fromStdString(view.GetDocument().GetTitle()); }
 
@@ -43,9 +40,7 @@ void CWindowTabCtrl::mouseMoveEvent(QMouseEvent* event) {
         const QPointF moved = event->position() - QPointF(m_pressPoint);
         if (std::hypot(moved.x(), moved.y()) >= kDragDistance) {
             m_dragging = true;
-            const CCursorManager* cursors = GetCursorManager();
-            const CCursorHandle* handle = cursors ? cursors->GetCursor(kDragCursor) : nullptr;
-            if (const auto* cursor = dynamic_cast<const CQtCursor*>(handle)) setCursor(cursor->GetCursor());
+            if (const std::optional<QCursor> cursor = FindProgramCursor(kDragCursor)) setCursor(*cursor);
             return;
         }
     }

@@ -24,7 +24,6 @@ namespace {
 
 const QColor kTreeLine(160, 160, 160);
 const QColor kFixedSeparator(255, 150, 150);
-constexpr int kDragCursor = 17;  // of the cursor set
 
 CPoint ToCPoint(QPoint p) { return {p.x(), p.y()}; }
 

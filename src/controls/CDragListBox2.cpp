@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kDragCursor = 17;  // of the cursor set
-
 class CDragItemDelegate : public QStyledItemDelegate {
 public:
     explicit CDragItemDelegate(CDragListBox2* box) : QStyledItemDelegate(box), m_box(box) {}

@@ -8,7 +8,7 @@
 namespace {
 
 // Of the cursor set: over a tab, and elsewhere.
-constexpr int kDragCursor = 17, kNoTabCursor = 18;
+constexpr int kNoTabCursor = 18;
 
 }  // namespace
 

@@ -18,8 +18,9 @@
 #include <cstdint>
 
 #include "controls/CAccelerator.h"
-#include "controls/VirtualKeys.h"
+#include "controls/CKeyCommandTarget.h"
 #include "controls/CMenuBarRows.h"
+#include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -407,22 +408,6 @@ void CFloatingWnd::TrackContextMenu(int subMenu) {
 
 // ---- Own keys ----
 
-namespace {
-
-// The panel as the key table's command target and update rule.
-class PanelKeyTarget : public ICommandTarget, public CUpdateCommandUI {
-public:
-    explicit PanelKeyTarget(CFloatingWnd& panel) : m_panel(panel) {}
-    bool OnCommand(int id) override { return m_panel.OnCommand(id); }
-    bool HasCommand(int) const override { return true; }
-    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
-
-private:
-    CFloatingWnd& m_panel;
-};
-
-}  // namespace
-
 void CFloatingWnd::SetOwnKeys(const std::vector<PanelKey>& keys) {
     m_ownKeys = std::make_unique<CAccelerator>();
     for (const PanelKey& key : keys)
@@ -432,7 +417,7 @@ void CFloatingWnd::SetOwnKeys(const std::vector<PanelKey>& keys) {
 
 bool CFloatingWnd::TranslateOwnKey(const QKeyEvent& event) {
     if (!m_ownKeys) return false;
-    PanelKeyTarget target(*this);
+    CKeyCommandTarget target([this](int id) { return OnCommand(id); }, [this](CCmdUI& ui) { UpdateCommandUI(ui); });
     return m_ownKeys->TranslateEnabledKeyMessage(target, KeyMessageFromEvent(event), target);
 }
 

@@ -13,8 +13,8 @@ ProgramCursorLookup& Lookup() {
 
 void SetProgramCursorLookup(ProgramCursorLookup lookup) { Lookup() = std::move(lookup); }
 
+std::optional<QCursor> FindProgramCursor(int index) { return Lookup() ? Lookup()(index) : std::nullopt; }
+
 QCursor GetProgramCursor(int index, Qt::CursorShape fallback) {
-    if (Lookup())
-        if (std::optional<QCursor> cursor = Lookup()(index)) return *cursor;
-    return QCursor(fallback);
+    return FindProgramCursor(index).value_or(QCursor(fallback));
 }

@@ -7,8 +7,15 @@
 #include <functional>
 #include <optional>
 
+// Cells of the set: an item or tab being dragged; a dragged item that a
+// release would remove.
+constexpr int kDragCursor = 17;
+constexpr int kRemoveCursor = 52;
+
 using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
 
 void SetProgramCursorLookup(ProgramCursorLookup lookup);
+// Entry index of the set; nothing where the set lacks it or no lookup is installed.
+std::optional<QCursor> FindProgramCursor(int index);
 // Entry index of the set, else the fallback shape.
 QCursor GetProgramCursor(int index, Qt::CursorShape fallback);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../undo/UndoTestView.h"
+#include "OnionOverlay.h"
 #include "core/CFileOperator.h"
 #include "engine/COnionskin.h"
 #include "layers/CUndoRedoLayerPageConvert.h"
@@ -157,32 +158,24 @@ TEST_F(PageCommands, OnionSkinFollowsThePagesPaletteAtOnce) {
     view.engine->ResetAll(false);
     COnionskin& onion = *view.engine->GetOnionskin();
     onion.SelectMode(COnionskin::kModePageAfter);
-    const auto overlay = [&] {
-        const uint8_t* p = onion.GetOverlay({8, 8});
-        return p ? std::vector<uint8_t>(p, p + 8 * 8 * 3) : std::vector<uint8_t>();
-    };
-    const auto fresh = [&] {
-        onion.Rebuild(false);
-        return overlay();
-    };
-    const std::vector<uint8_t> throughRed = overlay();
+    const std::vector<uint8_t> throughRed = OnionOverlay(onion, {8, 8});
     ASSERT_FALSE(throughRed.empty());
 
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageChangeFixedPalette>(1, 2, &view))) << Error();
-    const std::vector<uint8_t> throughGreen = overlay();
+    const std::vector<uint8_t> throughGreen = OnionOverlay(onion, {8, 8});
     EXPECT_NE(throughGreen, throughRed);
-    EXPECT_EQ(throughGreen, fresh());
+    EXPECT_EQ(throughGreen, RebuiltOnionOverlay(onion, {8, 8}));
     ASSERT_TRUE(view.undoList.Undo());
-    EXPECT_EQ(overlay(), throughRed);
+    EXPECT_EQ(OnionOverlay(onion, {8, 8}), throughRed);
 
     // Without per-page palettes every page shows through the edit palette.
     ASSERT_TRUE(Run(std::make_unique<CUndoRedoPageFixedPalette>(&view)));
     ASSERT_FALSE(view.data.GetPerPagePalettes());
-    const std::vector<uint8_t> throughGrey = overlay();
+    const std::vector<uint8_t> throughGrey = OnionOverlay(onion, {8, 8});
     EXPECT_NE(throughGrey, throughRed);
-    EXPECT_EQ(throughGrey, fresh());
+    EXPECT_EQ(throughGrey, RebuiltOnionOverlay(onion, {8, 8}));
     ASSERT_TRUE(view.undoList.Undo());
-    EXPECT_EQ(overlay(), throughRed);
+    EXPECT_EQ(OnionOverlay(onion, {8, 8}), throughRed);
 }
 
 TEST_F(PageCommands, PlainEditPageChangesFold) {

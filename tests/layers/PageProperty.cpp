@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../undo/UndoTestView.h"
+#include "OnionOverlay.h"
 #include "core/CFileOperator.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -263,15 +264,7 @@ TEST_F(PageProperty, OnionSkinFollowsUseFlagsAndPaletteChangesAtOnce) {
     COnionskin& onion = *view.engine->GetOnionskin();
     onion.SetSkipUnused(true);
     onion.SelectMode(COnionskin::kModePageAfter);
-    const auto overlay = [&] {
-        const uint8_t* p = onion.GetOverlay({8, 8});
-        return p ? std::vector<uint8_t>(p, p + 8 * 8 * 3) : std::vector<uint8_t>();
-    };
-    const auto fresh = [&] {
-        onion.Rebuild(false);
-        return overlay();
-    };
-    const std::vector<uint8_t> showsPage1 = overlay();
+    const std::vector<uint8_t> showsPage1 = OnionOverlay(onion, {8, 8});
     ASSERT_FALSE(showsPage1.empty());
 
     auto unuse = std::make_unique<CUndoRedoPageProperty>(CUndoRedoPageProperty::kUse, &view);
@@ -279,13 +272,13 @@ TEST_F(PageProperty, OnionSkinFollowsUseFlagsAndPaletteChangesAtOnce) {
     record->frame.SetUse(0);
     unuse->AddProperty(std::move(record));
     ASSERT_TRUE(Run(std::move(unuse)));
-    const std::vector<uint8_t> showsPage2 = overlay();
+    const std::vector<uint8_t> showsPage2 = OnionOverlay(onion, {8, 8});
     EXPECT_NE(showsPage2, showsPage1);
-    EXPECT_EQ(showsPage2, fresh());
+    EXPECT_EQ(showsPage2, RebuiltOnionOverlay(onion, {8, 8}));
     view.undoList.Undo();
-    EXPECT_EQ(overlay(), showsPage1);
+    EXPECT_EQ(OnionOverlay(onion, {8, 8}), showsPage1);
     view.undoList.Redo();
-    EXPECT_EQ(overlay(), showsPage2);
+    EXPECT_EQ(OnionOverlay(onion, {8, 8}), showsPage2);
 
     // The same page stays shown; only its colours change.
     auto tint = std::make_unique<CUndoRedoPageProperty>(CUndoRedoPageProperty::kAll, &view);
@@ -295,7 +288,7 @@ TEST_F(PageProperty, OnionSkinFollowsUseFlagsAndPaletteChangesAtOnce) {
     tinted->palette = std::make_unique<TintEntryTwo>(view.data);
     tint->AddProperty(std::move(tinted));
     ASSERT_TRUE(Run(std::move(tint)));
-    const std::vector<uint8_t> red = overlay();
+    const std::vector<uint8_t> red = OnionOverlay(onion, {8, 8});
     EXPECT_NE(red, showsPage2);
-    EXPECT_EQ(red, fresh());
+    EXPECT_EQ(red, RebuiltOnionOverlay(onion, {8, 8}));
 }

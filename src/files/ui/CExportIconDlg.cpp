@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/ProgramCursors.h"
 #include "core/CExporter.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kRowHeight = 38;
 constexpr int kImageColumn = 0, kInfoColumn = 1, kTransparentColumn = 2;
-constexpr int kDragCursor = 17, kNoDropCursor = 52;
 
 QTreeWidget* MakeTree(const QStringList& columns, const QList<int>& widths) {
     auto* tree = new QTreeWidget;
@@ -166,7 +166,7 @@ void CExportIconDlg::ShowDragCursor(int index) {
     if (index == m_shownCursor) return;
     m_shownCursor = index;
     std::optional<QCursor> cursor = m_cursorOf ? m_cursorOf(index) : std::nullopt;
-    if (!cursor) cursor = QCursor(index == kNoDropCursor ? Qt::ForbiddenCursor : Qt::DragMoveCursor);
+    if (!cursor) cursor = QCursor(index == kRemoveCursor ? Qt::ForbiddenCursor : Qt::DragMoveCursor);
     // The list the drag started in holds the mouse, so its cursor is shown.
     m_trees[m_dragFrom]->viewport()->setCursor(*cursor);
 }
@@ -218,7 +218,7 @@ bool CExportIconDlg::eventFilter(QObject* watched, QEvent* event) {
         }
         if (const int index = DropIndexAt(mouse->globalPosition().toPoint()); index != m_dropIndex) {
             ShowMark(index);
-            if (side == CExportIconList::kRight) ShowDragCursor(index < 0 ? kNoDropCursor : kDragCursor);
+            if (side == CExportIconList::kRight) ShowDragCursor(index < 0 ? kRemoveCursor : kDragCursor);
         }
         return true;
     case QEvent::MouseButtonRelease:

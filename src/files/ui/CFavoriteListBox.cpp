@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "controls/ProgramCursors.h"
 #include "core/CIniFile.h"
-#include "files/ui/CFileListCtrl.h"
 
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
-constexpr int kDragCursor = 17;
 
 std::string Key(const char* name, int index) {
     char key[32];
@@ -119,7 +118,7 @@ void CFavoriteListBox::mouseMoveEvent(QMouseEvent* event) {
     if (target < 0 || target == selected) return;
     MoveRow(selected, target);
     m_changed = true;
-    viewport()->setCursor(GetFileDialogCursor(kDragCursor, Qt::DragMoveCursor));
+    viewport()->setCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
 }
 
 void CFavoriteListBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "controls/ProgramCursors.h"
 #include "core/PathFunctions.h"
 #include "files/CFileObjectEnumThread.h"
 #include "files/CThumbnailThread.h"
@@ -24,10 +25,6 @@ constexpr unsigned kReadingMessage = WM_APP;
 constexpr unsigned kThumbnailMessage = WM_APP + 1;
 constexpr int kLargeThumbnail = 90, kSmallThumbnail = 48, kLargeIcon = 32;
 constexpr int kDragCursorRefused = 18, kDragCursorMove = 59, kDragCursorCopy = 60;
-
-CFileListCtrl::CursorLookup g_cursorLookup;
-
-QCursor SharedCursor(int index, Qt::CursorShape fallback) { return GetFileDialogCursor(index, fallback); }
 
 std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
@@ -120,14 +117,6 @@ private:
     CFileListCtrl& m_list;
     QFileIconProvider m_icons;
 };
-
-void CFileListCtrl::SetCursorLookup(CursorLookup lookup) { g_cursorLookup = std::move(lookup); }
-
-QCursor GetFileDialogCursor(int index, Qt::CursorShape fallback) {
-    if (g_cursorLookup)
-        if (std::optional<QCursor> cursor = g_cursorLookup(index)) return *cursor;
-    return QCursor(fallback);
-}
 
 CFileListCtrl::CFileListCtrl(QWidget* parent)
     : QWidget(parent),
@@ -613,9 +602,9 @@ void CFileListCtrl::SetDropTarget(int row) {
 
 void CFileListCtrl::UpdateDragCursor(bool ctrl) {
     const bool valid = IsValidDropTarget(m_dropTarget);
-    GetView()->viewport()->setCursor(!valid ? SharedCursor(kDragCursorRefused, Qt::ForbiddenCursor)
-                                     : ctrl ? SharedCursor(kDragCursorCopy, Qt::DragCopyCursor)
-                                            : SharedCursor(kDragCursorMove, Qt::DragMoveCursor));
+    GetView()->viewport()->setCursor(!valid ? GetProgramCursor(kDragCursorRefused, Qt::ForbiddenCursor)
+                                     : ctrl ? GetProgramCursor(kDragCursorCopy, Qt::DragCopyCursor)
+                                            : GetProgramCursor(kDragCursorMove, Qt::DragMoveCursor));
 }
 
 void CFileListCtrl::EndDrag(bool drop, bool ctrl) {

@@ -6,12 +6,9 @@
 // by dragging them onto a folder of the list (Ctrl copies), put into the
 // trash and shown with their properties. The list reports to its owner
 // through CFileListCtrlEvent.
-#include <QCursor>
 #include <QImage>
 #include <QWidget>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +53,6 @@ public:
     enum ViewMode : int { kLargeThumbnails = 0, kSmallThumbnails = 1, kList = 2, kDetails = 3 };
     enum State : int { kIdle = 0, kReading = 1, kLoadingThumbnails = 2, kFinished = 3 };
     enum Column : int { kColumnName = 0, kColumnSize = 1, kColumnType = 2, kColumnDate = 3 };
-
-    // The program's shared cursors by number (18 no drop, 59 move, 60 copy);
-    // without a lookup, or for a cursor it lacks, Qt's own drag cursors.
-    using CursorLookup = std::function<std::optional<QCursor>(int index)>;
-    static void SetCursorLookup(CursorLookup lookup);
 
     explicit CFileListCtrl(QWidget* parent = nullptr);
     ~CFileListCtrl() override;
@@ -166,6 +158,3 @@ private:
     QPoint m_pressPoint;
     int m_dropTarget = -1;
 };
-
-// One of the program's shared cursors through the installed lookup, else the fallback.
-QCursor GetFileDialogCursor(int index, Qt::CursorShape fallback);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "controls/CKeyCommandTarget.h"
 #include "controls/VirtualKeys.h"
 #include "core/CommandState.h"
 #include "core/PathFunctions.h"
@@ -68,21 +69,6 @@ public:
         return object->IsFolder() || (object->IsLink() && object->m_targetIsFolder) ? ItemKind::folder : ItemKind::file;
     }
     bool ConfirmOverwrite(const std::string& path) override { return m_dialog.ConfirmOverwrite(path); }
-
-private:
-    CRuvo2FileDialog& m_dialog;
-};
-
-// The dialog as its key table's command target and update rule.
-class CRuvo2FileDialog::KeyTarget : public ICommandTarget, public CUpdateCommandUI {
-public:
-    explicit KeyTarget(CRuvo2FileDialog& dialog) : m_dialog(dialog) {}
-    bool OnCommand(int id) override {
-        m_dialog.RunCommand(id);
-        return true;
-    }
-    bool HasCommand(int) const override { return true; }
-    void UpdateCommandUI(CCmdUI* ui) override { ui->Enable(m_dialog.IsCommandEnabled(ui->m_nID)); }
 
 private:
     CRuvo2FileDialog& m_dialog;
@@ -801,7 +787,12 @@ bool CRuvo2FileDialog::HandleKey(QKeyEvent* event, QObject* watched) {
     if (event->key() == Qt::Key_Backspace && !(widget && (widget == m_list || m_list->isAncestorOf(widget))))
         return false;
     // A disabled command's key goes on to the focused control.
-    KeyTarget target(*this);
+    CKeyCommandTarget target(
+        [this](int id) {
+            RunCommand(id);
+            return true;
+        },
+        [this](CCmdUI& ui) { ui.Enable(IsCommandEnabled(ui.m_nID)); });
     return m_keys.TranslateKeyMessageIfEnabled(target, KeyMessageFromEvent(*event), target);
 }
 

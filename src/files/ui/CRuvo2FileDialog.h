@@ -160,7 +160,6 @@ protected:
 
 private:
     class ChecksHost;
-    class KeyTarget;
     void BuildMenu();
     void BuildToolBar();
     void BuildPathBar();

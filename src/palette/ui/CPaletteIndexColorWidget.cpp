@@ -4,16 +4,11 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QToolTip>
+#include <optional>
 
+#include "controls/ProgramCursors.h"
 #include "palette/CPaletteTool.h"
 #include "palette/ui/PaletteColorChooser.h"
-
-namespace {
-CPaletteIndexColorWidget::CursorLookup& Lookup() {
-    static CPaletteIndexColorWidget::CursorLookup lookup;
-    return lookup;
-}
-}  // namespace
 
 CPaletteIndexColorWidget::CPaletteIndexColorWidget(QWidget* parent)
     : CIndexColorWidget(paletteGrid, parent), m_panel(paletteGrid) {
@@ -27,8 +22,6 @@ CPaletteIndexColorWidget::~CPaletteIndexColorWidget() {
     m_timers.StopAll();
     paletteGrid.SetWindow(nullptr);
 }
-
-void CPaletteIndexColorWidget::SetCursorLookup(CursorLookup lookup) { Lookup() = std::move(lookup); }
 
 void CPaletteIndexColorWidget::AttachEditor(IUndoRedoView& view) {
     paletteGrid.AttachEditor(view);
@@ -61,7 +54,7 @@ void CPaletteIndexColorWidget::timerEvent(QTimerEvent* event) {
 void CPaletteIndexColorWidget::SetCursorNumber(int number) {
     std::optional<QCursor> cursor;
     if (number == kMoveCursor) cursor = QCursor(Qt::SizeAllCursor);
-    if (number >= 0 && Lookup()) cursor = Lookup()(number);
+    if (number >= 0) cursor = FindProgramCursor(number);
     setCursor(cursor ? *cursor : QCursor(Qt::ArrowCursor));
 }
 

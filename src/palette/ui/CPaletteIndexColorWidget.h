@@ -4,9 +4,7 @@
 // outline, 104 used-place blinking), shows the palette tools' cursors and the
 // colour tool tip. The panel embeds it, attaches the active view and picks
 // the tool kind.
-#include <QCursor>
 #include <functional>
-#include <optional>
 
 #include "core/ui/CWindowTimers.h"
 #include "palette/CPaletteIndexColorWnd.h"
@@ -41,10 +39,6 @@ public:
     void SetColorToolTip(bool on) { m_toolTip = on; }
     // Asked before the normal tool's double click opens the colour dialog.
     void SetColorInfoHook(std::function<bool()> hook) { m_colorInfoHook = std::move(hook); }
-
-    // The program's cursor set by number; the main frame installs it.
-    using CursorLookup = std::function<std::optional<QCursor>(int)>;
-    static void SetCursorLookup(CursorLookup lookup);
 
     // ---- IPaletteGridWindow ----
     void SetTimer(unsigned id, unsigned milliseconds) override { m_timers.Start(id, milliseconds); }

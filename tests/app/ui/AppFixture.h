@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
@@ -32,7 +33,9 @@
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "engine/CImageEditor.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace apptest {
@@ -167,6 +170,32 @@ protected:
         QTest::mouseMove(client, Cell(window, to.x(), to.y()));
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(window, to.x(), to.y()));
         QApplication::processEvents();
+    }
+
+    // A take-in window's take-in, started with its start button and ended by
+    // each of ends in turn: the view's line tool gives way to takeInTool and
+    // comes back, and the buttons follow. show brings the window on screen.
+    using TakeInEnd = std::pair<const char*, std::function<void()>>;
+    void CheckTakeInEnds(CRuvo2View& view, QToolButton* start, QToolButton* end, int takeInTool,
+                         const std::function<void()>& show, const std::vector<TakeInEnd>& ends) {
+        const int line = CommandFromToolIndex(kToolDrawLine);
+        for (const auto& [name, endTakeIn] : ends) {
+            SCOPED_TRACE(name);
+            show();
+            ASSERT_TRUE(frame->SendCommand(line));
+            ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
+            EXPECT_FALSE(end->isEnabled());
+            EXPECT_FALSE(start->isChecked());
+            QTest::mouseClick(start, Qt::LeftButton);
+            ASSERT_EQ(view.GetTool()->GetToolIndex(), takeInTool);
+            EXPECT_TRUE(start->isChecked());
+            EXPECT_TRUE(end->isEnabled());
+            endTakeIn();
+            EXPECT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
+            show();
+            EXPECT_FALSE(start->isChecked());
+            EXPECT_FALSE(end->isEnabled());
+        }
     }
 
     std::unique_ptr<CRuvo2App> app;

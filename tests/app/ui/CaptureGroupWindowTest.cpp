@@ -519,28 +519,13 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     QToolButton* end = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
     ASSERT_TRUE(start && end);
     const int line = CommandFromToolIndex(kToolDrawLine);
-    const std::pair<const char*, std::function<void()>> ends[] = {
+    const std::vector<TakeInEnd> ends = {
         {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
         {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
         {"sequence mode", [&] { dlg.GetModeTabs().tabBarClicked(1); }},
         {"hidden", [&] { dlg.ShowFloatingWindow(false, false); }},
     };
-    for (const auto& [name, endTakeIn] : ends) {
-        SCOPED_TRACE(name);
-        show();
-        ASSERT_TRUE(frame->SendCommand(line));
-        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
-        EXPECT_FALSE(end->isEnabled());
-        QTest::mouseClick(start, Qt::LeftButton);
-        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolCaptureGroupFrame);
-        EXPECT_TRUE(start->isChecked());
-        EXPECT_TRUE(end->isEnabled());
-        endTakeIn();
-        EXPECT_EQ(view.GetTool()->GetToolIndex(), kToolDrawLine);
-        show();
-        EXPECT_FALSE(start->isChecked());
-        EXPECT_FALSE(end->isEnabled());
-    }
+    ASSERT_NO_FATAL_FAILURE(CheckTakeInEnds(view, start, end, kToolCaptureGroupFrame, show, ends));
 
     // Another tool chosen in the main frame: the buttons follow at once.
     QTest::mouseClick(start, Qt::LeftButton);

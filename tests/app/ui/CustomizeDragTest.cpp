@@ -19,6 +19,7 @@
 #include "app/CToolGroupCustomizeDlg.h"
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"
+#include "controls/ProgramCursors.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QImage Picture(const QIcon& icon) { return icon.pixmap(QSize(16, 15)).toImage();
 
 bool IsCursor(int index, Qt::CursorShape fallback) {
     const QCursor* shown = QApplication::overrideCursor();
-    const QCursor expected = ProgramCursor(index, fallback);
+    const QCursor expected = GetProgramCursor(index, fallback);
     return shown && shown->shape() == expected.shape() && shown->pixmap().toImage() == expected.pixmap().toImage();
 }
 
@@ -106,7 +107,7 @@ TEST_F(CustomizeDrag, ToolBarItemsAreInsertedAtTheMarkMovedAndDraggedOutToBeRemo
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->height(), 2);
     EXPECT_EQ(mark->y() + 1, bar->visualItemRect(bar->item(1)).top()) << "centred on the item's top edge";
-    EXPECT_TRUE(IsCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
+    EXPECT_TRUE(IsCursor(kDragCursor, Qt::DragMoveCursor));
     fromCommands.Release();
     EXPECT_FALSE(mark->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -134,9 +135,9 @@ TEST_F(CustomizeDrag, ToolBarItemsAreInsertedAtTheMarkMovedAndDraggedOutToBeRemo
     const auto dragOut = [&](bool cancel) {
         fromBar.Press(RowPoint(bar, 1));
         fromBar.Move(RowPoint(bar, 1, 12));
-        EXPECT_TRUE(IsCursor(CCustomizeListDrag::kDragCursor, Qt::DragMoveCursor));
+        EXPECT_TRUE(IsCursor(kDragCursor, Qt::DragMoveCursor));
         fromBar.Move(RowPoint(commands, 1));
-        EXPECT_TRUE(IsCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
+        EXPECT_TRUE(IsCursor(kRemoveCursor, Qt::ForbiddenCursor));
         if (cancel) fromBar.RightClick();
         fromBar.Release();
     };
@@ -196,7 +197,7 @@ TEST_F(CustomizeDrag, ToolGroupItemsShowTheirToolsPicturesAndAreDraggedInMovedAn
     fromGroup.Press(RowPoint(group, 0));
     fromGroup.Move(RowPoint(group, 0, 12));
     fromGroup.Move(RowPoint(tools, 0));
-    EXPECT_TRUE(IsCursor(CCustomizeListDrag::kRemoveCursor, Qt::ForbiddenCursor));
+    EXPECT_TRUE(IsCursor(kRemoveCursor, Qt::ForbiddenCursor));
     fromGroup.Release();
     EXPECT_EQ(Ids(group), std::vector<int>{third}) << "dragged out, removed";
     EXPECT_EQ(tools->count(), 23);

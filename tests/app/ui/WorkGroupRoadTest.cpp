@@ -70,6 +70,15 @@ protected:
                 if (each->text() == button) QTimer::singleShot(0, each, &QPushButton::click);
         });
     }
+    // The one open document saved as the group at GroupPath() and every window
+    // closed without saving; stored is the group file read back.
+    void SaveGroupOfOneAndCloseAll(CFileGroup& stored) {
+        ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
+        OnCloseAll(QStringLiteral("すべて破棄"));
+        ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+        ASSERT_TRUE(CFileGroup::Read(stored, GroupPath(), nullptr));
+        ASSERT_EQ(stored.m_entries.size(), 1u);
+    }
 };
 
 // A document with two pages and two palettes, so the current ones can move.
@@ -246,12 +255,8 @@ TEST_F(WorkGroupRoad, WithPalettesPerPageTheEditPagesPaletteIsCurrent) {
     }
     Start();
     ASSERT_NE(Open(path), nullptr);
-    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
-    OnCloseAll(QStringLiteral("すべて破棄"));
-    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
     CFileGroup group;
-    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
-    ASSERT_EQ(group.m_entries.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveGroupOfOneAndCloseAll(group));
     group.m_entries[0]->m_currentPage = 1;
     group.m_entries[0]->m_currentPalette = 1;
     ASSERT_TRUE(group.Write(GroupPath()));
@@ -273,14 +278,10 @@ TEST_F(WorkGroupRoad, ThePlayerStateOfEachViewComesBack) {
     state.savedPosition = CPoint(7, 9);
     state.hScroll.position = 11;
     state.vScroll.position = 13;
-    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
-    OnCloseAll(QStringLiteral("すべて破棄"));
-    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
+    CFileGroup group;
+    ASSERT_NO_FATAL_FAILURE(SaveGroupOfOneAndCloseAll(group));
 
     // A stored zoom that is no zoom level falls back to the initial one.
-    CFileGroup group;
-    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
-    ASSERT_EQ(group.m_entries.size(), 1u);
     EXPECT_EQ(group.m_entries[0]->m_player.zoom, 4);
     const std::string damaged = dir.File("damaged.grp");
     group.m_entries[0]->m_player.zoom = 12345;
@@ -306,12 +307,8 @@ TEST_F(WorkGroupRoad, AViewZoomThatIsNoLevelOpensAtOne) {
     CRuvo2Doc* document = Open(a);
     ASSERT_NE(document, nullptr);
     ViewOf(*document).GetImageEditor()->SetZoom(4, nullptr, false, true, true, false);
-    ASSERT_TRUE(frame->SaveWorkGroup(GroupPath(), false, false));
-    OnCloseAll(QStringLiteral("すべて破棄"));
-    ASSERT_TRUE(frame->CloseAllWindows(CCloseAllDlg::kModeAll));
     CFileGroup group;
-    ASSERT_TRUE(CFileGroup::Read(group, GroupPath(), nullptr));
-    ASSERT_EQ(group.m_entries.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveGroupOfOneAndCloseAll(group));
     ASSERT_EQ(group.m_entries[0]->m_zoom, 4);
     for (const int stored : {0, 5, 12345}) {
         SCOPED_TRACE(stored);
