@@ -114,12 +114,16 @@ TEST_P(PageCommandTable, UndoGivesTheStreamBeforeAndRedoTheOneAfter) {
     ASSERT_TRUE(Run(std::move(command))) << Error();
     const std::vector<uint8_t> after = Stream();
     EXPECT_NE(before, after);
-    if (row.partLinks) EXPECT_GT(links.count, 0);
+    if (row.partLinks) {
+        EXPECT_GT(links.count, 0);
+    }
     for (int i = 0; i < 2; ++i) {
         links.count = 0;
         ASSERT_TRUE(view.undoList.Undo());
         EXPECT_EQ(Stream(), before) << "undo " << i;
-        if (row.partLinks) EXPECT_GT(links.count, 0);
+        if (row.partLinks) {
+            EXPECT_GT(links.count, 0);
+        }
         ASSERT_TRUE(view.undoList.Redo());
         EXPECT_EQ(Stream(), after) << "redo " << i;
     }
