@@ -544,8 +544,10 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
         return true;
     }
     if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount() || event->text().isEmpty()) return false;
+    // Ctrl with a letter, Backspace or Escape type a control character: no cell text, so no edit starts.
+    const bool printable = event->text().at(0).isPrint();
     const uint8_t flags = Column(m_currentColumn).flags;
-    if ((flags & kCellChar) && OnCellChar(event->text().at(0))) return true;
+    if ((flags & kCellChar) && printable && OnCellChar(event->text().at(0))) return true;
     if (key == Qt::Key_Space && (flags & kCellToggle)) return OnToggleCell(m_currentItem, m_currentColumn);
     if (key == Qt::Key_Space && (flags & kCellCombo)) return OnComboCell(false, m_currentItem, m_currentColumn);
     if (!(flags & (kCellInt | kCellText))) return false;
@@ -553,6 +555,8 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
     // keys typed in its other controls) belongs in the editor.
     if (m_popupEdit)
         QCoreApplication::sendEvent(m_popupEdit->Edit(), event);
+    else if (!printable)
+        return false;
     else
         BeginCellEdit(key == Qt::Key_Space, event->text());
     return true;

@@ -171,6 +171,13 @@ TEST_F(PagePanel, ANameEditIsOneRowAndAHiddenListIsRebuiltWhenShown) {
     Click(1, PageListColumn::kName);
     CPageListWnd& list = panel->GetList();
     list.setFocus();
+    // A key with Ctrl types a control character: it starts no edit and names nothing.
+    for (const auto& [key, code] : {std::pair{Qt::Key_Z, 0x1a}, std::pair{Qt::Key_A, 0x01}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(code)));
+        QApplication::sendEvent(&list, &press);
+        EXPECT_EQ(list.PopupEdit(), nullptr) << code;
+    }
+    EXPECT_EQ(Names(), "ABCD");
     QTest::keyClicks(&list, "x");
     ASSERT_NE(list.PopupEdit(), nullptr);
     list.PopupEdit()->Edit()->setText(QString::fromUtf8("背景"));
