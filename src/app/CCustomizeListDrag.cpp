@@ -80,7 +80,7 @@ void CCustomizeListDrag::BeginDrag(QListWidget* list) {
     m_dragList = list;
     m_dropRow = -1;
     m_outsideMoves = 0;
-    QApplication::setOverrideCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
+    QApplication::setOverrideCursor(CustomizeDragCursor(false));
     list->setFocus();
 }
 
@@ -88,8 +88,7 @@ void CCustomizeListDrag::Track(const QPoint& global) {
     const int row = DropRowAt(m_target->viewport()->mapFromGlobal(global));
     if (row == m_dropRow) return;
     if (m_dragList == m_target && (row < 0) != (m_dropRow < 0))
-        QApplication::changeOverrideCursor(row < 0 ? GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor)
-                                                   : GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
+        QApplication::changeOverrideCursor(CustomizeDragCursor(row < 0));
     m_dropRow = row;
     ShowMark();
 }
@@ -137,6 +136,11 @@ void CCustomizeListDrag::ShowMark() {
                                       : 0;
     const int left = count > 0 ? m_target->visualItemRect(m_target->item(0)).left() : 0;
     ShowDropMark(*m_mark, left, top - 1, m_target->viewport()->width() - left);
+}
+
+QCursor CustomizeDragCursor(bool removing) {
+    return removing ? GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor)
+                    : GetProgramCursor(kDragCursor, Qt::DragMoveCursor);
 }
 
 QWidget* MakeDropMark(QWidget* viewport) {

@@ -6,6 +6,7 @@
 // dragging; the drop mark is a 2-pixel band at the top of the item the drop
 // would go before; near the target's top or bottom edge it scrolls; the right
 // button cancels. No system drag runs, so no list ever loses items to one.
+#include <QCursor>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -65,6 +66,8 @@ private:
 // The drop mark of a customise dialog's list: a hidden child of the list's
 // viewport, filled with the text colour.
 QWidget* MakeDropMark(QWidget* viewport);
+// The cursor of a customise drag: the drag cursor, or the remove cursor where a release takes the item out.
+QCursor CustomizeDragCursor(bool removing);
 // Shows the mark as a 2-pixel band from (left, top), width wide.
 void ShowDropMark(QWidget& mark, int left, int top, int width);
 // One step up or down when y (in the viewport) lies within the scroll margin

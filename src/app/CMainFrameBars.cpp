@@ -3,6 +3,7 @@
 // window tool bar's combo boxes of the open views.
 #include <QEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <filesystem>
@@ -141,7 +142,9 @@ bool CMainFrame::event(QEvent* event) {
     // A maximised document window writes its caption into the frame's title
     // from the title it found when it was maximised; the frame keeps its own.
     if (event->type() == QEvent::WindowTitleChange) RefreshTitle();
-    if (event->type() == QEvent::Resize) ScheduleToolBarRows();
+    // The rows follow the width only.
+    if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->oldSize().width() != width())
+        ScheduleToolBarRows();
     if (event->type() == QEvent::StatusTip && m_statusBar) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         m_statusBar->SetPaneTextAt(0, tip.isEmpty() ? std::string(kIdleMessage) : tip.toStdString());

@@ -149,14 +149,10 @@ void ApplyListPositions(CRuvo2Data& data, const CFileGroupData& entry) {
         data.GetPage(int(i))->GetLayerListScroll().position = entry.m_pages[i].m_layerScroll;
 }
 
-// Indexed images keep their colours' indices within the colour count.
 void ApplyColors(CRuvo2Data& data, const CFileGroupData& entry) {
     data.GetDrawColor() = entry.m_drawColor;
     data.GetBackColor() = entry.m_backColor;
-    if (data.GetBitDepth() > 8) return;
-    const int last = std::max(0, data.GetColorCount() - 1);
-    for (CDrawBackColorInfo* color : {&data.GetDrawColor(), &data.GetBackColor()})
-        color->m_index = uint8_t(std::min<int>(color->m_index, last));
+    data.ClampColorIndices();
 }
 
 // A zoom from the file that is no level of the zoom table falls back.
@@ -179,10 +175,10 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     if (data.GetPageCount() > 0)
         data.GetPages().SetCurrentIndex(ClampedIndex(entry.m_currentPage, data.GetPageCount()));
     if (data.GetPaletteCount() > 0) {
-        data.GetPalettes().SetCurrentIndex(ClampedIndex(entry.m_currentPalette, data.GetPaletteCount()));
         // With a palette per page the edit page's own palette is the current one.
-        if (data.GetPerPagePalettes() && data.GetPageCount() > 0)
-            data.GetPalettes().SetCurrentIndex(data.GetPagePaletteIndex(data.GetCurrentPageIndex()));
+        const bool pagesOwn = data.GetPerPagePalettes() && data.GetPageCount() > 0;
+        data.GetPalettes().SetCurrentIndex(pagesOwn ? data.GetPagePaletteIndex(data.GetCurrentPageIndex())
+                                                    : ClampedIndex(entry.m_currentPalette, data.GetPaletteCount()));
     }
     ApplyListPositions(data, entry);
     ApplyColors(data, entry);

@@ -277,7 +277,7 @@ void CMainFrame::CreatePanels() {
     m_captureFrame = new CCaptureFrameDlg(this);
     // Take-in started from a capture window keeps the tool-group cycle where it was.
     const auto forward = [this](int id) {
-        if (id != 33800 && id != 33925) return SendCommand(id);
+        if (id != CCaptureFrameDlg::ID_TAKE_IN && id != CCaptureGroupFrameDlg::ID_TAKE_IN) return SendCommand(id);
         if (!GetActiveView()) return false;
         SelectToolByCommand(id, false);
         return true;

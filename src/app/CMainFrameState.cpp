@@ -70,7 +70,7 @@ void CMainFrame::LoadBarState() {
 void CMainFrame::SaveBarState() {
     RemoveWrapBreaks();
     const QByteArray state = saveState(kBarStateVersion);
-    WrapToolBarRows();
+    ScheduleToolBarRows();
     SaveFileSafely(CIniFile::GetSettingsFolder() + GetBarStateFileName(), [&state](CFile& file) {
         file.Write(state.constData(), uint32_t(state.size()));
         return true;

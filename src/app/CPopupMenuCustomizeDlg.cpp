@@ -324,7 +324,7 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
         m_markItem = nullptr;
         m_moves = 0;
         tree->setFocus();
-        QApplication::setOverrideCursor(GetProgramCursor(kDragCursor, Qt::DragMoveCursor));
+        QApplication::setOverrideCursor(CustomizeDragCursor(false));
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
         m_pressTree = nullptr;
@@ -335,8 +335,7 @@ bool CPopupMenuCustomizeDlg::OnMouse(QTreeWidget* tree, QEvent* event) {
 void CPopupMenuCustomizeDlg::TrackDrag(QTreeWidgetItem* target, DropPosition position, const QPoint& global) {
     if (target != m_markItem || position != m_markPosition) {
         if (m_dragTree == m_popupTree && (target == nullptr) != (m_markItem == nullptr))
-            QApplication::changeOverrideCursor(target ? GetProgramCursor(kDragCursor, Qt::DragMoveCursor)
-                                                      : GetProgramCursor(kRemoveCursor, Qt::ForbiddenCursor));
+            QApplication::changeOverrideCursor(CustomizeDragCursor(!target));
         RemoveMark();
         m_markItem = target;
         m_markPosition = position;

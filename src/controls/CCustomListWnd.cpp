@@ -100,14 +100,11 @@ int CCustomListWnd::ClientWidth() const { return width() - (m_vBar->isHidden() ?
 int CCustomListWnd::ClientHeight() const { return height() - m_hBar->sizeHint().height(); }
 
 bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
-    bool complete = UpdateScrollStates();
-    if (!complete) {
-        // The bar came or went, which changes the client width; the range is
-        // only known on the pass after that, and the wheel needs it at once.
-        ShowVerticalBar(GetVScrollState().visible);
-        complete = UpdateScrollStates();
-    }
+    // The bar coming or going changes only the client width; the range is
+    // known on the pass after that, and the wheel needs it at once.
+    const bool toggled = !UpdateScrollStates();
     ShowVerticalBar(GetVScrollState().visible);
+    const bool complete = !toggled || UpdateScrollStates();
     const CScrollState& h = GetHScrollState();
     const CScrollState& v = GetVScrollState();
     const QSignalBlocker hb(m_hBar), vb(m_vBar);
@@ -131,8 +128,7 @@ void CCustomListWnd::ShowVerticalBar(bool show) {
 void CCustomListWnd::Relayout() {
     if (!m_created) return;
     SetClientSize(ClientWidth(), ClientHeight());
-    // Showing or hiding the vertical bar changes the width: lay out once more.
-    if (!UpdateScrollBars(false) && !UpdateScrollBars(false)) return;
+    UpdateScrollBars(false);
     LayoutHeader();
     ResizeDisplayDib();
     Redraw(false, -1, true);

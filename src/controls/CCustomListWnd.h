@@ -29,7 +29,6 @@ public:
 
     bool Create(QWidget* parent);
     void Relayout();
-    void ShowVerticalBar(bool show);
     void LayoutHeader();
     void ResizeDisplayDib();
     void RebuildHeader();
@@ -119,6 +118,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void ShowVerticalBar(bool show);
     int ClientWidth() const;
     int ClientHeight() const;
     void DrawExpander(QPainter& dc, int item, int row, int y, int x0);

@@ -8,7 +8,6 @@
 namespace {
 
 // Of the cursor set: over a tab, and elsewhere.
-constexpr int kNoTabCursor = 18;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void CDragTabCtrl::mouseMoveEvent(QMouseEvent* event) {
     const int tab = HitTestTab(point);
     if (tab != -1) SelectTabAndNotify(tab);
     setCursor(tab != -1 ? GetProgramCursor(kDragCursor, Qt::DragMoveCursor)
-                        : GetProgramCursor(kNoTabCursor, Qt::ForbiddenCursor));
+                        : GetProgramCursor(kRefusedCursor, Qt::ForbiddenCursor));
 }
 
 void CDragTabCtrl::mouseReleaseEvent(QMouseEvent* event) {

@@ -67,16 +67,6 @@ bool IsInMenuBar(const QObject* object) {
     return false;
 }
 
-// The panel's rules as the tool bars' update target.
-class PanelCommandTarget : public CUpdateCommandUI {
-public:
-    explicit PanelCommandTarget(CFloatingWnd& panel) : m_panel(panel) {}
-    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
-
-private:
-    CFloatingWnd& m_panel;
-};
-
 constexpr uint32_t kShowNormal = 1, kShowMinimized = 2;
 
 CRect ToRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
@@ -396,8 +386,12 @@ std::vector<QMenuBar*> CFloatingWnd::GetMenuRows() const {
     return m_menuRows ? m_menuRows->GetRows() : std::vector<QMenuBar*>();
 }
 
+CKeyCommandTarget CFloatingWnd::OwnCommandTarget() {
+    return CKeyCommandTarget([this](int id) { return OnCommand(id); }, [this](CCmdUI& ui) { UpdateCommandUI(ui); });
+}
+
 void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
-    PanelCommandTarget target(*this);
+    CKeyCommandTarget target = OwnCommandTarget();
     for (QToolBar* bar : m_toolBars) UpdateToolBarButtons(target, bar, commandId, onlyIfVisible);
 }
 
@@ -417,7 +411,7 @@ void CFloatingWnd::SetOwnKeys(const std::vector<PanelKey>& keys) {
 
 bool CFloatingWnd::TranslateOwnKey(const QKeyEvent& event) {
     if (!m_ownKeys) return false;
-    CKeyCommandTarget target([this](int id) { return OnCommand(id); }, [this](CCmdUI& ui) { UpdateCommandUI(ui); });
+    CKeyCommandTarget target = OwnCommandTarget();
     return m_ownKeys->TranslateEnabledKeyMessage(target, KeyMessageFromEvent(event), target);
 }
 

@@ -26,6 +26,7 @@
 
 class CAccelerator;
 class CCmdUI;
+class CKeyCommandTarget;
 class CFloatingWnd;
 class CMenuBarRows;
 class CRuvo2View;
@@ -213,6 +214,8 @@ protected:
     void OnChange(const ChangeEvent& event) override;
 
 private:
+    // The panel's own run and update rules as one command target.
+    CKeyCommandTarget OwnCommandTarget();
     void ApplyOnScreen(bool onScreen);
     void WatchClicks(QObject* object);
     void OnChildPressed(QObject* pressed);

@@ -11,6 +11,8 @@
 // release would remove.
 constexpr int kDragCursor = 17;
 constexpr int kRemoveCursor = 52;
+// A drag the place under the pointer refuses.
+constexpr int kRefusedCursor = 18;
 
 using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
 

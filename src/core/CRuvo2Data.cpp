@@ -1,5 +1,6 @@
 #include "core/CRuvo2Data.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/CColorIndexRange.h"
@@ -155,6 +156,13 @@ CRuvo2Palette* CRuvo2Data::RemovePalette(int index, bool deletePalette) {
         return nullptr;
     }
     return static_cast<CRuvo2Palette*>(m_palettes.RemoveElement(index, deletePalette));
+}
+
+void CRuvo2Data::ClampColorIndices() {
+    if (m_bitDepth > 8) return;
+    const int last = std::max(m_colorCount - 1, 0);
+    for (CDrawBackColorInfo* color : {&m_drawColor, &m_backColor})
+        color->m_index = uint8_t(std::min<int>(color->m_index, last));
 }
 
 void CRuvo2Data::AddColorIndexRange() {

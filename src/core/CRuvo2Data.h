@@ -100,6 +100,8 @@ public:
     CDrawBackColorInfo& GetDrawColor() { return m_drawColor; }
     const CDrawBackColorInfo& GetDrawColor() const { return m_drawColor; }
     CDrawBackColorInfo& GetBackColor() { return m_backColor; }
+    // Indexed images keep the colours' indices within the colour count.
+    void ClampColorIndices();
     const CDrawBackColorInfo& GetBackColor() const { return m_backColor; }
     ScrollBarState& GetPaletteListScroll() { return m_paletteListScroll; }
     ScrollBarState& GetPageListScroll() { return m_pageListScroll; }

@@ -69,11 +69,7 @@ void CUndoRedoBit::RefreshAfterColorChange() {
     CRuvo2Data& data = GetData();
     QuantizeColor(data.GetDrawColor(), data.GetColorPrecision());
     QuantizeColor(data.GetBackColor(), data.GetColorPrecision());
-    if (data.GetBitDepth() <= 8) {
-        const int last = std::max(data.GetColorCount() - 1, 0);
-        data.GetDrawColor().m_index = uint8_t(std::min<int>(data.GetDrawColor().m_index, last));
-        data.GetBackColor().m_index = uint8_t(std::min<int>(data.GetBackColor().m_index, last));
-    }
+    data.ClampColorIndices();
     GetView()->RecreateImageEditor();
 }
 

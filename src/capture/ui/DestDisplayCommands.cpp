@@ -1,6 +1,5 @@
 #include "capture/ui/DestDisplayCommands.h"
 
-#include <QKeyEvent>
 #include <QString>
 #include <QWidget>
 
@@ -10,7 +9,6 @@
 #include "controls/CFloatingWnd.h"
 #include "core/CColor.h"
 #include "core/CIniFile.h"
-#include "core/CommandState.h"
 #include "platform/CCmdUI.h"
 #include "view/ZoomFunctions.h"
 

@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned kReadingMessage = WM_APP;
 constexpr unsigned kThumbnailMessage = WM_APP + 1;
 constexpr int kLargeThumbnail = 90, kSmallThumbnail = 48, kLargeIcon = 32;
-constexpr int kDragCursorRefused = 18, kDragCursorMove = 59, kDragCursorCopy = 60;
+constexpr int kDragCursorMove = 59, kDragCursorCopy = 60;
 
 std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
@@ -602,7 +602,7 @@ void CFileListCtrl::SetDropTarget(int row) {
 
 void CFileListCtrl::UpdateDragCursor(bool ctrl) {
     const bool valid = IsValidDropTarget(m_dropTarget);
-    GetView()->viewport()->setCursor(!valid ? GetProgramCursor(kDragCursorRefused, Qt::ForbiddenCursor)
+    GetView()->viewport()->setCursor(!valid ? GetProgramCursor(kRefusedCursor, Qt::ForbiddenCursor)
                                      : ctrl ? GetProgramCursor(kDragCursorCopy, Qt::DragCopyCursor)
                                             : GetProgramCursor(kDragCursorMove, Qt::DragMoveCursor));
 }
