@@ -21,8 +21,14 @@ Level Detect() {
 
 Level Start() { return Named(std::getenv("RUVO2_SIMD")); }
 
+// What RUVO2_SIMD asked for at the first use; Reset returns to it.
+Level StartLevel() {
+    static const Level start = Start();
+    return start;
+}
+
 std::atomic<Level>& InUse() {
-    static std::atomic<Level> level{Start()};
+    static std::atomic<Level> level{StartLevel()};
     return level;
 }
 
@@ -49,10 +55,7 @@ Level Force(Level level) {
     return used;
 }
 
-void Reset() {
-    static const Level start = Start();
-    InUse().store(start, std::memory_order_relaxed);
-}
+void Reset() { InUse().store(StartLevel(), std::memory_order_relaxed); }
 
 const char* Name(Level level) { return kNames[std::clamp(level, kScalar, kBytePermutes)]; }
 

@@ -359,11 +359,6 @@ protected:
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text().section(QChar('\t'), 0, 0));
         return texts;
     }
-    static QMenu* SubMenuOf(const QMenu* menu, const char* title) {
-        for (const QAction* action : menu->actions())
-            if (action->menu() && action->text() == QString::fromUtf8(title)) return action->menu();
-        return nullptr;
-    }
 };
 
 TEST_F(DropDownFamilies, PaletteAddPlacesTheNewPaletteFromThePanelAndTheFramePanel) {
@@ -378,13 +373,13 @@ TEST_F(DropDownFamilies, PaletteAddPlacesTheNewPaletteFromThePanelAndTheFramePan
         ASSERT_NE(add, nullptr) << panel->GetKeyName();
         ASSERT_EQ(Texts(add), (QStringList{"最初へ追加(&F)", "編集パレットの前へ追加(&P)", "編集パレットの次へ追加(&N)",
                                            "最後へ追加(&L)", "-", "デフォルト設定(&S)"}));
-        QMenu* defaults = SubMenuOf(add, "デフォルト設定(&S)");
+        QMenu* defaults = apptest::SubMenu(add, "デフォルト設定(&S)");
         ASSERT_NE(defaults, nullptr);
         for (int id : {33435, 33436, 33437, 33438}) ASSERT_NE(FindCommand(defaults, id), nullptr) << id;
         // A choice in the sub-menu reaches the panel, and the panel's rule ticks it when the arrow opens again.
         FindCommand(defaults, place)->trigger();
         add = DropDownOnPanel(panel, 33289);
-        defaults = SubMenuOf(add, "デフォルト設定(&S)");
+        defaults = apptest::SubMenu(add, "デフォルト設定(&S)");
         ASSERT_NE(defaults, nullptr);
         for (int id : {33435, 33436, 33437, 33438})
             EXPECT_EQ(FindCommand(defaults, id)->isChecked(), id == place) << panel->GetKeyName() << " " << id;
