@@ -497,9 +497,7 @@ bool CMainFrame::SaveWorkGroup(const std::string& path, bool addToHistory, bool 
     return written;
 }
 
-bool CMainFrame::OpenWorkGroup(const std::string& groupPath, bool addToHistory) {
-    // A copy: the path may be the history's own entry, which the removal moves.
-    const std::string path = groupPath;
+bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
     if (addToHistory) m_groupHistory.Remove(path);
     CFileGroup group;
     if (!CFileGroup::Read(group, path)) return false;

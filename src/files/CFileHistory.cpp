@@ -35,7 +35,7 @@ std::string CFileHistory::GetMenuText(int index) const {
     else
         prefix = std::string("&") + char('A' + index - 10);
     std::string path;
-    for (char c : GetAt(index)) path += c == '&' ? std::string("&&") : std::string(1, c);
+    for (char c : m_paths.at(size_t(index))) path += c == '&' ? std::string("&&") : std::string(1, c);
     return prefix + " " + path;
 }
 

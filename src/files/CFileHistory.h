@@ -21,7 +21,8 @@ public:
     void Remove(const std::string& path);
     int Find(const std::string& path) const;
     int GetCount() const { return int(m_paths.size()); }
-    const std::string& GetAt(int index) const { return m_paths.at(size_t(index)); }
+    // A copy: a caller often hands it to Remove, which moves the entries.
+    std::string GetAt(int index) const { return m_paths.at(size_t(index)); }
     const std::vector<std::string>& GetPaths() const { return m_paths; }
     // How many entries a menu shows (1 to kMaxEntries: the menus reserve
     // that many command ids).

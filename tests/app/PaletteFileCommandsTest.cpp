@@ -92,6 +92,19 @@ TEST_F(PaletteFileCommandsTest, OpeningMovesThePathToTheTopOnlyOnSuccess) {
     EXPECT_EQ(ran, (std::vector<std::string>{"パレットを開く", "パレットを開く（追加）", "パレットを開く"}));
 }
 
+// The entry opened is the one chosen, though taking it off the list first
+// moves the entries behind it.
+TEST_F(PaletteFileCommandsTest, ARecentEntryOpensThatEntry) {
+    history.Add("/a/first-palette-with-a-long-name.pal");
+    history.Add("/a/second-palette-with-a-long-name.pal");
+    EXPECT_TRUE(commands.OpenRecent(0));
+    EXPECT_EQ(history.GetPaths(), (std::vector<std::string>{"/a/second-palette-with-a-long-name.pal",
+                                                            "/a/first-palette-with-a-long-name.pal"}));
+    EXPECT_TRUE(commands.OpenRecent(1));
+    EXPECT_EQ(history.GetAt(0), "/a/first-palette-with-a-long-name.pal");
+    EXPECT_EQ(history.GetCount(), 2);
+}
+
 TEST_F(PaletteFileCommandsTest, ADropTakesTheWholeFirstPathAndRefusesOtherFormats) {
     const std::string longPath = "/" + std::string(300, 'd') + "/first.pal";
     EXPECT_TRUE(commands.OpenDropped({longPath, "/a/second.pal"}));
