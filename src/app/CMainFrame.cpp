@@ -230,7 +230,6 @@ void CMainFrame::RestoreState() {
     LoadBarState();
     LoadFramePlacement();
     update();
-    RestorePanels();
     m_toolGroups->Load();
     SetupColorSelectPopupMenu();
 

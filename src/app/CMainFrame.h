@@ -94,6 +94,9 @@ public:
     // document windows, the document's warning settings and the registered
     // palettes.
     void RestoreState();
+    // The panels left shown at the last exit come back, once the frame is on
+    // screen.
+    void RestorePanels();
     // The placement file of the frame and the panels, and the bars' state
     // file: one pair for each screen size while "RestoreEveryScreenSize" is on.
     std::string GetWindowIniName() const;
@@ -395,7 +398,6 @@ private:
     };
     CFloatingWnd* GetLazyPanel(int slot);
     void AddLazyPanel(int slot, std::string keyName, std::function<CFloatingWnd*()> build);
-    void RestorePanels();
     CAnimationPlayerDlg* GetPlayerDlg();
     void UpdateUnbuiltViewCommand(CCmdUI& ui) const;
     std::vector<LazyPanel> m_lazyPanels;

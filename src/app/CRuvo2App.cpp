@@ -139,6 +139,11 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
     if (!StartFrame()) return StartResult::Failed;
     m_frame->show();
+    // A window manager keeps a tool window above its owner only when it
+    // knew the owner as the tool window came on screen: the panels follow
+    // the frame, which then keeps the keyboard.
+    m_frame->RestorePanels();
+    m_frame->activateWindow();
     StartupMark("shown");
     m_frame->OpenLastRunImages();
     OpenFilesFromCommandLine(m_files);

@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
+#include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
@@ -52,6 +54,32 @@ TEST_F(Startup, SettingsTreeIsMadeBelowTheProgramFolder) {
     EXPECT_TRUE(host.boxes.empty());
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_EQ(GetMainFrame(), app.GetMainFrame());
+}
+
+// A window manager keeps a panel above the frame only when it knew the frame
+// as the panel came on screen: a panel shown first ends up under it.
+TEST_F(Startup, PanelsComeOnScreenAfterTheFrame) {
+    struct ShowOrder : QObject {
+        std::vector<QWidget*> windows;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (event->type() == QEvent::Show && widget && widget->isWindow()) windows.push_back(widget);
+            return false;
+        }
+    } order;
+    qApp->installEventFilter(&order);
+    CRuvo2App app({}, Options());
+    const auto result = app.InitInstance();
+    qApp->removeEventFilter(&order);
+    ASSERT_EQ(result, CRuvo2App::StartResult::Running);
+    const std::vector<CFloatingWnd*> panels = CFloatingWnd::GetPanels();
+    const auto palette = std::find_if(panels.begin(), panels.end(), [](CFloatingWnd* p) { return p->isVisible(); });
+    ASSERT_NE(palette, panels.end()) << "the palette panel is shown at the first start";
+    const auto frame = std::find(order.windows.begin(), order.windows.end(), app.GetMainFrame());
+    const auto panel = std::find(order.windows.begin(), order.windows.end(), *palette);
+    ASSERT_NE(frame, order.windows.end());
+    ASSERT_NE(panel, order.windows.end());
+    EXPECT_LT(frame, panel);
 }
 
 TEST_F(Startup, UnwritableProgramFolderIsReportedOnceAndTheProgramStarts) {
