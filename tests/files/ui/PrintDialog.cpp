@@ -15,14 +15,11 @@
 
 #include "../../engine/EngineTestView.h"
 #include "../ImageTools.h"
+#include "CommandImagesGuard.h"
 #include "TestFiles.h"
-#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
-#include "core/IResourceProvider.h"
-#include "core/ui/CQtResourceProvider.h"
-#include "core/ui/WindowFunctions.h"
 #include "files/ui/CRuvo2PrintDlg.h"
 
 namespace {
@@ -135,9 +132,7 @@ TEST_F(PrintFixture, EveryLabelsMnemonicReachesItsField) {
 }
 
 TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
-    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
-    IResourceProvider* previous = SetResourceProvider(&resources);
-    GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
+    CommandImagesGuard images;
     {
         CRuvo2PrintDlg dlg(view.data, *engine);
         auto* source = dlg.findChild<QComboBox*>("source");
@@ -149,8 +144,6 @@ TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
             EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << source->itemText(i).toStdString();
         }
     }
-    GetCommandImageList().Set({}, CommandIconMetrics{});
-    SetResourceProvider(previous);
 }
 
 TEST_F(PrintFixture, OnePageOnA4PrintsOneSheetWithThePageInTheFirstCell) {
