@@ -5,16 +5,15 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <set>
 
 #include "AppFixture.h"
+#include "LabelBuddies.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COptionBar.h"
@@ -31,12 +30,6 @@ using apptest::AppFrameTest;
 
 constexpr int kSelectAll = 32978, kPrinterSetup = 57606;
 
-// A "&" before a character that is neither another "&" nor white space.
-bool HasMnemonic(const QString& text) {
-    static const QRegularExpression mnemonic(QStringLiteral("(^|[^&])(&&)*&[^&\\s]"));
-    return mnemonic.match(text).hasMatch();
-}
-
 // Closes every modal dialog that opens while commands run, noting the labels
 // that show their "&".
 class ModalInspector {
@@ -51,9 +44,8 @@ public:
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         titles.insert(dialog->windowTitle().toStdString());
-        for (QLabel* label : dialog->findChildren<QLabel*>())
-            if (HasMnemonic(label->text()) && !label->buddy())
-                missing.insert(dialog->windowTitle().toStdString() + ": " + label->text().toStdString());
+        for (const std::string& text : LabelsWithoutBuddy(*dialog))
+            missing.insert(dialog->windowTitle().toStdString() + ": " + text);
         dialog->reject();
     }
     std::set<std::string> titles;

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "RecordingHost.h"
+#include "LabelBuddies.h"
 #include "TestFiles.h"
 #include "controls/CLinkButton.h"
 #include "controls/CNumericEdit.h"
@@ -186,10 +187,8 @@ TEST_F(ExportDialogTest, TheDetailDialogsValuesAreStoredWithTheCheckBoxsEnableFl
 TEST_F(ExportDialogTest, EveryLabelsMnemonicReachesItsField) {
     CImageExportDlg dialog(data, 300, {}, "a");
     CExportPageDrawInfoDlg detail{CExportPageDrawInfo()};
-    for (QWidget* owner : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&detail)})
-        for (QLabel* label : owner->findChildren<QLabel*>())
-            if (label->text().contains(QLatin1Char('&')))
-                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    EXPECT_EQ(LabelsWithoutBuddy(dialog), std::vector<std::string>{});
+    EXPECT_EQ(LabelsWithoutBuddy(detail), std::vector<std::string>{});
 }
 
 TEST_F(ExportDialogTest, TheWorkingFileOrALinkToItIsRefusedButAnotherCaseIsAnotherFile) {

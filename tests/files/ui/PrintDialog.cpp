@@ -16,6 +16,7 @@
 #include "../../engine/EngineTestView.h"
 #include "../ImageTools.h"
 #include "CommandImagesGuard.h"
+#include "LabelBuddies.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
@@ -127,8 +128,7 @@ struct PrintFixture : ::testing::Test {
 
 TEST_F(PrintFixture, EveryLabelsMnemonicReachesItsField) {
     CRuvo2PrintDlg dlg(view.data, *engine);
-    for (QLabel* label : dlg.findChildren<QLabel*>())
-        if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    EXPECT_EQ(LabelsWithoutBuddy(dlg), std::vector<std::string>{});
 }
 
 TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
