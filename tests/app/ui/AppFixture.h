@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -25,6 +29,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
+#include "app/CRuvo2ToolBar.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -72,6 +77,42 @@ inline QAction* FindCommand(QMenu* menu, int id) {
     for (QAction* action : CommandActions(menu))
         if (action->data().toInt() == id) return action;
     return nullptr;
+}
+
+// The text of every command item of the bar's menus and their sub-menus, by
+// command id, the menus updated as when they open.
+inline std::map<int, QString> MenuTexts(QMenuBar* bar) {
+    std::map<int, QString> texts;
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (!action->menu()) texts[action->data().toInt()] = action->text();
+    }
+    return texts;
+}
+
+// The drop-down of the button of command id on the bar, filled as when its
+// arrow is pressed, or null.
+inline QMenu* DropDown(QToolBar* bar, int id) {
+    auto* own = dynamic_cast<CRuvo2ToolBar*>(bar);
+    QToolButton* button = own ? own->GetButton(id) : nullptr;
+    if (!button || !button->menu()) return nullptr;
+    emit button->menu()->aboutToShow();
+    return button->menu();
+}
+
+// A mouse event at a global point, sent straight to widget.
+inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The command ids of a customise list's rows, top down.
+inline std::vector<int> Ids(const QListWidget* list) {
+    std::vector<int> ids;
+    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    return ids;
 }
 
 // The row of a command tree (the key settings) that stands for command.
@@ -139,6 +180,19 @@ protected:
             return;
         }
         QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
+    }
+    // Runs pick on the pop-up menu once it is open.
+    template <typename F>
+    void OnPopup(F pick) {
+        QTimer::singleShot(0, frame, [this, pick] { WaitPopup(pick); });
+    }
+    template <typename F>
+    void WaitPopup(F pick) {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            pick(*popup);
+            return;
+        }
+        QTimer::singleShot(10, frame, [this, pick] { WaitPopup(pick); });
     }
     // A menu of the main menu bar, its items updated as when it opens.
     QMenu* TopMenu(const char* title) {

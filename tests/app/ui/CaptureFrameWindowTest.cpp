@@ -32,6 +32,7 @@ namespace {
 
 using apptest::AppFrameTest;
 using apptest::FindCommand;
+using apptest::MenuTexts;
 using apptest::SubMenu;
 
 class CaptureFrameWindow : public AppFrameTest {
@@ -176,12 +177,7 @@ TEST_F(CaptureFrameWindow, MenusShowTheWindowsOwnKeys) {
     CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
     ASSERT_NE(dlg, nullptr);
     ASSERT_NE(dlg->GetMenuBar(), nullptr);
-    std::map<int, QString> texts;
-    for (QMenu* menu : dlg->GetMenuBar()->findChildren<QMenu*>()) {
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions())
-            if (!action->menu()) texts[action->data().toInt()] = action->text();
-    }
+    std::map<int, QString> texts = MenuTexts(dlg->GetMenuBar());
     const std::pair<int, const char*> keys[] = {
         {33705, "Ctrl+N"}, {33706, "Ctrl+O"}, {33708, "Ctrl+S"}, {33709, "Ctrl+Shift+S"}, {33791, "Ctrl+Z"},
         {33792, "Ctrl+Y"}, {33793, "Ctrl+X"}, {33794, "Ctrl+C"}, {33795, "Ctrl+V"},       {33796, "Del"},

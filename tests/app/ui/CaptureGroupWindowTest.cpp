@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -45,6 +44,7 @@ namespace {
 
 using apptest::AppFrameTest;
 using apptest::FindCommand;
+using apptest::MenuTexts;
 using apptest::SubMenu;
 using Kind = CaptureGroupListKind;
 
@@ -482,12 +482,7 @@ TEST_F(CaptureGroupWindow, FileSubMenusAndTheWindowsKeys) {
     EXPECT_EQ(ids,
               (std::vector<int>{CCaptureGroupFrameDlg::ID_RECENT_FIRST, CCaptureGroupFrameDlg::ID_RECENT_FIRST + 1}));
 
-    std::map<int, QString> texts;
-    for (QMenu* menu : dlg.GetMenuBar()->findChildren<QMenu*>()) {
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions())
-            if (!action->menu()) texts[action->data().toInt()] = action->text();
-    }
+    std::map<int, QString> texts = MenuTexts(dlg.GetMenuBar());
     const std::pair<int, const char*> keys[] = {{33791, "Ctrl+Z"}, {33793, "Ctrl+X"}, {33796, "Del"},
                                                 {33810, "Ctrl+A"}, {33922, "Ins"},    {33806, "F5"}};
     for (auto [id, key] : keys) {
@@ -657,19 +652,16 @@ TEST_F(CaptureGroupWindow, ATabsRightClickMenuClosesItsDocument) {
 
     const auto rightClick = [&](int tab, int choose) {
         std::vector<int> offered;
-        std::function<void()> pick = [&] {
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!popup) return void(QTimer::singleShot(10, frame, pick));
-            for (QAction* action : popup->actions())
+        OnPopup([&](QMenu& popup) {
+            for (QAction* action : popup.actions())
                 if (!action->isSeparator()) offered.push_back(action->data().toInt());
-            for (QAction* action : popup->actions())
+            for (QAction* action : popup.actions())
                 if (action->data().toInt() == choose) {
-                    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                    QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(action).center());
                     return;
                 }
-            popup->close();
-        };
-        QTimer::singleShot(0, frame, pick);
+            popup.close();
+        });
         const QPoint at = tabs.tabRect(tab).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs.mapToGlobal(at));
         QApplication::sendEvent(&tabs, &event);

@@ -41,6 +41,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::DropDown;
 using apptest::FindCommand;
 
 // The command ids the program uses: its own range and the framework's.
@@ -340,17 +341,9 @@ protected:
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
     }
-    // The drop-down of the button on the bar, filled as when its arrow is pressed.
-    static QMenu* DropDownOf(QToolBar* bar, int id) {
-        auto* own = dynamic_cast<CRuvo2ToolBar*>(bar);
-        QToolButton* button = own ? own->GetButton(id) : nullptr;
-        if (!button || !button->menu()) return nullptr;
-        emit button->menu()->aboutToShow();
-        return button->menu();
-    }
     static QMenu* DropDownOnPanel(CFloatingWnd* panel, int id) {
         for (QToolBar* bar : panel->GetToolBars())
-            if (QMenu* menu = DropDownOf(bar, id)) return menu;
+            if (QMenu* menu = DropDown(bar, id)) return menu;
         return nullptr;
     }
     static QStringList Texts(const QMenu* menu) {
@@ -425,7 +418,7 @@ TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
     std::filesystem::create_directories(folder + "CustomToolBar");
     ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", {33667}}));
     OpenFull();
-    QMenu* chip = DropDownOf(frame->GetToolBar(7), 33667);
+    QMenu* chip = DropDown(frame->GetToolBar(7), 33667);
     ASSERT_NE(chip, nullptr);
     ASSERT_EQ(Texts(chip), (QStringList{"チップモードを使用する(&T)", "チップ毎のパレット設定(&P)...", "-",
                                         "別パレット混入部分を補正(&A)", "別パレット混入部分を選択(&S)"}));

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -114,16 +113,13 @@ TEST_F(WorkspaceCommands, PenWidthPopupListsTheStoredWidths) {
     ChooseFreeCurve();
     GetEngineSettings().penSizePopupMenu = "4 9";
     QStringList texts;
-    std::function<void()> pick = [&] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return void(QTimer::singleShot(10, frame, pick));
-        for (QAction* action : popup->actions())
+    OnPopup([&](QMenu& popup) {
+        for (QAction* action : popup.actions())
             if (!action->isSeparator()) texts << action->text().section(QChar('\t'), 0, 0);
-        for (QAction* action : popup->actions())
-            if (action->data().toInt() == 33944) popup->setActiveAction(action);
-        QTest::keyClick(popup, Qt::Key_Return);
-    };
-    QTimer::singleShot(0, frame, pick);
+        for (QAction* action : popup.actions())
+            if (action->data().toInt() == 33944) popup.setActiveAction(action);
+        QTest::keyClick(&popup, Qt::Key_Return);
+    });
     ASSERT_TRUE(frame->SendCommand(33941));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("サイズ編集(&E)..."), QStringLiteral("4"), QStringLiteral("9"),
                                   QStringLiteral("キャンセル(&X)")}));
@@ -249,11 +245,7 @@ TEST_F(WorkspaceCommands, ToolGroupDialogKeepsItsGroupsInTheFile) {
 
 namespace {
 
-std::vector<int> Ids(const QListWidget* list) {
-    std::vector<int> ids;
-    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
-    return ids;
-}
+using apptest::Ids;
 
 void SelectRows(QListWidget* list, std::initializer_list<int> rows) {
     list->clearSelection();
