@@ -168,6 +168,16 @@ protected:
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
+    // Closes the program as the user would; it must agree to close.
+    void Quit() {
+        ASSERT_TRUE(frame->close());
+        app.reset();
+        frame = nullptr;
+    }
+    void Restart(std::vector<std::string> files = {}) {
+        ASSERT_NO_FATAL_FAILURE(Quit());
+        Start(std::move(files));
+    }
     // Runs check on the modal dialog of type T once it is open.
     template <typename T, typename F>
     void OnModal(F check) {

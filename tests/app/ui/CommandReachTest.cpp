@@ -170,6 +170,13 @@ protected:
         return ids;
     }
     bool HasDefaultKey(int id) { return !frame->GetAccelerator().GetCommandKeyText(id, false).empty(); }
+    // Quits, leaving the first user bar holding the buttons for the next start.
+    void QuitWithUserBar(const std::vector<int>& buttons) {
+        const std::string folder = CIniFile::GetSettingsFolder();
+        ASSERT_NO_FATAL_FAILURE(Quit());
+        std::filesystem::create_directories(folder + "CustomToolBar");
+        ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", buttons}));
+    }
 
     CRuvo2ViewWnd* window = nullptr;
 };
@@ -225,11 +232,7 @@ TEST_F(CommandReach, EveryDropDownArrowOpensEnabledItemsWhereverItsButtonStands)
     std::vector<int> elsewhere;
     for (int id : DropDownCommands())
         if (BarsWith(*frame, id).empty()) elsewhere.push_back(id);
-    const std::string folder = CIniFile::GetSettingsFolder();
-    ASSERT_TRUE(frame->close());
-    app.reset();
-    std::filesystem::create_directories(folder + "CustomToolBar");
-    ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", elsewhere}));
+    ASSERT_NO_FATAL_FAILURE(QuitWithUserBar(elsewhere));
     Start({document});
     ASSERT_NE(ActiveWindow(), nullptr);
     BuildAllPanels();
@@ -412,11 +415,7 @@ TEST_F(DropDownFamilies, PlayerSpeedAndTileDropDownsSetThePlayer) {
 
 TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
     OpenFull();
-    const std::string folder = CIniFile::GetSettingsFolder();
-    ASSERT_TRUE(frame->close());
-    app.reset();
-    std::filesystem::create_directories(folder + "CustomToolBar");
-    ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", {33667}}));
+    ASSERT_NO_FATAL_FAILURE(QuitWithUserBar({33667}));
     OpenFull();
     QMenu* chip = DropDown(frame->GetToolBar(7), 33667);
     ASSERT_NE(chip, nullptr);

@@ -84,9 +84,7 @@ protected:
         return places;
     }
     void Restart() {
-        ASSERT_TRUE(frame->close());
-        app.reset();
-        Start();
+        ASSERT_NO_FATAL_FAILURE(AppFrameTest::Restart());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
 };
