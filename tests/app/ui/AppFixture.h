@@ -237,8 +237,9 @@ protected:
     }
 
     // A take-in window's take-in, started with its start button and ended by
-    // each of ends in turn: the view's line tool gives way to takeInTool and
-    // comes back, and the buttons follow. show brings the window on screen.
+    // each of ends in turn, then by another tool chosen in the main frame: the
+    // view's line tool gives way to takeInTool and comes back, and the buttons
+    // follow. show brings the window on screen.
     using TakeInEnd = std::pair<const char*, std::function<void()>>;
     void CheckTakeInEnds(CRuvo2View& view, QToolButton* start, QToolButton* end, int takeInTool,
                          const std::function<void()>& show, const std::vector<TakeInEnd>& ends) {
@@ -260,6 +261,12 @@ protected:
             EXPECT_FALSE(start->isChecked());
             EXPECT_FALSE(end->isEnabled());
         }
+        show();
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_TRUE(start->isChecked());
+        ASSERT_TRUE(frame->SendCommand(line));
+        EXPECT_FALSE(start->isChecked()) << "another tool";
+        EXPECT_FALSE(end->isEnabled()) << "another tool";
     }
 
     std::unique_ptr<CRuvo2App> app;

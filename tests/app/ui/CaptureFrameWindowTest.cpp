@@ -246,21 +246,12 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
     QToolButton* end = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN_END);
     ASSERT_TRUE(start && end);
-    const int line = CommandFromToolIndex(kToolDrawLine);
     const std::vector<TakeInEnd> ends = {
         {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
         {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
         {"hidden", [&] { dlg->ShowFloatingWindow(false, false); }},
     };
     ASSERT_NO_FATAL_FAILURE(CheckTakeInEnds(view, start, end, kToolCaptureFrame, show, ends));
-
-    // Another tool chosen in the main frame: the buttons follow at once.
-    show();
-    QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(start->isChecked());
-    ASSERT_TRUE(frame->SendCommand(line));
-    EXPECT_FALSE(start->isChecked());
-    EXPECT_FALSE(end->isEnabled());
 
     // Take-in is no direct tool choice: the tool group goes on from where it was.
     frame->GetToolGroups().GetGroup(0).m_tools = {32889, 32886, 32890};

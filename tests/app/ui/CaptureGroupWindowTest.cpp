@@ -513,7 +513,6 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     QToolButton* start = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN);
     QToolButton* end = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
     ASSERT_TRUE(start && end);
-    const int line = CommandFromToolIndex(kToolDrawLine);
     const std::vector<TakeInEnd> ends = {
         {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
         {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
@@ -521,13 +520,6 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
         {"hidden", [&] { dlg.ShowFloatingWindow(false, false); }},
     };
     ASSERT_NO_FATAL_FAILURE(CheckTakeInEnds(view, start, end, kToolCaptureGroupFrame, show, ends));
-
-    // Another tool chosen in the main frame: the buttons follow at once.
-    QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(start->isChecked());
-    ASSERT_TRUE(frame->SendCommand(line));
-    EXPECT_FALSE(start->isChecked());
-    EXPECT_FALSE(end->isEnabled());
 
     // The undo item names the step it takes back.
     QTest::mouseClick(start, Qt::LeftButton);
