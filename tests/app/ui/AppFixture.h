@@ -63,6 +63,15 @@ inline void WriteSampleDocument(const std::string& path, int width = 24, int hei
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
 }
 
+// A blank document of the bit depth with a palette of colours entries, written
+// at path; gives path.
+inline std::string WriteBlankDocument(const std::string& path, int width, int height, int depth, int colours) {
+    CRuvo2Data data;
+    EXPECT_TRUE(data.Create(width, height, depth, colours, 0, true));
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
 // The sub-menu among actions whose text (with its mnemonic) is title, or null.
 inline QMenu* SubMenu(const QList<QAction*>& actions, const char* title) {
     for (QAction* action : actions)

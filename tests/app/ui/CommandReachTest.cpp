@@ -30,7 +30,6 @@
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
-#include "core/CSerializerImageRuvo2.h"
 #include "core/ResourceFunctions.h"
 #include "layers/ui/CPageDestDlg.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -192,10 +191,7 @@ TEST_F(CommandReach, EveryHandledCommandIsInAMenuAToolBarOrAKey) {
 
 // A 256-colour document: the chip mode needs one.
 std::string WriteFullPaletteDocument(const std::string& path) {
-    CRuvo2Data data;
-    EXPECT_TRUE(data.Create(24, 16, 8, 256, 0, true));
-    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
-    return path;
+    return apptest::WriteBlankDocument(path, 24, 16, 8, 256);
 }
 
 // The bars of the frame and the panels that carry the command as a button.

@@ -199,8 +199,8 @@ TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
     EXPECT_FALSE(map->isVisible());
     Quit();
     EXPECT_FALSE(std::filesystem::exists(folder + "FloatWnd/Position.ini"));
-    std::ifstream file(placements);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = ReadAllBytes(placements);
+    const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("[Dialog\\KeyboardMap]"), std::string::npos);
     EXPECT_EQ(text.find("[Dialog\\Position]"), std::string::npos);
 
@@ -268,8 +268,8 @@ TEST_F(FrameState, APanelNeverShownStoresNoPlacement) {
             }
     Quit();
     {
-        std::ifstream file(placements);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = ReadAllBytes(placements);
+        const std::string text(bytes.begin(), bytes.end());
         EXPECT_NE(text.find("[Dialog\\Palette]"), std::string::npos) << "shown by default, so placed";
         for (const char* key : hidden)
             EXPECT_EQ(text.find("[Dialog\\" + std::string(key) + "]"), std::string::npos) << key;

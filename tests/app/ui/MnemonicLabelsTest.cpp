@@ -17,8 +17,6 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COptionBar.h"
-#include "core/CRuvo2Data.h"
-#include "core/CSerializerImageRuvo2.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "view/CImageTool.h"
 #include "view/ImageToolFactory.h"
@@ -27,6 +25,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WriteBlankDocument;
 
 constexpr int kSelectAll = 32978, kPrinterSetup = 57606;
 
@@ -77,13 +76,6 @@ protected:
         for (QAbstractButton* button : frame->GetOptionBar()->findChildren<QAbstractButton*>())
             if (button->isVisible() && button->text().startsWith(QStringLiteral("詳細設定"))) button->click();
     }
-    std::string TrueColourDocument() {
-        const std::string path = dir.File("true.ruv");
-        CRuvo2Data data;
-        EXPECT_TRUE(data.Create(24, 16, 24, 256, 0, true));
-        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
-        return path;
-    }
 };
 
 TEST(MnemonicText, AmpersandsThatAreMnemonics) {
@@ -99,7 +91,7 @@ TEST_F(MnemonicLabels, EffectAndSettingsDialogsShowNoAmpersand) {
     ModalInspector inspector;
     RunImageMenu();
     // A true-colour document offers the pickers by values as well.
-    ASSERT_TRUE(app->OpenDocumentFile(TrueColourDocument()));
+    ASSERT_TRUE(app->OpenDocumentFile(WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256)));
     QApplication::processEvents();
     RunImageMenu();
     // The fill's gradation details need a gradation shape.

@@ -34,6 +34,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WriteBlankDocument;
 
 constexpr int kFirstWindow = 33138;
 constexpr int kWider = 33937, kNarrower = 33938, kDithering = 33175;
@@ -62,13 +63,6 @@ protected:
             if (action->data().toInt() >= kFirstWindow && action->data().toInt() < kFirstWindow + 16)
                 items.push_back(action);
         return items;
-    }
-    std::string TrueColourDocument(const std::string& name) const {
-        const std::string path = dir.File(name);
-        CRuvo2Data data;
-        EXPECT_TRUE(data.Create(8, 8, 24, 0, 0, true));
-        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
-        return path;
     }
     void ChooseFreeCurve() {
         ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
@@ -154,7 +148,7 @@ TEST_F(WorkspaceCommands, WindowMenuNumbersTheFirstSixteenWindows) {
 }
 
 TEST_F(WorkspaceCommands, DitheringOnlyForIndexedImages) {
-    Start({TrueColourDocument("true.ruv")});
+    Start({WriteBlankDocument(dir.File("true.ruv"), 8, 8, 24, 0)});
     EXPECT_FALSE(State(kDithering).m_enabled);
     EXPECT_FALSE(State(kDithering).m_checked);
     app->OpenFiles({Document("indexed.ruv")});
