@@ -174,7 +174,8 @@ protected:
         const std::string folder = CIniFile::GetSettingsFolder();
         ASSERT_NO_FATAL_FAILURE(Quit());
         std::filesystem::create_directories(folder + "CustomToolBar");
-        ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", buttons}));
+        ASSERT_TRUE(
+            WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", buttons}));
     }
 
     CRuvo2ViewWnd* window = nullptr;

@@ -418,7 +418,7 @@ TEST_F(PopupEditor, WhileDraggingTheDropIsMarkedAndTheTreeScrollsNearItsEdges) {
     const auto over = [&](QTreeWidgetItem* item, int y) {
         const QRect r = Tree()->visualItemRect(item);
         SendMouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(r.center().x(), y)), Qt::NoButton,
-              Qt::LeftButton);
+                  Qt::LeftButton);
         return r;
     };
     QWidget* mark = dialog.GetDropMark();
@@ -438,13 +438,13 @@ TEST_F(PopupEditor, WhileDraggingTheDropIsMarkedAndTheTreeScrollsNearItsEdges) {
     const int bottom = scroll->value();
     for (int move = 0; move < 5; ++move)
         SendMouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -10 - move)), Qt::NoButton,
-              Qt::LeftButton);
+                  Qt::LeftButton);
     EXPECT_LT(scroll->value(), bottom) << "just above the tree it scrolls up";
     EXPECT_EQ(scroll->value(), bottom - 2 * scroll->singleStep()) << "a line on every second of four moves";
     const int top = scroll->value();
     for (int move = 0; move < 4; ++move)
         SendMouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -60 - move)), Qt::NoButton,
-              Qt::LeftButton);
+                  Qt::LeftButton);
     EXPECT_EQ(scroll->value(), top) << "farther away it stays";
     SendMouse(source, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     SendMouse(source, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);

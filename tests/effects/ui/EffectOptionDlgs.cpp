@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
-#include "RecordingHost.h"
 #include "CommandImagesGuard.h"
+#include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 
-#include "RecordingHost.h"
 #include "LabelBuddies.h"
+#include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CLinkButton.h"
 #include "controls/CNumericEdit.h"
