@@ -94,18 +94,17 @@ struct Case {
     const char* message;
 };
 
+// A refusal's message without the file's path, which follows on a line of its
+// own (the readers' own tests check it).
+std::string WithoutPath(const std::string& message) { return message.substr(0, message.find('\n')); }
+
 std::string ReadSelection(const TempDir& dir, const Bytes& bytes) {
     const std::string path = dir.File("claim.sel");
     WriteAllBytes(path, bytes);
     RECT rect{};
     std::vector<uint8_t> mask;
     std::string error;
-    if (ReadSelectionFile(path, rect, mask, error)) return "read";
-    // The message names the file, which the selection file tests check.
-    const std::string named = "\n\n" + path;
-    if (error.size() > named.size() && error.compare(error.size() - named.size(), named.size(), named) == 0)
-        error.resize(error.size() - named.size());
-    return error;
+    return ReadSelectionFile(path, rect, mask, error) ? "read" : WithoutPath(error);
 }
 
 template <typename Document>
@@ -115,8 +114,7 @@ std::string LoadDocument(const TempDir& dir, const std::string& magic, const cha
     RecordingHost host;
     Document document;
     if (document.LoadFile(path)) return "read";
-    // The message, without the path on its second line.
-    return host.boxes.empty() ? "" : host.boxes.back().text.substr(0, host.boxes.back().text.find('\n'));
+    return host.boxes.empty() ? "" : WithoutPath(host.boxes.back().text);
 }
 
 const Case kCases[] = {

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -25,6 +29,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
+#include "app/CRuvo2ToolBar.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
@@ -58,6 +63,15 @@ inline void WriteSampleDocument(const std::string& path, int width = 24, int hei
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
 }
 
+// A blank document of the bit depth with a palette of colours entries, written
+// at path; gives path.
+inline std::string WriteBlankDocument(const std::string& path, int width, int height, int depth, int colours) {
+    CRuvo2Data data;
+    EXPECT_TRUE(data.Create(width, height, depth, colours, 0, true));
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
 // The sub-menu among actions whose text (with its mnemonic) is title, or null.
 inline QMenu* SubMenu(const QList<QAction*>& actions, const char* title) {
     for (QAction* action : actions)
@@ -72,6 +86,42 @@ inline QAction* FindCommand(QMenu* menu, int id) {
     for (QAction* action : CommandActions(menu))
         if (action->data().toInt() == id) return action;
     return nullptr;
+}
+
+// The text of every command item of the bar's menus and their sub-menus, by
+// command id, the menus updated as when they open.
+inline std::map<int, QString> MenuTexts(QMenuBar* bar) {
+    std::map<int, QString> texts;
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (!action->menu()) texts[action->data().toInt()] = action->text();
+    }
+    return texts;
+}
+
+// The drop-down of the button of command id on the bar, filled as when its
+// arrow is pressed, or null.
+inline QMenu* DropDown(QToolBar* bar, int id) {
+    auto* own = dynamic_cast<CRuvo2ToolBar*>(bar);
+    QToolButton* button = own ? own->GetButton(id) : nullptr;
+    if (!button || !button->menu()) return nullptr;
+    emit button->menu()->aboutToShow();
+    return button->menu();
+}
+
+// A mouse event at a global point, sent straight to widget.
+inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The command ids of a customise list's rows, top down.
+inline std::vector<int> Ids(const QListWidget* list) {
+    std::vector<int> ids;
+    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    return ids;
 }
 
 // The row of a command tree (the key settings) that stands for command.
@@ -127,6 +177,16 @@ protected:
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
+    // Closes the program as the user would; it must agree to close.
+    void Quit() {
+        ASSERT_TRUE(frame->close());
+        app.reset();
+        frame = nullptr;
+    }
+    void Restart(std::vector<std::string> files = {}) {
+        ASSERT_NO_FATAL_FAILURE(Quit());
+        Start(std::move(files));
+    }
     // Runs check on the modal dialog of type T once it is open.
     template <typename T, typename F>
     void OnModal(F check) {
@@ -139,6 +199,19 @@ protected:
             return;
         }
         QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
+    }
+    // Runs pick on the pop-up menu once it is open.
+    template <typename F>
+    void OnPopup(F pick) {
+        QTimer::singleShot(0, frame, [this, pick] { WaitPopup(pick); });
+    }
+    template <typename F>
+    void WaitPopup(F pick) {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            pick(*popup);
+            return;
+        }
+        QTimer::singleShot(10, frame, [this, pick] { WaitPopup(pick); });
     }
     // A menu of the main menu bar, its items updated as when it opens.
     QMenu* TopMenu(const char* title) {
@@ -173,8 +246,9 @@ protected:
     }
 
     // A take-in window's take-in, started with its start button and ended by
-    // each of ends in turn: the view's line tool gives way to takeInTool and
-    // comes back, and the buttons follow. show brings the window on screen.
+    // each of ends in turn, then by another tool chosen in the main frame: the
+    // view's line tool gives way to takeInTool and comes back, and the buttons
+    // follow. show brings the window on screen.
     using TakeInEnd = std::pair<const char*, std::function<void()>>;
     void CheckTakeInEnds(CRuvo2View& view, QToolButton* start, QToolButton* end, int takeInTool,
                          const std::function<void()>& show, const std::vector<TakeInEnd>& ends) {
@@ -196,6 +270,12 @@ protected:
             EXPECT_FALSE(start->isChecked());
             EXPECT_FALSE(end->isEnabled());
         }
+        show();
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_TRUE(start->isChecked());
+        ASSERT_TRUE(frame->SendCommand(line));
+        EXPECT_FALSE(start->isChecked()) << "another tool";
+        EXPECT_FALSE(end->isEnabled()) << "another tool";
     }
 
     std::unique_ptr<CRuvo2App> app;

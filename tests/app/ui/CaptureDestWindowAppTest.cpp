@@ -31,6 +31,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::MenuTexts;
 
 class CaptureDestApp : public AppFrameTest {
 protected:
@@ -141,15 +142,6 @@ TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
 // items: nudges, steps, delete, zoom and undo.
 TEST_F(CaptureDestApp, MenusShowTheWindowsOwnKeys) {
     Start();
-    const auto menuTexts = [](QMenuBar* bar) {
-        std::map<int, QString> texts;
-        for (QMenu* menu : bar->findChildren<QMenu*>()) {
-            emit menu->aboutToShow();
-            for (QAction* action : menu->actions())
-                if (!action->menu()) texts[action->data().toInt()] = action->text();
-        }
-        return texts;
-    };
     const auto check = [](std::map<int, QString>& texts, const std::vector<std::pair<int, const char*>>& keys) {
         for (auto [id, key] : keys) {
             ASSERT_TRUE(texts.count(id)) << id;
@@ -159,7 +151,7 @@ TEST_F(CaptureDestApp, MenusShowTheWindowsOwnKeys) {
     CCaptureFrameDestDlg* capture = CCaptureFrameDestDlg::GetInstance();
     CCaptureGroupFrameDestDlg* groups = CCaptureGroupFrameDestDlg::GetInstance();
     ASSERT_TRUE(capture && groups && capture->GetMenuBar() && groups->GetMenuBar());
-    std::map<int, QString> texts = menuTexts(capture->GetMenuBar());
+    std::map<int, QString> texts = MenuTexts(capture->GetMenuBar());
     check(texts, {{33828, "↑"},
                   {33829, "↓"},
                   {33830, "←"},
@@ -172,7 +164,7 @@ TEST_F(CaptureDestApp, MenusShowTheWindowsOwnKeys) {
                   {32772, "X"},
                   {33562, "Enter"},
                   {32784, "C"}});
-    texts = menuTexts(groups->GetMenuBar());
+    texts = MenuTexts(groups->GetMenuBar());
     check(texts, {{33828, "↑"},
                   {33831, "→"},
                   {33927, "PageUp"},

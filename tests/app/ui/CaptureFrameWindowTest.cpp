@@ -32,6 +32,7 @@ namespace {
 
 using apptest::AppFrameTest;
 using apptest::FindCommand;
+using apptest::MenuTexts;
 using apptest::SubMenu;
 
 class CaptureFrameWindow : public AppFrameTest {
@@ -176,12 +177,7 @@ TEST_F(CaptureFrameWindow, MenusShowTheWindowsOwnKeys) {
     CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
     ASSERT_NE(dlg, nullptr);
     ASSERT_NE(dlg->GetMenuBar(), nullptr);
-    std::map<int, QString> texts;
-    for (QMenu* menu : dlg->GetMenuBar()->findChildren<QMenu*>()) {
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions())
-            if (!action->menu()) texts[action->data().toInt()] = action->text();
-    }
+    std::map<int, QString> texts = MenuTexts(dlg->GetMenuBar());
     const std::pair<int, const char*> keys[] = {
         {33705, "Ctrl+N"}, {33706, "Ctrl+O"}, {33708, "Ctrl+S"}, {33709, "Ctrl+Shift+S"}, {33791, "Ctrl+Z"},
         {33792, "Ctrl+Y"}, {33793, "Ctrl+X"}, {33794, "Ctrl+C"}, {33795, "Ctrl+V"},       {33796, "Del"},
@@ -250,21 +246,12 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
     QToolButton* end = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN_END);
     ASSERT_TRUE(start && end);
-    const int line = CommandFromToolIndex(kToolDrawLine);
     const std::vector<TakeInEnd> ends = {
         {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
         {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
         {"hidden", [&] { dlg->ShowFloatingWindow(false, false); }},
     };
     ASSERT_NO_FATAL_FAILURE(CheckTakeInEnds(view, start, end, kToolCaptureFrame, show, ends));
-
-    // Another tool chosen in the main frame: the buttons follow at once.
-    show();
-    QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(start->isChecked());
-    ASSERT_TRUE(frame->SendCommand(line));
-    EXPECT_FALSE(start->isChecked());
-    EXPECT_FALSE(end->isEnabled());
 
     // Take-in is no direct tool choice: the tool group goes on from where it was.
     frame->GetToolGroups().GetGroup(0).m_tools = {32889, 32886, 32890};

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -45,6 +44,7 @@ namespace {
 
 using apptest::AppFrameTest;
 using apptest::FindCommand;
+using apptest::MenuTexts;
 using apptest::SubMenu;
 using Kind = CaptureGroupListKind;
 
@@ -482,12 +482,7 @@ TEST_F(CaptureGroupWindow, FileSubMenusAndTheWindowsKeys) {
     EXPECT_EQ(ids,
               (std::vector<int>{CCaptureGroupFrameDlg::ID_RECENT_FIRST, CCaptureGroupFrameDlg::ID_RECENT_FIRST + 1}));
 
-    std::map<int, QString> texts;
-    for (QMenu* menu : dlg.GetMenuBar()->findChildren<QMenu*>()) {
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions())
-            if (!action->menu()) texts[action->data().toInt()] = action->text();
-    }
+    std::map<int, QString> texts = MenuTexts(dlg.GetMenuBar());
     const std::pair<int, const char*> keys[] = {{33791, "Ctrl+Z"}, {33793, "Ctrl+X"}, {33796, "Del"},
                                                 {33810, "Ctrl+A"}, {33922, "Ins"},    {33806, "F5"}};
     for (auto [id, key] : keys) {
@@ -518,7 +513,6 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     QToolButton* start = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN);
     QToolButton* end = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
     ASSERT_TRUE(start && end);
-    const int line = CommandFromToolIndex(kToolDrawLine);
     const std::vector<TakeInEnd> ends = {
         {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
         {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
@@ -526,13 +520,6 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
         {"hidden", [&] { dlg.ShowFloatingWindow(false, false); }},
     };
     ASSERT_NO_FATAL_FAILURE(CheckTakeInEnds(view, start, end, kToolCaptureGroupFrame, show, ends));
-
-    // Another tool chosen in the main frame: the buttons follow at once.
-    QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(start->isChecked());
-    ASSERT_TRUE(frame->SendCommand(line));
-    EXPECT_FALSE(start->isChecked());
-    EXPECT_FALSE(end->isEnabled());
 
     // The undo item names the step it takes back.
     QTest::mouseClick(start, Qt::LeftButton);
@@ -657,19 +644,16 @@ TEST_F(CaptureGroupWindow, ATabsRightClickMenuClosesItsDocument) {
 
     const auto rightClick = [&](int tab, int choose) {
         std::vector<int> offered;
-        std::function<void()> pick = [&] {
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!popup) return void(QTimer::singleShot(10, frame, pick));
-            for (QAction* action : popup->actions())
+        OnPopup([&](QMenu& popup) {
+            for (QAction* action : popup.actions())
                 if (!action->isSeparator()) offered.push_back(action->data().toInt());
-            for (QAction* action : popup->actions())
+            for (QAction* action : popup.actions())
                 if (action->data().toInt() == choose) {
-                    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                    QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(action).center());
                     return;
                 }
-            popup->close();
-        };
-        QTimer::singleShot(0, frame, pick);
+            popup.close();
+        });
         const QPoint at = tabs.tabRect(tab).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs.mapToGlobal(at));
         QApplication::sendEvent(&tabs, &event);

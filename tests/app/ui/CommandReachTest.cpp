@@ -30,7 +30,6 @@
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
-#include "core/CSerializerImageRuvo2.h"
 #include "core/ResourceFunctions.h"
 #include "layers/ui/CPageDestDlg.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -41,6 +40,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::DropDown;
 using apptest::FindCommand;
 
 // The command ids the program uses: its own range and the framework's.
@@ -169,6 +169,14 @@ protected:
         return ids;
     }
     bool HasDefaultKey(int id) { return !frame->GetAccelerator().GetCommandKeyText(id, false).empty(); }
+    // Quits, leaving the first user bar holding the buttons for the next start.
+    void QuitWithUserBar(const std::vector<int>& buttons) {
+        const std::string folder = CIniFile::GetSettingsFolder();
+        ASSERT_NO_FATAL_FAILURE(Quit());
+        std::filesystem::create_directories(folder + "CustomToolBar");
+        ASSERT_TRUE(
+            WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", buttons}));
+    }
 
     CRuvo2ViewWnd* window = nullptr;
 };
@@ -184,10 +192,7 @@ TEST_F(CommandReach, EveryHandledCommandIsInAMenuAToolBarOrAKey) {
 
 // A 256-colour document: the chip mode needs one.
 std::string WriteFullPaletteDocument(const std::string& path) {
-    CRuvo2Data data;
-    EXPECT_TRUE(data.Create(24, 16, 8, 256, 0, true));
-    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
-    return path;
+    return apptest::WriteBlankDocument(path, 24, 16, 8, 256);
 }
 
 // The bars of the frame and the panels that carry the command as a button.
@@ -224,11 +229,7 @@ TEST_F(CommandReach, EveryDropDownArrowOpensEnabledItemsWhereverItsButtonStands)
     std::vector<int> elsewhere;
     for (int id : DropDownCommands())
         if (BarsWith(*frame, id).empty()) elsewhere.push_back(id);
-    const std::string folder = CIniFile::GetSettingsFolder();
-    ASSERT_TRUE(frame->close());
-    app.reset();
-    std::filesystem::create_directories(folder + "CustomToolBar");
-    ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", elsewhere}));
+    ASSERT_NO_FATAL_FAILURE(QuitWithUserBar(elsewhere));
     Start({document});
     ASSERT_NE(ActiveWindow(), nullptr);
     BuildAllPanels();
@@ -340,17 +341,9 @@ protected:
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
     }
-    // The drop-down of the button on the bar, filled as when its arrow is pressed.
-    static QMenu* DropDownOf(QToolBar* bar, int id) {
-        auto* own = dynamic_cast<CRuvo2ToolBar*>(bar);
-        QToolButton* button = own ? own->GetButton(id) : nullptr;
-        if (!button || !button->menu()) return nullptr;
-        emit button->menu()->aboutToShow();
-        return button->menu();
-    }
     static QMenu* DropDownOnPanel(CFloatingWnd* panel, int id) {
         for (QToolBar* bar : panel->GetToolBars())
-            if (QMenu* menu = DropDownOf(bar, id)) return menu;
+            if (QMenu* menu = DropDown(bar, id)) return menu;
         return nullptr;
     }
     static QStringList Texts(const QMenu* menu) {
@@ -419,13 +412,9 @@ TEST_F(DropDownFamilies, PlayerSpeedAndTileDropDownsSetThePlayer) {
 
 TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
     OpenFull();
-    const std::string folder = CIniFile::GetSettingsFolder();
-    ASSERT_TRUE(frame->close());
-    app.reset();
-    std::filesystem::create_directories(folder + "CustomToolBar");
-    ASSERT_TRUE(WriteToolBarLayout(folder + "CustomToolBar/UserToolBar1.dat", {"ユーザー定義ツールバー1", {33667}}));
+    ASSERT_NO_FATAL_FAILURE(QuitWithUserBar({33667}));
     OpenFull();
-    QMenu* chip = DropDownOf(frame->GetToolBar(7), 33667);
+    QMenu* chip = DropDown(frame->GetToolBar(7), 33667);
     ASSERT_NE(chip, nullptr);
     ASSERT_EQ(Texts(chip), (QStringList{"チップモードを使用する(&T)", "チップ毎のパレット設定(&P)...", "-",
                                         "別パレット混入部分を補正(&A)", "別パレット混入部分を選択(&S)"}));

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -24,21 +23,12 @@
 namespace {
 
 using apptest::AppFrameTest;
-
-void Send(QWidget* widget, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
+using apptest::Ids;
+using apptest::SendMouse;
 
 QPoint RowPoint(const QListWidget* list, int row, int dy = 0) {
     const QRect r = list->visualItemRect(list->item(row));
     return list->viewport()->mapToGlobal(QPoint(r.center().x(), r.center().y() + dy));
-}
-
-std::vector<int> Ids(const QListWidget* list) {
-    std::vector<int> ids;
-    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
-    return ids;
 }
 
 QImage Picture(const QIcon& icon) { return icon.pixmap(QSize(16, 15)).toImage(); }
@@ -56,16 +46,16 @@ public:
     explicit Dragger(QListWidget* list) : m_viewport(list->viewport()) {}
     void Press(const QPoint& at) {
         m_at = at;
-        Send(m_viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(m_viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     }
     void Move(const QPoint& to) {
         m_at = to;
-        Send(m_viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        SendMouse(m_viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     }
     void RightClick() {
-        Send(m_viewport, QEvent::MouseButtonPress, m_at, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+        SendMouse(m_viewport, QEvent::MouseButtonPress, m_at, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     }
-    void Release() { Send(m_viewport, QEvent::MouseButtonRelease, m_at, Qt::LeftButton, Qt::NoButton); }
+    void Release() { SendMouse(m_viewport, QEvent::MouseButtonRelease, m_at, Qt::LeftButton, Qt::NoButton); }
 
 private:
     QWidget* m_viewport;

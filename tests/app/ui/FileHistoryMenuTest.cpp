@@ -26,11 +26,6 @@ constexpr int kFirstRecent = 32920, kFirstGroup = 33622;
 class FileHistoryMenu : public AppFrameTest {
 protected:
     FileHistoryMenu() : AppFrameTest(false) {}
-    void Restart() {
-        frame->close();
-        app.reset();
-        Start();
-    }
     QMenu* FileMenu() const { return frame->menuBar()->actions().front()->menu(); }
     // The recent items of the File menu as the user sees it opened.
     QStringList RecentTexts(int first = kFirstRecent) const {

@@ -31,7 +31,7 @@
 
 namespace {
 
-using apptest::AppTest;
+using apptest::AppFrameTest;
 
 // The View commands of the panels built when first shown, and their key names.
 const std::pair<int, const char*> kLazyViewCommands[] = {{CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP, "KeyboardMap"},
@@ -41,29 +41,17 @@ const std::pair<int, const char*> kLazyViewCommands[] = {{CKeyboardMapDlg::ID_VI
                                                          {CPageDlg::ID_VIEW_PAGE, "Page"},
                                                          {CAnimationPlayerDlg::ID_VIEW_PLAYER, "AnmPlayer"}};
 
-class FrameState : public AppTest {
+class FrameState : public AppFrameTest {
 protected:
+    FrameState() : AppFrameTest(false) {}
     void Start() {
-        CRuvo2App::Options options;
-        options.programFolder = ProgramFolder();
-        options.instance.folder = QString::fromStdString(InstanceFolder());
-        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
-        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
-        frame = app->GetMainFrame();
+        ASSERT_NO_FATAL_FAILURE(AppFrameTest::Start());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    }
-    void Quit() {
-        ASSERT_TRUE(frame->close());
-        app.reset();
-        frame = nullptr;
     }
     QToolBar* FirstBar() const {
         const auto bars = frame->findChildren<QToolBar*>();
         return bars.isEmpty() ? nullptr : bars.front();
     }
-
-    std::unique_ptr<CRuvo2App> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(FrameState, FramePanelAndBarsComeBack) {
@@ -211,8 +199,8 @@ TEST_F(FrameState, APanelHiddenAtStartIsBuiltWhenFirstShown) {
     EXPECT_FALSE(map->isVisible());
     Quit();
     EXPECT_FALSE(std::filesystem::exists(folder + "FloatWnd/Position.ini"));
-    std::ifstream file(placements);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = ReadAllBytes(placements);
+    const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("[Dialog\\KeyboardMap]"), std::string::npos);
     EXPECT_EQ(text.find("[Dialog\\Position]"), std::string::npos);
 
@@ -280,8 +268,8 @@ TEST_F(FrameState, APanelNeverShownStoresNoPlacement) {
             }
     Quit();
     {
-        std::ifstream file(placements);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = ReadAllBytes(placements);
+        const std::string text(bytes.begin(), bytes.end());
         EXPECT_NE(text.find("[Dialog\\Palette]"), std::string::npos) << "shown by default, so placed";
         for (const char* key : hidden)
             EXPECT_EQ(text.find("[Dialog\\" + std::string(key) + "]"), std::string::npos) << key;

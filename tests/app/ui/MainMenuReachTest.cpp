@@ -41,6 +41,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::DropDown;
 using apptest::FindCommand;
 using apptest::FindCommandItem;
 using apptest::SubMenu;
@@ -68,12 +69,7 @@ protected:
         return frame->GetStatusBar()->GetPaneText(0);
     }
     // The drop-down of a main tool-bar button, filled as when its arrow is pressed.
-    QMenu* DropDown(int id) {
-        QToolButton* button = frame->GetToolBar(kMainBar)->GetButton(id);
-        if (!button || !button->menu()) return nullptr;
-        emit button->menu()->aboutToShow();
-        return button->menu();
-    }
+    QMenu* MainDropDown(int id) { return DropDown(frame->GetToolBar(kMainBar), id); }
     void PressOnView(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         frame->activateWindow();
         window->setFocus();
@@ -189,7 +185,7 @@ TEST_F(MainMenuReach, TheViewMenuRunsThePlayerTransport) {
 
 TEST_F(MainMenuReach, TheCopyAndPasteDropDownsCopyAndPaste) {
     Open();
-    QMenu* copy = DropDown(kCopy);
+    QMenu* copy = MainDropDown(kCopy);
     ASSERT_NE(copy, nullptr);
     for (int id : {kCopy, 33214, 33215}) {
         ASSERT_NE(FindCommand(copy, id), nullptr) << id;
@@ -197,7 +193,7 @@ TEST_F(MainMenuReach, TheCopyAndPasteDropDownsCopyAndPaste) {
     }
     FindCommand(copy, 33215)->trigger();
 
-    QMenu* paste = DropDown(kPaste);
+    QMenu* paste = MainDropDown(kPaste);
     ASSERT_NE(paste, nullptr);
     for (int id : {kPaste, 33217, 33219, 33218}) {
         ASSERT_NE(FindCommand(paste, id), nullptr) << id;
@@ -301,7 +297,7 @@ TEST_F(MainMenuReach, ThePageMenuReplacesPageNames) {
 // Each drop-down of a main-bar button holds its family, and a chosen item runs.
 TEST_F(MainMenuReach, TheGridDropDownSwitchesTheGrids) {
     Open();
-    QMenu* grid = DropDown(32797);
+    QMenu* grid = MainDropDown(32797);
     ASSERT_NE(grid, nullptr);
     for (int id : {32797, 33900, 32798, 32799, 32800, 32966, 32967}) {
         ASSERT_NE(FindCommand(grid, id), nullptr) << id;

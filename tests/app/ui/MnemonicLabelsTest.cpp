@@ -5,21 +5,18 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <set>
 
 #include "AppFixture.h"
+#include "LabelBuddies.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COptionBar.h"
-#include "core/CRuvo2Data.h"
-#include "core/CSerializerImageRuvo2.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "view/CImageTool.h"
 #include "view/ImageToolFactory.h"
@@ -28,14 +25,9 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WriteBlankDocument;
 
 constexpr int kSelectAll = 32978, kPrinterSetup = 57606;
-
-// A "&" before a character that is neither another "&" nor white space.
-bool HasMnemonic(const QString& text) {
-    static const QRegularExpression mnemonic(QStringLiteral("(^|[^&])(&&)*&[^&\\s]"));
-    return mnemonic.match(text).hasMatch();
-}
 
 // Closes every modal dialog that opens while commands run, noting the labels
 // that show their "&".
@@ -51,9 +43,8 @@ public:
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         titles.insert(dialog->windowTitle().toStdString());
-        for (QLabel* label : dialog->findChildren<QLabel*>())
-            if (HasMnemonic(label->text()) && !label->buddy())
-                missing.insert(dialog->windowTitle().toStdString() + ": " + label->text().toStdString());
+        for (const std::string& text : LabelsWithoutBuddy(*dialog))
+            missing.insert(dialog->windowTitle().toStdString() + ": " + text);
         dialog->reject();
     }
     std::set<std::string> titles;
@@ -85,13 +76,6 @@ protected:
         for (QAbstractButton* button : frame->GetOptionBar()->findChildren<QAbstractButton*>())
             if (button->isVisible() && button->text().startsWith(QStringLiteral("詳細設定"))) button->click();
     }
-    std::string TrueColourDocument() {
-        const std::string path = dir.File("true.ruv");
-        CRuvo2Data data;
-        EXPECT_TRUE(data.Create(24, 16, 24, 256, 0, true));
-        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
-        return path;
-    }
 };
 
 TEST(MnemonicText, AmpersandsThatAreMnemonics) {
@@ -107,7 +91,7 @@ TEST_F(MnemonicLabels, EffectAndSettingsDialogsShowNoAmpersand) {
     ModalInspector inspector;
     RunImageMenu();
     // A true-colour document offers the pickers by values as well.
-    ASSERT_TRUE(app->OpenDocumentFile(TrueColourDocument()));
+    ASSERT_TRUE(app->OpenDocumentFile(WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256)));
     QApplication::processEvents();
     RunImageMenu();
     // The fill's gradation details need a gradation shape.

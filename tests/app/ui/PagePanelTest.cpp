@@ -292,19 +292,16 @@ TEST_F(PagePanel, TheContextMenuDuplicatesAPageAndOpensTheMultiplePropertyDialog
     Open();
     const auto choose = [&](int row, int id, std::function<void()> then = {}) {
         bool chosen = false;
-        std::function<void()> pick = [&] {
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!popup) return void(QTimer::singleShot(10, frame, pick));
-            for (QAction* action : popup->actions())
+        OnPopup([&](QMenu& popup) {
+            for (QAction* action : popup.actions())
                 if (action->data().toInt() == id && action->isEnabled()) {
                     chosen = true;
                     if (then) QTimer::singleShot(0, frame, then);
-                    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                    QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(action).center());
                     return;
                 }
-            popup->close();
-        };
-        QTimer::singleShot(0, frame, pick);
+            popup.close();
+        });
         QTest::mouseClick(&panel->GetList(), Qt::RightButton, {}, CellCentre(row, PageListColumn::kName));
         return chosen;
     };

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -72,20 +71,17 @@ TEST_F(AppFrameTest, PaletteRunSelectedCopiedAndPastedThroughThePopup) {
 
     QStringList items;
     bool cancelEnabled = false;
-    std::function<void()> pick = [&] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return void(QTimer::singleShot(10, frame, pick));
-        for (QAction* action : popup->actions()) {
+    OnPopup([&](QMenu& popup) {
+        for (QAction* action : popup.actions()) {
             if (!action->isSeparator()) items << QString::number(action->data().toInt());
             if (action->data().toInt() == 33265) cancelEnabled = action->isEnabled();
         }
         QAction* paste = nullptr;
-        for (QAction* action : popup->actions())
+        for (QAction* action : popup.actions())
             if (action->data().toInt() == kPopupPaste) paste = action;
-        if (!paste || !paste->isEnabled()) return void(popup->close());
-        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(paste).center());
-    };
-    QTimer::singleShot(0, frame, pick);
+        if (!paste || !paste->isEnabled()) return void(popup.close());
+        QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(paste).center());
+    });
     QTest::mousePress(widget, Qt::RightButton, {}, CellPoint(*widget, 4));
     QTest::mouseRelease(widget, Qt::RightButton, {}, CellPoint(*widget, 4));
     EXPECT_EQ(items, (QStringList{"32850", "32851", "33077", "33078", "33334", "32849", "33333", "33265"}));

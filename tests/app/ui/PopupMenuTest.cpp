@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -28,6 +27,7 @@ namespace {
 
 using apptest::AppFrameTest;
 using apptest::AppTest;
+using apptest::SendMouse;
 using ITEMLIST = CPopupMenuData::ITEMLIST;
 using ITEM = CPopupMenuData::ITEM;
 using Position = CPopupMenuCustomizeDlg::DropPosition;
@@ -376,11 +376,6 @@ TEST_F(PopupEditor, DescriptionTellsWhatTheSelectedItemIs) {
     EXPECT_FALSE(dialog.GetDescription()->text().contains('\n'));
 }
 
-void Mouse(QWidget* widget, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 TEST_F(PopupEditor, DraggingWithTheMouseCopiesFromTheCatalogueAndTheRightButtonCancels) {
     QTreeWidget* commands = dialog.GetCommandTree();
     QTreeWidgetItem* cancel = commands->topLevelItem(commands->topLevelItemCount() - 1);
@@ -390,12 +385,12 @@ TEST_F(PopupEditor, DraggingWithTheMouseCopiesFromTheCatalogueAndTheRightButtonC
     const QRect second = Tree()->visualItemRect(Root()->child(1));
     const QPoint upperHalf = Tree()->viewport()->mapToGlobal(QPoint(second.center().x(), second.top() + 2));
     const auto drag = [&](bool cancelWithRight) {
-        Mouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        Mouse(source, QEvent::MouseMove, from + QPoint(0, -20), Qt::NoButton, Qt::LeftButton);
-        Mouse(source, QEvent::MouseMove, upperHalf, Qt::NoButton, Qt::LeftButton);
+        SendMouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(source, QEvent::MouseMove, from + QPoint(0, -20), Qt::NoButton, Qt::LeftButton);
+        SendMouse(source, QEvent::MouseMove, upperHalf, Qt::NoButton, Qt::LeftButton);
         if (cancelWithRight)
-            Mouse(source, QEvent::MouseButtonPress, upperHalf, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-        Mouse(source, QEvent::MouseButtonRelease, upperHalf, Qt::LeftButton, Qt::NoButton);
+            SendMouse(source, QEvent::MouseButtonPress, upperHalf, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+        SendMouse(source, QEvent::MouseButtonRelease, upperHalf, Qt::LeftButton, Qt::NoButton);
     };
     drag(true);
     EXPECT_EQ(size_t(Root()->childCount()), kBuiltInImageItems);
@@ -418,12 +413,12 @@ TEST_F(PopupEditor, WhileDraggingTheDropIsMarkedAndTheTreeScrollsNearItsEdges) {
     QTreeWidget* commands = dialog.GetCommandTree();
     QWidget* source = commands->viewport();
     const QPoint from = source->mapToGlobal(commands->visualItemRect(commands->topLevelItem(0)).center());
-    Mouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(source, QEvent::MouseMove, from + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+    SendMouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(source, QEvent::MouseMove, from + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
     const auto over = [&](QTreeWidgetItem* item, int y) {
         const QRect r = Tree()->visualItemRect(item);
-        Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(r.center().x(), y)), Qt::NoButton,
-              Qt::LeftButton);
+        SendMouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(r.center().x(), y)), Qt::NoButton,
+                  Qt::LeftButton);
         return r;
     };
     QWidget* mark = dialog.GetDropMark();
@@ -442,17 +437,17 @@ TEST_F(PopupEditor, WhileDraggingTheDropIsMarkedAndTheTreeScrollsNearItsEdges) {
     scroll->setValue(scroll->maximum());
     const int bottom = scroll->value();
     for (int move = 0; move < 5; ++move)
-        Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -10 - move)), Qt::NoButton,
-              Qt::LeftButton);
+        SendMouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -10 - move)), Qt::NoButton,
+                  Qt::LeftButton);
     EXPECT_LT(scroll->value(), bottom) << "just above the tree it scrolls up";
     EXPECT_EQ(scroll->value(), bottom - 2 * scroll->singleStep()) << "a line on every second of four moves";
     const int top = scroll->value();
     for (int move = 0; move < 4; ++move)
-        Mouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -60 - move)), Qt::NoButton,
-              Qt::LeftButton);
+        SendMouse(source, QEvent::MouseMove, Tree()->viewport()->mapToGlobal(QPoint(20, -60 - move)), Qt::NoButton,
+                  Qt::LeftButton);
     EXPECT_EQ(scroll->value(), top) << "farther away it stays";
-    Mouse(source, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-    Mouse(source, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+    SendMouse(source, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    SendMouse(source, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -244,7 +244,7 @@ TEST_F(ToneToolBar, SavingTheToneImageOverItsFileRebuildsTheButtons) {
         ASSERT_TRUE(data.Create(CImageTone::kImageWidth, CImageTone::kImageHeight, 8, 2, 0, true));
         ASSERT_TRUE(CSerializerImagePng().Write(image, data));  // index 0: every cell on
     }
-    const std::string config = ProgramFolder() + "IniFiles/" + GetWindowsUserName() + "/";
+    const std::string config = MakeIniFolder(ProgramFolder(), GetWindowsUserName());
     std::filesystem::create_directories(config);
     std::ofstream(config + "Tone.ini") << "[General]\nToneImage=" + image + "\n";
     Start({image});

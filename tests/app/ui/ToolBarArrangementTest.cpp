@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionToolBar>
 #include <QTest>
@@ -19,15 +18,11 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::SendMouse;
 
 constexpr int kEditBar = 1, kPenBar = 4;
 // The View commands of the bars with buttons and of the tone bar.
 constexpr int kShowBarCommands[] = {33327, 33425, 33171, 33331, 33332, 33053};
-
-void Send(QWidget* widget, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 // A press on the bar's handle and a drag far from the frame's docking areas.
 void FloatByHandle(CMainFrame& frame, QToolBar& bar) {
@@ -39,17 +34,17 @@ void FloatByHandle(CMainFrame& frame, QToolBar& bar) {
     ASSERT_FALSE(grip.isEmpty());
     const QPoint handle = bar.mapToGlobal(grip.center());
     const QPoint away = frame.mapToGlobal(QPoint(frame.width() + 300, frame.height() + 200));
-    Send(&bar, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
-    Send(&bar, QEvent::MouseMove, handle + QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
-    Send(&bar, QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
-    Send(&bar, QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
+    SendMouse(&bar, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseMove, handle + QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
 }
 
 void DragBorder(QWidget& bar, QPoint from, QPoint to) {
-    Send(&bar, QEvent::MouseButtonPress, bar.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton);
-    Send(&bar, QEvent::MouseMove, bar.mapToGlobal(to), Qt::NoButton, Qt::LeftButton);
-    Send(&bar, QEvent::MouseButtonRelease, bar.mapToGlobal(to), Qt::LeftButton, Qt::NoButton);
+    SendMouse(&bar, QEvent::MouseButtonPress, bar.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseMove, bar.mapToGlobal(to), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseButtonRelease, bar.mapToGlobal(to), Qt::LeftButton, Qt::NoButton);
 }
 
 // Every shown button lies inside the bar and on no other.
@@ -89,9 +84,7 @@ protected:
         return places;
     }
     void Restart() {
-        ASSERT_TRUE(frame->close());
-        app.reset();
-        Start();
+        ASSERT_NO_FATAL_FAILURE(AppFrameTest::Restart());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
 };

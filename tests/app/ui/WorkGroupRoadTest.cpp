@@ -56,11 +56,6 @@ protected:
         CChildFrame* child = Template().GetFrames(document).front();
         return qobject_cast<CRuvo2ViewWnd*>(child->widget())->GetView();
     }
-    void Quit() {
-        ASSERT_TRUE(frame->close());
-        app.reset();
-        frame = nullptr;
-    }
     std::string GroupPath() const { return dir.File("set.grp"); }
     // Once the close-all dialog shows: check runs, then the button is pressed.
     void OnCloseAll(const QString& button, std::function<void(CCloseAllDlg&)> check = {}) {

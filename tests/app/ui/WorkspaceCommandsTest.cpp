@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -35,6 +34,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WriteBlankDocument;
 
 constexpr int kFirstWindow = 33138;
 constexpr int kWider = 33937, kNarrower = 33938, kDithering = 33175;
@@ -63,13 +63,6 @@ protected:
             if (action->data().toInt() >= kFirstWindow && action->data().toInt() < kFirstWindow + 16)
                 items.push_back(action);
         return items;
-    }
-    std::string TrueColourDocument(const std::string& name) const {
-        const std::string path = dir.File(name);
-        CRuvo2Data data;
-        EXPECT_TRUE(data.Create(8, 8, 24, 0, 0, true));
-        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
-        return path;
     }
     void ChooseFreeCurve() {
         ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
@@ -114,16 +107,13 @@ TEST_F(WorkspaceCommands, PenWidthPopupListsTheStoredWidths) {
     ChooseFreeCurve();
     GetEngineSettings().penSizePopupMenu = "4 9";
     QStringList texts;
-    std::function<void()> pick = [&] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return void(QTimer::singleShot(10, frame, pick));
-        for (QAction* action : popup->actions())
+    OnPopup([&](QMenu& popup) {
+        for (QAction* action : popup.actions())
             if (!action->isSeparator()) texts << action->text().section(QChar('\t'), 0, 0);
-        for (QAction* action : popup->actions())
-            if (action->data().toInt() == 33944) popup->setActiveAction(action);
-        QTest::keyClick(popup, Qt::Key_Return);
-    };
-    QTimer::singleShot(0, frame, pick);
+        for (QAction* action : popup.actions())
+            if (action->data().toInt() == 33944) popup.setActiveAction(action);
+        QTest::keyClick(&popup, Qt::Key_Return);
+    });
     ASSERT_TRUE(frame->SendCommand(33941));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("サイズ編集(&E)..."), QStringLiteral("4"), QStringLiteral("9"),
                                   QStringLiteral("キャンセル(&X)")}));
@@ -158,7 +148,7 @@ TEST_F(WorkspaceCommands, WindowMenuNumbersTheFirstSixteenWindows) {
 }
 
 TEST_F(WorkspaceCommands, DitheringOnlyForIndexedImages) {
-    Start({TrueColourDocument("true.ruv")});
+    Start({WriteBlankDocument(dir.File("true.ruv"), 8, 8, 24, 0)});
     EXPECT_FALSE(State(kDithering).m_enabled);
     EXPECT_FALSE(State(kDithering).m_checked);
     app->OpenFiles({Document("indexed.ruv")});
@@ -249,11 +239,7 @@ TEST_F(WorkspaceCommands, ToolGroupDialogKeepsItsGroupsInTheFile) {
 
 namespace {
 
-std::vector<int> Ids(const QListWidget* list) {
-    std::vector<int> ids;
-    for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
-    return ids;
-}
+using apptest::Ids;
 
 void SelectRows(QListWidget* list, std::initializer_list<int> rows) {
     list->clearSelection();

@@ -5,18 +5,17 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <filesystem>
 
+#include "FakeCursorSet.h"
 #include "TestFiles.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCustomListWnd.h"
 #include "controls/CNumericEdit.h"
-#include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
@@ -162,21 +161,15 @@ TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt) {
 }
 
 TEST(CustomListWnd, ADraggedRowShowsTheDragCursorOfTheSet) {
-    SetProgramCursorLookup([](int index) -> std::optional<QCursor> {
-        if (index != 17) return std::nullopt;
-        QPixmap image(32, 32);
-        image.fill(Qt::black);
-        return QCursor(image, 17, 3);
-    });
+    FakeCursorSet cursors;
     TestList list;
     QTest::mousePress(&list, Qt::LeftButton, {}, list.RowPoint(0));
     QTest::mouseMove(&list, list.RowPoint(5));
     ASSERT_TRUE(list.IsDragging());
     EXPECT_EQ(list.cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(list.cursor().hotSpot(), QPoint(17, 3));
+    EXPECT_EQ(FakeCursorSet::Cell(list.cursor()), 17);
     QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(5));
     EXPECT_NE(list.cursor().shape(), Qt::BitmapCursor);
-    SetProgramCursorLookup({});
 }
 
 TEST(CustomListWnd, DraggingOverTheHeaderScrollsOneRowPerTick) {

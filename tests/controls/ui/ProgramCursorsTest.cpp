@@ -2,32 +2,16 @@
 // lookup is installed; Qt's shapes stand in for a cell the set lacks.
 #include <gtest/gtest.h>
 
-#include <QPixmap>
 #include <QTest>
 
+#include "FakeCursorSet.h"
 #include "controls/CChooseColorFromDesktopDlg.h"
 #include "controls/CDragListBox2.h"
 #include "controls/CDragTabCtrl.h"
-#include "controls/ProgramCursors.h"
 
 namespace {
 
-// Cells 17, 18 and 51, each told apart by its hot spot; no other cell.
-class CursorSet : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetProgramCursorLookup([](int index) -> std::optional<QCursor> {
-            if (index != 17 && index != 18 && index != 51) return std::nullopt;
-            QPixmap image(32, 32);
-            image.fill(Qt::black);
-            return QCursor(image, index % 32, index / 32);
-        });
-    }
-    void TearDown() override { SetProgramCursorLookup({}); }
-    static int Cell(const QCursor& cursor) {
-        return cursor.shape() == Qt::BitmapCursor ? cursor.hotSpot().x() + 32 * cursor.hotSpot().y() : -cursor.shape();
-    }
-};
+class CursorSet : public ::testing::Test, protected FakeCursorSet {};
 
 TEST_F(CursorSet, TheSetsCellsStandForTheirShapesAndQtsForMissingCells) {
     EXPECT_EQ(Cell(GetProgramCursor(17, Qt::DragMoveCursor)), 17);

@@ -16,15 +16,12 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
+#include "CommandImagesGuard.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "core/CIniFile.h"
-#include "core/IResourceProvider.h"
-#include "core/ui/CQtResourceProvider.h"
-#include "core/ui/WindowFunctions.h"
 #include "effects/DecorationEffects.h"
 #include "effects/EffectDialogRules.h"
 #include "effects/FilterEffects.h"
@@ -370,9 +367,7 @@ TEST_F(EffectDialogsTest, RotationDialAndMoveOffset) {
 
 // Both edge dialogs show the shapes with their pictures of the shared icon list.
 TEST_F(EffectDialogsTest, EdgeShapesShowTheirPictures) {
-    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
-    IResourceProvider* previous = SetResourceProvider(&resources);
-    GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
+    CommandImagesGuard images;
     CountingCommand command;
     CImageEffectDotEdgeDlg dotEdge(&command);
     CImageEffectEdgeDlg edge(&command);
@@ -385,8 +380,6 @@ TEST_F(EffectDialogsTest, EdgeShapesShowTheirPictures) {
             EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << shapes->itemText(i).toStdString();
         }
     }
-    GetCommandImageList().Set({}, CommandIconMetrics{});
-    SetResourceProvider(previous);
 }
 
 TEST_F(EffectDialogsTest, ContinuousRotationModesAndTheModeComesBack) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "LabelBuddies.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CLinkButton.h"
@@ -186,10 +187,8 @@ TEST_F(ExportDialogTest, TheDetailDialogsValuesAreStoredWithTheCheckBoxsEnableFl
 TEST_F(ExportDialogTest, EveryLabelsMnemonicReachesItsField) {
     CImageExportDlg dialog(data, 300, {}, "a");
     CExportPageDrawInfoDlg detail{CExportPageDrawInfo()};
-    for (QWidget* owner : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&detail)})
-        for (QLabel* label : owner->findChildren<QLabel*>())
-            if (label->text().contains(QLatin1Char('&')))
-                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    EXPECT_EQ(LabelsWithoutBuddy(dialog), std::vector<std::string>{});
+    EXPECT_EQ(LabelsWithoutBuddy(detail), std::vector<std::string>{});
 }
 
 TEST_F(ExportDialogTest, TheWorkingFileOrALinkToItIsRefusedButAnotherCaseIsAnotherFile) {

@@ -15,14 +15,12 @@
 
 #include "../../engine/EngineTestView.h"
 #include "../ImageTools.h"
+#include "CommandImagesGuard.h"
+#include "LabelBuddies.h"
 #include "TestFiles.h"
-#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
-#include "core/IResourceProvider.h"
-#include "core/ui/CQtResourceProvider.h"
-#include "core/ui/WindowFunctions.h"
 #include "files/ui/CRuvo2PrintDlg.h"
 
 namespace {
@@ -130,14 +128,11 @@ struct PrintFixture : ::testing::Test {
 
 TEST_F(PrintFixture, EveryLabelsMnemonicReachesItsField) {
     CRuvo2PrintDlg dlg(view.data, *engine);
-    for (QLabel* label : dlg.findChildren<QLabel*>())
-        if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    EXPECT_EQ(LabelsWithoutBuddy(dlg), std::vector<std::string>{});
 }
 
 TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
-    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
-    IResourceProvider* previous = SetResourceProvider(&resources);
-    GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
+    CommandImagesGuard images;
     {
         CRuvo2PrintDlg dlg(view.data, *engine);
         auto* source = dlg.findChild<QComboBox*>("source");
@@ -149,8 +144,6 @@ TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
             EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << source->itemText(i).toStdString();
         }
     }
-    GetCommandImageList().Set({}, CommandIconMetrics{});
-    SetResourceProvider(previous);
 }
 
 TEST_F(PrintFixture, OnePageOnA4PrintsOneSheetWithThePageInTheFirstCell) {

@@ -12,16 +12,14 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "CommandImagesGuard.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
-#include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
-#include "core/DpiInfo.h"
-#include "core/ui/CQtResourceProvider.h"
-#include "core/ui/WindowFunctions.h"
 #include "core/CRuvo2Palette.h"
+#include "core/DpiInfo.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
 #include "undo/ui/CIndexColorWidget.h"
 #include "undo/ui/CSelectionOptionDialogs.h"
@@ -100,21 +98,13 @@ TEST_F(DialogTest, CanvasSizeStepStopsAtTheLimit) {
 // shared icon list.
 class DialogPictureTest : public DialogTest {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        previous = SetResourceProvider(&resources);
-        GetCommandImageList().Set(LoadInterfaceImageCells(396, QSize(16, 15)), CommandIconMetrics{});
-    }
     void TearDown() override {
         GetDpiInfo().imageDpi = 96;
-        GetCommandImageList().Set({}, CommandIconMetrics{});
-        SetResourceProvider(previous);
         DialogTest::TearDown();
     }
     static QImage Picture(const QIcon& icon, QSize size) { return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32); }
 
-    CQtResourceProvider resources{QString::fromStdString(SourceResourcesDir())};
-    IResourceProvider* previous = nullptr;
+    CommandImagesGuard images;
 };
 
 TEST_F(DialogPictureTest, CanvasAnchorsShowNineDifferentPictures) {

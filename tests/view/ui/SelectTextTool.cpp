@@ -6,10 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QTest>
 
 #include "../ViewHarness.h"
+#include "LabelBuddies.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
@@ -168,13 +168,8 @@ TEST_F(SelectTextToolTest, DialogWritesItsBuiltInPresetAndReturnsTheStyle) {
 // A caption without a buddy would show its "(&V)" as it is.
 TEST_F(SelectTextToolTest, DialogCaptionsHaveTheirBuddies) {
     CImageToolSelectTextDlg dlg({u"abc", CSelectTextStyle()});
-    int captions = 0;
-    for (QLabel* label : dlg.findChildren<QLabel*>())
-        if (label->text().contains(QStringLiteral("(&"))) {
-            ++captions;
-            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
-        }
-    EXPECT_GE(captions, 3);
+    EXPECT_EQ(LabelsWithoutBuddy(dlg), std::vector<std::string>{});
+    EXPECT_GE(MnemonicLabels(dlg).size(), 3u);
 }
 
 }  // namespace
