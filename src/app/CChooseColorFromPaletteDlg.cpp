@@ -1,6 +1,5 @@
 #include "app/CChooseColorFromPaletteDlg.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -14,7 +13,6 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSelectionFrameList.h"
-#include "core/DpiInfo.h"
 #include "palette/FormatColorIndex.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "undo/ui/CIndexColorWidget.h"
@@ -54,7 +52,6 @@ void CChooseColorFromPaletteDlg::InitDialog() {
     m_views->SyncItemCount();
     if (CRuvo2ViewManager* manager = GetViewManager()) m_views->SelectView(manager->GetActiveView());
     m_views->setMinimumHeight(GetComboItemHeight());
-    m_views->view()->setMinimumWidth(ScaleByDpi(180));
     m_viewLabel->setBuddy(m_views);
     m_paletteLabel = new QLabel("パレット(&P) :", this);
     m_paletteLabel->setObjectName(QString::number(kPaletteLabel));

@@ -31,6 +31,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CColorScrollBarDlg.h"
+#include "controls/CKeyCommandTarget.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -101,20 +102,13 @@ private:
     }
 };
 
-class PanelRules : public CUpdateCommandUI {
-public:
-    explicit PanelRules(CFloatingWnd& panel) : m_panel(panel) {}
-    void UpdateCommandUI(CCmdUI* ui) override { m_panel.UpdateCommandUI(*ui); }
-
-private:
-    CFloatingWnd& m_panel;
-};
-
 // The owner drawing of a panel bar's drop-down menus, with the panel's rules.
 struct PanelDrawing : QObject {
     PanelDrawing(QObject* parent, CFloatingWnd& panel, const CAccelerator& keys)
-        : QObject(parent), rules(panel), ownerDraw(CreateOwnerDrawMenu(&panel, &keys, false, &rules)) {}
-    PanelRules rules;
+        : QObject(parent),
+          rules(panel.OwnCommandTarget()),
+          ownerDraw(CreateOwnerDrawMenu(&panel, &keys, false, &rules)) {}
+    CKeyCommandTarget rules;
     std::unique_ptr<COwnerDrawMenu> ownerDraw;
 };
 
@@ -183,13 +177,13 @@ public:
     int TrackContextMenu(CFloatingWnd& panel, int subMenu) override {
         if (subMenu == kColorSelectPopupMenu) {
             // The user may have rearranged it.
-            PanelRules rules(panel);
+            CKeyCommandTarget rules = panel.OwnCommandTarget();
             return GetColorSelectPopupMenu().TrackPopup(
                 *CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules), QCursor::pos(), &panel);
         }
         QMenu menu(&panel);
         if (!CMenuManager::Get().LoadPopup(&menu, CFloatingWnd::ID_CONTEXT_MENU_RESOURCE, subMenu)) return 0;
-        PanelRules rules(panel);
+        CKeyCommandTarget rules = panel.OwnCommandTarget();
         const QAction* chosen =
             CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules)->TrackPopup(&menu, QCursor::pos());
         return chosen ? chosen->data().toInt() : 0;
@@ -230,8 +224,8 @@ public:
 private:
     // A panel's menu bar: its update rules and the drawing of its items.
     struct PanelMenu {
-        explicit PanelMenu(CFloatingWnd& panel) : rules(panel) {}
-        PanelRules rules;
+        explicit PanelMenu(CFloatingWnd& panel) : rules(panel.OwnCommandTarget()) {}
+        CKeyCommandTarget rules;
         std::unique_ptr<COwnerDrawMenu> ownerDraw;
     };
 

@@ -1,6 +1,5 @@
 #include "app/COptionBar.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,7 +249,6 @@ void COptionBar::InitControls() {
         QComboBox* box = icons ? new CComboBoxIL(m_page) : MakeSpecialCombo(id, m_page);
         if (id == 138) FillZoomComboBox(*box, -100);
         if (auto* views = qobject_cast<CViewComboBox*>(box)) {
-            views->view()->setMinimumWidth(m_metrics.DuX(97));
             views->SyncItemCount();
             views->SelectView(nullptr);
             // Kept by pointer: a closing view has left the registry when the bar hears of it.

@@ -230,7 +230,6 @@ void COptionBar::RefreshFromSettings() {
     list(kBlurModeCombo, CImageToolDrawBlur::GetBlurMode());
     list(162, engine.fillStyle);
     list(33191, engine.fillClipping);
-    list(170, engine.gradationKind);
     ApplyFillSourceRules();
     list(33086, engine.selectFilter);
     EnableBlurStrength();

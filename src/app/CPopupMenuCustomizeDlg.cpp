@@ -11,7 +11,6 @@
 
 #include "app/CCustomizeListDrag.h"
 #include "controls/CFastSelectTreeCtrl.h"
-#include "controls/ProgramCursors.h"
 #include "core/ResourceFunctions.h"
 #include "platform/Host.h"
 

@@ -72,10 +72,11 @@ CToolGroupCustomizeDlg::CToolGroupCustomizeDlg(CToolGroupManager& manager, QWidg
     for (const ToolName& tool : kTools)
         if (CToolBarManager::Get().FindCommand(tool.command) >= 0) m_toolList->addItem(MakeItem(tool.command));
     m_groupList = MakeList(this);
-    m_drag = new CCustomizeListDrag(m_toolList, m_groupList,
-                                    {[this](int row) { InsertSelectedTools(row); },
-                                     [this](int row) { MoveSelectedItems(row); }, [this] { DeleteSelected(); }},
-                                    this);
+    // The dialog owns the drag.
+    new CCustomizeListDrag(m_toolList, m_groupList,
+                           {[this](int row) { InsertSelectedTools(row); }, [this](int row) { MoveSelectedItems(row); },
+                            [this] { DeleteSelected(); }},
+                           this);
     m_selector = new QComboBox(this);
     for (const CToolGroup& group : m_groups) m_selector->addItem(QString::fromStdString(group.m_name));
     auto* toolLabel = new QLabel(QStringLiteral("ツール一覧(&T)"), this);

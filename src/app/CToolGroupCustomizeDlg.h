@@ -8,7 +8,6 @@
 
 #include "app/CToolGroup.h"
 
-class CCustomizeListDrag;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -48,5 +47,4 @@ private:
     QListWidget* m_groupList;
     QLabel* m_description;
     QCheckBox* m_remember;
-    CCustomizeListDrag* m_drag;
 };

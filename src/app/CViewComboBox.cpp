@@ -23,6 +23,10 @@ constexpr int kNoneImage = 50;
 constexpr int kViewImage = 20;
 constexpr const char* kNoneLabel = "無し";
 
+// The dropped list's picture column and the gap before an entry's text, at 96 DPI.
+constexpr int kPictureColumn = 50;
+constexpr int kTextGap = 4;
+
 // An entry of the dropped list: the page picture in a framed column, then the label.
 class ViewItemDelegate : public QStyledItemDelegate {
 public:
@@ -34,7 +38,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QRect rect = option.rect;
-        const int column = ScaleByDpi(50);
+        const int column = ScaleByDpi(kPictureColumn);
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(QRect(rect.left(), rect.top(), column + 2, rect.height()), SysColor(COLOR_WINDOW));
         CRuvo2View* view = m_box.ViewOfEntry(index.row());
@@ -51,7 +55,7 @@ public:
         const QRect text(rect.left() + 2 + column, rect.top(), rect.width() - 2 - column, rect.height());
         painter->fillRect(text, SysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
         painter->setPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        painter->drawText(text.adjusted(ScaleByDpi(4), 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->drawText(text.adjusted(ScaleByDpi(kTextGap), 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
                           m_box.LabelOfEntry(index.row()));
     }
 
@@ -69,7 +73,6 @@ CViewComboBox::CViewComboBox(QWidget* parent) : QComboBox(parent) {
 bool CViewComboBox::CreateBox() {
     setFont(CToolBarManager::Get().GetComboFont());
     setMinimumHeight(GetComboItemHeight());
-    view()->setMinimumWidth(ScaleByDpi(180));
     return true;
 }
 
@@ -114,7 +117,7 @@ int CViewComboBox::WidestLabel() const {
 
 void CViewComboBox::showPopup() {
     // The picture column, the gap before the text, the text and a margin after it.
-    int needed = ScaleByDpi(50) + 2 + ScaleByDpi(4) + WidestLabel() + ScaleByDpi(4);
+    int needed = ScaleByDpi(kPictureColumn) + 2 + ScaleByDpi(kTextGap) + WidestLabel() + ScaleByDpi(kTextGap);
     if (count() > maxVisibleItems()) needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
     view()->setMinimumWidth(std::max(ScaleByDpi(180), needed));
     QComboBox::showPopup();

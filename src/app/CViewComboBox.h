@@ -17,8 +17,7 @@ public:
 
     explicit CViewComboBox(QWidget* parent = nullptr);
 
-    // The tool-bar form: font and item height of the tool-bar combo boxes,
-    // the dropped list 180 pixels wide at 96 DPI.
+    // The tool-bar form: font and item height of the tool-bar combo boxes.
     bool CreateBox();
     void SyncItemCount();
     // Null, or a view that is not open, selects "無し" when the box has it,

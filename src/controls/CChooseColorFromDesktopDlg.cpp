@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kMagnifierCursor = 51;  // of the cursor set
-
 QImage GrabScreen(const QRect& rect) {
     QScreen* screen = QGuiApplication::screenAt(rect.center());
     if (!screen) return {};

@@ -82,7 +82,7 @@ public:
     bool UpdateScrollStates();
     // The window also shows or hides its bars; takeBarState reads the vertical
     // bar from the window.
-    virtual bool UpdateScrollBars(bool /*takeBarState*/) { return UpdateScrollStates(); }
+    virtual void UpdateScrollBars(bool /*takeBarState*/) { UpdateScrollStates(); }
 
     int RowFromPoint(CPoint point);
     int ItemFromPoint(CPoint point, int* row = nullptr);

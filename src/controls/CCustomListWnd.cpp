@@ -99,12 +99,12 @@ int CCustomListWnd::ClientWidth() const { return width() - (m_vBar->isHidden() ?
 
 int CCustomListWnd::ClientHeight() const { return height() - m_hBar->sizeHint().height(); }
 
-bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
+void CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
     // The bar coming or going changes only the client width; the range is
     // known on the pass after that, and the wheel needs it at once.
     const bool toggled = !UpdateScrollStates();
     ShowVerticalBar(GetVScrollState().visible);
-    const bool complete = !toggled || UpdateScrollStates();
+    if (toggled) UpdateScrollStates();
     const CScrollState& h = GetHScrollState();
     const CScrollState& v = GetVScrollState();
     const QSignalBlocker hb(m_hBar), vb(m_vBar);
@@ -116,7 +116,6 @@ bool CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
     const int barWidth = m_vBar->sizeHint().width(), barHeight = m_hBar->sizeHint().height();
     m_vBar->setGeometry(width() - barWidth, 0, barWidth, ClientHeight());
     m_hBar->setGeometry(0, height() - barHeight, ClientWidth(), barHeight);
-    return complete;
 }
 
 void CCustomListWnd::ShowVerticalBar(bool show) {

@@ -32,7 +32,7 @@ public:
     void LayoutHeader();
     void ResizeDisplayDib();
     void RebuildHeader();
-    bool UpdateScrollBars(bool takeBarState) override;
+    void UpdateScrollBars(bool takeBarState) override;
     void ShowHeader(bool show);
     void EnableList(bool enable);
     void OnParentActivate(bool active);

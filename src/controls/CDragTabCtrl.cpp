@@ -5,12 +5,6 @@
 
 #include "controls/ProgramCursors.h"
 
-namespace {
-
-// Of the cursor set: over a tab, and elsewhere.
-
-}  // namespace
-
 CDragTabCtrl::CDragTabCtrl(QWidget* parent) : CRuvo2TabCtrl(parent) {}
 
 void CDragTabCtrl::SelectTabAndNotify(int tab) {

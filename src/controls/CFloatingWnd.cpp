@@ -276,16 +276,15 @@ void CFloatingWnd::moveEvent(QMoveEvent* event) {
 void CFloatingWnd::PlaceBesideDocumentArea() {
     const CRect area = g_documentArea ? g_documentArea() : CRect();
     if (area.IsRectEmpty()) return;
-    m_placed = true;
     std::vector<CRect> taken;
     for (CFloatingWnd* panel : Panels())
         if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(ToRect(panel->frameGeometry()));
     const CPoint corner = PlaceInDocumentArea(area, CSize(frameGeometry().width(), frameGeometry().height()), taken);
-    const QRect place(QPoint(corner.x, corner.y), frameGeometry().size());
+    const QPoint place(corner.x, corner.y);
     m_snapping = true;
-    move(place.topLeft());
+    move(place);
     m_snapping = false;
-    setProperty(kDefaultPlace, place.topLeft());
+    setProperty(kDefaultPlace, place);
     setProperty("defaultArea", QRect(area.left, area.top, area.Width(), area.Height()));
 }
 

@@ -117,6 +117,8 @@ public:
     virtual void SizeForFirstShow() {}
     // The state of the panel's own commands; others are disabled.
     virtual void UpdateCommandUI(CCmdUI& ui);
+    // The panel's own run and update rules as one command target.
+    CKeyCommandTarget OwnCommandTarget();
 
     // Shows or hides the panel by the user's choice; toggle flips it.
     void ShowFloatingWindow(bool show, bool toggle);
@@ -214,8 +216,6 @@ protected:
     void OnChange(const ChangeEvent& event) override;
 
 private:
-    // The panel's own run and update rules as one command target.
-    CKeyCommandTarget OwnCommandTarget();
     void ApplyOnScreen(bool onScreen);
     void WatchClicks(QObject* object);
     void OnChildPressed(QObject* pressed);

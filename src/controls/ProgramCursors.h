@@ -13,6 +13,8 @@ constexpr int kDragCursor = 17;
 constexpr int kRemoveCursor = 52;
 // A drag the place under the pointer refuses.
 constexpr int kRefusedCursor = 18;
+// Picking a colour off the screen.
+constexpr int kMagnifierCursor = 51;
 
 using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
 
