@@ -388,9 +388,8 @@ void CMainFrame::SelectToolByCommand(int command, bool forgetGroup) {
 }
 
 int CMainFrame::ActiveToolIndex() const {
-    const CRuvo2ViewWnd* window = ActiveViewWindow();
-    const CImageTool* tool = window ? window->GetView().GetTool() : nullptr;
-    return tool ? tool->GetToolIndex() : kToolNone;
+    const int index = m_views ? m_views->GetActiveToolIndex() : -1;
+    return index >= 0 ? index : kToolNone;
 }
 
 std::vector<ICommandTarget*> CMainFrame::CommandChain() {

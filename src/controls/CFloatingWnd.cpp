@@ -403,9 +403,10 @@ void CFloatingWnd::TrackContextMenu(int subMenu) {
 
 void CFloatingWnd::SetOwnKeys(const std::vector<PanelKey>& keys) {
     m_ownKeys = std::make_unique<CAccelerator>();
-    for (const PanelKey& key : keys)
-        m_ownKeys->AddBinding(key.command, VirtualKeyFromQtKey(key.key, key.modifiers),
-                              AcceleratorModifiers(key.modifiers));
+    for (const PanelKey& key : keys) {
+        const AcceleratorRow row = AcceleratorRowFromQtKey(key.command, key.key, key.modifiers);
+        m_ownKeys->AddBinding(row.command, row.key, row.modifiers);
+    }
 }
 
 bool CFloatingWnd::TranslateOwnKey(const QKeyEvent& event) {

@@ -84,8 +84,13 @@ void CRuvo2StatusBar::RebuildPanes() {
 bool CRuvo2StatusBar::SetPaneTextAt(int slot, const std::string& text) {
     if (slot < 0 || slot >= int(m_panes.size()) || !m_panes[size_t(slot)].shown || !m_panes[size_t(slot)].label)
         return false;
-    m_panes[size_t(slot)].label->setText(QString::fromStdString(text));
-    m_panes[size_t(slot)].label->repaint();
+    QLabel* label = m_panes[size_t(slot)].label;
+    label->setText(QString::fromStdString(text));
+    // Only the message pane must show while the caller blocks; the others change on every playback tick.
+    if (slot == 0)
+        label->repaint();
+    else
+        label->update();
     return true;
 }
 

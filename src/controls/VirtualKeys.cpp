@@ -10,6 +10,10 @@ uint8_t AcceleratorModifiers(Qt::KeyboardModifiers modifiers) {
     return bits;
 }
 
+AcceleratorRow AcceleratorRowFromQtKey(int command, int qtKey, Qt::KeyboardModifiers modifiers) {
+    return {uint16_t(command), uint8_t(VirtualKeyFromQtKey(qtKey, modifiers)), AcceleratorModifiers(modifiers)};
+}
+
 KeyMessage KeyMessageFromEvent(const QKeyEvent& event) {
     KeyMessage message;
     message.key = VirtualKeyFromQtKey(event.key(), event.modifiers());

@@ -100,6 +100,12 @@ void CRuvo2ViewManager::SetTool(std::unique_ptr<CImageTool> prototype, bool temp
         if (CImageTool* tool = m_activeView->GetTool()) tool->RefreshOptionBar();
 }
 
+bool CRuvo2ViewManager::RestoreParkedTool() {
+    if (!m_parked) return false;
+    SetTool(nullptr, false);
+    return true;
+}
+
 void CRuvo2ViewManager::InstallCurrentInViews() {
     for (CRuvo2View* view : m_views) {
         if (CImageTool* old = view->GetTool()) {
@@ -115,6 +121,11 @@ void CRuvo2ViewManager::InstallCurrentInViews() {
 int CRuvo2ViewManager::IndexOfView(const CRuvo2View* view) const {
     const auto it = std::find(m_views.begin(), m_views.end(), view);
     return it == m_views.end() ? -1 : int(it - m_views.begin());
+}
+
+int CRuvo2ViewManager::GetActiveToolIndex() const {
+    const CImageTool* tool = m_activeView ? m_activeView->GetTool() : nullptr;
+    return tool ? tool->GetToolIndex() : -1;
 }
 
 int CRuvo2ViewManager::SetActiveView(CRuvo2View* view) {

@@ -38,6 +38,9 @@ public:
     // Takes the prototype. None restores the parked one ("えらー" when none
     // is parked). Every view's tool finishes, is deactivated and replaced.
     void SetTool(std::unique_ptr<CImageTool> prototype, bool temporary);
+    // Ends a temporary tool: the parked prototype comes back. False, and
+    // nothing happens, when none is parked.
+    bool RestoreParkedTool();
     int IndexOfView(const CRuvo2View* view) const;
     int SetActiveView(CRuvo2View* view);
     void RefreshAllViews() override;
@@ -55,6 +58,8 @@ public:
     CViewShell& GetShell() const { return m_shell; }
     CRuvo2View* GetActiveView() const { return m_activeView; }
     int GetActiveIndex() const { return m_activeIndex; }
+    // The tool index of the active view's tool; -1 without an active view or tool.
+    int GetActiveToolIndex() const;
     CImageTool* GetPrototype() const { return m_current.get(); }
     CImageTool* GetParkedPrototype() const { return m_parked.get(); }
     int GetViewCount() const { return int(m_views.size()); }

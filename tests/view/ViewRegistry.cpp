@@ -77,6 +77,24 @@ TEST_F(ViewRegistryTest, TemporaryToolsParkTheOrdinaryOne) {
     EXPECT_EQ(a.Tool().GetToolIndex(), kToolPalm);
 }
 
+// What the take-in windows use: the active view's tool index and the silent
+// end of a temporary tool.
+TEST_F(ViewRegistryTest, RestoringTheParkedToolEndsATemporaryToolSilently) {
+    StartRegistry();
+    EXPECT_EQ(manager->GetActiveToolIndex(), -1);
+    Open("a");
+    manager->SetTool(std::make_unique<CImageToolPalm>(nullptr), false);
+    manager->SetTool(Probe(kToolStamp), true);
+    EXPECT_EQ(manager->GetActiveToolIndex(), kToolStamp);
+    EXPECT_TRUE(manager->RestoreParkedTool());
+    EXPECT_EQ(manager->GetActiveToolIndex(), kToolPalm);
+    EXPECT_FALSE(manager->RestoreParkedTool());
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(manager->GetActiveToolIndex(), kToolPalm);
+    views.clear();
+    EXPECT_EQ(manager->GetActiveToolIndex(), -1);
+}
+
 TEST_F(ViewRegistryTest, ClosingTheLastViewDropsATemporaryTool) {
     Open("a");
     manager->SetTool(std::make_unique<CImageToolPalm>(nullptr), false);

@@ -355,7 +355,7 @@ void CCaptureFrameDlg::OnShowChanged(bool shown) {
         return;
     }
     // Hidden, the take-in tool has nothing to put its rectangles into.
-    if (ActiveViewToolIndex() == kToolCaptureFrame) OnTakeInEnd();
+    if (IsTakingIn()) OnTakeInEnd();
 }
 
 bool CCaptureFrameDlg::StepCurrent(CaptureListKind kind, int step) {

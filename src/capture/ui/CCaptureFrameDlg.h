@@ -104,6 +104,8 @@ public:
     // is on; ending gives the views back the tool the take-in tool replaced.
     void OnTakeInStart();
     void OnTakeInEnd();
+    // The active view's tool is the take-in tool.
+    static bool IsTakingIn();
 
     // Panes and bars (settings "VisibleManiToolBar", "VisiblePatternToolBar",
     // "VisiblePatternPane", "VisiblePartPane", "CXPatternPane", "CYFramePane").
@@ -182,6 +184,3 @@ private:
     int m_patternPaneWidth = kDefaultPatternPaneWidth;
     int m_framePaneHeight = kDefaultFramePaneHeight;
 };
-
-// The tool index of the active editing view's tool; -1 without a view or tool.
-int ActiveViewToolIndex();

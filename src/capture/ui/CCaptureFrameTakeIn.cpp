@@ -35,14 +35,13 @@ bool HasRepeatablePart(const CCapturePattern* pattern) {
 
 }  // namespace
 
-int ActiveViewToolIndex() {
-    CRuvo2ViewManager* views = GetViewManager();
-    const CRuvo2View* view = views ? views->GetActiveView() : nullptr;
-    return view && view->GetTool() ? view->GetTool()->GetToolIndex() : -1;
+bool CCaptureFrameDlg::IsTakingIn() {
+    const CRuvo2ViewManager* views = GetViewManager();
+    return views && views->GetActiveToolIndex() == kToolCaptureFrame;
 }
 
 void CCaptureFrameDlg::OnTakeInStart() {
-    if (ActiveViewToolIndex() == kToolCaptureFrame)
+    if (IsTakingIn())
         OnTakeInEnd();
     else if (m_forward)
         m_forward(ID_TAKE_IN);
@@ -50,8 +49,7 @@ void CCaptureFrameDlg::OnTakeInStart() {
 
 void CCaptureFrameDlg::OnTakeInEnd() {
     // The take-in tools are temporary: the tool they replaced waits parked.
-    CRuvo2ViewManager* views = GetViewManager();
-    if (views && views->GetParkedPrototype()) views->SetTool(nullptr, false);
+    if (CRuvo2ViewManager* views = GetViewManager()) views->RestoreParkedTool();
     UpdateToolBars(-1, true);
 }
 
@@ -74,9 +72,9 @@ bool CCaptureFrameDlg::UpdateTakeInCommand(CCmdUI& ui) {
     switch (ui.m_nID) {
     case ID_TAKE_IN:
         ui.Enable(GetViewManager() && GetViewManager()->GetActiveView());
-        ui.SetCheck(ActiveViewToolIndex() == kToolCaptureFrame ? 1 : 0);
+        ui.SetCheck(IsTakingIn() ? 1 : 0);
         return true;
-    case ID_TAKE_IN_END: ui.Enable(ActiveViewToolIndex() == kToolCaptureFrame); return true;
+    case ID_TAKE_IN_END: ui.Enable(IsTakingIn()); return true;
     case ID_TAKE_IN_RIGHT: ui.Enable(HasRepeatablePart(GetCurrentData().GetCurrentPattern())); return true;
     case ID_TAKE_IN_PAGES: ui.Enable(HasOpenView() && GetCurrentData().GetCurrentPattern()); return true;
     default: return false;

@@ -18,7 +18,6 @@
 #include "capture/CCaptureCommandList.h"
 #include "capture/CaptureArrays.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
-#include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/CCaptureGroupCommandChangeDestPositionBase.h"
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
@@ -191,7 +190,7 @@ CCaptureGroupListWnd& CCaptureGroupFrameDlg::GetActiveList() const {
 void CCaptureGroupFrameDlg::SetMode(bool sequence) {
     m_documents.SetMode(sequence);
     // Take-in adds parts to group data only.
-    if (sequence && ActiveViewToolIndex() == kToolCaptureGroupFrame) EndTakeIn();
+    if (sequence && IsTakingIn()) EndTakeIn();
     if (sequence) {
         m_groupList->ReleaseDisplayDib();
         m_partList->ReleaseDisplayDib();
@@ -373,7 +372,7 @@ void CCaptureGroupFrameDlg::OnShowChanged(bool shown) {
         return;
     }
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->ReleaseDisplayDib();
-    if (ActiveViewToolIndex() == kToolCaptureGroupFrame) EndTakeIn();
+    if (IsTakingIn()) EndTakeIn();
 }
 
 bool CCaptureGroupFrameDlg::OnCommand(int id) {
@@ -428,7 +427,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case CCaptureGroupDocuments::ID_TURN_RIGHT: m_documents.TransformSelectedParts(id); return true;
     case ID_ARROW_KEY_EDIT: m_arrowKeyEdit = !m_arrowKeyEdit; return true;
     case ID_TAKE_IN:
-        if (ActiveViewToolIndex() == kToolCaptureGroupFrame)
+        if (IsTakingIn())
             EndTakeIn();
         else if (m_forward)
             m_forward(id);
@@ -455,8 +454,13 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     }
 }
 
+bool CCaptureGroupFrameDlg::IsTakingIn() {
+    const CRuvo2ViewManager* views = GetViewManager();
+    return views && views->GetActiveToolIndex() == kToolCaptureGroupFrame;
+}
+
 void CCaptureGroupFrameDlg::EndTakeIn() {
-    if (CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance()) capture->OnTakeInEnd();
+    if (CRuvo2ViewManager* views = GetViewManager()) views->RestoreParkedTool();
     UpdateToolBars(-1, true);
 }
 
@@ -492,12 +496,13 @@ bool CCaptureGroupFrameDlg::UpdateModeCommand(CCmdUI& ui) {
         return true;
     }
     case ID_TAKE_IN: {
-        const int tool = ActiveViewToolIndex();
+        const CRuvo2ViewManager* views = GetViewManager();
+        const int tool = views ? views->GetActiveToolIndex() : -1;
         ui.Enable(m_forward != nullptr && !sequence && tool >= 0);
         ui.SetCheck(!sequence && tool == kToolCaptureGroupFrame);
         return true;
     }
-    case ID_TAKE_IN_END: ui.Enable(ActiveViewToolIndex() == kToolCaptureGroupFrame); return true;
+    case ID_TAKE_IN_END: ui.Enable(IsTakingIn()); return true;
     default: return false;
     }
 }

@@ -119,6 +119,8 @@ private:
     void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
     void ShowGroup(int index);
+    // The active view's tool is the group take-in tool.
+    static bool IsTakingIn();
     // Gives the views back the tool the take-in tool replaced.
     void EndTakeIn();
     bool UpdateModeCommand(CCmdUI& ui);

@@ -131,14 +131,6 @@ CChooseColorComboDlg* CEffectOptionDlg::Chooser(int id) const {
     return findChild<CChooseColorComboDlg*>(QString::number(id));
 }
 
-QLabel* CEffectOptionDlg::FieldLabel(int id) const {
-    const QWidget* field = findChild<QWidget*>(QString::number(id));
-    if (!field) return nullptr;
-    for (QLabel* label : findChildren<QLabel*>())
-        if (label->buddy() == field) return label;
-    return nullptr;
-}
-
 int CEffectOptionDlg::FieldValue(int id) const {
     const CEditInt* edit = Field(id);
     return edit ? edit->m_value : 0;

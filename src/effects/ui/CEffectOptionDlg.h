@@ -19,7 +19,6 @@ class CUpDown;
 class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 
 class CEffectOptionDlg : public CPreviewDialog, public CChooseColorComboEvent {
@@ -38,8 +37,6 @@ public:
     QCheckBox* Check(int id) const;
     QPushButton* Button(int id) const;
     CChooseColorComboDlg* Chooser(int id) const;
-    // The label of a field; none when it has none.
-    QLabel* FieldLabel(int id) const;
     const CIniFile& Ini() const { return m_ini; }
     // The arrows of a field are named after it.
     static QString UpDownName(int fieldId);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -104,6 +105,18 @@ CGradationDlg::CGradationDlg(const CImageGradationData& record, bool allowIndexS
 }
 
 CGradationDlg::~CGradationDlg() = default;
+
+void CGradationDlg::PlaceEditor(QWidget* parent, QWidget* editor) {
+    QWidget* placeholder = GetDlgItem(parent, kEditorPlaceholder);
+    if (!placeholder) return;
+    placeholder->hide();
+    QWidget* owner = placeholder->parentWidget();
+    if (!owner || !owner->layout()) return;
+    if (QLayoutItem* old = owner->layout()->replaceWidget(placeholder, editor))
+        delete old;
+    else
+        owner->layout()->addWidget(editor);
+}
 
 void CGradationDlg::BuildControls(bool allowIndexSources) {
     auto* top = new QGridLayout(this);

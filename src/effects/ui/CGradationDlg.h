@@ -63,6 +63,10 @@ public:
     CGradationDlg(const CImageGradationData& record, bool allowIndexSources, QWidget* parent = nullptr);
     ~CGradationDlg() override;
 
+    // The editor takes the place of the parent's editor placeholder, which
+    // hides; the second editor over the same place joins the first in its layout.
+    static void PlaceEditor(QWidget* parent, QWidget* editor);
+
     void GetResult(CImageGradationData& record) const { record.CopyFrom(m_data); }
     const CImageGradationData& Working() const { return m_data; }
     int DoModal() { return exec(); }

@@ -24,6 +24,13 @@ QRadioButton* AddRadio(QWidget* parent, QGridLayout* grid, int id, const QString
     return button;
 }
 
+// The label a field was added with: its buddy.
+QLabel* FieldLabel(const QWidget& dialog, const QWidget* field) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->buddy() == field) return label;
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- Rotation ----
@@ -58,14 +65,14 @@ CImageEffectRotateDlg::CImageEffectRotateDlg(CPreviewCommand* command, QWidget* 
     const CSize limits = GetImageCommandCanvasLimits();
     AddField(kMoveX, nullptr, "移動(&M) :", 0, -limits.cx, limits.cx);
     AddField(kMoveY, nullptr, ",", 0, -limits.cy, limits.cy);
-    FieldLabel(kMoveX)->setObjectName(QString::number(kMoveLabel));
-    FieldLabel(kMoveY)->setObjectName(QString::number(kMoveSeparator));
+    FieldLabel(*this, Field(kMoveX))->setObjectName(QString::number(kMoveLabel));
+    FieldLabel(*this, Field(kMoveY))->setObjectName(QString::number(kMoveSeparator));
     const bool movable = CUndoRedoImageEffect::HasEditSelectionOnSinglePage();
     for (int id : {kMoveX, kMoveY}) {
         Field(id)->setEnabled(movable);
-        FieldLabel(id)->setEnabled(movable);
         findChild<QWidget*>(UpDownName(id))->setEnabled(movable);
     }
+    for (int id : {kMoveLabel, kMoveSeparator}) findChild<QLabel*>(QString::number(id))->setEnabled(movable);
     SetSnap(Ini().GetBool(kSection, "Snap45", false));
     connect(m_snap, &QPushButton::clicked, this, [this] { SetSnap(!m_dial->m_snap); });
     connect(zero, &QPushButton::clicked, this, [this] {

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -34,7 +33,6 @@
 namespace {
 
 enum : int {
-    kPlaceholder = 1411,
     kPresetLabel = 1078,
     kPresetCombo = 1062,
     kSavePreset = 1063,
@@ -437,16 +435,7 @@ bool CIndexGradationDlg::Create(QWidget* parent, CIndexGradationData* gradation,
     m_view = view ? view : ActiveView();
     m_palette = CapturePalette(m_view);
     setParent(parent);
-    if (QWidget* placeholder = GetDlgItem(parent, kPlaceholder)) {
-        placeholder->hide();
-        // The second editor over the same place joins the first in its layout.
-        if (QWidget* owner = placeholder->parentWidget(); owner && owner->layout()) {
-            if (QLayoutItem* old = owner->layout()->replaceWidget(placeholder, this))
-                delete old;
-            else
-                owner->layout()->addWidget(this);
-        }
-    }
+    CGradationDlg::PlaceEditor(parent, this);
     InitDialog();
     return true;
 }

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <algorithm>
 
@@ -21,7 +20,6 @@
 namespace {
 
 enum : int {
-    kPlaceholder = 1411,
     kPresetLabel = 1078,
     kPresetCombo = 1062,
     kSavePreset = 1063,
@@ -46,16 +44,7 @@ bool CRgbGradationDlg::Create(QWidget* parent, CRgbGradationData* gradation, CGr
     m_gradation = gradation;
     m_host = host;
     setParent(parent);
-    if (QWidget* placeholder = GetDlgItem(parent, kPlaceholder)) {
-        placeholder->hide();
-        // The second editor over the same place joins the first in its layout.
-        if (QWidget* owner = placeholder->parentWidget(); owner && owner->layout()) {
-            if (QLayoutItem* old = owner->layout()->replaceWidget(placeholder, this))
-                delete old;
-            else
-                owner->layout()->addWidget(this);
-        }
-    }
+    CGradationDlg::PlaceEditor(parent, this);
     InitDialog();
     return true;
 }

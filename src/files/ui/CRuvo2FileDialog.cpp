@@ -78,10 +78,14 @@ namespace {
 
 // The dialog's keys (fixed; no key file is read).
 const AcceleratorRow kFileDialogKeys[] = {
-    {CRuvo2FileDialog::kRefresh, 0x74, 0},      {CRuvo2FileDialog::kDelete, 0x2E, 0},
-    {CRuvo2FileDialog::kRename, 0x71, 0},       {CRuvo2FileDialog::kAddFavorite, 'D', kAccelCtrl},
-    {CRuvo2FileDialog::kBack, 0x25, kAccelAlt}, {CRuvo2FileDialog::kForward, 0x27, kAccelAlt},
-    {CRuvo2FileDialog::kUp, 0x08, 0},           {0, 0, 0},
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kRefresh, Qt::Key_F5),
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kDelete, Qt::Key_Delete),
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kRename, Qt::Key_F2),
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kAddFavorite, Qt::Key_D, Qt::ControlModifier),
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kBack, Qt::Key_Left, Qt::AltModifier),
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kForward, Qt::Key_Right, Qt::AltModifier),
+    AcceleratorRowFromQtKey(CRuvo2FileDialog::kUp, Qt::Key_Backspace),
+    {0, 0, 0},
 };
 
 }  // namespace
