@@ -388,6 +388,8 @@ void CMainFrame::SelectToolByCommand(int command, bool forgetGroup) {
 }
 
 int CMainFrame::ActiveToolIndex() const {
+    // As the buttons' enabling: no tick while no document window is active.
+    if (!ActiveViewWindow()) return kToolNone;
     const int index = m_views ? m_views->GetActiveToolIndex() : -1;
     return index >= 0 ? index : kToolNone;
 }

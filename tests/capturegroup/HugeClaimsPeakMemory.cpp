@@ -104,7 +104,9 @@ std::string ReadSelection(const TempDir& dir, const Bytes& bytes) {
     RECT rect{};
     std::vector<uint8_t> mask;
     std::string error;
-    return ReadSelectionFile(path, rect, mask, error) ? "read" : WithoutPath(error);
+    if (ReadSelectionFile(path, rect, mask, error)) return "read";
+    // Named with its own path, or the whole text shows in the failure.
+    return error.ends_with("\n\n" + path) ? WithoutPath(error) : error;
 }
 
 template <typename Document>
@@ -124,8 +126,7 @@ const Case kCases[] = {
      "キャンバスサイズが上限を超えています。"},
     {"SelectionFileOnePastTheHeight", [](const TempDir& dir) { return ReadSelection(dir, SelectionFile(0, 8000)); },
      "キャンバスサイズが上限を超えています。"},
-    {"CaptureFile",
-     [](const TempDir& dir) { return LoadDocument<CCaptureData>(dir, "RUVO2ANM", "anm"); },
+    {"CaptureFile", [](const TempDir& dir) { return LoadDocument<CCaptureData>(dir, "RUVO2ANM", "anm"); },
      "ファイルが壊れているか、読み込めない形式です。"},
     {"CaptureGroupFile",
      [](const TempDir& dir) { return LoadDocument<CCaptureGroupGroupData>(dir, "RUVO2CGG", "cgg"); },

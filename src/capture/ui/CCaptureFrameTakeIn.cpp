@@ -11,7 +11,6 @@
 #include "capture/ui/CaptureTakeInSize.h"
 #include "platform/CCmdUI.h"
 #include "view/CImageTool.h"
-#include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {

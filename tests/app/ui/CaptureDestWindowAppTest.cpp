@@ -4,7 +4,6 @@
 // the current frame's sources in the editing view.
 #include <gtest/gtest.h>
 
-#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>

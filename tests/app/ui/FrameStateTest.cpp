@@ -16,7 +16,6 @@
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
-#include "app/CRuvo2App.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CFloatingWnd.h"

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>

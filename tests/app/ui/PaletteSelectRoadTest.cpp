@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
-#include <functional>
 
 #include "AppFixture.h"
 #include "core/CColorSelection.h"

@@ -3,7 +3,6 @@
 // menu's addresses.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
@@ -11,7 +10,6 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 #include "AppFixture.h"
 #include "app/CDocTemplate.h"

@@ -373,12 +373,7 @@ TEST_F(EffectDialogsTest, EdgeShapesShowTheirPictures) {
     CImageEffectEdgeDlg edge(&command);
     for (QComboBox* shapes : {dotEdge.ShapeCombo(), edge.ShapeCombo()}) {
         ASSERT_EQ(shapes->count(), 2);
-        for (int i = 0; i < 2; ++i) {
-            const QImage expected = GetCommandImageList().GetImage(100 + i);
-            ASSERT_FALSE(expected.isNull());
-            const QImage shown = shapes->itemIcon(i).pixmap(expected.size()).toImage();
-            EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << shapes->itemText(i).toStdString();
-        }
+        ExpectItemPictures(*shapes, 100);
     }
 }
 

@@ -137,12 +137,7 @@ TEST_F(PrintFixture, SourceItemsShowTheLayerAndPageListPictures) {
         CRuvo2PrintDlg dlg(view.data, *engine);
         auto* source = dlg.findChild<QComboBox*>("source");
         ASSERT_EQ(source->count(), 2);
-        for (int i = 0; i < 2; ++i) {
-            const QImage expected = GetCommandImageList().GetImage(10 + i);
-            ASSERT_FALSE(expected.isNull());
-            const QImage shown = source->itemIcon(i).pixmap(expected.size()).toImage();
-            EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << source->itemText(i).toStdString();
-        }
+        ExpectItemPictures(*source, 10);
     }
 }
 
