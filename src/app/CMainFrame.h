@@ -128,6 +128,8 @@ public:
     CRuvo2Doc* GetActiveDocument() const;
     // The delay-unit commands: disabled without a view, checked for the document's unit.
     void UpdateDelayUnitCommand(CCmdUI& ui);
+    // 33068-33070, 34027-34031: the active document's delay unit.
+    void RunDelayUnitCommand(int id);
     // The twelve tool bars in their table's order (main, edit, layer, page,
     // pen, window, selection, five user bars).
     CRuvo2ToolBar* GetToolBar(int index) const;

@@ -49,6 +49,7 @@
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CReplaceTextDlg.h"
 #include "palette/FormatColorIndex.h"
+#include "palette/PalettePropertyEdits.h"
 #include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -190,6 +191,7 @@ public:
     }
 
     void UpdateDelayUnitCommand(CCmdUI& ui) override { m_frame.UpdateDelayUnitCommand(ui); }
+    void RunDelayUnitCommand(int id) override { m_frame.RunDelayUnitCommand(id); }
 
     void ActivateMainFrame() override {
         m_frame.raise();
@@ -600,15 +602,17 @@ void CMainFrame::RegisterFloatingPanelCommands() {
     for (int id : {33068, 33069, 33070, 34027, 34028, 34029, 34030, 34031})
         m_commands.Add(
             id,
-            [this](int command) {
-                if (GetActiveDocument()) SetDelayUnit(DelayUnitFromCommand(command));
-            },
+            [this](int command) { RunDelayUnitCommand(command); },
             [this](CCmdUI& ui) { UpdateDelayUnitCommand(ui); });
 }
 
 CRuvo2Doc* CMainFrame::GetActiveDocument() const {
     const CRuvo2ViewWnd* window = ActiveViewWindow();
     return window ? &window->GetView().GetDocument() : nullptr;
+}
+
+void CMainFrame::RunDelayUnitCommand(int id) {
+    if (GetActiveDocument()) SetDelayUnit(DelayUnitFromCommand(id));
 }
 
 void CMainFrame::UpdateDelayUnitCommand(CCmdUI& ui) {
@@ -619,15 +623,6 @@ void CMainFrame::UpdateDelayUnitCommand(CCmdUI& ui) {
 
 void SetDelayUnit(int unit) {
     CMainFrame* frame = GetMainFrame();
-    CRuvo2Doc* document = frame ? frame->GetActiveDocument() : nullptr;
-    if (!document || document->GetData().GetDelayUnit() == unit) return;
-    document->GetData().SetDelayUnit(uint8_t(unit));
-    // The layer, page and palette-frame lists show their delays in the new unit.
-    for (ChangeKind kind : {ChangeKind::layers, ChangeKind::pages, ChangeKind::palettes}) {
-        ChangeEvent event;
-        event.kind = kind;
-        event.data = &document->GetData();
-        event.scope = ChangeScope::all;
-        PublishChange(event);
-    }
+    if (CRuvo2Doc* document = frame ? frame->GetActiveDocument() : nullptr)
+        SetDocumentDelayUnit(document->GetData(), unit);
 }

@@ -176,8 +176,11 @@ bool CFloatingWnd::OnPanelCommand(int id) {
     case ID_AUTO_HIDE: m_autoHide = !m_autoHide; return true;
     case ID_MOUSE_ACTIVE: m_mouseActive = !m_mouseActive; return true;
     case ID_HIDE_WINDOW: reject(); return true;
-    default: return false;
+    default: break;
     }
+    if (!IsDelayUnitCommand(id)) return false;
+    if (g_host) g_host->RunDelayUnitCommand(id);
+    return true;
 }
 
 void CFloatingWnd::UpdateCommandUI(CCmdUI& ui) {

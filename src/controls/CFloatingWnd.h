@@ -62,6 +62,8 @@ public:
     virtual int TrackContextMenu(CFloatingWnd& panel, int subMenu) = 0;
     // The main frame's rule for the delay-unit commands.
     virtual void UpdateDelayUnitCommand(CCmdUI& ui) = 0;
+    // ... and what choosing one of them does.
+    virtual void RunDelayUnitCommand(int id) = 0;
     virtual void ActivateMainFrame() = 0;
     // A tool bar SetupToolBar accepts, parented to the panel; none where the
     // host makes none.

@@ -25,6 +25,7 @@ enum class ChangeKind {
     viewActivated,
     viewClosed,
     partLinks,  // layers, pages or palettes that capture parts link to were added, removed or moved
+    delayUnit,  // the document's delay unit: every delay is shown in another unit
 };
 
 // Which elements a layers or pages change touches.

@@ -6,6 +6,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "engine/CPaletteEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "engine/PixelCopy.h"
@@ -290,9 +291,15 @@ void CUndoRedoImageEffect::Redraw(bool transform) {
         }
         return;
     }
-    if (transform || m_mode == Mode::pages) {
+    if (transform) {
         if (m_mode == Mode::pages) RebuildSelectedPageImages();
-        GetView()->UpdateAfterPageChange();
+        GetView()->UpdateAfterPageChange(m_mode == Mode::pages ? 1 : 0);
+        return;
+    }
+    if (m_mode == Mode::pages) {
+        RebuildSelectedPageImages();
+        if (COnionskin* onionskin = engine.GetOnionskin()) onionskin->UpdateIfPagesChanged();
+        GetView()->RebindEngine();
         return;
     }
     const CSize size = engine.GetImageSize();

@@ -216,7 +216,7 @@ void CUndoRedoImageEffectMirror::RestoreChips() {
         if (!chips->Restore(*page)) page->BuildChipMap(GetData().GetChipWidth(), GetData().GetChipHeight());
     }
     m_chips.clear();
-    GetView()->UpdateAfterPageChange();
+    GetView()->UpdateAfterPageChange(1);
 }
 
 void CUndoRedoImageEffectMirror::TransformBuffer(const uint8_t* pixels, CSize size, const uint8_t* mask,

@@ -79,6 +79,10 @@ void COnionskin::UpdateIfPagesChanged() {
     if (CollectPages(list) && list.HasSelectedPage()) Rebuild(false);
 }
 
+void COnionskin::RebuildAfterPagesChanged() {
+    if (IsPageMode() || (m_on && m_mode == kModeImage)) Rebuild(false);
+}
+
 void COnionskin::Reset() {
     m_mode = kModeNone;
     m_on = 0;

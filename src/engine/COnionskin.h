@@ -70,6 +70,10 @@ public:
     bool IsLayerMode() const { return m_on && (m_mode == kModeLayerAbove || m_mode == kModeLayerBelow); }
     // After a command changed the selected pages.
     void UpdateIfPagesChanged();
+    // After pages came, went, moved or changed size or the edit page changed:
+    // a page mode, or the image mode while on, makes its overlay again
+    // (without redraw).
+    void RebuildAfterPagesChanged();
     // True when at least one place holds a page.
     bool CollectPages(COnionskinPageList& list) const;
     void ChooseImage();

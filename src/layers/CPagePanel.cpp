@@ -4,12 +4,18 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "layers/CPageDestImageWnd.h"
+#include "layers/CPageListRules.h"
 #include "undo/IUndoRedoView.h"
 
-CPagePanel::CPagePanel(IPagePanelWindow& window) : m_window(window) { m_previous = SetPageListNotify(this); }
+CPagePanel::CPagePanel(IPagePanelWindow& window) : m_window(window) {
+    m_previous = SetPageListNotify(this);
+    m_previousListener = SetPageChangeListener(this);
+}
 
 CPagePanel::~CPagePanel() {
     if (GetPageListNotify() == this) SetPageListNotify(m_previous);
+    if (GetPageChangeListener() == this) SetPageChangeListener(m_previousListener);
 }
 
 void CPagePanel::AttachView(IUndoRedoView* view) {
@@ -76,9 +82,26 @@ void CPagePanel::OnPageSelectionChanged(IUndoRedoView& view, int index) {
 }
 
 void CPagePanel::OnPageColumnChanged(IUndoRedoView& view, int column, int index) {
-    if (&view != m_view || !ListShown()) return;
-    if (index < 0)
-        m_window.RedrawRows(column);
-    else
-        m_window.RedrawRow(index, column);
+    if (&view != m_view) return;
+    if (ListShown()) {
+        if (index < 0)
+            m_window.RedrawRows(column);
+        else
+            m_window.RedrawRow(index, column);
+    }
+    if (column == PageListColumn::kName || column < 0) m_window.RefreshPageCombos();
+}
+
+void CPagePanel::OnPageContentChanged(IUndoRedoView& view, int scope) {
+    GetLayerPanelNotify().RefreshAfterLayerChange(view, false);
+    if (&view == m_view && ListShown()) {
+        const CRuvo2Data& data = view.GetData();
+        std::vector<unsigned> targets;
+        data.GetPages().GetTargetIndices(targets, scope);
+        if (targets.size() < 2)
+            m_window.RedrawRow(data.GetPages().GetCurrentIndex(), -1);
+        else
+            m_window.RefreshList(true);
+    }
+    RefreshPageDestWindow(&view);
 }

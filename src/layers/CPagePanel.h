@@ -4,10 +4,10 @@
 // and redraws the thumbnails after pixel changes. The window
 // (IPagePanelWindow) draws the list.
 #include "layers/ILayerPanelNotify.h"
+#include "undo/IUndoRedoView.h"
 
 class CImageEditor;
 class CRuvo2Data;
-class IUndoRedoView;
 
 class IPagePanelWindow {
 public:
@@ -26,7 +26,7 @@ public:
     virtual void RefreshPageCombos() {}
 };
 
-class CPagePanel : public IPageListNotify {
+class CPagePanel : public IPageListNotify, public IPageChangeListener {
 public:
     explicit CPagePanel(IPagePanelWindow& window);
     ~CPagePanel() override;
@@ -51,11 +51,15 @@ public:
     void OnPageSelectionChanged(IUndoRedoView& view, int index) override;
     void OnPageColumnChanged(IUndoRedoView& view, int column, int index) override;
 
+    // ---- IPageChangeListener ----
+    void OnPageContentChanged(IUndoRedoView& view, int scope) override;
+
 private:
     bool ListShown() const { return m_view && m_window.IsListShown(); }
 
     IPagePanelWindow& m_window;
     IUndoRedoView* m_view = nullptr;
     IPageListNotify* m_previous = nullptr;
+    IPageChangeListener* m_previousListener = nullptr;
     bool m_thumbnailAutoUpdate = true;
 };

@@ -142,6 +142,7 @@ void CUndoRedoPageProperty::Apply(int mode) {
     if (kind == kAll) {
         // After the engine has taken a changed page size.
         RefreshAfterPageChange(sized, false);
+        if (sized) FitWindowToPage();
         RefreshOnionSkin(onionPages, true, m_palettesChanged);
         if (destsChanged) RefreshPageDestWindow(GetView());
         return;
@@ -154,6 +155,14 @@ void CUndoRedoPageProperty::Apply(int mode) {
         Panel().RedrawPageColumn(*GetView(), ColumnOfKind(kind), row);
     RefreshOnionSkin(onionPages, true, m_palettesChanged);
     if (destsChanged) RefreshPageDestWindow(GetView());
+}
+
+void CUndoRedoPageProperty::FitWindowToPage() const {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    engine->FitWindowToImage(false, false, nullptr);
+    engine->UpdateVisibleImageSize();
+    engine->UpdateScrollBars();
 }
 
 void CUndoRedoPageProperty::RefreshOnionSkin(const COnionskinPageList& before, bool redraw, bool paletteChanged) const {

@@ -1,6 +1,7 @@
 #include "layers/ILayerPanelNotify.h"
 
 #include "engine/CImageEditor.h"
+#include "layers/CPageDestImageWnd.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -17,7 +18,7 @@ IPageListNotify*& PageList() {
 
 // The engine keeps pointers to the edit layer and counts of the target and
 // locked layers, so every change rebinds.
-void Rebind(IUndoRedoView& view) { view.UpdateAfterPageChange(); }
+void Rebind(IUndoRedoView& view) { view.RebindEngine(); }
 
 }  // namespace
 
@@ -30,8 +31,9 @@ void ILayerPanelNotify::UpdateAfterLockChange(IUndoRedoView& view, int) {
 void ILayerPanelNotify::RedrawLayerRows(IUndoRedoView&) {}
 void ILayerPanelNotify::RedrawLayerColumn(IUndoRedoView&, int, int) {}
 void ILayerPanelNotify::RefreshAfterPageChange(IUndoRedoView& view, bool layersChanged, bool scroll) {
-    Rebind(view);
+    view.RebindAfterPagesChanged();
     if (PageList()) PageList()->OnPagesChanged(view, layersChanged, scroll);
+    RefreshPageDestWindow(&view);
 }
 void ILayerPanelNotify::UpdateAfterPageSelectionChange(IUndoRedoView& view, int index) {
     if (PageList()) PageList()->OnPageSelectionChanged(view, index);

@@ -175,11 +175,7 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
         if (panel->GetView() == &view) panel->RunPanelCommand(id);
         return;
     }
-    if (id >= kPlaceTop && id <= kPlaceBottom) {
-        GetLayerPanelSettings().layerAddPlace = uint8_t(id - kPlaceTop);
-        ExchangeLayerPanelSettings(true);
-        return;
-    }
+    if (RunViewlessCommand(id)) return;
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
     if (id == kCopyLayers) {
         CopyLayersToClipboard(view.GetData());
@@ -187,6 +183,23 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
     }
     if (std::unique_ptr<CUndoRedoCommand> command = Build(view, id))
         view.GetUndoRedoList().Execute(std::move(command), true);
+}
+
+bool CViewLayerCommands::RunViewlessCommand(int id) {
+    if (RunPageViewlessCommand(id)) return true;
+    if (id < kPlaceTop || id > kPlaceBottom) return false;
+    GetLayerPanelSettings().layerAddPlace = uint8_t(id - kPlaceTop);
+    ExchangeLayerPanelSettings(true);
+    return true;
+}
+
+bool CViewLayerCommands::UpdateViewlessCommand(CCmdUI& ui) {
+    if (UpdatePageViewlessCommand(ui)) return true;
+    const int id = int(ui.m_nID);
+    if (id < kPlaceTop || id > kPlaceBottom) return false;
+    ui.Enable(true);
+    ui.SetCheck(GetLayerPanelSettings().layerAddPlace == id - kPlaceTop ? 1 : 0);
+    return true;
 }
 
 void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
@@ -200,11 +213,7 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
             ui.Enable(false);
         return;
     }
-    if (id >= kPlaceTop && id <= kPlaceBottom) {
-        ui.Enable(true);
-        ui.SetCheck(GetLayerPanelSettings().layerAddPlace == id - kPlaceTop ? 1 : 0);
-        return;
-    }
+    if (UpdateViewlessCommand(ui)) return;
     const LayerCounts c = Count(view);
     const bool open = c.layers > 0;
     if (IsDialogCommand(id)) {

@@ -67,6 +67,8 @@ public:
     bool IsLayerCommand(int id) const override;
     void RunLayerCommand(CRuvo2View& view, int id) override;
     void UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) override;
+    bool RunViewlessCommand(int id) override;
+    bool UpdateViewlessCommand(CCmdUI& ui) override;
 };
 
 class CLayerPicker : public ILayerPicker {

@@ -116,17 +116,36 @@ bool IsPageListCommand(int id) {
            id == kDestBaseCenter || id == kDestWindow || id == kCopyPages || id == kPastePages;
 }
 
-void RunPageListCommand(CRuvo2View& view, int id) {
+bool RunPageViewlessCommand(int id) {
     if (id >= kPlaceFirst && id <= kPlaceLast) {
         GetLayerPanelSettings().pageAddPlace = uint8_t(id - kPlaceFirst);
         ExchangeLayerPanelSettings(true);
-        return;
+        return true;
     }
-    if (id == kDestWindow) {
-        CPageDestImageWnd* window = BuildPageDestImageWnd();
-        if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr) panel->TogglePanel();
-        return;
+    if (id != kDestWindow) return false;
+    CPageDestImageWnd* window = BuildPageDestImageWnd();
+    if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr) panel->TogglePanel();
+    return true;
+}
+
+bool UpdatePageViewlessCommand(CCmdUI& ui) {
+    const int id = int(ui.m_nID);
+    if (id >= kPlaceFirst && id <= kPlaceLast) {
+        ui.Enable(true);
+        ui.SetCheck(GetLayerPanelSettings().pageAddPlace == id - kPlaceFirst ? 1 : 0);
+        return true;
     }
+    if (id != kDestWindow) return false;
+    CPageDestImageWnd* window = GetPageDestImageWnd();
+    if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr)
+        panel->UpdatePanelCommand(ui);
+    else
+        UpdateUnbuiltPageDestCommand(ui);
+    return true;
+}
+
+void RunPageListCommand(CRuvo2View& view, int id) {
+    if (RunPageViewlessCommand(id)) return;
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
     if (id == kDestBaseTopLeft || id == kDestBaseCenter) {
         const int mode = id == kDestBaseTopLeft ? 0 : 1;
@@ -143,20 +162,8 @@ void RunPageListCommand(CRuvo2View& view, int id) {
 
 void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
-    if (id >= kPlaceFirst && id <= kPlaceLast) {
-        ui.Enable(true);
-        ui.SetCheck(GetLayerPanelSettings().pageAddPlace == id - kPlaceFirst ? 1 : 0);
-        return;
-    }
+    if (UpdatePageViewlessCommand(ui)) return;
     if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == GetLayerPanelSettings().pageAddPlace);
-    if (id == kDestWindow) {
-        CPageDestImageWnd* window = GetPageDestImageWnd();
-        if (IPageDestPanel* panel = window ? window->GetPanel() : nullptr)
-            panel->UpdatePanelCommand(ui);
-        else
-            UpdateUnbuiltPageDestCommand(ui);
-        return;
-    }
     const CRuvo2Data& data = view.GetData();
     if (!view.GetImageEditor() || !data.GetCurrentPage()) {
         ui.Enable(false);

@@ -48,3 +48,7 @@ bool PageItemColorOfCommand(int id, int32_t& color);
 bool IsPageListCommand(int id);
 void RunPageListCommand(CRuvo2View& view, int id);
 void UpdatePageListCommand(CRuvo2View& view, CCmdUI& ui);
+// The add places and the destination window, which need no document; false
+// for every other id.
+bool RunPageViewlessCommand(int id);
+bool UpdatePageViewlessCommand(CCmdUI& ui);

@@ -145,7 +145,7 @@ void CUndoRedoColorRemoveSameColor::Undo() {
     m_pairs.clear();
     m_blocks.clear();
     GetSize(true);
-    if (GetView()) GetView()->UpdateAfterPageChange();
+    if (GetView()) GetView()->RebindEngine();
     RefreshPaletteGrid(true);
     RefreshPaletteList(false);
 }

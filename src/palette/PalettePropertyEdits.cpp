@@ -69,7 +69,7 @@ std::unique_ptr<CUndoRedoPaletteProperty> CPalettePropertyMultiEdits::BuildComma
 void SetDocumentDelayUnit(CRuvo2Data& data, int unit) {
     if (GetDelayUnitFactor(unit) == 0 || data.GetDelayUnit() == unit) return;
     data.SetDelayUnit(uint8_t(unit));
-    for (ChangeKind kind : {ChangeKind::layers, ChangeKind::pages, ChangeKind::palettes}) {
+    for (ChangeKind kind : {ChangeKind::delayUnit, ChangeKind::layers, ChangeKind::pages, ChangeKind::palettes}) {
         ChangeEvent event;
         event.kind = kind;
         event.data = &data;

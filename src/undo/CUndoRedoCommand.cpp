@@ -5,6 +5,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -17,6 +18,16 @@ IActiveViewSource*& ActiveViewSource() {
 uint8_t LocalField(std::time_t now, int std::tm::*field) {
     std::tm local{};
     return localtime_r(&now, &local) ? uint8_t(local.*field) : uint8_t(255);
+}
+
+IPageChangeListener*& PageChangeListener() {
+    static IPageChangeListener* listener = nullptr;
+    return listener;
+}
+
+// Its neighbours or its picture's placement depend on the pages.
+void RebuildPageOnionskin(CImageEditor& engine) {
+    if (COnionskin* onionskin = engine.GetOnionskin()) onionskin->RebuildAfterPagesChanged();
 }
 
 }  // namespace
@@ -32,14 +43,44 @@ IUndoRedoView* GetActiveUndoRedoView() {
     return source ? source->GetActiveUndoRedoView() : nullptr;
 }
 
-void IUndoRedoView::UpdateAfterPageChange() {
+IPageChangeListener* SetPageChangeListener(IPageChangeListener* listener) {
+    IPageChangeListener* previous = PageChangeListener();
+    PageChangeListener() = listener;
+    return previous;
+}
+
+IPageChangeListener* GetPageChangeListener() { return PageChangeListener(); }
+
+void IUndoRedoView::RebindEngine() {
     CImageEditor* engine = GetImageEditor();
     if (!engine) return;
     engine->ResetAll(false);
     engine->RedrawImage();
 }
 
-void IUndoRedoView::RecreateImageEditor() { UpdateAfterPageChange(); }
+void IUndoRedoView::RebindAfterPagesChanged() {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    engine->ResetAll(false);
+    RebuildPageOnionskin(*engine);
+    GetData().ComputeFrameBounds();
+    engine->RedrawImage();
+}
+
+void IUndoRedoView::UpdateAfterPageChange(int scope) {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    engine->ResetAll(false);
+    engine->FitWindowToImage(false, false, nullptr);
+    engine->UpdateVisibleImageSize();
+    engine->UpdateScrollBars();
+    RebuildPageOnionskin(*engine);
+    GetData().ComputeFrameBounds();
+    if (IPageChangeListener* listener = GetPageChangeListener()) listener->OnPageContentChanged(*this, scope);
+    engine->RedrawImage();
+}
+
+void IUndoRedoView::RecreateImageEditor() { RebindEngine(); }
 
 CUndoRedoCommand::CUndoRedoCommand(IUndoRedoView* view) : m_view(view ? view : GetActiveUndoRedoView()) {
     LocalTimeFields(std::time(nullptr), m_hour, m_minute, m_second);

@@ -148,7 +148,7 @@ void CUndoRedoImageResizeCanvas::Undo() {
 }
 
 void CUndoRedoImageResizeCanvas::Refresh() {
-    if (m_refresh) GetView()->UpdateAfterPageChange();
+    if (m_refresh) GetView()->UpdateAfterPageChange(1);
 }
 
 int64_t CUndoRedoImageResizeCanvas::GetSize(bool recompute) {

@@ -54,15 +54,35 @@ public:
     // "画像の削除") of the effects, built for this view; the cut runs it.
     virtual std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() = 0;
 
-    // After a page's size or its layers changed under the engine: rebinds
-    // the edit page, remakes backup and composites and redraws. The commands
-    // publish the pages change themselves.
-    virtual void UpdateAfterPageChange();
+    // After layers changed under the engine: rebinds the edit page and
+    // layer, remakes backup and composites and redraws. The commands publish
+    // the change themselves.
+    void RebindEngine();
+    // The same after pages came, went or moved or the edit page changed: a
+    // page or image onion skin is made again and the frame bounds recomputed
+    // before the redraw.
+    void RebindAfterPagesChanged();
+    // After the size or pixels of pages changed (scope 0 the edit page, 1 the
+    // selected pages, 2 every page): the rebind, the child frame fitted to
+    // the image ("AutoWindowSize" decides), the onion skin and frame bounds
+    // as above, and the page panel's own refresh (IPageChangeListener).
+    virtual void UpdateAfterPageChange(int scope = 0);
     // After the document's bit depth changed: palettes prepared again and a
     // new engine for the depth that takes over zoom, scroll and pen
     // settings; the tool hears of the new colours.
     virtual void RecreateImageEditor();
 };
+
+// The page panel's part of IUndoRedoView::UpdateAfterPageChange: the layer
+// panel, its rows and the destination window. The panel installs itself.
+class IPageChangeListener {
+public:
+    virtual ~IPageChangeListener() = default;
+    virtual void OnPageContentChanged(IUndoRedoView& view, int scope) = 0;
+};
+// Null removes it; returns the previous one.
+IPageChangeListener* SetPageChangeListener(IPageChangeListener* listener);
+IPageChangeListener* GetPageChangeListener();
 
 // The registry of open views as commands built without a view see it.
 class IActiveViewSource {

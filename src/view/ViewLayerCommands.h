@@ -12,6 +12,10 @@ public:
     virtual bool IsLayerCommand(int id) const = 0;
     virtual void RunLayerCommand(CRuvo2View& view, int id) = 0;
     virtual void UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) = 0;
+    // The few that need no document (the add places, the destination
+    // window) while no view is there; false for every other id.
+    virtual bool RunViewlessCommand(int id) = 0;
+    virtual bool UpdateViewlessCommand(CCmdUI& ui) = 0;
 };
 
 // Returns the previous one; null removes it.

@@ -182,7 +182,10 @@ bool CLayerDlg::OnCommand(int id) {
     }
     IViewLayerCommands* commands = GetViewLayerCommands();
     if (commands && commands->IsLayerCommand(id)) {
-        if (m_view) commands->RunLayerCommand(*m_view, id);
+        if (m_view)
+            commands->RunLayerCommand(*m_view, id);
+        else
+            commands->RunViewlessCommand(id);
         return true;
     }
     return CFloatingWnd::OnCommand(id);
@@ -215,8 +218,12 @@ void CLayerDlg::UpdateCommandUI(CCmdUI& ui) {
     if (commands && commands->IsLayerCommand(int(ui.m_nID))) {
         if (m_view)
             commands->UpdateLayerCommand(*m_view, ui);
-        else
+        else if (!commands->UpdateViewlessCommand(ui))
             ui.Enable(false);
+        return;
+    }
+    if (ui.m_nID == ID_CANCEL_MENU) {
+        ui.Enable(true);
         return;
     }
     CFloatingWnd::UpdateCommandUI(ui);
@@ -253,6 +260,8 @@ void CLayerDlg::SyncLayerCombos() {
 void CLayerDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
     IUndoRedoView* view = m_panel.GetView();
+    if (event.kind == ChangeKind::delayUnit && view && event.data == &view->GetData() && IsOnScreen())
+        RedrawRows(LayerListColumn::kDelay);
     if (event.kind != ChangeKind::layers || !view || event.data != &view->GetData()) return;
     m_panel.UpdateThumbnails(event.scope == ChangeScope::all ? 2 : event.scope == ChangeScope::selected ? 1 : 0);
 }

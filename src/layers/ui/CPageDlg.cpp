@@ -144,7 +144,10 @@ bool CPageDlg::OnCommand(int id) {
     }
     IViewLayerCommands* commands = GetViewLayerCommands();
     if (commands && commands->IsLayerCommand(id)) {
-        if (m_view) commands->RunLayerCommand(*m_view, id);
+        if (m_view)
+            commands->RunLayerCommand(*m_view, id);
+        else
+            commands->RunViewlessCommand(id);
         return true;
     }
     return CFloatingWnd::OnCommand(id);
@@ -183,8 +186,12 @@ void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
     if (commands && commands->IsLayerCommand(int(ui.m_nID))) {
         if (m_view)
             commands->UpdateLayerCommand(*m_view, ui);
-        else
+        else if (!commands->UpdateViewlessCommand(ui))
             ui.Enable(false);
+        return;
+    }
+    if (ui.m_nID == ID_CANCEL_MENU) {
+        ui.Enable(true);
         return;
     }
     CFloatingWnd::UpdateCommandUI(ui);
@@ -214,6 +221,8 @@ void CPageDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
     if (event.kind == ChangeKind::viewClosed) return;
     if (event.kind == ChangeKind::palettes && m_view && event.view == m_view) m_panel.CheckPagePalettes(true);
+    if (event.kind == ChangeKind::delayUnit && m_view && event.data == &m_view->GetData() && IsOnScreen())
+        RedrawRows(PageListColumn::kDelay);
     // A page's size or attributes changed (canvas size, trimming): its row shows them.
     if (event.kind == ChangeKind::pages && m_view && event.view == m_view && IsOnScreen()) RedrawRows(-1);
     if (event.kind != ChangeKind::pixels && event.kind != ChangeKind::layers) return;

@@ -19,12 +19,19 @@
 #include "AppFixture.h"
 #include "controls/CDelayAllDlg.h"
 #include "controls/CNumericEdit.h"
+#include "app/CToolBarManager.h"
 #include "core/CImageSelection.h"
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "layers/CPageListRules.h"
+#include "layers/LayerPanelSettings.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CLayerListWnd.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CPageListWnd.h"
 #include "layers/ui/CPagePropertyDlg.h"
@@ -561,3 +568,255 @@ TEST_F(PageProperty, MainMenuOpensTheDialogsAndNoViewDisablesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the page and layer panels, the tool-bar choosers, the onion skin and
+// the frame bounds show of the active view, read back.
+struct Shown {
+    QImage pages, layers;
+    QStringList pageCombo, layerCombo;
+    int pageChoice = -1, layerChoice = -1;
+    std::vector<uint8_t> onion;
+    CRect frameBounds;
+    bool operator==(const Shown&) const = default;
+};
+
+class PageRefresh : public PagePanel {
+protected:
+    // Four pages of different pixels, every page and layer one second long,
+    // both panels shown and the onion skin showing both neighbours.
+    void Prepare() {
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
+        layers = frame->GetLayerDlg();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(layers));
+        layers->resize(700, 300);
+        Data().SetDelayUnit(5);
+        for (int i = 0; i < Data().GetPageCount(); ++i) {
+            CPage& page = *Data().GetPage(i);
+            page.GetFrame().SetDelayRaw(6000);
+            CLayer& layer = *page.GetLayer(0);
+            layer.GetFrame().SetDelayRaw(6000);
+            for (int y = 0; y < layer.GetHeight(); ++y)
+                for (int x = 0; x < layer.GetWidth(); ++x)
+                    layer.GetPixels()[size_t(y) * size_t(layer.GetWidth()) + size_t(x)] = uint8_t((x + i * 5) % 16);
+        }
+        Click(1, PageListColumn::kName);
+        Engine().ResetAll(false);
+        Engine().GetOnionskin()->SelectMode(COnionskin::kModePageBoth);
+        ASSERT_TRUE(Engine().GetOnionskin()->IsActive());
+        Fresh();
+    }
+    CImageEditor& Engine() { return *window->GetView().GetImageEditor(); }
+    static void ReadCombo(int kind, QStringList& items, int& choice) {
+        items.clear();
+        for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kind)) {
+            if (!box) continue;
+            for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+            choice = box->currentIndex();
+            return;
+        }
+    }
+    Shown Look() {
+        QApplication::processEvents();
+        Shown shown;
+        shown.pages = panel->GetList().grab().toImage();
+        shown.layers = layers->GetList().grab().toImage();
+        ReadCombo(33424, shown.pageCombo, shown.pageChoice);
+        ReadCombo(33326, shown.layerCombo, shown.layerChoice);
+        const CSize size = Engine().GetImageSize();
+        if (const uint8_t* overlay = Engine().GetOnionskin()->GetOverlay(size))
+            shown.onion.assign(overlay, overlay + size_t(size.cx) * size_t(size.cy) * 3);
+        shown.frameBounds = Data().GetFrameBounds();
+        return shown;
+    }
+    // The same panels attached afresh, the overlay and the bounds made anew.
+    Shown Fresh() {
+        CRuvo2View* view = &window->GetView();
+        panel->DetachView();
+        panel->AttachView(view);
+        layers->DetachView();
+        layers->AttachView(view);
+        Engine().GetOnionskin()->Rebuild(false);
+        Data().ComputeFrameBounds();
+        return Look();
+    }
+    void ExpectFresh(const char* when) {
+        const Shown shown = Look();
+        const Shown fresh = Fresh();
+        EXPECT_TRUE(shown.pages == fresh.pages) << when << ": the page list";
+        EXPECT_TRUE(shown.layers == fresh.layers) << when << ": the layer list";
+        EXPECT_EQ(shown.pageCombo, fresh.pageCombo) << when;
+        EXPECT_EQ(shown.pageChoice, fresh.pageChoice) << when;
+        EXPECT_EQ(shown.layerCombo, fresh.layerCombo) << when;
+        EXPECT_EQ(shown.layerChoice, fresh.layerChoice) << when;
+        EXPECT_TRUE(shown.onion == fresh.onion) << when << ": the onion skin";
+        EXPECT_EQ(shown.frameBounds, fresh.frameBounds) << when;
+    }
+    // The item of command id in a panel's menu bar, triggered as a click would.
+    static bool TriggerMenuItem(QMenuBar* bar, int id) {
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+                if (!action->menu() && action->data().toInt() == id && action->isEnabled()) {
+                    action->trigger();
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    CLayerDlg* layers = nullptr;
+};
+
+}  // namespace
+
+// Every command that changes pages, the edit page, page sizes, names or the
+// delay unit leaves the panels, the choosers and the onion skin as a fresh
+// attach would show them, after it runs and after its undo and redo.
+TEST_F(PageRefresh, EveryPageChangeShowsWhatAFreshAttachShows) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    CRuvo2View& view = window->GetView();
+    const auto rename = [&] {
+        Click(1, PageListColumn::kName);
+        panel->GetList().setFocus();
+        QTest::keyClicks(&panel->GetList(), "x");
+        ASSERT_NE(panel->GetList().PopupEdit(), nullptr);
+        panel->GetList().PopupEdit()->Edit()->setText("renamed");
+        QTest::keyClick(panel->GetList().PopupEdit()->Edit(), Qt::Key_Return);
+        ASSERT_EQ(Data().GetPage(1)->GetName(), "renamed");
+    };
+    const auto drag = [&] {
+        CPageListWnd& list = panel->GetList();
+        QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(0, PageListColumn::kName));
+        QTest::mouseMove(&list, CellCentre(1, PageListColumn::kName));
+        QTest::mouseMove(&list, CellCentre(2, PageListColumn::kName));
+        QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, CellCentre(2, PageListColumn::kName));
+    };
+    const auto twoPages = [&](int id) {
+        return [this, id] {
+            Click(1, PageListColumn::kName);
+            Click(2, PageListColumn::kName, Qt::ControlModifier);
+            ASSERT_TRUE(frame->SendCommand(id));
+        };
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> run;
+        bool undoable;
+    };
+    const std::vector<Row> rows = {
+        {"edit page by a click", [&] { Click(2, PageListColumn::kName); }, true},
+        {"edit page by the next-page key", [&] { ASSERT_TRUE(frame->SendCommand(34039)); }, true},
+        {"page added", [&] { ASSERT_TRUE(frame->SendCommand(kAddPage)); }, true},
+        {"page duplicated", [&] { ASSERT_TRUE(panel->OnCommand(33366)); }, true},
+        {"page removed", [&] { ASSERT_TRUE(panel->OnCommand(33365)); }, true},
+        {"row dragged", drag, true},
+        {"canvas size",
+         [&] {
+             ASSERT_TRUE(Undo().Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(40, 30), 0,
+                                                                                     CSize(8000, 8000), &view),
+                                        true));
+         },
+         true},
+        {"page rotated", [&] { ASSERT_TRUE(frame->SendCommand(33222)); }, true},
+        {"two pages flipped", twoPages(33227), true},
+        {"two pages mirrored", twoPages(33880), true},
+        {"page renamed", rename, true},
+        {"delay unit from the page panel", [&] { ASSERT_TRUE(TriggerMenuItem(panel->GetMenuBar(), 34027)); }, false},
+        {"delay unit from the layer panel", [&] { ASSERT_TRUE(TriggerMenuItem(layers->GetMenuBar(), 33070)); },
+         false},
+        {"delay unit from the main frame", [&] { ASSERT_TRUE(frame->SendCommand(33068)); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int steps = Undo().GetUndoCount();
+        const uint8_t unit = Data().GetDelayUnit();
+        ASSERT_NO_FATAL_FAILURE(row.run());
+        if (row.undoable) {
+            EXPECT_GT(Undo().GetUndoCount(), steps) << "one step or more";
+        } else {
+            EXPECT_NE(Data().GetDelayUnit(), unit);
+        }
+        ExpectFresh("done");
+        if (!row.undoable) continue;
+        ASSERT_TRUE(Undo().Undo());
+        ExpectFresh("undone");
+        ASSERT_TRUE(Undo().Redo());
+        ExpectFresh("redone");
+    }
+}
+
+// A larger page fits its window at once ("AutoWindowSize" is on by default).
+TEST_F(PageRefresh, APageMadeLargerFitsItsWindow) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    QWidget* child = window->parentWidget();
+    ASSERT_NE(child, nullptr);
+    const QSize before = child->size();
+    ASSERT_TRUE(Undo().Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(400, 300), 0,
+                                                                           CSize(8000, 8000), &window->GetView()),
+                               true));
+    QApplication::processEvents();
+    const QSize larger = child->size();
+    EXPECT_GT(larger.width(), before.width());
+    EXPECT_GT(larger.height(), before.height());
+    ASSERT_TRUE(Undo().Undo());
+    QApplication::processEvents();
+    EXPECT_LT(child->width(), larger.width()) << "and a smaller one again after the undo";
+    EXPECT_LT(child->height(), larger.height());
+}
+
+// Without a document the panels still offer what needs none: the add places
+// of both panels and the destination window; the page commands stay grey.
+TEST_F(PagePanel, WithoutADocumentTheAddPlacesAndTheDestinationWindowStayEnabled) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(ActiveWindow(), nullptr);
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    CPageDlg* pages = CPageDlg::GetInstance();
+    CLayerDlg* layers = frame->GetLayerDlg();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(layers, nullptr);
+    const auto state = [](CFloatingWnd& panel, int id) {
+        CDummyCmdUI ui(id);
+        panel.UpdateCommandUI(ui);
+        return std::pair{ui.m_enabled, ui.m_checked};
+    };
+    for (int id = 33314; id <= 33317; ++id) EXPECT_TRUE(state(*layers, id).first) << id;
+    for (int id = 33361; id <= 33364; ++id) EXPECT_TRUE(state(*pages, id).first) << id;
+    EXPECT_TRUE(state(*pages, 33750).first);
+    EXPECT_FALSE(state(*pages, kAddPage).first);
+    EXPECT_FALSE(state(*layers, 33064).first);
+
+    const LayerPanelSettings kept = GetLayerPanelSettings();
+    for (int layerPlace : {2, 0}) {
+        const int pagePlace = 2 - layerPlace;
+        ASSERT_TRUE(layers->OnCommand(33314 + layerPlace));
+        ASSERT_TRUE(pages->OnCommand(33361 + pagePlace));
+        EXPECT_EQ(GetLayerPanelSettings().layerAddPlace, layerPlace);
+        EXPECT_EQ(GetLayerPanelSettings().pageAddPlace, pagePlace);
+        EXPECT_TRUE(state(*layers, 33314 + layerPlace).second);
+        EXPECT_TRUE(state(*pages, 33361 + pagePlace).second);
+        EXPECT_FALSE(state(*pages, 33361 + layerPlace).second);
+    }
+    GetLayerPanelSettings() = kept;
+}
+
+// The lists' context menus offer their cancel item.
+TEST_F(PageRefresh, TheListMenusOfferCancel) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    const auto cancelEnabled = [&](QWidget* list, QPoint at) {
+        int enabled = -1;
+        OnPopup([&](QMenu& popup) {
+            for (QAction* action : popup.actions())
+                if (action->data().toInt() == 33265) enabled = action->isEnabled() ? 1 : 0;
+            popup.close();
+        });
+        QTest::mouseClick(list, Qt::RightButton, {}, at);
+        return enabled;
+    };
+    EXPECT_EQ(cancelEnabled(&panel->GetList(), CellCentre(0, PageListColumn::kName)), 1);
+    CRect cell;
+    ASSERT_TRUE(layers->GetList().GetCellRect(cell, 0, LayerListColumn::kName));
+    EXPECT_EQ(cancelEnabled(&layers->GetList(), QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)), 1);
+}

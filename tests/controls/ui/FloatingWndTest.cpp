@@ -78,6 +78,7 @@ public:
         ui.Enable(true);
         ui.SetCheck(ui.m_nID == 33069 ? 1 : 0);
     }
+    void RunDelayUnitCommand(int id) override { delayUnitCommands.push_back(id); }
     void ActivateMainFrame() override {
         ++activations;
         if (mainFrame) mainFrame->activateWindow();
@@ -90,6 +91,7 @@ public:
     QWidget* mainFrame = nullptr;
     std::vector<int> trackedMenus;
     std::vector<std::string> setups;
+    std::vector<int> delayUnitCommands;
 };
 
 class FloatingWndTest : public ::testing::Test {
