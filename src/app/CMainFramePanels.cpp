@@ -601,8 +601,7 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         [this](CCmdUI& ui) { ui.SetCheck(m_panelsHidden ? 1 : 0); });
     for (int id : {33068, 33069, 33070, 34027, 34028, 34029, 34030, 34031})
         m_commands.Add(
-            id,
-            [this](int command) { RunDelayUnitCommand(command); },
+            id, [this](int command) { RunDelayUnitCommand(command); },
             [this](CCmdUI& ui) { UpdateDelayUnitCommand(ui); });
 }
 

@@ -8,18 +8,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/CToolBarManager.h"
 #include "controls/CDelayAllDlg.h"
 #include "controls/CNumericEdit.h"
-#include "app/CToolBarManager.h"
 #include "core/CImageSelection.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -715,9 +715,8 @@ TEST_F(PageRefresh, EveryPageChangeShowsWhatAFreshAttachShows) {
         {"row dragged", drag, true},
         {"canvas size",
          [&] {
-             ASSERT_TRUE(Undo().Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(40, 30), 0,
-                                                                                     CSize(8000, 8000), &view),
-                                        true));
+             ASSERT_TRUE(Undo().Execute(
+                 std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(40, 30), 0, CSize(8000, 8000), &view), true));
          },
          true},
         {"page rotated", [&] { ASSERT_TRUE(frame->SendCommand(33222)); }, true},
@@ -725,8 +724,7 @@ TEST_F(PageRefresh, EveryPageChangeShowsWhatAFreshAttachShows) {
         {"two pages mirrored", twoPages(33880), true},
         {"page renamed", rename, true},
         {"delay unit from the page panel", [&] { ASSERT_TRUE(TriggerMenuItem(panel->GetMenuBar(), 34027)); }, false},
-        {"delay unit from the layer panel", [&] { ASSERT_TRUE(TriggerMenuItem(layers->GetMenuBar(), 33070)); },
-         false},
+        {"delay unit from the layer panel", [&] { ASSERT_TRUE(TriggerMenuItem(layers->GetMenuBar(), 33070)); }, false},
         {"delay unit from the main frame", [&] { ASSERT_TRUE(frame->SendCommand(33068)); }, false},
     };
     for (const Row& row : rows) {
@@ -754,9 +752,9 @@ TEST_F(PageRefresh, APageMadeLargerFitsItsWindow) {
     QWidget* child = window->parentWidget();
     ASSERT_NE(child, nullptr);
     const QSize before = child->size();
-    ASSERT_TRUE(Undo().Execute(std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(400, 300), 0,
-                                                                           CSize(8000, 8000), &window->GetView()),
-                               true));
+    ASSERT_TRUE(Undo().Execute(
+        std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(400, 300), 0, CSize(8000, 8000), &window->GetView()),
+        true));
     QApplication::processEvents();
     const QSize larger = child->size();
     EXPECT_GT(larger.width(), before.width());
