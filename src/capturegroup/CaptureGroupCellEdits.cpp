@@ -114,9 +114,7 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartIntEdit(const CCaptureGroup
     uint8_t kind = 0;
     switch (PC(column)) {
     case PC::destX: value = std::clamp(value, -limits.width, limits.width), values->m_dest.x = value, kind = 3; break;
-    case PC::destY:
-        value = std::clamp(value, -limits.height, limits.height), values->m_dest.y = value, kind = 4;
-        break;
+    case PC::destY: value = std::clamp(value, -limits.height, limits.height), values->m_dest.y = value, kind = 4; break;
     case PC::alpha: value = std::clamp(value, 0, 100), values->SetAlpha(value), kind = 9; break;
     case PC::sourceX:
         value = std::clamp(value, 0, limits.width - 1);

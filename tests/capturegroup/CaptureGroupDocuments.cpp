@@ -237,8 +237,8 @@ TEST_F(TransformTest, CellEditsClampAndALockedPartTakesOnlyItsLockToggle) {
     }
     // The configured image limits bound the same cells, each by its own axis.
     SetCaptureCoordinateLimits({12000, 9000});
-    for (const Case& c : {Case{5, 20000, 12000}, Case{6, -20000, -9000}, Case{15, 20000, 12000},
-                          Case{16, 20000, 9000}, Case{13, 20000, 11999}, Case{14, 20000, 8999}}) {
+    for (const Case& c : {Case{5, 20000, 12000}, Case{6, -20000, -9000}, Case{15, 20000, 12000}, Case{16, 20000, 9000},
+                          Case{13, 20000, 11999}, Case{14, 20000, 8999}}) {
         const CCaptureGroupPart& part = *group->GetPart(0);
         ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartIntEdit(part, 0, c.column, c.typed), false)) << c.column;
         int value = 0;

@@ -15,9 +15,9 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializerList.h"
+#include "core/IRuvo2DocHost.h"
 #include "engine/CDibSection.h"
 #include "engine/EngineSettings.h"
-#include "core/IRuvo2DocHost.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
@@ -212,8 +212,8 @@ TEST_F(PartSourceDialogTest, TheGridShowsTheEditorsGridsUnderTheirOwnRules) {
         bool pixelShown;
         int pixelLimit, lineLimit;
         bool pixelGrid, line;
-    } cases[] = {{false, 1, 1, false, true}, {true, 4, 1, false, true}, {true, 2, 1, true, true},
-                 {true, 3, 4, true, false}};
+    } cases[] = {
+        {false, 1, 1, false, true}, {true, 4, 1, false, true}, {true, 2, 1, true, true}, {true, 3, 4, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pixelShown << " " << c.pixelLimit << " " << c.lineLimit);
         settings.grids[EngineSettings::kGridSmall].Visible = c.pixelShown;
