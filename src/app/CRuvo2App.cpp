@@ -13,6 +13,7 @@
 #include "app/ImageCommandDialogs.h"
 #include "app/StartupTiming.h"
 #include "capture/CImageToolCaptureFrame.h"
+#include "capture/CaptureLimits.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "effects/CImageToolDrawText.h"
@@ -107,6 +108,7 @@ bool CRuvo2App::StartFrame() {
     const CIniWriteBatch settings;
     LoadView32Bit();
     LoadCanvasLimits();
+    SetCaptureCoordinateLimits({GetCanvasLimits().width, GetCanvasLimits().height});
     ExchangeExportSettings(false);
     InstallImageCommandDialogs();
     CImageToolCaptureFrame::Register();

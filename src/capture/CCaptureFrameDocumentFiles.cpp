@@ -34,7 +34,7 @@ std::string BaseNameWithoutExtension(const std::string& path) {
 void CCaptureFrameDocuments::AddLoaded(std::unique_ptr<CCaptureData> data) {
     if (HoldsUntouchedUntitled()) m_documents.clear();
     m_documents.push_back(std::move(data));
-    m_current = GetCount() - 1;
+    SetCurrent(GetCount() - 1);
 }
 
 bool CCaptureFrameDocuments::OpenFile(const std::string& given) {

@@ -1,5 +1,7 @@
 #include "capture/CCaptureFrameDocuments.h"
 
+#include <algorithm>
+
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
@@ -11,8 +13,13 @@ CCaptureFrameDocuments::~CCaptureFrameDocuments() = default;
 
 bool CCaptureFrameDocuments::ShowDocument(int index) {
     if (index < 0 || index >= GetCount()) return false;
-    m_current = index;
+    SetCurrent(index);
     return true;
+}
+
+void CCaptureFrameDocuments::SetCurrent(int index) {
+    m_current = index;
+    if (m_currentChanged) m_currentChanged();
 }
 
 CCaptureData& CCaptureFrameDocuments::NewDocument() {
@@ -21,7 +28,7 @@ CCaptureData& CCaptureFrameDocuments::NewDocument() {
     data->AddPattern();
     data->SetName(FormatString("Ruvo%d.anm", ++m_untitledCounter));
     m_documents.push_back(std::move(data));
-    m_current = GetCount() - 1;
+    SetCurrent(GetCount() - 1);
     return *m_documents.back();
 }
 
@@ -32,8 +39,9 @@ void CCaptureFrameDocuments::CloseDocument(int index) {
         NewDocument();
         return;
     }
-    if (m_current > index || m_current >= GetCount()) --m_current;
-    if (m_current < 0) m_current = 0;
+    int current = m_current;
+    if (current > index || current >= GetCount()) --current;
+    SetCurrent(std::max(current, 0));
 }
 
 void CCaptureFrameDocuments::MoveDocument(int from, int to) {

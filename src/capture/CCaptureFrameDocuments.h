@@ -50,6 +50,9 @@ public:
     // What the window does after a command and how an image opens as a view.
     void SetUpdateViews(std::function<void(uint8_t)> update) { m_update = std::move(update); }
     void SetOpenImageView(std::function<CRuvo2View*(const std::string&)> open) { m_open = std::move(open); }
+    // Told whenever another document may have become the current one (shown,
+    // made, opened, imported, closed), after the change.
+    void SetCurrentChanged(std::function<void()> changed) { m_currentChanged = std::move(changed); }
 
     // ---- files (CCaptureFrameDocumentFiles.cpp) ----
     void SetFileDialogs(ICaptureFileDialogs* dialogs) { m_dialogs = dialogs; }
@@ -105,7 +108,10 @@ private:
     std::function<CRuvo2View*(const std::string&)> m_open;
     ICaptureFileDialogs* m_dialogs = nullptr;
     std::function<bool(int&)> m_askCount;
+    std::function<void()> m_currentChanged;
     CFileHistory m_recentFiles;
+
+    void SetCurrent(int index);
 
     // Takes a loaded document into a new tab, replacing an untouched one.
     void AddLoaded(std::unique_ptr<CCaptureData> data);

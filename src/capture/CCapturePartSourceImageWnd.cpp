@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/EngineSettings.h"
 #include "view/DragGeometry.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
@@ -59,12 +60,22 @@ CSize CCapturePartSourceImageWnd::GetEditUnit() const {
 void CCapturePartSourceImageWnd::Render(bool paint) {
     if (!CanRender() || !m_buffer.IsCreated()) return;
     CRuvo2ImageWnd::Render(false);
-    if (m_grid && GetZoomFactor() > 1) {
-        CRect visible(CPoint(), GetImageSize());
-        if (ClipToVisibleImage(visible)) DrawPixelGrid(visible.left, visible.top, visible.Width(), visible.Height());
-    }
+    if (m_grid) DrawGrids();
     DrawOverlay();
     CGeneralImageWnd::Render(paint);
+}
+
+// The editor's grids, each under its own visibility and lowest zoom.
+void CCapturePartSourceImageWnd::DrawGrids() {
+    CRect visible(CPoint(), GetImageSize());
+    if (!ClipToVisibleImage(visible)) return;
+    const int x = visible.left, y = visible.top, w = visible.Width(), h = visible.Height();
+    const EngineSettings& settings = GetEngineSettings();
+    const CGridInfo& pixel = settings.grids[EngineSettings::kGridSmall];
+    if (pixel.Visible && GetZoomFactor() >= pixel.Limit) DrawPixelGrid(x, y, w, h);
+    DrawLineGrid(x, y, w, h, settings.grids[EngineSettings::kGridMedium]);
+    DrawLineGrid(x, y, w, h, settings.grids[EngineSettings::kGridLarge]);
+    DrawQuarterGrid(x, y, w, h, settings.grids[EngineSettings::kGridQuarter]);
 }
 
 void CCapturePartSourceImageWnd::DrawOverlay() {

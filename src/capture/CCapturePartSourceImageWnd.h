@@ -32,6 +32,7 @@ public:
     void Render(bool paint) override;
 
 private:
+    void DrawGrids();
     void DrawOverlay();
 
     CRect m_rect{0, 0, 1, 1};

@@ -60,7 +60,6 @@ bool CopyCaptureSelection(CaptureListKind kind, const CBaseDataPtrArray& items) 
 }
 
 bool UpdateCaptureEditCommand(CaptureListKind kind, const CBaseDataPtrArray* items, CCmdUI& ui) {
-    const int count = items ? items->GetSize() : 0;
     const int selected = items ? items->GetSelectedCount() : 0;
     switch (ui.m_nID) {
     case ID_CAPTURE_CUT:
@@ -73,6 +72,14 @@ bool UpdateCaptureEditCommand(CaptureListKind kind, const CBaseDataPtrArray* ite
         ui.Enable(kind != CaptureListKind::none && clipboard.IsFormatAvailable(FormatOf(kind)));
         return true;
     }
+    default: return UpdateCaptureSelectionCommand(items, ui);
+    }
+}
+
+bool UpdateCaptureSelectionCommand(const CBaseDataPtrArray* items, CCmdUI& ui) {
+    const int count = items ? items->GetSize() : 0;
+    const int selected = items ? items->GetSelectedCount() : 0;
+    switch (ui.m_nID) {
     case ID_CAPTURE_SELECT_ALL:
         ui.Enable(count >= 2);
         ui.SetCheck(count >= 2 && selected == count ? 1 : 0);

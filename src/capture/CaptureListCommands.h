@@ -30,6 +30,9 @@ bool CopyCaptureSelection(CaptureListKind kind, const CBaseDataPtrArray& items);
 // The state of the edit and selection commands; others keep theirs. False
 // for a command that is not one of them.
 bool UpdateCaptureEditCommand(CaptureListKind kind, const CBaseDataPtrArray* items, CCmdUI& ui);
+// 33810 (at least two elements; ticked when all are selected) and 33819 (at
+// least two selected), for the capture-group lists too. False for another id.
+bool UpdateCaptureSelectionCommand(const CBaseDataPtrArray* items, CCmdUI& ui);
 // A drag of the rows by offset places, the grabbed row given.
 std::unique_ptr<CCaptureCommand> MakeCaptureDragCommand(CaptureListKind kind, int offset, int grabbedItem);
 // Sub-menus of the context menu resource; -1 for none.

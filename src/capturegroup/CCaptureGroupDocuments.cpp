@@ -136,14 +136,20 @@ void CCaptureGroupDocuments::UpdateSequenceSummary() {
     if (m_summaryChanged) m_summaryChanged();
 }
 
-void CCaptureGroupDocuments::SetMode(bool sequence) {
-    if (m_sequenceShown == sequence) return;
-    m_sequenceShown = sequence;
+void CCaptureGroupDocuments::SetMode(bool sequence, bool force) {
+    if (!force && m_sequenceShown == sequence) return;
+    SwitchMode(sequence, force);
     Refresh();
 }
 
-void CCaptureGroupDocuments::ShowDocument(bool sequence, int index) {
+void CCaptureGroupDocuments::SwitchMode(bool sequence, bool force) {
+    if (!force && m_sequenceShown == sequence) return;
     m_sequenceShown = sequence;
+    if (m_modeShown) m_modeShown(sequence);
+}
+
+void CCaptureGroupDocuments::ShowDocument(bool sequence, int index) {
+    SwitchMode(sequence);
     GetMode(sequence).SelectDocument(index, false);
     Refresh();
 }
@@ -196,7 +202,7 @@ bool CCaptureGroupDocuments::OpenFile(const std::string& given) {
         return false;
     }
     const bool sequence = extension == ".cgs";
-    m_sequenceShown = sequence;
+    SwitchMode(sequence);
     CCaptureGroupMode& mode = GetMode(sequence);
     const std::string path = NormalizePath(given);
     for (int i = 0; i < mode.GetDocumentCount(); ++i) {
@@ -233,7 +239,7 @@ bool CCaptureGroupDocuments::ImportXmlFile(const std::string& path) {
         }
         sequence = true;
     }
-    m_sequenceShown = sequence;
+    SwitchMode(sequence);
     const bool imported = GetMode(sequence).ImportXml(path, root);
     Refresh();
     return imported;
@@ -308,7 +314,7 @@ bool CCaptureGroupDocuments::CloseAllDocuments() {
         while (mode.GetDocumentCount() > 1) mode.CloseCurrentDocument();
         mode.CloseCurrentDocument();
     }
-    m_sequenceShown = false;
+    SwitchMode(false, true);
     Refresh();
     return true;
 }

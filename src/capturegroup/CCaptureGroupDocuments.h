@@ -36,10 +36,13 @@ public:
     // tabs or mode, and the status summary.
     void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
     void SetSummaryChanged(std::function<void()> changed) { m_summaryChanged = std::move(changed); }
+    // What the window does when another mode is shown, before the refresh.
+    void SetModeShown(std::function<void(bool sequence)> shown) { m_modeShown = std::move(shown); }
     void SetFileDialogs(ICaptureFileDialogs* dialogs) { m_dialogs = dialogs; }
 
     bool IsSequenceShown() const { return m_sequenceShown; }
-    void SetMode(bool sequence);
+    // Shows a mode; unless forced, nothing when it is shown already.
+    void SetMode(bool sequence, bool force = false);
     CCaptureGroupModeGroup& GetGroupMode() { return m_groupMode; }
     CCaptureGroupModeSequence& GetSequenceMode() { return m_sequenceMode; }
     CCaptureGroupMode& GetActiveMode();
@@ -105,6 +108,8 @@ public:
 
 private:
     void Refresh();
+    // SetMode without the refresh, for the callers that refresh afterwards.
+    void SwitchMode(bool sequence, bool force = false);
 
     CCaptureGroupModeGroup m_groupMode;
     CCaptureGroupModeSequence m_sequenceMode;
@@ -115,4 +120,5 @@ private:
     ICaptureGroupHost* m_previousHost = nullptr;
     std::function<void()> m_refresh;
     std::function<void()> m_summaryChanged;
+    std::function<void(bool)> m_modeShown;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "capture/CCapturePart.h"
+#include "capture/CaptureLimits.h"
 #include "capturegroup/CCaptureGroupCommandFrames.h"
 #include "capturegroup/CCaptureGroupCommandParts.h"
 #include "capturegroup/CCaptureGroupFrame.h"
@@ -18,8 +19,7 @@ namespace {
 
 using PC = CaptureGroupPartColumn;
 using FC = CaptureGroupFrameColumn;
-constexpr int kPositionLimit = 8000;
-constexpr int kImageLimit = 8000;
+constexpr int kPositionLimit = kCaptureFramePositionLimit;
 
 std::unique_ptr<CCaptureCommand> PartCommand(uint8_t kind, int index, std::unique_ptr<CCaptureGroupPart> values) {
     auto command = std::make_unique<CCaptureGroupCommandPartProperty>(kind);
@@ -108,29 +108,26 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartIntEdit(const CCaptureGroup
                                                              int value) {
     int old = 0;
     if (part.m_lock || !ReadCaptureGroupPartInt(part, column, old)) return nullptr;
+    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
     auto values = CopyOf(part);
     CRect& source = values->m_srcRect;
     uint8_t kind = 0;
     switch (PC(column)) {
-    case PC::destX:
-        value = std::clamp(value, -kPositionLimit, kPositionLimit), values->m_dest.x = value, kind = 3;
-        break;
-    case PC::destY:
-        value = std::clamp(value, -kPositionLimit, kPositionLimit), values->m_dest.y = value, kind = 4;
-        break;
+    case PC::destX: value = std::clamp(value, -limits.width, limits.width), values->m_dest.x = value, kind = 3; break;
+    case PC::destY: value = std::clamp(value, -limits.height, limits.height), values->m_dest.y = value, kind = 4; break;
     case PC::alpha: value = std::clamp(value, 0, 100), values->SetAlpha(value), kind = 9; break;
     case PC::sourceX:
-        value = std::clamp(value, 0, kImageLimit - 1);
+        value = std::clamp(value, 0, limits.width - 1);
         source.OffsetRect(value - source.left, 0);
         kind = 11;
         break;
     case PC::sourceY:
-        value = std::clamp(value, 0, kImageLimit - 1);
+        value = std::clamp(value, 0, limits.height - 1);
         source.OffsetRect(0, value - source.top);
         kind = 12;
         break;
-    case PC::width: value = std::clamp(value, 1, kImageLimit), source.right = source.left + value, kind = 13; break;
-    default: value = std::clamp(value, 1, kImageLimit), source.bottom = source.top + value, kind = 14; break;
+    case PC::width: value = std::clamp(value, 1, limits.width), source.right = source.left + value, kind = 13; break;
+    default: value = std::clamp(value, 1, limits.height), source.bottom = source.top + value, kind = 14; break;
     }
     if (value == old) return nullptr;
     return PartCommand(kind, index, std::move(values));

@@ -7,6 +7,7 @@
 #include "../view/ViewHarness.h"
 #include "CaptureGroupSamples.h"
 #include "capture/CCaptureCommandList.h"
+#include "capture/CaptureLimits.h"
 #include "capture/ICaptureFileDialogs.h"
 #include "capturegroup/CCaptureGroupCommandGroups.h"
 #include "capturegroup/CCaptureGroupDocuments.h"
@@ -234,6 +235,17 @@ TEST_F(TransformTest, CellEditsClampAndALockedPartTakesOnlyItsLockToggle) {
         EXPECT_EQ(value, c.stored) << c.column;
         EXPECT_EQ(MakeCaptureGroupPartIntEdit(*group->GetPart(0), 0, c.column, c.typed), nullptr) << c.column;
     }
+    // The configured image limits bound the same cells, each by its own axis.
+    SetCaptureCoordinateLimits({12000, 9000});
+    for (const Case& c : {Case{5, 20000, 12000}, Case{6, -20000, -9000}, Case{15, 20000, 12000}, Case{16, 20000, 9000},
+                          Case{13, 20000, 11999}, Case{14, 20000, 8999}}) {
+        const CCaptureGroupPart& part = *group->GetPart(0);
+        ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartIntEdit(part, 0, c.column, c.typed), false)) << c.column;
+        int value = 0;
+        ASSERT_TRUE(ReadCaptureGroupPartInt(*group->GetPart(0), c.column, value));
+        EXPECT_EQ(value, c.stored) << c.column;
+    }
+    SetCaptureCoordinateLimits({});
     ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartChoice(*left, 0, 17, 2), false));
     ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartChoice(*group->GetPart(0), 0, 17, -1), false));
     EXPECT_EQ(group->GetPart(0)->m_paletteIndex, -1);

@@ -352,7 +352,7 @@ void CAnimationPlayerDlg::AskTileCounts() {
 
 void CAnimationPlayerDlg::ChooseColor(bool background) {
     const uint32_t current = background ? m_image.GetBackgroundColor() : m_image.GetCenterLineColor();
-    CChooseColorByScrollBarDlg dialog(true, nullptr, true, this);
+    CChooseColorByScrollBarDlg dialog(true, nullptr, false, this);
     dialog.SetColor(CRgb{uint8_t(current >> 16), uint8_t(current >> 8), uint8_t(current)});
     if (dialog.DoModal() != QDialog::Accepted) return;
     const uint32_t chosen = ColorRefFromRgb(dialog.GetColor());

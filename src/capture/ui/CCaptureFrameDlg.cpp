@@ -154,6 +154,10 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             RefreshTabs();
         });
     });
+    // A shown player never keeps the picture and the frame count of a document no longer current.
+    m_documents.SetCurrentChanged([] {
+        if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
+    });
     m_documents.SetAskTakeInRightCount([this](int& count) {
         CIniFile ini("Dialog\\Capture\\TakeInRight.ini");
         CAnyValueDlg dialog(QString::fromUtf8("最終フレームの右側を連続取り込み"), {}, &ini,
@@ -188,9 +192,7 @@ CCaptureCustomListWnd& CCaptureFrameDlg::GetList(CaptureListKind kind) const {
 }
 
 void CCaptureFrameDlg::ShowDocument(int index) {
-    if (!m_documents.ShowDocument(index)) return;
-    RefreshAll();
-    if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
+    if (m_documents.ShowDocument(index)) RefreshAll();
 }
 
 void CCaptureFrameDlg::RefreshAll() {

@@ -22,7 +22,7 @@ constexpr uint32_t kFixedColors[] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FFFF};
 bool IsZoomCommand(int id) { return id == Ids::ID_ZOOM_IN || id == Ids::ID_ZOOM_OUT || (id >= 32774 && id <= 32794); }
 
 bool PickColor(uint32_t& color, QWidget* parent) {
-    CChooseColorByScrollBarDlg dialog(true, nullptr, true, parent);
+    CChooseColorByScrollBarDlg dialog(true, nullptr, false, parent);
     dialog.SetColor(CRgb{uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color)});
     if (dialog.DoModal() != QDialog::Accepted) return false;
     const CRgb chosen = dialog.GetColor();

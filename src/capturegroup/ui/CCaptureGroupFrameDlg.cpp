@@ -17,6 +17,7 @@
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CaptureArrays.h"
+#include "capture/CaptureListCommands.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CCaptureGroupCommandChangeDestPositionBase.h"
 #include "capturegroup/CCaptureGroupGroup.h"
@@ -130,6 +131,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         });
         list->SetShowGroup([this](int group) { ShowGroup(group); });
         list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
+        list->SetValueKeyMode([this] { return m_arrowKeyEdit; });
         list->Create(this);
     }
     m_groupListWidth = m_groupList->FullWidth();
@@ -160,11 +162,11 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
 
     m_documents.SetRefresh([this] { RefreshAll(); });
     m_documents.SetSummaryChanged([this] { RefreshSummary(); });
+    m_documents.SetModeShown([this](bool sequence) { OnModeShown(sequence); });
     HookRecentFilesMenu();
     resize(420, 420);
     SetInitialised();
-    SetMode(false);
-    RefreshAll();
+    m_documents.SetMode(false, true);
     if (!g_instance) g_instance = this;
     InstallCaptureGroupExports(*this);
 }
@@ -172,6 +174,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
 CCaptureGroupFrameDlg::~CCaptureGroupFrameDlg() {
     m_documents.SetRefresh(nullptr);
     m_documents.SetSummaryChanged(nullptr);
+    m_documents.SetModeShown(nullptr);
     RemoveCaptureGroupExports(*this);
     if (g_instance == this) g_instance = nullptr;
 }
@@ -187,8 +190,10 @@ CCaptureGroupListWnd& CCaptureGroupFrameDlg::GetActiveList() const {
     return m_groupListActive ? *m_groupList : *m_partList;
 }
 
-void CCaptureGroupFrameDlg::SetMode(bool sequence) {
-    m_documents.SetMode(sequence);
+void CCaptureGroupFrameDlg::SetMode(bool sequence) { m_documents.SetMode(sequence); }
+
+// However the mode came to be shown: the tabs, the mode's command or a file of the other kind.
+void CCaptureGroupFrameDlg::OnModeShown(bool sequence) {
     // Take-in adds parts to group data only.
     if (sequence && IsTakingIn()) EndTakeIn();
     if (sequence) {
@@ -197,7 +202,6 @@ void CCaptureGroupFrameDlg::SetMode(bool sequence) {
     } else {
         m_frameList->ReleaseDisplayDib();
     }
-    RefreshAll();
     LayoutChildren(false);
     if (isVisible()) GetActiveList().setFocus();
 }
@@ -408,12 +412,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
         OnListChanged(GetActiveList().GetKind());
         return true;
     case ID_ADD: ExecuteCommand(m_documents.GetActiveMode().CreateAddCommand(ID_ADD), true); return true;
-    case ID_OPEN_SOURCE: {
-        CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
-        if (data && !data->GetSourceView()) data->BindSourceImage(data->GetPath());
-        RefreshAll();
-        return true;
-    }
+    case ID_OPEN_SOURCE: OpenSourceImage(); return true;
     case ID_BASE_TOP_LEFT:
     case ID_BASE_CENTER:
         ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeDestPositionBase>(id == ID_BASE_CENTER ? 1 : 0),
@@ -534,11 +533,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.Enable(commands.CanRedo());
         return;
     case ID_SELECT_ALL:
-    case ID_DESELECT_ALL: {
-        const CBaseDataPtrArray* items = GetActiveList().GetItemArray();
-        ui.Enable(items && items->GetSize() > 0);
-        return;
-    }
+    case ID_DESELECT_ALL: UpdateCaptureSelectionCommand(GetActiveList().GetItemArray(), ui); return;
     case ID_NEW:
     case ID_OPEN:
     case ID_CLOSE:

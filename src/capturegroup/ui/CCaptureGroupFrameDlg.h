@@ -114,6 +114,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void OnModeShown(bool sequence);
     void RefreshTabs();
     void RefreshSummary();
     void RefreshPlayer();
@@ -138,6 +139,8 @@ private:
     void CreateSourceSelector();
     void CreateSearchBox();
     void UpdateSourceViewCombo();
+    // 33979: the bound image's window comes to the front; an unbound stored image is opened.
+    void OpenSourceImage();
     void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
     // The batch corrections 34035 and select children 33934 (CCaptureGroupFrameDlgBatch.cpp).

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include "capture/CCapturePart.h"
@@ -16,13 +18,36 @@
 #include "core/PathFunctions.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
 constexpr int kSelectorWidth = 150;
 constexpr int kSearchBoxWidth = 100;
 
+// The child frame holding the view's window becomes the active one.
+void ActivateViewFrame(CRuvo2View& view) {
+    for (QWidget* widget = dynamic_cast<CRuvo2ViewWnd*>(&view.GetWindow()); widget; widget = widget->parentWidget()) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(widget);
+        if (!frame || !frame->mdiArea()) continue;
+        if (frame->isMinimized()) frame->showNormal();
+        frame->mdiArea()->setActiveSubWindow(frame);
+        return;
+    }
+}
+
 }  // namespace
+
+void CCaptureGroupFrameDlg::OpenSourceImage() {
+    CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
+    if (!data) return;
+    if (CRuvo2View* view = data->GetSourceView()) {
+        ActivateViewFrame(*view);
+        return;
+    }
+    if (!data->GetSourcePath().empty()) data->BindSourceImage(data->GetPath());
+    RefreshAll();
+}
 
 void CCaptureGroupFrameDlg::CreateSourceSelector() {
     if (!m_groupBar) return;

@@ -25,8 +25,10 @@
 #include "capturegroup/ui/CCaptureGroupElementComboBox.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
+#include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -42,6 +44,7 @@ using PC = CaptureGroupPartColumn;
 using FC = CaptureGroupFrameColumn;
 constexpr char kSettingsFile[] = "FloatWnd\\CaptureGroupFrame.ini";
 constexpr int kLeft = 0, kRight = 1, kCentre = 2;
+constexpr int kLockedIcon = 140, kGroupedIcon = 158;
 
 QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
 
@@ -161,6 +164,11 @@ void CCaptureGroupListWnd::DrawCell(QPainter& dc, int item, int column, const QR
         return;
     }
     dc.fillRect(rect, back);
+    if (m_kind == CaptureGroupListKind::part) {
+        const auto* part = static_cast<const CCaptureGroupPart*>(items->GetAt(item));
+        if (column == int(PC::lock) && part->m_lock) DrawCellIcon(dc, kLockedIcon, rect);
+        if (column == int(PC::grouped) && part->IsGrouped()) DrawCellIcon(dc, kGroupedIcon, rect);
+    }
     const bool highlighted = current && IsActiveList();
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, column == 0 ? kCentre : Column(column).format);
     if (state == 5) {
@@ -168,6 +176,17 @@ void CCaptureGroupListWnd::DrawCell(QPainter& dc, int item, int column, const QR
         dc.setBrush(Qt::NoBrush);
         dc.drawRect(rect.adjusted(0, 0, -1, -1));
     }
+}
+
+// Centred, clipped to the cell.
+void CCaptureGroupListWnd::DrawCellIcon(QPainter& dc, int image, const QRect& rect) {
+    const QImage& icon = GetCommandImageList().GetImage(image);
+    if (icon.isNull()) return;
+    dc.save();
+    dc.setClipRect(rect);
+    dc.drawImage(rect.left() + (rect.width() - icon.width()) / 2, rect.top() + (rect.height() - icon.height()) / 2,
+                 icon);
+    dc.restore();
 }
 
 void CCaptureGroupListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back) {
@@ -223,6 +242,10 @@ bool CCaptureGroupListWnd::Run(std::unique_ptr<CCaptureCommand> command, bool sh
 bool CCaptureGroupListWnd::OnClickItem(int item, int column) {
     CBaseDataPtrArray* items = GetItems();
     if (!items) return true;
+    if (column == kExpanderColumn) {
+        ToggleGroupOpen(item);
+        return true;
+    }
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     if (keys & Qt::ControlModifier) {
         if (ToggleSelection(*items, item)) Notify();
@@ -393,14 +416,16 @@ bool CCaptureGroupListWnd::OnComboCell(bool apply, int item, int column) {
             Run(MakeCaptureGroupFrameChoice(frame, item, column, box->currentIndex()), false);
         return true;
     }
-    QComboBox* box = CreateCellCombo()->GetComboBox();
     if (column == int(FC::afterMode)) {
+        QComboBox* box = CreateCellCombo()->GetComboBox();
         FillAfterModeCombo(box);
         box->setCurrentIndex(frame.GetAfterMode());
     } else if (column == int(FC::group) && data) {
-        for (int i = 0; i < data->GetGroupCount(); ++i)
-            box->addItem(QString::number(i) + ": " + QString::fromStdString(data->GetGroup(i)->m_name));
+        auto* groups = new CCaptureGroupGroupComboBox;
+        groups->RefreshItems();
+        QComboBox* box = CreateCellCombo(groups)->GetComboBox();
         box->setCurrentIndex(frame.m_groupIndex < data->GetGroupCount() ? frame.m_groupIndex : -1);
+        box->view()->setMinimumWidth(180 * logicalDpiX() / 96);
     } else {
         return false;
     }
@@ -436,12 +461,44 @@ bool CCaptureGroupListWnd::OpenSourceCombo(const CCaptureGroupPart& part, CRuvo2
 }
 
 bool CCaptureGroupListWnd::MoveCurrent(int step) {
+    if (m_valueKeys && m_valueKeys()) {
+        // Up adds one, Down takes one away; the key is used either way.
+        StepCellInt(-step);
+        return true;
+    }
     const CBaseDataPtrArray* items = GetItemArray();
     if (!items || items->GetSize() == 0) return false;
-    const int next = items->GetCurrentIndex() + step;
-    if (next < 0 || next >= items->GetSize()) return false;
+    int next = items->GetCurrentIndex() + step;
+    if (next < 0 || next >= items->GetSize()) {
+        if (!IsUpDownLoop()) return false;
+        next = next < 0 ? items->GetSize() - 1 : 0;
+    }
     MakeCurrent(next);
     return true;
+}
+
+bool CCaptureGroupListWnd::IsUpDownLoop() const {
+    if (m_upDownLoop < 0) {
+        std::string file, section;
+        GetIniLocation(file, section);
+        m_upDownLoop = CIniFile(file).GetBool(section, "UDKeyLoop", false) ? 1 : 0;
+    }
+    return m_upDownLoop == 1;
+}
+
+bool CCaptureGroupListWnd::HasGroups() const {
+    const CBaseDataPtrArray* items = m_kind == CaptureGroupListKind::part ? GetItemArray() : nullptr;
+    return items && items->GetGroupedCount() > 0;
+}
+
+void CCaptureGroupListWnd::ToggleGroupOpen(int item) {
+    CBaseDataPtrArray* items = GetItems();
+    if (m_kind != CaptureGroupListKind::part || !items || item < 0 || item >= items->GetSize()) return;
+    auto* part = static_cast<CCaptureGroupPart*>(items->GetAt(item));
+    part->SetGroupOpen(!part->IsGroupOpen());
+    // A closed group head shows the whole part group.
+    part->MarkThumbnailDirty();
+    Refresh();
 }
 
 void CCaptureGroupListWnd::mousePressEvent(QMouseEvent* event) {

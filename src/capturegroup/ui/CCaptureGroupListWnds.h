@@ -30,13 +30,19 @@ public:
     void SetShowGroup(std::function<void(int)> show) { m_showGroup = std::move(show); }
     // The context menus: the sub-menu to show.
     void SetTrackMenu(std::function<void(int)> track) { m_track = std::move(track); }
+    // While it answers true, Up and Down change the focused number instead of moving.
+    void SetValueKeyMode(std::function<bool()> valueKeys) { m_valueKeys = std::move(valueKeys); }
 
     const CBaseDataPtrArray* GetItemArray() const override;
     CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
     bool IsActiveList() const { return m_isActive && m_isActive(m_kind); }
     QString GetCellText(int item, int column) const;
     bool GetIniLocation(std::string& file, std::string& section) const override;
+    // The part list shows expanders while a part is grouped.
+    bool HasGroups() const override;
     void MakeCurrent(int item);
+    // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
+    bool IsUpDownLoop() const;
     // The part-source editor on the group data's source image for the part.
     void EditSourceRect(int item);
 
@@ -64,6 +70,9 @@ private:
     bool MoveCurrent(int step);
     // The part list's page and palette pickers; they do not open without a source image.
     bool OpenSourceCombo(const CCaptureGroupPart& part, CRuvo2View* view, int item, int column);
+    // A part group opened or closed by its expander.
+    void ToggleGroupOpen(int item);
+    void DrawCellIcon(QPainter& dc, int image, const QRect& rect);
     void Notify();
     void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
     bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);
@@ -71,6 +80,8 @@ private:
 
     CCaptureGroupDocuments& m_documents;
     CaptureGroupListKind m_kind;
+    mutable int8_t m_upDownLoop = -1;
+    std::function<bool()> m_valueKeys;
     std::function<bool()> m_canDraw;
     std::function<bool(CaptureGroupListKind)> m_isActive;
     std::function<void(CaptureGroupListKind)> m_changed;

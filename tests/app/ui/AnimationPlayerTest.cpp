@@ -5,11 +5,13 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/CSimpleImageFileLoader.h"
@@ -18,9 +20,11 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CSuspendWatcher.h"
+#include "capture/ui/DestDisplayCommands.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CNumericEdit.h"
@@ -60,6 +64,41 @@ protected:
     }
 
     CAnimationPlayerDlg* Player() const { return CAnimationPlayerDlg::GetInstance(); }
+
+    // A capture document walk.anm of four frames, each the whole 48 x 48
+    // sprite.ruv; its path.
+    std::string FourFrameCapture() {
+        const std::string image = dir.File("sprite.ruv");
+        apptest::WriteSampleDocument(image, 48, 48);
+        CCaptureData data;
+        CCapturePattern& pattern = *data.GetPattern(data.AddPattern());
+        for (int f = 0; f < 4; ++f) {
+            auto* captured = new CCaptureFrame;
+            pattern.AppendFrame(captured);
+            captured->m_name = pattern.NextFrameName();
+            auto* part = new CCapturePart;
+            captured->AppendPart(part);
+            part->m_path = image;
+            part->m_srcRect = CRect(0, 0, 48, 48);
+        }
+        data.UpdateAllBounds();
+        const std::string path = dir.File("walk.anm");
+        EXPECT_TRUE(data.SaveFile(path));
+        return path;
+    }
+    // Both windows shown, the player on the capture source.
+    CCaptureFrameDlg* ShowCaptureAndPlayer() {
+        CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance();
+        EXPECT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        EXPECT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return capture->IsOnScreen() && Player()->IsOnScreen(); }));
+        Player()->OnCommand(CAnimationPlayerDlg::ID_SOURCE_CAPTURE);
+        return capture;
+    }
+    // The pattern's 48 x 48 canvas, composed.
+    bool ShowsTheWalk() {
+        return Player()->GetImageWnd().GetCanvas() && Player()->GetImageWnd().GetCanvasSize() == CSize(48, 48);
+    }
 };
 
 TEST_F(AnimationPlayer, PlaysThePagesOfTheActiveView) {
@@ -352,23 +391,7 @@ TEST_F(AnimationPlayer, TheCounterFollowsTheFrameShownBeforeThePlay) {
 // opened in the capture window, then the player shown for the first time.
 // It shows the first frame, and no rendering failure is reported.
 TEST_F(AnimationPlayer, ShownAfterACaptureDocumentItReportsNothing) {
-    const std::string image = dir.File("sprite.ruv");
-    apptest::WriteSampleDocument(image, 48, 48);
-    CCaptureData data;
-    CCapturePattern& pattern = *data.GetPattern(data.AddPattern());
-    for (int f = 0; f < 4; ++f) {
-        auto* captured = new CCaptureFrame;
-        pattern.AppendFrame(captured);
-        captured->m_name = pattern.NextFrameName();
-        auto* part = new CCapturePart;
-        captured->AppendPart(part);
-        part->m_path = image;
-        part->m_srcRect = CRect(0, 0, 48, 48);
-    }
-    data.UpdateAllBounds();
-    const std::string path = dir.File("walk.anm");
-    ASSERT_TRUE(data.SaveFile(path));
-
+    const std::string path = FourFrameCapture();
     Start();
     CCaptureFrameDlg* capture = CCaptureFrameDlg::GetInstance();
     ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
@@ -427,6 +450,89 @@ TEST_F(AnimationPlayer, TheStatusBarShowsTheKindWithItsIcon) {
     }
     player->GetPlayer().SetIeGifEmulation(true);
     for (int pane = 1; pane < 4; ++pane) fits(pane);
+}
+
+// Whatever makes another capture document current, a shown player on the
+// capture source shows that document's pattern at once: its frame count and
+// its canvas.
+TEST_F(AnimationPlayer, ThePlayerFollowsTheCurrentCaptureDocument) {
+    const std::string walk = FourFrameCapture();
+    Start({dir.File("sprite.ruv")});
+    CCaptureFrameDlg* capture = ShowCaptureAndPlayer();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_EQ(player->GetStatusText(2), "0/0");
+
+    ASSERT_TRUE(capture->OpenFile(walk));
+    EXPECT_EQ(player->GetStatusText(2), "1/4") << "opened";
+    EXPECT_TRUE(ShowsTheWalk()) << "opened";
+    const struct {
+        const char* step;
+        int command;
+        const char* counter;
+    } steps[] = {{"new", CCaptureFrameDlg::ID_NEW, "0/0"},
+                 {"closed", CCaptureFrameDlg::ID_CLOSE, "1/4"},
+                 {"all closed", CCaptureFrameDlg::ID_CLOSE_ALL, "0/0"}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(capture->OnCommand(step.command));
+        EXPECT_EQ(player->GetStatusText(2), step.counter) << step.step;
+        EXPECT_EQ(ShowsTheWalk(), std::string(step.counter) == "1/4") << step.step;
+    }
+    EXPECT_FALSE(player->GetPlayer().IsPlaying());
+}
+
+// Before any play: a restart that restores a capture document of four
+// frames, and an image document opened with the player on its pages, show
+// their first frame.
+TEST_F(AnimationPlayer, ARestoredOrOpenedDocumentShowsItsFirstFrameBeforeThePlay) {
+    const std::string walk = FourFrameCapture();
+    Start({dir.File("sprite.ruv")});
+    ASSERT_TRUE(ShowCaptureAndPlayer()->OpenFile(walk));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Player()->IsOnScreen(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Player()->GetStatusText(2), "1/4") << "restored";
+    EXPECT_TRUE(ShowsTheWalk()) << "restored";
+
+    Player()->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    app->OpenDocumentFile(ThreePages());
+    QApplication::processEvents();
+    EXPECT_EQ(Player()->GetStatusText(2), "1/3") << "opened";
+    const uint8_t* canvas = Player()->GetImageWnd().GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    const uint8_t* first = ActiveWindow()->GetView().GetData().GetPalette(0)->GetColor(1);
+    EXPECT_TRUE(std::equal(canvas, canvas + 3, first)) << "opened";
+    EXPECT_FALSE(Player()->GetPlayer().IsPlaying());
+}
+
+// The colour choosers of the player and of the destination windows offer no
+// pickers from a palette or an image, even with a view open.
+TEST_F(AnimationPlayer, ColourChoosersOfThePlayerAndTheDestinationOfferNoPickers) {
+    Start({Document("a.ruv")});
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    ASSERT_NE(dest, nullptr);
+    const struct {
+        const char* caller;
+        std::function<void()> run;
+    } callers[] = {
+        {"background", [&] { Player()->OnCommand(CAnimationPlayerDlg::ID_BACK_OTHER); }},
+        {"centre line", [&] { Player()->OnCommand(CAnimationPlayerDlg::ID_LINE_OTHER); }},
+        {"destination", [&] { dest->OnCommand(DestCommandIds::ID_BG_OTHER); }},
+    };
+    for (const auto& caller : callers) {
+        bool seen = false;
+        OnModal<QDialog>([&](QDialog& dialog) {
+            seen = true;
+            for (const char* name : {"1074", "1075"}) {
+                auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_TRUE(button->isHidden()) << caller.caller << " " << name;
+            }
+            dialog.reject();
+        });
+        caller.run();
+        EXPECT_TRUE(seen) << caller.caller;
+    }
 }
 
 }  // namespace

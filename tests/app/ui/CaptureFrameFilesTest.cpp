@@ -310,4 +310,42 @@ TEST_F(CaptureFrameFiles, PanesFollowTheirCommandsAndSettings) {
     app.reset();
 }
 
+// The image size limits of the settings bound capture coordinates: a file
+// with coordinates beyond 8000 opens as it was written, and a cell takes
+// such a value.
+TEST_F(CaptureFrameFiles, TheConfiguredImageLimitsBoundCaptureCoordinates) {
+    Start();
+    CIniFile("Config\\General.ini").WriteInt("General", "WidthLimit", 12000);
+    CIniFile("Config\\General.ini").WriteInt("General", "HeightLimit", 10000);
+    CCaptureData data;
+    auto* part = new CCapturePart;
+    part->m_dest = CPoint(11000, -9500);
+    part->m_srcRect = CRect(9000, 9500, 9016, 9516);
+    auto* captured = new CCaptureFrame;
+    captured->AppendPart(part);
+    data.GetPattern(data.AddPattern())->AppendFrame(captured);
+    const std::string path = dir.File("far.anm");
+    ASSERT_TRUE(data.SaveFile(path));
+    ASSERT_NO_FATAL_FAILURE(Restart({Document("sprites.ruv")}));
+
+    CCaptureFrameDlg& dlg = *frame->GetCaptureFrameDlg();
+    frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    ASSERT_TRUE(dlg.OpenFile(path));
+    CCapturePart& opened = *dlg.GetCurrentData().GetPattern(0)->GetFrame(0)->GetPart(0);
+    EXPECT_EQ(opened.m_dest, CPoint(11000, -9500));
+    EXPECT_EQ(opened.m_srcRect, CRect(9000, 9500, 9016, 9516));
+    EXPECT_FALSE(dlg.GetCurrentData().IsModified());
+
+    CCaptureCustomListWnd& frames = dlg.GetList(CaptureListKind::frame);
+    QTest::mouseClick(&frames, Qt::LeftButton, Qt::NoModifier, CellCentre(frames, 0, 0));
+    CCaptureCustomListWnd& parts = dlg.GetList(CaptureListKind::part);
+    ASSERT_EQ(parts.GetItemCount(), 1);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    TypeInCell(parts, 2, QStringLiteral("11900"));
+    EXPECT_EQ(opened.m_dest.x, 11900);
+    TypeInCell(parts, 2, QStringLiteral("13000"));
+    EXPECT_EQ(opened.m_dest.x, 12000);
+}
+
 }  // namespace

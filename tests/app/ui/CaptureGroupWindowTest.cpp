@@ -31,9 +31,12 @@
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "capturegroup/ui/CCaptureGroupBatchDlgs.h"
+#include "capturegroup/ui/CCaptureGroupElementComboBox.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CRuvo2StatusBar.h"
+#include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -702,6 +705,146 @@ TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
     EXPECT_EQ(tabs.currentIndex(), 2);
     EXPECT_EQ(mode.GetCurrentIndex(), 2);
     EXPECT_EQ(mode.GetDocument(2), first);
+}
+
+// A sequence opened or imported while take-in is on shows the sequence mode
+// as the mode commands do: take-in ends, the group lists let go of their
+// pictures and the frame list takes the focus.
+TEST_F(CaptureGroupWindow, ASequenceOpenedOrImportedShowsItsModeAsTheModeCommandsDo) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupSequenceData sequence;
+    sequence.AppendFrame(new CCaptureGroupFrame);
+    ASSERT_TRUE(sequence.SaveFile(dir.File("walk.cgs")));
+    ASSERT_TRUE(sequence.ExportXml(dir.File("walk.xml")));
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CCaptureGroupDocuments& documents = dlg.GetDocuments();
+    const struct {
+        const char* how;
+        std::function<bool()> show;
+    } ways[] = {{"opened", [&] { return documents.OpenFile(dir.File("walk.cgs")); }},
+                {"imported", [&] { return documents.ImportXmlFile(dir.File("walk.xml")); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        dlg.SetMode(false);
+        dlg.GetList(Kind::group).setFocus();
+        if (view.GetTool()->GetToolIndex() != kToolCaptureGroupFrame) dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN);
+        ASSERT_EQ(view.GetTool()->GetToolIndex(), kToolCaptureGroupFrame);
+        ASSERT_FALSE(dlg.GetList(Kind::group).DisplayDib().isNull());
+        ASSERT_TRUE(way.show());
+        EXPECT_TRUE(documents.IsSequenceShown());
+        EXPECT_NE(view.GetTool()->GetToolIndex(), kToolCaptureGroupFrame);
+        EXPECT_TRUE(dlg.GetList(Kind::group).DisplayDib().isNull());
+        EXPECT_TRUE(dlg.GetList(Kind::part).DisplayDib().isNull());
+        EXPECT_EQ(dlg.focusWidget(), &dlg.GetList(Kind::frame));
+    }
+}
+
+// 33979 brings the bound image's window to the front; select all needs two
+// elements and is ticked when all are selected, deselect all two selected.
+TEST_F(CaptureGroupWindow, OpenSourceActivatesTheBoundViewAndTheSelectionCommandsFollowTheirRules) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    CRuvo2View* bound = dlg.GetDocuments().GetCurrentGroupData()->GetSourceView();
+    ASSERT_NE(bound, nullptr);
+    app->OpenDocumentFile(Document("other.ruv", 2));
+    QApplication::processEvents();
+    ASSERT_NE(&ActiveWindow()->GetView(), bound);
+    CDummyCmdUI open(CCaptureGroupFrameDlg::ID_OPEN_SOURCE);
+    dlg.UpdateCommandUI(open);
+    ASSERT_TRUE(open.m_enabled);
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_OPEN_SOURCE));
+    QApplication::processEvents();
+    EXPECT_EQ(&ActiveWindow()->GetView(), bound);
+
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    const auto state = [&](int id) {
+        CDummyCmdUI ui(id);
+        dlg.UpdateCommandUI(ui);
+        return std::pair(ui.m_enabled, ui.m_checked);
+    };
+    EXPECT_EQ(state(CCaptureGroupFrameDlg::ID_SELECT_ALL), std::pair(false, false)) << "one part";
+    EXPECT_FALSE(state(CCaptureGroupFrameDlg::ID_DESELECT_ALL).first) << "one part";
+    DragCells(*ActiveWindow(), {12, 3}, {15, 7});
+    ASSERT_EQ(parts.GetItemCount(), 2);
+    EXPECT_EQ(state(CCaptureGroupFrameDlg::ID_SELECT_ALL), std::pair(true, false));
+    EXPECT_FALSE(state(CCaptureGroupFrameDlg::ID_DESELECT_ALL).first) << "one selected";
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_SELECT_ALL);
+    EXPECT_EQ(state(CCaptureGroupFrameDlg::ID_SELECT_ALL), std::pair(true, true));
+    EXPECT_TRUE(state(CCaptureGroupFrameDlg::ID_DESELECT_ALL).first);
+}
+
+// The part list: Up and Down change the focused number while 33930 is on,
+// and move (wrapping with "UDKeyLoop") while it is off; the lock and group
+// marks are pictures; a part group has its expander; the frame list's group
+// cell picks from the groups' thumbnails.
+TEST_F(CaptureGroupWindow, ThePartListsKeysMarksAndExpanderAndTheGroupPicker) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    DragCells(*ActiveWindow(), {12, 3}, {15, 7});
+    CCaptureGroupGroup& group = *dlg.GetDocuments().GetCurrentGroupData()->GetGroup(0);
+    ASSERT_EQ(group.GetPartCount(), 2);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 1, 5));
+    ASSERT_EQ(group.GetParts().GetCurrentIndex(), 1);
+
+    const int x = group.GetPart(1)->m_dest.x;
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_ARROW_KEY_EDIT);
+    parts.m_currentColumn = 5;
+    QTest::keyClick(&parts, Qt::Key_Up);
+    EXPECT_EQ(group.GetPart(1)->m_dest.x, x + 1);
+    QTest::keyClick(&parts, Qt::Key_Down);
+    QTest::keyClick(&parts, Qt::Key_Down);
+    EXPECT_EQ(group.GetPart(1)->m_dest.x, x - 1);
+    EXPECT_EQ(group.GetParts().GetCurrentIndex(), 1);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_ARROW_KEY_EDIT);
+    CIniFile("FloatWnd\\CaptureGroupFrame.ini").WriteBool("PartListWnd", "UDKeyLoop", true);
+    QTest::keyClick(&parts, Qt::Key_Down);
+    EXPECT_EQ(group.GetParts().GetCurrentIndex(), 0) << "wrapped";
+    QTest::keyClick(&parts, Qt::Key_Up);
+    EXPECT_EQ(group.GetParts().GetCurrentIndex(), 1) << "wrapped";
+
+    // Part 0 locked, part 1 joined to it: each mark a picture on the row colour.
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 3));
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 1, 4));
+    ASSERT_TRUE(group.GetPart(0)->m_lock);
+    ASSERT_TRUE(group.GetPart(1)->IsGrouped());
+    ASSERT_FALSE(GetCommandImageList().GetImage(140).isNull());
+    const auto plain = [&](int item, int column) {
+        CRect r;
+        EXPECT_TRUE(parts.GetCellRect(r, item, column));
+        const QImage cell = parts.DisplayDib().copy(r.left, r.top - parts.GetHeaderOffset(), r.Width(), r.Height());
+        for (int py = 0; py < cell.height(); ++py)
+            for (int px = 0; px < cell.width(); ++px)
+                if (cell.pixel(px, py) != cell.pixel(0, 0)) return false;
+        return true;
+    };
+    EXPECT_FALSE(plain(0, 3)) << "locked";
+    EXPECT_TRUE(plain(1, 3)) << "not locked";
+    EXPECT_FALSE(plain(1, 4)) << "grouped";
+    EXPECT_TRUE(plain(0, 4)) << "heads the group";
+
+    // The expander closes the group to its head and opens it again.
+    ASSERT_TRUE(parts.HasGroups());
+    ASSERT_EQ(parts.GetRowCount(), 2);
+    CRect head;
+    ASSERT_TRUE(parts.GetCellRect(head, 0, 0));
+    const QPoint expander(parts.m_expanderWidth / 2, (head.top + head.bottom) / 2);
+    const bool open = group.GetPart(0)->IsGroupOpen();
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, expander);
+    EXPECT_NE(group.GetPart(0)->IsGroupOpen(), open);
+    EXPECT_EQ(parts.GetRowCount(), open ? 1 : 2);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, expander);
+    EXPECT_EQ(group.GetPart(0)->IsGroupOpen(), open);
+
+    dlg.SetMode(true);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    CCaptureGroupListWnd& frames = dlg.GetList(Kind::frame);
+    ASSERT_EQ(frames.GetItemCount(), 1);
+    QTest::mouseClick(&frames, Qt::LeftButton, Qt::NoModifier, CellCentre(frames, 0, 3));
+    ASSERT_NE(frames.PopupCombo(), nullptr);
+    EXPECT_NE(dynamic_cast<CCaptureGroupGroupComboBox*>(frames.PopupCombo()->GetComboBox()), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
+#include "engine/CDibSection.h"
+#include "engine/EngineSettings.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
@@ -176,6 +178,55 @@ TEST_F(PartSourceDialogTest, TheMainWindowsZoomKeysZoomThePane) {
     QTest::keyClick(Viewport(), Qt::Key_Right);
     EXPECT_EQ(dialog->GetSourceRect(), CRect(5, 4, 13, 12));
     shell.services.commandKeys = nullptr;
+}
+
+// With the grid on, the pane draws the editor's grids, each under its own
+// visibility and lowest zoom: the second grid's lines, and the pixel grid
+// only while the first grid is shown at this zoom (3).
+TEST_F(PartSourceDialogTest, TheGridShowsTheEditorsGridsUnderTheirOwnRules) {
+    struct Restore {
+        ~Restore() { GetEngineSettings() = saved; }
+        EngineSettings saved = GetEngineSettings();
+    } restore;
+    EngineSettings& settings = GetEngineSettings();
+    const RGBTRIPLE red{0, 0, 255}, green{0, 255, 0};
+    settings.grids[EngineSettings::kGridSmall] = CGridInfo(1, 1, false, 1, false, CImageLine(green, green, 0));
+    settings.grids[EngineSettings::kGridMedium] = CGridInfo(8, 8, true, 1, false, CImageLine(red, red, 0));
+    settings.grids[EngineSettings::kGridLarge].Visible = false;
+    settings.grids[EngineSettings::kGridQuarter].Visible = false;
+    Open(CRect(40, 36, 48, 44));
+    ASSERT_EQ(Pane().GetZoomFactor(), 3);
+    ASSERT_TRUE(dialog->OnCommand(CCapturePartSourceDlg::ID_GRID));
+    // The back-buffer pixel in column dx of image pixel (x, 20).
+    const auto at = [&](int x, int dx) {
+        CRect cell(x, 20, x + 1, 21);
+        Pane().ImageRectToBuffer(cell);
+        CDibSection& buffer = Pane().GetBackBuffer();
+        const uint8_t* p = buffer.GetRow(cell.top + 1) + ptrdiff_t(cell.left + dx) * buffer.GetBytesPerPixel();
+        return RGBTRIPLE{p[0], p[1], p[2]};
+    };
+    const RGBTRIPLE image = at(25, 1);
+    ASSERT_NE(image, red);
+    ASSERT_NE(image, green);
+    const struct {
+        bool pixelShown;
+        int pixelLimit, lineLimit;
+        bool pixelGrid, line;
+    } cases[] = {
+        {false, 1, 1, false, true}, {true, 4, 1, false, true}, {true, 2, 1, true, true}, {true, 3, 4, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelShown << " " << c.pixelLimit << " " << c.lineLimit);
+        settings.grids[EngineSettings::kGridSmall].Visible = c.pixelShown;
+        settings.grids[EngineSettings::kGridSmall].Limit = c.pixelLimit;
+        settings.grids[EngineSettings::kGridMedium].Limit = c.lineLimit;
+        Pane().Render(true);
+        EXPECT_EQ(at(25, 0), c.pixelGrid ? green : image);
+        EXPECT_EQ(at(24, 0), c.line ? red : c.pixelGrid ? green : image);
+    }
+    // The grid switched off shows the image alone.
+    ASSERT_TRUE(dialog->OnCommand(CCapturePartSourceDlg::ID_GRID));
+    EXPECT_EQ(at(24, 0), image);
+    EXPECT_EQ(at(25, 0), image);
 }
 
 }  // namespace
