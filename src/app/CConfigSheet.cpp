@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,6 +22,12 @@ QFormLayout* CConfigSheet::Form() {
         m_column->insertLayout(m_column->count() - 1, m_form);
     }
     return m_form;
+}
+
+void CConfigSheet::BeginGroup(const QString& caption) {
+    auto* group = new QGroupBox(caption, this);
+    m_column->insertWidget(m_column->count() - 1, group);
+    m_form = new QFormLayout(group);
 }
 
 QCheckBox* CConfigSheet::AddCheck(int id, const QString& text, bool checked) {

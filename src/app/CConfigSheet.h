@@ -29,6 +29,8 @@ protected:
     CEditInt* AddNumber(int id, const QString& label, int value, int minimum, int maximum, int fieldDefault,
                         const QString& unit = {});
     QVBoxLayout* Column() const { return m_column; }
+    // The lists and numbers added next sit in a frame with the caption, up to the next check or widget.
+    void BeginGroup(const QString& caption);
     // A widget of the page's own below the rows so far.
     void AddWidget(QWidget* widget);
     // When value differs from live: live takes it and the key of section

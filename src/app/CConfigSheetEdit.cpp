@@ -140,6 +140,7 @@ CConfigSheetEditMouse::CConfigSheetEditMouse(QWidget* parent) : CConfigSheet(par
     m_selectClip = AddCheck(1329, "範囲選択時に画像外を選択出来ないようにする(&I)", select.selectClip);
     m_hitTestByPixel = AddCheck(1213, "選択範囲の当たり判定をドット単位にする(&H) （端ドラッグの拡大縮小機能が無効化）",
                                 select.hitTestByPixel);
+    BeginGroup("描画系イメージツールのマウスボタン動作");
     m_rightClick = AddList(
         1064, "右クリック(&C) :",
         {"編集レイヤから色を拾う", "可視レイヤから色を拾う", "可視レイヤから色を拾い、編集レイヤを変える",
@@ -155,6 +156,7 @@ CConfigSheetEditMouse::CConfigSheetEditMouse(QWidget* parent) : CConfigSheet(par
                             {"スクロール", "編集レイヤから色を拾う", "可視レイヤから色を拾う",
                              "可視レイヤから色を拾い、編集レイヤを変える"},
                             tools.middleClickMode);
+    BeginGroup("選択系イメージツールのマウスボタン動作");
     m_outsideLeft = AddList(1067, "範囲外の左クリック(&L) :", {"新規選択（RUVO1互換）", "範囲の解除（効果処理無し）"},
                             select.outsideLeftCancel ? 1 : 0);
     const QStringList selectItems{"無し", "ポップアップメニュー表示", "効果処理をして選択を解除"};
@@ -204,6 +206,7 @@ CConfigSheetEditMouse2::CConfigSheetEditMouse2(QWidget* parent) : CConfigSheet(p
     m_popupOnUp = AddCheck(1060, "右クリックメニューをマウスボタンアップ時に表示する(&U)　（※画像ウィンドウのみ）",
                            GetSelectToolSettings().popupOnUp);
     const QStringList wheelItems{"無し", "拡大縮小", "スクロール", "ペン幅変更"};
+    BeginGroup("マウスホイール動作");
     m_wheel = AddList(1477, "ホイール(&W) :", wheelItems, tools.wheelMode);
     m_ctrlWheel = AddList(1478, "Ctrl+ホイール(&C) :", wheelItems, tools.ctrlWheelMode);
 }

@@ -55,6 +55,7 @@
 #include "files/ImageSerializers.h"
 #include "files/SerializerFunctions.h"
 #include "files/ui/CAlphaChannelDlg.h"
+#include "files/ui/CAppPrinter.h"
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CImportMultiFilePageDlg.h"
@@ -87,6 +88,7 @@ constexpr const char* kFullTitle = "ドット絵エディタ RUVO2";
 enum : int {
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
+    ID_FILE_PRINT_SETUP = 57606,
     ID_APP_EXIT = 57665,
     ID_WINDOW_CASCADE = 32969,
     ID_WINDOW_TILE = 32970,
@@ -99,7 +101,9 @@ enum : int {
     ID_IMPORT_PAGES = 33476,
     ID_IMPORT_LAYERS = 33787,
     ID_APP_CONFIG = 32982,
+    ID_PALETTE_CONFIG = 33421,
 };
+constexpr int kPaletteConfigPage = 5;
 
 }  // namespace
 
@@ -137,6 +141,7 @@ CMainFrame::~CMainFrame() {
     m_viewShell.reset();
     // Uninstalls itself; no view is left to show its cursors.
     m_cursors.reset();
+    CFloatingWnd::SetPlacementFileLookup(nullptr);
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
@@ -226,7 +231,7 @@ void CMainFrame::RestoreState() {
     const CIniFile window("Config\\Window.ini");
     window.ExchangeBool(false, {}, "RestoreEveryScreenSize", m_restoreEveryScreenSize);
     window.ExchangeBool(false, {}, "RestoreImgFile", m_restoreImages);
-    CFloatingWnd::SetPlacementFileName(GetWindowIniName());
+    CFloatingWnd::SetPlacementFileLookup([this] { return GetWindowIniName(); });
     LoadBarState();
     LoadFramePlacement();
     update();
@@ -284,6 +289,7 @@ void CMainFrame::RegisterCommands() {
     const auto anyView = [this](CCmdUI& ui) { ui.Enable(m_template.GetFrameCount() > 0); };
     m_commands.Add(ID_FILE_NEW, [this](int) { m_template.OpenNewDocument(); });
     m_commands.Add(ID_FILE_OPEN, [this](int) { OpenFileDialog(); });
+    m_commands.Add(ID_FILE_PRINT_SETUP, [this](int) { CAppPrinter::Get().RunSetupDialog(this); });
     m_commands.Add(ID_APP_EXIT, [this](int) { close(); });
     m_commands.Add(
         ID_WINDOW_CASCADE, [this](int) { m_client->cascadeSubWindows(); }, withView);
@@ -304,6 +310,7 @@ void CMainFrame::RegisterCommands() {
     RegisterPaletteCommands();
     RegisterPenSizeCommands();
     m_commands.Add(ID_APP_CONFIG, [this](int) { CConfigDlg(0, this).exec(); });
+    m_commands.Add(ID_PALETTE_CONFIG, [this](int) { CConfigDlg(kPaletteConfigPage, this).exec(); });
     RegisterDocumentCommands();
     RegisterWorkspaceCommands();
 }
@@ -454,6 +461,8 @@ void CMainFrame::OpenFileDialog() {
 bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }
 
 bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
+    options.m_widthLimit = GetCanvasLimits().width;
+    options.m_heightLimit = GetCanvasLimits().height;
     CDocInitializeDlg dialog(options, &m_paletteEntries, this);
     if (dialog.DoModal() != IDOK) return false;
     options = dialog.GetOptions();

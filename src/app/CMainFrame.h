@@ -156,6 +156,8 @@ public:
     void ShowWindowList();
     // Every window combo box lists the open views again and shows the active one.
     void RebuildWindowCombos();
+    // Every combo box of the bars brought in step with what it shows.
+    void SyncAllCombos();
     // The pen widths of the popup list: the pieces of the text between blanks
     // that are decimal numbers 1..100, in order, at most 20.
     static std::vector<int> ConvertPenSizeList(const std::string& text);

@@ -213,20 +213,28 @@ void CMainFrame::RegisterWindowCommands() {
             ui.SetCheck(m_windowBar->isHidden() ? 0 : 1);
         });
     m_commands.Add(ID_WINDOW_LIST, [this](int) { ShowWindowList(); });
-    const auto withFrame = [this](CCmdUI& ui) { ui.Enable(GetActiveFrame() != nullptr); };
-    // The window bar's menu acts on the document window its right click activated.
-    const std::pair<int, void (QWidget::*)()> placements[] = {
-        {ID_WINDOW_RESTORE, &QWidget::showNormal},
-        {ID_WINDOW_MINIMIZE, &QWidget::showMinimized},
-        {ID_WINDOW_MAXIMIZE, &QWidget::showMaximized},
+    // The window bar's menu acts on the document window its right click activated; each
+    // placement is offered only where it would change the window.
+    struct Placement {
+        int id;
+        void (QWidget::*place)();
+        bool (*offered)(const QWidget&);
     };
-    for (const auto& [id, place] : placements)
+    const Placement placements[] = {
+        {ID_WINDOW_RESTORE, &QWidget::showNormal, [](const QWidget& w) { return w.isMaximized() || w.isMinimized(); }},
+        {ID_WINDOW_MINIMIZE, &QWidget::showMinimized, [](const QWidget& w) { return !w.isMinimized(); }},
+        {ID_WINDOW_MAXIMIZE, &QWidget::showMaximized, [](const QWidget& w) { return !w.isMaximized(); }},
+    };
+    for (const Placement& placement : placements)
         m_commands.Add(
-            id,
-            [this, place = place](int) {
+            placement.id,
+            [this, place = placement.place](int) {
                 if (CChildFrame* active = GetActiveFrame()) (active->*place)();
             },
-            withFrame);
+            [this, offered = placement.offered](CCmdUI& ui) {
+                const CChildFrame* active = GetActiveFrame();
+                ui.Enable(active && offered(*active));
+            });
     m_commands.Add(
         ID_WINDOW_DUPLICATE, [this](int) { DuplicateActiveDocument(); },
         [this](CCmdUI& ui) { ui.Enable(m_views && m_views->GetActiveView()); });

@@ -58,6 +58,8 @@ enum : int {
     ID_GROUP_MRU_FIRST = 33622,
     ID_GROUP_MRU_LAST = 33641,
     ID_FILE_CLOSE_ALL = 32872,
+    // The tool-bar command table's other "全て閉じる" button.
+    ID_FILE_CLOSE_ALL_BUTTON = 32855,
     ID_FILE_CLOSE_OTHERS = 33892,
     ID_TWAIN_SELECT = 33574,
     ID_TWAIN_ACQUIRE = 33575,
@@ -391,8 +393,9 @@ void CMainFrame::RegisterDocumentCommands() {
             if (!m_groupHistory.UpdateCmdUI(ui, ID_GROUP_MRU_FIRST, "最近使った作業グループファイル", true))
                 ui.Enable(false);
         });
-    m_commands.Add(
-        ID_FILE_CLOSE_ALL, [this](int) { CloseAllWindows(CCloseAllDlg::kModeAll); }, withView);
+    for (const int id : {ID_FILE_CLOSE_ALL, ID_FILE_CLOSE_ALL_BUTTON})
+        m_commands.Add(
+            id, [this](int) { CloseAllWindows(CCloseAllDlg::kModeAll); }, withView);
     m_commands.Add(
         ID_FILE_SAVE_ALL_CAPTURE,
         [this](int) {

@@ -31,6 +31,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CColorScrollBarDlg.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
@@ -401,6 +402,18 @@ void CMainFrame::RegisterToolBarCombos() {
     manager.RegisterComboFactory(kRangeCombo, [](QWidget* parent) { return new CColorIndexRangeComboBox(parent); });
     manager.RegisterComboFactory(kLayerCombo, [](QWidget* parent) { return new CLayerComboBox(parent); });
     manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
+    manager.RegisterComboFactory(kModeCombo, [](QWidget* parent) {
+        auto* box = new QComboBox(parent);
+        CLayerDlg::FillVisibleModeCombo(*box);
+        box->setEnabled(false);
+        GetCommandImageList().Subscribe(box, [box] {
+            const int mode = box->currentIndex();
+            CLayerDlg::FillVisibleModeCombo(*box);
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(mode);
+        });
+        return box;
+    });
 }
 
 void CMainFrame::ConnectLayerToolBarCombos() {

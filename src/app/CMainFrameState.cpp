@@ -12,6 +12,7 @@
 #include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
+#include "app/CRuvo2ToolBar.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/FloatingSnap.h"
@@ -59,10 +60,13 @@ std::string CMainFrame::GetBarStateFileName() const {
 }
 
 void CMainFrame::LoadBarState() {
-    std::ifstream in(CIniFile::GetSettingsFolder() + GetBarStateFileName(), std::ios::binary);
-    if (!in) return;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    restoreState(QByteArray(bytes.data(), qsizetype(bytes.size())), kBarStateVersion);
+    if (std::ifstream in(CIniFile::GetSettingsFolder() + GetBarStateFileName(), std::ios::binary); in) {
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        restoreState(QByteArray(bytes.data(), qsizetype(bytes.size())), kBarStateVersion);
+    }
+    // A bar whose buttons were all taken off cannot be used, whatever the stored state says.
+    for (CRuvo2ToolBar* bar : m_toolBars)
+        if (bar->actions().isEmpty()) bar->hide();
     ScheduleToolBarRows();
 }
 

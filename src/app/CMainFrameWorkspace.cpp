@@ -25,12 +25,17 @@
 #include "app/ToolBarCommandTable.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
+#include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/CInputOneTextDlg.h"
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
 #include "files/ui/FileHistoryMenu.h"
+#include "layers/CLayerPanel.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageDlg.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "platform/Host.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -139,8 +144,20 @@ void CMainFrame::CustomizeToolBars() {
     for (CRuvo2ToolBar* bar : m_toolBars) dialog.AddToolBar(*bar);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!ApplyToolBarCustomize(dialog, false)) return;
-    RebuildWindowCombos();
+    SyncAllCombos();
     ScheduleToolBarUpdate();
+}
+
+// A box the customisation just put on a bar is empty until its panel fills it.
+void CMainFrame::SyncAllCombos() {
+    RebuildWindowCombos();
+    if (m_layer) {
+        m_layer->SyncLayerCombos();
+        const CPage* page = m_layer->GetPanel().GetEditPage();
+        m_layer->SyncVisibleModeCombo(page ? page->GetVisibleMode() : -1);
+    }
+    if (CPageDlg* pages = CPageDlg::GetInstance()) pages->RefreshPageCombos();
+    if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->FillPaletteCombos();
 }
 
 void CMainFrame::RegisterWorkspaceCommands() {

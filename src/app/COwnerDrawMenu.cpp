@@ -20,6 +20,7 @@
 namespace {
 
 constexpr const char* kOwnerDrawn = "ruvo2OwnerDrawn";
+constexpr const char* kIconGeneration = "ruvo2IconGeneration";
 constexpr const char* kAttached = "ruvo2MenuAttached";
 constexpr int kCheckBox = 19;
 
@@ -248,7 +249,12 @@ void COwnerDrawMenu::ApplyRecord(QAction* action, const ItemInfo& record) const 
     QString text = QString::fromStdString(record.label);
     if (m_showShortcuts && !record.shortcut.empty()) text += '\t' + QString::fromStdString(record.shortcut);
     if (action->text() != text) action->setText(text);
-    if (record.image >= 0 && action->icon().isNull()) action->setIcon(GetCommandImageList().GetIcon(record.image));
+    // An item keeps its icon until the tool-bar image is loaded again.
+    const int generation = GetCommandImageList().GetGeneration();
+    if (record.image >= 0 && (action->icon().isNull() || action->property(kIconGeneration).toInt() != generation)) {
+        action->setIcon(GetCommandImageList().GetIcon(record.image));
+        action->setProperty(kIconGeneration, generation);
+    }
 }
 
 void COwnerDrawMenu::RunUpdateHandlers(QMenu* menu) {

@@ -15,6 +15,10 @@ CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CToolBarBugfix(p
     setObjectName(QStringLiteral("ToneToolBar"));
     setWindowTitle(QStringLiteral("トーンツールバー"));
     setAllowedAreas(Qt::AllToolBarAreas);
+    GetCommandImageList().Subscribe(this, [this] {
+        setIconSize(GetCommandImageList().GetCellSize());
+        RebuildToneButtons();
+    });
 }
 
 void CToneToolBar::Create() {

@@ -20,6 +20,15 @@ void CCommandImageList::Set(std::vector<QImage> images, const CommandIconMetrics
     m_icons.assign(m_images.size(), QIcon());
     m_metrics = metrics;
     ++m_generation;
+    std::erase_if(m_subscribers, [](const auto& subscriber) { return subscriber.first.isNull(); });
+    // A refresh may subscribe further owners; those hear of the next fill.
+    const auto subscribers = m_subscribers;
+    for (const auto& [owner, refresh] : subscribers)
+        if (owner) refresh();
+}
+
+void CCommandImageList::Subscribe(QObject* owner, std::function<void()> refresh) {
+    m_subscribers.emplace_back(owner, std::move(refresh));
 }
 
 const QImage& CCommandImageList::GetImage(int index) const {

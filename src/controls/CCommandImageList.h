@@ -5,7 +5,10 @@
 // that draws a command icon reads it.
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QSize>
+#include <functional>
+#include <utility>
 #include <vector>
 
 struct CommandIconMetrics {
@@ -27,8 +30,12 @@ public:
     QSize GetCellSize() const { return m_metrics.cell; }
     // Counts every fill, so a reload can be seen.
     int GetGeneration() const { return m_generation; }
+    // refresh runs after each later fill while owner lives: every picture taken
+    // from the list is drawn again from the new images.
+    void Subscribe(QObject* owner, std::function<void()> refresh);
 
 private:
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_subscribers;
     std::vector<QImage> m_images;
     // Each icon is made once: every bar and menu that shows a command shares it.
     mutable std::vector<QIcon> m_icons;

@@ -37,9 +37,9 @@ std::vector<CFloatingWnd*>& Panels() {
     return panels;
 }
 
-std::string& PlacementFileName() {
-    static std::string name = "Window.ini";
-    return name;
+std::function<std::string()>& PlacementFileLookup() {
+    static std::function<std::string()> lookup;
+    return lookup;
 }
 
 CRect (*g_documentArea)() = nullptr;
@@ -96,8 +96,12 @@ CFloatingWnd::~CFloatingWnd() {
 }
 
 const std::vector<CFloatingWnd*>& CFloatingWnd::GetPanels() { return Panels(); }
-void CFloatingWnd::SetPlacementFileName(const std::string& name) { PlacementFileName() = name; }
-const std::string& CFloatingWnd::GetPlacementFileName() { return PlacementFileName(); }
+void CFloatingWnd::SetPlacementFileLookup(std::function<std::string()> lookup) {
+    PlacementFileLookup() = std::move(lookup);
+}
+std::string CFloatingWnd::GetPlacementFileName() {
+    return PlacementFileLookup() ? PlacementFileLookup()() : std::string("Window.ini");
+}
 void CFloatingWnd::SetDocumentAreaLookup(CRect (*lookup)()) { g_documentArea = lookup; }
 void CFloatingWnd::SetHost(IFloatingWndHost* host) { g_host = host; }
 IFloatingWndHost* CFloatingWnd::GetHost() { return g_host; }
@@ -302,7 +306,7 @@ void CFloatingWnd::TakeCommandIcon() {
 void CFloatingWnd::SaveWindowSettings() {
     // A panel never placed has no placement of its own: what is stored stays.
     if (!m_placed) return;
-    const CIniFile ini(PlacementFileName());
+    const CIniFile ini(GetPlacementFileName());
     const std::string section = Section(*this);
     WindowPlacement placement;
     placement.showCmd = isMinimized() || m_minimised ? kShowMinimized : kShowNormal;
@@ -319,7 +323,7 @@ void CFloatingWnd::SaveWindowSettings() {
 }
 
 void CFloatingWnd::LoadWindowSettings() {
-    const CIniFile ini(PlacementFileName());
+    const CIniFile ini(GetPlacementFileName());
     const std::string section = Section(*this);
     m_mouseActive = IsMouseActiveByDefault();
     bool visible = IsVisibleByDefault();

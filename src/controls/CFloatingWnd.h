@@ -16,6 +16,7 @@
 // move over the working area collapses it again. Without MouseActive a click
 // outside a text field gives the activation back to the main frame.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,9 +191,10 @@ public:
     // The View command's state: checked while chosen, enabled unless all are hidden.
     void UpdateViewCommand(CCmdUI& ui) const;
 
-    // The placement file all panels share ("Window.ini" unless the frame sets it).
-    static void SetPlacementFileName(const std::string& name);
-    static const std::string& GetPlacementFileName();
+    // The placement file all panels share, asked for at each load and save, as
+    // the frame's own may change during a run ("Window.ini" without a lookup).
+    static void SetPlacementFileLookup(std::function<std::string()> lookup);
+    static std::string GetPlacementFileName();
     // The document area panels stick to (global coordinates); empty for none.
     static void SetDocumentAreaLookup(CRect (*lookup)());
 

@@ -7,6 +7,18 @@
 #include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 
+namespace {
+
+constexpr const char* kCommandImage = "commandImage";
+
+// The icon label shows the command image and remembers which, to draw it again after a reload.
+void ShowCommandImage(QLabel& icon, int image) {
+    icon.setProperty(kCommandImage, image);
+    icon.setPixmap(GetCommandImageList().GetIcon(image).pixmap(GetCommandImageList().GetCellSize()));
+}
+
+}  // namespace
+
 CRuvo2StatusBar::CRuvo2StatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("statusBar59393"));
     m_messagePane = new QWidget(this);
@@ -15,6 +27,10 @@ CRuvo2StatusBar::CRuvo2StatusBar(QWidget* parent) : QStatusBar(parent) {
     m_messageLabel = new QLabel(m_messagePane);
     layout->addWidget(m_messageLabel, 1);
     m_messagePane->hide();
+    GetCommandImageList().Subscribe(this, [this] {
+        for (QLabel* icon : findChildren<QLabel*>(QStringLiteral("icon")))
+            if (icon->property(kCommandImage).isValid()) ShowCommandImage(*icon, icon->property(kCommandImage).toInt());
+    });
 }
 
 CRuvo2StatusBar::~CRuvo2StatusBar() = default;
@@ -50,7 +66,7 @@ QWidget* CRuvo2StatusBar::MakePane(Pane& pane) {
         if (pane.row.icon >= 0) {
             auto* icon = new QLabel(frame);
             icon->setObjectName(QStringLiteral("icon"));
-            icon->setPixmap(GetCommandImageList().GetIcon(pane.row.icon).pixmap(GetCommandImageList().GetCellSize()));
+            ShowCommandImage(*icon, pane.row.icon);
             layout->addWidget(icon);
         }
     }
@@ -106,7 +122,7 @@ void CRuvo2StatusBar::SetSecondPaneIcon(int image) {
         icon->setObjectName(QStringLiteral("icon"));
         layout->insertWidget(0, icon);
     }
-    icon->setPixmap(GetCommandImageList().GetIcon(image).pixmap(GetCommandImageList().GetCellSize()));
+    ShowCommandImage(*icon, image);
 }
 
 int CRuvo2StatusBar::GetShownPaneCount() const { return int(m_widgets.size()); }

@@ -104,6 +104,10 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_modeTabs->setExpanding(false);
     m_modeTabs->addTab(GetCommandImageList().GetIcon(kGroupModeImage), QString::fromUtf8("グループ"));
     m_modeTabs->addTab(GetCommandImageList().GetIcon(kSequenceModeImage), QString::fromUtf8("シーケンス"));
+    GetCommandImageList().Subscribe(m_modeTabs, [tabs = m_modeTabs] {
+        tabs->setTabIcon(0, GetCommandImageList().GetIcon(kGroupModeImage));
+        tabs->setTabIcon(1, GetCommandImageList().GetIcon(kSequenceModeImage));
+    });
     m_tabs = new CDragTabCtrl(this);
     m_tabs->setObjectName(QStringLiteral("tab1041"));
     m_tabs->SetDropMessage(kTabDropMessage);

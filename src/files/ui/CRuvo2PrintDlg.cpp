@@ -18,13 +18,13 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 #include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/ui/WindowFunctions.h"
 #include "engine/CDibSection.h"
+#include "files/ui/CAppPrinter.h"
 #include "platform/Host.h"
 
 // The picture of the paper with the first sheet.
@@ -61,13 +61,14 @@ CRuvo2PrintDlg::CRuvo2PrintDlg(CRuvo2Data& data, CImageEditor& engine, QWidget* 
     : QDialog(parent), m_data(data), m_engine(engine), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setWindowTitle(QStringLiteral("印刷"));
     m_printer->setDocName(QStringLiteral("RUVO2"));
-    // Where the system has no printer, a PDF file is the printer.
-    if (QPrinterInfo::availablePrinters().isEmpty()) m_printer->setOutputFormat(QPrinter::PdfFormat);
+    CAppPrinter::Get().ApplyTo(*m_printer);
     m_askPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         // Printing to a PDF file is always offered, beside the system's printers.
         dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        CAppPrinter::Get().TakeFrom(printer);
+        return true;
     };
     m_settings.Load();
 
@@ -174,7 +175,9 @@ void CRuvo2PrintDlg::UpdateMinimumMargins() {
 
 void CRuvo2PrintDlg::SetupPrinter() {
     QPageSetupDialog dialog(m_printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted) UpdateMinimumMargins();
+    if (dialog.exec() != QDialog::Accepted) return;
+    CAppPrinter::Get().TakeFrom(*m_printer);
+    UpdateMinimumMargins();
 }
 
 void CRuvo2PrintDlg::ReadFields() {

@@ -79,6 +79,12 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
     m_modeCombo = new CComboBoxIL(this);
     m_modeCombo->setObjectName(QStringLiteral("combo1052"));
     FillVisibleModeCombo(*m_modeCombo);
+    GetCommandImageList().Subscribe(m_modeCombo, [combo = m_modeCombo] {
+        const int mode = combo->currentIndex();
+        FillVisibleModeCombo(*combo);
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(mode);
+    });
     connect(m_modeCombo, &QComboBox::activated, this, [this](int row) { m_panel.SetVisibleMode(row); });
     m_list = new CLayerListWnd(m_panel, m_rules, this);
     m_list->SetCanDraw([this] { return IsOnScreen(); });

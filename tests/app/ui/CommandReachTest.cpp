@@ -3,6 +3,7 @@
 // checked on the real frame and its panels with a document open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/CCommandRouter.h"
+#include "app/CConfigDlg.h"
+#include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToneToolBar.h"
@@ -80,6 +84,8 @@ struct Allowed {
 };
 constexpr Allowed kReachedOtherwise[] = {
     {33074, 33074, "the palette panel's second hide id; its menu offers the same as 61536"},
+    {32855, 32855, "a button of the tool-bar command table, offered by the customisation alone"},
+    {33421, 33421, "a button of the tool-bar command table, offered by the customisation alone"},
 };
 
 bool IsAllowed(int id) {
@@ -188,6 +194,28 @@ TEST_F(CommandReach, EveryHandledCommandIsInAMenuAToolBarOrAKey) {
     for (int id : HandledCommands())
         if (!menus.count(id) && !bars.count(id) && !HasDefaultKey(id) && !IsAllowed(id)) unreachable.push_back(id);
     EXPECT_EQ(unreachable, std::vector<int>{});
+}
+
+// The buttons of the tool-bar command table that no menu offers each have a
+// handler, and the printer set-up is offered in both File menus.
+TEST_F(CommandReach, TheTableOnlyButtonsAndThePrinterSetUpAreEnabled) {
+    constexpr int kCloseAllButton = 32855, kPaletteConfig = 33421, kPrinterSetup = 57606;
+    Start();
+    EXPECT_TRUE(frame->GetRouter().IsEnabled(kPaletteConfig));
+    EXPECT_TRUE(frame->GetRouter().IsEnabled(kPrinterSetup));
+    EXPECT_FALSE(frame->GetRouter().IsEnabled(kCloseAllButton)) << "nothing to close";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    Open();
+    for (int id : {kCloseAllButton, kPaletteConfig, kPrinterSetup}) EXPECT_TRUE(frame->GetRouter().IsEnabled(id)) << id;
+    EXPECT_TRUE(frame->SendCommand(kCloseAllButton));
+    EXPECT_EQ(app->GetDocTemplate()->GetFrameCount(), 0) << "nothing modified: closed without a question";
+    bool configured = false;
+    OnModal<CConfigDlg>([&configured](CConfigDlg& dialog) {
+        configured = true;
+        dialog.reject();
+    });
+    EXPECT_TRUE(frame->SendCommand(kPaletteConfig));
+    EXPECT_TRUE(configured);
 }
 
 // A 256-colour document: the chip mode needs one.

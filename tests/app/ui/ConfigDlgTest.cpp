@@ -5,15 +5,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -25,12 +30,17 @@
 #include "app/CConfigSheetEdit.h"
 #include "app/CDocTemplate.h"
 #include "app/CMenuManager.h"
+#include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CColorWnd.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "core/CIniFile.h"
 #include "core/ResourceFunctions.h"
 #include "engine/EngineSettings.h"
+#include "layers/ui/CLayerDlg.h"
 #include "undo/CUndoRedoImagePaste.h"
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawFreeCurve.h"
@@ -238,6 +248,35 @@ TEST_F(ConfigDlgTest, MousePageWritesPickFlagsTogetherAndBackColourDisablesTwoLi
     EXPECT_TRUE(CIniFile("ImageTool\\Draw.ini").GetBool({}, "RBtnDrawByBackCol", false));
 }
 
+// Each list of the mouse pages sits under the caption of the tools it acts for.
+TEST_F(ConfigDlgTest, MouseListsAreGroupedByTheToolsTheyActFor) {
+    Start();
+    const struct {
+        int page, id;
+        const char* group;
+    } cases[] = {
+        {4, 1064, "描画系イメージツールのマウスボタン動作"},
+        {4, 1065, "描画系イメージツールのマウスボタン動作"},
+        {4, 1066, "描画系イメージツールのマウスボタン動作"},
+        {4, 1068, "描画系イメージツールのマウスボタン動作"},
+        {4, 1067, "選択系イメージツールのマウスボタン動作"},
+        {4, 1062, "選択系イメージツールのマウスボタン動作"},
+        {4, 1063, "選択系イメージツールのマウスボタン動作"},
+        {18, 1477, "マウスホイール動作"},
+        {18, 1478, "マウスホイール動作"},
+    };
+    CConfigDlg dialog(4, frame);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* list = Control<QComboBox>(dialog, c.page, c.id);
+        ASSERT_NE(list, nullptr);
+        auto* group = qobject_cast<QGroupBox*>(list->parentWidget());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), QString::fromUtf8(c.group));
+    }
+    EXPECT_EQ(qobject_cast<QGroupBox*>(Control<QCheckBox>(dialog, 4, 1212)->parentWidget()), nullptr);
+}
+
 TEST_F(ConfigDlgTest, FlagOnlyRowsSetTheOwnersValueAndWriteNoFile) {
     Start();
     CImageToolDrawFreeCurve::EnableFillMode() = true;
@@ -373,6 +412,56 @@ TEST_F(ConfigDlgTest, DesignPageReloadsTheToolBarImageWhenOnlyTheCaseOfItsPathCh
     dialog.accept();
     EXPECT_EQ(CToolBarManager::GetToolBarImagePath(), upper);
     EXPECT_EQ(CToolBarManager::Get().GetLoadedImagePath(), upper);
+}
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(GetCommandImageList().GetCellSize()).toImage(); }
+
+// A tool-bar image chosen on the design page is drawn at once wherever a
+// command picture shows: menus, the tone bar, the status bar, the layer
+// panel's mode box and the capture-group mode tabs.
+TEST_F(ConfigDlgTest, ANewToolBarImageRedrawsEveryPictureTakenFromIt) {
+    Start({Document("icons.ruv")});
+    const std::string inverted = dir.File("inverted.png");
+    ASSERT_TRUE(SaveResourceToFile(396, "PNG", inverted));
+    QImage image(QString::fromStdString(inverted));
+    ASSERT_FALSE(image.isNull());
+    image.invertPixels();
+    ASSERT_TRUE(image.save(QString::fromStdString(inverted)));
+
+    QMenu* file = TopMenu("ファイル(&F)");
+    ASSERT_NE(file, nullptr);
+    const auto menuIcon = [&] {
+        emit file->aboutToShow();
+        QAction* item = apptest::FindCommand(file, 57600);
+        return item ? Picture(item->icon()) : QImage();
+    };
+    QAction* toneButton = frame->GetToneToolBar()->GetAction(32999);
+    ASSERT_NE(toneButton, nullptr);
+    QLabel* paneIcon = frame->GetStatusBar()->findChild<QLabel*>("icon");
+    ASSERT_NE(paneIcon, nullptr);
+    auto* modeBox = frame->GetLayerDlg()->findChild<QComboBox*>("combo1052");
+    ASSERT_NE(modeBox, nullptr);
+    ASSERT_NE(CCaptureGroupFrameDlg::GetInstance(), nullptr);
+    auto* modeTabs = CCaptureGroupFrameDlg::GetInstance()->findChild<QTabBar*>("tab1447");
+    ASSERT_NE(modeTabs, nullptr);
+    const std::map<std::string, std::function<QImage()>> pictures = {
+        {"menu", menuIcon},
+        {"tone bar", [&] { return Picture(toneButton->icon()); }},
+        {"status bar", [&] { return paneIcon->pixmap().toImage(); }},
+        {"layer mode box", [&] { return Picture(modeBox->itemIcon(0)); }},
+        {"capture-group tabs", [&] { return Picture(modeTabs->tabIcon(0)); }},
+    };
+    std::map<std::string, QImage> before;
+    for (const auto& [name, picture] : pictures) before[name] = picture();
+
+    CConfigDlg dialog(7, frame);
+    Control<QLineEdit>(dialog, 7, 1415)->setText(QString::fromStdString(inverted));
+    dialog.accept();
+    ASSERT_EQ(CToolBarManager::Get().GetLoadedImagePath(), inverted);
+    for (const auto& [name, picture] : pictures) {
+        EXPECT_FALSE(before[name].isNull()) << name;
+        EXPECT_NE(picture(), before[name]) << name;
+    }
 }
 
 TEST_F(ConfigDlgTest, DesignPageRewritesAllMarginKeysWhenOnlyTheLatticeIsCleared) {

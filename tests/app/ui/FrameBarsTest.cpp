@@ -13,6 +13,7 @@
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
+#include "app/CCommandRouter.h"
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "app/CQtHost.h"
@@ -272,12 +273,22 @@ TEST_F(FrameBars, TheWindowMenuPlacesTheActiveDocumentWindow) {
     Start();
     OpenThree();
     CChildFrame* active = frame->GetActiveFrame();
-    EXPECT_TRUE(frame->SendCommand(33894));
+    constexpr int kRestore = 33893, kMaximize = 33894, kMinimize = 33895;
+    // Each placement is offered only where it changes the window: {restore, maximise, minimise}.
+    const auto offered = [this] {
+        CCommandRouter& router = frame->GetRouter();
+        return std::vector<bool>{router.IsEnabled(kRestore), router.IsEnabled(kMaximize), router.IsEnabled(kMinimize)};
+    };
+    active->showNormal();
+    EXPECT_EQ(offered(), (std::vector<bool>{false, true, true})) << "normal";
+    EXPECT_TRUE(frame->SendCommand(kMaximize));
     EXPECT_TRUE(active->isMaximized());
-    EXPECT_TRUE(frame->SendCommand(33893));
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false, true})) << "maximised";
+    EXPECT_TRUE(frame->SendCommand(kRestore));
     EXPECT_FALSE(active->isMaximized());
-    EXPECT_TRUE(frame->SendCommand(33895));
+    EXPECT_TRUE(frame->SendCommand(kMinimize));
     EXPECT_TRUE(active->isMinimized());
+    EXPECT_EQ(offered(), (std::vector<bool>{true, true, false})) << "minimised";
 }
 
 TEST_F(FrameBars, ATabShowsTheModifiedMarkAtOnce) {

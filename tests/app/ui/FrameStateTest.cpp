@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include <utility>
 
 #include "AppFixture.h"
+#include "app/CConfigDlg.h"
+#include "app/CConfigSheet.h"
 #include "app/CKeyboardMapDlg.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
@@ -82,6 +85,48 @@ TEST_F(FrameState, FramePanelAndBarsComeBack) {
     QToolBar* again = frame->findChild<QToolBar*>(barName);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isVisible());
+    Quit();
+}
+
+// The panels are stored where the frame is, also after the per-screen-size
+// setting was changed during the run.
+TEST_F(FrameState, PanelsFollowTheFramesPlacementFileChosenDuringTheRun) {
+    Start();
+    frame->showNormal();
+    frame->setGeometry(30, 40, 700, 500);
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    history->ShowFloatingWindow(true, false);
+    history->move(150, 160);
+    {
+        CConfigDlg dialog(2, frame);
+        dialog.SelectPage(2);
+        auto* everyScreenSize = dialog.GetPage(2)->findChild<QCheckBox*>("1213");
+        ASSERT_NE(everyScreenSize, nullptr);
+        ASSERT_TRUE(everyScreenSize->isChecked());
+        everyScreenSize->click();
+        dialog.accept();
+    }
+    ASSERT_EQ(frame->GetWindowIniName(), "Window.ini");
+    Quit();
+    Start();
+    EXPECT_EQ(frame->geometry(), QRect(30, 40, 700, 500));
+    history = frame->GetHistoryDlg();
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(history->pos(), QPoint(150, 160));
+    Quit();
+}
+
+TEST_F(FrameState, AnEmptyUserBarStoredShownStaysHidden) {
+    Start();
+    QToolBar* user = frame->findChild<QToolBar*>("UserToolBar1");
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->actions().isEmpty());
+    user->show();
+    Quit();
+    Start();
+    user = frame->findChild<QToolBar*>("UserToolBar1");
+    ASSERT_NE(user, nullptr);
+    EXPECT_TRUE(user->isHidden());
     Quit();
 }
 
@@ -305,7 +350,9 @@ TEST_F(FrameState, PanelsPlacedByDefaultDoNotCoverEachOther) {
     Start();
     ASSERT_NE(app->OpenDocumentFile(Document("a.ruv")), nullptr);
     QApplication::processEvents();
-    const auto DocumentArea = [this] { return QRect(frame->GetClient()->mapToGlobal(QPoint()), frame->GetClient()->size()); };
+    const auto DocumentArea = [this] {
+        return QRect(frame->GetClient()->mapToGlobal(QPoint()), frame->GetClient()->size());
+    };
     const auto onScreen = [] {
         std::vector<CFloatingWnd*> shown;
         for (CFloatingWnd* panel : CFloatingWnd::GetPanels())

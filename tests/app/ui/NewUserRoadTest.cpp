@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "AppFixture.h"
@@ -24,6 +25,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
 #include "core/CBaseDataPtrArray.h"
+#include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
@@ -83,6 +85,35 @@ protected:
     // The modified mark follows the name, before the zoom.
     bool TitleMarked() const { return frame->windowTitle().contains(QStringLiteral(" * [")); }
 };
+
+// The configured size limits bound the fields, their tips and the stored size.
+TEST_F(NewUserRoad, TheNewImageDialogTakesTheConfiguredSizeLimits) {
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    Quit();
+    std::filesystem::create_directories(folder + "Config");
+    std::ofstream(folder + "Config/General.ini") << "[General]\nWidthLimit=5000\nHeightLimit=4000\n";
+    std::filesystem::create_directories(folder + "Dialog");
+    std::ofstream(folder + "Dialog/NewImage.ini") << "[Default]\nWidth=7000\nHeight=6000\n";
+    Start();
+    QSpinBox* width = nullptr;
+    QSpinBox* height = nullptr;
+    OnModal<CDocInitializeDlg>([&](CDocInitializeDlg& dialog) {
+        width = dialog.findChild<QSpinBox*>("width");
+        height = dialog.findChild<QSpinBox*>("height");
+        EXPECT_EQ(width->maximum(), 5000);
+        EXPECT_EQ(height->maximum(), 4000);
+        EXPECT_EQ(width->value(), 5000) << "the stored size is clamped";
+        EXPECT_EQ(height->value(), 4000);
+        EXPECT_TRUE(width->toolTip().endsWith(QStringLiteral("(1～5000)"))) << width->toolTip().toStdString();
+        EXPECT_TRUE(height->toolTip().endsWith(QStringLiteral("(1～4000)"))) << height->toolTip().toStdString();
+        dialog.reject();
+    });
+    frame->SendCommand(kFileNew);
+    EXPECT_EQ(app->GetDocTemplate()->GetFrameCount(), 0);
+    EXPECT_NE(width, nullptr) << "the dialog opened";
+    Quit();
+}
 
 TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTheSave) {
     Start();

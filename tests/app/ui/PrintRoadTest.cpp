@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -13,7 +16,7 @@ namespace {
 
 using apptest::AppFrameTest;
 
-constexpr int kFilePrint = 57607;
+constexpr int kFilePrint = 57607, kPrinterSetup = 57606;
 
 class PrintRoad : public AppFrameTest {
 protected:
@@ -50,6 +53,42 @@ TEST_F(PrintRoad, TheFileMenuPrintsTheActiveDocument) {
     });
     ASSERT_TRUE(TriggerMenu(kFilePrint));
     EXPECT_TRUE(shown);
+}
+
+// The printer set-up is offered in both File menus, and the page chosen there
+// is the one the next print starts from.
+TEST_F(PrintRoad, ThePrinterSetUpChoosesThePageTheNextPrintStartsFrom) {
+    Start();
+    bool setUp = false;
+    OnModal<QPageSetupDialog>([&setUp](QPageSetupDialog& dialog) {
+        auto* landscape = dialog.findChild<QRadioButton*>("landscape");
+        ASSERT_NE(landscape, nullptr);
+        landscape->click();
+        dialog.accept();
+        setUp = true;
+    });
+    ASSERT_TRUE(TriggerMenu(kPrinterSetup)) << "offered without a document";
+    ASSERT_TRUE(setUp);
+
+    ASSERT_TRUE(app->OpenDocumentFile(Document("sheet.ruv")));
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QTimer::singleShot(0, frame, [&] {
+        WaitPrintDialog([&](CRuvo2PrintDlg& dialog) {
+            orientation = dialog.Printer().pageLayout().orientation();
+            dialog.reject();
+        });
+    });
+    ASSERT_TRUE(TriggerMenu(kFilePrint));
+    EXPECT_EQ(orientation, QPageLayout::Landscape);
+
+    bool cancelled = false;
+    OnModal<QPageSetupDialog>([&cancelled](QPageSetupDialog& dialog) {
+        EXPECT_EQ(dialog.printer()->pageLayout().orientation(), QPageLayout::Landscape) << "the kept choice";
+        dialog.reject();
+        cancelled = true;
+    });
+    ASSERT_TRUE(TriggerMenu(kPrinterSetup)) << "offered with a document";
+    EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

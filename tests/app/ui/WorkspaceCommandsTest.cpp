@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "AppFixture.h"
 #include "app/CDocTemplate.h"
@@ -17,6 +18,7 @@
 #include "app/COptionBar.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarCustomizeDlg.h"
+#include "app/CToolBarManager.h"
 #include "app/CToolGroup.h"
 #include "app/CToolGroupCustomizeDlg.h"
 #include "app/ToolBarCommandTable.h"
@@ -302,6 +304,40 @@ TEST_F(WorkspaceCommands, PalettePanelContextOffersItsTwoComboBoxes) {
     for (int row = 1; row < dialog.GetCommandList()->count(); ++row)
         names << dialog.GetCommandList()->item(row)->text();
     EXPECT_EQ(names, (QStringList{QStringLiteral("編集パレット"), QStringLiteral("近似色検索の色範囲バンク")}));
+}
+
+// The boxes a customisation puts on a bar show their items at once.
+TEST_F(WorkspaceCommands, ComboBoxesAddedByTheCustomisationShowTheirItems) {
+    Start({Document("combo.ruv")});
+    ASSERT_NE(ActiveWindow(), nullptr);
+    constexpr int kLayerBox = 33326, kVisibleModeBox = 33328, kPaletteBox = 33310, kRangeBox = 211, kPageBox = 33424;
+    const int kinds[] = {kLayerBox, kVisibleModeBox, kPaletteBox, kRangeBox, kPageBox};
+    std::map<int, size_t> before;
+    for (int kind : kinds) before[kind] = CToolBarManager::Get().GetComboList(kind).size();
+    OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
+        dialog.GetBarSelector()->setCurrentIndex(0);
+        dialog.GetCategorySelector()->setCurrentIndex(dialog.GetCategorySelector()->count() - 2);  // コンボボックス
+        QListWidget* commands = dialog.GetCommandList();
+        for (int row = 1; row < commands->count(); ++row) commands->item(row)->setSelected(true);
+        dialog.InsertSelectedCommands(0);
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        const auto& boxes = CToolBarManager::Get().GetComboList(kind);
+        ASSERT_GT(boxes.size(), before[kind]) << "a box was added";
+        QComboBox* added = boxes.back();
+        ASSERT_NE(added, nullptr);
+        if (kind == kRangeBox) {
+            // The document's palette defines no range: the box shows what the panel's own shows.
+            ASSERT_NE(boxes.front(), nullptr);
+            EXPECT_EQ(added->count(), boxes.front()->count());
+            continue;
+        }
+        EXPECT_GT(added->count(), 0);
+        EXPECT_GE(added->currentIndex(), 0);
+    }
 }
 
 TEST_F(WorkspaceCommands, CustomisedBarsKeepTheirLayoutFiles) {
