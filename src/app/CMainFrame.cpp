@@ -50,6 +50,7 @@
 #include "effects/ui/CEffectDialogs.h"
 #include "effects/ui/CReduceColorCommand.h"
 #include "engine/COnionskin.h"
+#include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
 #include "files/CSusiePluginManager.h"
 #include "files/ImageSerializers.h"
@@ -247,6 +248,7 @@ void CMainFrame::RestoreState() {
     ExchangeScalingSettings(false);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();
+    LoadPaletteEditorSettings();
     COnionskin::LoadSaveSettings(false);
     ExchangeColorBarOption(false);
     CToolBarManager::Get().ExchangeBarLock(false);

@@ -135,6 +135,6 @@ struct EditorValues {
     // The selection outline at rest and while it moves; until the grid line
     // styles are configured black and white dashes, black and red.
     CImageLine normalLine{RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 3};
-    CImageLine movingLine{RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 0, 0}, 1};
+    CImageLine movingLine{RGBTRIPLE{0, 0, 0}, RGBTRIPLE{0, 0, 255}, 1};
     const IScreenTone* screenTone = nullptr;  // none: no screen tone
 };

@@ -57,7 +57,7 @@ void CImageTipImageTool::OnRButtonDown(uint16_t, CPoint point) {
     const CPoint p = ClientToImage(point);
     if (!CRect(CPoint(), Window()->GetImageSize()).PtInRect(p)) return;
     const CPoint chip = Window()->ChipFromPoint(point);
-    map->SetCurrentNumber(map->GetChip(chip.x, chip.y));
+    Window()->PickNumber(map->GetChip(chip.x, chip.y));
     Window()->Hover(p, false);
 }
 

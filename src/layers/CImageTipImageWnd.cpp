@@ -62,6 +62,13 @@ void CImageTipImageWnd::SelectTool(int id) {
 
 int CImageTipImageWnd::GetToolId() const { return GetTool()->GetToolId(); }
 
+void CImageTipImageWnd::PickNumber(int number) {
+    if (m_onPick)
+        m_onPick(number);
+    else if (m_map)
+        m_map->SetCurrentNumber(uint8_t(number));
+}
+
 void CImageTipImageWnd::SetNumberColors(int number, const RGBTRIPLE& background, const RGBTRIPLE& text) {
     if (number < 0 || number > 15) return;
     m_background[size_t(number)] = background;

@@ -44,6 +44,10 @@ public:
     void Hover(CPoint imagePoint, bool leaving) {
         if (m_onHover) m_onHover(imagePoint, leaving);
     }
+    // A chip's number picked with the right button becomes the dialog's
+    // current number (without a dialog, the map's).
+    void SetOnPick(std::function<void(int)> onPick) { m_onPick = std::move(onPick); }
+    void PickNumber(int number);
 
     // The chips of the rectangle (in chips) drawn again.
     void RedrawChips(const CRect& chips);
@@ -79,6 +83,7 @@ private:
     std::array<RGBTRIPLE, 16> m_background;
     std::array<RGBTRIPLE, 16> m_text;
     std::function<void(CPoint, bool)> m_onHover;
+    std::function<void(int)> m_onPick;
 };
 
 // The default label colours of a number (the presets of its settings).

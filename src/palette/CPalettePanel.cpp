@@ -9,6 +9,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "engine/CPaletteEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "palette/CUndoRedoColorEdit.h"
@@ -309,6 +310,10 @@ void CPalettePanel::NotifyColorsChanged(bool live, bool refreshControls, bool re
     MarkEffectTableDirty();
     m_window.NotifyToolColorsChanged(live, refreshControls, redrawImage);
     CImageEditor* engine = m_view->GetImageEditor();
+    // The onion skin holds other pages already in colour: it takes the new
+    // colours before the picture is drawn with it.
+    COnionskin* onion = engine ? engine->GetOnionskin() : nullptr;
+    if (!live && redrawImage && onion && onion->IsActive()) onion->Rebuild(false);
     if (redrawImage && engine) engine->RedrawImage();
     if (refreshControls) editor->UpdateColorControls();
     if (!live && redrawImage && editor->GetView()) {
@@ -585,7 +590,9 @@ bool CPalettePanel::UpdatePanelCommand(CCmdUI& ui) {
         return true;
     }
     if (id == kRemove) {
-        ui.Enable(m_view && m_view->GetData().GetPaletteCount() > 1);
+        std::vector<unsigned> selected;
+        if (m_view) m_view->GetData().GetPalettes().GetSelectedIndices(selected);
+        ui.Enable(m_view && int(selected.size()) < m_view->GetData().GetPaletteCount());
         return true;
     }
     if (id == kShareColors) {

@@ -2,7 +2,7 @@
 
 #include "core/CRuvo2Data.h"
 #include "palette/IPaletteListNotify.h"
-#include "undo/PartLinksChange.h"
+#include "undo/PaletteListRefresh.h"
 
 CommandChanges CUndoRedoPalette::GetChanges() const {
     CommandChanges changes;
@@ -22,7 +22,5 @@ CBaseDataPtrArray& CUndoRedoPalette::GetPaletteArray() const { return GetData().
 IPaletteListNotify& CUndoRedoPalette::Panel() const { return GetPaletteListNotify(); }
 
 void CUndoRedoPalette::RefreshPalettePanel(bool scroll) const {
-    if (!GetView()) return;
-    Panel().OnPaletteListChanged(*GetView(), scroll);
-    PublishPartLinksChange(*GetView());
+    if (GetView()) ::RefreshPalettePanel(*GetView(), scroll);
 }

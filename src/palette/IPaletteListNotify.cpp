@@ -34,5 +34,6 @@ IPaletteListNotify& GetPaletteListNotify() {
 IPaletteListNotify* SetPaletteListNotify(IPaletteListNotify* notify) {
     IPaletteListNotify* previous = Installed();
     Installed() = notify;
+    SetPaletteListRefresh(notify);
     return previous;
 }

@@ -3,14 +3,14 @@
 // and the page list's palette column after a change. The panels install
 // themselves; until then (and whenever none is installed) the default binds
 // the view's engine to the edit palette again and redraws, so the picture
-// always follows the change.
-class IUndoRedoView;
+// always follows the change. Installing one also installs it as the undo
+// commands' palette list refresh.
+#include "undo/PaletteListRefresh.h"
 
-class IPaletteListNotify {
+class IPaletteListNotify : public IPaletteListRefresh {
 public:
-    virtual ~IPaletteListNotify() = default;
-    // Palettes were added, removed, moved or regrouped.
-    virtual void OnPaletteListChanged(IUndoRedoView& view, bool scroll);
+    // Palettes were added, removed, moved, regrouped, opened or replaced.
+    void OnPaletteListChanged(IUndoRedoView& view, bool scroll) override;
     // Only the edit palette changed.
     virtual void OnEditPaletteSelected(IUndoRedoView& view, bool scroll);
     // The edit palette changed and other palettes were deselected.

@@ -10,6 +10,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "undo/CEngineSnapshotView.h"
+#include "undo/ColorFormatChange.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -71,6 +72,7 @@ void CUndoRedoBit::RefreshAfterColorChange() {
     QuantizeColor(data.GetBackColor(), data.GetColorPrecision());
     data.ClampColorIndices();
     GetView()->RecreateImageEditor();
+    NotifyColorFormatChanged(*GetView());
 }
 
 void CUndoRedoBit::StoreColorSelections() {

@@ -8,7 +8,9 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "engine/CPaletteEditor.h"
+#include "undo/ColorFormatChange.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -57,6 +59,7 @@ void CUndoRedoPaletteColorCount::Redo() {
     }
     data.SetColorCount(m_count);
     PaletteCommandHelpers::RefreshEngine(*this);
+    if (GetView()) NotifyColorFormatChanged(*GetView());
 }
 
 void CUndoRedoPaletteColorCount::Undo() {
@@ -70,6 +73,7 @@ void CUndoRedoPaletteColorCount::Undo() {
     if (const CRuvo2Palette* edit = data.GetCurrentPalette()) data.SetColorCount(edit->GetColorCount());
     data.ResolvePagePalettes();
     PaletteCommandHelpers::RefreshEngine(*this);
+    if (GetView()) NotifyColorFormatChanged(*GetView());
 }
 
 int64_t CUndoRedoPaletteColorCount::GetSize(bool) { return PaletteCommandHelpers::PaletteListSize(m_before) + 64; }
@@ -127,7 +131,12 @@ void CUndoRedoPaletteColorPrecision::SwapPrecision() {
 }
 
 void CUndoRedoPaletteColorPrecision::RefreshViews() {
-    if (CImageEditor* engine = GetImageEditor()) engine->RedrawImage();
+    if (GetView()) NotifyColorFormatChanged(*GetView());
+    CImageEditor* engine = GetImageEditor();
+    if (!engine) return;
+    // The onion skin shows the other pages in the colours they had.
+    if (COnionskin* onion = engine->GetOnionskin(); onion && onion->IsActive()) onion->Rebuild(false);
+    engine->RedrawImage();
 }
 
 CommandChanges CUndoRedoPaletteColorPrecision::GetChanges() const {

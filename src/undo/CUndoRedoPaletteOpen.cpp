@@ -9,6 +9,7 @@
 #include "engine/CPaletteEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "undo/IUndoRedoView.h"
+#include "undo/PaletteListRefresh.h"
 
 namespace PaletteCommandHelpers {
 
@@ -115,7 +116,7 @@ void CUndoRedoPaletteOpen::ApplyPalettes(PaletteList& palettes) {
             data.GetPage(info.page)->GetPaletteLink().Set(data.GetPalette(edit)->GetNumber(), edit);
         data.ResolvePagePalettes();
     }
-    RefreshEngine(*this);
+    if (GetView()) RefreshPalettePanel(*GetView(), true);
 }
 
 void CUndoRedoPaletteOpen::Undo() {
@@ -130,7 +131,7 @@ void CUndoRedoPaletteOpen::Undo() {
     m_pages.clear();
     if (m_fileCount > m_oldCount) data.SetPaletteCounter(data.GetPaletteCounter() - (m_fileCount - m_oldCount));
     m_kept = std::move(fromFile);
-    RefreshEngine(*this);
+    if (GetView()) RefreshPalettePanel(*GetView(), true);
 }
 
 void CUndoRedoPaletteOpen::Redo() {
@@ -170,7 +171,7 @@ void CUndoRedoPaletteOpenAdd::AppendPalettes(PaletteList& palettes) {
         TakeFilePalette(*this, *data.GetPalette(data.GetPaletteCount() - 1), *source, true);
     }
     palettes.clear();
-    RefreshEngine(*this);
+    if (GetView()) RefreshPalettePanel(*GetView(), false);
 }
 
 void CUndoRedoPaletteOpenAdd::Undo() {
@@ -180,7 +181,7 @@ void CUndoRedoPaletteOpenAdd::Undo() {
     for (int i = 0; i < m_count; ++i)
         m_kept.emplace_back(static_cast<CRuvo2Palette*>(data.GetPalettes().RemoveElement(first, false)));
     data.SetPaletteCounter(data.GetPaletteCounter() - m_count);
-    RefreshEngine(*this);
+    if (GetView()) RefreshPalettePanel(*GetView(), false);
 }
 
 void CUndoRedoPaletteOpenAdd::Redo() {

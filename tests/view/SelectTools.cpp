@@ -3,6 +3,7 @@
 // operations an undo cancels first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
 
 #include "ViewHarness.h"
@@ -345,6 +346,48 @@ TEST_F(SelectToolTest, SelectFilterLeavesTheBackgroundOut) {
     Drag(v, {0, 0}, {19, 19});
     GetEngineSettings().selectFilter = 0;
     EXPECT_EQ(Rect(v), CRect(6, 5, 12, 10));
+}
+
+// The outline of a selection at rest is black and white; while it moves it is
+// black and red, never blue.
+TEST_F(SelectToolTest, AMovingSelectionIsOutlinedBlackAndRed) {
+    HarnessView& v = OpenRectangle();
+    CRuvo2Palette& palette = *v.view.GetData().GetCurrentPalette();
+    for (int i = 0; i < palette.GetColorCount(); ++i) std::fill_n(palette.GetColor(i), 3, uint8_t(128));
+    palette.RebuildColorTable();
+    v.Engine().ResetAll(false);
+    Drag(v, {10, 10}, {19, 19});
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(15, 15));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(15, 15, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(25, 25, MK_LBUTTON));
+    ASSERT_TRUE(v.view.GetTool()->IsMovingSelection());
+    v.Engine().RedrawImage();
+    const CDibSection& screen = v.Engine().GetScreenDib();
+    // Every pixel of the screen as red, green and blue (RGB565 widened).
+    const auto rgb = [&screen](int x, int y) {
+        const uint8_t* p = screen.GetRow(y) + x * screen.GetBytesPerPixel();
+        if (screen.GetBits() == 16) {
+            const int c = p[0] | p[1] << 8;
+            return std::array<int, 3>{(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3};
+        }
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    int red = 0, black = 0, other = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const auto [r, g, b] = rgb(x, y);
+            if (r == 128 && g == 128 && b == 128) continue;
+            if (r >= 248 && g == 0 && b == 0)
+                ++red;
+            else if (r == 0 && g == 0 && b == 0)
+                ++black;
+            else
+                ++other;
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(other, 0) << "no other colour, blue least of all";
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(25, 25));
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
     connect(m_imageCombo, &QComboBox::activated, this, [this](int index) { ChooseView(index); });
     connect(m_pageCombo, &QComboBox::activated, this, [this](int index) { ChoosePage(index); });
     m_image.SetOnHover([this](CPoint point, bool leaving) { ShowHoveredEntry(point, leaving); });
+    m_image.SetOnPick([this](int number) { SetCurrentNumber(number); });
     Reload();
     LayoutChildren();
     qApp->installEventFilter(this);

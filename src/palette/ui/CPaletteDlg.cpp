@@ -33,6 +33,7 @@
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/ColorFormatChange.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ViewPaletteCommands.h"
@@ -167,6 +168,21 @@ private:
     CPaletteDlg& m_panel;
 };
 
+// A command changed the colour count, precision or bit depth of the view the
+// panels show: they all attach to it again.
+class CPaletteDlg::ColorFormatListener : public IColorFormatListener {
+public:
+    explicit ColorFormatListener(CPaletteDlg& panel) : m_panel(panel) {}
+
+    void OnColorFormatChanged(IUndoRedoView& view) override {
+        if (m_panel.m_view && &view == static_cast<IUndoRedoView*>(m_panel.m_view))
+            ReattachFloatingWindows(m_panel.m_view);
+    }
+
+private:
+    CPaletteDlg& m_panel;
+};
+
 CPaletteDlg* CPaletteDlg::GetInstance() { return g_instance; }
 
 void CPaletteDlg::SetPaletteComboSync(std::function<void()> sync) { PaletteComboSync() = std::move(sync); }
@@ -242,6 +258,8 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
         g_instance = this;
         m_viewCommands = std::make_unique<ViewCommands>(*this);
         SetViewPaletteCommands(m_viewCommands.get());
+        m_colorFormatListener = std::make_unique<ColorFormatListener>(*this);
+        SetColorFormatListener(m_colorFormatListener.get());
     }
 }
 
@@ -256,6 +274,8 @@ CPaletteDlg::~CPaletteDlg() {
     m_commentTimer.stop();
     if (g_instance != this) return;
     if (GetViewPaletteCommands() == m_viewCommands.get()) SetViewPaletteCommands(nullptr);
+    if (IColorFormatListener* previous = SetColorFormatListener(nullptr); previous != m_colorFormatListener.get())
+        SetColorFormatListener(previous);
     g_instance = nullptr;
     PaletteComboSync() = nullptr;
     RangeComboSync() = nullptr;
@@ -825,8 +845,14 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_FRAME_MONO:
         flag(s.drawFrameColor.IsEqual(CRgb{0, 0, 0}) && s.backFrameColor.IsEqual(CRgb{128, 128, 128}));
         return;
-    case ID_UNDO: ui.Enable(attached && m_view->GetUndoRedoList().GetUndoCount() > 0); return;
-    case ID_REDO: ui.Enable(attached && m_view->GetUndoRedoList().GetRedoCount() > 0); return;
+    case ID_UNDO:
+        ui.Enable(attached && m_view->GetUndoRedoList().GetUndoCount() > 0);
+        ui.SetText(attached ? m_view->GetUndoRedoList().GetUndoMenuText() : "元に戻す(&U)");
+        return;
+    case ID_REDO:
+        ui.Enable(attached && m_view->GetUndoRedoList().GetRedoCount() > 0);
+        ui.SetText(attached ? m_view->GetUndoRedoList().GetRedoMenuText() : "やり直す(&R)");
+        return;
     case ID_SWAP:
     case ID_SEARCH: ui.Enable(attached); return;
     case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;

@@ -143,6 +143,7 @@ protected:
 private:
     class GridTarget;
     class ViewCommands;
+    class ColorFormatListener;
     void RefreshAfterRangeCommand();
     void CreateToolBars();
     void ApplyStoredBandOrder();
@@ -154,11 +155,12 @@ private:
     int HitTestGridCell(QPoint global) const;
     void ToggleFlag(bool& flag);
     void SaveFlag(const char* key, bool value);
-    // CPaletteDlgCommands.cpp: the file menu, picking, grid colour, menu form.
+    // CPaletteDlgCommands.cpp: the file menu, colour count, picking, grid colour, menu form.
     bool RunMoreCommand(int id);
     bool UpdateMoreCommand(CCmdUI& ui);
     void PickColorAtCursor(int id);
     void PickColorsFromImage();
+    void ChangeColorCount();
     void SetGridColor(const CRgb& color);
     void ShowRangedMenuItems();
 
@@ -166,6 +168,7 @@ private:
     CRuvo2View* m_view = nullptr;
     std::unique_ptr<GridTarget> m_grid;
     std::unique_ptr<ViewCommands> m_viewCommands;
+    std::unique_ptr<ColorFormatListener> m_colorFormatListener;
     // Set when the last update went to the panel base: not a command of the panel's own.
     bool m_updateFellThrough = false;
     CPaletteIndexColorWidget* m_gridWidget = nullptr;

@@ -1,5 +1,5 @@
 // The palette panel's file menu (run by what the application installs), the
-// colour picks at the view's cursor, the colours taken one after the other
+// colour count of a true-colour image, the colour picks at the view's cursor, the colours taken one after the other
 // from another image, the grid colour, the colour-range combos, dropped
 // palette files and the menu bar's full and compact forms.
 #include <QDragEnterEvent>
@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "controls/CAnyValueDlg.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/ColorPickers.h"
 #include "controls/SystemColors.h"
@@ -22,6 +23,7 @@
 #include "palette/ui/CPaletteDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/CCmdUI.h"
+#include "undo/CUndoRedoPaletteColor.h"
 #include "view/CImageToolDraw.h"
 #include "view/CRuvo2View.h"
 
@@ -30,7 +32,7 @@ namespace {
 constexpr int kPickEditToDraw = 33844, kPickEditToBack = 33845, kPickVisibleToDraw = 33846, kPickVisibleToBack = 33847;
 constexpr int kColorsFromImage = 34096, kNextDrawColor = 34024, kGridDefault = 34090, kGridOther = 34091;
 constexpr int kRecentFirst = 33583, kRecentLast = 33602, kRegisteredFirst = 33603, kRegisteredLast = 33618;
-constexpr int kShowFirst = 33273, kShowLast = 33288, kRedo = 33076, kHide = 33074;
+constexpr int kShowFirst = 33273, kShowLast = 33288, kRedo = 33076, kHide = 33074, kColorCount = 33644;
 
 bool IsPick(int id) { return id >= kPickEditToDraw && id <= kPickVisibleToBack; }
 
@@ -62,6 +64,7 @@ bool CPaletteDlg::RunMoreCommand(int id) {
     switch (id) {
     case kHide: reject(); return true;
     case kColorsFromImage: PickColorsFromImage(); return true;
+    case kColorCount: ChangeColorCount(); return true;
     case kGridDefault: SetGridColor(FaceColor()); return true;
     case kGridOther: {
         CChooseColorByScrollBarDlg dialog(true, nullptr, true, this);
@@ -90,6 +93,7 @@ bool CPaletteDlg::UpdateMoreCommand(CCmdUI& ui) {
     switch (id) {
     case kHide: ui.Enable(true); return true;
     case kColorsFromImage: ui.Enable(m_panel.IsIndexedImage()); return true;
+    case kColorCount: ui.Enable(m_view && !m_panel.IsIndexedImage()); return true;
     case kGridDefault:
         ui.Enable(true);
         ui.SetCheck(GridColor().IsEqual(FaceColor()) ? 1 : 0);
@@ -127,6 +131,18 @@ void CPaletteDlg::PickColorsFromImage() {
     PickedColor picked;
     if (pickers->PickFromImage(this, request, picked)) change(picked.color);
     UpdateToolBars(-1);
+}
+
+void CPaletteDlg::ChangeColorCount() {
+    if (!m_view) return;
+    m_panel.RunCommand(std::make_unique<CUndoRedoPaletteColorCount>(
+                           [this](int current) {
+                               CAnyValueDlg dialog(QStringLiteral("色登録数の変更"), {}, nullptr, QString(), this);
+                               dialog.AddValue(QStringLiteral("色数(&C) : "), QStringLiteral("色"), 1, 256, current);
+                               return dialog.exec() == QDialog::Accepted ? std::max(dialog.GetValue(0), 1) : 0;
+                           },
+                           m_panel.GetView()),
+                       true);
 }
 
 void CPaletteDlg::SetGridColor(const CRgb& color) {

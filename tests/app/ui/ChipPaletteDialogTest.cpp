@@ -163,6 +163,18 @@ TEST_F(ChipPaletteDialog, TheGridChoosesTheNumberAndStrokesChangeOrRestoreChips)
     EXPECT_EQ(dialog->GetMap().GetChip(1, 1), 255) << "a right click restores the stroke";
     EXPECT_EQ(dialog->GetMap().GetChip(2, 1), 255);
 
+    // A right press takes the chip's number: the grid frames its row and the
+    // unassigned button follows at once.
+    dialog->GetMap().SetChip(0, 0, 2);
+    EXPECT_NE(corner[1], 240);
+    QTest::mousePress(pane, Qt::RightButton, {}, Client(*dialog, CPoint(2, 2)));
+    EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 2);
+    EXPECT_EQ(corner[1], 240);
+    QTest::mousePress(pane, Qt::RightButton, {}, Client(*dialog, CPoint(20, 2)));
+    EXPECT_EQ(dialog->GetMap().GetCurrentNumber(), 255);
+    EXPECT_TRUE(dialog->GetUnassignedButton().isChecked());
+    dialog->SetCurrentNumber(4);
+
     // The rectangle tool on a 2 x 2 unit (12 x 8 chips).
     dialog->GetMap().SetUnit(Data(), CSize(2, 2));
     ASSERT_TRUE(dialog->OnCommand(CImageTipPaletteDlg::ID_TOOL_RECTANGLE));

@@ -21,6 +21,7 @@
 #include "core/DpiInfo.h"
 #include "core/FrameSourceViewState.h"
 #include "core/ResourceFunctions.h"
+#include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
 #include "palette/CIndexColorWnd.h"
 #include "view/CImageTone.h"
@@ -105,6 +106,36 @@ TEST_F(ConfigPagesTest, UnchangedApplyWritesTheAlwaysKeysOfPalettePositionAndPla
     EXPECT_EQ(FrameSourceInitialZoom(), 4);
     EXPECT_EQ(CIniFile("FloatWnd\\AnimationPlayer.ini").GetInt("General", "InitZoomFixed", 99), 4);
     EXPECT_EQ(CIniFile("PaletteEditor.ini").GetInt("General", "UseBackColorOnDelete", -1), 1);
+}
+
+// "カラー削除時に背景色で初期化する" is read again at the next start, and a
+// deleted colour then takes the background colour.
+TEST_F(ConfigPagesTest, ColourDeleteWithTheBackgroundColourIsKeptOverARestart) {
+    GetPaletteEditorSettings().useBackColorOnDelete = false;
+    Start();
+    {
+        CConfigDlg dialog(5, frame);
+        Control<QCheckBox>(dialog, 5, 1382)->setChecked(true);
+        dialog.accept();
+    }
+    GetPaletteEditorSettings().useBackColorOnDelete = false;  // as a new process starts
+    ASSERT_NO_FATAL_FAILURE(Restart({Document("sample.ruv")}));
+    EXPECT_TRUE(GetPaletteEditorSettings().useBackColorOnDelete);
+    {
+        CConfigDlg dialog(5, frame);
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 5, 1382)->isChecked());
+    }
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CPaletteEditor& editor = *view.GetPaletteEditor();
+    editor.SetDrawIndex(3);
+    editor.SetBackIndex(5);
+    const CRuvo2Palette& palette = *view.GetData().GetCurrentPalette();
+    const std::vector<uint8_t> back(palette.GetColor(5), palette.GetColor(5) + 3);
+    ASSERT_NE(std::vector<uint8_t>(palette.GetColor(3), palette.GetColor(3) + 3), back);
+    ASSERT_TRUE(frame->SendCommand(32849));
+    EXPECT_EQ(std::vector<uint8_t>(palette.GetColor(3), palette.GetColor(3) + 3), back);
 }
 
 TEST_F(ConfigPagesTest, ToneStartIsStoredNegatedAndACaseOnlyPathChangeReloads) {

@@ -11,12 +11,16 @@
 #include <QUrl>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 
 #include "AppFixture.h"
+#include "app/CToolBarManager.h"
+#include "controls/CAnyValueDlg.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CReBarBandWnd.h"
+#include "controls/CRuvo2TabCtrl.h"
 #include "controls/CRuvo2ReBar.h"
 #include "controls/ColorPickers.h"
 #include "controls/SystemColors.h"
@@ -26,6 +30,7 @@
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/CIndexColorWnd.h"
 #include "palette/PaletteFileMenu.h"
@@ -33,8 +38,10 @@
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "undo/CHistoryRows.h"
 #include "undo/CUndoRedoList.h"
+#include "undo/CUndoRedoPaletteOpen.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -42,6 +49,10 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FindCommand;
+using apptest::MenuTexts;
+using apptest::SubMenu;
+using apptest::WriteBlankDocument;
 
 constexpr int kViewHistory = 32879;
 
@@ -378,6 +389,215 @@ TEST_F(AppFrameTest, PalettePanelBandsMoveByTheirGrippersUnlessFixedAndTheirOrde
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(2, window->height() - 2));
     EXPECT_EQ(panel->GetBandOrder(), dragged) << "fixed bands stay";
     EXPECT_EQ(grid->y(), before);
+}
+
+// What the palette panel shows of its view: tabs, edit-palette combos,
+// caption, the grid laid out for the colour count and the colour editors'
+// ranges.
+struct PanelPicture {
+    QStringList tabs;
+    int tab = -1;
+    std::vector<QStringList> combos;
+    std::vector<int> comboChoices;
+    QString caption;
+    int cells = 0;
+    QSize grid, panel;
+    std::vector<int> ranges;
+    std::vector<uint8_t> cellPixels;
+
+    bool operator==(const PanelPicture&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PanelPicture& p) {
+    out << p.caption.toStdString() << " tabs " << p.tabs.join(',').toStdString() << " #" << p.tab << " cells "
+        << p.cells << " grid " << p.grid.width() << "x" << p.grid.height() << " panel " << p.panel.width() << "x"
+        << p.panel.height() << " ranges";
+    for (int r : p.ranges) out << ' ' << r;
+    for (const QStringList& combo : p.combos) out << " combo " << combo.join(',').toStdString();
+    return out;
+}
+
+PanelPicture Picture(CPaletteDlg& panel) {
+    PanelPicture p;
+    CRuvo2TabCtrl& tabs = panel.GetPaletteTabs();
+    for (int i = 0; i < tabs.count(); ++i) p.tabs << tabs.tabText(i);
+    p.tab = tabs.currentIndex();
+    for (const QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(33310)) {
+        if (!box) continue;
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        p.combos.push_back(items);
+        p.comboChoices.push_back(box->currentIndex());
+    }
+    p.caption = panel.windowTitle();
+    CPaletteIndexColorWnd& grid = dynamic_cast<CPaletteIndexColorWidget&>(panel.GetGridWidget()).GetPaletteGrid();
+    p.cells = grid.GetColorCount();
+    const CDibSection& cells = grid.GetGridDib();
+    if (cells.IsCreated()) p.cellPixels.assign(cells.GetPixels(), cells.GetPixels() + cells.GetImageSize());
+    p.grid = panel.GetGridWidget().size();
+    p.panel = panel.size();
+    for (int i = 0; i < 3; ++i) p.ranges.push_back(panel.GetBar(i).maximum);
+    for (int i = 0; i < 3; ++i) p.ranges.push_back(panel.GetField(i).GetMaximum());
+    return p;
+}
+
+// The onion skin's overlay of the view as it is.
+std::vector<uint8_t> Overlay(CRuvo2View& view) {
+    const COnionskin* onion = view.GetImageEditor()->GetOnionskin();
+    const CSize size = onion->GetOverlaySize();
+    const uint8_t* bytes = onion->GetOverlay(size);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + size_t(size.cx) * size_t(size.cy) * 3) : std::vector<uint8_t>();
+}
+
+// Two pages of 16 x 8 whose pixels use entries 0 to 15 of 64 colours, two
+// palettes; the second page is edited.
+std::string WriteTwoPageDocument(const std::string& path) {
+    CRuvo2Data data;
+    EXPECT_TRUE(data.Create(16, 8, 8, 64, 0, true));
+    EXPECT_TRUE(data.InsertNewPage(1, 16, 8));
+    EXPECT_TRUE(data.InsertNewPalette(1));
+    for (int p = 0; p < data.GetPaletteCount(); ++p)
+        for (int i = 0; i < 64; ++i) {
+            uint8_t* bgr = data.GetPalette(p)->GetColor(i);
+            bgr[0] = uint8_t(i * 4 + 1), bgr[1] = uint8_t(250 - i * 3), bgr[2] = uint8_t(i * 2 + 7 * p);
+        }
+    for (int page = 0; page < 2; ++page) {
+        CLayer* layer = data.GetPage(page)->GetLayer(0);
+        for (size_t i = 0; i < layer->GetPixelBytes(); ++i) layer->GetPixels()[i] = uint8_t((i + size_t(page)) % 16);
+    }
+    data.GetPages().SetCurrentIndex(1);
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
+// After each command that changes the palettes, the colour count or the
+// precision, and after its undo and redo, the panel shows what it shows when
+// attached afresh, and the onion skin what it shows when built afresh.
+TEST_F(AppFrameTest, PalettePanelAndOnionSkinFollowPaletteCountAndPrecisionChanges) {
+    Start({WriteTwoPageDocument(dir.File("pages.ruv"))});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_PALETTE_TAB));
+    view.GetImageEditor()->GetOnionskin()->SelectMode(COnionskin::kModePageBefore);
+    ASSERT_FALSE(Overlay(view).empty());
+    const std::string act = dir.File("one.act");
+    {
+        std::string table(768, '\0');
+        for (int i = 0; i < 256; ++i) table[size_t(i) * 3] = char(255 - i);
+        std::ofstream(act, std::ios::binary) << table;
+    }
+    auto run = [&view](auto make) {
+        return [&view, make] { ASSERT_TRUE(view.GetUndoRedoList().Execute(make(), true)); };
+    };
+    auto undo = [&] { view.OnEditUndo(); };
+    auto redo = [&] { view.OnEditRedo(); };
+    auto panelCommand = [&](int id) { return [panel, id] { ASSERT_TRUE(panel->OnCommand(id)); }; };
+    auto frameCommand = [&](int id) { return [this, id] { ASSERT_TRUE(frame->SendCommand(id)); }; };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"open", run([&] { return std::make_unique<CUndoRedoPaletteOpen>(act, &view); })},
+        {"open undone", undo},
+        {"open redone", redo},
+        {"open added", run([&] { return std::make_unique<CUndoRedoPaletteOpenAdd>(act, &view); })},
+        {"open added undone", undo},
+        {"open added redone", redo},
+        {"negative", panelCommand(33292)},
+        {"negative undone", undo},
+        {"5:5:5 from the panel", panelCommand(33643)},
+        {"8:8:8 from the menu", frameCommand(33183)},
+        {"8:8:8 undone", undo},
+        {"8:8:8 redone", redo},
+        {"unused colours removed, count lowered", panelCommand(34033)},
+        {"removal undone", undo},
+        {"removal redone", redo},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        const int rows = view.GetUndoRedoList().GetUndoCount() + view.GetUndoRedoList().GetRedoCount();
+        ASSERT_NO_FATAL_FAILURE(step());
+        QApplication::processEvents();
+        ASSERT_GE(view.GetUndoRedoList().GetUndoCount() + view.GetUndoRedoList().GetRedoCount(), rows);
+        const PanelPicture shown = Picture(*panel);
+        const std::vector<uint8_t> onion = Overlay(view);
+        panel->DetachView();
+        panel->AttachView(&view);
+        EXPECT_EQ(shown, Picture(*panel));
+        view.GetImageEditor()->GetOnionskin()->Rebuild(false);
+        EXPECT_TRUE(onion == Overlay(view)) << "the onion skin shows the palettes as they are";
+    }
+    EXPECT_EQ(view.GetData().GetColorCount(), 16);
+    EXPECT_EQ(panel->GetBar(0).maximum, 255);
+}
+
+// The colour count of a true-colour image from the panel's colour menu; the
+// grid and editors follow it, its undo and its redo.
+TEST_F(AppFrameTest, PaletteColourCountChangesFromThePanelsMenuAndTheGridFollows) {
+    Start({WriteBlankDocument(dir.File("rgb.ruv"), 8, 8, 24, 256)});
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QMenu* colours = SubMenu(panel->GetMenuBar()->actions(), "カラー(&C)");
+    ASSERT_NE(colours, nullptr);
+    emit colours->aboutToShow();
+    QAction* item = FindCommand(colours, 33644);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    OnModal<QDialog>([](QDialog& shown) {
+        auto* dialog = dynamic_cast<CAnyValueDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Field(0)->selectAll();
+        QTest::keyClicks(dialog->Field(0), QStringLiteral("40"));
+        dialog->accept();
+    });
+    item->trigger();
+    ASSERT_EQ(view.GetData().GetColorCount(), 40);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCommand()->GetName(), "色登録数の変更");
+    for (const std::string step : {"done", "undone", "redone"}) {
+        SCOPED_TRACE(step);
+        if (step == "undone") view.OnEditUndo();
+        if (step == "redone") view.OnEditRedo();
+        const PanelPicture shown = Picture(*panel);
+        EXPECT_EQ(shown.cells, view.GetData().GetColorCount());
+        panel->DetachView();
+        panel->AttachView(&view);
+        EXPECT_EQ(shown, Picture(*panel));
+    }
+
+}
+
+// The panel's undo and redo items name their steps; removing palettes is
+// offered while some palette is left unselected.
+TEST_F(AppFrameTest, PalettePanelUndoItemsNameTheStepAndRemoveNeedsAnUnselectedPalette) {
+    Start({WriteTwoPageDocument(dir.File("pages.ruv"))});
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    const std::map<int, QString> before = MenuTexts(panel->GetMenuBar());
+    EXPECT_EQ(before.at(CPaletteDlg::ID_UNDO).section('\t', 0, 0), QString::fromUtf8("元に戻す(&U)"));
+    ASSERT_TRUE(panel->OnCommand(33292));
+    std::map<int, QString> texts = MenuTexts(panel->GetMenuBar());
+    EXPECT_EQ(texts.at(CPaletteDlg::ID_UNDO).section('\t', 0, 0), QString::fromUtf8("元に戻す(&U) - パレットカラーのネガ化"));
+    EXPECT_EQ(texts.at(CPaletteDlg::ID_REDO).section('\t', 0, 0), QString::fromUtf8("やり直す(&R)"));
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_UNDO));
+    texts = MenuTexts(panel->GetMenuBar());
+    EXPECT_EQ(texts.at(CPaletteDlg::ID_REDO).section('\t', 0, 0), QString::fromUtf8("やり直す(&R) - パレットカラーのネガ化"));
+
+    constexpr int kRemove = 32829;
+    CBaseDataPtrArray& palettes = view.GetData().GetPalettes();
+    ASSERT_EQ(palettes.GetSize(), 2);
+    const auto offered = [&] {
+        CDummyCmdUI remove(kRemove);
+        panel->UpdateCommandUI(remove);
+        return remove.m_enabled;
+    };
+    EXPECT_TRUE(offered()) << "the other palette stays";
+    palettes.GetAt(1)->SetSelected(true);
+    EXPECT_FALSE(offered()) << "every palette selected";
+    palettes.GetAt(1)->SetSelected(false);
+    ASSERT_TRUE(panel->OnCommand(kRemove));
+    EXPECT_EQ(palettes.GetSize(), 1);
+    EXPECT_FALSE(offered()) << "the last palette";
 }
 
 }  // namespace
