@@ -7,7 +7,6 @@
 
 #include "app/CMainFrame.h"
 #include "app/PaletteFileCommands.h"
-#include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
 #include "core/CItemIDList.h"
 #include "core/CRuvo2Data.h"
@@ -17,6 +16,7 @@
 #include "files/ui/CPaletteFileDlg.h"
 #include "files/ui/FileHistoryMenu.h"
 #include "palette/PaletteFileMenu.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -123,11 +123,8 @@ void CMainFrame::RegisterPaletteCommands() {
     m_commands.Add(
         ID_PALETTE_COLOR_COUNT,
         [this](int) {
-            RunPaletteCommand(std::make_unique<CUndoRedoPaletteColorCount>([this](int current) {
-                CAnyValueDlg dialog(QStringLiteral("色登録数の変更"), {}, nullptr, QString(), this);
-                dialog.AddValue(QStringLiteral("色数(&C) : "), QStringLiteral("色"), 1, 256, current);
-                return dialog.exec() == QDialog::Accepted ? std::max(dialog.GetValue(0), 1) : 0;
-            }));
+            RunPaletteCommand(std::make_unique<CUndoRedoPaletteColorCount>(
+                [this](int current) { return CPaletteDlg::AskColorCount(this, current); }));
         },
         [this](CCmdUI& ui) {
             CRuvo2ViewWnd* window = ActiveViewWindow();

@@ -58,6 +58,8 @@ public:
 
     // The one panel the main frame made; none before or after.
     static CPaletteDlg* GetInstance();
+    // The colour-count dialog of the palette commands: the new count, 0 when cancelled.
+    static int AskColorCount(QWidget* parent, int current);
     // Every tool-bar edit-palette combo box (33310) is refilled (the main frame sets it).
     static void SetPaletteComboSync(std::function<void()> sync);
     // Every tool-bar colour-range combo box (211) is refilled (the main frame sets it).

@@ -136,13 +136,14 @@ void CPaletteDlg::PickColorsFromImage() {
 void CPaletteDlg::ChangeColorCount() {
     if (!m_view) return;
     m_panel.RunCommand(std::make_unique<CUndoRedoPaletteColorCount>(
-                           [this](int current) {
-                               CAnyValueDlg dialog(QStringLiteral("色登録数の変更"), {}, nullptr, QString(), this);
-                               dialog.AddValue(QStringLiteral("色数(&C) : "), QStringLiteral("色"), 1, 256, current);
-                               return dialog.exec() == QDialog::Accepted ? std::max(dialog.GetValue(0), 1) : 0;
-                           },
-                           m_panel.GetView()),
+                           [this](int current) { return AskColorCount(this, current); }, m_panel.GetView()),
                        true);
+}
+
+int CPaletteDlg::AskColorCount(QWidget* parent, int current) {
+    CAnyValueDlg dialog(QStringLiteral("色登録数の変更"), {}, nullptr, QString(), parent);
+    dialog.AddValue(QStringLiteral("色数(&C) : "), QStringLiteral("色"), 1, 256, current);
+    return dialog.exec() == QDialog::Accepted ? std::max(dialog.GetValue(0), 1) : 0;
 }
 
 void CPaletteDlg::SetGridColor(const CRgb& color) {
