@@ -42,6 +42,7 @@ bool IsPngFile(const std::string& path);
 // or an RGB PNG (24-bit section) of at most 8 bits a sample, for the
 // interface's own pictures; false for anything else.
 bool LoadPngToDib(const std::string& path, CDibSection& dib);
+// The program's own pictures, bounded by the built-in size limits.
 bool ReadPngFromMemory(const void* bytes, size_t size, CDibSection& dib);
 // The same from the program's resource of type "PNG"; a failure shows
 // "内部画像の読み込みに失敗".

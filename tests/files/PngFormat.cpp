@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <zlib.h>
@@ -572,6 +574,15 @@ TEST(PngInterface, LoadPngToDibTakesPaletteAndRgbImagesOnly) {
     EXPECT_FALSE(LoadPngToDib(dir.File("rgba.png"), dib));
     EXPECT_TRUE(IsPngFile(dir.File("rgb.png")));
     EXPECT_FALSE(IsPngFile(dir.File("script.py")));
+
+    // The program's own pictures ignore a user's small size limit; outside files keep it.
+    std::ifstream in(dir.File("rgb.png"), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CanvasLimits saved = GetCanvasLimits();
+    SetCanvasLimits({10, 10});
+    EXPECT_TRUE(ReadPngFromMemory(bytes.data(), bytes.size(), dib));
+    EXPECT_FALSE(LoadPngToDib(dir.File("rgb.png"), dib));
+    SetCanvasLimits(saved);
 
     RecordingHost host;
     EXPECT_FALSE(LoadPngResourceToDib(12345, dib));
