@@ -242,16 +242,15 @@ bool CCaptureGroupListWnd::Run(std::unique_ptr<CCaptureCommand> command, bool sh
 bool CCaptureGroupListWnd::OnClickItem(int item, int column) {
     CBaseDataPtrArray* items = GetItems();
     if (!items) return true;
-    if (column == kExpanderColumn) {
-        ToggleGroupOpen(item);
-        return true;
-    }
+    // Ctrl and Shift choose rows even on the expander, as in the other lists.
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     if (keys & Qt::ControlModifier) {
         if (ToggleSelection(*items, item)) Notify();
     } else if (keys & Qt::ShiftModifier) {
         SelectRange(*items, item);
         Notify();
+    } else if (column == kExpanderColumn) {
+        ToggleGroupOpen(item);
     } else if (!CCustomListWnd::OnClickItem(item, column)) {
         MakeCurrent(item);
     }

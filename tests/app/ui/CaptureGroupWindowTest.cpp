@@ -837,6 +837,11 @@ TEST_F(CaptureGroupWindow, ThePartListsKeysMarksAndExpanderAndTheGroupPicker) {
     EXPECT_EQ(parts.GetRowCount(), open ? 1 : 2);
     QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, expander);
     EXPECT_EQ(group.GetPart(0)->IsGroupOpen(), open);
+    // With Ctrl the expander's click chooses the row and leaves the group as it is.
+    const bool selected = group.GetPart(0)->IsSelected();
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::ControlModifier, expander);
+    EXPECT_EQ(group.GetPart(0)->IsGroupOpen(), open);
+    EXPECT_NE(group.GetPart(0)->IsSelected(), selected);
 
     dlg.SetMode(true);
     dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
