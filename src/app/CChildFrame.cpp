@@ -1,5 +1,6 @@
 #include "app/CChildFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QTimer>
@@ -67,6 +68,11 @@ void CChildFrame::ExchangeMDIMinWidth(bool save) {
     const CIniFile ini("Config\\Window.ini");
     if (!save) MDIMinWidth() = ScaleByDpi(200);
     ini.ExchangeInt(save, {}, "MDIMinWidth", MDIMinWidth());
+}
+
+void CChildFrame::ApplyMDIMinWidthToAll() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* frame = qobject_cast<CChildFrame*>(widget)) frame->setMinimumWidth(MDIMinWidth());
 }
 
 bool CChildFrame::OnCommand(int id) {

@@ -27,6 +27,8 @@ public:
     // "MDIMinWidth" of "Config\Window.ini": 200 pixels at 96 DPI unless set.
     static int& MDIMinWidth();
     static void ExchangeMDIMinWidth(bool save);
+    // Every open document window takes the current minimum width.
+    static void ApplyMDIMinWidthToAll();
 
     bool OnCommand(int id) override;
     bool HasCommand(int id) const override;

@@ -99,4 +99,5 @@ void CConfigSheetWindow2::ApplyConfigPage() {
     ExchangeAutoMainFrmFocus(true);
     CChildFrame::MDIMinWidth() = ReadNumber(m_minWidth);
     CChildFrame::ExchangeMDIMinWidth(true);
+    CChildFrame::ApplyMDIMinWidthToAll();
 }

@@ -559,9 +559,12 @@ void CMainFrame::OpenWorkGroupDialog() {
     if (!RunFromStoredFolder(dialog, ini)) return;
     closeAll = dialog.GetCloseAll();
     ini.ExchangeBool(true, {}, "CloseAll", closeAll);
-    // The closing ends before the group opens, so no member is closed after it came.
-    if (closeAll && !CloseAllWindows(CCloseAllDlg::kModeAll)) return;
-    if (closeAll) CloseCaptureDocuments(m_captureFrame);
+    // The closing ends before the group opens, so no member is closed after it came. A cancelled
+    // close keeps the image windows; the capture documents close and the group opens all the same.
+    if (closeAll) {
+        CloseAllWindows(CCloseAllDlg::kModeAll);
+        CloseCaptureDocuments(m_captureFrame);
+    }
     OpenWorkGroup(dialog.GetPathName(), true);
 }
 

@@ -5,6 +5,7 @@
 #include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "view/CImageTone.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 constexpr int kToneBarToggle = 33053;
@@ -32,5 +33,5 @@ void CMainFrame::RegisterToneBarCommands() {
             GetImageTone().SetGroup(m_toneBar->GetComboBox()->currentIndex());
             m_toneBar->RebuildToneButtons();
         },
-        [](CCmdUI& ui) { ui.Enable(true); });
+        [this](CCmdUI& ui) { ui.Enable(m_views && m_views->GetViewCount() > 0); });
 }

@@ -9,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToneComboBox.h"
 #include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
@@ -232,9 +233,28 @@ void CMainFrame::ScheduleToolBarUpdate() {
     RunOnceSoon(this, m_toolBarUpdatePending, [this] { UpdateToolBars(); });
 }
 
+namespace {
+// The tone bar's group box takes its enabled state from its command's rule, as a button would.
+class WidgetCmdUI : public CCmdUI {
+public:
+    WidgetCmdUI(QWidget* widget, int id) : CCmdUI(id), m_widget(widget) {}
+    void Enable(bool on) override { m_widget->setEnabled(on); }
+
+private:
+    QWidget* m_widget;
+};
+}  // namespace
+
+void CMainFrame::UpdateToneGroupBox() {
+    if (!m_toneBar || !m_toneBar->isVisible() || !m_toneBar->GetComboBox()) return;
+    WidgetCmdUI ui(m_toneBar->GetComboBox(), CToneComboBox::kControlId);
+    m_router.UpdateCommandUI(&ui);
+}
+
 void CMainFrame::UpdateToolBars() {
     for (CRuvo2ToolBar* bar : m_toolBars) UpdateToolBarButtons(m_router, bar, -1, true);
     UpdateToolBarButtons(m_router, m_toneBar, -1, true);
+    UpdateToneGroupBox();
     // Other programs change the clipboard too; the panel's paste follows it.
     constexpr int kPaletteColorPaste = 33079;
     if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->UpdateToolBars(kPaletteColorPaste);

@@ -7,6 +7,7 @@
 #include "engine/COnionskin.h"
 #include "engine/EngineSettings.h"
 #include "platform/CCmdUI.h"
+#include "view/ViewDisplayCommands.h"
 
 namespace {
 
@@ -152,3 +153,36 @@ TEST_F(ViewDisplayTest, ZoomOptionsFollowEachOther) {
 }
 
 }  // namespace
+
+namespace {
+// Answers the custom page dialog with fixed counts.
+class PageCountsAnswer : public IViewDisplayDialogs {
+public:
+    std::optional<int> AskPercent(const std::string&, const std::string&, int) override { return std::nullopt; }
+    bool EditOnionPages(OnionskinSettings& settings) override {
+        settings.pageCustomBefore = 0;
+        settings.pageCustomAfter = 0;
+        return true;
+    }
+    void OpenSettingsPage(int) override {}
+    void EditGridPresets() override {}
+};
+}  // namespace
+
+TEST_F(ViewDisplayTest, CustomPagesLeavingNothingToShowStillRedrawTheView) {
+    HarnessView& v = Open();
+    v.Data().InsertNewPage(1, 64, 64);
+    GetOnionskinSettings().pageCustomBefore = 1;
+    GetOnionskinSettings().pageCustomAfter = 1;
+    v.view.OnCommand(33884);
+    COnionskin& onion = *v.Engine().GetOnionskin();
+    ASSERT_TRUE(onion.IsActive());
+
+    PageCountsAnswer answer;
+    IViewDisplayDialogs* previous = SetViewDisplayDialogs(&answer);
+    v.window.presented.clear();
+    v.view.OnCommand(33885);
+    SetViewDisplayDialogs(previous);
+    EXPECT_FALSE(onion.IsActive());
+    EXPECT_FALSE(v.window.presented.empty());
+}

@@ -285,6 +285,11 @@ TEST_F(MainFrame, DocumentWindowsKeepTheirMinimumWidth) {
     app->OpenDocumentFile(Document("a.ruv"));
     ActiveFrame()->resize(50, 200);
     EXPECT_EQ(ActiveFrame()->width(), 321);
+    // A new minimum applies to the windows already open, not only to later ones.
+    CChildFrame::MDIMinWidth() = 150;
+    CChildFrame::ApplyMDIMinWidthToAll();
+    ActiveFrame()->resize(50, 200);
+    EXPECT_EQ(ActiveFrame()->width(), 150);
     std::filesystem::remove(CIniFile::GetSettingsFolder() + "Config/Window.ini");
     CChildFrame::ExchangeMDIMinWidth(false);
     EXPECT_EQ(CChildFrame::MDIMinWidth(), 200);

@@ -266,3 +266,13 @@ TEST_F(ToneToolBar, SavingTheToneImageOverItsFileRebuildsTheButtons) {
 }
 
 }  // namespace
+
+TEST_F(ToneToolBar, TheGroupBoxIsLiveOnlyWhileADocumentIsOpen) {
+    Start();
+    ASSERT_TRUE(frame->SendCommand(kToggle));
+    frame->UpdateToolBars();
+    EXPECT_FALSE(Bar().GetComboBox()->isEnabled());
+    app->OpenDocumentFile(Document("a.ruv"));
+    frame->UpdateToolBars();
+    EXPECT_TRUE(Bar().GetComboBox()->isEnabled());
+}
