@@ -33,6 +33,7 @@
 #include "app/StartupTiming.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
@@ -455,6 +456,7 @@ bool CMainFrame::CanAddView() const { return m_views && m_views->CanAddView(); }
 
 bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
     CDocInitializeDlg dialog(options, &m_paletteEntries, this);
+    dialog.SetPresetIcons(GetCommandImageList().GetIcon(2), GetCommandImageList().GetIcon(50));
     if (dialog.DoModal() != IDOK) return false;
     options = dialog.GetOptions();
     return true;
