@@ -33,6 +33,7 @@
 #include "app/StartupTiming.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
@@ -466,6 +467,7 @@ bool CMainFrame::RunNewImageDialog(CDocInitializeOptions& options) {
     options.m_widthLimit = GetCanvasLimits().width;
     options.m_heightLimit = GetCanvasLimits().height;
     CDocInitializeDlg dialog(options, &m_paletteEntries, this);
+    dialog.SetPresetIcons(GetCommandImageList().GetIcon(2), GetCommandImageList().GetIcon(50));
     if (dialog.DoModal() != IDOK) return false;
     options = dialog.GetOptions();
     return true;

@@ -21,6 +21,8 @@ public:
     bool Init(const CCommandImageList* list, int imageIndex);
     void InitText();
 
+    // The icon shown, -1 in text mode.
+    int GetImageIndex() const { return m_textMode ? -1 : m_imageIndex; }
     bool IsHot() const { return m_hot; }
     bool IsThemed() const { return m_theme != nullptr; }
     void SetChecked(bool on);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <tuple>
 
+#include "controls/CButtonFlat.h"
 #include "controls/CColorWnd.h"
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
@@ -34,9 +35,11 @@ CChooseColorByScrollBarDlg::CChooseColorByScrollBarDlg(bool showFullValues, cons
     grid->setColumnStretch(1, 1);
     grid->addWidget(ok, 1, 2, Qt::AlignBottom);
     auto* pickers = new QHBoxLayout;
-    for (const auto& [id, text, tip] :
-         {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"}, std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
-        auto* button = new QPushButton(text, this);
+    for (const auto& [id, text, tip, image] : {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ", 9},
+                                               std::tuple{kFromImage, "画", "画像から色を選ぶ", 36}}) {
+        auto* button = new CButtonFlat(this);
+        button->setText(text);
+        if (!button->Init(nullptr, image)) button->InitText();
         button->setObjectName(QString::number(id));
         button->setToolTip(tip);
         button->setFixedSize(24, 24);

@@ -56,7 +56,12 @@ std::string ListSaveLosses(const CRuvo2Data& data, unsigned saveFeatures) {
     } else if (!keepsLayers && AnyPageHasLayers(data)) {
         add(kLayersMerged);
     }
-    if (data.GetSaveOption().m_transparent && !(saveFeatures & CSerializerImage::kSaveTransparentColor))
+    // A format that keeps pages and layers writes the document itself, whose
+    // transparent background it keeps in its own way (the native file's save
+    // option, the sprite's transparent index).
+    const bool writesDocument = keepsPages && keepsLayers;
+    if (data.GetSaveOption().m_transparent && !writesDocument &&
+        !(saveFeatures & CSerializerImage::kSaveTransparentColor))
         add(kTransparencyLost);
     if ((saveFeatures & CSerializerImage::kSaveEditPaletteOnly) && keepsPages && data.GetPerPagePalettes() &&
         data.GetPaletteCount() >= 2)

@@ -11,7 +11,8 @@ class CSerializerImage;
 
 // The lines of what the format loses of the document ("ページは編集ページのみ
 // 保存されます。", "レイヤは全て重なった状態で保存されます。", "背景色の透過は
-// 保存されません。" for a transparent background the format cannot mark, and
+// 保存されません。" for a transparent background that a flattening format cannot
+// mark, and
 // for a format that writes every page with the edit palette, "パレットは編集
 // パレットのみ保存されます。" when pages have palettes of their own); none
 // when nothing is lost.

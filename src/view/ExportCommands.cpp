@@ -77,8 +77,14 @@ void RunExport(CRuvo2View& view, IViewDialogHost& host, const ExportRow& row) {
     request.caption = row.caption;
     request.gifOnly = row.gif;
     if (row.sheet) {
-        // Every page of a document has the image's size.
-        if (page) request.cellSize = CSize(page->GetWidth(), page->GetHeight());
+        // A page sheet has a cell for the frame bounds, which pages of other
+        // sizes or with destination offsets widen.
+        if (row.frames == Frames::pages) {
+            data.ComputeFrameBounds();
+            request.cellSize = data.GetFrameBounds().Size();
+        } else if (page) {
+            request.cellSize = CSize(page->GetWidth(), page->GetHeight());
+        }
         request.frames = frames;
     }
     if (!host.ShowExportDialog(view, request)) return;

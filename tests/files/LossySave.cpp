@@ -187,6 +187,9 @@ TEST(LossySave, WhatIsListedDependsOnTheFeaturesAndTheDocument) {
     EXPECT_EQ(ListSaveLosses(single, 0x1047), "");
     EXPECT_EQ(ListSaveLosses(single, 0x47), "　　・背景色の透過は保存されません。\n");
     EXPECT_EQ(ListSaveLosses(doc.data, 0x47), pages) << "not while it is off";
+    // Formats that write the document itself keep it: the native one and the sprite format.
+    EXPECT_EQ(ListSaveLosses(single, 0x3FF), "");
+    EXPECT_EQ(ListSaveLosses(single, 0x18F | CSerializerImage::kSaveEditPaletteOnly), "");
 }
 
 TEST(LossySave, TheNativeFormatGetsTheDocumentItself) {
@@ -196,14 +199,17 @@ TEST(LossySave, TheNativeFormatGetsTheDocumentItself) {
     CSerializerList formats;
     formats.Add(std::make_unique<CSerializerImageRuvo2Entry>());
     CRuvo2DataExporter exporter(formats);
+    doc.data.GetSaveOption().m_transparent = 1;
     const std::string path = dir.File("doc.ruv");
     ASSERT_TRUE(exporter.ExportDocument(doc.data, path)) << exporter.GetErrorText();
+    ASSERT_TRUE(exporter.ExportDocument(doc.data, path)) << "again";
     EXPECT_TRUE(host.boxes.empty());
     CSerializerImageRuvo2Entry native;
     CRuvo2Data back;
     ASSERT_TRUE(native.Read(path, back, false));
     EXPECT_EQ(back.GetPageCount(), 3);
     EXPECT_EQ(back.GetPage(1)->GetLayerCount(), 2);
+    EXPECT_TRUE(back.GetSaveOption().m_transparent);
 }
 
 TEST(LossySave, CopyOfAPagesFormatMergesEveryPage) {

@@ -121,6 +121,18 @@ TEST_F(ExportMenu, SheetGetsItsFramesAndAnOpenToolOperationIsFinishedFirst) {
     EXPECT_EQ(dialogs.log[1], "export 202 finishes 1");
 }
 
+TEST_F(ExportMenu, PageSheetCellIsTheFrameBoundsOfTheUsedPages) {
+    HarnessView& v = Open("a", 20, 10);
+    ASSERT_TRUE(v.Data().InsertNewPage(1, 30, 8));
+    ASSERT_TRUE(v.Data().InsertNewPage(2, 40, 40));
+    v.Data().GetPage(1)->GetFrame().GetDestX().SetValue(5);
+    v.Data().GetPage(1)->GetFrame().GetDestY().SetValue(-4);
+    v.Data().GetPage(2)->GetFrame().SetUse(0);  // unused pages add nothing
+    ASSERT_TRUE(v.view.OnCommand(kPageSheet));
+    EXPECT_EQ(dialogs.last.cellSize, CSize(35, 14)) << "x 0..35, y -4..10";
+    EXPECT_EQ(dialogs.last.frames, 2);
+}
+
 TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves) {
     HarnessView& v = Open();
     dialogs.answer = false;

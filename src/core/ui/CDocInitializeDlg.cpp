@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/IRegisteredPaletteList.h"
 #include "platform/Host.h"
@@ -240,6 +242,15 @@ void CDocInitializeDlg::OnDeletePreset() {
     CPresetList::DeletePresetSection(m_ini, section);
     m_presets.SaveList(m_ini);
     FillPresetList();
+}
+
+void CDocInitializeDlg::SetPresetIcons(const QIcon& save, const QIcon& remove) {
+    for (auto [button, icon] : {std::pair{m_savePreset, &save}, std::pair{m_deletePreset, &remove}}) {
+        if (icon->isNull()) continue;
+        button->setIcon(*icon);
+        button->setIconSize(icon->availableSizes().value(0, button->iconSize()));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 }
 
 int CDocInitializeDlg::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }

@@ -11,6 +11,7 @@
 #include "core/CPresetList.h"
 
 class QComboBox;
+class QIcon;
 class QLabel;
 class QSpinBox;
 class QToolButton;
@@ -24,6 +25,9 @@ public:
     explicit CDocInitializeDlg(const CDocInitializeOptions& options, IRegisteredPaletteList* palettes = nullptr,
                                QWidget* parent = nullptr);
 
+    // The pictures of the preset buttons "S" and "D" (the letters stay as the
+    // shown text while a picture is null).
+    void SetPresetIcons(const QIcon& save, const QIcon& remove);
     // Runs the dialog; IDOK or IDCANCEL.
     int DoModal();
     // The choices; after OK they are what the new image is made of.

@@ -41,10 +41,11 @@ const char kGeneral[] = "General";
 
 QColor ToQColor(const CRgb& c) { return QColor(c.red, c.green, c.blue); }
 
-CButtonFlat* MakeFlat(QWidget* parent, const char* text, const char* tip, int id) {
+// The letter stands in when the shared icons are not loaded (or image is -1).
+CButtonFlat* MakeFlat(QWidget* parent, const char* text, const char* tip, int id, int image) {
     auto* button = new CButtonFlat(parent);
-    button->InitText();
     button->setText(text);
+    if (image < 0 || !button->Init(nullptr, image)) button->InitText();
     button->setToolTip(tip);
     button->setFixedSize(24, 22);
     SetDlgItemId(button, id);
@@ -102,19 +103,26 @@ void CDrawTextDlgChildBase::ShowValue(const Field& field, int value) {
 
 void CDrawTextDlgChildBase::ShowSwatch(CColorWnd* swatch, const CRgb& color) { swatch->SetColor(ToQColor(color)); }
 
-CColorWnd* CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const char* label,
-                                              std::function<CRgb&()> color) {
+CDrawTextDlgChildBase::ColorRow CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const char* label,
+                                                                    std::function<CRgb&()> color) {
+    ColorRow parts;
     auto* caption = new QLabel(label, this);
     auto* swatch = new CColorWnd(this);
+    parts.caption = caption;
+    parts.swatch = swatch;
+    parts.pickersOffered = ColorPickersAvailable();
     SetDlgItemId(swatch, 1155);
     swatch->setFixedSize(40, 20);
     caption->setBuddy(swatch);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(swatch);
-    for (auto [id, text, tip] :
-         {std::tuple{1074, "パ", "パレットから色を選ぶ"}, std::tuple{1075, "画", "画像から色を選ぶ"}}) {
-        CButtonFlat* picker = MakeFlat(this, text, tip, id);
-        picker->setVisible(ColorPickersAvailable());
+    const std::tuple<int, const char*, const char*, int> pickers[] = {
+        {1074, "パ", "パレットから色を選ぶ", 9}, {1075, "画", "画像から色を選ぶ", 36}};
+    for (int i = 0; i < 2; ++i) {
+        auto [id, text, tip, image] = pickers[i];
+        CButtonFlat* picker = MakeFlat(this, text, tip, id, image);
+        picker->setVisible(parts.pickersOffered);
+        parts.pickers[i] = picker;
         buttons->addWidget(picker);
         connect(picker, &QPushButton::clicked, this, [this, swatch, color, id = id] {
             ColorPickRequest request;
@@ -126,7 +134,8 @@ CColorWnd* CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const 
             NotifyChanged(true);
         });
     }
-    auto* choose = MakeFlat(this, "ス", "RGB値などから色を選ぶ", 1076);
+    auto* choose = MakeFlat(this, "ス", "RGB値などから色を選ぶ", 1076, 37);
+    parts.choose = choose;
     buttons->addWidget(choose);
     buttons->addStretch();
     grid->addWidget(caption, row, 0);
@@ -139,7 +148,12 @@ CColorWnd* CDrawTextDlgChildBase::AddColorRow(QGridLayout* grid, int row, const 
         ShowSwatch(swatch, color());
         NotifyChanged(true);
     });
-    return swatch;
+    return parts;
+}
+
+void CDrawTextDlgChildBase::ShowColorRow(const ColorRow& row, bool shown) {
+    for (QWidget* w : {row.caption, static_cast<QWidget*>(row.swatch), row.choose}) w->setVisible(shown);
+    for (QWidget* picker : row.pickers) picker->setVisible(shown && row.pickersOffered);
 }
 
 QCheckBox* CDrawTextDlgChildBase::AddCheck(QGridLayout* grid, int row, const char* text, int id,
@@ -190,7 +204,7 @@ CDrawTextDlgText::CDrawTextDlgText(CDrawTextDlg* dialog) : CDrawTextDlgChildBase
         {"S", "打ち消し線", 1090, &CTextRendererStyle::strikeOut}};
     for (int i = 0; i < 4; ++i) {
         auto [text, tip, id, member] = toggles[i];
-        m_toggles[i] = MakeFlat(this, text, tip, id);
+        m_toggles[i] = MakeFlat(this, text, tip, id, 263 + i);
         buttons->addWidget(m_toggles[i]);
         connect(m_toggles[i], &QPushButton::clicked, this, [this, member] {
             GetStyle().*member = !(GetStyle().*member);
@@ -202,7 +216,7 @@ CDrawTextDlgText::CDrawTextDlgText(CDrawTextDlg* dialog) : CDrawTextDlgChildBase
         {"L", "左寄せ", 1143}, {"C", "中央寄せ", 1085}, {"R", "右寄せ", 1086}};
     for (int i = 0; i < 3; ++i) {
         auto [text, tip, id] = aligns[i];
-        m_align[i] = MakeFlat(this, text, tip, id);
+        m_align[i] = MakeFlat(this, text, tip, id, 260 + i);
         buttons->addWidget(m_align[i]);
         connect(m_align[i], &QPushButton::clicked, this, [this, i] {
             if (GetStyle().align == i) return;
@@ -211,7 +225,7 @@ CDrawTextDlgText::CDrawTextDlgText(CDrawTextDlg* dialog) : CDrawTextDlgChildBase
             NotifyChanged(true);
         });
     }
-    m_vertical = MakeFlat(this, "縦", "縦書き", 1094);
+    m_vertical = MakeFlat(this, "縦", "縦書き", 1094, 269);
     buttons->addWidget(m_vertical);
     connect(m_vertical, &QPushButton::clicked, this, [this] {
         GetStyle().vertical = !GetStyle().vertical;
@@ -266,7 +280,6 @@ CDrawTextDlgTextColor::CDrawTextDlgTextColor(CDrawTextDlg* dialog) : CDrawTextDl
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_mode, 0, 1, 1, 2);
     m_color = AddColorRow(grid, 1, "色 :", [this]() -> CRgb& { return GetStyle().simpleColor; });
-    m_colorButton = GetDlgItem(this, 1076);
     m_gradPreview = new CColorWnd(this);
     m_gradPreview->setFixedSize(96, 20);
     grid->addWidget(m_gradPreview, 2, 1);
@@ -305,8 +318,7 @@ void CDrawTextDlgTextColor::EditGradation() {
 
 void CDrawTextDlgTextColor::ShowMode() {
     const int mode = GetStyle().colorMode;
-    m_color->setVisible(mode == 0);
-    m_colorButton->setVisible(mode == 0);
+    ShowColorRow(m_color, mode == 0);
     m_gradPreview->setVisible(mode == 1);
     m_gradButton->setVisible(mode == 1);
     m_drawColor->setVisible(mode == 2);
@@ -336,7 +348,7 @@ void CDrawTextDlgTextColor::UpdateFromStyle() {
     m_updating = true;
     const CTextRendererStyle& s = GetStyle();
     m_mode->setCurrentIndex(std::clamp<int>(s.colorMode, 0, 2));
-    ShowSwatch(m_color, s.simpleColor);
+    ShowSwatch(m_color.swatch, s.simpleColor);
     ShowValue(m_alpha, s.alpha);
     ShowMode();
     m_updating = false;
@@ -353,7 +365,7 @@ CDrawTextDlgBorder::CDrawTextDlgBorder(CDrawTextDlg* dialog) : CDrawTextDlgChild
     });
     m_size = AddField(grid, 1, "サイズ(&S) :", 1160, 1, 32, 1, 32, [&s](int v) { s.borderSize = v; });
     m_alpha = AddField(grid, 2, "不透明度(&T) :", 1046, 0, 100, 0, 100, [&s](int v) { s.borderAlpha = uint8_t(v); });
-    m_color = AddColorRow(grid, 3, "縁色(&C) :", [this]() -> CRgb& { return GetStyle().borderColor; });
+    m_color = AddColorRow(grid, 3, "縁色(&C) :", [this]() -> CRgb& { return GetStyle().borderColor; }).swatch;
 }
 
 void CDrawTextDlgBorder::EnableControls() {
@@ -393,8 +405,8 @@ CDrawTextDlgShadow::CDrawTextDlgShadow(CDrawTextDlg* dialog) : CDrawTextDlgChild
         NotifyChanged(true);
     });
     m_alpha = AddField(grid, 5, "不透明度(&T) :", 1046, 0, 100, 0, 100, [&s](int v) { s.shadowAlpha = uint8_t(v); });
-    m_color = AddColorRow(grid, 6, "影色(&C) :", [this]() -> CRgb& { return GetStyle().shadowColor; });
-    m_magnifier = MakeFlat(this, "窓", "", 1077);
+    m_color = AddColorRow(grid, 6, "影色(&C) :", [this]() -> CRgb& { return GetStyle().shadowColor; }).swatch;
+    m_magnifier = MakeFlat(this, "窓", "", 1077, -1);
     grid->addWidget(m_magnifier, 7, 0, Qt::AlignLeft);
     // A look at the screen around the pointer, whether the shadow is on or not.
     connect(m_magnifier, &QAbstractButton::clicked, this, [this] { CChooseColorFromDesktopDlg(this).DoModal(); });
@@ -541,8 +553,8 @@ void CDrawTextDlg::BuildControls() {
     presetLabel->setBuddy(m_presets);
     presetRow->addWidget(presetLabel);
     presetRow->addWidget(m_presets, 1);
-    auto* save = MakeFlat(this, "S", "現在のデータをプリセットへ保存", 1063);
-    auto* remove = MakeFlat(this, "D", "選択したデータをプリセットから削除", 1064);
+    auto* save = MakeFlat(this, "S", "現在のデータをプリセットへ保存", 1063, 2);
+    auto* remove = MakeFlat(this, "D", "選択したデータをプリセットから削除", 1064, 50);
     presetRow->addWidget(save);
     presetRow->addWidget(remove);
     column->addLayout(presetRow);

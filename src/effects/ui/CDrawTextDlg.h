@@ -45,8 +45,17 @@ protected:
     Field AddField(QGridLayout* grid, int row, const char* label, int id, int minimum, int maximum, int sliderMin,
                    int sliderMax, std::function<void(int)> apply);
     static void ShowValue(const Field& field, int value);
-    // A swatch and the "ス" button choosing the colour behind get / set.
-    CColorWnd* AddColorRow(QGridLayout* grid, int row, const char* label, std::function<CRgb&()> color);
+    // A caption, a swatch and the buttons choosing the colour behind color.
+    struct ColorRow {
+        QWidget* caption = nullptr;
+        CColorWnd* swatch = nullptr;
+        QWidget* pickers[2] = {};
+        QWidget* choose = nullptr;
+        // The pickers from a palette and an image need an open view.
+        bool pickersOffered = false;
+    };
+    ColorRow AddColorRow(QGridLayout* grid, int row, const char* label, std::function<CRgb&()> color);
+    static void ShowColorRow(const ColorRow& row, bool shown);
     void ShowSwatch(CColorWnd* swatch, const CRgb& color);
     QCheckBox* AddCheck(QGridLayout* grid, int row, const char* text, int id, std::function<void(bool)> apply);
 
@@ -80,8 +89,7 @@ public:
 private:
     void ShowMode();
     QComboBox* m_mode = nullptr;
-    CColorWnd* m_color = nullptr;
-    QWidget* m_colorButton = nullptr;
+    ColorRow m_color;
     QWidget* m_gradPreview = nullptr;
     QWidget* m_gradButton = nullptr;
     CColorWnd* m_drawColor = nullptr;

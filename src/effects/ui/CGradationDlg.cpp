@@ -172,23 +172,23 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     m_dial->setFixedSize(64, 64);
     m_dial->Create(dialPlace, this);
     delete angleBox->replaceWidget(dialPlace, m_dial);
-    auto flat = [this, angleGroup](int id, const char* text, const char* tip) {
+    auto flat = [this, angleGroup](int id, const char* text, const char* tip, int image) {
         auto* button = new CButtonFlat(angleGroup);
-        button->InitText();
         button->setText(text);
+        if (!button->Init(nullptr, image)) button->InitText();
         button->setToolTip(tip);
         button->setFixedSize(24, 22);
         SetDlgItemId(button, id);
         return button;
     };
-    m_snap = flat(kSnap, "45", "角度を45度ずつ変化させます");
+    m_snap = flat(kSnap, "45", "角度を45度ずつ変化させます", 149);
     angleBox->addWidget(m_snap, 0, 1);
     m_angle = new CEditInt(angleGroup);
     SetDlgItemId(m_angle, kAngleEdit);
     m_angle->setFixedWidth(48);
     angleBox->addWidget(m_angle, 0, 2);
-    auto* down = flat(kDown, "↓", "角度を下向きにします");
-    auto* right = flat(kRight, "→", "角度を右向きにします");
+    auto* down = flat(kDown, "↓", "角度を下向きにします", 146);
+    auto* right = flat(kRight, "→", "角度を右向きにします", 148);
     angleBox->addWidget(down, 1, 1);
     angleBox->addWidget(right, 1, 2);
     top->addWidget(angleGroup, 2, 0);

@@ -443,12 +443,13 @@ bool CIndexGradationDlg::Create(QWidget* parent, CIndexGradationData* gradation,
 void CIndexGradationDlg::InitDialog() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto addButton = [this](QBoxLayout* row, int id, const char* text, const char* tip, bool flat) {
+    // image: the icon of a flat button, -1 for a push button.
+    auto addButton = [this](QBoxLayout* row, int id, const char* text, const char* tip, int image = -1) {
         QPushButton* button;
-        if (flat) {
+        if (image >= 0) {
             auto* f = new CButtonFlat(this);
-            f->InitText();
             f->setText(text);
+            if (!f->Init(nullptr, image)) f->InitText();
             f->setFixedSize(22, 22);
             button = f;
         } else {
@@ -469,9 +470,9 @@ void CIndexGradationDlg::InitDialog() {
     SetDlgItemId(m_presets, kPresetCombo);
     presetRow->addWidget(label);
     presetRow->addWidget(m_presets, 1);
-    connect(addButton(presetRow, kSavePreset, "S", "現在のデータをプリセットへ保存", true), &QPushButton::clicked, this,
+    connect(addButton(presetRow, kSavePreset, "S", "現在のデータをプリセットへ保存", 2), &QPushButton::clicked, this,
             [this] { m_presets->SaveCurrent(*m_gradation); });
-    connect(addButton(presetRow, kDeletePreset, "D", "選択したデータをプリセットから削除", true), &QPushButton::clicked,
+    connect(addButton(presetRow, kDeletePreset, "D", "選択したデータをプリセットから削除", 50), &QPushButton::clicked,
             this, [this] { m_presets->DeleteNamed(); });
     column->addLayout(presetRow);
 
@@ -490,32 +491,32 @@ void CIndexGradationDlg::InitDialog() {
     middle->addWidget(m_list, 1);
     auto* side = new QVBoxLayout;
     auto* addRow = new QHBoxLayout;
-    connect(addButton(addRow, kAddEmpty, "空データ追加", "色番号を追加します", false), &QPushButton::clicked, this,
+    connect(addButton(addRow, kAddEmpty, "空データ追加", "色番号を追加します"), &QPushButton::clicked, this,
             &CIndexGradationDlg::AddEmpty);
     auto picker = [this](QPushButton* button, bool fromImage, bool add) {
         button->setVisible(ColorPickersAvailable());
         connect(button, &QPushButton::clicked, this, [this, fromImage, add] { PickIndex(fromImage, add); });
     };
     picker(addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）",
-                     true),
+                     9),
            false, true);
-    picker(addButton(addRow, kAddFromImage, "画", "画像から色番号を追加", true), true, true);
+    picker(addButton(addRow, kAddFromImage, "画", "画像から色番号を追加", 36), true, true);
     side->addLayout(addRow);
     auto* moveRow = new QHBoxLayout;
-    connect(addButton(moveRow, kUp, "上へ", "選択されたデータを上へ移動します", false), &QPushButton::clicked, m_list,
+    connect(addButton(moveRow, kUp, "上へ", "選択されたデータを上へ移動します"), &QPushButton::clicked, m_list,
             &CIndexGradationListCtrl::MoveSelectedUp);
-    connect(addButton(moveRow, kDown, "下へ", "選択されたデータを下へ移動します", false), &QPushButton::clicked, m_list,
+    connect(addButton(moveRow, kDown, "下へ", "選択されたデータを下へ移動します"), &QPushButton::clicked, m_list,
             &CIndexGradationListCtrl::MoveSelectedDown);
-    picker(addButton(moveRow, kSetFromPalette, "パ", "パレットから色番号を選び、選択データへ反映", true), false, false);
-    picker(addButton(moveRow, kSetFromImage, "画", "画像から色番号を選び、選択データへ反映", true), true, false);
+    picker(addButton(moveRow, kSetFromPalette, "パ", "パレットから色番号を選び、選択データへ反映", 9), false, false);
+    picker(addButton(moveRow, kSetFromImage, "画", "画像から色番号を選び、選択データへ反映", 36), true, false);
     side->addLayout(moveRow);
     auto* deleteRow = new QHBoxLayout;
-    connect(addButton(deleteRow, kDelete, "削除", "現在選択されている色番号を削除します", false), &QPushButton::clicked,
+    connect(addButton(deleteRow, kDelete, "削除", "現在選択されている色番号を削除します"), &QPushButton::clicked,
             this, &CIndexGradationDlg::DeleteSelectedEntries);
-    connect(addButton(deleteRow, kDeleteAll, "全て削除", "", false), &QPushButton::clicked, this,
+    connect(addButton(deleteRow, kDeleteAll, "全て削除", ""), &QPushButton::clicked, this,
             &CIndexGradationDlg::DeleteAll);
     side->addLayout(deleteRow);
-    connect(addButton(side, kReverse, "方向反転", "グラデーションを構成する色要素の位置を全て反転させます", false),
+    connect(addButton(side, kReverse, "方向反転", "グラデーションを構成する色要素の位置を全て反転させます"),
             &QPushButton::clicked, this, &CIndexGradationDlg::Reverse);
     side->addStretch();
     middle->addLayout(side);

@@ -61,10 +61,11 @@ void CRgbGradationDlg::InitDialog() {
     SetDlgItemId(m_presets, kPresetCombo);
     presetRow->addWidget(label);
     presetRow->addWidget(m_presets, 1);
-    auto flat = [this, presetRow](int id, const char* text, const char* tip, void (CRgbGradationDlg::*handler)()) {
+    auto flat = [this, presetRow](int id, const char* text, int image, const char* tip,
+                                  void (CRgbGradationDlg::*handler)()) {
         auto* button = new CButtonFlat(this);
-        button->InitText();
         button->setText(text);
+        if (!button->Init(nullptr, image)) button->InitText();
         button->setToolTip(tip);
         button->setFixedSize(22, 22);
         SetDlgItemId(button, id);
@@ -72,8 +73,8 @@ void CRgbGradationDlg::InitDialog() {
         presetRow->addWidget(button);
         return button;
     };
-    flat(kSavePreset, "S", "現在のデータをプリセットへ保存", &CRgbGradationDlg::SavePreset);
-    flat(kDeletePreset, "D", "選択したデータをプリセットから削除", &CRgbGradationDlg::DeletePreset);
+    flat(kSavePreset, "S", 2, "現在のデータをプリセットへ保存", &CRgbGradationDlg::SavePreset);
+    flat(kDeletePreset, "D", 50, "選択したデータをプリセットから削除", &CRgbGradationDlg::DeletePreset);
     column->addLayout(presetRow);
 
     m_stops = new CGradationColorPosWnd(this);
@@ -111,8 +112,8 @@ void CRgbGradationDlg::InitDialog() {
     for (auto [id, tip] :
          {std::pair{kFromPalette, "パレットから色を選ぶ"}, std::pair{kFromImage, "画像から色を選ぶ"}}) {
         auto* button = new CButtonFlat(this);
-        button->InitText();
         button->setText(id == kFromPalette ? "パ" : "画");
+        if (!button->Init(nullptr, id == kFromPalette ? 9 : 36)) button->InitText();
         button->setToolTip(tip);
         SetDlgItemId(button, id);
         button->setVisible(ColorPickersAvailable());

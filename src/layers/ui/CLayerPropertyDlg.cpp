@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "controls/C3StateCheck.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -83,17 +83,21 @@ CLayerPropertySingleDlg::CLayerPropertySingleDlg(CRuvo2View& view, QWidget* pare
     m_layers->setObjectName(QStringLiteral("combo33326"));
     m_layers->setToolTip(U("プロパティ表示をしたいレイヤを選んでください。"));
     CLayerComboBox::FillLayers(*m_layers, &view, m_page, false);
-    m_up = new QToolButton(this);
+    m_up = new CButtonFlat(this);
+    m_up->setText(U("↑"));
+    if (!m_up->Init(nullptr, 206)) m_up->InitText();
+    m_up->setFixedSize(24, 22);
     m_up->setObjectName(QStringLiteral("button1106"));
-    m_up->setArrowType(Qt::UpArrow);
     m_up->setToolTip(U("一つ上のレイヤのプロパティを表示します。"));
-    m_down = new QToolButton(this);
+    m_down = new CButtonFlat(this);
+    m_down->setText(U("↓"));
+    if (!m_down->Init(nullptr, 207)) m_down->InitText();
+    m_down->setFixedSize(24, 22);
     m_down->setObjectName(QStringLiteral("button1105"));
-    m_down->setArrowType(Qt::DownArrow);
     m_down->setToolTip(U("一つ下のレイヤのプロパティを表示します。"));
     connect(m_layers, &QComboBox::activated, this, [this](int row) { ShowLayer(row); });
-    connect(m_up, &QToolButton::clicked, this, [this] { ShowLayer(m_shown - 1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { ShowLayer(m_shown + 1); });
+    connect(m_up, &QPushButton::clicked, this, [this] { ShowLayer(m_shown - 1); });
+    connect(m_down, &QPushButton::clicked, this, [this] { ShowLayer(m_shown + 1); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(U("キャンセル"));

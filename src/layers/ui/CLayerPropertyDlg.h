@@ -11,6 +11,7 @@
 #include "core/CLayerFrame.h"
 #include "layers/LayerProperties.h"
 
+class CButtonFlat;
 class CEditInt;
 class CPage;
 class CRuvo2View;
@@ -18,7 +19,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
-class QToolButton;
 
 // The dialog the target layers of the view ask for; the caller runs it.
 void RunLayerPropertyDialog(CRuvo2View& view, QWidget* parent);
@@ -63,8 +63,8 @@ private:
 
     CLayerPropertyPages m_p;
     QComboBox* m_layers = nullptr;
-    QToolButton* m_up = nullptr;
-    QToolButton* m_down = nullptr;
+    CButtonFlat* m_up = nullptr;
+    CButtonFlat* m_down = nullptr;
 };
 
 class CLayerPropertyMultiDlg : public QDialog {

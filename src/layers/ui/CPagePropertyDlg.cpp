@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "controls/C3StateCheck.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -70,17 +70,21 @@ CPagePropertySingleDlg::CPagePropertySingleDlg(CRuvo2View& view, QWidget* parent
     m_pages->setObjectName(QStringLiteral("combo33424"));
     m_pages->setToolTip(U("プロパティ表示をしたいページを選んでください。"));
     CPageComboBox::FillPages(*m_pages, &view);
-    m_previous = new QToolButton(this);
+    m_previous = new CButtonFlat(this);
+    m_previous->setText(U("↑"));
+    if (!m_previous->Init(nullptr, 206)) m_previous->InitText();
+    m_previous->setFixedSize(24, 22);
     m_previous->setObjectName(QStringLiteral("button1345"));
-    m_previous->setArrowType(Qt::UpArrow);
     m_previous->setToolTip(U("一つ前のページのプロパティを表示します。"));
-    m_next = new QToolButton(this);
+    m_next = new CButtonFlat(this);
+    m_next->setText(U("↓"));
+    if (!m_next->Init(nullptr, 207)) m_next->InitText();
+    m_next->setFixedSize(24, 22);
     m_next->setObjectName(QStringLiteral("button1346"));
-    m_next->setArrowType(Qt::DownArrow);
     m_next->setToolTip(U("一つ次のページのプロパティを表示します。"));
     connect(m_pages, &QComboBox::activated, this, [this](int row) { ShowPage(row); });
-    connect(m_previous, &QToolButton::clicked, this, [this] { ShowPage(m_shown - 1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { ShowPage(m_shown + 1); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { ShowPage(m_shown - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { ShowPage(m_shown + 1); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(U("キャンセル"));

@@ -12,6 +12,7 @@
 #include "core/CPageFrame.h"
 #include "layers/PageProperties.h"
 
+class CButtonFlat;
 class CEditInt;
 class CRuvo2Data;
 class CRuvo2View;
@@ -20,7 +21,6 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
-class QToolButton;
 
 // The dialog the selected pages of the view ask for; the caller runs it.
 void RunPagePropertyDialog(CRuvo2View& view, QWidget* parent);
@@ -71,8 +71,8 @@ private:
 
     CPagePropertyPages m_p;
     QComboBox* m_pages = nullptr;
-    QToolButton* m_previous = nullptr;
-    QToolButton* m_next = nullptr;
+    CButtonFlat* m_previous = nullptr;
+    CButtonFlat* m_next = nullptr;
 };
 
 class CPagePropertyMultiDlg : public QDialog {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <tuple>
 
+#include "controls/CButtonFlat.h"
 #include "controls/CColorWnd.h"
 #include "controls/ColorPickers.h"
 #include "core/CRuvo2Data.h"
@@ -50,9 +51,11 @@ CPaletteColorSearchDlg::CPaletteColorSearchDlg(CPaletteEditor& editor, QWidget* 
     layout->addWidget(m_backButton, 3, 2, 1, 2);
     layout->addWidget(close, 4, 3);
     auto* pickers = new QHBoxLayout;
-    for (const auto& [id, text, tip] :
-         {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ"}, std::tuple{kFromImage, "画", "画像から色を選ぶ"}}) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
+    for (const auto& [id, text, tip, image] : {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ", 9},
+                                               std::tuple{kFromImage, "画", "画像から色を選ぶ", 36}}) {
+        auto* button = new CButtonFlat(this);
+        button->setText(QString::fromUtf8(text));
+        if (!button->Init(nullptr, image)) button->InitText();
         button->setObjectName(QString::number(id));
         button->setToolTip(QString::fromUtf8(tip));
         button->setFixedSize(24, 24);

@@ -20,6 +20,7 @@
 #include "AppFixture.h"
 #include "app/CDocTemplate.h"
 #include "app/CToolBarManager.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
@@ -435,9 +436,11 @@ TEST_F(LayerProperty, UntouchedDelaysStayAndSteppedEditsAreOneStep) {
         emit layers->activated(0);
         EXPECT_EQ(Child<QLineEdit>(dialog, "edit1108")->text(), "5");
         EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the top layer joins no layer above";
-        EXPECT_FALSE(Child<QToolButton>(dialog, "button1106")->isEnabled());
+        EXPECT_FALSE(Child<CButtonFlat>(dialog, "button1106")->isEnabled());
+        EXPECT_EQ(Child<CButtonFlat>(dialog, "button1106")->GetImageIndex(), 206);
+        EXPECT_EQ(Child<CButtonFlat>(dialog, "button1105")->GetImageIndex(), 207);
         Type(Child<QLineEdit>(dialog, "edit1094"), "top");
-        QTest::mouseClick(Child<QToolButton>(dialog, "button1105"), Qt::LeftButton);
+        QTest::mouseClick(Child<CButtonFlat>(dialog, "button1105"), Qt::LeftButton);
         EXPECT_TRUE(Child<QCheckBox>(dialog, "check1095")->isEnabled());
         Child<QCheckBox>(dialog, "check1096")->setChecked(true);
         Type(Child<QLineEdit>(dialog, "edit1108"), "7");
@@ -457,8 +460,8 @@ TEST_F(LayerProperty, UntouchedDelaysStayAndSteppedEditsAreOneStep) {
 
     // Stepping through without a change records nothing.
     ASSERT_TRUE(Run([&](CLayerPropertySingleDlg& dialog) {
-        QTest::mouseClick(Child<QToolButton>(dialog, "button1105"), Qt::LeftButton);
-        QTest::mouseClick(Child<QToolButton>(dialog, "button1106"), Qt::LeftButton);
+        QTest::mouseClick(Child<CButtonFlat>(dialog, "button1105"), Qt::LeftButton);
+        QTest::mouseClick(Child<CButtonFlat>(dialog, "button1106"), Qt::LeftButton);
         dialog.accept();
     }));
     EXPECT_EQ(Undo().GetUndoCount(), steps);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,8 +21,12 @@
 #include "app/CRuvo2App.h"
 #include "controls/CCheckListBox2.h"
 #include "core/CIniFile.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Palette.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
+#include "core/ui/DialogFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -314,6 +319,33 @@ TEST_F(MainFrame, ModifiedDocumentAsksBeforeItsWindowCloses) {
     frame->close();
     EXPECT_TRUE(Documents().empty());
     EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+TEST_F(MainFrame, ClosePreviewShowsTheVisibleLayersAsTheViewDoes) {
+    Start();
+    // A figure on the top layer over its shadow, the shadow being edited.
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(8, 8, 8, 3, 0, true));
+    const uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 255}, {128, 128, 128}};
+    for (int i = 0; i < 3; ++i) std::copy_n(colours[i], 3, data.GetPalette(0)->GetColor(i));
+    CPage& page = *data.GetPage(0);
+    ASSERT_TRUE(page.AddLayer(1));
+    std::fill_n(page.GetLayer(0)->GetPixels(), 64, uint8_t(1));
+    std::fill_n(page.GetLayer(1)->GetPixels(), 64, uint8_t(2));
+    page.GetLayers().SetCurrentIndex(1);
+    CRuvo2Doc* document = app->OpenDocumentFromData(data, "x");
+    ASSERT_NE(document, nullptr);
+    document->SetModifiedFlag(true);
+
+    CCloseAllDlg dialog(0);
+    ASSERT_EQ(dialog.GetList()->count(), 1);
+    dialog.GetList()->setCurrentRow(0);
+    auto* preview = qobject_cast<QLabel*>(GetDlgItem(&dialog, CCloseAllDlg::kPreview));
+    ASSERT_NE(preview, nullptr);
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(255, 0, 0)) << "the figure, on top";
+    document->SetModifiedFlag(false);
 }
 
 }  // namespace

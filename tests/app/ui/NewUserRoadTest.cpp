@@ -24,6 +24,7 @@
 #include "app/CDocTemplate.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2App.h"
+#include "controls/CCommandImageList.h"
 #include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
@@ -119,6 +120,14 @@ TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTh
     Start();
     int listed = 0;
     OnModal<CDocInitializeDlg>([&listed](CDocInitializeDlg& dialog) {
+        // The preset buttons show their pictures of the shared icons.
+        for (auto [name, cell] : {std::pair{"savePreset", 2}, std::pair{"deletePreset", 50}}) {
+            auto* button = dialog.findChild<QToolButton*>(name);
+            const QImage expected = GetCommandImageList().GetImage(cell);
+            ASSERT_TRUE(button && !expected.isNull()) << name;
+            const QImage shown = button->icon().pixmap(expected.size()).toImage();
+            EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << name;
+        }
         dialog.findChild<QSpinBox*>("width")->setValue(64);
         dialog.findChild<QSpinBox*>("height")->setValue(64);
         dialog.findChild<QComboBox*>("colorMode")->setCurrentIndex(2);  // 8 bits

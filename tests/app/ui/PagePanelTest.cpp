@@ -18,6 +18,7 @@
 
 #include "AppFixture.h"
 #include "app/CToolBarManager.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CDelayAllDlg.h"
 #include "controls/CNumericEdit.h"
 #include "core/CImageSelection.h"
@@ -408,12 +409,14 @@ TEST_F(PageProperty, EditsOfSeveralPagesAreOneStepAndLookingAddsNothing) {
     const int steps = Undo().GetUndoCount();
     ASSERT_TRUE(Run([&](CPagePropertySingleDlg& dialog) {
         ShowPage(dialog, 0);
+        EXPECT_EQ(Child<CButtonFlat>(dialog, "button1345")->GetImageIndex(), 206);
+        EXPECT_EQ(Child<CButtonFlat>(dialog, "button1346")->GetImageIndex(), 207);
         EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the first page joins no page above";
         EXPECT_EQ(Child<QLineEdit>(dialog, "edit1108")->text(), "5");
         Type(Child<QLineEdit>(dialog, "edit1094"), "first");
-        QTest::mouseClick(Child<QToolButton>(dialog, "button1346"), Qt::LeftButton);
+        QTest::mouseClick(Child<CButtonFlat>(dialog, "button1346"), Qt::LeftButton);
         Type(Child<QLineEdit>(dialog, "edit1108"), "9");
-        QTest::mouseClick(Child<QToolButton>(dialog, "button1346"), Qt::LeftButton);
+        QTest::mouseClick(Child<CButtonFlat>(dialog, "button1346"), Qt::LeftButton);
         dialog.accept();
     }));
     EXPECT_EQ(Undo().GetUndoCount(), steps + 1);

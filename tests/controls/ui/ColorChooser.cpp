@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "CommandImagesGuard.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorScrollBar.h"
 #include "controls/CColorScrollBarDlg.h"
@@ -246,8 +248,16 @@ TEST_F(ChooserTest, PickerButtonsTakeTheColourOfTheirOwnPicker) {
     }
     FakePickers pickers;
     SetColorPickers(&pickers);
+    CommandImagesGuard images;
     CChooseColorByScrollBarDlg dlg(true, nullptr, true);
     dlg.SetColor(Rgb(10, 20, 30));
+    for (auto [id, image] : {std::pair{CChooseColorByScrollBarDlg::kFromPalette, 9},
+                             std::pair{CChooseColorByScrollBarDlg::kFromImage, 36}}) {
+        auto* flat = qobject_cast<CButtonFlat*>(button(dlg, id));
+        ASSERT_NE(flat, nullptr) << id;
+        EXPECT_EQ(flat->GetImageIndex(), image) << id;
+        EXPECT_FALSE(flat->toolTip().isEmpty()) << id;
+    }
     button(dlg, CChooseColorByScrollBarDlg::kFromImage)->click();
     EXPECT_TRUE(dlg.GetColor().IsEqual(CRgb{1, 2, 3}));
     EXPECT_TRUE(pickers.fullValues);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "../../view/ViewHarness.h"
+#include "CommandImagesGuard.h"
 #include "TestFiles.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CChooseColorFromDesktopDlg.h"
+#include "controls/ColorPickers.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "controls/CRuvo2TabCtrl.h"
@@ -263,4 +267,73 @@ TEST_F(DrawTextDlgTest, ShadowPagesWindowButtonOpensTheMagnifierAndLeavesTheStyl
     EXPECT_TRUE(opened);
     EXPECT_EQ(dlg.GetStyle().shadowColor.red, before.shadowColor.red);
     EXPECT_EQ(dlg.GetStyle().shadowEnable, before.shadowEnable);
+}
+
+namespace {
+
+struct OfferedPickers : IColorPickers {
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest&, PickedColor& picked) override {
+        picked.color.red = 201;
+        return true;
+    }
+    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor& picked) override {
+        picked.color = CRgb{4, 5, 6};
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawTextDlgTest, SurfacePageShowsOnlyTheControlsOfTheColourMode) {
+    OfferedPickers pickers;
+    SetColorPickers(&pickers);
+    CTextRendererStyle style;
+    style.colorMode = CTextRendererStyle::kGradation;
+    style.gradation = std::make_unique<CImageGradationData>();
+    CDrawTextDlg& dlg = OpenDialog(style);
+    dlg.SelectPage(1);
+    QWidget& surface = dlg.Page(1);
+    QLabel* caption = nullptr;
+    for (QLabel* label : surface.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("色 :")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    auto* mode = static_cast<QComboBox*>(GetDlgItem(&surface, 1062));
+    const struct {
+        int key;
+        int mode;
+        bool singleColour, gradation;
+    } steps[] = {{0, 1, false, true}, {Qt::Key_Down, 2, false, false}, {Qt::Key_Home, 0, true, false}};
+    for (const auto& step : steps) {
+        if (step.key) QTest::keyClick(mode, Qt::Key(step.key));
+        ASSERT_EQ(dlg.GetStyle().colorMode, step.mode);
+        for (int id : {1074, 1075, 1076, 1155})
+            EXPECT_EQ(GetDlgItem(&surface, id)->isVisibleTo(&surface), step.singleColour) << step.mode << " " << id;
+        EXPECT_EQ(caption->isVisibleTo(&surface), step.singleColour) << step.mode;
+        EXPECT_EQ(GetDlgItem(&surface, 1157)->isVisibleTo(&surface), step.gradation) << step.mode;
+    }
+    QTest::mouseClick(GetDlgItem(&surface, 1075), Qt::LeftButton);
+    EXPECT_EQ(dlg.GetStyle().simpleColor.red, 201) << "shown again, the picker works";
+    SetColorPickers(nullptr);
+}
+
+TEST_F(DrawTextDlgTest, FlatButtonsShowTheirIconsAndKeepTheirTips) {
+    OfferedPickers pickers;
+    SetColorPickers(&pickers);
+    CommandImagesGuard images;
+    CDrawTextDlg& dlg = OpenDialog();
+    const struct {
+        QWidget* owner;
+        int id, image;
+    } buttons[] = {{&dlg, 1063, 2},           {&dlg, 1064, 50},          {&dlg.Page(0), 1087, 263},
+                   {&dlg.Page(0), 1090, 266}, {&dlg.Page(0), 1143, 260}, {&dlg.Page(0), 1086, 262},
+                   {&dlg.Page(0), 1094, 269}, {&dlg.Page(1), 1074, 9},   {&dlg.Page(1), 1075, 36},
+                   {&dlg.Page(1), 1076, 37},  {&dlg.Page(2), 1074, 9},   {&dlg.Page(3), 1076, 37}};
+    for (const auto& b : buttons) {
+        auto* button = qobject_cast<CButtonFlat*>(GetDlgItem(b.owner, b.id));
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(button->GetImageIndex(), b.image) << b.id;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << b.id;
+    }
+    SetColorPickers(nullptr);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../../view/ViewHarness.h"
+#include "CommandImagesGuard.h"
 #include "TestFiles.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CColorScrollBarDlg.h"
@@ -460,6 +461,28 @@ TEST_F(IndexEditorTest, DeleteAllAsksAndReverseFlips) {
 }  // namespace
 
 namespace {
+
+TEST_F(IndexEditorTest, FlatButtonsShowTheirIconsAndKeepTheirTips) {
+    CommandImagesGuard images;
+    OpenIndex({1});
+    QWidget* angles = GetDlgItem(dialog.get(), 1086);
+    QWidget* rgb = dialog->RgbEditor();
+    QWidget* index = dialog->IndexEditor();
+    ASSERT_TRUE(angles && rgb && index);
+    const struct {
+        QWidget* owner;
+        int id, image;
+    } buttons[] = {{angles, 1077, 149}, {angles, 1070, 146}, {angles, 1071, 148}, {rgb, 1063, 2},
+                   {rgb, 1064, 50},     {rgb, 1074, 9},      {rgb, 1075, 36},     {index, 1063, 2},
+                   {index, 1064, 50},   {index, 1076, 9},    {index, 1077, 36},   {index, 1413, 9},
+                   {index, 1414, 36}};
+    for (const auto& b : buttons) {
+        auto* button = qobject_cast<CButtonFlat*>(GetDlgItem(b.owner, b.id));
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(button->GetImageIndex(), b.image) << b.id;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << b.id;
+    }
+}
 
 TEST_F(IndexEditorTest, PresetKeepsEntriesAndPositions) {
     CIndexGradationDlg& editor = OpenIndex({1, 2}, {0, 7000});

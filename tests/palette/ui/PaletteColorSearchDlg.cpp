@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "../../undo/UndoTestView.h"
+#include "CommandImagesGuard.h"
 #include "TestFiles.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
@@ -78,11 +80,15 @@ TEST_F(PaletteColorSearchDialog, PickerButtonsSetTheTargetWhenPickersAreThere) {
     }
     FixedPickers pickers;
     SetColorPickers(&pickers);
+    CommandImagesGuard images;
     CPaletteColorSearchDlg dialog(*view.paletteEditor);
-    auto* palette = dialog.findChild<QPushButton*>(QStringLiteral("1074"));
-    auto* image = dialog.findChild<QPushButton*>(QStringLiteral("1075"));
+    auto* palette = dialog.findChild<CButtonFlat*>(QStringLiteral("1074"));
+    auto* image = dialog.findChild<CButtonFlat*>(QStringLiteral("1075"));
     ASSERT_NE(palette, nullptr);
     ASSERT_NE(image, nullptr);
+    EXPECT_EQ(palette->GetImageIndex(), 9);
+    EXPECT_EQ(image->GetImageIndex(), 36);
+    EXPECT_EQ(image->toolTip(), QStringLiteral("画像から色を選ぶ"));
     EXPECT_FALSE(palette->isHidden());
     QTest::mouseClick(image, Qt::LeftButton);
     EXPECT_EQ(dialog.GetNearestIndex(), 10) << "160 is entry 10";
