@@ -89,6 +89,9 @@ CConfigDlg::CConfigDlg(int startPage, QWidget* parent)
     for (const ConfigPageInfo& info : ConfigPages())
         widest = std::max(widest, m_tree->fontMetrics().horizontalAdvance(QString::fromUtf8(info.name)));
     m_tree->setMinimumWidth(widest + 2 * m_tree->frameWidth() + 16);
+    // The whole page list shows, whichever page the dialog opens on.
+    const int row = std::max(m_tree->sizeHintForRow(0), m_tree->fontMetrics().height() + 2);
+    m_tree->setMinimumHeight(m_tree->topLevelItemCount() * row + 2 * m_tree->frameWidth() + 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("OK");
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

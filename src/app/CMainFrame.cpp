@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -632,6 +633,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate: ScheduleToolBarUpdate(); break;
     case QEvent::Hide:
         if (watched == m_watchedModal) SchedulePendingFiles();
+        break;
+    case QEvent::Show:
+        // A dialog is never narrower than its title, also one that names
+        // itself only as it comes up.
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->windowType() == Qt::Dialog) {
+            WidenToTitle(dialog);
+            QTimer::singleShot(0, dialog, [dialog] { WidenToTitle(dialog); });
+        }
         break;
     default: break;
     }

@@ -119,6 +119,11 @@ void CMainFrame::UpdateStatusText() {
         m_statusBar->SetPaneTextAt(kPositionPane, position);
         m_statusBar->SetPaneTextAt(kSizePane, size);
     }
+    if (!view) {
+        // Nothing is under the cursor and no image is open any more.
+        m_statusBar->SetPaneTextAt(kPositionPane, {});
+        m_statusBar->SetPaneTextAt(kSizePane, {});
+    }
     if (page) {
         m_statusBar->SetPaneTextAt(kSizePane, FormatString("%d x %d, %dBit", page->GetWidth(), page->GetHeight(),
                                                            data->GetEffectiveBitDepth()));

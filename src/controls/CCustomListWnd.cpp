@@ -84,6 +84,13 @@ int CCustomListWnd::FullWidth() const {
     return width + m_vBar->sizeHint().width();
 }
 
+int CCustomListWnd::WidthThrough(int column) const {
+    int width = HasGroups() ? m_expanderWidth : 0;
+    for (int j = 0; j <= column && j < GetColumnCount(); ++j)
+        if (Column(j).visible) width += Column(j).width;
+    return width + m_vBar->sizeHint().width();
+}
+
 void CCustomListWnd::FitColumnTo(int column, const QStringList& texts) {
     CColumnInfo& c = Column(column);
     QStyleOptionHeader title;

@@ -77,6 +77,9 @@ public:
     QHeaderView* Header() const { return m_header; }
     // The width that shows every column whole beside the vertical bar.
     int FullWidth() const;
+    // The width that shows the columns up to and including that one whole
+    // beside the vertical bar.
+    int WidthThrough(int column) const;
     QScrollBar* VerticalBar() const { return m_vBar; }
     bool IsDragging() const { return m_dragging; }
     bool IsAutoScrolling() const;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +52,17 @@ bool IsAtDefaultPlace(const QWidget& panel) {
     const QVariant place = panel.property(kDefaultPlace);
     return place.isValid() && place.toPoint() == panel.pos();
 }
+
+// A window manager frames a window some time after it first comes on
+// screen; until then the window's frame is its client area.
+bool IsFrameKnown(const QWidget& panel) {
+    const QWindow* window = panel.windowHandle();
+    return !window || !window->handle() || !window->frameMargins().isNull() ||
+           (panel.windowFlags() & Qt::FramelessWindowHint);
+}
+// How long a panel placed before its frame was known waits for it.
+constexpr int kFrameWaitTries = 50;
+constexpr int kFrameWaitMs = 20;
 IFloatingWndHost* g_host = nullptr;
 CFloatingWnd* g_activePanel = nullptr;
 bool g_mouseOverPanel = false;
@@ -141,16 +153,64 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
         PlaceBesideDocumentArea();
         // Shown, it stands somewhere the user sees, even without a document area.
         m_placed = true;
-        // Once the frame around the document area is laid out on screen.
-        QTimer::singleShot(0, this, [this] {
-            if (IsOnScreen() && (IsAtDefaultPlace(*this) || !property(kDefaultPlace).isValid()))
-                PlaceBesideDocumentArea();
-        });
+        PlaceAgainWhenFramed(kFrameWaitTries);
     }
     // Shown without taking the keyboard from the document.
     setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive || m_autoHide);
     show();
     raise();
+}
+
+// Once the main frame is laid out on screen and the panel's own frame is
+// known, the default place is reckoned again by the frame's outer size: a
+// place taken before would let the title bar reach over the bars above or
+// the panel above.
+void CFloatingWnd::PlaceAgainWhenFramed(int triesLeft) {
+    QTimer::singleShot(triesLeft == kFrameWaitTries ? 0 : kFrameWaitMs, this, [this, triesLeft] {
+        if (!IsOnScreen()) return;
+        if (!IsFrameKnown(*this) && triesLeft > 0) return PlaceAgainWhenFramed(triesLeft - 1);
+        const QVariant place = property(kDefaultPlace);
+        // Put by its client area while the frame was unknown, or by the frame.
+        if (!place.isValid() || place.toPoint() == pos() || place.toPoint() == geometry().topLeft())
+            PlaceBesideDocumentArea();
+    });
+}
+
+// A panel that grows (a band or a header shown) keeps to the screen and off
+// the other panels: it grows to the left or upwards instead, or takes the
+// first free place, unless it stood off the screen or on another panel before.
+void CFloatingWnd::KeepClearAfterGrowth(const QSize& oldSize) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    std::vector<CRect> taken;
+    for (const CFloatingWnd* panel : Panels())
+        if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(ToRect(panel->frameGeometry()));
+    const auto clear = [&area, &taken](const QRect& rect) {
+        const CRect r = ToRect(rect);
+        return area.contains(rect) && std::none_of(taken.begin(), taken.end(), [&r](const CRect& other) {
+                   return r.left < other.right && other.left < r.right && r.top < other.bottom && other.top < r.bottom;
+               });
+    };
+    const QRect now = frameGeometry();
+    const QRect before(now.topLeft(), now.size() - size() + oldSize);
+    if (clear(now) || !clear(before)) return;
+    const QPoint grown(before.right() - now.right(), before.bottom() - now.bottom());
+    std::vector<QPoint> places{now.topLeft() + QPoint(grown.x(), 0), now.topLeft() + QPoint(0, grown.y()),
+                               now.topLeft() + grown};
+    const CRect document = g_documentArea ? g_documentArea() : CRect();
+    for (const CRect& within : {document, ToRect(area)}) {
+        if (within.IsRectEmpty()) continue;
+        const CPoint free = PlaceInDocumentArea(within, CSize(now.width(), now.height()), taken);
+        places.emplace_back(free.x, free.y);
+    }
+    for (const QPoint& place : places)
+        if (clear(QRect(place, now.size()))) {
+            m_snapping = true;
+            move(place);
+            m_snapping = false;
+            return;
+        }
 }
 
 void CFloatingWnd::SetTopMost(bool topMost) {
@@ -253,6 +313,9 @@ void CFloatingWnd::resizeEvent(QResizeEvent* event) {
         m_snapping = false;
         setProperty(kDefaultPlace, pos());
     }
+    if (IsOnScreen() && isVisible() && !m_minimised && event->oldSize().isValid() &&
+        (event->size().width() > event->oldSize().width() || event->size().height() > event->oldSize().height()))
+        KeepClearAfterGrowth(event->oldSize());
     m_lastGeometry = QRect(pos(), size());
 }
 
@@ -386,6 +449,12 @@ int CFloatingWnd::LayoutMenuBar(QMenuBar* bar, int top, int width) {
     if (!bar) return 0;
     if (!m_menuRows) m_menuRows = std::make_unique<CMenuBarRows>(*bar);
     return m_menuRows->Layout(top, width < 0 ? this->width() : width);
+}
+
+int CFloatingWnd::MenuBarWidthForRows(QMenuBar* bar, int rows) {
+    if (!bar) return 0;
+    if (!m_menuRows) m_menuRows = std::make_unique<CMenuBarRows>(*bar);
+    return m_menuRows->WidthForRows(rows);
 }
 
 std::vector<QMenuBar*> CFloatingWnd::GetMenuRows() const {

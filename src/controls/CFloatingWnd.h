@@ -151,6 +151,8 @@ public:
     // The panel's menu bar as rows from (0, top), as many as the width (the
     // panel's when -1) needs for every title; returns their height.
     int LayoutMenuBar(QMenuBar* bar, int top, int width = -1);
+    // The narrowest panel width that shows the menu bar's titles in that many rows.
+    int MenuBarWidthForRows(QMenuBar* bar, int rows);
     // The menu rows now shown, top down.
     std::vector<QMenuBar*> GetMenuRows() const;
     // The buttons of the panel's bars with the id (-1: all) take the panel's rules.
@@ -221,6 +223,8 @@ protected:
 
 private:
     void ApplyOnScreen(bool onScreen);
+    void PlaceAgainWhenFramed(int triesLeft);
+    void KeepClearAfterGrowth(const QSize& oldSize);
     void WatchClicks(QObject* object);
     void OnChildPressed(QObject* pressed);
 

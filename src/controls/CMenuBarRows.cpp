@@ -20,8 +20,8 @@ int TitleWidth(const QMenuBar& bar, const QAction& action) {
 
 }  // namespace
 
-int CMenuBarRows::Layout(int top, int width) {
-    m_bar.hide();
+// The bar's titles as rows no wider than width.
+std::vector<std::vector<QAction*>> CMenuBarRows::SplitRows(int width) const {
     std::vector<std::vector<QAction*>> rows(1);
     const QStyle* style = m_bar.style();
     const int frame = 2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, &m_bar) +
@@ -38,6 +38,23 @@ int CMenuBarRows::Layout(int top, int width) {
         rows.back().push_back(action);
         used += title;
     }
+    return rows;
+}
+
+int CMenuBarRows::WidthForRows(int rows) const {
+    int titles = 0;
+    for (QAction* action : m_bar.actions())
+        if (action->isVisible()) titles += TitleWidth(m_bar, *action);
+    // One row of every title with the bar's frame fits whatever rows asks.
+    const int oneRow = titles + 200;
+    for (int width = titles / std::max(1, rows); width < oneRow; ++width)
+        if (int(SplitRows(width).size()) <= rows) return width;
+    return oneRow;
+}
+
+int CMenuBarRows::Layout(int top, int width) {
+    m_bar.hide();
+    const std::vector<std::vector<QAction*>> rows = SplitRows(width);
     const int start = top;
     for (size_t i = 0; i < std::max(rows.size(), m_rows.size()); ++i) {
         if (i == m_rows.size()) {

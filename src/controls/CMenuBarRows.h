@@ -5,6 +5,7 @@
 // rows, which are its siblings.
 #include <vector>
 
+class QAction;
 class QMenuBar;
 
 class CMenuBarRows {
@@ -18,8 +19,12 @@ public:
     int Layout(int top, int width);
     // The rows now shown, top down.
     std::vector<QMenuBar*> GetRows() const;
+    // The narrowest width that shows every title in at most that many rows.
+    int WidthForRows(int rows) const;
 
 private:
+    std::vector<std::vector<QAction*>> SplitRows(int width) const;
+
     QMenuBar& m_bar;
     std::vector<QMenuBar*> m_rows;
 };

@@ -2,10 +2,12 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -71,6 +73,21 @@ void FitWindowToChildren(QWidget* window) {
         if (child && !child->isWindow() && !child->isHidden()) children.push_back(ToCRect(child->geometry()));
     }
     SetClientSize(window, FitToChildrenClientSize(children));
+}
+
+int GetTitleBarWidth(const QWidget* window) {
+    if (!window) return 0;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 4 * std::max(bar, 16) + 16;
+}
+
+void WidenToTitle(QWidget* window) {
+    if (!window || window->windowTitle().isEmpty()) return;
+    const int title = GetTitleBarWidth(window);
+    if (window->minimumWidth() < title) window->setMinimumWidth(title);
+    if (window->width() < title) window->resize(title, window->height());
 }
 
 void SetWindowTop(QWidget* window, int y) { window->move(window->x(), y); }

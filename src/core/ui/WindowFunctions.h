@@ -23,6 +23,12 @@ CSize SetClientSize(QWidget* window, const CSize& size);
 // Client size: the union of the visible children with right and bottom
 // margins equal to its top offset.
 void FitWindowToChildren(QWidget* window);
+// The width a window's title bar needs to show its title whole: the title in
+// the bold face of the window's font beside the icon and three buttons.
+int GetTitleBarWidth(const QWidget* window);
+// A window narrower than its title bar needs grows to it (and never shrinks
+// below it afterwards).
+void WidenToTitle(QWidget* window);
 // Moves the window vertically to y in its parent's coordinates.
 void SetWindowTop(QWidget* window, int y);
 void MoveWindowToRect(QWidget* window, const CRect& rect);

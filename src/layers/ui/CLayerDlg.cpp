@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
@@ -96,7 +97,8 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
         if (ui.m_enabled) OnCommand(LayerCommandId::kLayerProperties);
     });
     m_list->Create(this);
-    resize(360, 300);
+    // Wide enough for the columns through the delay beside the scroll bar.
+    resize(std::max(360, m_list->WidthThrough(LayerListColumn::kDelay) + 2), 300);
     DetachView();
     SetInitialised();
     LayoutChildren(false);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
@@ -59,7 +60,8 @@ CPageDlg::CPageDlg(QWidget* parent) : CFloatingWnd(201, parent) {
         if (ui.m_enabled) OnCommand(ID_PROPERTIES);
     });
     m_list->Create(this);
-    resize(360, 300);
+    // Wide enough for the columns through the delay beside the scroll bar.
+    resize(std::max(360, m_list->WidthThrough(PageListColumn::kDelay) + 2), 300);
     DetachView();
     SetInitialised();
     LayoutChildren(false);

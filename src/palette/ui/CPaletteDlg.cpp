@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 #include <set>
 
 #include "controls/CNumericEdit.h"
@@ -441,10 +442,12 @@ void CPaletteDlg::LayoutChildren(bool fromSize) {
 
     m_rebar.ShowGrippers(!settings.fixedToolBar);
     const int left = m_rebar.GetGripperWidth();
+    // Wide enough for the menus on two rows, where the colour grid alone is narrower.
+    const int width = left + std::max(bandWidth, MenuBarWidthForRows(m_menuBar, 2));
     int top = 0;
-    if (m_menuBar) top = LayoutMenuBar(m_menuBar, 0, left + bandWidth);
-    top += m_rebar.Layout(top, left + bandWidth, [this](int band, int x, int y) { return PlaceBand(band, x, y); });
-    setFixedSize(left + bandWidth, top + 2);
+    if (m_menuBar) top = LayoutMenuBar(m_menuBar, 0, width);
+    top += m_rebar.Layout(top, width, [this](int band, int x, int y) { return PlaceBand(band, x, y); });
+    setFixedSize(width, top + 2);
     UpdateAlphaGradient();
     update();
 }

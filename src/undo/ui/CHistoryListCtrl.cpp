@@ -101,6 +101,9 @@ CHistoryListCtrl::CHistoryListCtrl(const CHistoryRows& rows, QWidget* parent)
                                                  metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 12));
     setColumnWidth(CHistoryRows::kSize, std::max(columnWidth(CHistoryRows::kSize),
                                                  metrics.horizontalAdvance(QStringLiteral("99999KB")) + 12));
+    // Fourteen full-width characters: the names of the everyday commands.
+    setColumnWidth(CHistoryRows::kName, std::max(columnWidth(CHistoryRows::kName),
+                                                 metrics.horizontalAdvance(QString(14, QChar(0x3042))) + 12));
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QColor text = palette().color(QPalette::Text), window = palette().color(QPalette::Base);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "AppFixture.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CCloseAllDlg.h"
+#include "app/CConfigDlg.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
 #include "app/CConfigSheetAssociation.h"
 #include "app/CToolBarManager.h"
@@ -20,13 +22,20 @@
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CAnyValueDlg.h"
 #include "controls/CCheckListBox2.h"
 #include "controls/CCommandImageList.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CLayerListWnd.h"
+#include "layers/ui/CPageDlg.h"
+#include "layers/ui/CPageListWnd.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "undo/ui/CHistoryDlg.h"
+#include "undo/ui/CHistoryListCtrl.h"
 
 namespace {
 
@@ -149,6 +158,7 @@ TEST_F(ControlsFitTheirText, EveryPaletteMenuShowsOnTheRowsOfItsMenuBar) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     const std::vector<QMenuBar*> rows = panel->GetMenuRows();
     ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), 2u) << "at its first width";
     int shown = 0, top = 0;
     for (QMenuBar* row : rows) {
         EXPECT_EQ(row->y(), top) << "rows one below the other";
@@ -277,6 +287,86 @@ TEST_F(ControlsFitTheirText, TheCaptureWindowShowsEveryMenu) {
     }
     for (const char* title : {"ファイル(&F)", "編集(&E)", "パターン(&P)", "フレーム(&R)", "取り込み(&T)", "表示(&V)"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(title))) << title << " in " << shown.join(' ').toStdString();
+}
+
+// A dialog is at least as wide as its title: the title in the title bar's
+// bold face beside the icon and two buttons.
+TEST_F(ControlsFitTheirText, DialogsAreAsWideAsTheirTitles) {
+    Start();
+    SCOPED_TRACE(StartedDpi());
+    const auto fits = [](QDialog& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        EXPECT_GE(dialog.frameGeometry().width(),
+                  QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
+            << dialog.windowTitle().toStdString();
+        dialog.hide();
+    };
+    CCloseAllDlg closeAll(CCloseAllDlg::kModeWithCapture, frame);
+    fits(closeAll);
+    CAnyValueDlg takeIn(QString::fromUtf8("最終フレームの右側を連続取り込み"), {}, nullptr,
+                        QString::fromUtf8("※右端で折り返します。"), frame);
+    takeIn.AddValue(QString::fromUtf8("回数(&C) :"), QString::fromUtf8("回"), 1, 65535, 1);
+    fits(takeIn);
+}
+
+// The settings dialog shows its whole page list whichever page it opens on
+// (the last one shown, after a restart).
+TEST_F(ControlsFitTheirText, TheSettingsDialogShowsItsWholePageListOnEveryPage) {
+    Start();
+    SCOPED_TRACE(StartedDpi());
+    for (int page = 1; page <= 19; ++page) {
+        CConfigDlg dialog(page, frame);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("1228"));
+        ASSERT_NE(tree, nullptr);
+        const QRect first = tree->visualItemRect(tree->topLevelItem(0));
+        const QRect last = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1));
+        EXPECT_GE(first.top(), 0) << page;
+        EXPECT_LE(last.bottom(), tree->viewport()->height() - 1) << page;
+    }
+}
+
+// The history panel at its first size shows a command's name whole.
+TEST_F(ControlsFitTheirText, TheHistoryPanelShowsCommandNamesWhole) {
+    Start();
+    SCOPED_TRACE(StartedDpi());
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    ASSERT_NE(history, nullptr);
+    history->ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    auto* list = history->findChild<CHistoryListCtrl*>();
+    ASSERT_NE(list, nullptr);
+    const QString name = QString::fromUtf8("レイヤフレーム ディレイ変更");
+    EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(name) + 10);
+    EXPECT_LE(list->columnViewportPosition(1) + list->columnWidth(1), list->viewport()->width());
+}
+
+// The page and layer panels at their first width show the delay column
+// whole, clear of the vertical scroll bar.
+TEST_F(ControlsFitTheirText, ThePageAndLayerPanelsShowTheirDelayColumn) {
+    CRuvo2ViewWnd* window = nullptr;
+    StartWithSample(window);
+    SCOPED_TRACE(StartedDpi());
+    for (const int command : {int(CLayerDlg::ID_VIEW_LAYER), int(CPageDlg::ID_VIEW_PAGE)}) {
+        ASSERT_TRUE(frame->SendCommand(command));
+        QApplication::processEvents();
+        CCustomListWnd* list = command == CLayerDlg::ID_VIEW_LAYER
+                                   ? static_cast<CCustomListWnd*>(&frame->GetLayerDlg()->GetList())
+                                   : static_cast<CCustomListWnd*>(&CPageDlg::GetInstance()->GetList());
+        ASSERT_TRUE(list->isVisible());
+        QHeaderView* header = list->Header();
+        int delay = -1;
+        for (int i = 0; i < header->count(); ++i)
+            if (header->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8("ディレイ")) delay = i;
+        ASSERT_GE(delay, 0);
+        const int right = header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
+        EXPECT_LE(right, list->width() - list->VerticalBar()->sizeHint().width()) << command;
+    }
 }
 
 }  // namespace

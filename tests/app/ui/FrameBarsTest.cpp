@@ -160,6 +160,18 @@ TEST_F(FrameBars, StatusPanesFollowTheActiveDocument) {
     frame->ActivateView(*first);
     QApplication::processEvents();
     EXPECT_EQ(bar->GetPaneIndex(3), 3);
+
+    // With the last document closed nothing is left to show.
+    SetStatusText("(5, 6)", 1);
+    for (CRuvo2View* view : Bar().GetViews()) {
+        view->GetDocument().SetModifiedFlag(false);
+        FrameOf(view)->close();
+    }
+    QTest::qWaitFor([this] { return Active() == nullptr; });
+    ASSERT_EQ(Active(), nullptr);
+    EXPECT_EQ(bar->GetShownPaneCount(), 3);
+    EXPECT_EQ(bar->GetPaneText(1), "");
+    EXPECT_EQ(bar->GetPaneText(2), "");
 }
 
 TEST_F(FrameBars, HostTextAndProgressShareTheMessagePane) {

@@ -15,6 +15,8 @@
 #include "app/CToolBarManager.h"
 #include "core/CRuvo2Doc.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CPageDlg.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "platform/CCmdUI.h"
 
 namespace {
@@ -134,6 +136,51 @@ TEST_F(FramePanelServices, PanelsWithoutStoredPlacementOpenInTheDocumentAreaWith
     ASSERT_TRUE(layers->isVisible());
     EXPECT_TRUE(document.contains(layers->frameGeometry()));
     EXPECT_FALSE(layers->frameGeometry().intersects(palette->frameGeometry()));
+}
+
+// A panel grown by a band it shows keeps to the screen and off the panel
+// beside it.
+TEST_F(FramePanelServices, APanelThatGrowsKeepsToTheScreenAndOffThePanelBesideIt) {
+    Start();
+    QApplication::processEvents();
+    CFloatingWnd* palette = CPaletteDlg::GetInstance();
+    ASSERT_TRUE(palette->isVisible());
+    const QRect screen = palette->screen()->availableGeometry();
+    // The palette tabs' band, shown (again, when it was on).
+    const auto grow = [palette] {
+        int before = palette->frameGeometry().height();
+        palette->OnCommand(CPaletteDlg::ID_PALETTE_TAB);
+        QApplication::processEvents();
+        if (palette->frameGeometry().height() < before) {
+            before = palette->frameGeometry().height();
+            palette->OnCommand(CPaletteDlg::ID_PALETTE_TAB);
+            QApplication::processEvents();
+        }
+        return palette->frameGeometry().height() > before;
+    };
+    const auto shrink = [palette] {
+        palette->OnCommand(CPaletteDlg::ID_PALETTE_TAB);
+        QApplication::processEvents();
+    };
+    palette->move(screen.left() + 200, screen.bottom() + 1 - palette->frameGeometry().height());
+    ASSERT_TRUE(grow()) << "the band makes the panel taller";
+    EXPECT_TRUE(screen.contains(palette->frameGeometry())) << "at the screen's bottom edge";
+    shrink();
+
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    QApplication::processEvents();
+    CFloatingWnd* pages = CPageDlg::GetInstance();
+    ASSERT_TRUE(pages->isVisible());
+    palette->move(screen.left() + 200, screen.top() + 40);
+    pages->move(palette->frameGeometry().left(), palette->frameGeometry().bottom() + 1);
+    ASSERT_TRUE(grow());
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    EXPECT_FALSE(palette->frameGeometry().intersects(pages->frameGeometry()))
+        << text(palette->frameGeometry()) << " and " << text(pages->frameGeometry()) << " on " << text(screen);
+    EXPECT_TRUE(screen.contains(palette->frameGeometry()));
 }
 
 }  // namespace

@@ -368,17 +368,17 @@ TEST_F(FrameState, PanelsPlacedByDefaultDoNotCoverEachOther) {
                     << Text(shown[j]->frameGeometry()) << " in " << Text(DocumentArea());
     };
     ASSERT_EQ(onScreen().size(), 1u) << "the palette panel, shown by default";
+    // The other panels beside the palette panel, as wide as its menus on two
+    // rows, need a larger screen (the test runs again on one of 1600 x 1000).
+    if (DocumentArea().width() < 1200) {
+        Quit();
+        return;
+    }
     ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
     QApplication::processEvents();
     ASSERT_EQ(onScreen().size(), 2u);
     expectApart();
     ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
-    // The player and the keyboard map beside the palette panel need a larger
-    // screen (the test runs again on one of 1600 x 1000).
-    if (DocumentArea().width() < 1200) {
-        Quit();
-        return;
-    }
     ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
     QApplication::processEvents();
     ASSERT_TRUE(frame->SendCommand(CKeyboardMapDlg::ID_VIEW_KEYBOARD_MAP));
