@@ -168,7 +168,10 @@ public:
         CToolBarCustomizeDlg dialog(contextMask, menuId, &panel);
         for (QToolBar* bar : bars)
             if (auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(bar)) dialog.AddToolBar(*toolBar);
-        return dialog.exec() == QDialog::Accepted && ApplyToolBarCustomize(dialog, true);
+        if (dialog.exec() != QDialog::Accepted || !ApplyToolBarCustomize(dialog, true)) return false;
+        // Boxes the rebuilt bars made anew, on the panel's bars or the frame's, are filled at once.
+        m_frame.SyncAllCombos();
+        return true;
     }
 
     QIcon GetCommandIcon(int id) override { return CToolBarManager::Get().GetCommandIcon(id); }

@@ -9,6 +9,7 @@
 #include "layers/CPageDestImageWnd.h"
 #include "layers/CUndoRedoChangeDestPositionBase.h"
 #include "layers/ILayerPanelNotify.h"
+#include "palette/IPaletteListNotify.h"
 #include "undo/IUndoRedoView.h"
 
 CUndoRedoPageProperty::CProperty::CProperty(int page) : index(int16_t(page)) {}
@@ -145,6 +146,8 @@ void CUndoRedoPageProperty::Apply(int mode) {
         if (sized) FitWindowToPage();
         RefreshOnionSkin(onionPages, true, m_palettesChanged);
         if (destsChanged) RefreshPageDestWindow(GetView());
+        // The edit page may show another palette now: tabs, combos, caption and colour fields follow.
+        if (m_palettesChanged && GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), true);
         return;
     }
     const int row = GetPropertyCount() == 1 ? m_records.GetProperty(0).index : -1;

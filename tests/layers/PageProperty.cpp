@@ -17,6 +17,7 @@
 #include "engine/COnionskin.h"
 #include "layers/CUndoRedoPageProperty.h"
 #include "layers/PageProperties.h"
+#include "palette/IPaletteListNotify.h"
 
 namespace {
 
@@ -291,4 +292,30 @@ TEST_F(PageProperty, OnionSkinFollowsUseFlagsAndPaletteChangesAtOnce) {
     const std::vector<uint8_t> red = OnionOverlay(onion, {8, 8});
     EXPECT_NE(red, showsPage2);
     EXPECT_EQ(red, RebuiltOnionOverlay(onion, {8, 8}));
+}
+
+// Counts what the palette panel is told.
+class EditPaletteChanges : public IPaletteListNotify {
+public:
+    void OnEditPaletteChanged(IUndoRedoView& view, bool scroll) override {
+        ++count;
+        IPaletteListNotify::OnEditPaletteChanged(view, scroll);
+    }
+    int count = 0;
+};
+
+TEST_F(PageProperty, APaletteChosenInThePropertiesTellsThePalettePanel) {
+    EditPaletteChanges changes;
+    IPaletteListNotify* previous = SetPaletteListNotify(&changes);
+    auto command = std::make_unique<CUndoRedoPageProperty>(CUndoRedoPageProperty::kAll, &view);
+    auto record = std::make_unique<CUndoRedoPageProperty::CProperty>(0);
+    record->name = view.data.GetPage(0)->GetName();
+    record->frame = view.data.GetPage(0)->GetFrame();
+    record->palette = std::make_unique<TintEntryTwo>(view.data);
+    command->AddProperty(std::move(record));
+    EXPECT_TRUE(Run(std::move(command)));
+    EXPECT_EQ(changes.count, 1);
+    view.undoList.Undo();
+    EXPECT_EQ(changes.count, 2);
+    SetPaletteListNotify(previous);
 }
