@@ -78,6 +78,7 @@ public:
     // The width that shows every column whole beside the vertical bar.
     int FullWidth() const;
     QScrollBar* VerticalBar() const { return m_vBar; }
+    QScrollBar* HorizontalBar() const { return m_hBar; }
     bool IsDragging() const { return m_dragging; }
     bool IsAutoScrolling() const;
     // One tick of the auto-scroll timer.
