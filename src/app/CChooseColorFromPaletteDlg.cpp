@@ -10,6 +10,7 @@
 #include "app/PickedColorText.h"
 #include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
+#include "controls/ProgramCursors.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSelectionFrameList.h"
@@ -178,7 +179,8 @@ bool CChooseColorFromPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CChooseColorFromPaletteDlg::ShowGridCursor() {
-    m_gridWidget->setCursor(IsContinuous() ? Qt::CrossCursor : Qt::ArrowCursor);
+    m_gridWidget->setCursor(IsContinuous() ? GetProgramCursor(kPalettePickCursor, Qt::CrossCursor)
+                                           : QCursor(Qt::ArrowCursor));
 }
 
 // ---- The palette tool ----

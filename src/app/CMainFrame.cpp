@@ -77,6 +77,7 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
+#include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/CQtCursorPlatform.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -376,7 +377,9 @@ void CMainFrame::RegisterToolCommands() {
         if (command == 0 || !HasImageTool(index)) continue;
         const auto choose = [this](int id) { SelectToolByCommand(id, true); };
         const auto update = [this, index](CCmdUI& ui) {
-            ui.Enable(GetActiveView() != nullptr);
+            CRuvo2ViewWnd* window = ActiveViewWindow();
+            ui.Enable(GetActiveView() != nullptr &&
+                      (index != kToolStamp || (window && IsStampCommandAllowed(window->GetView()))));
             ui.SetCheck(ActiveToolIndex() == index ? 1 : 0);
         };
         m_commands.Add(command, choose, update);

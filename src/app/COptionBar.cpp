@@ -26,6 +26,7 @@
 #include "view/CImageToolSelect.h"
 #include "view/CImageToolSelectText.h"
 #include "view/CRuvo2View.h"
+#include "view/DragGeometry.h"
 #include "view/OptionBarIds.h"
 #include "view/ui/ZoomComboBox.h"
 
@@ -295,14 +296,14 @@ void COptionBar::Connect() {
     });
     auto* unit1 = static_cast<QCheckBox*>(GetControl(kEditUnitCheck));
     auto* unit2 = static_cast<QCheckBox*>(GetControl(kEditUnit2Check));
-    const auto exclusive = [tool](QCheckBox* mine, QCheckBox* other, bool first) {
-        CImageTool* t = tool();
+    // The switches snap every tool; with "EditUnitEveryTool" the tool keeps them too.
+    const auto exclusive = [](QCheckBox* mine, QCheckBox* other, bool first) {
         const bool on = mine->isChecked();
         if (on && other->isChecked()) {
             other->setChecked(false);
-            if (t) first ? t->SetUseEditUnit2(false) : t->SetUseEditUnit(false);
+            first ? SetUseEditUnit2Setting(false) : SetUseEditUnitSetting(false);
         }
-        if (t) first ? t->SetUseEditUnit(on) : t->SetUseEditUnit2(on);
+        first ? SetUseEditUnitSetting(on) : SetUseEditUnit2Setting(on);
     };
     connect(unit1, &QCheckBox::clicked, this, [=] { exclusive(unit1, unit2, true); });
     connect(unit2, &QCheckBox::clicked, this, [=] { exclusive(unit2, unit1, false); });
@@ -446,8 +447,9 @@ void COptionBar::SyncEditUnitChecks(bool use1, bool use2) {
 
 void COptionBar::SetPenSize(int change, bool relative) {
     CEditInt* edit = GetEditInt(kPenSizeEdit);
-    if (!edit->isVisibleTo(this)) return;
-    const int size = std::clamp(relative ? edit->m_value + change : change, 1, 100);
+    if (!edit->isVisibleTo(this) || !edit->isEnabled()) return;
+    const int size = relative ? edit->m_value + change : change;
+    if (size < 1 || size > 100) return;
     edit->setText(edit->FormatValue(size));
 }
 

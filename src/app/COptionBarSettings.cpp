@@ -47,6 +47,7 @@ bool& AutoWindowSize() { return GetEngineSettings().zoom.autoWindowSize; }
 bool& ClipFloatWnd() { return GetEngineSettings().zoom.clipFloatWndOnAutoWndSize; }
 bool& MoveCursor() { return GetEngineSettings().zoom.moveCursor; }
 bool& LineAlign() { return GetImageToolSettings().lineAlign; }
+bool& FilterOutBackColor() { return GetEngineSettings().filterOutSelectionBGColor; }
 
 constexpr SettingCheck kSettingChecks[] = {
     {kAutoScrollCheck, ScrollWithoutCapture},
@@ -58,6 +59,7 @@ constexpr SettingCheck kSettingChecks[] = {
     {kHandCenterCheck, CImageToolPalm::CenterOnDblClick},
     {kCombineCheck, CImageToolDrawLine::CombineWithVisibleLayers},
     {kLineAlignCheck, LineAlign},
+    {kRangeTransparentCheck, FilterOutBackColor},
 };
 
 std::vector<std::string>& PatternHistory(int id) {

@@ -116,6 +116,7 @@ void CCustomListWnd::UpdateScrollBars(bool /*takeBarState*/) {
     const CScrollState& v = GetVScrollState();
     const QSignalBlocker hb(m_hBar), vb(m_vBar);
     m_hBar->setRange(h.minimum, std::max(h.minimum, h.maximum));
+    m_hBar->setPageStep(2);
     m_hBar->setValue(h.position);
     m_vBar->setRange(0, v.maximum);
     m_vBar->setPageStep(std::max(1, GetDibHeight() / m_rowHeight));

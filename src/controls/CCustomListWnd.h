@@ -81,6 +81,7 @@ public:
     // beside the vertical bar.
     int WidthThrough(int column) const;
     QScrollBar* VerticalBar() const { return m_vBar; }
+    QScrollBar* HorizontalBar() const { return m_hBar; }
     bool IsDragging() const { return m_dragging; }
     bool IsAutoScrolling() const;
     // One tick of the auto-scroll timer.

@@ -15,6 +15,8 @@ constexpr int kRemoveCursor = 52;
 constexpr int kRefusedCursor = 18;
 // Picking a colour off the screen.
 constexpr int kMagnifierCursor = 51;
+// Picking colours from a palette one after another.
+constexpr int kPalettePickCursor = 53;
 
 using ProgramCursorLookup = std::function<std::optional<QCursor>(int)>;
 

@@ -160,7 +160,8 @@ void CImageToolDraw::ShowPenEffect() {
 void CImageToolDraw::ApplyPenToOptionBar(int size, int shape) {
     CImageEditor::SetPenShape(size, shape);
     if (!GetView()) return;
-    GetShell().SetPenSize(size, false);
+    // Shown only: the field may be disabled, and the tool keeps its own width.
+    GetShell().SetOptionBarNumber(OptionBarIds::kPenSizeEdit, size);
     GetShell().SelectOptionBarComboData(OptionBarIds::kPenShapeCombo, shape);
 }
 
@@ -428,7 +429,7 @@ void CImageToolDraw::SelectOutlineAndStamp() {
     if (!GetView()->GetUndoRedoList().Execute(
             std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect, std::move(mask), area,
                                                          rect, GetView()),
-            true))
+            false))
         return;
     const bool moveCursor = GetDrawToolSettings().stampMoveCursor;
     if (moveCursor) {

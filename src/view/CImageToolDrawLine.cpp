@@ -23,7 +23,6 @@ struct LineSettings {
     bool enableEditUnit = false;   // "EnableEditUnit"
     bool enableEditUnit2 = false;  // "EnableEditUnit2"
     bool antialias = false;        // not stored
-    bool combine = false;          // not stored
 };
 
 LineSettings& Settings() {
@@ -45,7 +44,7 @@ void CImageToolDrawLine::ExchangeSettings(bool save) {
 
 bool CImageToolDrawLine::IsAntialias() { return Settings().antialias; }
 
-bool& CImageToolDrawLine::CombineWithVisibleLayers() { return Settings().combine; }
+bool& CImageToolDrawLine::CombineWithVisibleLayers() { return GetEngineSettings().antialiasWithVisibleLayers; }
 
 std::unique_ptr<CImageTool> CImageToolDrawLine::CloneForView(CRuvo2View& view) const {
     return std::make_unique<CImageToolDrawLine>(&view);

@@ -263,6 +263,9 @@ bool CImageToolSelect::OnModifierKeyChanged(unsigned) {
 
 void CImageToolSelect::OnSetCursor() {
     CRuvo2View& view = *GetView();
+    // The cursor is asked for before the move that brought the pointer here
+    // reaches the engine: the zone is judged where the pointer is now.
+    if (!IsDragging(kDragLeft)) GetImageEditor()->UpdateCursorPosition(view.GetCursorClientPos(), false);
     const int zone = IsDragging(kDragLeft) ? GetDragMode() : HitTest();
     if (zone >= kZoneNew && zone <= kZoneIntersect)
         ShowFixedCursor(GetZoneCursorIndex(zone), view);

@@ -64,6 +64,8 @@ void CImageToolSelectRectangle::SetCornerRadius(int radius) {
     RectangleSettings().cornerRadius = uint8_t(std::clamp(radius, 0, 255));
 }
 
+int CImageToolSelectRectangle::GetCornerRadius() { return RectangleSettings().cornerRadius; }
+
 void CImageToolSelectRectangle::RefreshOptionBar() {
     const int radius = RectangleSettings().cornerRadius;
     if (CRuvo2ViewManager* views = GetViewManager()) views->GetShell().SetOptionBarNumber(kCornerRadiusEdit, radius);

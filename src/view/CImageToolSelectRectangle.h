@@ -20,6 +20,8 @@ public:
     void SetUseEditUnit(bool use) override;
     void SetUseEditUnit2(bool use) override;
     void SetCornerRadius(int radius) override;
+    // The rounding of the selection's corners, kept apart from the drawing tools'.
+    static int GetCornerRadius();
     void RefreshOptionBar() override;
     void BuildOptionBar() override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;

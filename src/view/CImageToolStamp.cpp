@@ -213,6 +213,9 @@ void CImageToolStamp::ShowStampPreview() {
     CImageEditor& engine = *GetImageEditor();
     const CPoint p = GetCursorImagePos();
     const CSize size = share.GetStampSize();
+    // A turned copy is placed by the unturned one and centred on it.
+    const bool turning = share.randomOn && (GetStampRandomSettings().switches & StampRandomSettings::kRotate);
+    const CSize anchoring = turning ? share.sourceSize : size;
     m_previewUnit = GetActiveEditUnit();
     CPoint topLeft;
     if (!(m_previewUnit == CSize(1, 1)))
@@ -220,9 +223,10 @@ void CImageToolStamp::ShowStampPreview() {
     else if (GetAnchor() == 0)
         topLeft = p;
     else if (GetAnchor() == 2)
-        topLeft = CPoint(p.x + 1 - size.cx, p.y + 1 - size.cy);
+        topLeft = CPoint(p.x + 1 - anchoring.cx, p.y + 1 - anchoring.cy);
     else
-        topLeft = CPoint(p.x - size.cx / 2, p.y - size.cy / 2);
+        topLeft = CPoint(p.x - anchoring.cx / 2, p.y - anchoring.cy / 2);
+    if (turning) topLeft.Offset((share.sourceSize.cx - size.cx) / 2, (share.sourceSize.cy - size.cy) / 2);
     if (share.shown && topLeft == share.previewPos) return;
     const CRect rect(topLeft, size);
     CRect area = rect;

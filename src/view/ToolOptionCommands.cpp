@@ -102,6 +102,8 @@ void RunToolOptionCommand(CRuvo2View& view, int id) {
 void UpdateToolOptionCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
     const EngineSettings& engine = GetEngineSettings();
+    // Set by every rule: a bar button keeps a state no rule sets again.
+    ui.Enable(true);
     if (id >= kEffectFirst && id <= kEffectToggle) {
         UpdateEffectCommand(view, ui);
     } else if (id == kEditUnit1) {

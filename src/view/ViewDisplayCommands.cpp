@@ -328,9 +328,11 @@ void UpdateViewDisplayCommand(CRuvo2View& view, CCmdUI& ui) {
     CImageEditor* engine = view.GetImageEditor();
     const int id = ui.m_nID;
     const EngineSettings& s = GetEngineSettings();
-    if (!engine) {
-        ui.Enable(false);
-    } else if (id == kGridMaster) {
+    // Every rule sets the enabled state too: a bar button greyed while no
+    // document was open keeps that state until a rule sets it again.
+    ui.Enable(engine != nullptr);
+    if (!engine) return;
+    if (id == kGridMaster) {
         ui.SetCheck(s.gridMaster ? 1 : 0);
     } else if (id == kGridOfView) {
         ui.Enable(s.gridMaster);

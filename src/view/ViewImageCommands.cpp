@@ -217,6 +217,8 @@ bool RunImageCommand(CRuvo2View& view, int id) {
     return true;
 }
 
+bool IsStampCommandAllowed(CRuvo2View& view) { return EffectAllowed(view, EffectRules().at(kStamp)); }
+
 bool UpdateImageCommand(CRuvo2View& view, CCmdUI& ui) {
     const int id = ui.m_nID;
     if (!IsImageCommand(id)) return false;

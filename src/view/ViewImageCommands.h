@@ -64,6 +64,8 @@ bool IsImageCommand(int id);
 bool RunImageCommand(CRuvo2View& view, int id);
 // True when the id is an image command; sets enable and check.
 bool UpdateImageCommand(CRuvo2View& view, CCmdUI& ui);
+// The stamp tool is chosen by the frame but enabled by the image's rule.
+bool IsStampCommandAllowed(CRuvo2View& view);
 
 // What a colour count item does, from the document's depth and count and
 // the item's target depth and count.

@@ -262,7 +262,9 @@ TEST_F(CursorTest, SelectionZonesShowTheSystemMoveAndResizeCursors) {
     CCursorManager* previous = SetCursorManager(&cursors);
     HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
     manager->SetTool(std::make_unique<CImageToolSelectRectangle>(), false);
+    // The pointer is where each message says: the hit test reads it again.
     const auto mouse = [&](MouseAction action, MouseButton button, CPoint p, uint16_t flags) {
+        v.window.cursor = p;
         v.view.OnMouse(action, button, At(p.x, p.y, flags));
     };
     mouse(MouseAction::move, MouseButton::none, {10, 10}, 0);
@@ -286,6 +288,14 @@ TEST_F(CursorTest, SelectionZonesShowTheSystemMoveAndResizeCursors) {
         ASSERT_EQ(platform.system.size(), 1u) << c.at.x << "," << c.at.y;
         EXPECT_EQ(platform.system.back(), c.cursor) << c.at.x << "," << c.at.y;
     }
+    // The cursor is asked for before the move reaches the view: the zone is
+    // where the pointer is, not where the last move left the engine.
+    mouse(MouseAction::move, MouseButton::none, {20, 20}, 0);
+    v.window.cursor = CPoint(10, 20);
+    platform.system.clear();
+    v.view.OnSetCursor(true);
+    ASSERT_EQ(platform.system.size(), 1u);
+    EXPECT_EQ(platform.system.back(), SystemCursor::sizeWE);
     // Outside: the set's own cursor, no system one.
     mouse(MouseAction::move, MouseButton::none, {60, 60}, 0);
     platform.system.clear();

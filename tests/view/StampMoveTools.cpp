@@ -265,6 +265,36 @@ TEST_F(StampMoveTest, RandomEffectTurnsTheStampAnewAfterEveryCopy) {
     EXPECT_EQ(Steps(v), steps);
 }
 
+TEST_F(StampMoveTest, ATurnedPreviewIsCentredWhereTheUnturnedOneWouldLie) {
+    HarnessView& v = OpenPage(48, 48);
+    Select(v, CRect(2, 2, 12, 6));
+    Choose(33231);
+    StampRandomSettings& random = GetStampRandomSettings();
+    random.switches = StampRandomSettings::kRotate;
+    random.rotate.Set(90, 0);
+    random.rotateInterpolating = false;
+    SetStampRandomSource([] { return 90; });
+    static_cast<CImageToolStamp&>(v.Tool()).OnRandomEffectToggled(true);
+    CStampShareInfo* share = CImageToolStamp::GetShareInfo();
+    const CSize turned = share->GetStampSize();
+    ASSERT_NE(turned, CSize(10, 4));
+    const CPoint p(24, 24);
+    struct Case {
+        int anchor;
+        CPoint unturnedTopLeft;
+    };
+    for (const Case& c : {Case{0, p}, Case{1, CPoint(p.x - 5, p.y - 2)}, Case{2, CPoint(p.x - 9, p.y - 3)}}) {
+        CImageToolStamp::SetAnchor(c.anchor);
+        Move(v, {p.x + 1, p.y});
+        Move(v, p);
+        ASSERT_TRUE(share->shown);
+        EXPECT_EQ(share->previewPos, CPoint(c.unturnedTopLeft.x + (10 - turned.cx) / 2,
+                                            c.unturnedTopLeft.y + (4 - turned.cy) / 2))
+            << c.anchor;
+    }
+    CImageToolStamp::SetAnchor(1);
+}
+
 TEST_F(StampMoveTest, MoveWithoutSelectionMovesTheWholeLayerAsOneStep) {
     HarnessView& v = OpenPage(64, 64);
     const std::vector<uint8_t> before = Pixels(v);

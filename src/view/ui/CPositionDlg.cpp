@@ -238,7 +238,7 @@ void CPositionDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_TOOL_ROUPE:
     case ID_TOOL_PALM:
     case ID_TOOL_FREE_CURVE:
-        ui.Enable(true);
+        ui.Enable(attached);
         ui.SetCheck(IsCurrentTool(id - ID_TOOL_NORMAL + CPositionImageWnd::kToolNormal) ? 1 : 0);
         return;
     case ID_ZOOM_BY_RECT:
@@ -246,11 +246,11 @@ void CPositionDlg::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(s.zoomByRect ? 1 : 0);
         return;
     case ID_CLICK_TO_CENTER:
-        ui.Enable(IsCurrentTool(CPositionImageWnd::kToolRoupe));
+        ui.Enable(attached && IsCurrentTool(CPositionImageWnd::kToolRoupe));
         ui.SetCheck(s.clickToCenter ? 1 : 0);
         return;
     case ID_UPDATE_ON_DRAGGING:
-        ui.Enable(IsCurrentTool(CPositionImageWnd::kToolNormal));
+        ui.Enable(attached && IsCurrentTool(CPositionImageWnd::kToolNormal));
         ui.SetCheck(s.updateOnDragging ? 1 : 0);
         return;
     case ID_ACTUAL_SIZE: ui.Enable(attached); return;

@@ -145,6 +145,18 @@ CPoint CRuvo2ViewWnd::GetCursorClientPos() {
     return CPoint(p.x(), p.y());
 }
 
+// What a pointer put back at its own place brings: the cursor is asked for
+// again once the current message is done, so its shape follows a key or a
+// paste without a move.
+void CRuvo2ViewWnd::NudgeCursor() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (IsCursorInView()) m_view->OnSetCursor(true);
+        },
+        Qt::QueuedConnection);
+}
+
 // Only where the platform lets a program move the pointer (X11); elsewhere
 // the move is skipped rather than faked.
 void CRuvo2ViewWnd::SetCursorClientPos(CPoint point) {

@@ -48,7 +48,7 @@ public:
     bool IsCursorInView() override;
     CPoint GetCursorClientPos() override;
     void SetCursorClientPos(CPoint point) override;
-    void NudgeCursor() override {}
+    void NudgeCursor() override;
     bool IsFrameNormal() override;
     FrameBorders GetFrameBorders() override;
     CRect GetFrameRect() override;

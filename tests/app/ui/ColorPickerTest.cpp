@@ -23,6 +23,7 @@
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
+#include "controls/ProgramCursors.h"
 #include "core/CIniFile.h"
 #include "core/DpiInfo.h"
 #include "core/ui/DialogFunctions.h"
@@ -437,7 +438,10 @@ TEST_F(ColorPickers, ShiftKeyShowsTheContinuousCursorAtOnce) {
     OnModal<CChooseColorFromPaletteDlg>([&](CChooseColorFromPaletteDlg& dialog) {
         QWidget* grid = dialog.GetGridWidget();
         QTest::keyPress(grid, Qt::Key_Shift, Qt::ShiftModifier);
-        EXPECT_EQ(grid->cursor().shape(), Qt::CrossCursor);
+        const std::optional<QCursor> pick = FindProgramCursor(kPalettePickCursor);
+        ASSERT_TRUE(pick.has_value());
+        EXPECT_EQ(grid->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(grid->cursor().pixmap().toImage(), pick->pixmap().toImage());
         QTest::keyRelease(dialog.findChild<QCheckBox*>("1359"), Qt::Key_Shift, Qt::NoModifier);
         EXPECT_EQ(grid->cursor().shape(), Qt::ArrowCursor);
         dialog.reject();

@@ -127,3 +127,36 @@ TEST_F(ImageMenuTest, EffectsAndFillFromTheMenusThenCtrlZ) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stamp tool's item follows its own rule: the target layers unlocked.
+TEST_F(ImageMenuTest, StampItemNeedsAnUnlockedEditLayer) {
+    Start({Document("sample.ruv")});
+    ASSERT_NE(ActiveWindow(), nullptr);
+    CRuvo2Data& data = frame->GetActiveFrame()->GetDocument().GetData();
+    const auto stampAction = [&] {
+        frame->UpdateMenus();
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu())
+                for (QAction* action : CommandActions(top->menu()))
+                    if (action->data().toInt() == 33231) return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(stampAction(), nullptr);
+    EXPECT_TRUE(stampAction()->isEnabled());
+    EXPECT_TRUE(frame->GetRouter().IsEnabled(33231));
+    CPage& page = *data.GetCurrentPage();
+    CLayer& edit = *page.GetLayer(page.GetEditLayerIndex());
+    CImageEditor& engine = *ActiveWindow()->GetView().GetImageEditor();
+    edit.SetLock(true);
+    engine.ResetAll(false);
+    EXPECT_FALSE(stampAction()->isEnabled());
+    EXPECT_FALSE(frame->GetRouter().IsEnabled(33231)) << "the image popup asks the same rule";
+    EXPECT_FALSE(frame->SendCommand(33231));
+    edit.SetLock(false);
+    engine.ResetAll(false);
+    EXPECT_TRUE(stampAction()->isEnabled());
+}
+
+}  // namespace

@@ -10,7 +10,10 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "AppFixture.h"
@@ -25,14 +28,24 @@
 #include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "engine/EngineSettings.h"
+#include "view/CFillSources.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawBlur.h"
+#include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawPolygon.h"
 #include "view/CImageToolDrawLine.h"
 #include "view/CImageToolPalm.h"
+#include "view/CImageToolRoupe.h"
+#include "view/CImageToolSelect.h"
+#include "view/CImageToolSelectRectangle.h"
+#include "view/CImageToolStamp.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
 #include "view/SharedShapes.h"
+#include "view/CStampShareInfo.h"
+#include "view/DragGeometry.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -126,6 +139,63 @@ TEST_F(OptionBarTest, LineToolControlsAndPenWidth) {
     QTest::mouseClick(unit2, Qt::LeftButton, {}, QPoint(4, unit2->height() / 2));
     EXPECT_TRUE(unit2->isChecked());
     EXPECT_FALSE(unit1->isChecked());
+    // Edit units kept for all tools: the switch snaps and the menu ticks follow.
+    ImageToolSettings& tools = GetImageToolSettings();
+    ASSERT_FALSE(tools.editUnitEveryTool);
+    EXPECT_FALSE(tools.useEditUnit);
+    EXPECT_TRUE(tools.useEditUnit2);
+    EXPECT_EQ(GetActiveEditUnit(), tools.editUnit2);
+    const auto menuTick = [&](int id) {
+        frame->UpdateMenus();
+        for (QAction* top : frame->menuBar()->actions())
+            if (QAction* item = apptest::FindCommand(top->menu(), id)) return item->isChecked();
+        ADD_FAILURE() << id;
+        return false;
+    };
+    EXPECT_FALSE(menuTick(33011));
+    EXPECT_TRUE(menuTick(33912));
+    QTest::mouseClick(unit2, Qt::LeftButton, {}, QPoint(4, unit2->height() / 2));
+    EXPECT_FALSE(tools.useEditUnit2);
+    EXPECT_EQ(GetActiveEditUnit(), CSize(1, 1));
+    EXPECT_FALSE(menuTick(33912));
+}
+
+// The anti-aliased line draws one pixel wide: neither the keys nor the wheel
+// widen it, and the tool's own width comes back with the plain line.
+TEST_F(OptionBarTest, ADisabledPenWidthFieldIgnoresTheKeysAndTheWheel) {
+    Start();
+    ChooseLineTool();
+    CEditInt* width = bar->GetEditInt(141);
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClick(width, Qt::Key_4);
+    auto* tool = dynamic_cast<CImageToolDraw*>(Window()->GetView().GetTool());
+    ASSERT_EQ(tool->GetPenSettings()->size, 4);
+    auto* antialias = static_cast<QCheckBox*>(bar->GetControl(216));
+    QTest::mouseClick(antialias, Qt::LeftButton, {}, QPoint(4, antialias->height() / 2));
+    ASSERT_FALSE(width->isEnabled());
+    EXPECT_EQ(width->m_value, 1);
+    EXPECT_EQ(GetEngineSettings().penSize, 1);
+
+    GetImageToolSettings().wheelMode = 3;
+    QWidget* client = Window()->viewport();
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, client->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &wheel);
+    EXPECT_FALSE(frame->SendCommand(33157));  // "3"
+    EXPECT_EQ(width->m_value, 1);
+    EXPECT_EQ(GetEngineSettings().penSize, 1);
+    EXPECT_EQ(tool->GetPenSettings()->size, 4);
+
+    QTest::mouseClick(antialias, Qt::LeftButton, {}, QPoint(4, antialias->height() / 2));
+    EXPECT_EQ(width->m_value, 4);
+    EXPECT_EQ(GetEngineSettings().penSize, 4);
+    // The wheel reaches an enabled field.
+    QApplication::sendEvent(client, &wheel);
+    EXPECT_EQ(width->m_value, 5);
+    EXPECT_EQ(tool->GetPenSettings()->size, 5);
+    GetImageToolSettings().wheelMode = 2;
 }
 
 TEST_F(OptionBarTest, ThePolygonSelectionEndsWithAutoScrollAsThePolygonPenDoes) {
@@ -395,6 +465,159 @@ TEST_F(OptionBarTest, ToolBarZoomBoxKeepsInStepWithTheViewAndTheOptionBar) {
     EXPECT_EQ(engine->GetZoom(), 2);
     EXPECT_EQ(tools->currentData().toInt(), 2);
     EXPECT_EQ(options->currentData().toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every check box, field and list any tool lays out, acted on as a user
+// does, must change what a tool reads. Each case reads that value back.
+class OptionBarControlTable : public OptionBarTest {
+protected:
+    CRuvo2View& View() { return Window()->GetView(); }
+    CImageEditor& Engine() { return *View().GetImageEditor(); }
+    PenSettings* Pen() {
+        auto* draw = dynamic_cast<CImageToolDraw*>(View().GetTool());
+        return draw ? draw->GetPenSettings() : nullptr;
+    }
+    int Degree() {
+        switch (Engine().GetEffectiveEffect()) {
+        case 1: return Engine().m_effectOpacity;
+        case 2:
+        case 3: return Engine().m_effectAmount;
+        case 4:
+        case 5: return Engine().m_indexStep;
+        default: return -1;
+        }
+    }
+    std::map<int, std::function<int()>> Readers() {
+        EngineSettings& e = GetEngineSettings();
+        ImageToolSettings& t = GetImageToolSettings();
+        return {
+            {138, [this] { return Engine().GetZoom(); }},
+            {141, [this] { return Pen() ? int(Pen()->size) : -1; }},
+            {146, [this] { return Pen() ? int(Pen()->shape) : -1; }},
+            {151, [this] { return int(Engine().GetEffectiveEffect()); }},
+            {143, [this] { return Degree(); }},
+            {152, [&t] { return int(t.useEditUnit); }},
+            {220, [&t] { return int(t.useEditUnit2); }},
+            {158,
+             [this, &e] {
+                 return dynamic_cast<CImageToolSelectRectangle*>(View().GetTool())
+                            ? CImageToolSelectRectangle::GetCornerRadius()
+                            : int(e.cornerRadius);
+             }},
+            {154, [] { return int(GetSelectToolSettings().operation); }},
+            {33086, [&e] { return int(e.selectFilter); }},
+            {156, [&e] { return int(e.filterOutSelectionBGColor); }},
+            {33089, [&t] { return int(t.lineAlign); }},
+            {160, [&t] { return int(t.drawInsideRect); }},
+            {165, [&t] { return int(t.fromCenter); }},
+            {168, [&t] { return int(t.square); }},
+            {33154, [] { return int(CImageToolDrawPolygon::IsClosePolygon()); }},
+            {175, [&e] { return int(e.bezierElement); }},
+            {178, [&e] { return int(e.bezierPrecision); }},
+            {148, [&e] { return int(e.sprayProbability); }},
+            {33187, [&e] { return int(e.blurStrength); }},
+            {33173, [] { return int(CImageToolDrawBlur::GetBlurMode()); }},
+            {162, [&e] { return int(e.fillStyle); }},
+            {33191, [&e] { return int(e.fillClipping); }},
+            {164, [] { return GetFillSources().GetTextureView() ? 1 : 0; }},
+            {170, [&e] { return int(e.gradationKind); }},
+            {222, [&e] { return int(e.judgeLayer); }},
+            {216, [] { return int(CImageToolDrawLine::IsAntialias()); }},
+            {219, [&e] { return int(e.antialiasWithVisibleLayers); }},
+            {228, [] { return int(CImageToolDrawFreeCurve::IsCornerDelete()); }},
+            {180, [&t] { return int(t.scrollWithoutCapture); }},
+            {166, [] { return int(CImageToolRoupe::ClickToCenter()); }},
+            {167, [] { return int(CImageToolRoupe::ZoomByRect()); }},
+            {196, [&e] { return int(e.zoom.autoWindowSize); }},
+            {207, [&e] { return int(e.zoom.clipFloatWndOnAutoWndSize); }},
+            {226, [&e] { return int(e.zoom.moveCursor); }},
+            {227, [] { return int(CImageToolPalm::CenterOnDblClick()); }},
+            {217, [] { return CImageToolStamp::GetShareInfo() ? int(CImageToolStamp::GetShareInfo()->randomOn) : -1; }},
+            {224, [] { return int(GetStampFlips().horizontal); }},
+            {225, [] { return int(GetStampFlips().vertical); }},
+        };
+    }
+    // What makes a control usable that its tool disables by default.
+    void Enable(int id) {
+        if (id == 143 && Engine().GetEffectiveEffect() == 0) View().GetTool()->SetEffect(1);
+        if (id == 219 && !CImageToolDrawLine::IsAntialias()) Click(216);
+        if (id == 207 && !GetEngineSettings().zoom.autoWindowSize) Click(196);
+    }
+    void Click(int id) {
+        auto* box = static_cast<QCheckBox*>(bar->GetControl(id));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    }
+    void Type(CEditInt* edit, int value) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(value));
+    }
+    // Acts twice (on and off, two values, two items), the second time back to the start.
+    void Act(int id, const std::function<int()>& read) {
+        QWidget* control = bar->GetControl(id);
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            for (int round = 0; round < 2; ++round) {
+                Click(id);
+                EXPECT_EQ(read(), int(box->isChecked())) << id;
+            }
+        } else if (auto* edit = qobject_cast<CEditInt*>(control)) {
+            const int start = edit->m_value;
+            const int other = start == edit->GetMinimum() ? edit->GetMinimum() + 1 : edit->GetMinimum();
+            for (int value : {other, start}) {
+                Type(edit, value);
+                EXPECT_EQ(read(), value) << id;
+            }
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            ASSERT_GT(list->count(), 1) << id;
+            const int start = list->currentIndex();
+            const int other = start == list->count() - 1 ? start - 1 : start + 1;
+            for (int index : {other, std::max(start, 0)}) {
+                list->setCurrentIndex(index);
+                emit list->activated(index);
+                const QVariant data = list->itemData(index);
+                EXPECT_EQ(read(), id == 164 ? index : data.isValid() ? data.toInt() : index) << id;
+            }
+        }
+    }
+};
+
+TEST_F(OptionBarControlTable, EveryControlChangesWhatItsToolReads) {
+    Start();
+    // Covered by their own tests: the text tool's font, text and size, and
+    // the dash and step histories; the stretch-rotate fields carry no
+    // behaviour of the bar.
+    const std::set<int> elsewhere = {199, 201, 203, 213, 215, 181, 183, 185, 194, 195};
+    const auto readers = Readers();
+    std::set<int> acted;
+    for (int index = 0; index <= kToolMove; ++index) {
+        const int command = CommandFromToolIndex(index);
+        if (command == 0 || !HasImageTool(index) || index == kToolCaptureFrame || index == kToolCaptureGroupFrame)
+            continue;
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(frame->SendCommand(command));
+        if (!QTest::qWaitFor([&] { return View().GetTool()->GetToolIndex() == index; }, 500)) continue;
+        for (int id : ShownIds()) {
+            QWidget* control = bar->GetControl(id);
+            const bool editable = qobject_cast<QCheckBox*>(control) || qobject_cast<CEditInt*>(control) ||
+                                  qobject_cast<QComboBox*>(control);
+            if (!editable || elsewhere.count(id)) continue;
+            const auto reader = readers.find(id);
+            if (reader == readers.end()) {
+                ADD_FAILURE() << "no case for control " << id;
+                continue;
+            }
+            Enable(id);
+            if (!control->isEnabled()) continue;
+            Act(id, reader->second);
+            acted.insert(id);
+        }
+        if (CImageToolDrawLine::IsAntialias()) Click(216);
+    }
+    for (const auto& [id, read] : readers) EXPECT_TRUE(acted.count(id)) << "never shown enabled: " << id;
 }
 
 }  // namespace

@@ -55,6 +55,44 @@ TEST_F(PositionPanel, ViewMenuZoomAndThePanelsOwnBars) {
         }
 }
 
+// The tools and their options need a view, except the loupe's rectangle zoom.
+TEST_F(PositionPanel, ToolButtonsNeedAnAttachedView) {
+    Start();
+    CPositionDlg* panel = frame->GetPositionDlg();
+    ASSERT_NE(panel, nullptr);
+    const auto enabled = [&](int id) {
+        panel->UpdateToolBars(-1, false);
+        for (QAction* action : panel->GetMainToolBar()->actions())
+            if (action->data().toInt() == id) return action->isEnabled();
+        ADD_FAILURE() << id;
+        return false;
+    };
+    struct Case {
+        int tool, command;
+        bool withoutView, withView;
+    };
+    const Case cases[] = {
+        {CPositionImageWnd::kToolNormal, CPositionDlg::ID_TOOL_NORMAL, false, true},
+        {CPositionImageWnd::kToolNormal, CPositionDlg::ID_TOOL_ROUPE, false, true},
+        {CPositionImageWnd::kToolNormal, CPositionDlg::ID_TOOL_PALM, false, true},
+        {CPositionImageWnd::kToolNormal, CPositionDlg::ID_TOOL_FREE_CURVE, false, true},
+        {CPositionImageWnd::kToolNormal, CPositionDlg::ID_UPDATE_ON_DRAGGING, false, true},
+        {CPositionImageWnd::kToolRoupe, CPositionDlg::ID_CLICK_TO_CENTER, false, true},
+        {CPositionImageWnd::kToolRoupe, CPositionDlg::ID_ZOOM_BY_RECT, true, true},
+        {CPositionImageWnd::kToolNormal, CPositionDlg::ID_ZOOM_BY_RECT, false, false},
+    };
+    for (const Case& c : cases) {
+        panel->GetImageWnd().SelectTool(c.tool);
+        EXPECT_EQ(enabled(c.command), c.withoutView) << c.command << " tool " << c.tool;
+    }
+    app->OpenDocumentFile(Document("a.ruv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->GetView() != nullptr; }));
+    for (const Case& c : cases) {
+        panel->GetImageWnd().SelectTool(c.tool);
+        EXPECT_EQ(enabled(c.command), c.withView) << c.command << " tool " << c.tool;
+    }
+}
+
 TEST_F(PositionPanel, FirstShownItTakesTheWholeImageBesideTheDocumentArea) {
     Start();
     const std::string path = dir.File("wide.ruv");

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
@@ -138,6 +139,35 @@ TEST_F(ToolBarFrame, ButtonsShowTheStatesOfTheirCommandsAndTipsNameTheKey) {
     EXPECT_EQ(int(Button(kEditBar, 32889)->isChecked()) + int(Button(kEditBar, 32884)->isChecked()) +
                   int(Button(kEditBar, 32883)->isChecked()) + int(Button(kEditBar, 32886)->isChecked()),
               1);
+}
+
+// Grid, onion skin and the tick-only commands a user may put on a bar come
+// back enabled when a document opens after none was open.
+TEST_F(ToolBarFrame, TickOnlyButtonsAreEnabledOnceADocumentOpens) {
+    Start();
+    auto* custom = new CRuvo2ToolBar(frame);
+    const std::vector<int> ticks = {33983, 33011, 33912, 34100, 34101, 34102, 33988, 33990, 33992};
+    ASSERT_TRUE(CToolBarManager::Get().SetupToolBar(*custom, ticks, "ticks", false));
+    const auto mainBar = [&](bool enabled) {
+        frame->UpdateToolBars();
+        return Button(kMainBar, 32797)->isEnabled() == enabled && Button(kMainBar, 33577)->isEnabled() == enabled;
+    };
+    const auto allEnabled = [&] {
+        if (!mainBar(true)) return false;
+        for (int id : ticks)
+            if (!custom->GetButton(id)->isEnabled()) return false;
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(mainBar(false));
+        app->OpenDocumentFile(Document(round == 0 ? "a.ruv" : "b.ruv"));
+        EXPECT_TRUE(QTest::qWaitFor(allEnabled));
+        // Closing the last document greys them; the next one brings them back.
+        ASSERT_NE(frame->GetActiveFrame(), nullptr);
+        frame->GetActiveFrame()->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mainBar(false); }));
+    }
 }
 
 TEST_F(ToolBarFrame, ExecuteOnPressRunsOnThePlainButtonPartOnly) {

@@ -236,6 +236,34 @@ TEST(CustomListWnd, KeysWheelAndDisabledLook) {
         EXPECT_EQ(disabled.pixelColor(p), SysColor(COLOR_BTNFACE));
 }
 
+// Six columns, so a page of two differs from the bar's default page.
+class WideList : public TestList {
+public:
+    WideList() {
+        m_columns.clear();
+        InitColumns();
+        Refresh();
+    }
+    void InitColumns() override {
+        TestList::InitColumns();
+        AddColumn(5, 40, "e", 0, kCellInt);
+        AddColumn(6, 40, "f", 0, kCellInt);
+    }
+};
+
+TEST(CustomListWnd, TheHorizontalBarPagesByTwoColumns) {
+    WideList list;
+    list.resize(60, list.height());
+    QApplication::processEvents();
+    QScrollBar* bar = list.HorizontalBar();
+    ASSERT_GE(list.GetHScrollState().maximum - list.GetHScrollState().minimum, 3);
+    const int start = list.GetHScrollState().position;
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(list.GetHScrollState().position, start + 2);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(list.GetHScrollState().position, start);
+}
+
 TEST(CustomListWnd, ComboCellReportsTheChoiceOnce) {
     TestList list;
     list.setFocus();

@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "core/CImageSelection.h"
 #include "core/CIniFile.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
@@ -21,9 +25,11 @@
 #include "view/CCursorManager.h"
 #include "view/CCursorPenShape.h"
 #include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolSelectRectangle.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/ViewMessages.h"
 #include "view/ui/CQtCursorPlatform.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -149,6 +155,42 @@ TEST_F(QtCursorTest, DrawingToolShowsItsCursorOverTheViewWidget) {
     EXPECT_EQ(w.viewport()->cursor().pixmap().size(), QSize(32, 32));
     EXPECT_EQ(qAlpha(w.viewport()->cursor().pixmap().toImage().pixel(8, 0)), 255);
     EXPECT_EQ(qAlpha(w.viewport()->cursor().pixmap().toImage().pixel(0, 0)), 0);
+    SetCursorManager(previous);
+}
+
+// A combining key changes the selection tool's cursor at once: the cursor
+// is the one a move to the same place with the key held would show.
+TEST_F(QtCursorTest, AModifierKeyShowsTheZoneCursorWithoutAMove) {
+    CRuvo2ViewWnd& w = OpenView();
+    CCursorManager cursors(platform);
+    ASSERT_TRUE(cursors.ReloadCursors());
+    CCursorManager* previous = SetCursorManager(&cursors);
+    views->SetTool(std::make_unique<CImageToolSelectRectangle>(), false);
+    CLayer& layer = *document.GetData().GetCurrentPage()->GetLayer(0);
+    layer.GetSelection().Create(CRect(2, 2, 30, 30), nullptr, 1);
+    std::fill_n(layer.GetSelection().GetMask(), layer.GetSelection().GetCellCount(), uint8_t(1));
+    QWidget* client = w.viewport();
+    const auto image = [&] { return client->cursor().pixmap().toImage(); };
+    const auto moveTo = [&](QPoint p) {
+        QTest::mouseMove(client, p + QPoint(1, 0));
+        QTest::mouseMove(client, p);
+    };
+    moveTo({16, 16});
+    const QImage inside = image();
+    // The selection tool's cursor for adding to the selection.
+    CImageToolSelectRectangle probe;
+    const auto* add = static_cast<const CQtCursor*>(cursors.GetCursor(probe.GetZoneCursorIndex(CImageToolSelect::kZoneAdd)));
+    const QImage adding = add->GetCursor().pixmap().toImage();
+    ASSERT_NE(inside, adding);
+
+    EXPECT_FALSE(w.OnToolKey(VK_SHIFT, true));  // as the frame hands a key to the tool
+    QApplication::processEvents();
+    EXPECT_EQ(image(), adding);
+
+    w.OnToolKey(VK_SHIFT, false);
+    QApplication::processEvents();
+    EXPECT_EQ(image(), inside);
+    layer.GetSelection().Clear();
     SetCursorManager(previous);
 }
 

@@ -260,9 +260,11 @@ TEST_F(PositionNavigatorTest, ToolOptionsAreEnabledOnlyForTheirTool) {
     EXPECT_TRUE(enabled(CPositionDlg::ID_ZOOM_BY_RECT));
     EXPECT_TRUE(enabled(CPositionDlg::ID_CLICK_TO_CENTER));
     EXPECT_FALSE(enabled(CPositionDlg::ID_UPDATE_ON_DRAGGING));
-    // Without a view the tools stay choosable, the zoom does not.
+    // Without a view only the loupe's rectangle zoom stays choosable.
     dialog->DetachView();
-    EXPECT_TRUE(enabled(CPositionDlg::ID_TOOL_PALM));
+    EXPECT_FALSE(enabled(CPositionDlg::ID_TOOL_PALM));
+    EXPECT_FALSE(enabled(CPositionDlg::ID_CLICK_TO_CENTER));
+    EXPECT_TRUE(enabled(CPositionDlg::ID_ZOOM_BY_RECT));
     EXPECT_FALSE(enabled(32784));
     dialog->OnCommand(CPositionDlg::ID_TOOL_PALM);
     dialog->AttachView(&a->View());
