@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controls/CButtonFlat.h"
 #include "controls/C3StateCheck.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CIniFile.h"
