@@ -15,26 +15,13 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
-namespace {
-
-// What the view shows of the page: its visible layers composed. The engine
-// keeps that image for the page it edits; other pages keep their own.
-const uint8_t* PageBuffer(const CImageEditor& engine, const CPage& page) {
-    if (engine.GetPage() == &page && engine.GetDisplayImage()) return engine.GetDisplayImage();
-    if (const uint8_t* composite = page.GetComposite()) return composite;
-    const CLayer* layer = page.GetEditLayer();
-    return layer ? layer->GetPixels() : nullptr;
-}
-
-}  // namespace
-
 QImage DrawViewPageScaled(CRuvo2View& view, QSize size) {
     CImageEditor* engine = view.GetImageEditor();
     const CPage* page = view.GetDocument().GetData().GetCurrentPage();
     std::unique_ptr<CDibSection> dib = CreateDisplayDib();
     if (!engine || !page || !dib || size.isEmpty() || !dib->Create(size.width(), size.height())) return {};
     dib->FillRect(0, 0, size.width(), size.height(), RGBTRIPLE{255, 255, 255});
-    engine->DrawPageScaled(*dib, CRect(0, 0, size.width(), size.height()), PageBuffer(*engine, *page), -1);
+    engine->DrawPageScaled(*dib, CRect(0, 0, size.width(), size.height()), engine->GetShownImage(*page), -1);
     return DibSectionToImage(*dib);
 }
 

@@ -459,6 +459,9 @@ public:
     }
     CSize GetBackupSize() const { return m_backupSize; }
     uint8_t* GetDisplayImage() const { return m_displayImage; }
+    // What the view shows of the page, its visible layers composed: for the
+    // page being edited the engine holds that image, other pages their own.
+    const uint8_t* GetShownImage(const CPage& page) const;
     uint8_t* GetEditComposite() const { return m_editComposite.get(); }
     const uint8_t* GetAboveComposite() const { return m_aboveComposite; }
     const uint8_t* GetBelowComposite() const { return m_belowComposite; }

@@ -406,6 +406,13 @@ void CImageEditor::CollectTargetLayers() {
     }
 }
 
+const uint8_t* CImageEditor::GetShownImage(const CPage& page) const {
+    if (m_page == &page && m_displayImage) return m_displayImage;
+    if (const uint8_t* composite = page.GetComposite()) return composite;
+    const CLayer* layer = page.GetEditLayer();
+    return layer ? layer->GetPixels() : nullptr;
+}
+
 void CImageEditor::HandOverEditComposite() {
     CPage* page = m_data->GetCurrentPage();
     if (!page) return;

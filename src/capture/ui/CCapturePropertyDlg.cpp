@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "capture/CCaptureCommand.h"
@@ -22,12 +21,16 @@ CCapturePropertyDlg::CCapturePropertyDlg(QWidget* parent, const char* settingsFi
     m_pageArea = new QWidget(this);
     new QGridLayout(m_pageArea);
     m_pickerRow = new QWidget(this);
-    m_prev = new QToolButton(m_pickerRow);
+    m_prev = new CButtonFlat(m_pickerRow);
     m_prev->setObjectName(QStringLiteral("button1409"));
-    m_prev->setArrowType(Qt::LeftArrow);
-    m_next = new QToolButton(m_pickerRow);
+    m_next = new CButtonFlat(m_pickerRow);
     m_next->setObjectName(QStringLiteral("button1410"));
-    m_next->setArrowType(Qt::RightArrow);
+    for (auto [button, image, text] : {std::tuple{m_prev, 206, "<"}, std::tuple{m_next, 207, ">"}}) {
+        button->setText(QString::fromLatin1(text));
+        if (!button->Init(nullptr, image)) button->InitText();
+        button->setAutoDefault(false);
+        button->setFixedSize(24, 22);
+    }
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
@@ -45,10 +48,10 @@ CCapturePropertyDlg::CCapturePropertyDlg(QWidget* parent, const char* settingsFi
     layout->addLayout(buttons);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { ShowTabPage(); });
-    connect(m_prev, &QToolButton::clicked, this, [this] {
+    connect(m_prev, &QPushButton::clicked, this, [this] {
         if (m_picker) SelectElement(m_picker->currentIndex() - 1);
     });
-    connect(m_next, &QToolButton::clicked, this, [this] {
+    connect(m_next, &QPushButton::clicked, this, [this] {
         if (m_picker) SelectElement(m_picker->currentIndex() + 1);
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/CButtonFlat.h"
+
 class CCaptureCommand;
 class CCaptureData;
 class CIniFile;
@@ -17,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class QToolButton;
 class QWidget;
 
 class CCapturePropertyDlg : public QDialog {
@@ -27,8 +28,8 @@ public:
 
     QTabBar& GetTabs() const { return *m_tabs; }
     QComboBox* GetPicker() const { return m_picker; }
-    QToolButton& GetPrevButton() const { return *m_prev; }
-    QToolButton& GetNextButton() const { return *m_next; }
+    CButtonFlat& GetPrevButton() const { return *m_prev; }
+    CButtonFlat& GetNextButton() const { return *m_next; }
     QPushButton& GetOkButton() const { return *m_ok; }
     int GetShownIndex() const { return m_shown; }
 
@@ -61,8 +62,8 @@ private:
     QWidget* m_pageArea;
     QWidget* m_pickerRow;
     QComboBox* m_picker = nullptr;
-    QToolButton* m_prev;
-    QToolButton* m_next;
+    CButtonFlat* m_prev;
+    CButtonFlat* m_next;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

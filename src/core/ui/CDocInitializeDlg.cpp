@@ -156,7 +156,10 @@ void CDocInitializeDlg::FillPresetList() {
     m_presets.LoadList(m_ini);
     const QSignalBlocker block(m_preset);
     m_preset->clear();
-    for (const std::string& name : m_presets.GetNames()) m_preset->addItem(ToQ(name));
+    QStringList names;
+    for (const std::string& name : m_presets.GetNames()) names << ToQ(name);
+    names.sort(Qt::CaseInsensitive);
+    m_preset->addItems(names);
     m_preset->setCurrentIndex(-1);
     m_preset->setEditText(typed);
 }
@@ -221,9 +224,9 @@ void CDocInitializeDlg::OnPaletteChanged(int index) {
 }
 
 void CDocInitializeDlg::OnPresetChosen(int index) {
-    if (index < 0 || index >= int(m_presets.GetNames().size())) return;
+    if (index < 0 || index >= m_preset->count()) return;
     TakeControlValues();
-    m_options.ReadSection(m_ini, CPresetList::PresetSection(m_presets.GetNames()[size_t(index)]), m_palettes);
+    m_options.ReadSection(m_ini, CPresetList::PresetSection(m_preset->itemText(index).toStdString()), m_palettes);
     UpdateControls();
 }
 
@@ -242,6 +245,7 @@ void CDocInitializeDlg::OnDeletePreset() {
     CPresetList::DeletePresetSection(m_ini, section);
     m_presets.SaveList(m_ini);
     FillPresetList();
+    m_preset->setEditText({});
 }
 
 void CDocInitializeDlg::SetPresetIcons(const QIcon& save, const QIcon& remove) {

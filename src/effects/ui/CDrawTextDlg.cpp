@@ -17,7 +17,6 @@
 
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
-#include "controls/CChooseColorFromDesktopDlg.h"
 #include "controls/CColorWnd.h"
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
@@ -406,10 +405,10 @@ CDrawTextDlgShadow::CDrawTextDlgShadow(CDrawTextDlg* dialog) : CDrawTextDlgChild
     });
     m_alpha = AddField(grid, 5, "不透明度(&T) :", 1046, 0, 100, 0, 100, [&s](int v) { s.shadowAlpha = uint8_t(v); });
     m_color = AddColorRow(grid, 6, "影色(&C) :", [this]() -> CRgb& { return GetStyle().shadowColor; }).swatch;
-    m_magnifier = MakeFlat(this, "窓", "", 1077, -1);
-    grid->addWidget(m_magnifier, 7, 0, Qt::AlignLeft);
-    // A look at the screen around the pointer, whether the shadow is on or not.
-    connect(m_magnifier, &QAbstractButton::clicked, this, [this] { CChooseColorFromDesktopDlg(this).DoModal(); });
+    // The page keeps this button only as a hidden, unconnected control.
+    m_window = MakeFlat(this, "窓", "", 1077, -1);
+    grid->addWidget(m_window, 7, 0, Qt::AlignLeft);
+    m_window->hide();
 }
 
 bool CDrawTextDlgShadow::SameOffsets() const { return m_same->isChecked(); }
@@ -431,7 +430,7 @@ void CDrawTextDlgShadow::SetOffset(int axis, int value) {
 
 void CDrawTextDlgShadow::EnableControls() {
     for (QWidget* w : findChildren<QWidget*>())
-        if (w != m_enable && w != m_magnifier) w->setEnabled(GetStyle().shadowEnable);
+        if (w != m_enable && w != m_window) w->setEnabled(GetStyle().shadowEnable);
 }
 
 void CDrawTextDlgShadow::UpdateFromStyle() {

@@ -122,7 +122,7 @@ private:
     void SetOffset(int axis, int value);
     QCheckBox* m_enable = nullptr;
     QCheckBox* m_same = nullptr;
-    QAbstractButton* m_magnifier = nullptr;
+    QAbstractButton* m_window = nullptr;
     Field m_blur{}, m_x{}, m_y{}, m_alpha{};
     CColorWnd* m_color = nullptr;
 };

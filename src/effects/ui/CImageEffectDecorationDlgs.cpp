@@ -147,6 +147,7 @@ void CImageEffectShadowDlg::accept() {
         return;
     }
     SaveSettings();
+    SaveAutoPreview();
     if (m_command && m_command->IsPreviewing()) m_command->EndPreview(false);
     IUndoRedoView* view = GetActiveUndoRedoView();
     if (!view) return;

@@ -151,7 +151,7 @@ std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::fun
         request.onPick = [&each, &toRgbi](const PickedColor& picked) { each(toRgbi(picked)); };
     }
     PickedColor picked;
-    if (fromImage) Stop();
+    if (fromImage || m_stopBeforeEveryPicker) Stop();
     if (!PickColor(this, fromImage, request, picked) || (IsIndexed() && picked.index < 0)) return std::nullopt;
     return toRgbi(picked);
 }
@@ -305,6 +305,7 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteOneToOneDlg::MakeParams() 
 
 CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色 → 1色 置換", "SubstituteManyToOne.ini", parent) {
+    m_stopBeforeEveryPicker = true;
     AddPresetRow();
     auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
     m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);
@@ -408,6 +409,7 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteManyToOneDlg::MakeParams()
 
 CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色（パレットから指定） → 1色 置換", "SubstitutePaletteToOne.ini", parent) {
+    m_stopBeforeEveryPicker = true;
     AddPresetRow();
     auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
     m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);

@@ -98,6 +98,8 @@ protected:
     QGridLayout* m_grid;
     CRgbi m_after;
     CPresetComboBox* m_presets = nullptr;
+    // Otherwise only the image picker stops the preview first.
+    bool m_stopBeforeEveryPicker = false;
 
 private:
     QWidget* m_buttonRow;

@@ -101,7 +101,9 @@ void CLayerComboBox::FillLayers(QComboBox& box, IUndoRedoView* view, const CPage
     const QSize size(dpi * 50 / 96, dpi * 40 / 96 - 2);
     box.setIconSize(size);
     CImageEditor* engine = view->GetImageEditor();
-    if (withComposite) box.addItem(Thumbnail(engine, page->GetComposite(), size), QString::fromUtf8("可視レイヤ"));
+    if (withComposite)
+        box.addItem(Thumbnail(engine, engine ? engine->GetShownImage(*page) : nullptr, size),
+                    QString::fromUtf8("可視レイヤ"));
     InstallIndentDelegate(box);
     const int indent = dpi * 16 / 96;
     for (int i = 0; i < page->GetLayerCount(); ++i) {

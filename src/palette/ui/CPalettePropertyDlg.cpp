@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/C3StateCheck.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CIniFile.h"
@@ -131,14 +132,16 @@ CPalettePropertySingleDlg::CPalettePropertySingleDlg(IUndoRedoView& view, QWidge
     m_combo->setObjectName(QStringLiteral("combo33310"));
     m_combo->SetData(&view.GetData());
     m_combo->setToolTip(U("プロパティ表示をしたいパレットを選んでください。"));
-    m_prev = new QPushButton(QStringLiteral("<"), m_pickerRow);
+    m_prev = new CButtonFlat(m_pickerRow);
+    m_prev->setText(QStringLiteral("<"));
     m_prev->setObjectName(QStringLiteral("button1384"));
     m_prev->setToolTip(U("一つ前のパレットのプロパティを表示します。"));
-    m_next = new QPushButton(QStringLiteral(">"), m_pickerRow);
+    m_next = new CButtonFlat(m_pickerRow);
+    m_next->setText(QStringLiteral(">"));
     m_next->setObjectName(QStringLiteral("button1385"));
     m_next->setToolTip(U("一つ次のパレットのプロパティを表示します。"));
-    for (QPushButton* button : {m_prev, m_next}) {
-        button->setFlat(true);
+    for (auto [button, image] : {std::pair{m_prev, 206}, std::pair{m_next, 207}}) {
+        if (!button->Init(nullptr, image)) button->InitText();
         button->setAutoDefault(false);
         button->setFixedWidth(28);
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/CButtonFlat.h"
 #include "core/CPaletteFrame.h"
 
 class C3StateCheck;
@@ -68,8 +69,8 @@ public:
     void ShowPalette(int index);
     int GetShownIndex() const { return m_shown; }
     CPaletteComboBox* GetPaletteCombo() const { return m_combo; }
-    QPushButton* GetPrevButton() const { return m_prev; }
-    QPushButton* GetNextButton() const { return m_next; }
+    CButtonFlat* GetPrevButton() const { return m_prev; }
+    CButtonFlat* GetNextButton() const { return m_next; }
     void accept() override;
 
 protected:
@@ -83,8 +84,8 @@ private:
 
     std::unique_ptr<CPalettePropertySingleEdits> m_edits;
     CPaletteComboBox* m_combo = nullptr;
-    QPushButton* m_prev = nullptr;
-    QPushButton* m_next = nullptr;
+    CButtonFlat* m_prev = nullptr;
+    CButtonFlat* m_next = nullptr;
     int m_shown = -1;
 };
 

@@ -54,9 +54,13 @@ void CPreviewDialog::OnPreviewTimer() {
 void CPreviewDialog::accept() {
     m_timer.stop();
     Refresh();
-    if (QCheckBox* box = GetAutoPreviewCheck())
-        if (const CIniFile* ini = GetIniFile()) ini->WriteBool(kSection, "AutoPreview", box->isChecked());
+    SaveAutoPreview();
     QDialog::accept();
+}
+
+void CPreviewDialog::SaveAutoPreview() const {
+    if (const QCheckBox* box = GetAutoPreviewCheck())
+        if (const CIniFile* ini = GetIniFile()) ini->WriteBool(kSection, "AutoPreview", box->isChecked());
 }
 
 void CPreviewDialog::reject() {

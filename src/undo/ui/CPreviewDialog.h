@@ -38,6 +38,8 @@ protected:
     virtual const CPreviewParams& PreviewParams() const;
     // Call at the end of the derived dialog's set-up.
     void InitPreview();
+    // Stores the automatic-preview box, as OK does.
+    void SaveAutoPreview() const;
 
     CPreviewCommand* m_command;
 

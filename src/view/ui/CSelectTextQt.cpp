@@ -10,11 +10,11 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSlider>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 
+#include "controls/CButtonFlat.h"
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
@@ -46,12 +46,16 @@ int AlignFlag(int align) { return align == 1 ? Qt::AlignHCenter : align == 2 ? Q
 
 QString ToQString(const std::u16string& text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
-QToolButton* FlatButton(QWidget* parent, const QString& text, const QString& tip, bool checkable) {
-    auto* button = new QToolButton(parent);
+// Named by its control id; a toggle keeps its pressed look while checked.
+CButtonFlat* FlatButton(QWidget* parent, int id, const QString& text, int image, const QString& tip, bool checkable) {
+    auto* button = new CButtonFlat(parent);
+    button->setObjectName(QString::number(id));
     button->setText(text);
+    if (!button->Init(nullptr, image)) button->InitText();
     button->setToolTip(tip);
+    button->setAutoDefault(false);
     button->setCheckable(checkable);
-    button->setAutoRaise(true);
+    QObject::connect(button, &QAbstractButton::toggled, button, &CButtonFlat::SetChecked);
     return button;
 }
 
@@ -121,8 +125,8 @@ CImageToolSelectTextDlg::CImageToolSelectTextDlg(const SelectTextChoice& current
     m_presets = new CPresetComboBox(this);
     m_presets->setEditable(true);
     presetLabel->setBuddy(m_presets);
-    auto* save = FlatButton(this, "S", "現在のデータをプリセットへ保存", false);
-    auto* remove = FlatButton(this, "D", "選択したデータをプリセットから削除", false);
+    auto* save = FlatButton(this, 1064, "S", 2, "現在のデータをプリセットへ保存", false);
+    auto* remove = FlatButton(this, 1065, "D", 50, "選択したデータをプリセットから削除", false);
     auto* presetRow = new QHBoxLayout;
     presetRow->addWidget(m_presets, 1);
     presetRow->addWidget(save);
@@ -156,16 +160,17 @@ CImageToolSelectTextDlg::CImageToolSelectTextDlg(const SelectTextChoice& current
     grid->addWidget(m_font, 3, 1);
     column->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    m_bold = FlatButton(this, "B", "太字", true);
-    m_italic = FlatButton(this, "I", "斜体", true);
-    m_underline = FlatButton(this, "U", "下線", true);
-    m_strikeOut = FlatButton(this, "S", "打ち消し線", true);
+    m_bold = FlatButton(this, 1087, "B", 263, "太字", true);
+    m_italic = FlatButton(this, 1088, "I", 264, "斜体", true);
+    m_underline = FlatButton(this, 1089, "U", 265, "下線", true);
+    m_strikeOut = FlatButton(this, 1090, "S", 266, "打ち消し線", true);
     const char* alignTexts[3] = {"L", "C", "R"};
+    const int alignIds[3] = {1143, 1085, 1086};
     const char* alignTips[3] = {"左寄せ", "中央寄せ", "右寄せ"};
-    for (QAbstractButton* b : {m_bold, m_italic, m_underline, m_strikeOut}) buttons->addWidget(b);
+    for (CButtonFlat* b : {m_bold, m_italic, m_underline, m_strikeOut}) buttons->addWidget(b);
     buttons->addSpacing(12);
     for (int i = 0; i < 3; ++i) {
-        m_align[i] = FlatButton(this, alignTexts[i], alignTips[i], true);
+        m_align[i] = FlatButton(this, alignIds[i], alignTexts[i], 260 + i, alignTips[i], true);
         buttons->addWidget(m_align[i]);
         connect(m_align[i], &QAbstractButton::clicked, this, [this, i] {
             m_style.align = i;
@@ -245,13 +250,14 @@ void CImageToolSelectTextDlg::ShowStyle() {
         const QSignalBlocker block(m_font);
         m_font->setEditText(QString::fromStdString(m_style.fontName));
     }
-    const std::pair<QAbstractButton*, bool> flags[] = {{m_bold, m_style.bold},
-                                                       {m_italic, m_style.italic},
-                                                       {m_underline, m_style.underline},
-                                                       {m_strikeOut, m_style.strikeOut}};
+    const std::pair<CButtonFlat*, bool> flags[] = {{m_bold, m_style.bold},
+                                                   {m_italic, m_style.italic},
+                                                   {m_underline, m_style.underline},
+                                                   {m_strikeOut, m_style.strikeOut}};
     for (const auto& [button, on] : flags) {
         const QSignalBlocker block(button);
         button->setChecked(on);
+        button->SetChecked(on);
     }
     for (int i = 0; i < 3; ++i) m_align[i]->setChecked(m_style.align == i);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "controls/CButtonFlat.h"
 #include "core/CIniFile.h"
 #include "view/CImageToolSelectText.h"
 
@@ -56,8 +57,8 @@ private:
     QSlider* m_heightSlider;
     QSlider* m_widthSlider;
     QComboBox* m_font;
-    QAbstractButton *m_bold, *m_italic, *m_underline, *m_strikeOut;
-    QAbstractButton* m_align[3];
+    CButtonFlat *m_bold, *m_italic, *m_underline, *m_strikeOut;
+    CButtonFlat* m_align[3];
     QTimer m_timer;
 };
 

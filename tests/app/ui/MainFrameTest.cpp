@@ -28,6 +28,7 @@
 #include "core/PathFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
+#include "layers/ui/CLayerComboBox.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -346,6 +347,27 @@ TEST_F(MainFrame, ClosePreviewShowsTheVisibleLayersAsTheViewDoes) {
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(255, 0, 0)) << "the figure, on top";
     document->SetModifiedFlag(false);
+}
+
+TEST_F(MainFrame, LayerComboShowsTheVisibleLayersOfTheEditedPage) {
+    Start();
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(8, 8, 8, 3, 0, true));
+    const uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 255}, {128, 128, 128}};
+    for (int i = 0; i < 3; ++i) std::copy_n(colours[i], 3, data.GetPalette(0)->GetColor(i));
+    CPage& page = *data.GetPage(0);
+    ASSERT_TRUE(page.AddLayer(1));
+    std::fill_n(page.GetLayer(0)->GetPixels(), 64, uint8_t(1));
+    std::fill_n(page.GetLayer(1)->GetPixels(), 64, uint8_t(2));
+    page.GetLayers().SetCurrentIndex(1);
+    ASSERT_NE(app->OpenDocumentFromData(data, "x"), nullptr);
+
+    CLayerComboBox box(nullptr, true);
+    box.RefreshItems();
+    ASSERT_EQ(box.count(), 3);
+    const QImage shown = box.itemIcon(0).pixmap(box.iconSize()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(255, 0, 0)) << "the figure, on top";
 }
 
 }  // namespace

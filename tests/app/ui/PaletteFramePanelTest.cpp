@@ -144,6 +144,8 @@ TEST_F(PaletteFramePanel, ADoubleClickOnASwatchOpensThePropertyDialogWhoseOkRena
         opened = true;
         EXPECT_EQ(dialog.GetShownIndex(), 1);
         EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("B"));
+        EXPECT_EQ(dialog.GetPrevButton()->GetImageIndex(), 206);
+        EXPECT_EQ(dialog.GetNextButton()->GetImageIndex(), 207);
         dialog.GetNameEdit()->setText(QStringLiteral("renamed"));
         QTest::mouseClick(dialog.GetPrevButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.GetShownIndex(), 0);

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "../CaptureCommandHost.h"
+#include "CommandImagesGuard.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "capture/CCaptureCommandList.h"
@@ -80,8 +81,11 @@ protected:
 };
 
 TEST_F(PropertyDialogTest, SingleFrameDialogKeepsEditsAcrossFramesAndCommitsOneStep) {
+    CommandImagesGuard images;
     CCaptureFramePropertySingleDlg dialog;
     dialog.show();
+    EXPECT_EQ(dialog.GetPrevButton().GetImageIndex(), 206);
+    EXPECT_EQ(dialog.GetNextButton().GetImageIndex(), 207);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("フレームプロパティ"));
     ASSERT_EQ(dialog.GetShownIndex(), 1);
     SelectUnit(dialog.m_page->m_unit, 1);

@@ -222,11 +222,18 @@ TEST_F(DocInitializeDlgTest, PresetsAreChosenSavedAndDeleted) {
     EXPECT_EQ(ini.GetInt(section, "Width", 0), 64);
     EXPECT_EQ(ini.GetString(section, "BGColor"), "000000");
     EXPECT_EQ(presets->count(), 8);
+    EXPECT_EQ(presets->itemText(0), QString("[icon] 48")) << "the list is sorted";
+    Child<QSpinBox>(dlg, "width")->setValue(10);
+    Choose(Child<QComboBox>(dlg, "background"), 0);
+    QTest::keyClick(presets, Qt::Key_Down);
+    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->value(), 64);
+    EXPECT_EQ(Child<QComboBox>(dlg, "background")->currentIndex(), 2) << "the sorted row's own preset";
 
     QTest::mouseClick(Child<QToolButton>(dlg, "deletePreset"), Qt::LeftButton);
     EXPECT_EQ(ini.GetInt("PresetList", "Count", 0), 7);
     EXPECT_EQ(ini.GetInt(section, "Width", 0), 0);
     EXPECT_EQ(presets->count(), 7);
+    EXPECT_EQ(presets->currentText(), QString());
     presets->lineEdit()->setText("nothing like it");
     QTest::mouseClick(Child<QToolButton>(dlg, "deletePreset"), Qt::LeftButton);
     EXPECT_EQ(ui.boxes.back().text, "プリセットが見つかりませんでした。");

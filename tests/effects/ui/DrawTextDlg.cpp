@@ -248,23 +248,23 @@ TEST(FillCheckerboard, SixteenPixelSquares) {
 
 }  // namespace
 
-TEST_F(DrawTextDlgTest, ShadowPagesWindowButtonOpensTheMagnifierAndLeavesTheStyle) {
+TEST_F(DrawTextDlgTest, ShadowPagesWindowButtonIsHiddenAndDoesNothing) {
     CDrawTextDlg& dlg = OpenDialog();
     dlg.SelectPage(3);
     auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(&dlg.Page(3), 1077));
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isVisibleTo(&dlg.Page(3)));
+    EXPECT_FALSE(button->isVisibleTo(&dlg.Page(3)));
     const CTextRendererStyle before = dlg.GetStyle();
     bool opened = false;
-    std::function<void()> close = [&] {
-        auto* magnifier = qobject_cast<CChooseColorFromDesktopDlg*>(QApplication::activeModalWidget());
-        if (!magnifier) return void(QTimer::singleShot(10, close));
-        opened = true;
-        magnifier->reject();
-    };
-    QTimer::singleShot(0, close);
+    QTimer::singleShot(0, [&] {
+        if (auto* picker = qobject_cast<CChooseColorFromDesktopDlg*>(QApplication::activeModalWidget())) {
+            opened = true;
+            picker->reject();
+        }
+    });
     button->click();
-    EXPECT_TRUE(opened);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
     EXPECT_EQ(dlg.GetStyle().shadowColor.red, before.shadowColor.red);
     EXPECT_EQ(dlg.GetStyle().shadowEnable, before.shadowEnable);
 }

@@ -324,6 +324,7 @@ TEST_F(EffectDialogsTest, ShadowContinuousUseRecordsEachRunAndStaysOpen) {
         for (int i = 0; i < 3; ++i) {
             Type(dlg.Field(CImageEffectShadowBaseDlg::kX), QString::number(i + 1));
             dlg.OnPreviewTimer();
+            if (i == 2) Click(dlg.Check(CEffectOptionDlg::kAutoPreview));
             Click(dlg.Button(CEffectOptionDlg::kOk));
         }
         openAfterRuns = dlg.isVisible() ? Rows(view) : -1;
@@ -335,7 +336,9 @@ TEST_F(EffectDialogsTest, ShadowContinuousUseRecordsEachRunAndStaysOpen) {
     EXPECT_EQ(Rows(view), 3) << "closing adds nothing";
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(view.Pixels(0), before);
-    EXPECT_TRUE(CIniFile("Dialog\\Image\\Effect\\Shadow.ini").GetBool("General", "Continue", false));
+    const CIniFile ini("Dialog\\Image\\Effect\\Shadow.ini");
+    EXPECT_TRUE(ini.GetBool("General", "Continue", false));
+    EXPECT_FALSE(ini.GetBool("General", "AutoPreview", true)) << "a run stores the automatic preview";
 }
 
 TEST_F(EffectDialogsTest, RotationDialAndMoveOffset) {

@@ -16,6 +16,7 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CPresetComboBox.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "effects/FilterEffectCommands.h"
 #include "effects/ui/CEffectDialogs.h"
@@ -182,6 +183,42 @@ TEST_F(SubstituteDlgsTest, MarkAllSendsOnlyTheDocumentsColours) {
     EXPECT_EQ(again.GetMarkedIndices().size(), 16u) << "the marks come back";
     QTest::mouseClick(again.Button(CImageEffectSubstitutePaletteToOneDlg::kReset), Qt::LeftButton);
     EXPECT_TRUE(again.GetMarkedIndices().empty());
+}
+
+// Records what the layer held when the palette picker opened.
+struct PixelAtPick : IColorPickers {
+    explicit PixelAtPick(const CLayer& layer) : layer(layer) {}
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest&, PickedColor&) override { return false; }
+    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor&) override {
+        seen = layer.GetPixels()[0];
+        return false;
+    }
+    const CLayer& layer;
+    int seen = -1;
+};
+
+TEST_F(SubstituteDlgsTest, PaletteToOneStopsThePreviewBeforeThePalettePicker) {
+    UndoTestView view(4, 4, 8, 16);
+    ActiveView active(view);
+    CLayer& layer = view.Layer(0);
+    for (size_t i = 0; i < layer.GetPixelBytes(); ++i) layer.GetPixels()[i] = 3;
+    PixelAtPick pickers(layer);
+    SetColorPickers(&pickers);
+    int previewed = -1;
+    OnModal<CImageEffectSubstitutePaletteToOneDlg>([&](CImageEffectSubstitutePaletteToOneDlg& dlg) {
+        QTest::mouseClick(dlg.Button(CImageEffectSubstitutePaletteToOneDlg::kMarkAll), Qt::LeftButton);
+        dlg.SetAfter(CRgbi::FromIndex(7));
+        Click(dlg.Button(CSubstituteDlgBase::kPreview));
+        previewed = layer.GetPixels()[0];
+        Click(dlg.Button(CImageEffectSubstitutePaletteToOneDlg::kAfterPalette));
+        Click(dlg.Button(2));
+    });
+    view.undoList.Execute(
+        std::make_unique<CUndoRedoImageEffectSubstitutePaletteToOne>(SubstitutePaletteToOneParams(), &view), true);
+    SetColorPickers(nullptr);
+    EXPECT_EQ(previewed, 7);
+    EXPECT_EQ(pickers.seen, 3);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <QTest>
 
 #include "../ViewHarness.h"
+#include "CommandImagesGuard.h"
 #include "LabelBuddies.h"
 #include "TestFiles.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CPresetComboBox.h"
 #include "core/CImageSelection.h"
@@ -163,6 +165,32 @@ TEST_F(SelectTextToolTest, DialogWritesItsBuiltInPresetAndReturnsTheStyle) {
     dlg.LoadPreset(dlg.PresetCombo()->GetSelectedSection());
     EXPECT_FALSE(dlg.GetChoice().style.bold);
     EXPECT_EQ(dlg.GetChoice().style.height, 16);
+}
+
+TEST_F(SelectTextToolTest, DialogButtonsShowTheirImagesAndTogglesLookPressed) {
+    CommandImagesGuard images;
+    CImageToolSelectTextDlg dlg({u"abc", CSelectTextStyle()});
+    const struct {
+        int id, image;
+    } buttons[] = {{1064, 2},   {1065, 50},  {1087, 263}, {1088, 264}, {1089, 265},
+                   {1090, 266}, {1143, 260}, {1085, 261}, {1086, 262}};
+    for (const auto& b : buttons) {
+        auto* button = dlg.findChild<CButtonFlat*>(QString::number(b.id));
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(button->GetImageIndex(), b.image) << b.id;
+    }
+    auto* bold = dlg.findChild<CButtonFlat*>(QStringLiteral("1087"));
+    QTest::mouseClick(bold, Qt::LeftButton);
+    EXPECT_TRUE(dlg.GetChoice().style.bold);
+    EXPECT_TRUE(bold->checked);
+    auto* centre = dlg.findChild<CButtonFlat*>(QStringLiteral("1085"));
+    QTest::mouseClick(centre, Qt::LeftButton);
+    EXPECT_EQ(dlg.GetChoice().style.align, 1);
+    EXPECT_TRUE(centre->checked);
+    EXPECT_FALSE(dlg.findChild<CButtonFlat*>(QStringLiteral("1143"))->checked);
+    dlg.PresetCombo()->setCurrentIndex(0);
+    dlg.LoadPreset(dlg.PresetCombo()->GetSelectedSection());
+    EXPECT_FALSE(bold->checked) << "a preset without bold";
 }
 
 // A caption without a buddy would show its "(&V)" as it is.
