@@ -44,6 +44,9 @@ struct ChangeEvent {
     const void* view = nullptr;
     ChangeScope scope = ChangeScope::edit;
     CRect rect;  // pixels and viewRect only
+    // viewRect only: the distance a step scroll really moved the view; zero
+    // when the change was no such step.
+    CSize scrolled;
 };
 
 class IChangeSubscriber {

@@ -17,7 +17,7 @@ ChangeScope ScopeFromNumber(int scope) { return static_cast<ChangeScope>(std::cl
 
 }  // namespace
 
-void IImageEditorHost::Publish(ChangeKind kind, ChangeScope scope, const CRect& rect) {
+void IImageEditorHost::Publish(ChangeKind kind, ChangeScope scope, const CRect& rect, const CSize& scrolled) {
     const ImageEditorContext& context = GetContext();
     ChangeEvent event;
     event.kind = kind;
@@ -25,6 +25,7 @@ void IImageEditorHost::Publish(ChangeKind kind, ChangeScope scope, const CRect& 
     event.view = context.view;
     event.scope = scope;
     event.rect = rect;
+    event.scrolled = scrolled;
     PublishChange(event);
 }
 
@@ -68,11 +69,13 @@ void IImageEditorHost::NavigatorRedrawImageRect(const CRect& rect) {
     if (!GetContext().IsNavigatorHeld()) Publish(ChangeKind::pixels, ChangeScope::edit, rect);
 }
 
-void IImageEditorHost::NavigatorTrackViewRect() {
+void IImageEditorHost::NavigatorTrackViewRect() { NavigatorViewScrolled(CSize()); }
+
+void IImageEditorHost::NavigatorViewScrolled(const CSize& delta) {
     const CImageEditor* engine = GetImageEditor();
     if (!engine || GetContext().IsNavigatorHeld()) return;
     const CPoint origin(engine->GetHScroll().position, engine->GetVScroll().position);
-    Publish(ChangeKind::viewRect, ChangeScope::edit, CRect(origin, engine->GetVisibleSizeRoundedUp()));
+    Publish(ChangeKind::viewRect, ChangeScope::edit, CRect(origin, engine->GetVisibleSizeRoundedUp()), delta);
 }
 
 IPalettePanel* IImageEditorHost::GetPalettePanel() { return Find(&EditorServices::palettePanel); }

@@ -144,6 +144,8 @@ public:
     void PopNavigatorRedraw();
     void NavigatorRedrawImageRect(const CRect& rect);
     void NavigatorTrackViewRect();
+    // The view rectangle after a step scroll that moved the view by delta.
+    void NavigatorViewScrolled(const CSize& delta);
 
     IPalettePanel* GetPalettePanel();
     bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes);
@@ -173,7 +175,8 @@ public:
     const IScreenTone* GetScreenTone() { return GetValues().screenTone; }
 
 private:
-    void Publish(ChangeKind kind, ChangeScope scope = ChangeScope::edit, const CRect& rect = CRect());
+    void Publish(ChangeKind kind, ChangeScope scope = ChangeScope::edit, const CRect& rect = CRect(),
+                 const CSize& scrolled = CSize());
     template <class Service>
     Service* Find(Service* EditorServices::*member) {
         const EditorServices* services = GetContext().services;

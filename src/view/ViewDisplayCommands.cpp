@@ -111,7 +111,9 @@ void ScrollBy(CRuvo2View& view, int dx, int dy) {
     CImageEditor& engine = *view.GetImageEditor();
     const CPoint before = ScrollPosition(engine);
     engine.ScrollTo(dx, dy, true, true);
-    if (ScrollPosition(engine) != before) view.NavigatorTrackViewRect();
+    // At an edge the engine moves less than the step; the navigator follows what really happened.
+    const CPoint after = ScrollPosition(engine);
+    if (after != before) view.NavigatorViewScrolled(CSize(after.x - before.x, after.y - before.y));
 }
 
 void SetOnionAlpha(int alpha) {

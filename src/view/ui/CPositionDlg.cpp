@@ -307,7 +307,10 @@ void CPositionDlg::OnChange(const ChangeEvent& event) {
     } else if (event.view == GetView() && GetView()) {
         if (event.kind == ChangeKind::viewRect) {
             m_image.RefreshBufferSize();
-            m_image.TrackViewRect();
+            if (event.scrolled == CSize())
+                m_image.TrackViewRect();
+            else
+                m_image.OnViewScrolled(event.scrolled.cx, event.scrolled.cy);
         } else if (event.kind == ChangeKind::pixels) {
             m_image.RenderRect(event.rect.left, event.rect.top, event.rect.Width(), event.rect.Height());
         } else if (event.kind == ChangeKind::pages || event.kind == ChangeKind::palettes) {

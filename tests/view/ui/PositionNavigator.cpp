@@ -1,6 +1,7 @@
 // The position navigator on real view widgets: per-view navigator zoom and
 // scroll, a click that centres the frame, a frame drag with and without live
-// scrolling and a right-drag rectangle that zooms the view.
+// scrolling, a right-drag rectangle that zooms the view and the view's step
+// scrolls moving the pane along.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -190,6 +191,48 @@ TEST_F(PositionNavigatorTest, RightDragRectangleZoomsTheViewToFit) {
     EXPECT_EQ(a->Engine().GetZoom(), FitZoomToRect(CSize(11, 7), client));
     EXPECT_GT(a->Engine().GetZoom(), 4);
     EXPECT_EQ(dialog->GetImageWnd().GetFrameRect(), dialog->GetImageWnd().GetViewRect());
+}
+
+TEST_F(PositionNavigatorTest, StepScrollsMoveThePaneByWhatTheViewReallyMoved) {
+    // The view at 4x shows a small part; the pane at 1x shows most of the page
+    // and can still scroll, so the frame lies well inside it.
+    a->Engine().SetZoom(4, nullptr, false, true, true, false);
+    dialog->GetImageWnd().SetZoom(1, nullptr, false, true, true, false);
+    CPositionImageWnd& pane = dialog->GetImageWnd();
+    const CSize shown = a->Engine().GetVisibleSize();
+    ASSERT_LT(shown.cx, 40);
+    pane.ScrollToImagePos(40, 40, true, false);
+    ASSERT_EQ(pane.GetScrollPosition(), CPoint(40, 40));
+    ASSERT_GT(pane.GetVisibleExtent().cx, 100);
+    GetImageToolSettings().editUnit = CSize(8, 8);
+    const int right = 256 - shown.cx, bottom = 256 - shown.cy;
+    struct Step {
+        int command;
+        CPoint from;
+        CPoint moved;  // by the view, and so by the pane
+    };
+    const Step steps[] = {
+        {34106, {100, 100}, {1, 0}},         {34103, {100, 100}, {0, -1}},
+        {33561, {100, 100}, {8, 0}},         {33559, {100, 100}, {0, 8}},
+        {33561, {right - 3, 100}, {3, 0}},   {33551, {100, 5}, {0, -5}},
+        {33560, {2, 100}, {-2, 0}},          {33559, {100, bottom - 1}, {0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        a->Engine().ScrollTo(step.from.x, step.from.y, true, false);
+        pane.ScrollToImagePos(30, 30, true, false);
+        ASSERT_EQ(a->Scroll(), step.from);
+        ASSERT_TRUE(a->View().OnCommand(step.command));
+        EXPECT_EQ(a->Scroll(), step.from + step.moved);
+        EXPECT_EQ(pane.GetScrollPosition(), CPoint(30, 30) + step.moved);
+        EXPECT_EQ(pane.GetViewRect().TopLeft(), a->Scroll());
+    }
+    // Other scrolls keep to the frame: centring leaves a pane that still shows it alone.
+    a->Engine().ScrollTo(100, 100, true, false);
+    pane.ScrollToImagePos(30, 30, true, false);
+    ASSERT_TRUE(a->View().OnCommand(34056));
+    EXPECT_NE(a->Scroll(), CPoint(100, 100));
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(30, 30));
 }
 
 TEST_F(PositionNavigatorTest, TheFreeCurveDrawsOneUndoStepInTheView) {
