@@ -213,7 +213,8 @@ void CChooseColorFromImageDlg::ShowPixel(bool valid, const CRgb& color, int inde
     if (m_info) {
         ++m_infoUpdates;
         m_info->setText(QString::fromStdString(FormatPickedPixel(valid, color, index, view ? &view->GetData() : nullptr,
-                                                                 m_showFullValues, IsColorIndexHexadecimal())));
+                                                                 m_image.GetShownPalette(), m_showFullValues,
+                                                                 IsColorIndexHexadecimal())));
     }
     if (m_swatch) m_swatch->SetColor(valid ? QColor(color.red, color.green, color.blue) : QColor(Qt::white));
 }
@@ -309,9 +310,9 @@ void CChooseColorFromImageTool::OnMouseMove(uint16_t, CPoint point) {
     }
     const uint8_t* pixel = dib.GetRow(buffer.y) + ptrdiff_t(buffer.x) * dib.GetBytesPerPixel();
     const CRgb color{pixel[0], pixel[1], pixel[2]};
-    int index = -1;
-    const auto& pane = static_cast<const CRuvo2ImageWnd&>(window);
-    if (CRuvo2View* view = pane.GetView()) index = FindPickedIndex(view->GetData(), color);
+    // The back buffer holds colours only; the index comes from the page, as
+    // its palette may hold the colour more than once.
+    const int index = static_cast<const CRuvo2ImageWnd&>(window).GetPaletteIndexAt(image);
     m_dialog.ShowPixel(true, color, index);
 }
 

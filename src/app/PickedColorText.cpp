@@ -27,15 +27,14 @@ bool IsIndexed(const CRuvo2Data* data) { return data && data->GetBitDepth() <= 8
 
 }  // namespace
 
-std::string FormatPickedPixel(bool valid, const CRgb& color, int index, const CRuvo2Data* data, bool fullValues,
-                              bool hex) {
+std::string FormatPickedPixel(bool valid, const CRgb& color, int index, const CRuvo2Data* data,
+                              const CRuvo2Palette* palette, bool fullValues, bool hex) {
     const CRgb shown = Reduced(color, data, fullValues);
     const char* format = hex ? "%-3x" : "%-3d";
     auto field = [valid, format](int value) { return valid ? Value(value, format) : std::string(" - "); };
     std::string text =
         "   R : " + field(shown.red) + "   G : " + field(shown.green) + "   B : " + field(shown.blue) + "   ";
     if (!IsIndexed(data)) return text;
-    const CRuvo2Palette* palette = data->GetCurrentPalette();
     const bool hasEntry = valid && index >= 0 && palette && index < palette->GetColorCount();
     if (data->GetAlphaMode() != 0)
         text += "A : " + (hasEntry ? Value(palette->GetAlpha()[index], "%-3d") : std::string(" - ")) + "   ";
@@ -58,14 +57,4 @@ void FormatPaletteEntry(int index, const CRuvo2Data* data, int paletteIndex, boo
                "\nB : " + Value(shown.blue, format);
     number = "色番号 : " + Value(index, format);
     if (data->GetAlphaMode() != 0) number += "\nAlpha : " + Value(palette->GetAlpha()[index], format);
-}
-
-int FindPickedIndex(const CRuvo2Data& data, const CRgb& color) {
-    const CRuvo2Palette* palette = IsIndexed(&data) ? data.GetCurrentPalette() : nullptr;
-    if (!palette) return -1;
-    for (int i = 0; i < palette->GetColorCount(); ++i) {
-        const uint8_t* bgr = palette->GetColor(i);
-        if (bgr[0] == color.blue && bgr[1] == color.green && bgr[2] == color.red) return i;
-    }
-    return -1;
 }

@@ -211,6 +211,11 @@ public:
     virtual void RenderPageToDib(IImageWindow& /*window*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
                                  int /*pageIndex*/, int /*layerIndex*/, bool /*useDisplayImage*/,
                                  bool /*mainGridShown*/) {}
+    // The palette index of the pixel such a window shows at an image point:
+    // it names an entry of that page's own palette, which may repeat colours
+    // or differ from the current one. -1 for a true-colour page or a point
+    // off the page.
+    int GetWindowPixelIndex(int pageIndex, int layerIndex, bool useDisplayImage, CPoint point) const;
     // The part (the rectangle, or the whole buffer) into dib, recreated at
     // the page's depth with the page's palette (the current palette when
     // page is none) as colour table.

@@ -1,5 +1,6 @@
-// What lies under the cursor: picking a colour, the layers above covering a
-// point, restoring covered pixels and picking the edit layer.
+// What lies under the cursor: picking a colour, the index a secondary window
+// shows, the layers above covering a point, restoring covered pixels and
+// picking the edit layer.
 #include <cstring>
 
 #include "core/CDrawBackColorInfo.h"
@@ -83,6 +84,15 @@ void CImageEditor24Bit::PickColor(CPoint point, bool drawColor, bool fromEditLay
     // A colour the palette does not hold keeps the index -1 (as a byte).
     record.m_index = uint8_t(GetPaletteEditor()->FindExactColor(p));
     GetPaletteEditor()->SetColor(drawColor, record, true);
+}
+
+int CImageEditor::GetWindowPixelIndex(int pageIndex, int layerIndex, bool useDisplayImage, CPoint point) const {
+    const CPage* page = nullptr;
+    const uint8_t* pixels = nullptr;
+    if (!GetWindowSource(pageIndex, layerIndex, useDisplayImage, page, pixels) || page->GetBytesPerPixel() != 1 ||
+        !CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point))
+        return -1;
+    return pixels[PixelOffset(point, page->GetWidth(), 1)];
 }
 
 bool CImageEditor8Bit::IsCoveredByUpperLayers(CPoint point) {

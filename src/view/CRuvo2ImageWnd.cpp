@@ -3,12 +3,22 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
 #include "view/CRuvo2View.h"
 
 CSize CRuvo2ImageWnd::GetImageSize() const {
     if (!m_view || m_pageIndex < 0 || m_pageIndex >= m_view->GetData().GetPageCount()) return CSize();
     const CPage* page = m_view->GetData().GetPage(m_pageIndex);
     return page ? CSize(page->GetWidth(), page->GetHeight()) : CSize();
+}
+
+int CRuvo2ImageWnd::GetPaletteIndexAt(CPoint image) const {
+    if (!m_view || !m_view->GetImageEditor()) return -1;
+    return m_view->GetImageEditor()->GetWindowPixelIndex(m_pageIndex, m_layerIndex, m_merged, image);
+}
+
+const CRuvo2Palette* CRuvo2ImageWnd::GetShownPalette() const {
+    return m_view ? m_view->GetPaletteEditor()->GetPaletteByPageIndex(m_pageIndex) : nullptr;
 }
 
 // 24 bits whatever the document: every engine renders a page into it, the

@@ -5,6 +5,7 @@
 // page and layer, then call Rebuild.
 #include "view/CGeneralImageWnd.h"
 
+class CRuvo2Palette;
 class CRuvo2View;
 
 class CRuvo2ImageWnd : public CGeneralImageWnd {
@@ -16,6 +17,11 @@ public:
     // -1: the page's edit layer.
     void SetLayerIndex(int index) { m_layerIndex = index; }
     void SetShowMergedImage(bool merged) { m_merged = merged; }
+    // The palette index of the shown pixel at an image point, read from the
+    // page rather than the 24-bit back buffer; -1 for a true-colour page.
+    int GetPaletteIndexAt(CPoint image) const;
+    // The palette the shown page is drawn with; null without a view.
+    const CRuvo2Palette* GetShownPalette() const;
 
     void SetZoomFactor(int level) override { m_zoom = level; }
     int GetZoomFactor() const override { return m_zoom; }

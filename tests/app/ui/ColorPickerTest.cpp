@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -25,6 +27,9 @@
 #include "controls/CCommandImageList.h"
 #include "controls/ProgramCursors.h"
 #include "core/CIniFile.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
 #include "core/DpiInfo.h"
 #include "core/ui/DialogFunctions.h"
 #include "effects/CImageGradationData.h"
@@ -33,6 +38,7 @@
 #include "effects/ui/CImageEffectSubstituteDlgs.h"
 #include "effects/ui/CIndexGradationDlg.h"
 #include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
@@ -155,6 +161,64 @@ TEST_F(ColorPickers, DropperShowsValuesOncePerImagePixelAndNothingOffTheImage) {
     CChooseColorFromImageDlg dialog(true, frame);
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(checked);
+}
+
+// The index is the one the page holds, not the first entry of the current
+// palette with the pixel's colour: first with that colour repeated earlier in
+// the palette, then with the page fixed to a palette of its own.
+TEST_F(ColorPickers, DropperGivesTheIndexThePageHolds) {
+    Open(1);
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CRuvo2Data& data = view.GetData();
+    CPaletteEditor& palettes = *view.GetPaletteEditor();
+    CRuvo2Palette& current = *data.GetPalette(0);
+    // Pixel (2, 1) of the sample holds index 11.
+    const auto copyOf = [](const uint8_t* bgr) { return std::array<uint8_t, 3>{bgr[0], bgr[1], bgr[2]}; };
+    const std::array<uint8_t, 3> eleven = copyOf(current.GetColor(11));
+    const std::array<uint8_t, 3> four = copyOf(current.GetColor(4));
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::array<uint8_t, 3> shown;
+        const char* alpha;
+    };
+    const Case cases[] = {
+        {"colour repeated at 3",
+         [&] {
+             palettes.SetEntries(3, 1, eleven.data(), &current);
+             current.GetAlpha()[11] = 33;
+         },
+         eleven, "A : 33 "},
+        {"page's own palette",
+         [&] {
+             ASSERT_TRUE(data.InsertNewPalette(1));
+             CRuvo2Palette& own = *data.GetPalette(1);
+             for (int i = 0; i < 16; ++i) palettes.SetEntries(i, 1, current.GetColor(i), &own);
+             palettes.SetEntries(11, 1, four.data(), &own);
+             own.GetAlpha()[11] = 77;
+             data.SetPerPagePalettes(true);
+             data.GetPage(0)->GetPaletteLink().Set(own.GetNumber(), 1);
+             ASSERT_EQ(data.GetCurrentPaletteIndex(), 0);
+         },
+         four, "A : 77 "},
+    };
+    data.SetAlphaMode(1);
+    for (const Case& c : cases) {
+        c.setUp();
+        OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+            dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+            Hover(dialog.GetPane()->viewport(), PixelCentre(dialog, 2, 1));
+            const CRgb color = dialog.GetColor();
+            EXPECT_EQ((std::array<uint8_t, 3>{color.blue, color.green, color.red}), c.shown) << c.name;
+            EXPECT_EQ(dialog.GetIndex(), 11) << c.name;
+            EXPECT_TRUE(dialog.GetInfoText()->text().contains("色番号 : 11")) << c.name;
+            EXPECT_TRUE(dialog.GetInfoText()->text().contains(c.alpha)) << c.name;
+            QTest::mouseClick(dialog.GetPane()->viewport(), Qt::LeftButton, {}, PixelCentre(dialog, 2, 1));
+        });
+        CChooseColorFromImageDlg dialog(true, frame);
+        EXPECT_EQ(dialog.DoModal(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(dialog.GetIndex(), 11) << c.name;
+    }
 }
 
 TEST_F(ColorPickers, ShiftClickGoesToTheCallbackAndKeepsThePickerOpen) {
