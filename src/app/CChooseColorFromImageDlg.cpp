@@ -53,6 +53,20 @@ QSize FitStoredSize(int width, int height, const QWidget& dialog) {
     return {std::clamp(width, kTemplateWidth, maxWidth), std::clamp(height, kTemplateHeight, maxHeight)};
 }
 
+// The width that shows the longest value line of the document on one line:
+// with three-digit values, or with none. The label wraps a line that fills
+// its width exactly, hence a character more.
+int ValueLineWidth(const QLabel& info, const CRuvo2Data* data, bool fullValues) {
+    const bool hex = IsColorIndexHexadecimal();
+    const QFontMetrics metrics = info.fontMetrics();
+    int widest = 0;
+    for (const bool valid : {false, true}) {
+        const std::string line = FormatPickedPixel(valid, CRgb{255, 255, 255}, 255, data, fullValues, hex);
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
+    }
+    return widest + metrics.averageCharWidth();
+}
+
 }  // namespace
 
 CChooseColorFromImageDlg::CChooseColorFromImageDlg(bool showFullValues, QWidget* parent)
@@ -138,7 +152,10 @@ void CChooseColorFromImageDlg::SetIconFromResource() {
 
 void CChooseColorFromImageDlg::RestoreSize() {
     const CIniFile ini(kIniName);
-    const QSize size = FitStoredSize(ini.GetInt(kSection, "WndCX", kTemplateWidth),
+    CRuvo2View* view = GetView();
+    const int margins = width() - contentsRect().width();
+    const int wholeLine = 50 + ValueLineWidth(*m_info, view ? &view->GetData() : nullptr, m_showFullValues) + margins;
+    const QSize size = FitStoredSize(ini.GetInt(kSection, "WndCX", std::max(kTemplateWidth, wholeLine)),
                                      ini.GetInt(kSection, "WndCY", kTemplateHeight), *this);
     resize(size);
     if (ini.GetInt(kSection, "WndZoom", 0) == 1) setWindowState(windowState() | Qt::WindowMaximized);

@@ -29,6 +29,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
+#include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerListWnd.h"
 #include "layers/ui/CPageDlg.h"
@@ -40,6 +41,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WriteBlankDocument;
 
 class ControlsFitTheirText : public AppFrameTest {
 protected:
@@ -235,6 +237,34 @@ TEST_F(ControlsFitTheirText, TheImagePickerShowsItsColourNumberWhole) {
         dialog.reject();
     });
     CChooseColorFromImageDlg(false, frame).DoModal();
+    EXPECT_TRUE(checked);
+}
+
+// The image colour picker opened from the palette panel on an indexed image
+// of two layers: at its first size the values and the colour number stand on
+// one line, and the layer choice shows inside the dialog.
+TEST_F(ControlsFitTheirText, TheImagePickerShowsItsValueLineAndLayerChoice) {
+    Start({WriteBlankDocument(dir.File("colours256.ruv"), 24, 16, 8, 256)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(StartedDpi());
+    ASSERT_TRUE(window->GetView().GetData().GetCurrentPage()->AddLayer(1));
+    bool checked = false;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        checked = true;
+        const QLabel* info = dialog.GetInfoText();
+        ASSERT_TRUE(info->text().contains(QString::fromUtf8("色番号"))) << info->text().toStdString();
+        const int oneLine = info->heightForWidth(100000);
+        EXPECT_EQ(info->heightForWidth(info->width()), oneLine) << info->text().toStdString();
+        dialog.ShowPixel(true, CRgb{102, 50, 202}, 102);
+        EXPECT_EQ(info->heightForWidth(info->width()), oneLine) << info->text().toStdString();
+        EXPECT_LE(info->geometry().right(), dialog.contentsRect().right());
+        const CLayerComboBox* layers = dialog.GetLayerCombo();
+        EXPECT_TRUE(layers->isVisible());
+        EXPECT_TRUE(dialog.contentsRect().contains(layers->geometry())) << "at " << layers->x() << "," << layers->y();
+        dialog.reject();
+    });
+    ASSERT_TRUE(CPaletteDlg::GetInstance()->OnCommand(34096));
     EXPECT_TRUE(checked);
 }
 
