@@ -350,6 +350,7 @@ void CPalettePanel::OnPaletteListChanged(IUndoRedoView& view, bool scroll) {
     m_window.FillPaletteCombos();
     if (CImageEditor* engine = view.GetImageEditor()) engine->ResetAll(false);
     RefreshAfterEditPalette(true);
+    m_window.UpdatePaletteFrameList(scroll);
 }
 
 void CPalettePanel::OnEditPaletteSelected(IUndoRedoView& view, bool scroll) { OnEditPaletteChanged(view, scroll); }
@@ -362,6 +363,7 @@ void CPalettePanel::OnEditPaletteChanged(IUndoRedoView& view, bool scroll) {
     m_window.FillPaletteCombos();
     if (CImageEditor* engine = view.GetImageEditor()) engine->ResetAll(false);
     RefreshAfterEditPalette(true);
+    m_window.UpdatePaletteFrameList(scroll);
 }
 
 void CPalettePanel::RedrawPaletteListRow(IUndoRedoView& view, int) {
