@@ -314,7 +314,12 @@ void CPalettePanel::NotifyColorsChanged(bool live, bool refreshControls, bool re
     // colours before the picture is drawn with it.
     COnionskin* onion = engine ? engine->GetOnionskin() : nullptr;
     if (!live && redrawImage && onion && onion->IsActive()) onion->Rebuild(false);
-    if (redrawImage && engine) engine->RedrawImage();
+    if (redrawImage && engine) {
+        engine->RedrawImage();
+        // Told at once, so the navigator follows a colour bar while it is dragged.
+        if (IImageEditorHost* host = engine->GetView())
+            host->NavigatorRedrawImageRect(CRect(CPoint(), engine->GetImageSize()));
+    }
     if (refreshControls) editor->UpdateColorControls();
     if (!live && redrawImage && editor->GetView()) {
         editor->GetView()->RefreshLayerThumbnails(2);
