@@ -3,6 +3,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
+#include "engine/IImageEditorHost.h"
 #include "layers/CUndoRedoLayerProperty.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
@@ -97,6 +98,8 @@ void CLayerPanel::RecomposeAndRedraw() const {
     if (CImageEditor* engine = GetImageEditor()) {
         engine->RebuildLayerComposites();
         engine->RedrawImage();
+        if (IImageEditorHost* host = engine->GetView())
+            host->NavigatorRedrawImageRect(CRect(CPoint(), engine->GetImageSize()));
     }
 }
 

@@ -70,9 +70,10 @@ void CUndoRedoPageChangeEditSingle::SetEditIndex(int index, int phase) {
     HandOverComposite(*this);
     CSupportCustomListChangeEditSingle::SetEditIndex(index, phase);
     if (phase == 1) {
+        // The refresh after the undo tells the palette panel it moved back.
+        m_paletteChanged = m_palette != nullptr;
         if (m_palette) m_palette->Undo();
         m_palette.reset();
-        m_paletteChanged = false;
         return;
     }
     m_paletteChanged = SyncEditPaletteToPage(m_palette);
@@ -238,9 +239,10 @@ void CUndoRedoPageChangeEditHoldSelect::SetEditIndex(int index, int phase) {
     HandOverComposite(*this);
     CSupportCustomListChangeEditHoldSelect::SetEditIndex(index, phase);
     if (phase == 1) {
+        // The refresh after the undo tells the palette panel it moved back.
+        m_paletteChanged = m_palette != nullptr;
         if (m_palette) m_palette->Undo();
         m_palette.reset();
-        m_paletteChanged = false;
         return;
     }
     m_paletteChanged = SyncEditPaletteToPage(m_palette);

@@ -314,7 +314,12 @@ void CPalettePanel::NotifyColorsChanged(bool live, bool refreshControls, bool re
     // colours before the picture is drawn with it.
     COnionskin* onion = engine ? engine->GetOnionskin() : nullptr;
     if (!live && redrawImage && onion && onion->IsActive()) onion->Rebuild(false);
-    if (redrawImage && engine) engine->RedrawImage();
+    if (redrawImage && engine) {
+        engine->RedrawImage();
+        // Told at once, so the navigator follows a colour bar while it is dragged.
+        if (IImageEditorHost* host = engine->GetView())
+            host->NavigatorRedrawImageRect(CRect(CPoint(), engine->GetImageSize()));
+    }
     if (refreshControls) editor->UpdateColorControls();
     if (!live && redrawImage && editor->GetView()) {
         editor->GetView()->RefreshLayerThumbnails(2);
@@ -350,6 +355,7 @@ void CPalettePanel::OnPaletteListChanged(IUndoRedoView& view, bool scroll) {
     m_window.FillPaletteCombos();
     if (CImageEditor* engine = view.GetImageEditor()) engine->ResetAll(false);
     RefreshAfterEditPalette(true);
+    m_window.UpdatePaletteFrameList(scroll);
 }
 
 void CPalettePanel::OnEditPaletteSelected(IUndoRedoView& view, bool scroll) { OnEditPaletteChanged(view, scroll); }
@@ -362,6 +368,7 @@ void CPalettePanel::OnEditPaletteChanged(IUndoRedoView& view, bool scroll) {
     m_window.FillPaletteCombos();
     if (CImageEditor* engine = view.GetImageEditor()) engine->ResetAll(false);
     RefreshAfterEditPalette(true);
+    m_window.UpdatePaletteFrameList(scroll);
 }
 
 void CPalettePanel::RedrawPaletteListRow(IUndoRedoView& view, int) {

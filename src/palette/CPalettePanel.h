@@ -149,6 +149,8 @@ public:
     // The attached view's current tool: the palette or the draw colour changed.
     virtual void NotifyToolColorsChanged(bool /*live*/, bool /*refreshControls*/, bool /*redrawImage*/) {}
     virtual void RebuildToolPreview() {}
+    // The palette-frame list follows the edit palette, scrolling it into view when asked.
+    virtual void UpdatePaletteFrameList(bool /*scroll*/) {}
 };
 
 class CPalettePanel : public IPalettePanel, public IPaletteListNotify {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,28 @@ TEST_F(LayerPanelTest, SameNameVisibilityCoversPagesOfModeZeroAndComparesExactly
     panel.SetSameNameLayersVisible(true);
     EXPECT_FALSE(other.GetLayer(0)->IsVisible());
     EXPECT_TRUE(view.Layer(0).IsVisible());
+}
+
+// The pixel rectangles published, which the position navigator repaints.
+struct PixelRects : IChangeSubscriber {
+    void OnChange(const ChangeEvent& event) override {
+        if (event.kind == ChangeKind::pixels) rects.push_back(event.rect);
+    }
+    std::vector<CRect> rects;
+};
+
+TEST_F(LayerPanelTest, VisibilityChangesRepaintTheWholeImageInTheNavigator) {
+    const std::vector<std::function<void()>> changes = {
+        [this] { panel.SetLayerVisible(0, false, true, true); },
+        [this] { panel.SetVisibleMode(1); },
+        [this] { panel.SetSameNameLayersVisible(false); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        PixelRects pixels;
+        CChangeSubscription subscription(&pixels);
+        changes[i]();
+        EXPECT_EQ(pixels.rects, std::vector<CRect>{CRect(0, 0, 8, 8)}) << i;
+    }
 }
 
 TEST_F(LayerPanelTest, ModeCommandsSetThePageModeAndCheckOneItem) {

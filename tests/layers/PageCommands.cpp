@@ -13,6 +13,7 @@
 #include "layers/CUndoRedoPageEdit.h"
 #include "layers/CUndoRedoPageFixedPalette.h"
 #include "layers/LayerPanelSettings.h"
+#include "palette/IPaletteListNotify.h"
 
 namespace {
 
@@ -147,6 +148,39 @@ TEST_F(PageCommands, EditPageChangeSwitchesTheEditPaletteAndNeverMerges) {
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
     EXPECT_EQ(EditPage(), 0);
+}
+
+// Counts what the palette panel is told.
+class EditPaletteChanges : public IPaletteListNotify {
+public:
+    void OnEditPaletteChanged(IUndoRedoView& view, bool scroll) override {
+        ++count;
+        IPaletteListNotify::OnEditPaletteChanged(view, scroll);
+    }
+    int count = 0;
+};
+
+// The panel shows the page's palette after the change, its undo and its redo.
+TEST_F(PageCommands, EditPageChangeTellsThePalettePanelEveryWay) {
+    const std::vector<Factory> makes = {
+        [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageChangeEditSingle>(1, v); },
+        [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageChangeEditHoldSelect>(1, v); },
+    };
+    PerPage();
+    EditPaletteChanges changes;
+    IPaletteListNotify* previous = SetPaletteListNotify(&changes);
+    for (size_t i = 0; i < makes.size(); ++i) {
+        changes.count = 0;
+        ASSERT_TRUE(Run(makes[i](&view))) << Error();
+        EXPECT_EQ(changes.count, 1) << i;
+        ASSERT_TRUE(view.undoList.Undo());
+        EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
+        EXPECT_EQ(changes.count, 2) << i;
+        ASSERT_TRUE(view.undoList.Redo());
+        EXPECT_EQ(changes.count, 3) << i;
+        ASSERT_TRUE(view.undoList.Undo());
+    }
+    SetPaletteListNotify(previous);
 }
 
 // The onion skin shows page 1 (all index 5) after the edit page: through

@@ -198,6 +198,24 @@ TEST_F(PalettePanelTest, RedBarDragRecordsOneChangeAtTheRelease) {
     EXPECT_EQ(Palette().GetColor(10)[1], 10);
 }
 
+// The position navigator repaints the whole image at every step of the drag.
+TEST_F(PalettePanelTest, BarDragRepaintsTheNavigatorLive) {
+    struct PixelRects : IChangeSubscriber {
+        void OnChange(const ChangeEvent& event) override {
+            if (event.kind == ChangeKind::pixels) rects.push_back(event.rect);
+        }
+        std::vector<CRect> rects;
+    } pixels;
+    panel.AttachView(&view);
+    view.paletteEditor->SetDrawIndex(10);
+    view.paletteEditor->UpdateColorControls();
+    panel.OnBeginTrack(0);
+    CChangeSubscription subscription(&pixels);
+    for (int value : {50, 120}) window.Drag(panel, 0, value);
+    EXPECT_EQ(pixels.rects, (std::vector<CRect>{CRect(0, 0, 8, 8), CRect(0, 0, 8, 8)}));
+    panel.OnEndTrack(0, false, true);
+}
+
 TEST_F(PalettePanelTest, ShiftMovesTheOtherChannelsClamped) {
     panel.AttachView(&view);
     view.paletteEditor->SetDrawIndex(240);

@@ -28,6 +28,7 @@
 #include "palette/ui/CColorSearchUseColorTargetDlg.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
+#include "palette/ui/CPaletteFrameDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "palette/ui/CPalettePropertyDlg.h"
 #include "palette/ui/ColorUsageCommands.h"
@@ -605,6 +606,10 @@ void CPaletteDlg::NotifyToolColorsChanged(bool live, bool refreshControls, bool 
 
 void CPaletteDlg::RebuildToolPreview() {
     if (CImageTool* tool = m_view ? m_view->GetTool() : nullptr) tool->RebuildPreview(0, 0);
+}
+
+void CPaletteDlg::UpdatePaletteFrameList(bool scroll) {
+    if (CPaletteFrameDlg* frame = CPaletteFrameDlg::FindInstance()) frame->FollowEditPalette(scroll);
 }
 
 void CPaletteDlg::RefreshAfterRangeCommand() {

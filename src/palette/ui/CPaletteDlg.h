@@ -130,6 +130,7 @@ public:
     int GetFieldValue(int bar) override;
     void NotifyToolColorsChanged(bool live, bool refreshControls, bool redrawImage) override;
     void RebuildToolPreview() override;
+    void UpdatePaletteFrameList(bool scroll) override;
 
     // ---- CColorScrollBarEvent ----
     void OnScrollBegin(int index) override { m_panel.OnBeginTrack(index); }

@@ -20,6 +20,8 @@ std::function<CPaletteFrameDlg*()> g_builder;
 
 CPaletteFrameDlg* CPaletteFrameDlg::GetInstance() { return g_instance || !g_builder ? g_instance : g_builder(); }
 
+CPaletteFrameDlg* CPaletteFrameDlg::FindInstance() { return g_instance; }
+
 void CPaletteFrameDlg::SetBuilder(std::function<CPaletteFrameDlg*()> builder) { g_builder = std::move(builder); }
 
 CPaletteFrameDlg::CPaletteFrameDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
@@ -160,6 +162,13 @@ void CPaletteFrameDlg::OnChange(const ChangeEvent& event) {
     }
     if (event.kind != ChangeKind::palettes || !m_view || event.data != &m_view->GetData()) return;
     m_list->UpdateList(true);
+    UpdateToolBars(-1, false);
+}
+
+void CPaletteFrameDlg::FollowEditPalette(bool scroll) {
+    if (!m_view) return;
+    m_list->UpdateList(true);
+    if (scroll && IsOnScreen()) m_list->EnsureItemVisible(m_list->m_currentItem, true);
     UpdateToolBars(-1, false);
 }
 

@@ -34,10 +34,15 @@ public:
     // Builds the panel through the builder when there is none yet.
     static CPaletteFrameDlg* GetInstance();
     static void SetBuilder(std::function<CPaletteFrameDlg*()> builder);
+    // The panel when it was built; builds none.
+    static CPaletteFrameDlg* FindInstance();
 
     CPaletteListWnd& GetList() const { return *m_list; }
     CPaletteListRules& GetRules() { return m_rules; }
     QToolBar* GetToolBar() const { return m_toolBar; }
+    // After the edit palette changed: the rows again, the edit palette
+    // scrolled into view when asked.
+    void FollowEditPalette(bool scroll);
 
     // ---- CFloatingWnd ----
     unsigned GetViewCommandId() const override { return ID_VIEW_PALETTE_FRAME; }

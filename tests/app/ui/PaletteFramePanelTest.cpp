@@ -3,6 +3,10 @@
 // the document read back; the palette property dialogs it opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +17,7 @@
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/CUndoRedoPageChangeEdit.h"
 #include "palette/CPaletteListRules.h"
 #include "palette/ui/CPaletteFrameDlg.h"
 #include "palette/ui/CPaletteListWnd.h"
@@ -24,6 +29,7 @@ namespace {
 using apptest::AppFrameTest;
 
 constexpr int kAddPalette = 33289;
+constexpr int kAddPage = 33381;
 
 class PaletteFramePanel : public AppFrameTest {
 protected:
@@ -176,6 +182,43 @@ TEST_F(PaletteFramePanel, TheMultiDialogOpensForSeveralPalettesAndKeepsMixedName
     EXPECT_TRUE(opened);
     EXPECT_EQ(Names(), "ABA");
     EXPECT_EQ(Undo().GetUndoCount(), steps);
+}
+
+TEST_F(PaletteFramePanel, WithAPaletteForEachPageTheListFramesTheEditPagesPalette) {
+    Open(2);
+    ASSERT_TRUE(frame->SendCommand(kAddPage));
+    Data().SetPerPagePalettes(true);
+    for (int i = 0; i < 2; ++i) Data().GetPage(i)->GetPaletteLink().Set(i, i);
+    Data().GetPages().SetCurrentIndex(0);
+    Data().GetPalettes().SetCurrentIndex(0);
+    CPaletteListWnd& list = panel->GetList();
+    list.UpdateList(true);
+    ASSERT_EQ(list.m_currentItem, 0);
+    const std::vector<std::function<std::unique_ptr<CUndoRedoCommand>()>> changes = {
+        [this] { return std::make_unique<CUndoRedoPageChangeEditSingle>(1, &window->GetView()); },
+        [this] { return std::make_unique<CUndoRedoPageChangeEditHoldSelect>(1, &window->GetView()); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        ASSERT_TRUE(Undo().Execute(changes[i](), false)) << i;
+        ASSERT_EQ(Data().GetCurrentPaletteIndex(), 1);
+        EXPECT_EQ(list.m_currentItem, 1) << i;
+        ASSERT_TRUE(Undo().Undo());
+        ASSERT_EQ(Data().GetCurrentPaletteIndex(), 0);
+        EXPECT_EQ(list.m_currentItem, 0) << i;
+    }
+}
+
+TEST_F(PaletteFramePanel, AnAddedPaletteIsScrolledIntoView) {
+    Open(1);
+    panel->resize(300, 120);
+    QApplication::processEvents();
+    CPaletteListWnd& list = panel->GetList();
+    ASSERT_LT(list.GetVisibleRowCount(), 6);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame->SendCommand(kAddPalette));
+    EXPECT_FALSE(list.EnsureItemVisible(Data().GetCurrentPaletteIndex(), true)) << "already in view";
+    ASSERT_TRUE(list.EnsureItemVisible(0, true));
+    ASSERT_TRUE(frame->SendCommand(kAddPalette));
+    EXPECT_FALSE(list.EnsureItemVisible(Data().GetCurrentPaletteIndex(), true)) << "already in view";
 }
 
 }  // namespace
