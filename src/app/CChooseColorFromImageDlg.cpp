@@ -61,7 +61,8 @@ int ValueLineWidth(const QLabel& info, const CRuvo2Data* data, bool fullValues) 
     const QFontMetrics metrics = info.fontMetrics();
     int widest = 0;
     for (const bool valid : {false, true}) {
-        const std::string line = FormatPickedPixel(valid, CRgb{255, 255, 255}, 255, data, fullValues, hex);
+        const std::string line = FormatPickedPixel(valid, CRgb{255, 255, 255}, 255, data,
+                                                   data ? data->GetCurrentPalette() : nullptr, fullValues, hex);
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
     }
     return widest + metrics.averageCharWidth();

@@ -167,7 +167,7 @@ TEST_F(FrameBars, StatusPanesFollowTheActiveDocument) {
         view->GetDocument().SetModifiedFlag(false);
         FrameOf(view)->close();
     }
-    QTest::qWaitFor([this] { return Active() == nullptr; });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Active() == nullptr; }));
     ASSERT_EQ(Active(), nullptr);
     EXPECT_EQ(bar->GetShownPaneCount(), 3);
     EXPECT_EQ(bar->GetPaneText(1), "");
