@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "EditPaletteChanges.h"
 #include "../undo/UndoTestView.h"
 #include "OnionOverlay.h"
 #include "core/CFileOperator.h"
@@ -149,16 +150,6 @@ TEST_F(PageCommands, EditPageChangeSwitchesTheEditPaletteAndNeverMerges) {
     EXPECT_EQ(view.data.GetCurrentPaletteIndex(), 0);
     EXPECT_EQ(EditPage(), 0);
 }
-
-// Counts what the palette panel is told.
-class EditPaletteChanges : public IPaletteListNotify {
-public:
-    void OnEditPaletteChanged(IUndoRedoView& view, bool scroll) override {
-        ++count;
-        IPaletteListNotify::OnEditPaletteChanged(view, scroll);
-    }
-    int count = 0;
-};
 
 // The panel shows the page's palette after the change, its undo and its redo.
 TEST_F(PageCommands, EditPageChangeTellsThePalettePanelEveryWay) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EditPaletteChanges.h"
 #include "../undo/UndoTestView.h"
 #include "OnionOverlay.h"
 #include "core/CFileOperator.h"
@@ -293,16 +294,6 @@ TEST_F(PageProperty, OnionSkinFollowsUseFlagsAndPaletteChangesAtOnce) {
     EXPECT_NE(red, showsPage2);
     EXPECT_EQ(red, RebuiltOnionOverlay(onion, {8, 8}));
 }
-
-// Counts what the palette panel is told.
-class EditPaletteChanges : public IPaletteListNotify {
-public:
-    void OnEditPaletteChanged(IUndoRedoView& view, bool scroll) override {
-        ++count;
-        IPaletteListNotify::OnEditPaletteChanged(view, scroll);
-    }
-    int count = 0;
-};
 
 TEST_F(PageProperty, APaletteChosenInThePropertiesTellsThePalettePanel) {
     EditPaletteChanges changes;

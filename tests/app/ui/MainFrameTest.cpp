@@ -322,10 +322,8 @@ TEST_F(MainFrame, ModifiedDocumentAsksBeforeItsWindowCloses) {
     EXPECT_EQ(host.boxes.size(), 1u);
 }
 
-TEST_F(MainFrame, ClosePreviewShowsTheVisibleLayersAsTheViewDoes) {
-    Start();
-    // A figure on the top layer over its shadow, the shadow being edited.
-    CRuvo2Data data;
+// A red figure on the top layer over its grey shadow, the shadow being edited.
+void FigureOverEditedShadow(CRuvo2Data& data) {
     ASSERT_TRUE(data.Create(8, 8, 8, 3, 0, true));
     const uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 255}, {128, 128, 128}};
     for (int i = 0; i < 3; ++i) std::copy_n(colours[i], 3, data.GetPalette(0)->GetColor(i));
@@ -334,6 +332,12 @@ TEST_F(MainFrame, ClosePreviewShowsTheVisibleLayersAsTheViewDoes) {
     std::fill_n(page.GetLayer(0)->GetPixels(), 64, uint8_t(1));
     std::fill_n(page.GetLayer(1)->GetPixels(), 64, uint8_t(2));
     page.GetLayers().SetCurrentIndex(1);
+}
+
+TEST_F(MainFrame, ClosePreviewShowsTheVisibleLayersAsTheViewDoes) {
+    Start();
+    CRuvo2Data data;
+    ASSERT_NO_FATAL_FAILURE(FigureOverEditedShadow(data));
     CRuvo2Doc* document = app->OpenDocumentFromData(data, "x");
     ASSERT_NE(document, nullptr);
     document->SetModifiedFlag(true);
@@ -352,14 +356,7 @@ TEST_F(MainFrame, ClosePreviewShowsTheVisibleLayersAsTheViewDoes) {
 TEST_F(MainFrame, LayerComboShowsTheVisibleLayersOfTheEditedPage) {
     Start();
     CRuvo2Data data;
-    ASSERT_TRUE(data.Create(8, 8, 8, 3, 0, true));
-    const uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 255}, {128, 128, 128}};
-    for (int i = 0; i < 3; ++i) std::copy_n(colours[i], 3, data.GetPalette(0)->GetColor(i));
-    CPage& page = *data.GetPage(0);
-    ASSERT_TRUE(page.AddLayer(1));
-    std::fill_n(page.GetLayer(0)->GetPixels(), 64, uint8_t(1));
-    std::fill_n(page.GetLayer(1)->GetPixels(), 64, uint8_t(2));
-    page.GetLayers().SetCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(FigureOverEditedShadow(data));
     ASSERT_NE(app->OpenDocumentFromData(data, "x"), nullptr);
 
     CLayerComboBox box(nullptr, true);
