@@ -48,15 +48,31 @@ void CColorWnd::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
-CComboBoxIL::CComboBoxIL(QWidget* parent) : QComboBox(parent) {}
+namespace {
+// Each item keeps its image's number, so a new image list can redraw it.
+constexpr int kImageIndexRole = Qt::UserRole + 1;
+
+QIcon CommandIcon(int imageIndex) {
+    const CCommandImageList& images = GetCommandImageList();
+    return imageIndex >= 0 && imageIndex < images.GetCount() ? images.GetIcon(imageIndex) : QIcon();
+}
+}  // namespace
+
+CComboBoxIL::CComboBoxIL(QWidget* parent) : QComboBox(parent) {
+    GetCommandImageList().Subscribe(this, [this] { RefreshIcons(); });
+}
 
 int CComboBoxIL::AddItem(const QString& text, int imageIndex, int data) {
-    const CCommandImageList& images = GetCommandImageList();
-    if (imageIndex >= 0 && imageIndex < images.GetCount())
-        addItem(images.GetIcon(imageIndex), text, data);
-    else
-        addItem(text, data);
+    addItem(CommandIcon(imageIndex), text, data);
+    setItemData(count() - 1, imageIndex, kImageIndexRole);
     return count() - 1;
+}
+
+void CComboBoxIL::RefreshIcons() {
+    for (int i = 0; i < count(); ++i) {
+        const QVariant image = itemData(i, kImageIndexRole);
+        if (image.isValid()) setItemIcon(i, CommandIcon(image.toInt()));
+    }
 }
 
 int CComboBoxIL::FindItemData(int value) const { return findData(value); }

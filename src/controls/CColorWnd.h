@@ -36,6 +36,8 @@ public:
     // Item 0 and the last other choice, reported as a user's choice.
     void ToggleFirstItem();
     void SetRemembered(int index) { m_remembered = index; }
+    // Takes each item's picture again from the command image list.
+    void RefreshIcons();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -30,6 +30,7 @@
 #include "app/CConfigSheetEdit.h"
 #include "app/CDocTemplate.h"
 #include "app/CMenuManager.h"
+#include "app/COptionBar.h"
 #include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
@@ -45,6 +46,7 @@
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawFreeCurve.h"
 #include "view/ImageToolSettings.h"
+#include "view/OptionBarIds.h"
 #include "view/ui/CPositionDlg.h"
 
 namespace {
@@ -444,12 +446,15 @@ TEST_F(ConfigDlgTest, ANewToolBarImageRedrawsEveryPictureTakenFromIt) {
     ASSERT_NE(CCaptureGroupFrameDlg::GetInstance(), nullptr);
     auto* modeTabs = CCaptureGroupFrameDlg::GetInstance()->findChild<QTabBar*>("tab1447");
     ASSERT_NE(modeTabs, nullptr);
+    auto* penShapes = qobject_cast<QComboBox*>(frame->GetOptionBar()->GetControl(OptionBarIds::kPenShapeCombo));
+    ASSERT_NE(penShapes, nullptr);
     const std::map<std::string, std::function<QImage()>> pictures = {
         {"menu", menuIcon},
         {"tone bar", [&] { return Picture(toneButton->icon()); }},
         {"status bar", [&] { return paneIcon->pixmap().toImage(); }},
         {"layer mode box", [&] { return Picture(modeBox->itemIcon(0)); }},
         {"capture-group tabs", [&] { return Picture(modeTabs->tabIcon(0)); }},
+        {"option-bar list", [&] { return Picture(penShapes->itemIcon(1)); }},
     };
     std::map<std::string, QImage> before;
     for (const auto& [name, picture] : pictures) before[name] = picture();

@@ -7,15 +7,23 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "AppFixture.h"
 #include "app/CConfigDlg.h"
 #include "app/CConfigSheetGrid.h"
 #include "app/CConfigSheetPalette.h"
+#include "app/CRuvo2App.h"
+#include "app/ConfigPageFactory.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/DpiInfo.h"
@@ -268,6 +276,169 @@ TEST_F(ConfigPagesTest, GridPanelRulesLimitsAndSpacingEvents) {
     EXPECT_EQ(engine.grids[2].CXInt, 40);
     EXPECT_EQ(engine.grids[1].Line.GetColor1(), live.Line.GetColor1());
     EXPECT_EQ(engine.grids[1].Line.GetStyle(), 3);
+}
+
+// What every page shows, as a line "page id value" per control, so that a
+// second process can say what it read back.
+using ShownSettings = std::map<std::string, std::string>;
+
+std::string ShownValue(QWidget* control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->isCheckable() ? (button->isChecked() ? "on" : "off") : "";
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return std::to_string(box->currentIndex()) + " " + box->currentText().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    if (auto* slider = qobject_cast<QAbstractSlider*>(control)) return std::to_string(slider->value());
+    if (auto* swatch = qobject_cast<CColorWnd*>(control)) return swatch->GetColor().name().toStdString();
+    return "";
+}
+
+std::vector<QWidget*> PageControls(CConfigDlg& dialog, int page) {
+    dialog.SelectPage(page);
+    std::vector<QWidget*> controls;
+    for (QWidget* child : dialog.GetPage(page)->findChildren<QWidget*>()) {
+        bool numbered = false;
+        child->objectName().toInt(&numbered);
+        if (numbered && !ShownValue(child).empty()) controls.push_back(child);
+    }
+    std::sort(controls.begin(), controls.end(),
+              [](QWidget* a, QWidget* b) { return a->objectName().toInt() < b->objectName().toInt(); });
+    return controls;
+}
+
+ShownSettings Shown(CConfigDlg& dialog) {
+    ShownSettings shown;
+    for (int page = 1; page <= kConfigPageCount; ++page)
+        for (QWidget* control : PageControls(dialog, page))
+            shown[std::to_string(page) + " " + control->objectName().toStdString()] = ShownValue(control);
+    return shown;
+}
+
+bool IsNumberField(const QLineEdit* edit) { return qobject_cast<const CEditInt*>(edit) != nullptr; }
+
+// Changes one control as a user would; false when it offers nothing to change.
+bool ChangeControl(QWidget* control) {
+    if (!control->isEnabled() || !control->isVisibleTo(control->window())) return false;
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        if (radio->isChecked()) return false;
+        radio->click();
+        return true;
+    }
+    if (auto* check = qobject_cast<QAbstractButton*>(control)) {
+        check->click();
+        return true;
+    }
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
+        if (box->count() < 2 || box->isEditable()) return false;
+        const int next = (box->currentIndex() + 1) % box->count();
+        box->setCurrentIndex(next);
+        emit box->activated(next);
+        return true;
+    }
+    if (auto* number = qobject_cast<CEditInt*>(control)) {
+        const int value = number->m_value < number->GetMaximum() ? number->m_value + 1 : number->m_value - 1;
+        TypeNumber(number, QString::number(value));
+        return true;
+    }
+    if (auto* swatch = qobject_cast<CColorWnd*>(control)) {
+        const QColor color = swatch->GetColor();
+        swatch->SetColor(QColor(255 - color.red(), 255 - color.green(), 128 ^ color.blue()));
+        return true;
+    }
+    return false;
+}
+
+// Every control still at its default changed once; the passes repeat for
+// controls that a changed check box has just enabled.
+void ChangeEveryControl(CConfigDlg& dialog, const ShownSettings& defaults) {
+    for (int pass = 0; pass < 3; ++pass)
+        for (int page = 1; page <= kConfigPageCount; ++page)
+            for (QWidget* control : PageControls(dialog, page)) {
+                const std::string key = std::to_string(page) + " " + control->objectName().toStdString();
+                if (ShownValue(control) == defaults.at(key)) ChangeControl(control);
+            }
+}
+
+void WriteShown(const ShownSettings& shown, const std::string& path) {
+    std::ofstream out(path);
+    for (const auto& [control, value] : shown) out << control << '\t' << value << '\n';
+}
+
+ShownSettings ReadShown(const std::string& path) {
+    ShownSettings shown;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) shown[line.substr(0, tab)] = line.substr(tab + 1);
+    return shown;
+}
+
+constexpr char kStepVariable[] = "RUVO2_CONFIG_STEP", kFolderVariable[] = "RUVO2_CONFIG_FOLDER";
+
+// The live settings stay in memory while a process runs, so each step runs in
+// a new process of this test, started on the same folders: the first changes
+// every control and presses OK, the second reads the pages back.
+class ConfigRoundTripTest : public AppFrameTest {
+protected:
+    void StartOn(const std::string& root) {
+        CRuvo2App::Options options;
+        options.programFolder = root + "/program/";
+        options.instance.folder = QString::fromStdString(root + "/run");
+        ::mkdir(options.instance.folder.toLocal8Bit().constData(), 0700);
+        app = std::make_unique<CRuvo2App>(std::vector<std::string>{}, options);
+        ASSERT_EQ(app->InitInstance(), CRuvo2App::StartResult::Running);
+        frame = app->GetMainFrame();
+    }
+    void RunStep(const QString& step) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kStepVariable, step);
+        environment.insert(kFolderVariable, QString::fromStdString(dir.Path().string()));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        ASSERT_TRUE(child.waitForFinished(120000)) << step.toStdString();
+        ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
+    // The step this process was started for; false in the test's own process.
+    bool RunOwnStep() {
+        const QByteArray step = qgetenv(kStepVariable);
+        if (step.isEmpty()) return false;
+        const std::string root = qgetenv(kFolderVariable).toStdString();
+        StartOn(root);
+        {
+            CConfigDlg dialog(1, frame);
+            const ShownSettings shown = Shown(dialog);
+            if (step == "read") {
+                WriteShown(shown, root + "/read.txt");
+                return true;
+            }
+            WriteShown(shown, root + "/defaults.txt");
+            ChangeEveryControl(dialog, shown);
+            WriteShown(Shown(dialog), root + "/changed.txt");
+            dialog.accept();
+        }
+        Quit();
+        return true;
+    }
+};
+
+TEST_F(ConfigRoundTripTest, EverySettingThePagesWriteComesBackInANewProcess) {
+    if (RunOwnStep()) return;
+    ASSERT_NO_FATAL_FAILURE(RunStep("change"));
+    ASSERT_NO_FATAL_FAILURE(RunStep("read"));
+    ShownSettings defaults = ReadShown(dir.File("defaults.txt")), readBack = ReadShown(dir.File("read.txt"));
+    const ShownSettings changed = ReadShown(dir.File("changed.txt"));
+    int compared = 0;
+    for (const auto& [control, value] : changed) {
+        if (defaults[control] == value) continue;
+        ++compared;
+        EXPECT_EQ(readBack[control], value) << "control " << control << ", default " << defaults[control];
+    }
+    // Only controls that a changed check box left disabled, and a radio group's
+    // other choices, stay at their defaults.
+    EXPECT_GT(compared * 10, int(changed.size()) * 8) << compared << " of " << changed.size();
 }
 
 }  // namespace
