@@ -2,10 +2,18 @@
 
 #include <QComboBox>
 #include <QStylePainter>
+#include <algorithm>
+
+#include "controls/CCommandImageList.h"
 
 QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painter, QStyleOptionComboBox option) {
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+}
+
+int ComboFieldHeight(const QComboBox& box, const QStyleOptionComboBox& option) {
+    const int contents = std::max(GetComboItemHeight(), box.fontMetrics().height());
+    return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, contents), &box).height();
 }

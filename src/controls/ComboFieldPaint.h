@@ -10,3 +10,7 @@ class QStylePainter;
 // Draws the box described by `option` (the box's own initStyleOption) without
 // its current text and icon; returns the edit field's rectangle.
 QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painter, QStyleOptionComboBox option);
+
+// The height of a closed box whose field holds one command icon and one line
+// of text, whatever icon size its dropped list uses for its items.
+int ComboFieldHeight(const QComboBox& box, const QStyleOptionComboBox& option);

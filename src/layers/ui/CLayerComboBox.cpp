@@ -4,7 +4,11 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPointer>
+#include <QStylePainter>
 
+#include "controls/CCommandImageList.h"
+#include "controls/ComboFieldPaint.h"
+#include "controls/SystemColors.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -16,6 +20,8 @@
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
+
+constexpr int kLayerImage = 10;
 
 QIcon Thumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -71,7 +77,39 @@ CRuvo2View* ActiveView() {
 }  // namespace
 
 CLayerComboBox::CLayerComboBox(QWidget* parent, bool withComposite)
-    : QComboBox(parent), m_withComposite(withComposite) {}
+    : QComboBox(parent), m_withComposite(withComposite) {
+    view()->setMinimumWidth(GetDpiInfo().screenDpi * 180 / 96);
+}
+
+// The thumbnails belong to the dropped list; the field keeps the name whole.
+void CLayerComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = PaintComboFrameWithoutContents(*this, painter, option);
+    const int entry = currentIndex();
+    if (entry < 0) return;
+    const QSize cell = GetCommandImageList().GetCellSize();
+    GetCommandImageList()
+        .GetIcon(kLayerImage)
+        .paint(&painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
+               Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    painter.setPen(SysColor(isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+    painter.drawText(field.adjusted(cell.width() + ScaleByDpi(1) + ScaleByDpi(3), 0, 0, 0),
+                     Qt::AlignVCenter | Qt::TextSingleLine, itemText(entry));
+}
+
+QSize CLayerComboBox::sizeHint() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return QSize(QComboBox::sizeHint().width(), ComboFieldHeight(*this, option));
+}
+
+QSize CLayerComboBox::minimumSizeHint() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return QSize(QComboBox::minimumSizeHint().width(), ComboFieldHeight(*this, option));
+}
 
 void CLayerComboBox::Bind(CRuvo2View* view, CPage* page) {
     m_view = view;

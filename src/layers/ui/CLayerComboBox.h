@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down list of the layers of one page, each with its thumbnail drawn
 // by the engine, optionally headed by the composite of the visible layers.
+// The closed box shows the layer icon and the chosen layer's name.
 // Bound to a page and a view, or (unbound) to the edit page of the active
 // view; the tool bars' edit-layer chooser is one.
 #include <QComboBox>
@@ -26,6 +27,12 @@ public:
     // Fills any combo box with the layers of the view's edit page and
     // selects the edit layer; empties it without a view.
     static void FillLayers(QComboBox& box, IUndoRedoView* view, const CPage* page, bool withComposite);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_withComposite;

@@ -79,10 +79,12 @@ CLayerPropertySingleDlg::CLayerPropertySingleDlg(CRuvo2View& view, QWidget* pare
     connect(m_p.delay, &CEditInt::valueEdited, this, [this](int value) { m_pendingFrame.SetDelay(value, m_p.Unit()); });
     connect(m_p.unit, &QComboBox::currentIndexChanged, this, [this] { ShowDelay(); });
 
-    m_layers = new QComboBox(this);
+    auto* layers = new CLayerComboBox(this);
+    layers->Bind(&view, m_page);
+    layers->RefreshItems();
+    m_layers = layers;
     m_layers->setObjectName(QStringLiteral("combo33326"));
     m_layers->setToolTip(U("プロパティ表示をしたいレイヤを選んでください。"));
-    CLayerComboBox::FillLayers(*m_layers, &view, m_page, false);
     m_up = new CButtonFlat(this);
     m_up->setText(U("↑"));
     if (!m_up->Init(nullptr, 206)) m_up->InitText();

@@ -71,6 +71,18 @@ void CPageComboBox::paintEvent(QPaintEvent*) {
                      Qt::AlignVCenter | Qt::TextSingleLine, itemText(entry));
 }
 
+QSize CPageComboBox::sizeHint() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return QSize(QComboBox::sizeHint().width(), ComboFieldHeight(*this, option));
+}
+
+QSize CPageComboBox::minimumSizeHint() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return QSize(QComboBox::minimumSizeHint().width(), ComboFieldHeight(*this, option));
+}
+
 CRuvo2View* CPageComboBox::GetView() const {
     if (m_view) return m_view;
     CRuvo2ViewManager* views = GetViewManager();

@@ -28,6 +28,9 @@ public:
     // the edit page; empties it without a view.
     static void FillPages(QComboBox& box, IUndoRedoView* view);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -66,10 +66,12 @@ CPagePropertySingleDlg::CPagePropertySingleDlg(CRuvo2View& view, QWidget* parent
     connect(m_p.delay, &CEditInt::valueEdited, this, [this](int value) { m_pendingFrame.SetDelay(value, m_p.Unit()); });
     connect(m_p.unit, &QComboBox::currentIndexChanged, this, [this] { ShowDelay(); });
 
-    m_pages = new QComboBox(this);
+    auto* pages = new CPageComboBox(this);
+    pages->Bind(&view);
+    pages->RefreshItems();
+    m_pages = pages;
     m_pages->setObjectName(QStringLiteral("combo33424"));
     m_pages->setToolTip(U("プロパティ表示をしたいページを選んでください。"));
-    CPageComboBox::FillPages(*m_pages, &view);
     m_previous = new CButtonFlat(this);
     m_previous->setText(U("↑"));
     if (!m_previous->Init(nullptr, 206)) m_previous->InitText();

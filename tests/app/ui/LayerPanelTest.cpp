@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +24,7 @@
 #include "app/CDocTemplate.h"
 #include "app/CToolBarManager.h"
 #include "controls/CButtonFlat.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
@@ -374,6 +378,44 @@ TEST_F(LayerPanel, GroupedLayersAreIndentedInTheLayerCombosDropDown) {
     combo->hidePopup();
 }
 
+// The closed chooser shows the layer icon and the name, as high as the mode
+// combo beside it; the thumbnails stay in the dropped list.
+TEST_F(LayerPanel, TheClosedLayerChooserShowsTheLayerIconInALowField) {
+    Open();
+    ASSERT_TRUE(frame->SendCommand(33327));  // the layer tool bar
+    QApplication::processEvents();
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33328).size(), 1u);
+    QComboBox* layers = CToolBarManager::Get().GetComboList(33326).front();
+    QComboBox* modes = CToolBarManager::Get().GetComboList(33328).front();
+    ASSERT_TRUE(layers->isVisible());
+    EXPECT_LE(layers->height(), modes->height());
+    EXPECT_LT(layers->height(), layers->iconSize().height()) << "no thumbnail in the field";
+
+    // The icon's opaque pixels where the field starts.
+    const QImage shot = layers->grab().toImage();
+    QStyleOptionComboBox option;
+    option.initFrom(layers);
+    const QRect field = layers->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, layers);
+    const QSize cell = GetCommandImageList().GetCellSize();
+    QImage icon(cell, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    {
+        QPainter painter(&icon);
+        GetCommandImageList().GetIcon(10).paint(&painter, QRect(QPoint(), cell));
+    }
+    const QPoint at(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1);
+    int opaque = 0, same = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) != 255 || !shot.rect().contains(at + QPoint(x, y))) continue;
+            ++opaque;
+            same += (icon.pixel(x, y) & 0xFFFFFF) == (shot.pixel(at + QPoint(x, y)) & 0xFFFFFF);
+        }
+    ASSERT_GT(opaque, 10);
+    EXPECT_EQ(same, opaque);
+}
+
 // The add-place sub-menus show the default place in bold: the layer's, the
 // page's and the palette's item whose place the plain add command takes.
 TEST_F(LayerPanel, TheDefaultAddPlaceIsTheMenusDefaultItem) {
@@ -434,6 +476,7 @@ TEST_F(LayerProperty, UntouchedDelaysStayAndSteppedEditsAreOneStep) {
         auto* layers = Child<QComboBox>(dialog, "combo33326");
         layers->setCurrentIndex(0);
         emit layers->activated(0);
+        EXPECT_LT(layers->sizeHint().height(), layers->iconSize().height()) << "the thumbnails stay in the list";
         EXPECT_EQ(Child<QLineEdit>(dialog, "edit1108")->text(), "5");
         EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the top layer joins no layer above";
         EXPECT_FALSE(Child<CButtonFlat>(dialog, "button1106")->isEnabled());

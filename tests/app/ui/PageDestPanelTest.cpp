@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
+#include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
@@ -269,6 +270,51 @@ TEST_F(PageDestPanel, ACanvasTooLargeIsRefusedWithAStatusText) {
     Place(1, 100, 0);
     EXPECT_TRUE(Image().GetCanvasError().empty());
     EXPECT_TRUE(Drawn(CPoint(102, 2)));
+}
+
+}  // namespace
+
+namespace {
+
+// The view options drawn on the pane: the background, the centre lines and
+// their colour (not redrawn while hidden), stored when the window goes; Enter
+// toggles 1:1 as 33562 does and the caption follows the zoom.
+TEST_F(PageDestPanel, BackgroundCentreLinesAndEnterFollowTheirCommands) {
+    Open(1);
+    const auto shown = [&](CPoint at) {
+        QApplication::processEvents();
+        return dest->GetPane()->grab().toImage().pixel(Client(at)) & 0xFFFFFF;
+    };
+    const CPoint onLine(0, 40), offLine(40, 40);
+    EXPECT_EQ(shown(onLine), 0xFF0000u) << "red lines by default";
+    EXPECT_EQ(shown(offLine), 0xFFFFFFu);
+    ASSERT_TRUE(dest->OnCommand(CPageDestDlg::ID_BG_BLACK));
+    EXPECT_EQ(shown(offLine), 0x000000u);
+    CDummyCmdUI black(CPageDestDlg::ID_BG_BLACK);
+    dest->UpdateCommandUI(black);
+    EXPECT_TRUE(black.m_checked);
+    ASSERT_TRUE(dest->OnCommand(CPageDestDlg::ID_LINE_YELLOW));
+    EXPECT_EQ(shown(onLine), 0xFFFF00u);
+    ASSERT_TRUE(dest->OnCommand(CPageDestDlg::ID_CENTERLINE));
+    EXPECT_EQ(shown(onLine), 0x000000u) << "lines hidden";
+    ASSERT_TRUE(dest->OnCommand(CPageDestDlg::ID_LINE_WHITE));
+    EXPECT_EQ(shown(onLine), 0x000000u) << "a new colour of hidden lines draws nothing";
+    ASSERT_TRUE(dest->OnCommand(CPageDestDlg::ID_CENTERLINE));
+    EXPECT_EQ(shown(onLine), 0xFFFFFFu);
+
+    dest->ExchangeSettings(true);
+    const CIniFile ini("FloatWnd\\PageDest.ini");
+    EXPECT_EQ(ini.GetInt("General", "BGColor", -1), 0);
+    EXPECT_EQ(ini.GetInt("General", "Centerline", -1), 0xFFFFFF);
+
+    Image().SetZoom(4, nullptr, false, true, true, false);
+    EXPECT_EQ(dest->windowTitle(), QString::fromUtf8("ページフレーム表示先調節 [ x4 ]"));
+    QTest::keyClick(dest->GetPane(), Qt::Key_Return);
+    EXPECT_EQ(Image().GetZoomFactor(), 1);
+    EXPECT_TRUE(dest->isVisible()) << "Enter does not close the window";
+    QTest::keyClick(dest->GetPane(), Qt::Key_Return);
+    EXPECT_EQ(Image().GetZoomFactor(), 4);
+    EXPECT_EQ(dest->windowTitle(), QString::fromUtf8("ページフレーム表示先調節 [ x4 ]"));
 }
 
 }  // namespace

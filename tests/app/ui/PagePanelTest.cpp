@@ -294,6 +294,19 @@ TEST_F(PagePanel, MenuBarRunsThePanelsViewItemsAndThePageCommands) {
     EXPECT_EQ(Data().GetPageCount(), pages + 1);
 }
 
+// The tool bar's page chooser is as low as its buttons: the field shows the
+// page icon and name, the thumbnails only the dropped list.
+TEST_F(PagePanel, TheToolBarsPageChooserKeepsItsThumbnailsInTheList) {
+    Open();
+    ASSERT_TRUE(frame->SendCommand(33425));  // the page tool bar
+    QApplication::processEvents();
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33424).size(), 1u);
+    QComboBox* pages = CToolBarManager::Get().GetComboList(33424).front();
+    ASSERT_TRUE(pages->isVisible());
+    ASSERT_EQ(pages->count(), Data().GetPageCount());
+    EXPECT_LT(pages->height(), pages->iconSize().height());
+}
+
 // The right-click menu: a page duplicated, and with two pages selected the
 // property item opens the dialog for both.
 TEST_F(PagePanel, TheContextMenuDuplicatesAPageAndOpensTheMultiplePropertyDialog) {
@@ -409,6 +422,8 @@ TEST_F(PageProperty, EditsOfSeveralPagesAreOneStepAndLookingAddsNothing) {
     const int steps = Undo().GetUndoCount();
     ASSERT_TRUE(Run([&](CPagePropertySingleDlg& dialog) {
         ShowPage(dialog, 0);
+        auto* pages = Child<QComboBox>(dialog, "combo33424");
+        EXPECT_LT(pages->sizeHint().height(), pages->iconSize().height()) << "the thumbnails stay in the list";
         EXPECT_EQ(Child<CButtonFlat>(dialog, "button1345")->GetImageIndex(), 206);
         EXPECT_EQ(Child<CButtonFlat>(dialog, "button1346")->GetImageIndex(), 207);
         EXPECT_FALSE(Child<QCheckBox>(dialog, "check1095")->isEnabled()) << "the first page joins no page above";
