@@ -116,6 +116,7 @@ void CEditInt::Setup(const std::string& section, const std::string& key, const C
 
 void CEditInt::Init(const std::string& section, const std::string& key, const CIniFile* file, int defaultValue,
                     int minimum, int maximum, CUpDown* upDown) {
+    m_upDown = upDown;
     if (upDown) {
         upDown->SetRange(minimum, maximum);
         upDown->SetBuddy(this, true);
@@ -165,6 +166,8 @@ void CEditInt::SetValue(int value, bool onlyIfChanged) {
 void CEditInt::SetRange(int minimum, int maximum) {
     m_minimum = minimum;
     m_maximum = maximum;
+    if (m_upDown) m_upDown->SetRange(minimum, maximum);
+    if (m_slider) m_slider->setRange(minimum, maximum);
 }
 
 void CEditInt::SaveSetting() const {

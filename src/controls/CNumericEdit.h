@@ -72,6 +72,7 @@ public:
     // change of the text, which then emits valueEdited.
     bool UpdateFromText();
     void SetValue(int value, bool onlyIfChanged = false);
+    // The up-down and slider given at Init follow the new range.
     void SetRange(int minimum, int maximum);
     void SaveSetting() const;
     bool IsBlank() const;
@@ -106,6 +107,7 @@ private:
     bool m_hexadecimal = false;
     bool m_blank = false;
     QSlider* m_slider = nullptr;
+    CUpDown* m_upDown = nullptr;
 };
 
 class CEditDouble : public CQuietEdit {

@@ -809,6 +809,10 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
         if (id == ToolBarTable()[i].viewCommand) {
             ui.Enable(m_toolBars[i] && !m_toolBars[i]->actions().empty());
             ui.SetCheck(s.visibleToolBar[i] ? 1 : 0);
+            // The item follows the caption the bar was given when customised.
+            const QString caption = m_toolBars[i] ? m_toolBars[i]->windowTitle() : QString();
+            const std::string text = caption.isEmpty() ? ToolBarTable()[i].caption : caption.toStdString();
+            ui.SetText(text + "(&" + ToolBarTable()[i].letter + ")");
             return;
         }
     auto flag = [&ui](bool on) {

@@ -232,6 +232,8 @@ void CPalettePropertyMultiDlg::OnUnitChanged() {
     const bool blank = m_delay->IsBlank();
     const int unit = SelectedUnit();
     m_delay->SetRange(0, GetMaxDelay(unit));
+    // A blank edit offers a new frame's delay in the new unit.
+    m_delay->m_default = blank ? GetDefaultDelay(unit) : m_working.GetDelay(unit);
     if (blank)
         m_delay->SetBlank();
     else

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "AppFixture.h"
+#include "controls/CNumericEdit.h"
+#include "controls/CRuvo2TabCtrl.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
@@ -182,6 +185,35 @@ TEST_F(PaletteFramePanel, TheMultiDialogOpensForSeveralPalettesAndKeepsMixedName
     EXPECT_TRUE(opened);
     EXPECT_EQ(Names(), "ABA");
     EXPECT_EQ(Undo().GetUndoCount(), steps);
+}
+
+TEST_F(PaletteFramePanel, ADelayUnitChangeReRangesTheSpinAndABlankEditOffersTheNewUnitsDefault) {
+    Open(2);
+    Data().SetDelayUnit(1);
+    Data().GetPalette(0)->GetFrame().SetDelayRaw(600);
+    Data().GetPalette(1)->GetFrame().SetDelayRaw(1200);
+    Click(0, PaletteListColumn::kName);
+    Click(1, PaletteListColumn::kName, Qt::ControlModifier);
+    bool opened = false;
+    OnModal<CPalettePropertyMultiDlg>([&](CPalettePropertyMultiDlg& dialog) {
+        opened = true;
+        dialog.GetTabs()->setCurrentIndex(1);
+        CEditInt* edit = dialog.GetDelayEdit();
+        QComboBox* unit = dialog.GetUnitCombo();
+        EXPECT_TRUE(edit->IsBlank());
+        unit->setCurrentIndex(unit->findData(2));
+        EXPECT_TRUE(edit->IsBlank());
+        QTest::mouseDClick(edit, Qt::RightButton);
+        EXPECT_EQ(edit->text(), QString::number(GetDefaultDelay(2))) << "the default is a new frame's, in 1/1000 s";
+        // Past the largest delay of the unit the dialog opened with.
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(GetMaxDelay(1)));
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_EQ(edit->text(), QString::number(GetMaxDelay(1) + 1));
+        dialog.reject();
+    });
+    ASSERT_TRUE(panel->OnCommand(CPaletteFrameDlg::ID_PROPERTIES));
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(PaletteFramePanel, WithAPaletteForEachPageTheListFramesTheEditPagesPalette) {

@@ -26,8 +26,13 @@ protected:
     CRuvo2ToolBar* PanelBar(int index) const {
         return dynamic_cast<CRuvo2ToolBar*>(CPaletteDlg::GetInstance()->GetToolBars()[size_t(index)]);
     }
-    CDummyCmdUI State(int id) const {
-        CDummyCmdUI ui(id);
+    struct State : CDummyCmdUI {
+        using CDummyCmdUI::CDummyCmdUI;
+        void SetText(const std::string& text) override { m_text = text; }
+        std::string m_text;
+    };
+    State StateOf(int id) const {
+        State ui(id);
         CPaletteDlg::GetInstance()->UpdateCommandUI(ui);
         return ui;
     }
@@ -38,7 +43,7 @@ TEST_F(PaletteToolBarCustomize, ThePanelsBarsAreCustomisedAndKeptInThePanelsFold
     CPaletteDlg* panel = CPaletteDlg::GetInstance();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->GetToolBars().size(), 7u);
-    EXPECT_TRUE(State(kCustomize).m_enabled);
+    EXPECT_TRUE(StateOf(kCustomize).m_enabled);
     const std::string folder = CIniFile::GetSettingsFolder();
 
     OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
@@ -58,6 +63,7 @@ TEST_F(PaletteToolBarCustomize, ThePanelsBarsAreCustomisedAndKeptInThePanelsFold
     });
     ASSERT_TRUE(panel->OnCommand(kCustomize));
     EXPECT_EQ(PanelBar(1)->GetCaption(), "mine");
+    EXPECT_EQ(StateOf(kViewEditBar).m_text, "mine(&E)") << "the View item shows the bar's new caption";
     EXPECT_TRUE(std::filesystem::exists(folder + "FloatWnd/Palette/EditToolBar.dat"));
     EXPECT_FALSE(std::filesystem::exists(folder + "CustomToolBar/EditToolBar.dat"));
     EXPECT_NE(frame->GetToolBar(1)->GetCaption(), "mine") << "the frame's bar of the same name is untouched";
@@ -69,8 +75,8 @@ TEST_F(PaletteToolBarCustomize, ThePanelsBarsAreCustomisedAndKeptInThePanelsFold
     });
     ASSERT_TRUE(panel->OnCommand(kCustomize));
     EXPECT_TRUE(PanelBar(1)->actions().empty());
-    EXPECT_FALSE(State(kViewEditBar).m_enabled);
-    EXPECT_FALSE(State(kViewEditBar).m_checked) << "an emptied bar is marked hidden";
+    EXPECT_FALSE(StateOf(kViewEditBar).m_enabled);
+    EXPECT_FALSE(StateOf(kViewEditBar).m_checked) << "an emptied bar is marked hidden";
     EXPECT_TRUE(PanelBar(1)->isHidden());
 
     OnModal<CToolBarCustomizeDlg>([](CToolBarCustomizeDlg& dialog) {
@@ -81,6 +87,7 @@ TEST_F(PaletteToolBarCustomize, ThePanelsBarsAreCustomisedAndKeptInThePanelsFold
     ASSERT_TRUE(panel->OnCommand(kCustomize));
     EXPECT_FALSE(std::filesystem::exists(folder + "FloatWnd/Palette/EditToolBar.dat"));
     EXPECT_EQ(PanelBar(1)->GetCaption(), "エディットツールバー");
+    EXPECT_EQ(StateOf(kViewEditBar).m_text, "エディットツールバー(&E)");
     EXPECT_FALSE(PanelBar(1)->actions().empty());
 }
 
