@@ -10,6 +10,8 @@
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
+#include "view/CImageToolDraw.h"
+#include "view/CRuvo2View.h"
 
 using namespace LayerPanelCommandId;
 
@@ -207,6 +209,9 @@ bool CLayerPanel::RunPanelCommand(int id) {
     } else if (id == kReplaceName) {
         m_view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoLayerReplaceName>(m_view), true);
     } else if (id == kPickAtCursor) {
+        // The pen-point preview sits in the edit layer under the cursor and would always be found first.
+        if (auto* view = dynamic_cast<CRuvo2View*>(m_view))
+            if (auto* draw = dynamic_cast<CImageToolDraw*>(view->GetTool())) draw->HidePenPoint(true);
         engine->PickEditLayerAtCursor();
     } else if (id == kThumbnails && ListShown()) {
         m_window.RedrawRows(0);

@@ -456,6 +456,8 @@ void CImageToolDraw::OnMButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny)) return;
     const uint8_t mode = GetImageToolSettings().middleClickMode;
     if (mode < 1 || mode > 3) return;
+    // The preview dot is ink in the edit layer and would be picked as the image's colour and layer.
+    HidePenPoint(true);
     CImageEditor* engine = GetImageEditor();
     m_dragStartImage = event.imagePoint;
     engine->PickColor(m_dragStartImage, true, IsMiddlePickFromEditLayer());

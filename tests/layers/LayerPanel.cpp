@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../undo/UndoTestView.h"
+#include "../view/ViewHarness.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "core/CFileOperator.h"
@@ -18,6 +19,8 @@
 #include "layers/CUndoRedoLayerProperty.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
+#include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
 
 namespace {
 
@@ -433,4 +436,48 @@ TEST(LayerPanelSettingsFile, TheSharingOptionsAreReadButNeverWritten) {
     EXPECT_EQ(page.GetInt("General", "ShareEditLayer", -1), -1);
     CIniFile::SetRootFolder({});
     GetLayerPanelSettings() = LayerPanelSettings();
+}
+
+namespace {
+
+// The layer panel over a real view whose drawing tool shows its pen point.
+struct RecordingPicker : ILayerPicker {
+    void EnsureLayerVisible(int) override {}
+    void ChangeEditLayer(int layerIndex) override { picked.push_back(layerIndex); }
+    std::vector<int> picked;
+};
+
+class LayerPanelOnView : public ViewTest {
+protected:
+    void TearDown() override {
+        shell.editor.layerPicker = nullptr;
+        GetDrawToolSettings() = DrawToolSettings();
+        ViewTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(LayerPanelOnView, PickAtCursorLooksPastThePenPointInTheEditLayer) {
+    GetDrawToolSettings().visiblePenPoint = true;
+    RecordingPicker picker;
+    shell.editor.layerPicker = &picker;
+    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    CPage& page = *v.Data().GetCurrentPage();
+    ASSERT_TRUE(page.AddLayer(1));
+    page.GetLayer(1)->GetPixels()[40 * 256 + 40] = 7;
+    v.Engine().ResetAll(false);
+    v.view.GetPaletteEditor()->SetColorIndex(true, 9);
+    v.view.GetPaletteEditor()->SetColorIndex(false, 0);
+    manager->SetTool(std::make_unique<CImageToolDrawFreeCurve>(), false);
+    ASSERT_EQ(page.GetEditLayerIndex(), 0);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(40, 40));
+    ASSERT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 9) << "the pen point shows";
+
+    RecordingWindow window;
+    CLayerPanel panel(window);
+    panel.AttachView(&v.view);
+    EXPECT_TRUE(panel.RunPanelCommand(LayerPanelCommandId::kPickAtCursor));
+    EXPECT_EQ(picker.picked, std::vector<int>{1});
+    EXPECT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 0) << "the preview left the layer";
 }

@@ -21,11 +21,15 @@
 #include "core/IRuvo2DocHost.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
 #include "view/CImageTool.h"
+#include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
+#include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -38,6 +42,12 @@ public:
     bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
     bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
     CSerializerList formats;
+};
+
+struct RecordingLayerPicker : ILayerPicker {
+    void EnsureLayerVisible(int layerIndex) override { shown.push_back(layerIndex); }
+    void ChangeEditLayer(int layerIndex) override { picked.push_back(layerIndex); }
+    std::vector<int> shown, picked;
 };
 
 class ViewWidgetTest : public ::testing::Test {
@@ -77,6 +87,9 @@ protected:
         window.reset();
         manager.reset();
         MouseKeys().ReleaseAllKeys();
+        shell.editor.layerPicker = nullptr;
+        GetDrawToolSettings() = DrawToolSettings();
+        GetImageToolSettings().middleClickMode = ImageToolSettings().middleClickMode;
         CIniFile::SetRootFolder({});
     }
 
@@ -88,6 +101,7 @@ protected:
     RecordingHost host;
     CViewShell shell;
     DocHost docHost;
+    RecordingLayerPicker picker;
     CRuvo2Doc document{docHost};
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::unique_ptr<CRuvo2ViewWnd> window;
@@ -158,6 +172,48 @@ TEST_F(ViewWidgetTest, DeactivationEndsADrag) {
     // The middle drag is gone with its temporary hand; the loupe is back.
     EXPECT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolRoupe);
     QTest::mouseRelease(client, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
+}
+
+// The pen-point preview is real ink in the edit layer; a middle-button pick
+// must read what lies under it.
+TEST_F(ViewWidgetTest, MiddlePickLooksPastThePenPoint) {
+    GetDrawToolSettings().visiblePenPoint = true;
+    GetImageToolSettings().middleClickMode = 1;
+    shell.editor.layerPicker = &picker;
+    CPage& page = *document.GetData().GetCurrentPage();
+    ASSERT_TRUE(page.AddLayer(1));
+    page.GetLayer(1)->GetPixels()[20 * 64 + 30] = 7;
+    Layer().GetPixels()[20 * 64 + 30] = 0;  // lets the layer below show
+    Engine().ResetAll(false);
+    manager->SetTool(std::make_unique<CImageToolDrawFreeCurve>(), false);
+    CPaletteEditor& colors = *window->GetView().GetPaletteEditor();
+    colors.SetColorIndex(true, 200);
+    QWidget* client = window->viewport();
+    auto hoverAndPick = [&](QPoint p) {
+        QCursor::setPos(client->mapToGlobal(p));
+        QTest::mouseMove(client, p);
+        const uint8_t shown = Layer().GetPixels()[p.y() * 64 + p.x()];
+        QTest::mousePress(client, Qt::MiddleButton, Qt::NoModifier, p);
+        QTest::mouseRelease(client, Qt::MiddleButton, Qt::NoModifier, p);
+        return shown;
+    };
+
+    // From the edit layer: the ramp's value, not the pen's.
+    ASSERT_EQ(hoverAndPick(QPoint(10, 20)), 200) << "the pen point shows";
+    EXPECT_EQ(colors.GetDrawIndex(), (20 * 64 + 10) & 0xFF);
+    EXPECT_EQ(Layer().GetPixels()[20 * 64 + 10], (20 * 64 + 10) & 0xFF);
+    // The next move brings the preview back, in the picked colour.
+    QTest::mouseMove(client, QPoint(11, 20));
+    EXPECT_EQ(Layer().GetPixels()[20 * 64 + 11], (20 * 64 + 10) & 0xFF);
+
+    // Mode 3 reads the visible layers and makes the one under the cursor the edit layer.
+    GetImageToolSettings().middleClickMode = 3;
+    colors.SetColorIndex(true, 200);
+    ASSERT_EQ(hoverAndPick(QPoint(30, 20)), 200) << "the pen point shows";
+    EXPECT_EQ(colors.GetDrawIndex(), 7);
+    EXPECT_EQ(picker.picked, std::vector<int>{1});
+    EXPECT_TRUE(picker.shown.empty());
+
 }
 
 }  // namespace
