@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cstring>
 
+#include "controls/ProgramCursors.h"
+
 namespace {
 
 CPoint ToPoint(const QPoint& p) { return CPoint(p.x(), p.y()); }
@@ -41,7 +43,8 @@ void CPaletteDBColorWidget::SetDragCursor(int cursor) {
     if (cursor == 0)
         unsetCursor();
     else
-        setCursor(cursor == CPaletteDBColorWnd::kCursorOnCell ? Qt::DragCopyCursor : Qt::ForbiddenCursor);
+        setCursor(GetProgramCursor(cursor, cursor == CPaletteDBColorWnd::kCursorOnCell ? Qt::DragCopyCursor
+                                                                                        : Qt::ForbiddenCursor));
 }
 
 int CPaletteDBColorWidget::HitTestGridCell(CPoint boxPoint) {
