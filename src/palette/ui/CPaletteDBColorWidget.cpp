@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "controls/ProgramCursors.h"
+#include "controls/SystemColors.h"
 
 namespace {
 
 CPoint ToPoint(const QPoint& p) { return CPoint(p.x(), p.y()); }
+
+RGBTRIPLE Triple(const QColor& c) { return RGBTRIPLE{uint8_t(c.blue()), uint8_t(c.green()), uint8_t(c.red())}; }
 
 QColor TableColor(const CDibSection8Bit& dib, int entry) {
     RGBQUAD q{};
@@ -29,6 +32,7 @@ CPaletteDBColorWidget::CPaletteDBColorWidget(CPalettePanel& panel, QWidget* pare
 void CPaletteDBColorWidget::SetBoxSize(int width, int height) {
     setFixedSize(width, height);
     m_box.Create(width, height);
+    m_box.SetInterfaceColors(Triple(SysColor(COLOR_BTNFACE)), Triple(SysColor(COLOR_BTNSHADOW)));
     update();
 }
 

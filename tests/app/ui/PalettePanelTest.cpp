@@ -601,8 +601,9 @@ TEST_F(AppFrameTest, PalettePanelUndoItemsNameTheStepAndRemoveNeedsAnUnselectedP
     EXPECT_FALSE(offered()) << "the last palette";
 }
 
-// In a true-colour document the draw square dragged over a grid cell shows
-// the program's own drop cursors: 18 until a cell is reached, 17 over it.
+// The colour box sits on the interface's own face colour. In a true-colour
+// document its draw square dragged over a grid cell shows the program's own
+// drop cursors: 18 until a cell is reached, 17 over it.
 TEST_F(AppFrameTest, ColourBoxDragShowsTheProgramsDropCursors) {
     Start({WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256)});
     CRuvo2ViewWnd* window = ActiveWindow();
@@ -617,6 +618,8 @@ TEST_F(AppFrameTest, ColourBoxDragShowsTheProgramsDropCursors) {
     };
     ASSERT_FALSE(same(*noCell, *onCell));
     CPaletteDBColorWidget& box = panel->GetColorBox();
+    EXPECT_EQ(box.grab().toImage().pixelColor(box.width() - 1, 0), SysColor(COLOR_BTNFACE))
+        << "the box's background is the interface's";
     QWidget& gridWidget = panel->GetGridWidget();
     const CPaletteIndexColorWnd& grid = static_cast<CPaletteIndexColorWidget&>(gridWidget).GetPaletteGrid();
     const CRect cell = grid.GetCellRect(5);
