@@ -9,3 +9,12 @@ QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painte
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
 }
+
+void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option) {
+    const QRect field = PaintComboFrameWithoutContents(box, painter, option);
+    if (!box.isEnabled() || box.currentIndex() < 0) return;
+    const QRect text = field.adjusted(2, 0, 0, 0);
+    painter.setPen(option.palette.color(QPalette::Text));
+    painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine,
+                     box.fontMetrics().elidedText(box.currentText(), Qt::ElideRight, text.width()));
+}

@@ -10,3 +10,7 @@ class QStylePainter;
 // Draws the box described by `option` (the box's own initStyleOption) without
 // its current text and icon; returns the edit field's rectangle.
 QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painter, QStyleOptionComboBox option);
+
+// The closed field holds the current item's text only, single line, from
+// 2 pixels in and ending with an ellipsis; a disabled box shows no text.
+void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option);
