@@ -47,8 +47,8 @@ void CPaletteDBColorWidget::SetDragCursor(int cursor) {
     if (cursor == 0)
         unsetCursor();
     else
-        setCursor(GetProgramCursor(cursor, cursor == CPaletteDBColorWnd::kCursorOnCell ? Qt::DragCopyCursor
-                                                                                        : Qt::ForbiddenCursor));
+        setCursor(GetProgramCursor(
+            cursor, cursor == CPaletteDBColorWnd::kCursorOnCell ? Qt::DragCopyCursor : Qt::ForbiddenCursor));
 }
 
 int CPaletteDBColorWidget::HitTestGridCell(CPoint boxPoint) {
