@@ -17,3 +17,12 @@ int ComboFieldHeight(const QComboBox& box, const QStyleOptionComboBox& option) {
     const int contents = std::max(GetComboItemHeight(), box.fontMetrics().height());
     return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, contents), &box).height();
 }
+
+void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option) {
+    const QRect field = PaintComboFrameWithoutContents(box, painter, option);
+    if (!box.isEnabled() || box.currentIndex() < 0) return;
+    const QRect text = field.adjusted(2, 0, 0, 0);
+    painter.setPen(option.palette.color(QPalette::Text));
+    painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine,
+                     box.fontMetrics().elidedText(box.currentText(), Qt::ElideRight, text.width()));
+}

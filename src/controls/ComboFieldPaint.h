@@ -14,3 +14,7 @@ QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painte
 // The height of a closed box whose field holds one command icon and one line
 // of text, whatever icon size its dropped list uses for its items.
 int ComboFieldHeight(const QComboBox& box, const QStyleOptionComboBox& option);
+
+// The closed field holds the current item's text only, single line, from
+// 2 pixels in and ending with an ellipsis; a disabled box shows no text.
+void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option);

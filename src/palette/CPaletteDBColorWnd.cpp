@@ -12,7 +12,7 @@
 
 namespace {
 
-// The interface colours of the design: background and its darker edge.
+// The interface colours until the window gives the design's: background and its darker edge.
 constexpr RGBQUAD kFace{0xF0, 0xF0, 0xF0, 0};
 constexpr RGBQUAD kShadow{0xA0, 0xA0, 0xA0, 0};
 
@@ -101,6 +101,13 @@ void CPaletteDBColorWnd::SetNumberMode(int mode) {
 void CPaletteDBColorWnd::SetFrameColors(const RGBTRIPLE& draw, const RGBTRIPLE& back) {
     m_table[2] = Quad(draw);
     m_table[3] = Quad(back);
+    LoadTable();
+    m_window.Repaint();
+}
+
+void CPaletteDBColorWnd::SetInterfaceColors(const RGBTRIPLE& face, const RGBTRIPLE& second) {
+    m_table[0] = Quad(face);
+    m_table[1] = Quad(second);
     LoadTable();
     m_window.Repaint();
 }

@@ -56,6 +56,8 @@ public:
     void SetNumberMode(int mode);
     int GetNumberMode() const { return m_numberMode; }
     void SetFrameColors(const RGBTRIPLE& draw, const RGBTRIPLE& back);
+    // Entries 0 (the background) and 1: the interface colours of the design.
+    void SetInterfaceColors(const RGBTRIPLE& face, const RGBTRIPLE& second);
     // The text colour of a square's number: the colour less 128 a channel (bytes wrap).
     static RGBTRIPLE ContrastColor(const RGBTRIPLE& color);
     // The numbers shown in the squares; empty when none are shown.

@@ -339,14 +339,21 @@ void CPaletteToolCheckUsedPlace::OnLButtonDown(uint16_t, CPoint point) {
 void CPaletteToolCheckUsedPlace::OnFlashTimer() {
     if (!IsDragging(kDragLeft) || m_index < 0 || size_t(m_index) * 3 + 2 >= m_working.size()) return;
     for (int k = 0; k < 3; ++k) m_working[size_t(m_index) * 3 + size_t(k)] = uint8_t(std::rand() & 0xFF);
-    WriteColors(m_working);
+    WriteColors(m_working, true);
 }
 
-void CPaletteToolCheckUsedPlace::WriteColors(const std::vector<uint8_t>& colors) {
+void CPaletteToolCheckUsedPlace::WriteColors(const std::vector<uint8_t>& colors, bool quantize) {
     CPaletteEditor* editor = GetPaletteEditor();
     IUndoRedoView* view = GetView();
-    if (!editor || !view) return;
-    editor->SetEntries(0, int(colors.size() / 3), colors.data());
+    CRuvo2Palette* palette = GetEditPalette();
+    if (!editor || !view || !palette) return;
+    if (quantize) {
+        editor->SetEntries(0, int(colors.size() / 3), colors.data());
+    } else {
+        // Byte for byte, so a colour finer than the precision survives the check.
+        std::copy_n(colors.data(), std::min(colors.size(), size_t(palette->GetColorCount()) * 3), palette->GetColors());
+        palette->RebuildColorTable();
+    }
     if (CImageEditor* engine = view->GetImageEditor()) engine->RedrawImage();
     // The position navigator takes the new colours.
     ChangeEvent event;
@@ -360,7 +367,7 @@ void CPaletteToolCheckUsedPlace::OnLButtonUp(uint16_t, CPoint) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
     if (IPaletteGridWindow* window = GetGrid()->GetWindow()) window->KillTimer(CPaletteIndexColorWnd::kFlashTimer);
-    WriteColors(m_saved);
+    WriteColors(m_saved, false);
     m_index = -1;
     m_saved.clear();
     m_working.clear();

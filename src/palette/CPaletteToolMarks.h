@@ -129,7 +129,8 @@ public:
     void OnFlashTimer();
 
 private:
-    void WriteColors(const std::vector<uint8_t>& colors);
+    // Blinking colours go through the precision; the saved ones come back as they were.
+    void WriteColors(const std::vector<uint8_t>& colors, bool quantize);
 
     int m_index = -1;
     std::vector<uint8_t> m_saved;

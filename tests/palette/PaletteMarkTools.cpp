@@ -187,6 +187,22 @@ TEST_F(PaletteMarkTools, UsedPlaceBlinksAndLeavesThePaletteAsItWas) {
     EXPECT_TRUE(view.history.calls.empty());
 }
 
+// A colour finer than the document's precision (as a file may hold one)
+// comes back exactly after the blinking.
+TEST_F(PaletteMarkTools, UsedPlaceGivesBackColoursFinerThanThePrecision) {
+    view.data.GetColorPrecision().SetMode(CColorPrecision::k444);
+    uint8_t* fine = Palette().GetColor(9);
+    fine[0] = 0x13, fine[1] = 0x57, fine[2] = 0x9B;
+    Palette().RebuildColorTable();
+    const EntryState before = StateOf(Palette());
+    grid.CreateTool(10);
+    Press(Cell(5));
+    grid.OnTimer(104);
+    Release(Cell(5));
+    EXPECT_EQ(StateOf(Palette()), before);
+    EXPECT_EQ(Palette().GetColorTable()[9], 0x9B5713u);
+}
+
 class TrueColorGrid : public PaletteToolTest {
 public:
     TrueColorGrid() : PaletteToolTest(24) {}

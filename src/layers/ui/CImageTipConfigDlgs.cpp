@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "controls/CColorWnd.h"
 #include "layers/CImageTipImageWnd.h"
+#include "view/ui/CImageLineComboBox.h"
 
 namespace {
 
@@ -32,6 +34,32 @@ QHBoxLayout* SwatchRow(CColorWnd*& swatch, QPushButton*& button, QWidget* parent
     return row;
 }
 
+// A preset item: a black frame one pixel inside the item holding the preset's
+// background colour and its name centred in its text colour.
+class PresetItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kItemHeight = 28;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        RGBTRIPLE background, text;
+        GetDefaultNumberColors(index.row(), background, text);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->save();
+        painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        const QRect frame = option.rect.adjusted(1, 1, -1, -1);
+        painter->fillRect(frame, Qt::black);
+        const QRect inside = frame.adjusted(1, 1, -1, -1);
+        painter->fillRect(inside, ToQColor(background));
+        painter->setPen(ToQColor(text));
+        painter->drawText(inside, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight);
+    }
+};
+
 QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setBuddy(buddy);
@@ -51,19 +79,8 @@ CImageTipPalNumConfigDlg::CImageTipPalNumConfigDlg(const RGBTRIPLE& background, 
     form->addRow(Caption("背景色(&B) :", pickBackground, this), backgroundRow);
     form->addRow(Caption("文字色(&T) :", pickText, this), textRow);
     m_presets = new QComboBox(this);
-    for (int i = 0; i < 16; ++i) {
-        RGBTRIPLE b, t;
-        GetDefaultNumberColors(i, b, t);
-        QPixmap swatch(40, 16);
-        swatch.fill(ToQColor(b));
-        QPainter painter(&swatch);
-        painter.setPen(Qt::black);
-        painter.drawRect(0, 0, 39, 15);
-        painter.setPen(ToQColor(t));
-        painter.drawText(swatch.rect(), Qt::AlignCenter, QString::number(i));
-        painter.end();
-        m_presets->addItem(QIcon(swatch), QString::fromLatin1(kPresetNames[i]));
-    }
+    m_presets->setItemDelegate(new PresetItemDelegate(m_presets));
+    for (const char* name : kPresetNames) m_presets->addItem(QString::fromLatin1(name));
     form->addRow(Caption("色見本(&M) :", m_presets, this), m_presets);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -95,9 +112,8 @@ RGBTRIPLE CImageTipPalNumConfigDlg::GetText() const { return ToTriple(m_text->Ge
 CImageTipViewConfigDlg::CImageTipViewConfigDlg(const CImageLine& line, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("グリッドの表示設定"));
     auto* form = new QFormLayout(this);
-    m_style = new QComboBox(this);
-    for (const char* name : {"実線", "点線 (1ドット)", "点線 (2ドット)", "点線 (4ドット)"})
-        m_style->addItem(QString::fromUtf8(name));
+    m_style = new CImageLineComboBox(this);
+    m_style->FillItems(line.GetColor0(), line.GetColor1());
     form->addRow(Caption("線種(&K) :", m_style, this), m_style);
     QPushButton* pick0 = nullptr;
     QHBoxLayout* row0 = SwatchRow(m_color0, pick0, this);
@@ -108,19 +124,23 @@ CImageTipViewConfigDlg::CImageTipViewConfigDlg(const CImageLine& line, QWidget* 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
-    m_style->setCurrentIndex(std::clamp(line.GetStyle(), 0, 3));
+    m_style->SelectStyle(std::clamp(line.GetStyle(), 0, 3));
     m_color0->SetColor(ToQColor(line.GetColor0()));
     m_color1->SetColor(ToQColor(line.GetColor1()));
     connect(m_style, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
+    // The samples show the chosen colours.
+    for (QPushButton* pick : {pick0, m_pick1})
+        connect(pick, &QPushButton::clicked, this,
+                [this] { m_style->FillItems(ToTriple(m_color0->GetColor()), ToTriple(m_color1->GetColor())); });
     UpdateEnabled();
 }
 
 void CImageTipViewConfigDlg::UpdateEnabled() {
-    const bool two = CImageLine::GetColorCount(m_style->currentIndex()) == 2;
+    const bool two = CImageLine::GetColorCount(m_style->GetSelectedStyle()) == 2;
     m_color1->Enable(two);
     m_pick1->setEnabled(two);
 }
 
 CImageLine CImageTipViewConfigDlg::GetLine() const {
-    return CImageLine(ToTriple(m_color0->GetColor()), ToTriple(m_color1->GetColor()), m_style->currentIndex());
+    return CImageLine(ToTriple(m_color0->GetColor()), ToTriple(m_color1->GetColor()), m_style->GetSelectedStyle());
 }

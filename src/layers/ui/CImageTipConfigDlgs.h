@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 
 class CColorWnd;
+class CImageLineComboBox;
 class QComboBox;
 class QPushButton;
 
@@ -31,12 +32,12 @@ class CImageTipViewConfigDlg : public QDialog {
 public:
     explicit CImageTipViewConfigDlg(const CImageLine& line, QWidget* parent = nullptr);
     CImageLine GetLine() const;
-    QComboBox& Style() const { return *m_style; }
+    CImageLineComboBox& Style() const { return *m_style; }
     QPushButton& SecondColorButton() const { return *m_pick1; }
 
 private:
     void UpdateEnabled();
-    QComboBox* m_style = nullptr;
+    CImageLineComboBox* m_style = nullptr;
     CColorWnd* m_color0 = nullptr;
     CColorWnd* m_color1 = nullptr;
     QPushButton* m_pick1 = nullptr;

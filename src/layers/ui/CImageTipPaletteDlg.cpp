@@ -503,9 +503,11 @@ CImageTipUnitDlg::CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent) : 
     m_height->setRange(1, std::max(1, int(limits.cy)));
     auto* edits = new QHBoxLayout;
     edits->addWidget(m_width);
-    edits->addWidget(new QLabel(QString::fromUtf8("×"), this));
+    m_times = new QLabel(QString::fromUtf8("×"), this);
+    edits->addWidget(m_times);
     edits->addWidget(m_height);
-    edits->addWidget(new QLabel(QString::fromUtf8("ドット"), this));
+    m_dots = new QLabel(QString::fromUtf8("ドット"), this);
+    edits->addWidget(m_dots);
     layout->addLayout(edits, 3, 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -521,8 +523,8 @@ CImageTipUnitDlg::CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent) : 
 
 void CImageTipUnitDlg::UpdateEnabled() {
     const bool other = m_choices[2]->isChecked();
-    m_width->setEnabled(other);
-    m_height->setEnabled(other);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_width, m_height, m_times, m_dots})
+        control->setEnabled(other);
 }
 
 CSize CImageTipUnitDlg::GetUnit() const {

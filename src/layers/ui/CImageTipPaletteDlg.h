@@ -142,12 +142,17 @@ public:
     QRadioButton& Choice(int index) const { return *m_choices[size_t(index)]; }
     QSpinBox& Width() const { return *m_width; }
     QSpinBox& Height() const { return *m_height; }
+    // "×" and "ドット" beside the edits.
+    QLabel& TimesLabel() const { return *m_times; }
+    QLabel& DotsLabel() const { return *m_dots; }
 
 private:
     void UpdateEnabled();
     std::array<QRadioButton*, 3> m_choices{};
     QSpinBox* m_width = nullptr;
     QSpinBox* m_height = nullptr;
+    QLabel* m_times = nullptr;
+    QLabel* m_dots = nullptr;
 };
 
 namespace layers_ui_detail {

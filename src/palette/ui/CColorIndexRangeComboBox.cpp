@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QImage>
 #include <QPixmap>
+#include <QStylePainter>
 
 #include "controls/CCommandImageList.h"
+#include "controls/ComboFieldPaint.h"
 #include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"
@@ -39,4 +41,11 @@ void CColorIndexRangeComboBox::Refill(const CRuvo2Data* data) {
     }
     setCurrentIndex(ranges.GetCurrentIndex());
     setEnabled(data->GetUseColorIndexRanges());
+}
+
+void CColorIndexRangeComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    PaintComboTextOnly(*this, painter, option);
 }

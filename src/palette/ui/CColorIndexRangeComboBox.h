@@ -14,4 +14,8 @@ public:
     void Refill(const CRuvo2Data* data);
     // Side of the marks picture: (DPI / 48) x 16.
     static int PictureSide();
+
+protected:
+    // The closed field shows the name alone.
+    void paintEvent(QPaintEvent* event) override;
 };

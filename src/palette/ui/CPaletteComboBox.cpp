@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStylePainter>
 
+#include "controls/ComboFieldPaint.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CDibSection8Bit.h"
@@ -61,4 +63,11 @@ void CPaletteComboBox::FillPalettes(QComboBox& box, const CRuvo2Data* data, bool
     }
     box.setCurrentIndex(items.selected);
     box.setEnabled(data != nullptr);
+}
+
+void CPaletteComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    PaintComboTextOnly(*this, painter, option);
 }

@@ -18,6 +18,10 @@ public:
     // Refills any combo box from the data (empty without).
     static void FillPalettes(QComboBox& box, const CRuvo2Data* data, bool withUnspecified);
 
+protected:
+    // The closed field shows the name alone.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     const CRuvo2Data* m_data = nullptr;
     bool m_withUnspecified = false;

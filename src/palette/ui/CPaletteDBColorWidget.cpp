@@ -5,9 +5,14 @@
 #include <QPainter>
 #include <cstring>
 
+#include "controls/ProgramCursors.h"
+#include "controls/SystemColors.h"
+
 namespace {
 
 CPoint ToPoint(const QPoint& p) { return CPoint(p.x(), p.y()); }
+
+RGBTRIPLE Triple(const QColor& c) { return RGBTRIPLE{uint8_t(c.blue()), uint8_t(c.green()), uint8_t(c.red())}; }
 
 QColor TableColor(const CDibSection8Bit& dib, int entry) {
     RGBQUAD q{};
@@ -27,6 +32,7 @@ CPaletteDBColorWidget::CPaletteDBColorWidget(CPalettePanel& panel, QWidget* pare
 void CPaletteDBColorWidget::SetBoxSize(int width, int height) {
     setFixedSize(width, height);
     m_box.Create(width, height);
+    m_box.SetInterfaceColors(Triple(SysColor(COLOR_BTNFACE)), Triple(SysColor(COLOR_BTNSHADOW)));
     update();
 }
 
@@ -41,7 +47,8 @@ void CPaletteDBColorWidget::SetDragCursor(int cursor) {
     if (cursor == 0)
         unsetCursor();
     else
-        setCursor(cursor == CPaletteDBColorWnd::kCursorOnCell ? Qt::DragCopyCursor : Qt::ForbiddenCursor);
+        setCursor(GetProgramCursor(
+            cursor, cursor == CPaletteDBColorWnd::kCursorOnCell ? Qt::DragCopyCursor : Qt::ForbiddenCursor));
 }
 
 int CPaletteDBColorWidget::HitTestGridCell(CPoint boxPoint) {

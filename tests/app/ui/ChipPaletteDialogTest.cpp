@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QAbstractItemDelegate>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
 
@@ -26,6 +30,7 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
+#include "view/ui/CImageLineComboBox.h"
 
 namespace {
 
@@ -248,9 +253,13 @@ TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
     CImageTipUnitDlg dialog(CSize(16, 16), CSize(8000, 8000));
     EXPECT_TRUE(dialog.Choice(1).isChecked());
     EXPECT_FALSE(dialog.Width().isEnabled());
+    EXPECT_FALSE(dialog.TimesLabel().isEnabled());
+    EXPECT_FALSE(dialog.DotsLabel().isEnabled());
     EXPECT_EQ(dialog.Width().value(), 32);
     dialog.Choice(2).click();
     EXPECT_TRUE(dialog.Width().isEnabled());
+    EXPECT_TRUE(dialog.TimesLabel().isEnabled());
+    EXPECT_TRUE(dialog.DotsLabel().isEnabled());
     dialog.Width().setValue(99999);
     dialog.Height().setValue(5);
     EXPECT_EQ(dialog.GetUnit(), CSize(8000, 5));
@@ -380,7 +389,33 @@ TEST(ChipPaletteSettings, PresetsAndTheSecondGridColourFollowTheChoice) {
     EXPECT_EQ(labels.GetBackground(), (RGBTRIPLE{0, 255, 255})) << "yellow";
     EXPECT_EQ(labels.GetText(), (RGBTRIPLE{0, 0, 0}));
 
+    // A preset item: a black frame one pixel in, the preset's colour inside it
+    // and its name in the preset's text colour; 28 pixels high.
+    QAbstractItemDelegate* items = labels.Presets().itemDelegate();
+    const QModelIndex red = labels.Presets().model()->index(13, 0);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 120, 28);
+    option.palette = labels.palette();
+    EXPECT_EQ(items->sizeHint(option, red).height(), 28);
+    QImage item(120, 28, QImage::Format_RGB32);
+    item.fill(Qt::green);
+    {
+        QPainter painter(&item);
+        items->paint(&painter, option, red);
+    }
+    EXPECT_EQ(item.pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(item.pixelColor(118, 26), QColor(Qt::black));
+    EXPECT_EQ(item.pixelColor(3, 3), QColor(255, 0, 0));
+    EXPECT_EQ(item.pixelColor(0, 0), labels.palette().color(QPalette::Base));
+    int textPixels = 0;
+    for (int y = 2; y < 26; ++y)
+        for (int x = 2; x < 118; ++x) textPixels += item.pixelColor(x, y) != QColor(255, 0, 0) ? 1 : 0;
+    EXPECT_GT(textPixels, 0) << "the name \"red\" written over the colour";
+
     CImageTipViewConfigDlg grid(CImageLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 0));
+    ASSERT_EQ(grid.Style().count(), 4);
+    for (int style = 0; style < 4; ++style)
+        EXPECT_FALSE(grid.Style().itemIcon(style).isNull()) << "style " << style << " is shown as a sample line";
     EXPECT_FALSE(grid.SecondColorButton().isEnabled()) << "a solid line has one colour";
     grid.Style().setCurrentIndex(2);
     EXPECT_TRUE(grid.SecondColorButton().isEnabled());

@@ -23,6 +23,7 @@
 #include "controls/CRuvo2TabCtrl.h"
 #include "controls/CRuvo2ReBar.h"
 #include "controls/ColorPickers.h"
+#include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
 #include "core/CColorIndexRange.h"
 #include "core/CIniFile.h"
@@ -598,6 +599,41 @@ TEST_F(AppFrameTest, PalettePanelUndoItemsNameTheStepAndRemoveNeedsAnUnselectedP
     ASSERT_TRUE(panel->OnCommand(kRemove));
     EXPECT_EQ(palettes.GetSize(), 1);
     EXPECT_FALSE(offered()) << "the last palette";
+}
+
+// The colour box sits on the interface's own face colour. In a true-colour
+// document its draw square dragged over a grid cell shows the program's own
+// drop cursors: 18 until a cell is reached, 17 over it.
+TEST_F(AppFrameTest, ColourBoxDragShowsTheProgramsDropCursors) {
+    Start({WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const std::optional<QCursor> noCell = FindProgramCursor(18), onCell = FindProgramCursor(17);
+    ASSERT_TRUE(noCell && onCell) << "the frame installs its cursor set";
+    const auto same = [](const QCursor& a, const QCursor& b) {
+        return a.shape() == b.shape() && a.hotSpot() == b.hotSpot() && a.pixmap().toImage() == b.pixmap().toImage();
+    };
+    ASSERT_FALSE(same(*noCell, *onCell));
+    CPaletteDBColorWidget& box = panel->GetColorBox();
+    EXPECT_EQ(box.grab().toImage().pixelColor(box.width() - 1, 0), SysColor(COLOR_BTNFACE))
+        << "the box's background is the interface's";
+    QWidget& gridWidget = panel->GetGridWidget();
+    const CPaletteIndexColorWnd& grid = static_cast<CPaletteIndexColorWidget&>(gridWidget).GetPaletteGrid();
+    const CRect cell = grid.GetCellRect(5);
+    const CPoint offset = grid.GetHeaderOffset();
+    const QPoint cellCentre((cell.left + cell.right) / 2 + offset.x, (cell.top + cell.bottom) / 2 + offset.y);
+    const QPoint overCell = box.mapFromGlobal(gridWidget.mapToGlobal(cellCentre));
+
+    const QPoint press(3, 3);
+    QTest::mousePress(&box, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&box, press + QPoint(0, 20));
+    EXPECT_TRUE(same(box.cursor(), *noCell)) << "no cell under the pointer yet";
+    QTest::mouseMove(&box, overCell);
+    EXPECT_TRUE(same(box.cursor(), *onCell)) << "over cell 5";
+    QTest::mousePress(&box, Qt::RightButton, {}, overCell);
 }
 
 }  // namespace

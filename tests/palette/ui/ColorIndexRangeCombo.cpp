@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 
 #include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
@@ -29,4 +30,37 @@ TEST(ColorIndexRangeCombo, RefillListsTheRangesAndFollowsTheUseFlag) {
     EXPECT_TRUE(box.isEnabled());
     box.Refill(nullptr);
     EXPECT_EQ(box.count(), 0);
+}
+
+// The closed box shows the current range's name alone: no marks picture in
+// the field, and nothing at all while the document does not use the ranges.
+TEST(ColorIndexRangeCombo, TheClosedFieldShowsTheNameAlone) {
+    GetDpiInfo() = DpiInfo();
+    CRuvo2Data data;
+    data.AddColorIndexRange();
+    auto* range = static_cast<CColorIndexRange*>(data.GetColorIndexRanges().GetAt(0));
+    std::fill_n(range->GetMarks(), 256, uint8_t(0));
+    range->SetName("i");
+    data.SetUseColorIndexRanges(true);
+    CColorIndexRangeComboBox box;
+    box.Refill(&data);
+    box.resize(160, 30);
+    // The all-marked picture would be a solid black block.
+    const auto longestBlackRun = [&box] {
+        const QImage shot = box.grab().toImage();
+        int longest = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0, run = 0; x < shot.width(); ++x) {
+                run = shot.pixelColor(x, y) == QColor(Qt::black) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    };
+    EXPECT_LT(longestBlackRun(), 8);
+    data.SetUseColorIndexRanges(false);
+    box.Refill(&data);
+    ASSERT_FALSE(box.isEnabled());
+    const QImage withName = box.grab().toImage();
+    box.setItemText(0, {});
+    EXPECT_EQ(box.grab().toImage(), withName) << "no text while disabled";
 }

@@ -16,6 +16,7 @@
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
+#include "palette/ui/CPaletteComboBox.h"
 
 namespace {
 
@@ -102,6 +103,25 @@ TEST_F(PaletteColorSearchDialog, PickerButtonsSetTheTargetWhenPickersAreThere) {
     EXPECT_EQ(dialog.GetNearestIndex(), 2) << "33 is nearest to 32";
     EXPECT_FALSE(dialog.GetExactLabel().isEnabled());
     SetColorPickers(nullptr);
+}
+
+// The palette combo's closed field shows the palette's name alone; its
+// miniature belongs to the list.
+TEST_F(PaletteColorSearchDialog, PaletteComboFieldShowsTheNameAlone) {
+    CRuvo2Palette& palette = *view.data.GetCurrentPalette();
+    for (int i = 0; i < 16; ++i) {
+        uint8_t* c = palette.GetColor(i);
+        c[0] = 0, c[1] = 0, c[2] = 255;
+    }
+    CPaletteComboBox box;
+    box.SetData(&view.data);
+    box.resize(160, 40);
+    ASSERT_FALSE(box.itemIcon(0).isNull()) << "the list item has its miniature";
+    const QImage shot = box.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) red += shot.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+    EXPECT_EQ(red, 0);
 }
 
 }  // namespace
