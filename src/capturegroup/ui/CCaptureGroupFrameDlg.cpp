@@ -354,6 +354,10 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     update();
 }
 
+void CCaptureGroupFrameDlg::AttachView(CRuvo2View*) { UpdateToolBars(-1, true); }
+
+void CCaptureGroupFrameDlg::DetachView() { UpdateToolBars(-1, true); }
+
 void CCaptureGroupFrameDlg::OnSplitterMoved(CSplitterBar*, const QRect& proposed) {
     m_groupListWidth = proposed.left() - m_groupList->geometry().left();
     LayoutChildren(false);
