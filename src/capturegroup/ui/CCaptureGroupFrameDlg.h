@@ -111,6 +111,7 @@ public:
 
 protected:
     void OnChange(const ChangeEvent& event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -122,6 +123,8 @@ private:
     void RefreshSummary();
     void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
+    // Only the active list frames its focused cell, and only while the window is active.
+    void ShowListActivation();
     void ShowGroup(int index);
     // The active view's tool is the group take-in tool.
     static bool IsTakingIn();

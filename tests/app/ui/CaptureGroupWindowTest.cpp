@@ -36,6 +36,7 @@
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CCommandImageList.h"
 #include "controls/CRuvo2StatusBar.h"
+#include "controls/SystemColors.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "view/CImageTool.h"
@@ -571,6 +572,39 @@ TEST_F(CaptureGroupWindow, TheTakeInButtonFollowsTheActiveImage) {
     frame->GetActiveFrame()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
     EXPECT_FALSE(start->isEnabled());
+}
+
+// Only the active list frames its focused cell, and only while the window is
+// the active one.
+TEST_F(CaptureGroupWindow, TheActiveListFramesItsCellWhileTheWindowIsActive) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    const QColor frameColour = SysColor(COLOR_HIGHLIGHTTEXT);
+    // The dotted frame on the top edge of the current cell.
+    const auto framed = [&](CCaptureGroupListWnd& list) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, 0, list.m_currentColumn));
+        const QImage shot = list.grab().toImage();
+        for (int x = r.left; x < r.left + 4; ++x)
+            if (shot.pixelColor(x, r.top) == frameColour) return true;
+        return false;
+    };
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 2));
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.isActiveWindow(); }));
+    ASSERT_TRUE(parts.IsActiveList());
+    EXPECT_TRUE(framed(parts));
+    // The group list becomes the active one: the frame goes with it.
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 2));
+    ASSERT_TRUE(groups.IsActiveList());
+    EXPECT_TRUE(framed(groups));
+    EXPECT_FALSE(framed(parts));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isActiveWindow(); }));
+    EXPECT_FALSE(framed(groups));
 }
 
 // The Edit menu's reference point of destinations runs its command without a
