@@ -321,7 +321,8 @@ void CAnimationPlayer::ApplyLoadedSettings(int kind, int speed, int minimum, int
     minimum = std::clamp(minimum, kSpeedLimitMin, kSpeedLimitMax);
     m_range.Set(minimum, std::clamp(maximum, minimum, kSpeedLimitMax));
     m_speed = m_range.Clamp(speed);
-    m_kind = uint8_t(std::clamp(kind, 0, kFrameSourceKindCount - 1));
+    // A kind the player does not know leaves it without a source until one is picked.
+    m_kind = uint8_t(std::clamp(kind, 0, 255));
 }
 
 // ---- Frames to pages ----

@@ -98,7 +98,7 @@ public:
 
     // ---- Settings loaded from "FloatWnd\AnimationPlayer.ini" ----
     // The speed range is clamped into 1..1000 with min <= max and the speed
-    // into it; the kind into 0..5.
+    // into it; a kind above 5 leaves the player without a source.
     void ApplyLoadedSettings(int kind, int speed, int minimum, int maximum);
     CTimerThread& GetTimer() { return m_timer; }
 

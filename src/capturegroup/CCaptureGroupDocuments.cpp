@@ -394,10 +394,11 @@ bool CCaptureGroupDocuments::TransformSelectedParts(int commandId) {
 
 std::string CCaptureGroupDocuments::GetSequenceSummary() const {
     const CCaptureGroupSequenceData* data = m_sequenceMode.GetCurrentSequenceData();
-    int milliseconds = 0, delays = 0;
+    // Thousands of long frames pass 32 bits.
+    long long milliseconds = 0, delays = 0;
     for (int i = 0; data && i < data->GetFrameCount(); ++i) {
         milliseconds += data->GetFrame(i)->GetDelay(2);
         delays += data->GetFrame(i)->GetDelay(data->GetDelayUnit());
     }
-    return FormatString("%d(ms) / %d(dly)", milliseconds, delays);
+    return FormatString("%lld(ms) / %lld(dly)", milliseconds, delays);
 }

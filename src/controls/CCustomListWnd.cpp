@@ -210,8 +210,9 @@ void CCustomListWnd::EnableList(bool enable) {
 }
 
 void CCustomListWnd::OnParentActivate(bool active) {
-    if (m_dib.isNull()) return;
+    // Kept while hidden, so that the list frames its cell once it is shown.
     m_panelActive = active;
+    if (m_dib.isNull()) return;
     DrawItemRow(m_currentItem, true, false, m_currentColumn);
 }
 

@@ -147,7 +147,7 @@ TEST(AnimationPlayerTiming, SpeedRangeIsCheckedAndClamped) {
     EXPECT_EQ(p.player.GetSpeedRange().GetMinimum(), 1);
     EXPECT_EQ(p.player.GetSpeedRange().GetMaximum(), 1);
     EXPECT_EQ(p.player.GetSpeed(), 1);
-    EXPECT_EQ(p.player.GetSourceKind(), 5);
+    EXPECT_EQ(p.player.GetSourceKind(), 9) << "an unknown kind is kept: no source";
     p.player.ApplyLoadedSettings(0, 5000, 700, 20);
     EXPECT_EQ(p.player.GetSpeedRange().GetMinimum(), 700);
     EXPECT_EQ(p.player.GetSpeedRange().GetMaximum(), 700);

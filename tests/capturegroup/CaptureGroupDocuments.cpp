@@ -216,6 +216,16 @@ TEST_F(CaptureGroupDocumentsTest, TheSummaryAddsEveryFrameInMillisecondsAndInThe
     ASSERT_TRUE(sample->SaveFile(dir.File("s.cgs")));
     ASSERT_TRUE(docs.OpenFile(dir.File("s.cgs")));
     EXPECT_EQ(docs.GetSequenceSummary(), "1000(ms) / 10(dly)");
+    // Thousands of frames of the longest delay add up beyond 32 bits.
+    CCaptureGroupSequenceData& data = *docs.GetCurrentSequenceData();
+    while (data.GetFrameCount() > 0) data.GetFrames().RemoveElement(0, true);
+    data.SetDelayUnit(2);
+    for (int i = 0; i < 4000; ++i) {
+        auto* frame = new CCaptureGroupFrame;
+        data.AppendFrame(frame);
+        frame->SetDelayRaw(3932100);
+    }
+    EXPECT_EQ(docs.GetSequenceSummary(), "2621400000(ms) / 2621400000(dly)");
 }
 
 }  // namespace

@@ -260,8 +260,9 @@ void CAnimationPlayerDlg::UpdateSourceKind() {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(std::min(kind, kTabCount));
     }
-    m_statusBar->SetPaneTextAt(1, kind < kFrameSourceKindCount ? kKindNames[kind] : "");
-    if (kind < kFrameSourceKindCount) m_statusBar->SetSecondPaneIcon(kKindImages[kind]);
+    const bool known = kind < kFrameSourceKindCount;
+    m_statusBar->SetPaneTextAt(1, known ? kKindNames[kind] : "");
+    m_statusBar->SetSecondPaneIcon(known ? kKindImages[kind] : -1);
 }
 
 void CAnimationPlayerDlg::UpdateTitle() {

@@ -206,6 +206,7 @@ void CCaptureGroupFrameDlg::OnModeShown(bool sequence) {
     } else {
         m_frameList->ReleaseDisplayDib();
     }
+    ShowListActivation();
     LayoutChildren(false);
     if (isVisible()) GetActiveList().setFocus();
 }
@@ -253,8 +254,21 @@ void CCaptureGroupFrameDlg::RefreshPlayer() {
     if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->UpdateToolBars(-1, false);
 }
 
+void CCaptureGroupFrameDlg::ShowListActivation() {
+    const CCaptureGroupListWnd* active = &GetActiveList();
+    const bool windowActive = isActiveWindow();
+    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList})
+        list->OnParentActivate(windowActive && list == active);
+}
+
+void CCaptureGroupFrameDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) ShowListActivation();
+}
+
 void CCaptureGroupFrameDlg::OnListChanged(CaptureGroupListKind kind) {
     if (kind != CaptureGroupListKind::frame) m_groupListActive = kind == CaptureGroupListKind::group;
+    ShowListActivation();
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->Refresh();
     UpdateToolBars(-1, true);
     NotifyCaptureGroupDestWindow();
@@ -353,6 +367,10 @@ void CCaptureGroupFrameDlg::LayoutChildren(bool) {
     setUpdatesEnabled(true);
     update();
 }
+
+void CCaptureGroupFrameDlg::AttachView(CRuvo2View*) { UpdateToolBars(-1, true); }
+
+void CCaptureGroupFrameDlg::DetachView() { UpdateToolBars(-1, true); }
 
 void CCaptureGroupFrameDlg::OnSplitterMoved(CSplitterBar*, const QRect& proposed) {
     m_groupListWidth = proposed.left() - m_groupList->geometry().left();

@@ -97,6 +97,9 @@ public:
     unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_GROUP_FRAME; }
     std::string GetKeyName() const override { return "CaptureGroupFrame"; }
     bool IsMouseActiveByDefault() const override { return true; }
+    // The take-in button follows whether an image view is active.
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
     void LayoutChildren(bool fromSize) override;
     void ExchangeSettings(bool save) override;
     void OnShowChanged(bool shown) override;
@@ -108,6 +111,7 @@ public:
 
 protected:
     void OnChange(const ChangeEvent& event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -119,6 +123,8 @@ private:
     void RefreshSummary();
     void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
+    // Only the active list frames its focused cell, and only while the window is active.
+    void ShowListActivation();
     void ShowGroup(int index);
     // The active view's tool is the group take-in tool.
     static bool IsTakingIn();

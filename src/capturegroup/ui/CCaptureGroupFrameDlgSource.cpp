@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kSelectorWidth = 150;
 constexpr int kSearchBoxWidth = 100;
+// The selector's first entry, which leaves the group data without an image.
+constexpr char kNoSourceEntry[] = "無し";
 
 // The child frame holding the view's window becomes the active one.
 void ActivateViewFrame(CRuvo2View& view) {
@@ -60,10 +62,13 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
         if (action->data().toInt() == ID_OPEN_SOURCE) before = action;
     m_groupBar->insertWidget(before, m_sourceSelector);
     if (before) m_groupBar->insertSeparator(before);
+    // Entry 0 unbinds the group data; entry i + 1 is the registry's view i.
     connect(m_sourceSelector, &QComboBox::activated, this, [this](int index) {
         CRuvo2ViewManager* views = GetViewManager();
-        if (views && index >= 0 && index < views->GetViewCount())
-            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(views->GetView(index)), true);
+        if (index == 0)
+            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(nullptr), true);
+        else if (views && index > 0 && index <= views->GetViewCount())
+            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(views->GetView(index - 1)), true);
         UpdateSourceViewCombo();
     });
 }
@@ -93,11 +98,12 @@ void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {
     CRuvo2ViewManager* views = GetViewManager();
     const int count = views ? views->GetViewCount() : 0;
     m_sourceSelector->clear();
+    m_sourceSelector->addItem(QString::fromUtf8(kNoSourceEntry));
     int selected = -1;
     for (int i = 0; i < count; ++i) {
         CRuvo2View* view = views->GetView(i);
         m_sourceSelector->addItem(QString::fromStdString(GetFileNameFromPath(GetViewDocumentPath(*view))));
-        if (view == source) selected = i;
+        if (view == source) selected = i + 1;
     }
     m_sourceSelector->setCurrentIndex(selected);
     const std::string path = source ? GetViewDocumentPath(*source) : data ? data->GetSourcePath() : std::string();

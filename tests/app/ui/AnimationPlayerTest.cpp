@@ -194,6 +194,39 @@ TEST_F(AnimationPlayer, AllSequencesKindHasNoTab) {
     EXPECT_EQ(player->GetStatusText(2), "0/0");
 }
 
+// A stored source kind the player does not know leaves it without a source
+// (no tab, no kind in the status bar) until the user picks one.
+TEST_F(AnimationPlayer, AStoredUnknownSourceLeavesThePlayerWithoutOne) {
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    ASSERT_TRUE(frame->close());
+    app.reset();
+    std::filesystem::create_directories(folder + "FloatWnd");
+    std::ofstream(folder + "FloatWnd/AnimationPlayer.ini") << "[General]\nSource=9\n";
+    Start({ThreePages()});
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsOnScreen(); }));
+    ASSERT_NE(player->GetPlayer().GetView(), nullptr);
+    EXPECT_EQ(player->GetPlayer().GetSource(), nullptr);
+    EXPECT_EQ(player->GetSelectedSourceTab(), -1);
+    EXPECT_EQ(player->GetStatusText(1), QString());
+    EXPECT_EQ(player->GetStatusText(2), "0/0");
+    for (int id : {CAnimationPlayerDlg::ID_SOURCE_LAYER, CAnimationPlayerDlg::ID_SOURCE_PAGE,
+                   CAnimationPlayerDlg::ID_SOURCE_PALETTE, CAnimationPlayerDlg::ID_SOURCE_CAPTURE,
+                   CAnimationPlayerDlg::ID_SOURCE_GROUP, CAnimationPlayerDlg::ID_SOURCE_ALL_SEQUENCES}) {
+        CDummyCmdUI ui(id);
+        player->UpdateCommandUI(ui);
+        EXPECT_TRUE(ui.m_enabled) << id;
+        EXPECT_FALSE(ui.m_checked) << id;
+    }
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    ASSERT_NE(player->GetPlayer().GetSource(), nullptr);
+    EXPECT_EQ(player->GetSelectedSourceTab(), 1);
+    EXPECT_EQ(player->GetStatusText(1), QString::fromUtf8("ページ"));
+    EXPECT_EQ(player->GetStatusText(2), "1/3");
+}
+
 // The program's own reader with a file "picked" without the dialog.
 class PickingLoader : public CSimpleImageFileLoader {
 public:

@@ -36,10 +36,12 @@
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CCommandImageList.h"
 #include "controls/CRuvo2StatusBar.h"
+#include "controls/SystemColors.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -275,16 +277,25 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
         }
     }
 
-    // The image selector lists the open image and binds the group data to it.
+    // The image selector lists the open image after its "none" entry and
+    // binds the group data to it; the "none" entry unbinds it again.
     QComboBox* selector = dlg.GetSourceSelector();
     ASSERT_NE(selector, nullptr);
-    ASSERT_EQ(selector->count(), 1);
-    EXPECT_EQ(selector->itemText(0), QStringLiteral("sprites.ruv"));
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemText(0), QString::fromUtf8("無し"));
+    EXPECT_EQ(selector->itemText(1), QStringLiteral("sprites.ruv"));
     CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
     ASSERT_EQ(data.GetSourceView(), nullptr);
-    selector->activated(0);
+    selector->activated(1);
     EXPECT_EQ(data.GetSourceView(), &ActiveWindow()->GetView());
-    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_EQ(selector->currentIndex(), 1);
+    selector->activated(0);
+    EXPECT_EQ(data.GetSourceView(), nullptr);
+    EXPECT_EQ(data.GetSourcePath(), std::string());
+    EXPECT_EQ(selector->currentIndex(), -1);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
+    EXPECT_EQ(data.GetSourceView(), &ActiveWindow()->GetView());
+    EXPECT_EQ(selector->currentIndex(), 1);
     dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
     EXPECT_EQ(data.GetSourceView(), nullptr);
     EXPECT_EQ(selector->currentIndex(), -1);
@@ -539,6 +550,61 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     QAction* undo = FindCommand(edit, CCaptureGroupFrameDlg::ID_UNDO);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(undo->text(), QString::fromUtf8("元に戻す(&U) - 取り込み\tCtrl+Z"));
+}
+
+// The take-in button follows whether an image view is active: opening the
+// first image enables it at once, closing the last one greys it.
+TEST_F(CaptureGroupWindow, TheTakeInButtonFollowsTheActiveImage) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    dlg.SetMode(false);
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg.GetToolBars().at(1));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* start = bar->GetButton(CCaptureGroupFrameDlg::ID_TAKE_IN);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    app->OpenDocumentFile(Document("sprites.ruv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetActiveView() != nullptr; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(start->isEnabled());
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
+    EXPECT_FALSE(start->isEnabled());
+}
+
+// Only the active list frames its focused cell, and only while the window is
+// the active one.
+TEST_F(CaptureGroupWindow, TheActiveListFramesItsCellWhileTheWindowIsActive) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    const QColor frameColour = SysColor(COLOR_HIGHLIGHTTEXT);
+    // The dotted frame on the top edge of the current cell.
+    const auto framed = [&](CCaptureGroupListWnd& list) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, 0, list.m_currentColumn));
+        const QImage shot = list.grab().toImage();
+        for (int x = r.left; x < r.left + 4; ++x)
+            if (shot.pixelColor(x, r.top) == frameColour) return true;
+        return false;
+    };
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 2));
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.isActiveWindow(); }));
+    ASSERT_TRUE(parts.IsActiveList());
+    EXPECT_TRUE(framed(parts));
+    // The group list becomes the active one: the frame goes with it.
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 2));
+    ASSERT_TRUE(groups.IsActiveList());
+    EXPECT_TRUE(framed(groups));
+    EXPECT_FALSE(framed(parts));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isActiveWindow(); }));
+    EXPECT_FALSE(framed(groups));
 }
 
 // The Edit menu's reference point of destinations runs its command without a
