@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureData.h"
@@ -80,7 +82,11 @@ QImage SourceImage(const CCapturePart& part) {
 }  // namespace
 
 CCaptureCustomListWnd::CCaptureCustomListWnd(CCaptureFrameDocuments& documents, CaptureListKind kind, QWidget* parent)
-    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {}
+    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {
+    // Scrolling a list by hand makes it the active one, as a click does.
+    for (QScrollBar* bar : {VerticalBar(), HorizontalBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(true); });
+}
 
 void CCaptureCustomListWnd::InitColumns() {
     constexpr uint8_t kInt = kCellInt, kIntChar = kCellInt | kCellChar, kText = kCellText, kToggle = kCellToggle,
@@ -282,7 +288,14 @@ void CCaptureCustomListWnd::MakeCurrent(int item) {
     CBaseDataPtrArray* items = GetItems();
     if (!items || item < 0 || item >= items->GetSize()) return;
     SelectOnly(*items, item, false);
+    if (CanDraw()) EnsureItemVisible(item, false);
     Notify();
+}
+
+void CCaptureCustomListWnd::RefreshShowingCurrent() {
+    Refresh();
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (items && items->GetCurrentIndex() >= 0 && CanDraw()) EnsureItemVisible(items->GetCurrentIndex(), true);
 }
 
 void CCaptureCustomListWnd::Notify() {
@@ -461,13 +474,21 @@ bool CCaptureCustomListWnd::MoveCurrent(int step) {
     return true;
 }
 
+void CCaptureCustomListWnd::Activate(bool takeFocus) {
+    if (takeFocus) setFocus();
+    if (m_documents.GetActiveCaptureList() == m_kind) return;
+    m_documents.SetActiveCaptureList(m_kind);
+    if (m_changed) m_changed(m_kind);
+}
+
 void CCaptureCustomListWnd::mousePressEvent(QMouseEvent* event) {
-    setFocus();
-    if (m_documents.GetActiveCaptureList() != m_kind) {
-        m_documents.SetActiveCaptureList(m_kind);
-        if (m_changed) m_changed(m_kind);
-    }
+    Activate(true);
     CCustomListWnd::mousePressEvent(event);
+}
+
+void CCaptureCustomListWnd::wheelEvent(QWheelEvent* event) {
+    Activate(true);
+    CCustomListWnd::wheelEvent(event);
 }
 
 void CCaptureCustomListWnd::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include "AppFixture.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolGroup.h"
+#include "capture/CCaptureCommandFrames.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
@@ -279,6 +282,49 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     EXPECT_EQ(itemText(CCaptureFrameDlg::ID_UNDO), QString::fromUtf8("元に戻す(&U)"));
     EXPECT_EQ(itemText(CCaptureFrameDlg::ID_REDO), QString::fromUtf8("やり直す(&R) - 取り込み"));
     app.reset();
+}
+
+// A list keeps its current row in sight: after Up and Down and after a
+// command's refresh. Turning the wheel over a list or using its scroll bar
+// makes it the active list, as a click does.
+TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCapturePattern& pattern = *dlg->GetCurrentData().GetPattern(0);
+    for (int i = 0; i < 60; ++i) pattern.AppendFrame(new CCaptureFrame);
+    pattern.SelectFrame(0, false);
+    dlg->RefreshAll();
+    CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    QScrollBar& bar = *frames.VerticalBar();
+    ASSERT_TRUE(bar.isVisible());
+    const auto inSight = [&](int row) { return row >= bar.value() && row < bar.value() + bar.pageStep(); };
+    ASSERT_FALSE(inSight(40));
+
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+    dlg->activateWindow();
+    frames.setFocus();
+    for (int i = 0; i < 40; ++i) QTest::keyClick(&frames, Qt::Key_Down);
+    ASSERT_EQ(pattern.GetFrames().GetCurrentIndex(), 40);
+    EXPECT_TRUE(inSight(40)) << bar.value();
+
+    bar.setValue(0);
+    ASSERT_FALSE(inSight(40));
+    ASSERT_TRUE(dlg->ExecuteCommand(std::make_unique<CCaptureCommandFrameReplicate>(), true));
+    EXPECT_TRUE(inSight(pattern.GetFrames().GetCurrentIndex())) << bar.value();
+
+    CCaptureCustomListWnd& parts = dlg->GetList(CaptureListKind::part);
+    ASSERT_TRUE(parts.isVisible());
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::frame);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+    QWheelEvent wheel(QPointF(5, 5), parts.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&parts, &wheel);
+    EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
+    EXPECT_TRUE(parts.IsActiveList());
 }
 
 // Set to lead the player, the window turns it to its documents even before
