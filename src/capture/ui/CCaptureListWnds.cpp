@@ -249,7 +249,8 @@ void CCaptureCustomListWnd::DrawCell(QPainter& dc, int item, int column, const Q
     const bool highlighted = current && IsActiveList();
     const int format = m_kind != CaptureListKind::pattern && column == 0 ? kCentre : Column(column).format;
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, format);
-    if (state == 5) {
+    // The active list frames its current cell, whichever window has the focus.
+    if (state == 5 || (current && column == m_currentColumn && IsActiveList())) {
         dc.setPen(QPen(SysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
         dc.setBrush(Qt::NoBrush);
         dc.drawRect(rect.adjusted(0, 0, -1, -1));

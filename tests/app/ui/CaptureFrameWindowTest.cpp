@@ -25,6 +25,7 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "controls/SystemColors.h"
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -325,6 +326,35 @@ TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) 
     QApplication::sendEvent(&parts, &wheel);
     EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
     EXPECT_TRUE(parts.IsActiveList());
+}
+
+// The active list frames its current cell with a dotted line; a list that
+// is not active shows its current row grey and unframed.
+TEST_F(CaptureFrameWindow, TheActiveListFramesItsCurrentCell) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCapturePattern& pattern = *dlg->GetCurrentData().GetPattern(0);
+    for (int i = 0; i < 2; ++i) pattern.AppendFrame(new CCaptureFrame);
+    pattern.SelectFrame(0, false);
+    CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    CRect cell;
+    const auto framePixels = [&](CaptureListKind active) {
+        dlg->GetDocuments().SetActiveCaptureList(active);
+        dlg->RefreshAll();
+        const QImage shown = frames.grab().toImage();
+        EXPECT_TRUE(frames.GetCellRect(cell, 0, frames.m_currentColumn));
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                n += (shown.pixel(x, y) & 0xFFFFFF) == (SysColor(COLOR_HIGHLIGHTTEXT).rgb() & 0xFFFFFF);
+        return n;
+    };
+    ASSERT_TRUE(frames.GetCellText(0, frames.m_currentColumn).isEmpty()) << "an empty name: only the frame shows";
+    const int framed = framePixels(CaptureListKind::frame);
+    EXPECT_GT(framed, (cell.Width() + cell.Height()) / 3);
+    EXPECT_EQ(framePixels(CaptureListKind::part), 0);
 }
 
 // Set to lead the player, the window turns it to its documents even before
