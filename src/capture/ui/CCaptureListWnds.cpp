@@ -493,8 +493,10 @@ void CCaptureCustomListWnd::wheelEvent(QWheelEvent* event) {
 }
 
 void CCaptureCustomListWnd::keyPressEvent(QKeyEvent* event) {
-    // The window's key table takes the command keys.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete) {
+    // The window's key table takes the command keys, and the window hands the
+    // others to the active list, which need not be the one with the focus.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete ||
+        !IsActiveList()) {
         event->ignore();
         return;
     }

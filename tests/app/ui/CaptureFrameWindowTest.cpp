@@ -315,8 +315,20 @@ TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) 
     ASSERT_TRUE(dlg->ExecuteCommand(std::make_unique<CCaptureCommandFrameReplicate>(), true));
     EXPECT_TRUE(inSight(pattern.GetFrames().GetCurrentIndex())) << bar.value();
 
+    // Keys go to the active list, also while another list has the focus.
     CCaptureCustomListWnd& parts = dlg->GetList(CaptureListKind::part);
     ASSERT_TRUE(parts.isVisible());
+    CCaptureFrame& current = *pattern.GetFrame(pattern.GetFrames().GetCurrentIndex());
+    for (int i = 0; i < 2; ++i) current.GetParts().InsertElement(i, new CCapturePart, true, true);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    dlg->RefreshAll();
+    frames.setFocus();
+    const int frameBefore = pattern.GetFrames().GetCurrentIndex();
+    ASSERT_EQ(current.GetParts().GetCurrentIndex(), 0);
+    QTest::keyClick(&frames, Qt::Key_Down);
+    EXPECT_EQ(current.GetParts().GetCurrentIndex(), 1);
+    EXPECT_EQ(pattern.GetFrames().GetCurrentIndex(), frameBefore);
+
     dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
     bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::frame);
