@@ -81,6 +81,14 @@ QImage SourceImage(const CCapturePart& part) {
 
 }  // namespace
 
+void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList) {
+    if (state != 5 && !(currentCell && activeList)) return;
+    // Both cases lie on the current row, which only the active list highlights.
+    dc.setPen(QPen(SysColor(activeList ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
 CCaptureCustomListWnd::CCaptureCustomListWnd(CCaptureFrameDocuments& documents, CaptureListKind kind, QWidget* parent)
     : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {
     // Scrolling a list by hand makes it the active one, as a click does.
@@ -249,12 +257,7 @@ void CCaptureCustomListWnd::DrawCell(QPainter& dc, int item, int column, const Q
     const bool highlighted = current && IsActiveList();
     const int format = m_kind != CaptureListKind::pattern && column == 0 ? kCentre : Column(column).format;
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, format);
-    // The active list frames its current cell, whichever window has the focus.
-    if (state == 5 || (current && column == m_currentColumn && IsActiveList())) {
-        dc.setPen(QPen(SysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
-        dc.setBrush(Qt::NoBrush);
-        dc.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
+    DrawCaptureFocusedCell(dc, rect, state, current && column == m_currentColumn, IsActiveList());
 }
 
 void CCaptureCustomListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back) {

@@ -14,6 +14,12 @@
 class CCaptureCommand;
 class CCapturePart;
 class CCaptureFrameDocuments;
+class QPainter;
+
+// The dotted frame of a capture or capture-group list cell: on the cell the
+// list control reports focused (state 5), and on the active list's current
+// cell whichever window has the focus.
+void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList);
 
 class CCaptureCustomListWnd : public CCustomListWnd {
 public:
