@@ -33,10 +33,14 @@ CCaptureFrame* CurrentFrame() {
 
 void DrawMissingImageMark(QPainter& dc, const QRect& rect) {
     dc.fillRect(rect, Qt::white);
-    dc.setPen(QPen(QColor(255, 0, 0), 2));
-    const QRect inner = rect.adjusted(4, 4, -4, -4);
-    dc.drawLine(inner.topLeft(), inner.bottomRight());
-    dc.drawLine(inner.topRight(), inner.bottomLeft());
+    if (rect.isEmpty()) return;
+    // Corner to corner, one pixel wide: the cross reaches every corner pixel of the box.
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.setPen(QPen(QColor(255, 0, 0), 1));
+    dc.drawLine(rect.topLeft(), rect.bottomRight());
+    dc.drawLine(rect.bottomLeft(), rect.topRight());
+    dc.restore();
 }
 
 void DrawCapturePartThumbnail(QPainter& dc, const QRect& item, const CCapturePart* part) {

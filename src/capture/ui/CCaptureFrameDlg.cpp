@@ -198,7 +198,7 @@ void CCaptureFrameDlg::ShowDocument(int index) {
 void CCaptureFrameDlg::RefreshAll() {
     RefreshTabs();
     RefreshPicker();
-    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshShowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "capture/CCaptureCommand.h"
 #include "capture/CCaptureData.h"
@@ -79,8 +81,20 @@ QImage SourceImage(const CCapturePart& part) {
 
 }  // namespace
 
+void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList) {
+    if (state != 5 && !(currentCell && activeList)) return;
+    // Both cases lie on the current row, which only the active list highlights.
+    dc.setPen(QPen(SysColor(activeList ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
 CCaptureCustomListWnd::CCaptureCustomListWnd(CCaptureFrameDocuments& documents, CaptureListKind kind, QWidget* parent)
-    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {}
+    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {
+    // Scrolling a list by hand makes it the active one, as a click does.
+    for (QScrollBar* bar : {VerticalBar(), HorizontalBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(true); });
+}
 
 void CCaptureCustomListWnd::InitColumns() {
     constexpr uint8_t kInt = kCellInt, kIntChar = kCellInt | kCellChar, kText = kCellText, kToggle = kCellToggle,
@@ -243,11 +257,7 @@ void CCaptureCustomListWnd::DrawCell(QPainter& dc, int item, int column, const Q
     const bool highlighted = current && IsActiveList();
     const int format = m_kind != CaptureListKind::pattern && column == 0 ? kCentre : Column(column).format;
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, format);
-    if (state == 5) {
-        dc.setPen(QPen(SysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
-        dc.setBrush(Qt::NoBrush);
-        dc.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
+    DrawCaptureFocusedCell(dc, rect, state, current && column == m_currentColumn, IsActiveList());
 }
 
 void CCaptureCustomListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back) {
@@ -282,7 +292,14 @@ void CCaptureCustomListWnd::MakeCurrent(int item) {
     CBaseDataPtrArray* items = GetItems();
     if (!items || item < 0 || item >= items->GetSize()) return;
     SelectOnly(*items, item, false);
+    if (CanDraw()) EnsureItemVisible(item, false);
     Notify();
+}
+
+void CCaptureCustomListWnd::RefreshShowingCurrent() {
+    Refresh();
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (items && items->GetCurrentIndex() >= 0 && CanDraw()) EnsureItemVisible(items->GetCurrentIndex(), true);
 }
 
 void CCaptureCustomListWnd::Notify() {
@@ -461,18 +478,28 @@ bool CCaptureCustomListWnd::MoveCurrent(int step) {
     return true;
 }
 
+void CCaptureCustomListWnd::Activate(bool takeFocus) {
+    if (takeFocus) setFocus();
+    if (m_documents.GetActiveCaptureList() == m_kind) return;
+    m_documents.SetActiveCaptureList(m_kind);
+    if (m_changed) m_changed(m_kind);
+}
+
 void CCaptureCustomListWnd::mousePressEvent(QMouseEvent* event) {
-    setFocus();
-    if (m_documents.GetActiveCaptureList() != m_kind) {
-        m_documents.SetActiveCaptureList(m_kind);
-        if (m_changed) m_changed(m_kind);
-    }
+    Activate(true);
     CCustomListWnd::mousePressEvent(event);
 }
 
+void CCaptureCustomListWnd::wheelEvent(QWheelEvent* event) {
+    Activate(true);
+    CCustomListWnd::wheelEvent(event);
+}
+
 void CCaptureCustomListWnd::keyPressEvent(QKeyEvent* event) {
-    // The window's key table takes the command keys.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete) {
+    // The window's key table takes the command keys, and the window hands the
+    // others to the active list, which need not be the one with the focus.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete ||
+        !IsActiveList()) {
         event->ignore();
         return;
     }

@@ -14,6 +14,12 @@
 class CCaptureCommand;
 class CCapturePart;
 class CCaptureFrameDocuments;
+class QPainter;
+
+// The dotted frame of a capture or capture-group list cell: on the cell the
+// list control reports focused (state 5), and on the active list's current
+// cell whichever window has the focus.
+void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList);
 
 class CCaptureCustomListWnd : public CCustomListWnd {
 public:
@@ -41,8 +47,10 @@ public:
     // The text shown in a cell.
     QString GetCellText(int item, int column) const;
     bool GetIniLocation(std::string& file, std::string& section) const override;
-    // Makes the element the current and only selected one.
+    // Makes the element the current and only selected one and brings its row into view.
     void MakeCurrent(int item);
+    // Refresh after the document changed: the current row comes into view.
+    void RefreshShowingCurrent();
     // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
     bool IsUpDownLoop() const;
 
@@ -64,9 +72,12 @@ protected:
     QColor GetLineColor(int item) const override;
     bool CanDraw() const override { return m_canDraw && m_canDraw(); }
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Makes this list the active one (a click, a wheel turn or a scroll bar).
+    void Activate(bool takeFocus);
     bool MoveCurrent(int step);
     // The part list's image, page, layer and palette pickers; a picker whose
     // part has nothing to offer does not open.

@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureElementComboBox.h"
+#include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CCapturePartSourceDlg.h"
 #include "capture/ui/CapturePartCombos.h"
 #include "capturegroup/CCaptureGroupCommandFrames.h"
@@ -54,7 +57,10 @@ uint32_t ToRgb(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.gr
 
 CCaptureGroupListWnd::CCaptureGroupListWnd(CCaptureGroupDocuments& documents, CaptureGroupListKind kind,
                                            QWidget* parent)
-    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {}
+    : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {
+    for (QScrollBar* bar : {VerticalBar(), HorizontalBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(); });
+}
 
 void CCaptureGroupListWnd::InitColumns() {
     constexpr uint8_t kInt = kCellInt, kToggle = kCellToggle, kCombo = kCellCombo;
@@ -171,11 +177,7 @@ void CCaptureGroupListWnd::DrawCell(QPainter& dc, int item, int column, const QR
     }
     const bool highlighted = current && IsActiveList();
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, column == 0 ? kCentre : Column(column).format);
-    if (state == 5) {
-        dc.setPen(QPen(SysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
-        dc.setBrush(Qt::NoBrush);
-        dc.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
+    DrawCaptureFocusedCell(dc, rect, state, current && column == m_currentColumn, IsActiveList());
 }
 
 // Centred, clipped to the cell.
@@ -500,16 +502,26 @@ void CCaptureGroupListWnd::ToggleGroupOpen(int item) {
     Refresh();
 }
 
-void CCaptureGroupListWnd::mousePressEvent(QMouseEvent* event) {
+void CCaptureGroupListWnd::Activate() {
     setFocus();
     if (!IsActiveList()) Notify();
+}
+
+void CCaptureGroupListWnd::mousePressEvent(QMouseEvent* event) {
+    Activate();
     CCustomListWnd::mousePressEvent(event);
 }
 
+void CCaptureGroupListWnd::wheelEvent(QWheelEvent* event) {
+    Activate();
+    CCustomListWnd::wheelEvent(event);
+}
+
 void CCaptureGroupListWnd::keyPressEvent(QKeyEvent* event) {
-    // The window's key table takes the command keys.
+    // The window's key table takes the command keys, and the window hands the
+    // others to the active list, which need not be the one with the focus.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete ||
-        event->key() == Qt::Key_Insert || event->key() == Qt::Key_F5) {
+        event->key() == Qt::Key_Insert || event->key() == Qt::Key_F5 || !IsActiveList()) {
         event->ignore();
         return;
     }

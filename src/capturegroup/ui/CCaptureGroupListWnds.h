@@ -2,8 +2,9 @@
 // The three lists of the capture-group window: groups of the current group
 // data and parts of its current group (group mode), frames of the current
 // sequence (sequence mode). A click makes an element current (Ctrl toggles
-// it into the selection, Shift selects a range) and, in group mode, its list
-// the active one; the other list greys its marked rows. Cell edits, toggles,
+// it into the selection, Shift selects a range); a click or a scroll makes
+// its list, in group mode, the active one, which frames its current cell and
+// takes the keys; the other list greys its marked rows. Cell edits, toggles,
 // combos and row drags become commands run through the window.
 #include <functional>
 #include <memory>
@@ -64,9 +65,12 @@ protected:
     QColor GetLineColor(int item) const override;
     bool CanDraw() const override { return m_canDraw && m_canDraw(); }
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Makes this list the active one and gives it the focus (a click, a wheel turn or a scroll bar).
+    void Activate();
     bool MoveCurrent(int step);
     // The part list's page and palette pickers; they do not open without a source image.
     bool OpenSourceCombo(const CCaptureGroupPart& part, CRuvo2View* view, int item, int column);

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include "AppFixture.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolGroup.h"
+#include "capture/CCaptureCommandFrames.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
@@ -22,6 +25,7 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "controls/SystemColors.h"
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -279,6 +283,90 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     EXPECT_EQ(itemText(CCaptureFrameDlg::ID_UNDO), QString::fromUtf8("元に戻す(&U)"));
     EXPECT_EQ(itemText(CCaptureFrameDlg::ID_REDO), QString::fromUtf8("やり直す(&R) - 取り込み"));
     app.reset();
+}
+
+// A list keeps its current row in sight: after Up and Down and after a
+// command's refresh. Turning the wheel over a list or using its scroll bar
+// makes it the active list, as a click does.
+TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCapturePattern& pattern = *dlg->GetCurrentData().GetPattern(0);
+    for (int i = 0; i < 60; ++i) pattern.AppendFrame(new CCaptureFrame);
+    pattern.SelectFrame(0, false);
+    dlg->RefreshAll();
+    CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    QScrollBar& bar = *frames.VerticalBar();
+    ASSERT_TRUE(bar.isVisible());
+    const auto inSight = [&](int row) { return row >= bar.value() && row < bar.value() + bar.pageStep(); };
+    ASSERT_FALSE(inSight(40));
+
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+    dlg->activateWindow();
+    frames.setFocus();
+    for (int i = 0; i < 40; ++i) QTest::keyClick(&frames, Qt::Key_Down);
+    ASSERT_EQ(pattern.GetFrames().GetCurrentIndex(), 40);
+    EXPECT_TRUE(inSight(40)) << bar.value();
+
+    bar.setValue(0);
+    ASSERT_FALSE(inSight(40));
+    ASSERT_TRUE(dlg->ExecuteCommand(std::make_unique<CCaptureCommandFrameReplicate>(), true));
+    EXPECT_TRUE(inSight(pattern.GetFrames().GetCurrentIndex())) << bar.value();
+
+    // Keys go to the active list, also while another list has the focus.
+    CCaptureCustomListWnd& parts = dlg->GetList(CaptureListKind::part);
+    ASSERT_TRUE(parts.isVisible());
+    CCaptureFrame& current = *pattern.GetFrame(pattern.GetFrames().GetCurrentIndex());
+    for (int i = 0; i < 2; ++i) current.GetParts().InsertElement(i, new CCapturePart, true, true);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    dlg->RefreshAll();
+    frames.setFocus();
+    const int frameBefore = pattern.GetFrames().GetCurrentIndex();
+    ASSERT_EQ(current.GetParts().GetCurrentIndex(), 0);
+    QTest::keyClick(&frames, Qt::Key_Down);
+    EXPECT_EQ(current.GetParts().GetCurrentIndex(), 1);
+    EXPECT_EQ(pattern.GetFrames().GetCurrentIndex(), frameBefore);
+
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::frame);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+    QWheelEvent wheel(QPointF(5, 5), parts.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&parts, &wheel);
+    EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
+    EXPECT_TRUE(parts.IsActiveList());
+}
+
+// The active list frames its current cell with a dotted line; a list that
+// is not active shows its current row grey and unframed.
+TEST_F(CaptureFrameWindow, TheActiveListFramesItsCurrentCell) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCapturePattern& pattern = *dlg->GetCurrentData().GetPattern(0);
+    for (int i = 0; i < 2; ++i) pattern.AppendFrame(new CCaptureFrame);
+    pattern.SelectFrame(0, false);
+    CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    CRect cell;
+    const auto framePixels = [&](CaptureListKind active) {
+        dlg->GetDocuments().SetActiveCaptureList(active);
+        dlg->RefreshAll();
+        const QImage shown = frames.grab().toImage();
+        EXPECT_TRUE(frames.GetCellRect(cell, 0, frames.m_currentColumn));
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                n += (shown.pixel(x, y) & 0xFFFFFF) == (SysColor(COLOR_HIGHLIGHTTEXT).rgb() & 0xFFFFFF);
+        return n;
+    };
+    ASSERT_TRUE(frames.GetCellText(0, frames.m_currentColumn).isEmpty()) << "an empty name: only the frame shows";
+    const int framed = framePixels(CaptureListKind::frame);
+    EXPECT_GT(framed, (cell.Width() + cell.Height()) / 3);
+    EXPECT_EQ(framePixels(CaptureListKind::part), 0);
 }
 
 // Set to lead the player, the window turns it to its documents even before

@@ -12,12 +12,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "AppFixture.h"
 #include "app/CRuvo2ToolBar.h"
@@ -916,6 +920,69 @@ TEST_F(CaptureGroupWindow, ThePartListsKeysMarksAndExpanderAndTheGroupPicker) {
     QTest::mouseClick(&frames, Qt::LeftButton, Qt::NoModifier, CellCentre(frames, 0, 3));
     ASSERT_NE(frames.PopupCombo(), nullptr);
     EXPECT_NE(dynamic_cast<CCaptureGroupGroupComboBox*>(frames.PopupCombo()->GetComboBox()), nullptr);
+}
+
+// Of the two lists of group mode the active one frames its current cell with
+// a dotted line and takes the keys, also while the other list has the focus;
+// a click, a wheel turn or a scroll bar makes a list the active one.
+TEST_F(CaptureGroupWindow, TheActiveListFramesItsCurrentCellTakesTheKeysAndFollowsScrolling) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    DragCells(*ActiveWindow(), {12, 3}, {15, 7});
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    ASSERT_EQ(data.GetGroupCount(), 2);
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    const CBaseDataPtrArray& partArray = data.GetGroup(0)->GetParts();
+    ASSERT_EQ(partArray.GetSize(), 2);
+    ASSERT_EQ(partArray.GetCurrentIndex(), 0);
+    ASSERT_TRUE(parts.IsActiveList());
+
+    // Dots of the highlight text colour on the edge of a list's current cell
+    // (the texts keep their margins, so only a frame reaches the edge).
+    const auto frameDots = [](CCaptureGroupListWnd& list, int column) {
+        list.m_currentColumn = column;
+        list.Refresh();
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, list.GetItemArray()->GetCurrentIndex(), column));
+        const QImage cell = list.DisplayDib().copy(r.left, r.top - list.GetHeaderOffset(), r.Width(), r.Height());
+        const QRgb dot = SysColor(COLOR_HIGHLIGHTTEXT).rgb() & 0xFFFFFF;
+        int n = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const bool edge = x == 0 || y == 0 || x == cell.width() - 1 || y == cell.height() - 1;
+                n += edge && (cell.pixel(x, y) & 0xFFFFFF) == dot;
+            }
+        return std::pair{n, (r.Width() + r.Height()) / 3};
+    };
+    auto [dots, least] = frameDots(parts, 5);
+    EXPECT_GT(dots, least);
+    EXPECT_EQ(frameDots(groups, 2).first, 0);
+
+    groups.setFocus();
+    QTest::keyClick(&groups, Qt::Key_Down);
+    EXPECT_EQ(partArray.GetCurrentIndex(), 1);
+    EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 0);
+
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    ASSERT_TRUE(groups.IsActiveList());
+    std::tie(dots, least) = frameDots(groups, 2);
+    EXPECT_GT(dots, least);
+    EXPECT_EQ(frameDots(parts, 5).first, 0);
+
+    // A wheel turn or a scroll bar makes a list the active one, as a click does.
+    QWheelEvent wheel(QPointF(5, 5), parts.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&parts, &wheel);
+    EXPECT_TRUE(parts.IsActiveList());
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    ASSERT_TRUE(groups.IsActiveList());
+    parts.HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(parts.IsActiveList());
 }
 
 }  // namespace

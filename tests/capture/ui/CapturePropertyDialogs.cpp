@@ -333,7 +333,9 @@ TEST_F(PropertyDialogTest, PickersDrawTheMissingMarkWithTheNumber) {
             picker.DrawItem(dc, item, image.rect(), false);
         }
         EXPECT_EQ(image.pixelColor(2, 1), QColor(Qt::green));
-        EXPECT_EQ(image.pixelColor(3, 3), QColor(Qt::white));
+        // White inside the box, the cross running from its corners.
+        EXPECT_EQ(image.pixelColor(2, image.height() / 2), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 0, 0));
         int red = 0;
         for (int x = 2; x < 50; ++x)
             for (int y = 2; y < image.height() - 2; ++y) red += image.pixelColor(x, y) == QColor(255, 0, 0);
