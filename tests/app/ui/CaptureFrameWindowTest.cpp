@@ -25,6 +25,7 @@
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -279,6 +280,27 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     EXPECT_EQ(itemText(CCaptureFrameDlg::ID_UNDO), QString::fromUtf8("元に戻す(&U)"));
     EXPECT_EQ(itemText(CCaptureFrameDlg::ID_REDO), QString::fromUtf8("やり直す(&R) - 取り込み"));
     app.reset();
+}
+
+// The take-in button follows the active image: the window's bars refresh
+// when an image opens and when the last one closes, with no other event.
+TEST_F(CaptureFrameWindow, TheTakeInButtonFollowsTheActiveImage) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    app->OpenDocumentFile(Document("sprites.ruv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetActiveView() != nullptr; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(start->isEnabled());
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
+    EXPECT_FALSE(start->isEnabled());
 }
 
 // Set to lead the player, the window turns it to its documents even before
