@@ -302,6 +302,10 @@ void CCaptureFrameDlg::LayoutChildren(bool) {
     update();
 }
 
+void CCaptureFrameDlg::AttachView(CRuvo2View*) { UpdateToolBars(-1, true); }
+
+void CCaptureFrameDlg::DetachView() { UpdateToolBars(-1, true); }
+
 void CCaptureFrameDlg::OnSplitterMoved(CSplitterBar* splitter, const QRect& proposed) {
     if (splitter == m_patternSplitter)
         m_patternPaneWidth = proposed.left() - m_patternList->geometry().left();

@@ -120,6 +120,9 @@ public:
     unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_FRAME; }
     std::string GetKeyName() const override { return "CaptureFrame"; }
     bool IsMouseActiveByDefault() const override { return true; }
+    // The take-in button follows whether an image view is active.
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
     void LayoutChildren(bool fromSize) override;
     void ExchangeSettings(bool save) override;
     void OnShowChanged(bool shown) override;

@@ -385,4 +385,25 @@ TEST_F(CaptureFrameWindow, APlayerNeverShownIsBuiltToFollowTheWindow) {
     EXPECT_EQ(player->GetPlayer().GetSourceKind(), int(FrameSourceKind::capture));
 }
 
+// The take-in button follows the active image: the window's bars refresh
+// when an image opens and when the last one closes, with no other event.
+TEST_F(CaptureFrameWindow, TheTakeInButtonFollowsTheActiveImage) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    app->OpenDocumentFile(Document("sprites.ruv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetActiveView() != nullptr; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(start->isEnabled());
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
+    EXPECT_FALSE(start->isEnabled());
+}
+
 }  // namespace
