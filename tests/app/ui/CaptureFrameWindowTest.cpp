@@ -29,6 +29,7 @@
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 

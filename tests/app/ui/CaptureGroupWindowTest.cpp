@@ -935,6 +935,9 @@ TEST_F(CaptureGroupWindow, TheActiveListFramesItsCurrentCellTakesTheKeysAndFollo
     ASSERT_EQ(data.GetGroupCount(), 2);
     CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
     CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    // The frame shows while the window is the active one.
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.isActiveWindow(); }));
     QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
     QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
     const CBaseDataPtrArray& partArray = data.GetGroup(0)->GetParts();
