@@ -36,10 +36,14 @@
 #include "app/ToolBarLayoutFile.h"
 #include "capture/CAnimationPlayer.h"
 #include "capture/CAnimationPlayerImageWnd.h"
+#include "capture/CCaptureBaseData.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureDataExportOption.h"
 #include "capture/ICaptureHost.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
 #include "capturegroup/CCaptureGroupGroup.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupPart.h"
@@ -51,6 +55,7 @@
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2DataExportOption.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/DialogFunctions.h"
@@ -488,14 +493,22 @@ constexpr Allowed kGreyInTheseStates[] = {
     {33574, 33575, "TWAIN: no source manager on this system, so choosing and taking in stay disabled"},
     {34108, 34109,
      "the grid-preset dialog's own context menu sets these items (copy always, paste with a grid copied)"},
-    {33477, 33477, "repeats the image's last export: enabled once an export has run"},
-    {33777, 33777, "repeats the capture document's last export: enabled once one has run"},
-    {33999, 33999, "repeats the capture-group document's last export: enabled once one has run"},
 };
 
 bool IsGreyInTheseStates(int id) {
     return std::any_of(std::begin(kGreyInTheseStates), std::end(kGreyInTheseStates),
                        [id](const Allowed& a) { return id >= a.first && id <= a.last; });
+}
+
+// A 16-colour document saved after an export, which it remembers.
+std::string WriteExportedDocument(const std::string& path) {
+    apptest::WriteSampleDocument(path);
+    CRuvo2Data data;
+    EXPECT_TRUE(CSerializerImageRuvo2().Read(path, data, false));
+    data.GetExportOption().m_kind = 200;
+    data.GetExportOption().m_path = "/nowhere/merged.png";
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
 }
 
 // The state an update rule leaves: as the item was (enabled) unless the rule
@@ -717,6 +730,7 @@ protected:
         ASSERT_TRUE(capture.OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
         ASSERT_NO_FATAL_FAILURE(TakeIn(capture));
         CCaptureFrameDestDlg::GetInstance()->OnCommand(34019);
+        RememberExport(capture.GetCurrentData().GetExportOption());
         Sweep();
         for (int id : {33810, 33794, int(CCaptureFrameDlg::ID_UNDO)}) capture.OnCommand(id);
         Sweep();
@@ -733,6 +747,7 @@ protected:
         ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
         ASSERT_TRUE(group.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN));
         ASSERT_NO_FATAL_FAILURE(TakeIn(group));
+        RememberExport(group.GetDocuments().GetCurrentDocument().GetExportOption());
         Sweep();
         CCaptureGroupListWnd& groups = group.GetList(CaptureGroupListKind::group);
         QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0));
@@ -755,6 +770,11 @@ protected:
         group.OnCommand(CCaptureGroupFrameDlg::ID_SEQUENCE_MODE);
         Sweep();
     }
+    // The document remembers an export, as one saved after exporting does.
+    static void RememberExport(CCaptureDataExportOption& option) {
+        option.m_kind = CCaptureDataExportOption::kGif;
+        option.m_path = "/nowhere/walk.gif";
+    }
     static QPoint CellCentre(CCaptureGroupListWnd& list, int item) {
         CRect r;
         EXPECT_TRUE(list.GetCellRect(r, item, 0));
@@ -771,7 +791,7 @@ TEST_F(OfferedCommands, EveryOfferedCommandIsEnabledInSomeState) {
     const std::string settings = CIniFile::GetSettingsFolder();
     ASSERT_NO_FATAL_FAILURE(Quit());
     ASSERT_NO_FATAL_FAILURE(FillSettings(settings));
-    const std::string indexed = Document("indexed.ruv");
+    const std::string indexed = WriteExportedDocument(dir.File("indexed.ruv"));
     const std::string trueColour = apptest::WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256);
     const std::string full = WriteFullPaletteDocument(dir.File("full.ruv"));
     Start({indexed});
