@@ -27,6 +27,7 @@
 #include "app/CCommandRouter.h"
 #include "app/CConfigDlg.h"
 #include "app/CDocTemplate.h"
+#include "app/CGridEditUnitConfigDlg.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
@@ -51,6 +52,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CDragListBox2.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
@@ -491,8 +493,6 @@ TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
 // Offered ids that the states below leave grey, each with its reason.
 constexpr Allowed kGreyInTheseStates[] = {
     {33574, 33575, "TWAIN: no source manager on this system, so choosing and taking in stay disabled"},
-    {34108, 34109,
-     "the grid-preset dialog's own context menu sets these items (copy always, paste with a grid copied)"},
 };
 
 bool IsGreyInTheseStates(int id) {
@@ -703,6 +703,36 @@ protected:
         ASSERT_TRUE(frame->SendCommand(33894));
         Sweep();
     }
+    // The grid-preset dialog's context menu as it opens, then again with a preset copied from it.
+    void GridPresetMenu() {
+        bool shown = false;
+        OnModal<CGridEditUnitConfigDlg>([&](CGridEditUnitConfigDlg& dialog) {
+            shown = true;
+            CDragListBox2* list = dialog.GetList();
+            const QPoint item = list->visualItemRect(list->item(0)).center();
+            for (bool copy : {true, false}) {
+                bool opened = false;
+                OnPopup([&](QMenu& menu) {
+                    opened = true;
+                    for (QAction* action : CommandActions(&menu))
+                        if (const int id = action->data().toInt(); offered.count(id) && action->isEnabled())
+                            enabled.insert(id);
+                    if (QAction* copyItem = FindCommand(&menu, 34108); copy && copyItem) {
+                        menu.setActiveAction(copyItem);
+                        QTest::keyClick(&menu, Qt::Key_Return);
+                    } else {
+                        menu.close();
+                    }
+                });
+                QTest::mousePress(list->viewport(), Qt::RightButton, {}, item);
+                QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, item);
+                EXPECT_TRUE(opened);
+            }
+            dialog.reject();
+        });
+        ASSERT_TRUE(frame->SendCommand(33082));
+        EXPECT_TRUE(shown);
+    }
     // The player playing the pages; sixteen windows for the window list.
     void PlayerAndWindowList() {
         ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
@@ -814,6 +844,7 @@ TEST_F(OfferedCommands, EveryOfferedCommandIsEnabledInSomeState) {
     ASSERT_NO_FATAL_FAILURE(PalettesAndChips());
     ASSERT_NO_FATAL_FAILURE(Activate(indexed));
     ASSERT_NO_FATAL_FAILURE(ToolsAndWindows());
+    ASSERT_NO_FATAL_FAILURE(GridPresetMenu());
     ASSERT_NO_FATAL_FAILURE(PlayerAndWindowList());
     ASSERT_NO_FATAL_FAILURE(Activate(indexed));
     ASSERT_NO_FATAL_FAILURE(CaptureDocument());
