@@ -1,14 +1,22 @@
 // Every command the program handles is offered to the user somewhere, every
-// drop-down arrow opens items, and every offered command has its own prompt:
-// checked on the real frame and its panels with a document open.
+// drop-down arrow opens items, every offered command has its own prompt and
+// can be enabled in some state the user makes: checked on the real frame and
+// its panels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,6 +27,8 @@
 #include "app/CCommandRouter.h"
 #include "app/CConfigDlg.h"
 #include "app/CDocTemplate.h"
+#include "app/CGridEditUnitConfigDlg.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToneToolBar.h"
@@ -27,19 +37,45 @@
 #include "app/ToolBarLayoutFile.h"
 #include "capture/CAnimationPlayer.h"
 #include "capture/CAnimationPlayerImageWnd.h"
+#include "capture/CCaptureBaseData.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureDataExportOption.h"
+#include "capture/ICaptureHost.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/CCaptureGroupGroup.h"
+#include "capturegroup/CCaptureGroupGroupData.h"
+#include "capturegroup/CCaptureGroupPart.h"
+#include "capturegroup/CaptureGroupListCommands.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CDragListBox2.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2DataExportOption.h"
+#include "core/CRuvo2Doc.h"
 #include "core/ResourceFunctions.h"
+#include "core/ui/DialogFunctions.h"
+#include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
+#include "engine/EngineSettings.h"
+#include "files/ui/CRuvo2FileDialog.h"
+#include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CPageDestDlg.h"
+#include "palette/CPaletteEntryManager.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "palette/ui/CPaletteFrameDlg.h"
 #include "platform/CCmdUI.h"
+#include "platform/Host.h"
+#include "view/CGridEditUnit.h"
 #include "view/CRuvo2View.h"
+#include "view/ImageToolFactory.h"
+#include "view/ui/CPositionDlg.h"
 
 namespace {
 
@@ -452,6 +488,376 @@ TEST_F(DropDownFamilies, ChipModeDropDownTurnsTheChipModeOn) {
     EXPECT_TRUE(window->GetView().GetData().IsChipMode());
     emit chip->aboutToShow();
     EXPECT_TRUE(FindCommand(chip, 33669)->isEnabled());
+}
+
+// Offered ids that the states below leave grey, each with its reason.
+constexpr Allowed kGreyInTheseStates[] = {
+    {33574, 33575, "TWAIN: no source manager on this system, so choosing and taking in stay disabled"},
+};
+
+bool IsGreyInTheseStates(int id) {
+    return std::any_of(std::begin(kGreyInTheseStates), std::end(kGreyInTheseStates),
+                       [id](const Allowed& a) { return id >= a.first && id <= a.last; });
+}
+
+// A 16-colour document saved after an export, which it remembers.
+std::string WriteExportedDocument(const std::string& path) {
+    apptest::WriteSampleDocument(path);
+    CRuvo2Data data;
+    EXPECT_TRUE(CSerializerImageRuvo2().Read(path, data, false));
+    data.GetExportOption().m_kind = 200;
+    data.GetExportOption().m_path = "/nowhere/merged.png";
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
+// The state an update rule leaves: as the item was (enabled) unless the rule
+// says otherwise, and never while the rule takes the item out of its menu.
+class EnableProbe : public CCmdUI {
+public:
+    explicit EnableProbe(int id) : CCmdUI(id) {}
+    void Enable(bool enable) override { on = enable; }
+    void RemoveItem() override { removed = true; }
+    bool Enabled() const { return on && !removed; }
+
+private:
+    bool on = true;
+    bool removed = false;
+};
+
+// Walks states a user makes and notes every offered command that some owner
+// enables in one of them, asked as the program asks: the frame's router (the
+// view, its frame, the main frame, the application) for the frame's menus,
+// bars and keys; each panel's rules for its own menu and bars; a box on a bar
+// by its own enabled state.
+class OfferedCommands : public CommandReach {
+protected:
+    void Sweep() {
+        QApplication::processEvents();
+        for (const auto& [first, last] : kIdRanges)
+            for (int id = first; id <= last; ++id)
+                if (offered.count(id) && !enabled.count(id) && IsEnabledSomewhere(id)) enabled.insert(id);
+        for (QToolBar* bar : AllBars())
+            for (QAction* action : bar->actions())
+                if (auto* box = qobject_cast<QWidgetAction*>(action); box && box->defaultWidget())
+                    if (const int id = action->data().toInt(); offered.count(id) && box->defaultWidget()->isEnabled())
+                        enabled.insert(id);
+    }
+    bool IsEnabledSomewhere(int id) {
+        EnableProbe routed(id);
+        frame->GetRouter().Update(routed);
+        if (routed.Enabled()) return true;
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+            EnableProbe probe(id);
+            panel->UpdateCommandUI(probe);
+            if (probe.Enabled()) return true;
+        }
+        return false;
+    }
+    std::vector<QToolBar*> AllBars() {
+        std::vector<QToolBar*> bars{frame->GetToneToolBar()};
+        for (int i = 0; frame->GetToolBar(i); ++i) bars.push_back(frame->GetToolBar(i));
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
+            for (QToolBar* bar : panel->GetToolBars()) bars.push_back(bar);
+        return bars;
+    }
+    // A modal dialog's rules, asked for the commands of its own menu and bars.
+    void SweepDialog(QDialog& dialog, CUpdateCommandUI& rules) {
+        for (const QAction* action : dialog.findChildren<QAction*>()) {
+            const int id = action->data().toInt();
+            EnableProbe probe(id);
+            if (offered.count(id)) rules.UpdateCommandUI(&probe);
+            if (offered.count(id) && probe.Enabled()) enabled.insert(id);
+        }
+    }
+
+    // Full recent lists of images, work groups and palette files, and user
+    // bars with a button each, written while the program is not running.
+    static void FillSettings(const std::string& folder) {
+        const auto fill = [&folder](const char* file, const char* section, const char* extension) {
+            std::filesystem::create_directories(std::filesystem::path(folder + file).parent_path());
+            std::ofstream ini(folder + file);
+            ini << "[" << section << "]\nShowMax=20\nDataSize=20\n";
+            for (int i = 0; i < 20; ++i)
+                ini << "Path_" << (i < 10 ? "0" : "") << i << "=/nowhere/file" << i << extension << "\n";
+        };
+        fill("FileHistory.ini", "FileHistory", ".ruv");
+        fill("GroupHistory.ini", "GroupHistory", ".rwg");
+        fill("FloatWnd/Palette/Palette.ini", "FileHistroy", ".pal");
+        for (const char* bar : {"CustomToolBar/UserToolBar", "FloatWnd/Palette/UserToolBar"})
+            for (int i = 1; i <= 5; ++i) {
+                const std::string path = folder + bar + std::to_string(i) + ".dat";
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                ASSERT_TRUE(WriteToolBarLayout(path, {"ユーザー定義ツールバー" + std::to_string(i), {57643}}));
+            }
+    }
+    // Every grid preset registered.
+    static void RegisterGridPresets() {
+        CGridEditUnit preset;
+        preset.enabled = true;
+        for (int i = 0; i < CGridEditUnitManager::kPresetCount; ++i) {
+            preset.title = std::to_string(i);
+            GetGridEditUnitManager().SetPreset(i, preset);
+        }
+    }
+    void Activate(const std::string& path) {
+        for (QMdiSubWindow* sub : frame->GetClient()->subWindowList()) {
+            frame->GetClient()->setActiveSubWindow(sub);
+            if (ActiveWindow() && ActiveWindow()->GetView().GetDocument().GetPathName() == path) break;
+        }
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->GetView().GetDocument().GetPathName(), path);
+    }
+    void Send(const std::string& state, std::initializer_list<int> ids) {
+        for (int id : ids) EXPECT_TRUE(frame->SendCommand(id)) << state << " " << id;
+    }
+    void SendIfEnabled(std::initializer_list<int> ids) {
+        for (int id : ids)
+            if (frame->GetRouter().IsEnabled(id)) {
+                EXPECT_TRUE(frame->SendCommand(id)) << id;
+            }
+    }
+    // The document as opened; with two layers on its page; with two pages of
+    // two layers, pixels, layers, pages, colours and palettes selected, the
+    // pixels, layers or page copied, colour ranges in use (indexed images) and
+    // a step undone; then its lists unselected on the last page; then its
+    // first page, layer, palette and colour range with the pixels selected.
+    void Edit(const std::string& state) {
+        Sweep();
+        Send(state, {33064});
+        Sweep();
+        Send(state, {33381, 33064, 32978, 57634, 33215, 33289, 32845, 33078, 33447, 33062, 33368});
+        SendIfEnabled({33859, 33865, 33865});
+        Send(state, {33064, 57643});
+        Sweep();
+        for (int copy : {34058, 34060, 57634}) {
+            Send(state, {copy});
+            Sweep();
+        }
+        SendIfEnabled({33369, 33063, 33448});
+        Sweep();
+        SendIfEnabled({33372, 33059, 33439, 33867});
+        Send(state, {32978});
+        Sweep();
+    }
+    // As many steps undone as the redo list shows.
+    void TenStepsUndone() {
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame->SendCommand(33064));
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame->SendCommand(57643));
+        Sweep();
+    }
+    // As many palettes and registered palettes as the menus list, the palette
+    // panel's colour swap; chip mode with the chip palette dialog open.
+    void PalettesAndChips() {
+        for (int i = 0; i < 16; ++i) ASSERT_TRUE(frame->SendCommand(33270));
+        std::vector<CPaletteEntryManager::EntryInfo> entries;
+        for (int i = 0; i < 16; ++i)
+            entries.push_back({"p" + std::to_string(i), "/nowhere/p" + std::to_string(i) + ".pal"});
+        ASSERT_TRUE(frame->GetPaletteEntries().Replace(entries));
+        CPaletteDlg::GetInstance()->OnCommand(32944);
+        Sweep();
+        ASSERT_TRUE(frame->SendCommand(33667));
+        Sweep();
+        bool chipDialog = false;
+        OnModal<CImageTipPaletteDlg>([&](CImageTipPaletteDlg& dialog) {
+            chipDialog = true;
+            SweepDialog(dialog, dialog);
+            dialog.reject();
+        });
+        ASSERT_TRUE(frame->SendCommand(33669));
+        EXPECT_TRUE(chipDialog);
+        ASSERT_TRUE(frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+        ASSERT_NE(frame->GetPositionDlg(), nullptr);
+        frame->GetPositionDlg()->OnCommand(CPositionDlg::ID_TOOL_ROUPE);
+        Sweep();
+    }
+    // The line tool with a pen effect and a pen-width list as long as its
+    // menu, the free-curve tool, the onion skin of chosen pages and of a
+    // picture, a remembered and then a maximised window.
+    void ToolsAndWindows() {
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawLine)));
+        Send("line tool", {34081, 33156});
+        GetEngineSettings().penSizePopupMenu = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20";
+        Sweep();
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
+        Sweep();
+        COnionskin* onion = window->GetView().GetImageEditor()->GetOnionskin();
+        onion->SelectMode(COnionskin::kModePageCustom);
+        Sweep();
+        const std::string picture = dir.File("ghost.png");
+        ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture)));
+        bool asked = false;
+        OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& dialog) {
+            asked = true;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsStarted(); }));
+            dialog.GetNameEdit()->setText(QString::fromStdString(picture));
+            QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK)), Qt::LeftButton);
+        });
+        onion->SelectMode(COnionskin::kModeImage);
+        ASSERT_TRUE(asked);
+        Sweep();
+        host.Answer(IDYES);
+        ASSERT_TRUE(frame->SendCommand(34062));
+        Sweep();
+        ASSERT_TRUE(frame->SendCommand(33894));
+        Sweep();
+    }
+    // The grid-preset dialog's context menu as it opens, then again with a preset copied from it.
+    void GridPresetMenu() {
+        bool shown = false;
+        OnModal<CGridEditUnitConfigDlg>([&](CGridEditUnitConfigDlg& dialog) {
+            shown = true;
+            CDragListBox2* list = dialog.GetList();
+            const QPoint item = list->visualItemRect(list->item(0)).center();
+            for (bool copy : {true, false}) {
+                bool opened = false;
+                OnPopup([&](QMenu& menu) {
+                    opened = true;
+                    for (QAction* action : CommandActions(&menu))
+                        if (const int id = action->data().toInt(); offered.count(id) && action->isEnabled())
+                            enabled.insert(id);
+                    if (QAction* copyItem = FindCommand(&menu, 34108); copy && copyItem) {
+                        menu.setActiveAction(copyItem);
+                        QTest::keyClick(&menu, Qt::Key_Return);
+                    } else {
+                        menu.close();
+                    }
+                });
+                QTest::mousePress(list->viewport(), Qt::RightButton, {}, item);
+                QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, item);
+                EXPECT_TRUE(opened);
+            }
+            dialog.reject();
+        });
+        ASSERT_TRUE(frame->SendCommand(33082));
+        EXPECT_TRUE(shown);
+    }
+    // The player playing the pages; sixteen windows for the window list.
+    void PlayerAndWindowList() {
+        ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+        CAnimationPlayerDlg& player = *CAnimationPlayerDlg::GetInstance();
+        player.OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+        ASSERT_TRUE(frame->SendCommand(33692));
+        ASSERT_TRUE(player.GetPlayer().IsPlaying());
+        Sweep();
+        while (frame->GetClient()->subWindowList().size() < 16) ASSERT_TRUE(frame->SendCommand(33548));
+        Sweep();
+    }
+    // The window shown with three rectangles of the view taken in.
+    void TakeIn(CFloatingWnd& dlg) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+        DragCells(*window, {2, 3}, {9, 7});
+        DragCells(*window, {12, 1}, {15, 4});
+        DragCells(*window, {0, 8}, {5, 12});
+    }
+    // Three frames taken in on a fixed canvas; all selected, copied and a
+    // step undone; a second pattern; the first pattern and frame.
+    void CaptureDocument() {
+        CCaptureFrameDlg& capture = *frame->GetCaptureFrameDlg();
+        ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        capture.GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+        ASSERT_TRUE(capture.OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+        ASSERT_NO_FATAL_FAILURE(TakeIn(capture));
+        CCaptureFrameDestDlg::GetInstance()->OnCommand(34019);
+        RememberExport(capture.GetCurrentData().GetExportOption());
+        Sweep();
+        for (int id : {33810, 33794, int(CCaptureFrameDlg::ID_UNDO)}) capture.OnCommand(id);
+        Sweep();
+        capture.OnCommand(CCaptureFrameDlg::ID_ADD_PATTERN);
+        Sweep();
+        for (int id : {int(CCaptureFrameDlg::ID_PREV_PATTERN), int(CCaptureFrameDlg::ID_PREV_FRAME)})
+            capture.OnCommand(id);
+        Sweep();
+    }
+    // Three parts taken in; a second group, current, then both selected; a
+    // part heading a part group, current in the part list; the sequences.
+    void CaptureGroupDocument() {
+        CCaptureGroupFrameDlg& group = *CCaptureGroupFrameDlg::GetInstance();
+        ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        ASSERT_TRUE(group.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN));
+        ASSERT_NO_FATAL_FAILURE(TakeIn(group));
+        RememberExport(group.GetDocuments().GetCurrentDocument().GetExportOption());
+        Sweep();
+        CCaptureGroupListWnd& groups = group.GetList(CaptureGroupListKind::group);
+        QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0));
+        group.OnCommand(33797);
+        QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 1));
+        Sweep();
+        QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0));
+        QTest::mouseClick(&groups, Qt::LeftButton, Qt::ControlModifier, CellCentre(groups, 1));
+        Sweep();
+        CCaptureGroupGroup& first = *group.GetDocuments().GetCurrentGroupData()->GetGroup(0);
+        ASSERT_GE(first.GetPartCount(), 3);
+        first.GetPart(1)->SetGrouped(true);
+        first.GetPart(2)->SetGrouped(true);
+        first.GetPart(0)->SetGroupOpen(true);
+        group.RefreshAll();
+        CCaptureGroupListWnd& parts = group.GetList(CaptureGroupListKind::part);
+        QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0));
+        QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0));
+        Sweep();
+        group.OnCommand(CCaptureGroupFrameDlg::ID_SEQUENCE_MODE);
+        Sweep();
+    }
+    // The document remembers an export, as one saved after exporting does.
+    static void RememberExport(CCaptureDataExportOption& option) {
+        option.m_kind = CCaptureDataExportOption::kGif;
+        option.m_path = "/nowhere/walk.gif";
+    }
+    static QPoint CellCentre(CCaptureGroupListWnd& list, int item) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, item, 0));
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    std::set<int> offered, enabled;
+};
+
+// Every command a menu, a menu-sync run or a bar offers can be enabled: no
+// item stays grey whatever the user does.
+TEST_F(OfferedCommands, EveryOfferedCommandIsEnabledInSomeState) {
+    Start();
+    const std::string settings = CIniFile::GetSettingsFolder();
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    ASSERT_NO_FATAL_FAILURE(FillSettings(settings));
+    const std::string indexed = WriteExportedDocument(dir.File("indexed.ruv"));
+    const std::string trueColour = apptest::WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256);
+    const std::string full = WriteFullPaletteDocument(dir.File("full.ruv"));
+    Start({indexed});
+    BuildAllPanels();
+    offered = MenuCommands(MenuResourceIds());
+    for (int id : ToolBarCommands()) offered.insert(id);
+    RegisterGridPresets();
+    ASSERT_TRUE(frame->SendCommand(32855));
+    Sweep();
+
+    for (const std::string& path : {indexed, trueColour, full}) ASSERT_NE(app->OpenDocumentFile(path), nullptr) << path;
+    ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
+    ASSERT_NO_FATAL_FAILURE(Activate(indexed));
+    ASSERT_NO_FATAL_FAILURE(Edit("indexed"));
+    ASSERT_NO_FATAL_FAILURE(TenStepsUndone());
+    ASSERT_NO_FATAL_FAILURE(Activate(trueColour));
+    ASSERT_NO_FATAL_FAILURE(Edit("true colour"));
+    ASSERT_NO_FATAL_FAILURE(Activate(full));
+    ASSERT_NO_FATAL_FAILURE(Edit("256 colours"));
+    ASSERT_NO_FATAL_FAILURE(PalettesAndChips());
+    ASSERT_NO_FATAL_FAILURE(Activate(indexed));
+    ASSERT_NO_FATAL_FAILURE(ToolsAndWindows());
+    ASSERT_NO_FATAL_FAILURE(GridPresetMenu());
+    ASSERT_NO_FATAL_FAILURE(PlayerAndWindowList());
+    ASSERT_NO_FATAL_FAILURE(Activate(indexed));
+    ASSERT_NO_FATAL_FAILURE(CaptureDocument());
+    ASSERT_NO_FATAL_FAILURE(CaptureGroupDocument());
+
+    std::vector<int> grey, greyAsListed;
+    for (int id : offered)
+        if (!enabled.count(id)) (IsGreyInTheseStates(id) ? greyAsListed : grey).push_back(id);
+    EXPECT_EQ(grey, std::vector<int>{});
+    // Each listed id is offered and still grey: an entry that no longer applies goes.
+    size_t listed = 0;
+    for (const Allowed& a : kGreyInTheseStates) listed += size_t(a.last - a.first + 1);
+    EXPECT_EQ(greyAsListed.size(), listed);
 }
 
 }  // namespace
