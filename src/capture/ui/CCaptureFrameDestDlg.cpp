@@ -5,9 +5,7 @@
 #include <QToolBar>
 
 #include "capture/CCaptureData.h"
-#include "capture/CCapturePattern.h"
 #include "capture/CCaptureSourceMarker.h"
-#include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/DestDisplayCommands.h"
@@ -23,15 +21,11 @@ constexpr const char* kFrameIniName = "FloatWnd\\CaptureFrame.ini";
 CCaptureFrameDestDlg* g_instance = nullptr;
 std::function<CCaptureFrameDestDlg*()> g_builder;
 
-// Commands the capture frame window runs for this window.
-bool IsForwarded(int id) { return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO; }
-
-// The frame before or after the current one, as the frame list would make it
-// current; none past either end.
-int SteppedFrameIndex(const CCapturePattern* pattern, int step) {
-    if (!pattern) return -1;
-    const int next = pattern->GetFrames().GetCurrentIndex() + step;
-    return next >= 0 && next < pattern->GetFrameCount() ? next : -1;
+// Commands the capture frame window runs for this window: undo, redo and the
+// frame steps, which also lead the player there.
+bool IsForwarded(int id) {
+    return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO ||
+           id == CCaptureFrameDestDlg::ID_PREV_FRAME || id == CCaptureFrameDestDlg::ID_NEXT_FRAME;
 }
 
 }  // namespace
@@ -166,17 +160,6 @@ bool CCaptureFrameDestDlg::OnCommand(int id) {
         CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
         return frame && frame->OnCommand(id);
     }
-    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
-        CCapturePattern* pattern = m_image.GetCurrentPattern();
-        const int index = SteppedFrameIndex(pattern, id == ID_PREV_FRAME ? -1 : 1);
-        if (index < 0) return true;
-        SelectOnly(pattern->GetFrames(), index, true);
-        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
-            frame->RefreshAll();
-        else
-            m_image.Refresh();
-        return true;
-    }
     if (RunDestDisplayCommand(m_image, id, kIniName, this)) {
         UpdateToolBars(-1, false);
         return true;
@@ -201,10 +184,6 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
             frame->UpdateCommandUI(ui);
         else
             ui.Enable(false);
-        return;
-    }
-    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
-        ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id == ID_PREV_FRAME ? -1 : 1) >= 0);
         return;
     }
     if (UpdateDestDisplayCommand(m_image, ui)) return;

@@ -29,6 +29,7 @@
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CaptureExportSupport.h"
 #include "controls/CAnyValueDlg.h"
+#include "controls/CChildEditDlg.h"
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
@@ -364,7 +365,7 @@ bool CCaptureFrameDlg::StepCurrent(CaptureListKind kind, int step) {
     const CBaseDataPtrArray* items = GetList(kind).GetItemArray();
     if (!items) return true;
     const int next = items->GetCurrentIndex() + step;
-    if (next >= 0 && next < items->GetSize()) GetList(kind).MakeCurrent(next);
+    if (next >= 0 && next < items->GetSize()) GetList(kind).SetCurrentItem(next);
     return true;
 }
 
@@ -564,6 +565,23 @@ void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
     if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
 }
+
+void CCaptureFrameDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        GetList(m_documents.GetActiveCaptureList()).OnParentActivate(isActiveWindow());
+}
+
+void CCaptureFrameDlg::mousePressEvent(QMouseEvent* event) {
+    // A click on the window ends the cell edit of the active list first.
+    if (CChildEditDlg* edit = GetList(m_documents.GetActiveCaptureList()).PopupEdit()) edit->EndEdit();
+    CFloatingWnd::mousePressEvent(event);
+}
+
+// Take-in and the commands on open images depend on the active view.
+void CCaptureFrameDlg::AttachView(CRuvo2View*) { UpdateToolBars(-1, true); }
+
+void CCaptureFrameDlg::DetachView() { UpdateToolBars(-1, true); }
 
 void CCaptureFrameDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();

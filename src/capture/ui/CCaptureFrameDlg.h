@@ -136,6 +136,10 @@ public:
 protected:
     void OnChange(const ChangeEvent& event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -41,7 +41,10 @@ public:
     // The text shown in a cell.
     QString GetCellText(int item, int column) const;
     bool GetIniLocation(std::string& file, std::string& section) const override;
-    // Makes the element the current and only selected one.
+    // Makes the element the current and only selected one and runs the
+    // reactions to it; the active list stays what it is.
+    void SetCurrentItem(int item);
+    // The same, with this list becoming the active one (a click or a key on it).
     void MakeCurrent(int item);
     // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
     bool IsUpDownLoop() const;
