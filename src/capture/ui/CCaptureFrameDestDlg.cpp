@@ -96,6 +96,8 @@ void CCaptureFrameDestDlg::OnCaptureChanged(CCaptureData& data) {
     else
         m_image.Refresh();
     UpdateTitle();
+    // The frame steps and the nudges depend on the current frame.
+    UpdateToolBars(-1, true);
 }
 
 void CCaptureFrameDestDlg::UpdateTitle() {

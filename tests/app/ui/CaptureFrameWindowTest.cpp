@@ -332,6 +332,21 @@ TEST_F(CaptureFrameWindow, FrameStepsKeepTheActiveListAndLeadThePlayer) {
     EXPECT_EQ(pattern->GetFrames().GetCurrentIndex(), 0);
     EXPECT_EQ(player->GetPlayer().GetCurrentFrame(), 0);
     EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
+
+    // The destination window's step buttons follow the frame made current.
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dest->GetToolBars().at(0));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* previous = bar->GetButton(CCaptureFrameDlg::ID_PREV_FRAME);
+    QToolButton* next = bar->GetButton(CCaptureFrameDlg::ID_NEXT_FRAME);
+    ASSERT_TRUE(previous && next);
+    EXPECT_FALSE(previous->isEnabled());
+    for (auto [index, canGoBack, canGoOn] : {std::tuple{2, true, false}, std::tuple{1, true, true}}) {
+        dlg->GetList(CaptureListKind::frame).SetCurrentItem(index);
+        EXPECT_EQ(previous->isEnabled(), canGoBack) << index;
+        EXPECT_EQ(next->isEnabled(), canGoOn) << index;
+    }
     app.reset();
 }
 
