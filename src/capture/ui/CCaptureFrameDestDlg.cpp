@@ -5,7 +5,9 @@
 #include <QToolBar>
 
 #include "capture/CCaptureData.h"
+#include "capture/CCapturePattern.h"
 #include "capture/CCaptureSourceMarker.h"
+#include "capture/CaptureArrays.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/DestDisplayCommands.h"
@@ -26,6 +28,13 @@ std::function<CCaptureFrameDestDlg*()> g_builder;
 bool IsForwarded(int id) {
     return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO ||
            id == CCaptureFrameDestDlg::ID_PREV_FRAME || id == CCaptureFrameDestDlg::ID_NEXT_FRAME;
+}
+
+// The frame before or after the current one; none past either end.
+int SteppedFrameIndex(const CCapturePattern* pattern, int id) {
+    if (!pattern || (id != CCaptureFrameDestDlg::ID_PREV_FRAME && id != CCaptureFrameDestDlg::ID_NEXT_FRAME)) return -1;
+    const int next = pattern->GetFrames().GetCurrentIndex() + (id == CCaptureFrameDestDlg::ID_PREV_FRAME ? -1 : 1);
+    return next >= 0 && next < pattern->GetFrameCount() ? next : -1;
 }
 
 }  // namespace
@@ -159,8 +168,15 @@ void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
 
 bool CCaptureFrameDestDlg::OnCommand(int id) {
     if (IsForwarded(id)) {
-        CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
-        return frame && frame->OnCommand(id);
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) return frame->OnCommand(id);
+        // Alone, the window steps its own data's frames.
+        CCapturePattern* pattern = m_image.GetCurrentPattern();
+        const int index = SteppedFrameIndex(pattern, id);
+        if (index < 0) return false;
+        SelectOnly(pattern->GetFrames(), index, true);
+        m_image.Refresh();
+        UpdateToolBars(-1, false);
+        return true;
     }
     if (RunDestDisplayCommand(m_image, id, kIniName, this)) {
         UpdateToolBars(-1, false);
@@ -185,7 +201,7 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
         if (frame)
             frame->UpdateCommandUI(ui);
         else
-            ui.Enable(false);
+            ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id) >= 0);
         return;
     }
     if (UpdateDestDisplayCommand(m_image, ui)) return;
