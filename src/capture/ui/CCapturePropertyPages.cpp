@@ -347,11 +347,7 @@ CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidge
     for (QComboBox* combo : std::initializer_list<QComboBox*>{m_view, m_page, m_layer, m_palette})
         combo->setMinimumWidth(160);
 
-    if (CRuvo2ViewManager* manager = GetViewManager())
-        for (int i = 0; i < manager->GetViewCount(); ++i) {
-            const std::string path = GetViewDocumentPath(*manager->GetView(i));
-            m_view->addItem(QString::fromStdString(path.substr(path.find_last_of('/') + 1)));
-        }
+    FillCaptureViewCombo(m_view);
 
     connect(m_view, &QComboBox::activated, this, [this](int entry) {
         m_template.m_view = ViewOfEntry(entry);

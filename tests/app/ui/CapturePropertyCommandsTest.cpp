@@ -165,8 +165,8 @@ TEST_F(CapturePropertyCommands, DoubleClickOnAFrameOpensItsDialogAndOkIsOneStep)
     EXPECT_EQ(Steps(), 1u);
 }
 
-// The part dialog offers the pages, layers and palettes of the part's image
-// with their pictures, and a page chosen there becomes the part's page.
+// The part dialog offers the open images, the pages, layers and palettes of
+// the part's image with their pictures, and a page chosen there becomes the part's page.
 TEST_F(CapturePropertyCommands, PartDialogPicksPagesLayersAndPalettesByTheirPictures) {
     const std::string path = dir.File("two pages.ruv");
     {
@@ -197,6 +197,8 @@ TEST_F(CapturePropertyCommands, PartDialogPicksPagesLayersAndPalettesByTheirPict
             ASSERT_NE(dynamic_cast<CPageComboBox*>(page.m_page), nullptr);
             ASSERT_NE(dynamic_cast<CLayerComboBox*>(page.m_layer), nullptr);
             ASSERT_NE(dynamic_cast<CPaletteComboBox*>(page.m_palette), nullptr);
+            ASSERT_EQ(page.m_view->count(), 1);
+            EXPECT_FALSE(page.m_view->itemIcon(0).isNull());
             ASSERT_EQ(page.m_page->count(), 2);
             EXPECT_EQ(page.m_page->currentIndex(), 0);
             EXPECT_FALSE(page.m_page->itemIcon(1).isNull());
