@@ -572,10 +572,15 @@ void CCaptureFrameDlg::changeEvent(QEvent* event) {
         GetList(m_documents.GetActiveCaptureList()).OnParentActivate(isActiveWindow());
 }
 
-void CCaptureFrameDlg::mousePressEvent(QMouseEvent* event) {
-    // A click on the window ends the cell edit of the active list first.
-    if (CChildEditDlg* edit = GetList(m_documents.GetActiveCaptureList()).PopupEdit()) edit->EndEdit();
-    CFloatingWnd::mousePressEvent(event);
+bool CCaptureFrameDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A click anywhere in the window (a tab, a button) first ends the active
+    // list's cell edit, so the text goes to the element it was typed for.
+    if (event->type() == QEvent::MouseButtonPress) {
+        CChildEditDlg* edit = GetList(m_documents.GetActiveCaptureList()).PopupEdit();
+        const auto* pressed = qobject_cast<const QWidget*>(watched);
+        if (edit && edit->isVisible() && pressed && pressed != edit && !edit->isAncestorOf(pressed)) edit->EndEdit();
+    }
+    return CFloatingWnd::eventFilter(watched, event);
 }
 
 // Take-in and the commands on open images depend on the active view.

@@ -376,6 +376,13 @@ TEST_F(CaptureFrameWindow, TheActiveListFollowsTheWindowsActivation) {
     // The window's own edge, outside every child.
     QTest::mouseClick(dlg, Qt::LeftButton, Qt::NoModifier, QPoint(1, dlg->height() - 2));
     EXPECT_EQ(dlg->GetCurrentData().GetCurrentPattern()->GetFrame(0)->m_name, "Walk");
+    // A tab of the window, which takes no focus from the edit.
+    frames.setFocus();
+    QTest::keyClicks(&frames, QStringLiteral("Run"));
+    ASSERT_NE(frames.PopupEdit(), nullptr);
+    ASSERT_TRUE(frames.PopupEdit()->isVisible());
+    QTest::mouseClick(&dlg->GetTabBar(), Qt::LeftButton, Qt::NoModifier, dlg->GetTabBar().tabRect(0).center());
+    EXPECT_EQ(dlg->GetCurrentData().GetCurrentPattern()->GetFrame(0)->m_name, "Run");
     app.reset();
 }
 
