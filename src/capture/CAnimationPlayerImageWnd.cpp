@@ -12,6 +12,7 @@
 #include "view/CGeneralImageTool.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
+#include "view/IGeneralImageWindow.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ namespace {
 class CAnimationPlayerImageTool : public CGeneralImageTool {
 public:
     using CGeneralImageTool::CGeneralImageTool;
+    void OnSetCursor() override { ShowCursor(-1); }
+
+protected:
+    void ShowCursor(int index) const {
+        if (IGeneralImageWindow* window = GetImageWnd()->GetWindow()) window->ShowToolCursor(index);
+    }
 };
 
 // Left click: next frame; right click: previous frame; a double click is one
@@ -27,12 +34,14 @@ class CAnimationPlayerImageToolStep : public CAnimationPlayerImageTool {
 public:
     CAnimationPlayerImageToolStep(CGeneralImageWnd* window, std::function<void(bool)> step)
         : CAnimationPlayerImageTool(window, CAnimationPlayerImageWnd::kToolStep), m_step(std::move(step)) {}
+    void OnSetCursor() override { ShowCursor(kStepCursor); }
     void OnLButtonDown(uint16_t, CPoint) override { Step(true); }
     void OnLButtonDblClk(uint16_t, CPoint) override { Step(true); }
     void OnRButtonDown(uint16_t, CPoint) override { Step(false); }
     void OnRButtonDblClk(uint16_t, CPoint) override { Step(false); }
 
 private:
+    static constexpr int kStepCursor = 54;
     void Step(bool next) {
         if (m_step) m_step(next);
     }

@@ -36,6 +36,8 @@ public:
     void ShowHeader(bool show);
     void EnableList(bool enable);
     void OnParentActivate(bool active);
+    // The focus cell is drawn only while the list's window is the active one.
+    bool IsParentActive() const { return m_panelActive; }
     // The refresh a panel runs after its elements changed.
     void Refresh();
 

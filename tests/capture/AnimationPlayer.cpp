@@ -16,6 +16,7 @@
 #include "core/CRuvo2Data.h"
 #include "platform/CFile.h"
 #include "view/CFrameSource.h"
+#include "view/IGeneralImageWindow.h"
 
 namespace {
 
@@ -243,6 +244,48 @@ TEST(AnimationPlayerPlayback, StepsWrapAndEmptySourcesDropTheCanvas) {
     p.player.Play();
     EXPECT_FALSE(p.player.IsPlaying());
     EXPECT_EQ(p.image.GetCanvas(), nullptr);
+}
+
+// Records the cursor the window's tool asks for.
+class CursorWindow : public IGeneralImageWindow {
+public:
+    int cursor = -2;
+    CSize GetClientSize() override { return CSize(100, 100); }
+    void SetTimer(unsigned, unsigned) override {}
+    void KillTimer(unsigned) override {}
+    CPoint GetCursorClientPos() override { return CPoint(); }
+    void TrackMouseLeave() override {}
+    void ShowToolCursor(int index) override { cursor = index; }
+    void Invalidate() override {}
+    void SetCapture() override {}
+    void ReleaseCapture() override {}
+    bool HasCapture() const override { return false; }
+    bool HasScrollBar(int) const override { return false; }
+    void ShowScrollBar(int, bool) override {}
+    void SetScrollInfo(int, int, int, int, int, bool) override {}
+    void SetScrollPos(int, int, bool) override {}
+    bool GetScrollTrackPos(int, int&) override { return false; }
+    int GetVScrollBarWidth() const override { return 0; }
+    int GetHScrollBarHeight() const override { return 0; }
+    void RecalcFrame() override {}
+};
+
+// The step tool shows its own cursor of the tool set; with no source bound
+// the placeholder shows the arrow.
+TEST(AnimationPlayerTools, StepToolAndPlaceholderShowTheirCursors) {
+    ScriptSource source(Frames(2));
+    Player p;
+    CursorWindow window;
+    p.image.SetWindow(&window);
+    p.Bind(source);
+    ASSERT_EQ(p.image.GetToolId(), CAnimationPlayerImageWnd::kToolStep);
+    p.image.OnSetCursor();
+    EXPECT_EQ(window.cursor, 54);
+    p.image.ClearSource();
+    ASSERT_EQ(p.image.GetToolId(), CAnimationPlayerImageWnd::kToolPlaceholder);
+    p.image.OnSetCursor();
+    EXPECT_EQ(window.cursor, -1);
+    p.image.SetWindow(nullptr);
 }
 
 TEST(AnimationPlayerPages, FramesToPagesKeepsUsedFramesOnly) {

@@ -43,23 +43,26 @@ void DrawMissingImageMark(QPainter& dc, const QRect& rect) {
     dc.restore();
 }
 
-void DrawCapturePartThumbnail(QPainter& dc, const QRect& item, const CCapturePart* part) {
-    const QRect box(item.left() + 1, item.top() + 1, CCaptureElementComboBox::kThumbnailWidth, item.height() - 2);
-    const QRect inside = box.adjusted(1, 1, -1, -1);
-    dc.fillRect(inside, Qt::white);
+bool DrawPartSourcePixels(QPainter& dc, const QRect& rect, const CCapturePart* part, const QColor& back) {
     int rowLength = 0;
     const uint8_t* pixels = part ? part->GetSourcePixels(&rowLength) : nullptr;
     CImageEditor* engine = part && part->m_view ? part->m_view->GetImageEditor() : nullptr;
     CDibSection32Bit dib;
-    if (!pixels || !engine || inside.isEmpty() || !dib.Create(inside.width(), inside.height())) {
-        DrawMissingImageMark(dc, inside);
-        return;
-    }
-    dib.FillRect(0, 0, inside.width(), inside.height(), RGBTRIPLE{255, 255, 255});
+    if (!pixels || !engine || rect.isEmpty() || !dib.Create(rect.width(), rect.height())) return false;
+    dib.FillRect(0, 0, rect.width(), rect.height(),
+                 RGBTRIPLE{uint8_t(back.blue()), uint8_t(back.green()), uint8_t(back.red())});
     const CRect& r = part->m_srcRect;
-    engine->DrawBufferScaled(dib, CRect(0, 0, inside.width(), inside.height()), pixels, r.Width(), rowLength,
-                             r.Height(), part->GetSourcePalette(false));
-    dc.drawImage(inside.topLeft(), DibSectionToImage(dib));
+    engine->DrawBufferScaled(dib, CRect(0, 0, rect.width(), rect.height()), pixels, r.Width(), rowLength, r.Height(),
+                             part->GetSourcePalette(false));
+    dc.drawImage(rect.topLeft(), DibSectionToImage(dib));
+    return true;
+}
+
+void DrawCapturePartThumbnail(QPainter& dc, const QRect& item, const CCapturePart* part) {
+    const QRect box(item.left() + 1, item.top() + 1, CCaptureElementComboBox::kThumbnailWidth, item.height() - 2);
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    dc.fillRect(inside, Qt::white);
+    if (!DrawPartSourcePixels(dc, inside, part, Qt::white)) DrawMissingImageMark(dc, inside);
 }
 
 void DrawElementItemText(QPainter& dc, const QRect& rect, const QString& text, bool selected) {

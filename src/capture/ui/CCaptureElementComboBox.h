@@ -11,6 +11,10 @@ class QPainter;
 
 // The red cross on white shown for an element without pixels.
 void DrawMissingImageMark(QPainter& dc, const QRect& rect);
+// The part's source pixels drawn into rect on back by the engine of its view:
+// centred at their own size, or scaled down to fit. False (nothing drawn)
+// when the part has no pixels.
+bool DrawPartSourcePixels(QPainter& dc, const QRect& rect, const CCapturePart* part, const QColor& back);
 // The 50-pixel thumbnail box of a part at rect (the whole item height).
 void DrawCapturePartThumbnail(QPainter& dc, const QRect& rect, const CCapturePart* part);
 // The text beside the thumbnail box of an item at rect, marked when selected.

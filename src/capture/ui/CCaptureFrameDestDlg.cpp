@@ -23,14 +23,17 @@ constexpr const char* kFrameIniName = "FloatWnd\\CaptureFrame.ini";
 CCaptureFrameDestDlg* g_instance = nullptr;
 std::function<CCaptureFrameDestDlg*()> g_builder;
 
-// Commands the capture frame window runs for this window.
-bool IsForwarded(int id) { return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO; }
+// Commands the capture frame window runs for this window: undo, redo and the
+// frame steps, which also lead the player there.
+bool IsForwarded(int id) {
+    return id == CCaptureFrameDestDlg::ID_UNDO || id == CCaptureFrameDestDlg::ID_REDO ||
+           id == CCaptureFrameDestDlg::ID_PREV_FRAME || id == CCaptureFrameDestDlg::ID_NEXT_FRAME;
+}
 
-// The frame before or after the current one, as the frame list would make it
-// current; none past either end.
-int SteppedFrameIndex(const CCapturePattern* pattern, int step) {
-    if (!pattern) return -1;
-    const int next = pattern->GetFrames().GetCurrentIndex() + step;
+// The frame before or after the current one; none past either end.
+int SteppedFrameIndex(const CCapturePattern* pattern, int id) {
+    if (!pattern || (id != CCaptureFrameDestDlg::ID_PREV_FRAME && id != CCaptureFrameDestDlg::ID_NEXT_FRAME)) return -1;
+    const int next = pattern->GetFrames().GetCurrentIndex() + (id == CCaptureFrameDestDlg::ID_PREV_FRAME ? -1 : 1);
     return next >= 0 && next < pattern->GetFrameCount() ? next : -1;
 }
 
@@ -102,6 +105,8 @@ void CCaptureFrameDestDlg::OnCaptureChanged(CCaptureData& data) {
     else
         m_image.Refresh();
     UpdateTitle();
+    // The frame steps and the nudges depend on the current frame.
+    UpdateToolBars(-1, true);
 }
 
 void CCaptureFrameDestDlg::UpdateTitle() {
@@ -163,18 +168,14 @@ void CCaptureFrameDestDlg::keyPressEvent(QKeyEvent* event) {
 
 bool CCaptureFrameDestDlg::OnCommand(int id) {
     if (IsForwarded(id)) {
-        CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
-        return frame && frame->OnCommand(id);
-    }
-    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) return frame->OnCommand(id);
+        // Alone, the window steps its own data's frames.
         CCapturePattern* pattern = m_image.GetCurrentPattern();
-        const int index = SteppedFrameIndex(pattern, id == ID_PREV_FRAME ? -1 : 1);
-        if (index < 0) return true;
+        const int index = SteppedFrameIndex(pattern, id);
+        if (index < 0) return false;
         SelectOnly(pattern->GetFrames(), index, true);
-        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
-            frame->RefreshAll();
-        else
-            m_image.Refresh();
+        m_image.Refresh();
+        UpdateToolBars(-1, false);
         return true;
     }
     if (RunDestDisplayCommand(m_image, id, kIniName, this)) {
@@ -200,11 +201,7 @@ void CCaptureFrameDestDlg::UpdateCommandUI(CCmdUI& ui) {
         if (frame)
             frame->UpdateCommandUI(ui);
         else
-            ui.Enable(false);
-        return;
-    }
-    if (id == ID_PREV_FRAME || id == ID_NEXT_FRAME) {
-        ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id == ID_PREV_FRAME ? -1 : 1) >= 0);
+            ui.Enable(SteppedFrameIndex(m_image.GetCurrentPattern(), id) >= 0);
         return;
     }
     if (UpdateDestDisplayCommand(m_image, ui)) return;

@@ -29,6 +29,7 @@
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CaptureExportSupport.h"
 #include "controls/CAnyValueDlg.h"
+#include "controls/CChildEditDlg.h"
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
@@ -302,10 +303,6 @@ void CCaptureFrameDlg::LayoutChildren(bool) {
     update();
 }
 
-void CCaptureFrameDlg::AttachView(CRuvo2View*) { UpdateToolBars(-1, true); }
-
-void CCaptureFrameDlg::DetachView() { UpdateToolBars(-1, true); }
-
 void CCaptureFrameDlg::OnSplitterMoved(CSplitterBar* splitter, const QRect& proposed) {
     if (splitter == m_patternSplitter)
         m_patternPaneWidth = proposed.left() - m_patternList->geometry().left();
@@ -368,7 +365,7 @@ bool CCaptureFrameDlg::StepCurrent(CaptureListKind kind, int step) {
     const CBaseDataPtrArray* items = GetList(kind).GetItemArray();
     if (!items) return true;
     const int next = items->GetCurrentIndex() + step;
-    if (next >= 0 && next < items->GetSize()) GetList(kind).MakeCurrent(next);
+    if (next >= 0 && next < items->GetSize()) GetList(kind).SetCurrentItem(next);
     return true;
 }
 
@@ -568,6 +565,28 @@ void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
     if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
 }
+
+void CCaptureFrameDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        GetList(m_documents.GetActiveCaptureList()).OnParentActivate(isActiveWindow());
+}
+
+bool CCaptureFrameDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A click anywhere in the window (a tab, a button) first ends the active
+    // list's cell edit, so the text goes to the element it was typed for.
+    if (event->type() == QEvent::MouseButtonPress) {
+        CChildEditDlg* edit = GetList(m_documents.GetActiveCaptureList()).PopupEdit();
+        const auto* pressed = qobject_cast<const QWidget*>(watched);
+        if (edit && edit->isVisible() && pressed && pressed != edit && !edit->isAncestorOf(pressed)) edit->EndEdit();
+    }
+    return CFloatingWnd::eventFilter(watched, event);
+}
+
+// Take-in and the commands on open images depend on the active view.
+void CCaptureFrameDlg::AttachView(CRuvo2View*) { UpdateToolBars(-1, true); }
+
+void CCaptureFrameDlg::DetachView() { UpdateToolBars(-1, true); }
 
 void CCaptureFrameDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();

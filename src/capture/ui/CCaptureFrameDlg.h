@@ -120,9 +120,6 @@ public:
     unsigned GetViewCommandId() const override { return ID_VIEW_CAPTURE_FRAME; }
     std::string GetKeyName() const override { return "CaptureFrame"; }
     bool IsMouseActiveByDefault() const override { return true; }
-    // The take-in button follows whether an image view is active.
-    void AttachView(CRuvo2View* view) override;
-    void DetachView() override;
     void LayoutChildren(bool fromSize) override;
     void ExchangeSettings(bool save) override;
     void OnShowChanged(bool shown) override;
@@ -139,6 +136,10 @@ public:
 protected:
     void OnChange(const ChangeEvent& event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void AttachView(CRuvo2View* view) override;
+    void DetachView() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -6,6 +6,7 @@
 #include "capture/CCapturePart.h"
 #include "capture/CaptureCellEdits.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CapturePartCombos.h"
 #include "controls/CChildComboDlg.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -43,12 +44,10 @@ bool CCaptureCustomListWnd::OpenSourceCombo(CCapturePart& part, int column) {
         CRuvo2ViewManager* views = GetViewManager();
         if (!views || views->GetViewCount() == 0) return false;
         box = CreateCellCombo()->GetComboBox();
+        FillCaptureViewCombo(box);
         int current = -1;
-        for (int i = 0; i < views->GetViewCount(); ++i) {
-            CRuvo2View* view = views->GetView(i);
-            box->addItem(QString::fromStdString(GetFileNameFromPath(GetViewDocumentPath(*view))));
-            if (view == part.m_view) current = i;
-        }
+        for (int i = 0; i < views->GetViewCount(); ++i)
+            if (views->GetView(i) == part.m_view) current = i;
         box->setCurrentIndex(current);
         break;
     }

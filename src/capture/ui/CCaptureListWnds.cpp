@@ -51,34 +51,6 @@ const CCapturePart* ThumbnailPart(CaptureListKind kind, const CBaseData* element
     return frame->GetPartCount() > 0 ? frame->GetPart(0) : nullptr;
 }
 
-// The part's source pixels as an image, exactly as they lie in the page.
-QImage SourceImage(const CCapturePart& part) {
-    int rowLength = 0;
-    const uint8_t* pixels = part.GetSourcePixels(&rowLength);
-    const CPage* page = part.GetSourcePage();
-    const int width = part.m_srcRect.Width(), height = part.m_srcRect.Height();
-    if (!pixels || !page || width <= 0 || height <= 0) return {};
-    const int bytes = page->GetBytesPerPixel();
-    const CRuvo2Palette* palette = part.GetSourcePalette(false);
-    if (bytes == 1 && (!palette || palette->GetColorCount() <= 0)) return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + size_t(y) * size_t(rowLength) * size_t(bytes);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = row + size_t(x) * size_t(bytes);
-            if (bytes == 1) {
-                const int index = std::min<int>(p[0], palette->GetColorCount() - 1);
-                const uint8_t* c = palette->GetColor(index);
-                out[x] = qRgb(c[2], c[1], c[0]);
-            } else {
-                out[x] = qRgb(p[2], p[1], p[0]);
-            }
-        }
-    }
-    return image;
-}
-
 }  // namespace
 
 void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList) {
@@ -269,16 +241,9 @@ void CCaptureCustomListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& r
     const QRect inner = rect.adjusted(2, 2, -2, -2);
     if (inner.isEmpty()) return;
     dc.fillRect(inner, SysColor(COLOR_WINDOW));
+    // The source rectangle as its pixels lie in the page: no flip, turn or blend.
     const CCapturePart* part = ThumbnailPart(m_kind, GetItemArray()->GetAt(item));
-    const QImage image = part ? SourceImage(*part) : QImage();
-    if (image.isNull()) {
-        DrawMissingImageMark(dc, inner);
-        return;
-    }
-    const QSize fitted = image.size().scaled(inner.size(), Qt::KeepAspectRatio);
-    const QRect target(inner.left() + (inner.width() - fitted.width()) / 2,
-                       inner.top() + (inner.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-    dc.drawImage(target, image);
+    if (!DrawPartSourcePixels(dc, inner, part, SysColor(COLOR_WINDOW))) DrawMissingImageMark(dc, inner);
 }
 
 QColor CCaptureCustomListWnd::GetLineColor(int item) const {
@@ -288,12 +253,19 @@ QColor CCaptureCustomListWnd::GetLineColor(int item) const {
     return !IsActiveList() && marked ? QColor(230, 230, 230) : QColor(150, 150, 150);
 }
 
-void CCaptureCustomListWnd::MakeCurrent(int item) {
+void CCaptureCustomListWnd::SetCurrentItem(int item) {
     CBaseDataPtrArray* items = GetItems();
     if (!items || item < 0 || item >= items->GetSize()) return;
     SelectOnly(*items, item, false);
     if (CanDraw()) EnsureItemVisible(item, false);
-    Notify();
+    if (m_changed) m_changed(m_kind);
+}
+
+void CCaptureCustomListWnd::MakeCurrent(int item) {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || item < 0 || item >= items->GetSize()) return;
+    m_documents.SetActiveCaptureList(m_kind);
+    SetCurrentItem(item);
 }
 
 void CCaptureCustomListWnd::RefreshShowingCurrent() {

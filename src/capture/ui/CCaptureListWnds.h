@@ -47,7 +47,10 @@ public:
     // The text shown in a cell.
     QString GetCellText(int item, int column) const;
     bool GetIniLocation(std::string& file, std::string& section) const override;
-    // Makes the element the current and only selected one and brings its row into view.
+    // Makes the element the current and only selected one, brings its row
+    // into view and runs the reactions to it; the active list stays what it is.
+    void SetCurrentItem(int item);
+    // The same, with this list becoming the active one (a click or a key on it).
     void MakeCurrent(int item);
     // Refresh after the document changed: the current row comes into view.
     void RefreshShowingCurrent();

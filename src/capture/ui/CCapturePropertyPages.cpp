@@ -23,6 +23,9 @@
 #include "core/DelayUnit.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/FrameCombos.h"
+#include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -284,10 +287,6 @@ CRuvo2View* ViewOfEntry(int entry) {
     return manager && entry >= 0 && entry < manager->GetViewCount() ? manager->GetView(entry) : nullptr;
 }
 
-QString ElementText(int index, const std::string& name) {
-    return QStringLiteral("%1: %2").arg(index + 1).arg(QString::fromStdString(name));
-}
-
 void Clear(QComboBox* combo) {
     const QSignalBlocker block(combo);
     combo->clear();
@@ -313,9 +312,13 @@ CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidge
     FillCapturePartBlendCombo(m_blend);
     m_alpha = IntEdit(this, 1137, 100, 0, 100, multi);
     m_view = Combo(this, 1066);
-    m_page = Combo(this, 1067);
-    m_layer = Combo(this, 1068);
-    m_palette = Combo(this, 33310);
+    m_page = new CPageComboBox(this);
+    m_page->setObjectName(QStringLiteral("combo1067"));
+    m_layer = new CLayerComboBox(this);
+    m_layer->setObjectName(QStringLiteral("combo1068"));
+    m_palette = new CPaletteComboBox(this);
+    m_palette->setObjectName(QStringLiteral("combo33310"));
+    m_palette->SetWithUnspecified(true);
     m_left = IntEdit(this, 1138, 0, 0, limits.width - 1, multi);
     m_top = IntEdit(this, 1139, 0, 0, limits.height - 1, multi);
     m_width = IntEdit(this, 1002, 16, 1, limits.width, multi);
@@ -341,13 +344,10 @@ CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidge
     add("サイズ(&S) :", m_width, Row({m_width, new QLabel(U("×"), this), m_height}));
     add("使用パレット(&E) :", m_palette, Row({m_palette}));
     grid->setRowStretch(row, 1);
-    for (QComboBox* combo : {m_view, m_page, m_layer, m_palette}) combo->setMinimumWidth(160);
+    for (QComboBox* combo : std::initializer_list<QComboBox*>{m_view, m_page, m_layer, m_palette})
+        combo->setMinimumWidth(160);
 
-    if (CRuvo2ViewManager* manager = GetViewManager())
-        for (int i = 0; i < manager->GetViewCount(); ++i) {
-            const std::string path = GetViewDocumentPath(*manager->GetView(i));
-            m_view->addItem(QString::fromStdString(path.substr(path.find_last_of('/') + 1)));
-        }
+    FillCaptureViewCombo(m_view);
 
     connect(m_view, &QComboBox::activated, this, [this](int entry) {
         m_template.m_view = ViewOfEntry(entry);
@@ -398,22 +398,23 @@ void CCapturePartPageBase::FillSourceCombos() {
     const CRuvo2Data& data = view->GetDocument().GetData();
     {
         const QSignalBlocker block(m_page);
-        for (int i = 0; i < data.GetPageCount(); ++i) m_page->addItem(ElementText(i, data.GetPage(i)->GetName()));
+        m_page->Bind(view);
+        m_page->RefreshItems();
         m_page->setEnabled(true);
         if (m_multi) m_template.ResolvePageLink();
         m_page->setCurrentIndex(-1);
     }
-    if (const CPage* page = m_template.GetSourcePage()) {
+    if (CPage* page = m_template.GetSourcePage()) {
         const QSignalBlocker blockPage(m_page), blockLayer(m_layer);
         m_page->setCurrentIndex(m_template.m_pageLink.GetIndex());
-        for (int i = 0; i < page->GetLayerCount(); ++i) m_layer->addItem(ElementText(i, page->GetLayer(i)->GetName()));
+        m_layer->Bind(view, page);
+        m_layer->RefreshItems();
         m_layer->setEnabled(true);
         if (m_multi) m_template.ResolveLayerLink();
         m_layer->setCurrentIndex(m_template.GetSourceLayer(page) ? m_template.m_layerLink.GetIndex() : -1);
     }
     const QSignalBlocker block(m_palette);
-    m_palette->addItem(U("未指定"));
-    for (int i = 0; i < data.GetPaletteCount(); ++i) m_palette->addItem(ElementText(i, data.GetPalette(i)->GetName()));
+    m_palette->SetData(&data);
     m_palette->setEnabled(true);
     if (m_multi) m_template.ResolvePaletteLink();
     if (m_template.m_paletteLink.GetNumber() == -1)

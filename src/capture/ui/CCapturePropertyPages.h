@@ -87,6 +87,10 @@ protected:
 
 // The controls both part pages share, with the source template that holds
 // the chosen view and links while the user picks them.
+class CLayerComboBox;
+class CPageComboBox;
+class CPaletteComboBox;
+
 class CCapturePartPageBase : public QWidget {
 public:
     CCapturePartPageBase(bool multi, QWidget* parent);
@@ -105,9 +109,9 @@ public:
     QComboBox* m_blend;
     CEditInt* m_alpha;
     QComboBox* m_view;
-    QComboBox* m_page;
-    QComboBox* m_layer;
-    QComboBox* m_palette;
+    CPageComboBox* m_page;
+    CLayerComboBox* m_layer;
+    CPaletteComboBox* m_palette;
     CEditInt* m_left;
     CEditInt* m_top;
     CEditInt* m_width;

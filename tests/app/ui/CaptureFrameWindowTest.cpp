@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <map>
 
@@ -23,8 +23,10 @@
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "controls/CChildEditDlg.h"
 #include "controls/SystemColors.h"
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
@@ -126,7 +128,8 @@ TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
 }
 
 // The frame and part lists draw a part's thumbnail in its palette's colours,
-// also for the last entry of a full palette.
+// also for the last entry of a full palette; a part smaller than the cell
+// keeps its own size (one pixel for each of its pixels).
 TEST_F(CaptureFrameWindow, ThumbnailsShowThePaletteColoursOfTheirPixels) {
     const std::string path = dir.File("bands.ruv");
     {
@@ -168,9 +171,9 @@ TEST_F(CaptureFrameWindow, ThumbnailsShowThePaletteColoursOfTheirPixels) {
         list.Refresh();
         const QImage shown = list.grab().toImage();
         SCOPED_TRACE(int(kind));
-        EXPECT_GT(count(shown, qRgb(255, 0, 0)), 20);
-        EXPECT_GT(count(shown, qRgb(0, 255, 0)), 20);
-        EXPECT_GT(count(shown, qRgb(0, 0, 255)), 20);
+        EXPECT_EQ(count(shown, qRgb(255, 0, 0)), 16);
+        EXPECT_EQ(count(shown, qRgb(0, 255, 0)), 16);
+        EXPECT_EQ(count(shown, qRgb(0, 0, 255)), 16);
     }
     app.reset();
 }
@@ -286,6 +289,131 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     app.reset();
 }
 
+// Set to lead the player, the window turns it to its documents even before
+// the player was ever shown: the player is built to follow.
+TEST_F(CaptureFrameWindow, APlayerNeverShownIsBuiltToFollowTheWindow) {
+    Start();
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    EXPECT_EQ(CAnimationPlayerDlg::GetBuiltInstance(), nullptr) << "nothing follows the window yet";
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(player->GetPlayer().GetSourceKind(), int(FrameSourceKind::capture));
+}
+
+// The previous and next frame buttons of the window and of its destination
+// window step the frame list without making it the active list, and with
+// sync on the player shows the frame they step to.
+TEST_F(CaptureFrameWindow, FrameStepsKeepTheActiveListAndLeadThePlayer) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    for (int x : {1, 6, 11}) DragCells(*window, {x, 1}, {x + 3, 4});
+    const CCapturePattern* pattern = dlg->GetCurrentData().GetCurrentPattern();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(pattern->GetFrameCount(), 3);
+    ASSERT_EQ(pattern->GetFrames().GetCurrentIndex(), 2);
+
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PREV_FRAME));
+    EXPECT_EQ(pattern->GetFrames().GetCurrentIndex(), 1);
+    EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
+
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetPlayer().GetCurrentFrame(), 1);
+    CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    ASSERT_NE(dest, nullptr);
+    ASSERT_TRUE(dest->OnCommand(CCaptureFrameDlg::ID_PREV_FRAME));
+    EXPECT_EQ(pattern->GetFrames().GetCurrentIndex(), 0);
+    EXPECT_EQ(player->GetPlayer().GetCurrentFrame(), 0);
+    EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
+
+    // The destination window's step buttons follow the frame made current.
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dest->GetToolBars().at(0));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* previous = bar->GetButton(CCaptureFrameDlg::ID_PREV_FRAME);
+    QToolButton* next = bar->GetButton(CCaptureFrameDlg::ID_NEXT_FRAME);
+    ASSERT_TRUE(previous && next);
+    EXPECT_FALSE(previous->isEnabled());
+    for (auto [index, canGoBack, canGoOn] : {std::tuple{2, true, false}, std::tuple{1, true, true}}) {
+        dlg->GetList(CaptureListKind::frame).SetCurrentItem(index);
+        EXPECT_EQ(previous->isEnabled(), canGoBack) << index;
+        EXPECT_EQ(next->isEnabled(), canGoOn) << index;
+    }
+    app.reset();
+}
+
+// The active list knows whether its window is the active one (it draws its
+// focus cell only then), and a click on the window commits a cell edit.
+TEST_F(CaptureFrameWindow, TheActiveListFollowsTheWindowsActivation) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    ASSERT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::frame);
+    dlg->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.IsParentActive(); }));
+    frame->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frames.IsParentActive(); }));
+
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    DragCells(*window, {2, 3}, {9, 7});
+    frames.m_currentColumn = 2;
+    frames.setFocus();
+    QTest::keyClicks(&frames, QStringLiteral("Walk"));
+    ASSERT_NE(frames.PopupEdit(), nullptr);
+    ASSERT_TRUE(frames.PopupEdit()->isVisible());
+    // The window's own edge, outside every child.
+    QTest::mouseClick(dlg, Qt::LeftButton, Qt::NoModifier, QPoint(1, dlg->height() - 2));
+    EXPECT_EQ(dlg->GetCurrentData().GetCurrentPattern()->GetFrame(0)->m_name, "Walk");
+    // A tab of the window, which takes no focus from the edit.
+    frames.setFocus();
+    QTest::keyClicks(&frames, QStringLiteral("Run"));
+    ASSERT_NE(frames.PopupEdit(), nullptr);
+    ASSERT_TRUE(frames.PopupEdit()->isVisible());
+    QTest::mouseClick(&dlg->GetTabBar(), Qt::LeftButton, Qt::NoModifier, dlg->GetTabBar().tabRect(0).center());
+    EXPECT_EQ(dlg->GetCurrentData().GetCurrentPattern()->GetFrame(0)->m_name, "Run");
+    app.reset();
+}
+
+// The window's buttons follow the views: with the last image closed, take-in
+// can no longer start.
+TEST_F(CaptureFrameWindow, TakeInButtonFollowsTheViews) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
+    ASSERT_NE(bar, nullptr);
+    QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isEnabled());
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !start->isEnabled(); }));
+    app->OpenDocumentFile(Document("other.ruv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() != nullptr; }));
+    EXPECT_TRUE(start->isEnabled());
+    app.reset();
+}
+
 // A list keeps its current row in sight: after Up and Down and after a
 // command's refresh. Turning the wheel over a list or using its scroll bar
 // makes it the active list, as a click does.
@@ -368,43 +496,6 @@ TEST_F(CaptureFrameWindow, TheActiveListFramesItsCurrentCell) {
     const int framed = framePixels(CaptureListKind::frame);
     EXPECT_GT(framed, (cell.Width() + cell.Height()) / 3);
     EXPECT_EQ(framePixels(CaptureListKind::part), 0);
-}
-
-// Set to lead the player, the window turns it to its documents even before
-// the player was ever shown: the player is built to follow.
-TEST_F(CaptureFrameWindow, APlayerNeverShownIsBuiltToFollowTheWindow) {
-    Start();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
-    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
-    EXPECT_EQ(CAnimationPlayerDlg::GetBuiltInstance(), nullptr) << "nothing follows the window yet";
-    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
-    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
-    ASSERT_NE(player, nullptr);
-    EXPECT_FALSE(player->isVisible());
-    EXPECT_EQ(player->GetPlayer().GetSourceKind(), int(FrameSourceKind::capture));
-}
-
-// The take-in button follows the active image: the window's bars refresh
-// when an image opens and when the last one closes, with no other event.
-TEST_F(CaptureFrameWindow, TheTakeInButtonFollowsTheActiveImage) {
-    Start();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
-    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
-    ASSERT_NE(bar, nullptr);
-    QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
-    ASSERT_NE(start, nullptr);
-    EXPECT_FALSE(start->isEnabled());
-    app->OpenDocumentFile(Document("sprites.ruv"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetActiveView() != nullptr; }));
-    QApplication::processEvents();
-    EXPECT_TRUE(start->isEnabled());
-    frame->GetActiveFrame()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
-    EXPECT_FALSE(start->isEnabled());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
+#include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureCellEdits.h"
 #include "capture/ui/CCaptureBatchDlgs.h"
@@ -25,8 +26,15 @@
 #include "capture/ui/CCapturePropertyDlgs.h"
 #include "capture/ui/CCapturePropertyPages.h"
 #include "controls/CNumericEdit.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
+#include "view/CImageTool.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -155,6 +163,58 @@ TEST_F(CapturePropertyCommands, DoubleClickOnAFrameOpensItsDialogAndOkIsOneStep)
     ASSERT_TRUE(WithModal<CCaptureFramePropertyMultiDlg>([](CCaptureFramePropertyMultiDlg& dialog) { dialog.accept(); },
                                                          [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
     EXPECT_EQ(Steps(), 1u);
+}
+
+// The part dialog offers the open images, the pages, layers and palettes of
+// the part's image with their pictures, and a page chosen there becomes the part's page.
+TEST_F(CapturePropertyCommands, PartDialogPicksPagesLayersAndPalettesByTheirPictures) {
+    const std::string path = dir.File("two pages.ruv");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(16, 8, 8, 16, 0, true));
+        ASSERT_TRUE(data.InsertNewPage(1, 16, 8));
+        ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    }
+    app->OpenDocumentFile(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() != nullptr; }));
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    ASSERT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolCaptureFrame);
+    DragCells(*window, {1, 1}, {4, 4});
+    const CCapturePattern* pattern = Data().GetCurrentPattern();
+    ASSERT_NE(pattern, nullptr);
+    CCaptureFrame& taken = *pattern->GetFrame(pattern->GetFrames().GetCurrentIndex());
+    ASSERT_EQ(taken.GetPartCount(), 1);
+    const CRuvo2Data& image = window->GetView().GetData();
+    ASSERT_EQ(taken.GetPart(0)->GetSourcePage(), image.GetPage(0));
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    const size_t before = Steps();
+
+    ASSERT_TRUE(WithModal<CCapturePartPropertySingleDlg>(
+        [&](CCapturePartPropertySingleDlg& dialog) {
+            CCapturePartPropertySingleChild& page = *dialog.m_page;
+            ASSERT_NE(dynamic_cast<CPageComboBox*>(page.m_page), nullptr);
+            ASSERT_NE(dynamic_cast<CLayerComboBox*>(page.m_layer), nullptr);
+            ASSERT_NE(dynamic_cast<CPaletteComboBox*>(page.m_palette), nullptr);
+            ASSERT_EQ(page.m_view->count(), 1);
+            EXPECT_FALSE(page.m_view->itemIcon(0).isNull());
+            ASSERT_EQ(page.m_page->count(), 2);
+            EXPECT_EQ(page.m_page->currentIndex(), 0);
+            EXPECT_FALSE(page.m_page->itemIcon(1).isNull());
+            ASSERT_EQ(page.m_layer->count(), image.GetPage(0)->GetLayerCount());
+            EXPECT_FALSE(page.m_layer->itemIcon(0).isNull());
+            ASSERT_EQ(page.m_palette->count(), 1 + image.GetPaletteCount());
+            EXPECT_EQ(page.m_palette->itemText(0), QString::fromUtf8("未指定"));
+            EXPECT_FALSE(page.m_palette->itemIcon(1).isNull());
+            page.m_page->setCurrentIndex(1);
+            emit page.m_page->activated(1);
+            EXPECT_EQ(page.m_layer->count(), image.GetPage(1)->GetLayerCount());
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+    EXPECT_EQ(taken.GetPart(0)->GetSourcePage(), image.GetPage(1));
+    EXPECT_EQ(Steps(), before + 1);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@
 #include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
+#include "layers/ui/CLayerComboBox.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
 
 namespace {
 
@@ -280,7 +283,7 @@ TEST_F(PropertyDialogTest, PartDialogShowsTheRotationAndKeepsAnUnboundSource) {
     dialog.show();
     CCapturePartPropertySingleChild& page = *dialog.m_page;
     EXPECT_EQ(page.m_rotate->currentText(), QString::fromUtf8("右90°"));
-    for (QComboBox* combo : {page.m_page, page.m_layer, page.m_palette}) {
+    for (QComboBox* combo : std::initializer_list<QComboBox*>{page.m_page, page.m_layer, page.m_palette}) {
         EXPECT_EQ(combo->count(), 0);
         EXPECT_FALSE(combo->isEnabled());
     }
