@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
 #include "controls/CChildComboDlg.h"
@@ -36,6 +37,9 @@ public:
     void ShowHeader(bool show);
     void EnableList(bool enable);
     void OnParentActivate(bool active);
+    // A window with several lists passes its activation to the active one alone.
+    static void ShowParentActivation(std::initializer_list<CCustomListWnd*> lists, const CCustomListWnd* active,
+                                     bool windowActive);
     // The refresh a panel runs after its elements changed.
     void Refresh();
 

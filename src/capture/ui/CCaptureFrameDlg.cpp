@@ -198,6 +198,7 @@ void CCaptureFrameDlg::ShowDocument(int index) {
 void CCaptureFrameDlg::RefreshAll() {
     RefreshTabs();
     RefreshPicker();
+    ShowListActivation();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshShowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
@@ -239,10 +240,21 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
     // A list shows the children of the current element of the list above it,
     // and every list greys its rows when another one becomes active.
     if (kind == CaptureListKind::pattern) RefreshPicker();
+    ShowListActivation();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
     SyncPlayer(kind == CaptureListKind::pattern);
+}
+
+void CCaptureFrameDlg::ShowListActivation() {
+    CCustomListWnd::ShowParentActivation({m_patternList, m_frameList, m_partList},
+                                         &GetList(m_documents.GetActiveCaptureList()), isActiveWindow());
+}
+
+void CCaptureFrameDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) ShowListActivation();
 }
 
 void CCaptureFrameDlg::LayoutChildren(bool) {
@@ -340,6 +352,7 @@ void CCaptureFrameDlg::RefreshPanes() {
         m_documents.SetActiveCaptureList(CaptureListKind::frame);
         if (isVisible()) m_frameList->setFocus();
     }
+    ShowListActivation();
     LayoutChildren(false);
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
