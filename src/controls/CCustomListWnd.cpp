@@ -216,6 +216,11 @@ void CCustomListWnd::OnParentActivate(bool active) {
     DrawItemRow(m_currentItem, true, false, m_currentColumn);
 }
 
+void CCustomListWnd::ShowParentActivation(std::initializer_list<CCustomListWnd*> lists, const CCustomListWnd* active,
+                                          bool windowActive) {
+    for (CCustomListWnd* list : lists) list->OnParentActivate(windowActive && list == active);
+}
+
 void CCustomListWnd::Refresh() {
     if (m_dib.isNull()) ResizeDisplayDib();
     if (const CBaseDataPtrArray* items = GetItemArray()) m_currentItem = items->GetCurrentIndex();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
 #include "controls/CChildComboDlg.h"
@@ -38,6 +39,9 @@ public:
     void OnParentActivate(bool active);
     // The focus cell is drawn only while the list's window is the active one.
     bool IsParentActive() const { return m_panelActive; }
+    // A window with several lists passes its activation to the active one alone.
+    static void ShowParentActivation(std::initializer_list<CCustomListWnd*> lists, const CCustomListWnd* active,
+                                     bool windowActive);
     // The refresh a panel runs after its elements changed.
     void Refresh();
 

@@ -199,6 +199,7 @@ void CCaptureFrameDlg::ShowDocument(int index) {
 void CCaptureFrameDlg::RefreshAll() {
     RefreshTabs();
     RefreshPicker();
+    ShowListActivation();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshShowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
@@ -240,10 +241,21 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
     // A list shows the children of the current element of the list above it,
     // and every list greys its rows when another one becomes active.
     if (kind == CaptureListKind::pattern) RefreshPicker();
+    ShowListActivation();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
     SyncPlayer(kind == CaptureListKind::pattern);
+}
+
+void CCaptureFrameDlg::ShowListActivation() {
+    CCustomListWnd::ShowParentActivation({m_patternList, m_frameList, m_partList},
+                                         &GetList(m_documents.GetActiveCaptureList()), isActiveWindow());
+}
+
+void CCaptureFrameDlg::changeEvent(QEvent* event) {
+    CFloatingWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) ShowListActivation();
 }
 
 void CCaptureFrameDlg::LayoutChildren(bool) {
@@ -337,6 +349,7 @@ void CCaptureFrameDlg::RefreshPanes() {
         m_documents.SetActiveCaptureList(CaptureListKind::frame);
         if (isVisible()) m_frameList->setFocus();
     }
+    ShowListActivation();
     LayoutChildren(false);
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
     UpdateToolBars(-1, true);
@@ -564,12 +577,6 @@ void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
     if (TranslateOwnKey(*event)) return;
     if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);
-}
-
-void CCaptureFrameDlg::changeEvent(QEvent* event) {
-    CFloatingWnd::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
-        GetList(m_documents.GetActiveCaptureList()).OnParentActivate(isActiveWindow());
 }
 
 bool CCaptureFrameDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -147,6 +147,8 @@ private:
     void RefreshTabs();
     void RefreshPicker();
     void OnListChanged(CaptureListKind kind);
+    // Only the active list frames its focused cell, and only while the window is active.
+    void ShowListActivation();
     // Property dialogs, all delays and interpolation (CCaptureFrameDlgProperties.cpp).
     bool OnPropertyCommand(int id);
     bool UpdatePropertyCommandUI(CCmdUI& ui);

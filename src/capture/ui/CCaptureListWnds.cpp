@@ -53,9 +53,8 @@ const CCapturePart* ThumbnailPart(CaptureListKind kind, const CBaseData* element
 
 }  // namespace
 
-void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList) {
-    if (state != 5 && !(currentCell && activeList)) return;
-    // Both cases lie on the current row, which only the active list highlights.
+void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool activeList) {
+    if (state != 5) return;
     dc.setPen(QPen(SysColor(activeList ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 1, Qt::DotLine));
     dc.setBrush(Qt::NoBrush);
     dc.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -229,7 +228,7 @@ void CCaptureCustomListWnd::DrawCell(QPainter& dc, int item, int column, const Q
     const bool highlighted = current && IsActiveList();
     const int format = m_kind != CaptureListKind::pattern && column == 0 ? kCentre : Column(column).format;
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, format);
-    DrawCaptureFocusedCell(dc, rect, state, current && column == m_currentColumn, IsActiveList());
+    DrawCaptureFocusedCell(dc, rect, state, IsActiveList());
 }
 
 void CCaptureCustomListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back) {

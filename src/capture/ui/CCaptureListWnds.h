@@ -16,10 +16,11 @@ class CCapturePart;
 class CCaptureFrameDocuments;
 class QPainter;
 
-// The dotted frame of a capture or capture-group list cell: on the cell the
-// list control reports focused (state 5), and on the active list's current
-// cell whichever window has the focus.
-void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool currentCell, bool activeList);
+// The dotted frame of a capture or capture-group list cell, on the cell the
+// list control reports focused (state 5): the window passes its activation to
+// its active list alone, so only that list frames its cell, and only while the
+// window is active.
+void DrawCaptureFocusedCell(QPainter& dc, const QRect& rect, int state, bool activeList);
 
 class CCaptureCustomListWnd : public CCustomListWnd {
 public:

@@ -255,10 +255,7 @@ void CCaptureGroupFrameDlg::RefreshPlayer() {
 }
 
 void CCaptureGroupFrameDlg::ShowListActivation() {
-    const CCaptureGroupListWnd* active = &GetActiveList();
-    const bool windowActive = isActiveWindow();
-    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList})
-        list->OnParentActivate(windowActive && list == active);
+    CCustomListWnd::ShowParentActivation({m_groupList, m_partList, m_frameList}, &GetActiveList(), isActiveWindow());
 }
 
 void CCaptureGroupFrameDlg::changeEvent(QEvent* event) {

@@ -177,8 +177,7 @@ void CCaptureGroupListWnd::DrawCell(QPainter& dc, int item, int column, const QR
     }
     const bool highlighted = current && IsActiveList();
     DrawCellText(dc, GetCellText(item, column), rect, highlighted, column == 0 ? kCentre : Column(column).format);
-    // The window passes its activation to the active list alone (state 5).
-    DrawCaptureFocusedCell(dc, rect, state, false, IsActiveList());
+    DrawCaptureFocusedCell(dc, rect, state, IsActiveList());
 }
 
 // Centred, clipped to the cell.

@@ -469,8 +469,9 @@ TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) 
     EXPECT_TRUE(parts.IsActiveList());
 }
 
-// The active list frames its current cell with a dotted line; a list that
-// is not active shows its current row grey and unframed.
+// The active list frames its current cell with a dotted line while the window
+// is active; a list that is not active shows its current row grey and
+// unframed, and the frame goes once another window is active.
 TEST_F(CaptureFrameWindow, TheActiveListFramesItsCurrentCell) {
     Start();
     CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
@@ -493,9 +494,15 @@ TEST_F(CaptureFrameWindow, TheActiveListFramesItsCurrentCell) {
         return n;
     };
     ASSERT_TRUE(frames.GetCellText(0, frames.m_currentColumn).isEmpty()) << "an empty name: only the frame shows";
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->isActiveWindow(); }));
     const int framed = framePixels(CaptureListKind::frame);
     EXPECT_GT(framed, (cell.Width() + cell.Height()) / 3);
     EXPECT_EQ(framePixels(CaptureListKind::part), 0);
+    EXPECT_EQ(framePixels(CaptureListKind::frame), framed);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isActiveWindow(); }));
+    EXPECT_EQ(framePixels(CaptureListKind::frame), 0);
 }
 
 }  // namespace
