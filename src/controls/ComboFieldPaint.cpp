@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "controls/CCommandImageList.h"
+#include "controls/SystemColors.h"
+#include "core/DpiInfo.h"
 
 QRect PaintComboFrameWithoutContents(const QComboBox& box, QStylePainter& painter, QStyleOptionComboBox option) {
     option.currentText.clear();
@@ -25,4 +27,26 @@ void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QSty
     painter.setPen(option.palette.color(QPalette::Text));
     painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine,
                      box.fontMetrics().elidedText(box.currentText(), Qt::ElideRight, text.width()));
+}
+
+void PaintComboIconAndText(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option, int image) {
+    const QRect field = PaintComboFrameWithoutContents(box, painter, option);
+    const int entry = box.currentIndex();
+    if (entry < 0) return;
+    const QSize cell = GetCommandImageList().GetCellSize();
+    GetCommandImageList()
+        .GetIcon(image)
+        .paint(&painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
+               Qt::AlignCenter, box.isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    painter.setPen(SysColor(box.isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+    painter.drawText(field.adjusted(cell.width() + ScaleByDpi(1) + ScaleByDpi(3), 0, 0, 0),
+                     Qt::AlignVCenter | Qt::TextSingleLine, box.itemText(entry));
+}
+
+QSize WithComboFieldHeight(const QComboBox& box, QSize hint) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    return QSize(hint.width(), ComboFieldHeight(box, option));
 }

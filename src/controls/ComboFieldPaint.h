@@ -18,3 +18,10 @@ int ComboFieldHeight(const QComboBox& box, const QStyleOptionComboBox& option);
 // The closed field holds the current item's text only, single line, from
 // 2 pixels in and ending with an ellipsis; a disabled box shows no text.
 void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option);
+
+// The closed field of a chooser whose dropped list shows thumbnails: the
+// command image `image` and the current item's name, one icon cell high.
+void PaintComboIconAndText(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option, int image);
+
+// `hint` with the height of `ComboFieldHeight`.
+QSize WithComboFieldHeight(const QComboBox& box, QSize hint);

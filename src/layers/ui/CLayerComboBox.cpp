@@ -86,30 +86,12 @@ void CLayerComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QRect field = PaintComboFrameWithoutContents(*this, painter, option);
-    const int entry = currentIndex();
-    if (entry < 0) return;
-    const QSize cell = GetCommandImageList().GetCellSize();
-    GetCommandImageList()
-        .GetIcon(kLayerImage)
-        .paint(&painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
-               Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    painter.setPen(SysColor(isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
-    painter.drawText(field.adjusted(cell.width() + ScaleByDpi(1) + ScaleByDpi(3), 0, 0, 0),
-                     Qt::AlignVCenter | Qt::TextSingleLine, itemText(entry));
+    PaintComboIconAndText(*this, painter, option, kLayerImage);
 }
 
-QSize CLayerComboBox::sizeHint() const {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    return QSize(QComboBox::sizeHint().width(), ComboFieldHeight(*this, option));
-}
+QSize CLayerComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
 
-QSize CLayerComboBox::minimumSizeHint() const {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    return QSize(QComboBox::minimumSizeHint().width(), ComboFieldHeight(*this, option));
-}
+QSize CLayerComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }
 
 void CLayerComboBox::Bind(CRuvo2View* view, CPage* page) {
     m_view = view;

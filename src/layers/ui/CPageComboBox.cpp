@@ -58,30 +58,12 @@ void CPageComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QRect field = PaintComboFrameWithoutContents(*this, painter, option);
-    const int entry = currentIndex();
-    if (entry < 0) return;
-    const QSize cell = GetCommandImageList().GetCellSize();
-    GetCommandImageList()
-        .GetIcon(kPageImage)
-        .paint(&painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
-               Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    painter.setPen(SysColor(isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
-    painter.drawText(field.adjusted(cell.width() + ScaleByDpi(1) + ScaleByDpi(3), 0, 0, 0),
-                     Qt::AlignVCenter | Qt::TextSingleLine, itemText(entry));
+    PaintComboIconAndText(*this, painter, option, kPageImage);
 }
 
-QSize CPageComboBox::sizeHint() const {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    return QSize(QComboBox::sizeHint().width(), ComboFieldHeight(*this, option));
-}
+QSize CPageComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
 
-QSize CPageComboBox::minimumSizeHint() const {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    return QSize(QComboBox::minimumSizeHint().width(), ComboFieldHeight(*this, option));
-}
+QSize CPageComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }
 
 CRuvo2View* CPageComboBox::GetView() const {
     if (m_view) return m_view;
