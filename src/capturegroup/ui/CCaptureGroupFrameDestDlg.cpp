@@ -179,7 +179,7 @@ void CCaptureGroupFrameDestDlg::Step(int step) {
     const CBaseDataPtrArray& items =
         sequence ? m_image.GetSequenceData()->GetFrames() : m_image.GetGroupData()->GetGroups();
     const int next = items.GetCurrentIndex() + step;
-    if (CCaptureGroupListWnd* list = SteppingList(sequence)) list->MakeCurrent(next);
+    if (CCaptureGroupListWnd* list = SteppingList(sequence)) list->SetCurrentItem(next);
 }
 
 bool CCaptureGroupFrameDestDlg::OnCommand(int id) {

@@ -130,6 +130,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
             return kind == CaptureGroupListKind::frame || (kind == CaptureGroupListKind::group) == m_groupListActive;
         });
         list->SetSelectionChanged([this](CaptureGroupListKind kind) { OnListChanged(kind); });
+        list->SetCurrentChanged([this] { OnCurrentChanged(); });
         list->SetRunCommand([this](std::unique_ptr<CCaptureCommand> command, bool showError) {
             return ExecuteCommand(std::move(command), showError);
         });
@@ -265,6 +266,10 @@ void CCaptureGroupFrameDlg::changeEvent(QEvent* event) {
 
 void CCaptureGroupFrameDlg::OnListChanged(CaptureGroupListKind kind) {
     if (kind != CaptureGroupListKind::frame) m_groupListActive = kind == CaptureGroupListKind::group;
+    OnCurrentChanged();
+}
+
+void CCaptureGroupFrameDlg::OnCurrentChanged() {
     ShowListActivation();
     for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->Refresh();
     UpdateToolBars(-1, true);

@@ -123,6 +123,7 @@ private:
     void RefreshSummary();
     void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
+    void OnCurrentChanged();
     // Only the active list frames its focused cell, and only while the window is active.
     void ShowListActivation();
     void ShowGroup(int index);

@@ -225,12 +225,20 @@ QColor CCaptureGroupListWnd::GetLineColor(int item) const {
     return !IsActiveList() && marked ? QColor(230, 230, 230) : QColor(150, 150, 150);
 }
 
-void CCaptureGroupListWnd::MakeCurrent(int item) {
+bool CCaptureGroupListWnd::SelectCurrent(int item) {
     CBaseDataPtrArray* items = GetItems();
-    if (!items || item < 0 || item >= items->GetSize()) return;
+    if (!items || item < 0 || item >= items->GetSize()) return false;
     SelectOnly(*items, item, false);
     EnsureItemVisible(item, false);
-    Notify();
+    return true;
+}
+
+void CCaptureGroupListWnd::SetCurrentItem(int item) {
+    if (SelectCurrent(item) && m_currentChanged) m_currentChanged();
+}
+
+void CCaptureGroupListWnd::MakeCurrent(int item) {
+    if (SelectCurrent(item)) Notify();
 }
 
 void CCaptureGroupListWnd::Notify() {

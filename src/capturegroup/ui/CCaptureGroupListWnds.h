@@ -26,6 +26,8 @@ public:
     void SetIsActive(std::function<bool(CaptureGroupListKind)> isActive) { m_isActive = std::move(isActive); }
     // After a click: the list that was clicked (it becomes the active one).
     void SetSelectionChanged(std::function<void(CaptureGroupListKind)> changed) { m_changed = std::move(changed); }
+    // After SetCurrentItem: the window's reactions, with the active list kept.
+    void SetCurrentChanged(std::function<void()> changed) { m_currentChanged = std::move(changed); }
     void SetRunCommand(std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> run) { m_run = std::move(run); }
     // A double click on a frame's picture: the group of that index.
     void SetShowGroup(std::function<void(int)> show) { m_showGroup = std::move(show); }
@@ -41,6 +43,9 @@ public:
     bool GetIniLocation(std::string& file, std::string& section) const override;
     // The part list shows expanders while a part is grouped.
     bool HasGroups() const override;
+    // Makes the element current and only selected and runs the window's
+    // reactions; the active list stays. MakeCurrent also makes this list the active one.
+    void SetCurrentItem(int item);
     void MakeCurrent(int item);
     // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
     bool IsUpDownLoop() const;
@@ -78,6 +83,8 @@ private:
     void ToggleGroupOpen(int item);
     void DrawCellIcon(QPainter& dc, int image, const QRect& rect);
     void Notify();
+    // Selects only the element and scrolls to it.
+    bool SelectCurrent(int item);
     void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
     bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);
     int CurrentItem() const;
@@ -89,6 +96,7 @@ private:
     std::function<bool()> m_canDraw;
     std::function<bool(CaptureGroupListKind)> m_isActive;
     std::function<void(CaptureGroupListKind)> m_changed;
+    std::function<void()> m_currentChanged;
     std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> m_run;
     std::function<void(int)> m_showGroup;
     std::function<void(int)> m_track;

@@ -290,12 +290,19 @@ TEST_F(CaptureGroupDest, KeysNudgeRemoveAndStep) {
     QTest::keyClick(dest, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Group().GetPartCount(), 2);
 
-    // Page Down: the next group in group mode, the next frame in sequence mode.
+    // Page Down: the next group in group mode, the next frame in sequence
+    // mode; the part list the user clicked stays the active one.
     Data().AddGroup();
     dlg->RefreshAll();
+    CCaptureGroupListWnd& parts = dlg->GetList(CaptureGroupListKind::part);
+    QTest::mouseClick(&parts, Qt::LeftButton, {}, CellCentre(parts, 0, 1));
+    ASSERT_TRUE(parts.IsActiveList());
     EXPECT_FALSE(Enabled(*dest, Dest::ID_PREV));
     QTest::keyClick(dest, Qt::Key_PageDown);
     EXPECT_EQ(Data().GetGroups().GetCurrentIndex(), 1);
+    EXPECT_TRUE(parts.IsActiveList());
+    EXPECT_FALSE(dlg->GetList(CaptureGroupListKind::group).IsActiveList());
+    EXPECT_EQ(parts.GetItemArray()->GetSize(), 0);
     EXPECT_FALSE(Enabled(*dest, Dest::ID_REMOVE_PARTS));
     dlg->SetMode(true);
     AddFrame(0, 0);
