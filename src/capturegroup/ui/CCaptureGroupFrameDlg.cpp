@@ -278,7 +278,7 @@ void CCaptureGroupFrameDlg::OnCurrentChanged() {
 
 void CCaptureGroupFrameDlg::ShowGroup(int index) {
     SetMode(false);
-    m_groupList->MakeCurrent(index);
+    m_groupList->SetCurrentItem(index);
 }
 
 void CCaptureGroupFrameDlg::FindGroup(int direction) {
@@ -287,7 +287,7 @@ void CCaptureGroupFrameDlg::FindGroup(int direction) {
     const std::string text = box->currentText().toStdString();
     box->lineEdit()->selectAll();
     const int found = m_documents.FindGroup(text, direction);
-    if (found >= 0) m_groupList->MakeCurrent(found);
+    if (found >= 0) m_groupList->SetCurrentItem(found);
 }
 
 int CCaptureGroupFrameDlg::LayoutModeTabs(int top, int barRight) {

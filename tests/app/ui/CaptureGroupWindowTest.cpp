@@ -194,6 +194,11 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     EXPECT_FALSE(dlg.GetDocuments().IsSequenceShown());
     EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
 
+    // The search keeps the active list.
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, QPoint(5, parts.height() - 5));
+    ASSERT_TRUE(parts.IsActiveList());
+
     // In the search box Enter searches; Delete and the arrows stay in the box.
     QComboBox& search = dlg.GetSearchBox();
     search.setFocus();
@@ -209,6 +214,7 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     search.lineEdit()->setText(QStringLiteral("Group02"));
     QTest::keyClick(search.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
+    EXPECT_TRUE(parts.IsActiveList());
 }
 
 TEST_F(CaptureGroupWindow, TheListsCutCopyPasteAndDuplicateByKeys) {
