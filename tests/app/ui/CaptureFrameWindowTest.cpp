@@ -47,6 +47,13 @@ protected:
     static QString Text(CCaptureFrameDlg& dlg, CaptureListKind kind, int item, int column) {
         return dlg.GetList(kind).GetCellText(item, column);
     }
+    // The capture frame window, shown by its View item.
+    CCaptureFrameDlg* ShowCaptureWindow() {
+        CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+        EXPECT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+        return dlg;
+    }
 };
 
 TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
@@ -203,9 +210,8 @@ TEST_F(CaptureFrameWindow, MenusShowTheWindowsOwnKeys) {
 // stays the shown one; the lists follow.
 TEST_F(CaptureFrameWindow, ADraggedTabMovesItsDocument) {
     Start();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
     CDragTabCtrl& tabs = dlg->GetTabBar();
@@ -293,9 +299,8 @@ TEST_F(CaptureFrameWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
 // the player was ever shown: the player is built to follow.
 TEST_F(CaptureFrameWindow, APlayerNeverShownIsBuiltToFollowTheWindow) {
     Start();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
     EXPECT_EQ(CAnimationPlayerDlg::GetBuiltInstance(), nullptr) << "nothing follows the window yet";
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
@@ -312,9 +317,8 @@ TEST_F(CaptureFrameWindow, FrameStepsKeepTheActiveListAndLeadThePlayer) {
     Start({Document("sprites.ruv")});
     CRuvo2ViewWnd* window = ActiveWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
     for (int x : {1, 6, 11}) DragCells(*window, {x, 1}, {x + 3, 4});
     const CCapturePattern* pattern = dlg->GetCurrentData().GetCurrentPattern();
@@ -361,9 +365,8 @@ TEST_F(CaptureFrameWindow, TheActiveListFollowsTheWindowsActivation) {
     Start({Document("sprites.ruv")});
     CRuvo2ViewWnd* window = ActiveWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
     ASSERT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::frame);
     dlg->activateWindow();
@@ -397,9 +400,8 @@ TEST_F(CaptureFrameWindow, TakeInButtonFollowsTheViews) {
     Start({Document("sprites.ruv")});
     CRuvo2ViewWnd* window = ActiveWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
     ASSERT_NE(bar, nullptr);
     QToolButton* start = bar->GetButton(CCaptureFrameDlg::ID_TAKE_IN);
@@ -419,9 +421,8 @@ TEST_F(CaptureFrameWindow, TakeInButtonFollowsTheViews) {
 // makes it the active list, as a click does.
 TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) {
     Start();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     CCapturePattern& pattern = *dlg->GetCurrentData().GetPattern(0);
     for (int i = 0; i < 60; ++i) pattern.AppendFrame(new CCaptureFrame);
     pattern.SelectFrame(0, false);
@@ -474,9 +475,8 @@ TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) 
 // unframed, and the frame goes once another window is active.
 TEST_F(CaptureFrameWindow, TheActiveListFramesItsCurrentCell) {
     Start();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
     CCapturePattern& pattern = *dlg->GetCurrentData().GetPattern(0);
     for (int i = 0; i < 2; ++i) pattern.AppendFrame(new CCaptureFrame);
     pattern.SelectFrame(0, false);
