@@ -49,3 +49,7 @@ void CColorIndexRangeComboBox::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     PaintComboTextOnly(*this, painter, option);
 }
+
+QSize CColorIndexRangeComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
+
+QSize CColorIndexRangeComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }

@@ -15,6 +15,10 @@ public:
     // Side of the marks picture: (DPI / 48) x 16.
     static int PictureSide();
 
+    // One line high, however large the pictures of the dropped list.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     // The closed field shows the name alone.
     void paintEvent(QPaintEvent* event) override;

@@ -71,3 +71,7 @@ void CPaletteComboBox::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     PaintComboTextOnly(*this, painter, option);
 }
+
+QSize CPaletteComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
+
+QSize CPaletteComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }

@@ -18,6 +18,10 @@ public:
     // Refills any combo box from the data (empty without).
     static void FillPalettes(QComboBox& box, const CRuvo2Data* data, bool withUnspecified);
 
+    // One line high, however large the pictures of the dropped list.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     // The closed field shows the name alone.
     void paintEvent(QPaintEvent* event) override;

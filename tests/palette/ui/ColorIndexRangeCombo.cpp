@@ -44,6 +44,7 @@ TEST(ColorIndexRangeCombo, TheClosedFieldShowsTheNameAlone) {
     data.SetUseColorIndexRanges(true);
     CColorIndexRangeComboBox box;
     box.Refill(&data);
+    EXPECT_LT(box.sizeHint().height(), box.iconSize().height()) << "one line high, not a picture high";
     box.resize(160, 30);
     // The all-marked picture would be a solid black block.
     const auto longestBlackRun = [&box] {

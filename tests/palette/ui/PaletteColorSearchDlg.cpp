@@ -117,6 +117,7 @@ TEST_F(PaletteColorSearchDialog, PaletteComboFieldShowsTheNameAlone) {
     box.SetData(&view.data);
     box.resize(160, 40);
     ASSERT_FALSE(box.itemIcon(0).isNull()) << "the list item has its miniature";
+    EXPECT_LT(box.sizeHint().height(), box.iconSize().height()) << "one line high, not a miniature high";
     const QImage shot = box.grab().toImage();
     int red = 0;
     for (int y = 0; y < shot.height(); ++y)
