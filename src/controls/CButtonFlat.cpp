@@ -15,6 +15,14 @@ CButtonFlat::CButtonFlat(QWidget* parent) : QPushButton(parent) {
 
 CButtonFlat::~CButtonFlat() { ReleaseThemeHandle(m_theme); }
 
+CButtonFlat* CButtonFlat::Make(QWidget* parent, const QString& text, int image, const QString& tip) {
+    auto* button = new CButtonFlat(parent);
+    button->setText(text);
+    if (image < 0 || !button->Init(nullptr, image)) button->InitText();
+    button->setToolTip(tip);
+    return button;
+}
+
 void CButtonFlat::OpenTheme() {
     ReleaseThemeHandle(m_theme);
     m_theme = GetThemeManager().OpenThemeData(this, "TOOLBAR");

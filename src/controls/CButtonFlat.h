@@ -16,6 +16,10 @@ public:
     explicit CButtonFlat(QWidget* parent = nullptr);
     ~CButtonFlat() override;
 
+    // A button with that shared command icon, or showing its text when the
+    // icons are not loaded or image is -1.
+    static CButtonFlat* Make(QWidget* parent, const QString& text, int image, const QString& tip);
+
     // Image mode with the list (null: the shared command icons); false when
     // the list has no image 0, and the button is left as it was.
     bool Init(const CCommandImageList* list, int imageIndex);

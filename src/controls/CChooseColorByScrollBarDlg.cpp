@@ -37,11 +37,8 @@ CChooseColorByScrollBarDlg::CChooseColorByScrollBarDlg(bool showFullValues, cons
     auto* pickers = new QHBoxLayout;
     for (const auto& [id, text, tip, image] : {std::tuple{kFromPalette, "パ", "パレットから色を選ぶ", 9},
                                                std::tuple{kFromImage, "画", "画像から色を選ぶ", 36}}) {
-        auto* button = new CButtonFlat(this);
-        button->setText(text);
-        if (!button->Init(nullptr, image)) button->InitText();
+        CButtonFlat* button = CButtonFlat::Make(this, text, image, tip);
         button->setObjectName(QString::number(id));
-        button->setToolTip(tip);
         button->setFixedSize(24, 24);
         button->setVisible(m_offerPickers && ColorPickersAvailable());
         connect(button, &QPushButton::clicked, this, [this, id = id] { PickFrom(id); });

@@ -51,11 +51,6 @@ void CColorWnd::paintEvent(QPaintEvent*) {
 namespace {
 // Each item keeps its image's number, so a new image list can redraw it.
 constexpr int kImageIndexRole = Qt::UserRole + 1;
-
-QIcon CommandIcon(int imageIndex) {
-    const CCommandImageList& images = GetCommandImageList();
-    return imageIndex >= 0 && imageIndex < images.GetCount() ? images.GetIcon(imageIndex) : QIcon();
-}
 }  // namespace
 
 CComboBoxIL::CComboBoxIL(QWidget* parent) : QComboBox(parent) {
@@ -63,7 +58,7 @@ CComboBoxIL::CComboBoxIL(QWidget* parent) : QComboBox(parent) {
 }
 
 int CComboBoxIL::AddItem(const QString& text, int imageIndex, int data) {
-    addItem(CommandIcon(imageIndex), text, data);
+    addItem(GetCommandImageList().GetIcon(imageIndex), text, data);
     setItemData(count() - 1, imageIndex, kImageIndexRole);
     return count() - 1;
 }
@@ -71,7 +66,7 @@ int CComboBoxIL::AddItem(const QString& text, int imageIndex, int data) {
 void CComboBoxIL::RefreshIcons() {
     for (int i = 0; i < count(); ++i) {
         const QVariant image = itemData(i, kImageIndexRole);
-        if (image.isValid()) setItemIcon(i, CommandIcon(image.toInt()));
+        if (image.isValid()) setItemIcon(i, GetCommandImageList().GetIcon(image.toInt()));
     }
 }
 

@@ -77,12 +77,7 @@ bool CCustomListWnd::Create(QWidget* parent) {
     return true;
 }
 
-int CCustomListWnd::FullWidth() const {
-    int width = HasGroups() ? m_expanderWidth : 0;
-    for (const CColumnInfo& c : m_columns)
-        if (c.visible) width += c.width;
-    return width + m_vBar->sizeHint().width();
-}
+int CCustomListWnd::FullWidth() const { return WidthThrough(GetColumnCount() - 1); }
 
 int CCustomListWnd::WidthThrough(int column) const {
     int width = HasGroups() ? m_expanderWidth : 0;

@@ -91,6 +91,14 @@ std::vector<CRect> ScreenRects() {
     return rects;
 }
 
+// The frames of the shown panels other than that one, in list order.
+std::vector<CRect> OtherPanelFrames(const CFloatingWnd* self) {
+    std::vector<CRect> frames;
+    for (const CFloatingWnd* panel : Panels())
+        if (panel != self && panel->IsOnScreen() && panel->isVisible()) frames.push_back(ToRect(panel->frameGeometry()));
+    return frames;
+}
+
 std::string Section(const CFloatingWnd& panel) { return "Dialog\\" + panel.GetKeyName(); }
 
 }  // namespace
@@ -183,14 +191,9 @@ void CFloatingWnd::KeepClearAfterGrowth(const QSize& oldSize) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    std::vector<CRect> taken;
-    for (const CFloatingWnd* panel : Panels())
-        if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(ToRect(panel->frameGeometry()));
+    const std::vector<CRect> taken = OtherPanelFrames(this);
     const auto clear = [&area, &taken](const QRect& rect) {
-        const CRect r = ToRect(rect);
-        return area.contains(rect) && std::none_of(taken.begin(), taken.end(), [&r](const CRect& other) {
-                   return r.left < other.right && other.left < r.right && r.top < other.bottom && other.top < r.bottom;
-               });
+        return area.contains(rect) && !OverlapsAny(ToRect(rect), taken);
     };
     const QRect now = frameGeometry();
     const QRect before(now.topLeft(), now.size() - size() + oldSize);
@@ -333,9 +336,7 @@ void CFloatingWnd::moveEvent(QMoveEvent* event) {
     request.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     if (QScreen* primary = QGuiApplication::primaryScreen()) request.screenWidth = primary->geometry().width();
     if (g_documentArea) request.documentArea = g_documentArea();
-    for (CFloatingWnd* panel : Panels())
-        if (panel != this && panel->IsOnScreen() && panel->isVisible())
-            request.panels.push_back(ToRect(panel->frameGeometry()));
+    request.panels = OtherPanelFrames(this);
     const CPoint snapped = SnapFloatingWindow(request);
     if (snapped.x == now.x() && snapped.y == now.y()) return;
     m_snapping = true;
@@ -346,10 +347,8 @@ void CFloatingWnd::moveEvent(QMoveEvent* event) {
 void CFloatingWnd::PlaceBesideDocumentArea() {
     const CRect area = g_documentArea ? g_documentArea() : CRect();
     if (area.IsRectEmpty()) return;
-    std::vector<CRect> taken;
-    for (CFloatingWnd* panel : Panels())
-        if (panel != this && panel->IsOnScreen() && panel->isVisible()) taken.push_back(ToRect(panel->frameGeometry()));
-    const CPoint corner = PlaceInDocumentArea(area, CSize(frameGeometry().width(), frameGeometry().height()), taken);
+    const CPoint corner =
+        PlaceInDocumentArea(area, CSize(frameGeometry().width(), frameGeometry().height()), OtherPanelFrames(this));
     const QPoint place(corner.x, corner.y);
     m_snapping = true;
     move(place);

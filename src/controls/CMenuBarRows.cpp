@@ -20,20 +20,25 @@ int TitleWidth(const QMenuBar& bar, const QAction& action) {
 
 }  // namespace
 
-// The bar's titles as rows no wider than width.
-std::vector<std::vector<QAction*>> CMenuBarRows::SplitRows(int width) const {
-    std::vector<std::vector<QAction*>> rows(1);
+CMenuBarRows::Titles CMenuBarRows::MeasureTitles() const {
+    Titles titles;
     const QStyle* style = m_bar.style();
-    const int frame = 2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, &m_bar) +
-                      2 * style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, &m_bar) +
-                      style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &m_bar);
-    int used = frame;
-    for (QAction* action : m_bar.actions()) {
-        if (!action->isVisible()) continue;
-        const int title = TitleWidth(m_bar, *action);
+    titles.frame = 2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, &m_bar) +
+                   2 * style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, &m_bar) +
+                   style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &m_bar);
+    for (QAction* action : m_bar.actions())
+        if (action->isVisible()) titles.widths.emplace_back(action, TitleWidth(m_bar, *action));
+    return titles;
+}
+
+// The titles as rows no wider than width.
+std::vector<std::vector<QAction*>> CMenuBarRows::SplitRows(const Titles& titles, int width) {
+    std::vector<std::vector<QAction*>> rows(1);
+    int used = titles.frame;
+    for (const auto& [action, title] : titles.widths) {
         if (!rows.back().empty() && used + title > width) {
             rows.emplace_back();
-            used = frame;
+            used = titles.frame;
         }
         rows.back().push_back(action);
         used += title;
@@ -42,19 +47,19 @@ std::vector<std::vector<QAction*>> CMenuBarRows::SplitRows(int width) const {
 }
 
 int CMenuBarRows::WidthForRows(int rows) const {
+    const Titles measured = MeasureTitles();
     int titles = 0;
-    for (QAction* action : m_bar.actions())
-        if (action->isVisible()) titles += TitleWidth(m_bar, *action);
+    for (const auto& [action, width] : measured.widths) titles += width;
     // One row of every title with the bar's frame fits whatever rows asks.
     const int oneRow = titles + 200;
     for (int width = titles / std::max(1, rows); width < oneRow; ++width)
-        if (int(SplitRows(width).size()) <= rows) return width;
+        if (int(SplitRows(measured, width).size()) <= rows) return width;
     return oneRow;
 }
 
 int CMenuBarRows::Layout(int top, int width) {
     m_bar.hide();
-    const std::vector<std::vector<QAction*>> rows = SplitRows(width);
+    const std::vector<std::vector<QAction*>> rows = SplitRows(MeasureTitles(), width);
     const int start = top;
     for (size_t i = 0; i < std::max(rows.size(), m_rows.size()); ++i) {
         if (i == m_rows.size()) {

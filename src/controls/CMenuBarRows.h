@@ -3,6 +3,7 @@
 // needs, as a window's menu bar does, so that none hides behind the bar's
 // extension button. The bar itself stays hidden and lends its menus to the
 // rows, which are its siblings.
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -23,7 +24,13 @@ public:
     int WidthForRows(int rows) const;
 
 private:
-    std::vector<std::vector<QAction*>> SplitRows(int width) const;
+    // The shown titles with the width each takes, and the bar's frame about a row.
+    struct Titles {
+        int frame = 0;
+        std::vector<std::pair<QAction*, int>> widths;
+    };
+    Titles MeasureTitles() const;
+    static std::vector<std::vector<QAction*>> SplitRows(const Titles& titles, int width);
 
     QMenuBar& m_bar;
     std::vector<QMenuBar*> m_rows;

@@ -59,6 +59,12 @@ CRect MoveOntoScreens(const CRect& rect, const std::vector<CRect>& screens) {
     return CRect(CPoint(x, y), rect.Size());
 }
 
+bool OverlapsAny(const CRect& rect, const std::vector<CRect>& others) {
+    return std::any_of(others.begin(), others.end(), [&rect](const CRect& other) {
+        return rect.left < other.right && other.left < rect.right && rect.top < other.bottom && other.top < rect.bottom;
+    });
+}
+
 CPoint PlaceInDocumentArea(const CRect& area, CSize size, const std::vector<CRect>& taken) {
     const int left = area.left + 2, top = area.top + 2, right = area.right - 2, bottom = area.bottom - 2;
     // A column's right edge is the area's or another panel's left edge; a
@@ -70,16 +76,10 @@ CPoint PlaceInDocumentArea(const CRect& area, CSize size, const std::vector<CRec
     }
     std::sort(xs.rbegin(), xs.rend());
     std::sort(ys.begin(), ys.end());
-    const auto clear = [&taken](const CRect& place) {
-        return std::none_of(taken.begin(), taken.end(), [&place](const CRect& other) {
-            return place.left < other.right && other.left < place.right && place.top < other.bottom &&
-                   other.top < place.bottom;
-        });
-    };
     for (const int x : xs) {
         if (x < left || x + size.cx > right) continue;
         for (const int y : ys)
-            if (y >= top && y + size.cy <= bottom && clear(CRect(CPoint(x, y), size))) return CPoint(x, y);
+            if (y >= top && y + size.cy <= bottom && !OverlapsAny(CRect(CPoint(x, y), size), taken)) return CPoint(x, y);
     }
     return CPoint(std::max(left, right - size.cx), top);
 }

@@ -36,6 +36,10 @@ CPoint SnapFloatingWindow(const FloatingSnapRequest& request);
 // primary one (its size kept); otherwise it is returned unchanged.
 CRect MoveOntoScreens(const CRect& rect, const std::vector<CRect>& screens);
 
+// Whether the rectangle shares any area with one of the others (touching
+// edges do not count).
+bool OverlapsAny(const CRect& rect, const std::vector<CRect>& others);
+
 // Where a panel of that size without a stored placement opens: inside the
 // document area's top-right corner (2 pixels in), in columns from the right
 // edge leftwards, each filled from the top down, clear of the panels already

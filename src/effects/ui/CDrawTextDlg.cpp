@@ -42,10 +42,7 @@ QColor ToQColor(const CRgb& c) { return QColor(c.red, c.green, c.blue); }
 
 // The letter stands in when the shared icons are not loaded (or image is -1).
 CButtonFlat* MakeFlat(QWidget* parent, const char* text, const char* tip, int id, int image) {
-    auto* button = new CButtonFlat(parent);
-    button->setText(text);
-    if (image < 0 || !button->Init(nullptr, image)) button->InitText();
-    button->setToolTip(tip);
+    CButtonFlat* button = CButtonFlat::Make(parent, text, image, tip);
     button->setFixedSize(24, 22);
     SetDlgItemId(button, id);
     return button;

@@ -173,10 +173,7 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     m_dial->Create(dialPlace, this);
     delete angleBox->replaceWidget(dialPlace, m_dial);
     auto flat = [this, angleGroup](int id, const char* text, const char* tip, int image) {
-        auto* button = new CButtonFlat(angleGroup);
-        button->setText(text);
-        if (!button->Init(nullptr, image)) button->InitText();
-        button->setToolTip(tip);
+        CButtonFlat* button = CButtonFlat::Make(angleGroup, text, image, tip);
         button->setFixedSize(24, 22);
         SetDlgItemId(button, id);
         return button;

@@ -37,11 +37,8 @@ const struct {
     {"パ", 9, "パレットから色を選ぶ"}, {"画", 36, "画像から色を選ぶ"}, {"ス", 37, "RGB値などから色を選ぶ"}};
 
 CButtonFlat* MakeFlat(QWidget* parent, int id, const char* text, int image, const char* tip) {
-    auto* button = new CButtonFlat(parent);
+    CButtonFlat* button = CButtonFlat::Make(parent, text, image, tip);
     button->setObjectName(QString::number(id));
-    button->setText(text);
-    if (!button->Init(nullptr, image)) button->InitText();
-    button->setToolTip(tip);
     return button;
 }
 

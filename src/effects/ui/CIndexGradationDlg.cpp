@@ -447,16 +447,13 @@ void CIndexGradationDlg::InitDialog() {
     auto addButton = [this](QBoxLayout* row, int id, const char* text, const char* tip, int image = -1) {
         QPushButton* button;
         if (image >= 0) {
-            auto* f = new CButtonFlat(this);
-            f->setText(text);
-            if (!f->Init(nullptr, image)) f->InitText();
-            f->setFixedSize(22, 22);
-            button = f;
+            button = CButtonFlat::Make(this, text, image, tip);
+            button->setFixedSize(22, 22);
         } else {
             button = new QPushButton(text, this);
             button->setAutoDefault(false);
+            button->setToolTip(tip);
         }
-        button->setToolTip(tip);
         SetDlgItemId(button, id);
         row->addWidget(button);
         return button;

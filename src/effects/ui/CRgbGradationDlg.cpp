@@ -63,10 +63,7 @@ void CRgbGradationDlg::InitDialog() {
     presetRow->addWidget(m_presets, 1);
     auto flat = [this, presetRow](int id, const char* text, int image, const char* tip,
                                   void (CRgbGradationDlg::*handler)()) {
-        auto* button = new CButtonFlat(this);
-        button->setText(text);
-        if (!button->Init(nullptr, image)) button->InitText();
-        button->setToolTip(tip);
+        CButtonFlat* button = CButtonFlat::Make(this, text, image, tip);
         button->setFixedSize(22, 22);
         SetDlgItemId(button, id);
         connect(button, &QPushButton::clicked, this, handler);
@@ -111,10 +108,8 @@ void CRgbGradationDlg::InitDialog() {
          &CRgbGradationDlg::ReverseColors);
     for (auto [id, tip] :
          {std::pair{kFromPalette, "パレットから色を選ぶ"}, std::pair{kFromImage, "画像から色を選ぶ"}}) {
-        auto* button = new CButtonFlat(this);
-        button->setText(id == kFromPalette ? "パ" : "画");
-        if (!button->Init(nullptr, id == kFromPalette ? 9 : 36)) button->InitText();
-        button->setToolTip(tip);
+        CButtonFlat* button =
+            CButtonFlat::Make(this, id == kFromPalette ? "パ" : "画", id == kFromPalette ? 9 : 36, tip);
         SetDlgItemId(button, id);
         button->setVisible(ColorPickersAvailable());
         connect(button, &QPushButton::clicked, this, [this, id = id] { PickStopColor(id == kFromImage); });

@@ -48,11 +48,8 @@ QString ToQString(const std::u16string& text) { return QString::fromUtf16(text.d
 
 // Named by its control id; a toggle keeps its pressed look while checked.
 CButtonFlat* FlatButton(QWidget* parent, int id, const QString& text, int image, const QString& tip, bool checkable) {
-    auto* button = new CButtonFlat(parent);
+    CButtonFlat* button = CButtonFlat::Make(parent, text, image, tip);
     button->setObjectName(QString::number(id));
-    button->setText(text);
-    if (!button->Init(nullptr, image)) button->InitText();
-    button->setToolTip(tip);
     button->setAutoDefault(false);
     button->setCheckable(checkable);
     QObject::connect(button, &QAbstractButton::toggled, button, &CButtonFlat::SetChecked);
@@ -298,6 +295,8 @@ void CImageToolSelectTextDlg::DeletePreset() {
     m_ini.DeleteSection("Preset\\" + section);
     m_presets->SaveList(m_ini);
 }
+
+QAbstractButton* CImageToolSelectTextDlg::BoldButton() const { return m_bold; }
 
 SelectTextChoice CImageToolSelectTextDlg::GetChoice() const {
     const QString text = m_text->toPlainText();

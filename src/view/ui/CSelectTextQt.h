@@ -6,10 +6,10 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "controls/CButtonFlat.h"
 #include "core/CIniFile.h"
 #include "view/CImageToolSelectText.h"
 
+class CButtonFlat;
 class CEditInt;
 class CPresetComboBox;
 class QAbstractButton;
@@ -36,7 +36,7 @@ public:
 
     QPlainTextEdit* TextEdit() const { return m_text; }
     CEditInt* HeightEdit() const { return m_height; }
-    QAbstractButton* BoldButton() const { return m_bold; }
+    QAbstractButton* BoldButton() const;
     CPresetComboBox* PresetCombo() const { return m_presets; }
     QLabel* Preview() const { return m_preview; }
     void SavePreset();
