@@ -19,7 +19,6 @@ namespace {
 
 using PC = CaptureGroupPartColumn;
 using FC = CaptureGroupFrameColumn;
-constexpr int kPositionLimit = kCaptureFramePositionLimit;
 
 std::unique_ptr<CCaptureCommand> PartCommand(uint8_t kind, int index, std::unique_ptr<CCaptureGroupPart> values) {
     auto command = std::make_unique<CCaptureGroupCommandPartProperty>(kind);
@@ -195,7 +194,7 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupFrameIntEdit(const CCaptureGrou
         return FrameCommand(2, index, std::move(values));
     case FC::x:
     case FC::y: {
-        value = std::clamp(value, -kPositionLimit, kPositionLimit);
+        value = std::clamp(value, -kCaptureFramePositionLimit, kCaptureFramePositionLimit);
         CFrameInt& coordinate = FC(column) == FC::x ? values->m_x : values->m_y;
         if (coordinate.GetValue() == value) return nullptr;
         coordinate.SetValue(value);

@@ -220,6 +220,15 @@ bool CCustomListLayout::StepCellInt(int delta) {
     return ExchangeCellInt(true, value);
 }
 
+int CCustomListLayout::StepTarget(int step) const {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || items->GetSize() == 0) return -1;
+    const int next = items->GetCurrentIndex() + step;
+    if (next >= 0 && next < items->GetSize()) return next;
+    if (!IsUpDownLoop()) return -1;
+    return next < 0 ? items->GetSize() - 1 : 0;
+}
+
 void CCustomListLayout::BeginDrag(int item, int row) {
     m_draggedItem = item;
     m_draggedIsChild = IsChildItem(item);
@@ -315,6 +324,14 @@ bool CCustomListLayout::SetItemHeight(int height) {
     m_rowHeight = height;
     CIniFile(file).WriteInt(section, "ItemHeight", height);
     return true;
+}
+
+bool CCustomListLayout::IsUpDownLoop() const {
+    if (m_upDownLoop < 0) {
+        std::string file, section;
+        m_upDownLoop = GetIniLocation(file, section) && CIniFile(file).GetBool(section, "UDKeyLoop", false) ? 1 : 0;
+    }
+    return m_upDownLoop == 1;
 }
 
 void CCustomListLayout::LoadSaveSettings(bool save, const std::string& section, CIniFile& ini) {

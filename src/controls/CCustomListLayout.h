@@ -100,6 +100,9 @@ public:
     static int KeypadStep(bool alt, bool ctrl, bool shift);
     // Adds delta to the current integer cell; nothing when it cannot be read.
     bool StepCellInt(int delta);
+    // The item step rows from the current one, wrapping at the ends when the
+    // list's settings ask for it; -1 when there is none.
+    int StepTarget(int step) const;
 
     // Drag preview on the row map.
     void BeginDrag(int item, int row);
@@ -116,6 +119,8 @@ public:
     void LoadItemHeight();
     bool SetItemHeight(int height);
     void LoadSaveSettings(bool save, const std::string& section, CIniFile& ini);
+    // Read once per list; false without a settings section.
+    bool IsUpDownLoop() const;
 
     int m_currentColumn = 0;
     int m_currentItem = 0;
@@ -137,4 +142,5 @@ protected:
 
 private:
     CScrollState m_hScroll, m_vScroll;
+    mutable int8_t m_upDownLoop = -1;
 };

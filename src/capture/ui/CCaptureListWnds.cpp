@@ -23,7 +23,6 @@
 #include "capture/ui/CapturePartCombos.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
-#include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Palette.h"
@@ -64,7 +63,7 @@ CCaptureCustomListWnd::CCaptureCustomListWnd(CCaptureFrameDocuments& documents, 
     : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {
     // Scrolling a list by hand makes it the active one, as a click does.
     for (QScrollBar* bar : {VerticalBar(), HorizontalBar()})
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(true); });
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(); });
 }
 
 void CCaptureCustomListWnd::InitColumns() {
@@ -131,15 +130,6 @@ bool CCaptureCustomListWnd::GetIniLocation(std::string& file, std::string& secti
               : m_kind == CaptureListKind::part  ? "PartListWnd"
                                                  : "FrameListWnd";
     return true;
-}
-
-bool CCaptureCustomListWnd::IsUpDownLoop() const {
-    if (m_upDownLoop < 0) {
-        std::string file, section;
-        GetIniLocation(file, section);
-        m_upDownLoop = CIniFile(file).GetBool(section, "UDKeyLoop", false) ? 1 : 0;
-    }
-    return m_upDownLoop == 1;
 }
 
 const CBaseDataPtrArray* CCaptureCustomListWnd::GetItemArray() const {
@@ -438,31 +428,24 @@ bool CCaptureCustomListWnd::OnComboCell(bool apply, int item, int column) {
 }
 
 bool CCaptureCustomListWnd::MoveCurrent(int step) {
-    const CBaseDataPtrArray* items = GetItemArray();
-    if (!items || items->GetSize() == 0) return false;
-    int next = items->GetCurrentIndex() + step;
-    if (next < 0 || next >= items->GetSize()) {
-        if (!IsUpDownLoop()) return false;
-        next = next < 0 ? items->GetSize() - 1 : 0;
-    }
+    const int next = StepTarget(step);
+    if (next == -1) return false;
     MakeCurrent(next);
     return true;
 }
 
-void CCaptureCustomListWnd::Activate(bool takeFocus) {
-    if (takeFocus) setFocus();
-    if (m_documents.GetActiveCaptureList() == m_kind) return;
-    m_documents.SetActiveCaptureList(m_kind);
-    if (m_changed) m_changed(m_kind);
+void CCaptureCustomListWnd::Activate() {
+    setFocus();
+    if (!IsActiveList()) Notify();
 }
 
 void CCaptureCustomListWnd::mousePressEvent(QMouseEvent* event) {
-    Activate(true);
+    Activate();
     CCustomListWnd::mousePressEvent(event);
 }
 
 void CCaptureCustomListWnd::wheelEvent(QWheelEvent* event) {
-    Activate(true);
+    Activate();
     CCustomListWnd::wheelEvent(event);
 }
 

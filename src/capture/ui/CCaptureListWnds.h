@@ -55,8 +55,6 @@ public:
     void MakeCurrent(int item);
     // Refresh after the document changed: the current row comes into view.
     void RefreshShowingCurrent();
-    // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
-    bool IsUpDownLoop() const;
 
 protected:
     void InitColumns() override;
@@ -80,8 +78,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Makes this list the active one (a click, a wheel turn or a scroll bar).
-    void Activate(bool takeFocus);
+    // Makes this list the active one and gives it the focus (a click, a wheel turn or a scroll bar).
+    void Activate();
     bool MoveCurrent(int step);
     // The part list's image, page, layer and palette pickers; a picker whose
     // part has nothing to offer does not open.
@@ -94,7 +92,6 @@ private:
 
     CCaptureFrameDocuments& m_documents;
     CaptureListKind m_kind;
-    mutable int8_t m_upDownLoop = -1;
     std::function<bool()> m_canDraw;
     std::function<void(CaptureListKind)> m_changed;
     std::function<bool(CaptureListKind, int, int)> m_doubleClicked;

@@ -2,37 +2,18 @@
 
 #include <QComboBox>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 #include "capture/CCapturePart.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
-#include "core/ui/WindowFunctions.h"
-#include "engine/CDibSection32Bit.h"
 #include "engine/CImageEditor.h"
+#include "layers/ui/CLayerComboBox.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
-
-// The view's current page scaled into a black-framed box of that size.
-QIcon ViewPagePicture(CRuvo2View& view, QSize size) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    CImageEditor* engine = view.GetImageEditor();
-    const CPage* page = view.GetData().GetCurrentPage();
-    const int w = size.width() - 2, h = size.height() - 2;
-    CDibSection32Bit dib;
-    if (engine && page && w > 0 && h > 0 && dib.Create(w, h)) {
-        dib.FillRect(0, 0, w, h, RGBTRIPLE{255, 255, 255});
-        engine->DrawPageScaled(dib, CRect(0, 0, w, h), engine->GetShownImage(*page), -1);
-        QPainter(&picture).drawImage(1, 1, DibSectionToImage(dib));
-    }
-    return QIcon(QPixmap::fromImage(picture));
-}
 
 void Fill(QComboBox* combo, const uint8_t* values, int count, const char* (*name)(int)) {
     for (int i = 0; i < count; ++i) combo->addItem(QString::fromUtf8(name(values[i])), int(values[i]));
@@ -64,7 +45,9 @@ void FillCaptureViewCombo(QComboBox* combo) {
     combo->setIconSize(size);
     for (int i = 0; views && i < views->GetViewCount(); ++i) {
         CRuvo2View& view = *views->GetView(i);
-        combo->addItem(ViewPagePicture(view, size),
+        CImageEditor* engine = view.GetImageEditor();
+        const CPage* page = view.GetData().GetCurrentPage();
+        combo->addItem(FramedThumbnail(engine, engine && page ? engine->GetShownImage(*page) : nullptr, size),
                        QString::fromStdString(GetFileNameFromPath(GetViewDocumentPath(view))));
     }
 }

@@ -47,7 +47,7 @@ void CCaptureGroupFrameDlg::OpenSourceImage() {
         ActivateViewFrame(*view);
         return;
     }
-    if (!data->GetSourcePath().empty()) data->BindSourceImage(data->GetPath());
+    data->BindSourceImage(data->GetPath());
     RefreshAll();
 }
 

@@ -31,7 +31,6 @@
 #include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
-#include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
@@ -475,24 +474,10 @@ bool CCaptureGroupListWnd::MoveCurrent(int step) {
         StepCellInt(-step);
         return true;
     }
-    const CBaseDataPtrArray* items = GetItemArray();
-    if (!items || items->GetSize() == 0) return false;
-    int next = items->GetCurrentIndex() + step;
-    if (next < 0 || next >= items->GetSize()) {
-        if (!IsUpDownLoop()) return false;
-        next = next < 0 ? items->GetSize() - 1 : 0;
-    }
+    const int next = StepTarget(step);
+    if (next == -1) return false;
     MakeCurrent(next);
     return true;
-}
-
-bool CCaptureGroupListWnd::IsUpDownLoop() const {
-    if (m_upDownLoop < 0) {
-        std::string file, section;
-        GetIniLocation(file, section);
-        m_upDownLoop = CIniFile(file).GetBool(section, "UDKeyLoop", false) ? 1 : 0;
-    }
-    return m_upDownLoop == 1;
 }
 
 bool CCaptureGroupListWnd::HasGroups() const {

@@ -47,8 +47,6 @@ public:
     // reactions; the active list stays. MakeCurrent also makes this list the active one.
     void SetCurrentItem(int item);
     void MakeCurrent(int item);
-    // Whether Up and Down wrap at the ends ("UDKeyLoop", read once).
-    bool IsUpDownLoop() const;
     // The part-source editor on the group data's source image for the part.
     void EditSourceRect(int item);
 
@@ -91,7 +89,6 @@ private:
 
     CCaptureGroupDocuments& m_documents;
     CaptureGroupListKind m_kind;
-    mutable int8_t m_upDownLoop = -1;
     std::function<bool()> m_valueKeys;
     std::function<bool()> m_canDraw;
     std::function<bool(CaptureGroupListKind)> m_isActive;

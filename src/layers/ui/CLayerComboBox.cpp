@@ -23,19 +23,6 @@ namespace {
 
 constexpr int kLayerImage = 10;
 
-QIcon Thumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    CDibSection32Bit dib;
-    const int w = size.width() - 2, h = size.height() - 2;
-    if (engine && pixels && w > 0 && h > 0 && dib.Create(w, h)) {
-        dib.FillRect(0, 0, w, h, RGBTRIPLE{255, 255, 255});
-        engine->DrawPageScaled(dib, CRect(0, 0, w, h), pixels, -1);
-        QPainter(&image).drawImage(1, 1, DibSectionToImage(dib));
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
-
 constexpr int kIndentRole = Qt::UserRole + 1;
 
 // Draws the drop-down's rows as the combo box's own delegate does, a layer
@@ -89,6 +76,19 @@ void CLayerComboBox::paintEvent(QPaintEvent*) {
     PaintComboIconAndText(*this, painter, option, kLayerImage);
 }
 
+QIcon FramedThumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    CDibSection32Bit dib;
+    const int w = size.width() - 2, h = size.height() - 2;
+    if (engine && pixels && w > 0 && h > 0 && dib.Create(w, h)) {
+        dib.FillRect(0, 0, w, h, RGBTRIPLE{255, 255, 255});
+        engine->DrawPageScaled(dib, CRect(0, 0, w, h), pixels, -1);
+        QPainter(&image).drawImage(1, 1, DibSectionToImage(dib));
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
 QSize CLayerComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
 
 QSize CLayerComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }
@@ -122,13 +122,13 @@ void CLayerComboBox::FillLayers(QComboBox& box, IUndoRedoView* view, const CPage
     box.setIconSize(size);
     CImageEditor* engine = view->GetImageEditor();
     if (withComposite)
-        box.addItem(Thumbnail(engine, engine ? engine->GetShownImage(*page) : nullptr, size),
+        box.addItem(FramedThumbnail(engine, engine ? engine->GetShownImage(*page) : nullptr, size),
                     QString::fromUtf8("可視レイヤ"));
     InstallIndentDelegate(box);
     const int indent = dpi * 16 / 96;
     for (int i = 0; i < page->GetLayerCount(); ++i) {
         const CLayer& layer = *page->GetLayer(i);
-        box.addItem(Thumbnail(engine, layer.GetPixels(), size), QString::fromStdString(layer.GetName()));
+        box.addItem(FramedThumbnail(engine, layer.GetPixels(), size), QString::fromStdString(layer.GetName()));
         if (layer.IsGrouped()) box.setItemData(box.count() - 1, indent, kIndentRole);
     }
     box.setCurrentIndex(page->GetEditLayerIndex() + (withComposite ? 1 : 0));

@@ -5,10 +5,17 @@
 // Bound to a page and a view, or (unbound) to the edit page of the active
 // view; the tool bars' edit-layer chooser is one.
 #include <QComboBox>
+#include <QIcon>
+#include <cstdint>
 
+class CImageEditor;
 class CPage;
 class CRuvo2View;
 class IUndoRedoView;
+
+// The engine's picture of the pixels (a page's or a layer's) scaled onto white
+// inside a one-pixel black frame of that size; only the frame without them.
+QIcon FramedThumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size);
 
 class CLayerComboBox : public QComboBox {
     Q_OBJECT
