@@ -1,11 +1,11 @@
 #include "app/CChildFrame.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QTimer>
 
 #include "app/CDocTemplate.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
@@ -71,8 +71,10 @@ void CChildFrame::ExchangeMDIMinWidth(bool save) {
 }
 
 void CChildFrame::ApplyMDIMinWidthToAll() {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* frame = qobject_cast<CChildFrame*>(widget)) frame->setMinimumWidth(MDIMinWidth());
+    const CMainFrame* main = GetMainFrame();
+    if (!main || !main->GetClient()) return;
+    for (QMdiSubWindow* window : main->GetClient()->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(window)) frame->setMinimumWidth(MDIMinWidth());
 }
 
 bool CChildFrame::OnCommand(int id) {

@@ -422,6 +422,3 @@ private:
 CMainFrame* GetMainFrame();
 // Writes into a pane of the main frame's status bar (0: the message pane).
 void SetStatusText(const std::string& text, int pane = 0);
-// The unit in which the active document's frame delays are shown; the lists
-// that show delays repaint.
-void SetDelayUnit(int unit);

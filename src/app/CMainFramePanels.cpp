@@ -31,7 +31,6 @@
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CColorScrollBarDlg.h"
-#include "controls/CCommandImageList.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
@@ -407,14 +406,8 @@ void CMainFrame::RegisterToolBarCombos() {
     manager.RegisterComboFactory(CPageComboBox::ID_COMBO, [](QWidget* parent) { return new CPageComboBox(parent); });
     manager.RegisterComboFactory(kModeCombo, [](QWidget* parent) {
         auto* box = new QComboBox(parent);
-        CLayerDlg::FillVisibleModeCombo(*box);
+        CLayerDlg::SetUpVisibleModeCombo(*box);
         box->setEnabled(false);
-        GetCommandImageList().Subscribe(box, [box] {
-            const int mode = box->currentIndex();
-            CLayerDlg::FillVisibleModeCombo(*box);
-            const QSignalBlocker block(box);
-            box->setCurrentIndex(mode);
-        });
         return box;
     });
 }
@@ -627,17 +620,11 @@ CRuvo2Doc* CMainFrame::GetActiveDocument() const {
 }
 
 void CMainFrame::RunDelayUnitCommand(int id) {
-    if (GetActiveDocument()) SetDelayUnit(DelayUnitFromCommand(id));
+    if (CRuvo2Doc* document = GetActiveDocument()) SetDocumentDelayUnit(document->GetData(), DelayUnitFromCommand(id));
 }
 
 void CMainFrame::UpdateDelayUnitCommand(CCmdUI& ui) {
     const CRuvo2Doc* document = GetActiveDocument();
     ui.Enable(document != nullptr);
     if (document) ui.SetCheck(document->GetData().GetDelayUnit() == DelayUnitFromCommand(ui.m_nID) ? 1 : 0);
-}
-
-void SetDelayUnit(int unit) {
-    CMainFrame* frame = GetMainFrame();
-    if (CRuvo2Doc* document = frame ? frame->GetActiveDocument() : nullptr)
-        SetDocumentDelayUnit(document->GetData(), unit);
 }

@@ -13,6 +13,7 @@
 #include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
+#include "core/ui/CActionCmdUI.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
 #include "engine/CImageEditor.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -233,21 +234,12 @@ void CMainFrame::ScheduleToolBarUpdate() {
     RunOnceSoon(this, m_toolBarUpdatePending, [this] { UpdateToolBars(); });
 }
 
-namespace {
-// The tone bar's group box takes its enabled state from its command's rule, as a button would.
-class WidgetCmdUI : public CCmdUI {
-public:
-    WidgetCmdUI(QWidget* widget, int id) : CCmdUI(id), m_widget(widget) {}
-    void Enable(bool on) override { m_widget->setEnabled(on); }
-
-private:
-    QWidget* m_widget;
-};
-}  // namespace
-
+// The group box's widget action hands the enabled state of its command's rule
+// on to the box.
 void CMainFrame::UpdateToneGroupBox() {
-    if (!m_toneBar || !m_toneBar->isVisible() || !m_toneBar->GetComboBox()) return;
-    WidgetCmdUI ui(m_toneBar->GetComboBox(), CToneComboBox::kControlId);
+    QAction* action = m_toneBar && m_toneBar->isVisible() ? m_toneBar->GetAction(CToneComboBox::kControlId) : nullptr;
+    if (!action) return;
+    CActionCmdUI ui(action, CToneComboBox::kControlId);
     m_router.UpdateCommandUI(&ui);
 }
 

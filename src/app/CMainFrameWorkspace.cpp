@@ -25,7 +25,6 @@
 #include "app/ToolBarCommandTable.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
-#include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/CInputOneTextDlg.h"
@@ -153,8 +152,7 @@ void CMainFrame::SyncAllCombos() {
     RebuildWindowCombos();
     if (m_layer) {
         m_layer->SyncLayerCombos();
-        const CPage* page = m_layer->GetPanel().GetEditPage();
-        m_layer->SyncVisibleModeCombo(page ? page->GetVisibleMode() : -1);
+        m_layer->SyncVisibleModeCombo(m_layer->GetPanel().VisibleMode());
     }
     if (CPageDlg* pages = CPageDlg::GetInstance()) pages->RefreshPageCombos();
     if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->FillPaletteCombos();

@@ -262,19 +262,13 @@ bool IsPngFile(const std::string& path) {
 }
 
 namespace {
-// The program's own images are bounded by the built-in limits: a user's smaller
-// "WidthLimit" must not keep the tool bars from loading.
-bool DecodePngToDib(CFile& file, CDibSection& dib, bool ownResource = false) {
+bool DecodePngToDib(CFile& file, CDibSection& dib, const CanvasLimits& limits) {
     if (!HasPngSignature(file)) return false;
     CPngDecoder decoder(file);
     if (!decoder.ReadHeader() || decoder.GetBitDepth() > 8) return false;
     const int type = decoder.GetColorType();
     if (type != PNG_COLOR_TYPE_PALETTE && type != PNG_COLOR_TYPE_RGB) return false;
-    const CanvasLimits builtIn;
-    if (ownResource ? decoder.GetWidth() < 1 || decoder.GetHeight() < 1 || decoder.GetWidth() > uint32_t(builtIn.width) ||
-                          decoder.GetHeight() > uint32_t(builtIn.height)
-                    : !CheckCanvasSize(decoder.GetWidth(), decoder.GetHeight(), nullptr))
-        return false;
+    if (!CheckCanvasSize(decoder.GetWidth(), decoder.GetHeight(), limits, nullptr)) return false;
     const int width = int(decoder.GetWidth()), height = int(decoder.GetHeight());
     CDibSection section;
     if (!section.CreateEx(width, height, type == PNG_COLOR_TYPE_PALETTE ? 8 : 24)) return false;
@@ -299,12 +293,14 @@ bool DecodePngToDib(CFile& file, CDibSection& dib, bool ownResource = false) {
 
 bool LoadPngToDib(const std::string& path, CDibSection& dib) {
     CFile file;
-    return OpenFileForReading(file, path) && DecodePngToDib(file, dib);
+    return OpenFileForReading(file, path) && DecodePngToDib(file, dib, GetCanvasLimits());
 }
 
+// The program's own images are bounded by the built-in limits: a user's smaller
+// "WidthLimit" must not keep the tool bars from loading.
 bool ReadPngFromMemory(const void* bytes, size_t size, CDibSection& dib) {
     CMemFile file(bytes, size);
-    return DecodePngToDib(file, dib, true);
+    return DecodePngToDib(file, dib, CanvasLimits{});
 }
 
 bool LoadPngResourceToDib(int id, CDibSection& dib) {

@@ -63,15 +63,19 @@ void LoadCanvasLimits() {
     g_canvasLimits = limits;
 }
 
-bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText) {
+bool CheckCanvasSize(int64_t width, int64_t height, const CanvasLimits& limits, std::string* errorText) {
     const char* message = nullptr;
-    if (width > g_canvasLimits.width || height > g_canvasLimits.height)
+    if (width > limits.width || height > limits.height)
         message = kCanvasTooLarge;
     else if (width < 1 || height < 1)
         message = kCanvasAbnormal;
     if (!message) return true;
     if (errorText) *errorText = message;
     return false;
+}
+
+bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText) {
+    return CheckCanvasSize(width, height, g_canvasLimits, errorText);
 }
 
 bool CheckPixelBudget(uint64_t count, int64_t width, int64_t height, std::string* errorText) {

@@ -34,7 +34,8 @@ void SetCanvasLimits(const CanvasLimits& limits);
 void LoadCanvasLimits();
 
 // True when 1 <= width <= limit and 1 <= height <= limit; otherwise the
-// message goes into *errorText when given.
+// message goes into *errorText when given. Without limits, the loaded ones.
+bool CheckCanvasSize(int64_t width, int64_t height, const CanvasLimits& limits, std::string* errorText);
 bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText);
 // The pixels one file may bring in all its layers, pages and images
 // together; a damaged header must not make the reader allocate gigabytes.

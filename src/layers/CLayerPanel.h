@@ -73,6 +73,8 @@ public:
 
     // index -1: every target layer. Not an undo step.
     void SetLayerVisible(int index, bool value, bool toggle, bool refresh);
+    // The edit page's mode, -1 without one.
+    int VisibleMode() const;
     // The edit page's mode; not an undo step.
     void SetVisibleMode(int mode);
     void UpdateAfterVisibleModeChange();
@@ -111,7 +113,6 @@ private:
     bool IsMine(IUndoRedoView& view) const;
     bool ListShown() const { return m_view && m_window.IsListShown(); }
     void RecomposeAndRedraw() const;
-    int VisibleMode() const;
 
     ILayerPanelWindow& m_window;
     IUndoRedoView* m_view = nullptr;

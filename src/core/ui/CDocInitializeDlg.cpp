@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "core/IRegisteredPaletteList.h"
+#include "core/ui/CPresetComboBox.h"
 #include "platform/Host.h"
 
 namespace {
@@ -47,7 +47,7 @@ CDocInitializeDlg::CDocInitializeDlg(const CDocInitializeOptions& options, IRegi
     BuildControls();
     SetToolTips();
     FillPrecisionList();
-    FillPresetList();
+    m_preset->LoadList(m_ini);
     m_options.m_paletteIndex = 0;
     FillPaletteList(m_options.GetPalettePath(m_palettes));
     m_options.ReadSection(m_ini, CDocInitializeOptions::kDefaultSection, m_palettes);
@@ -72,9 +72,8 @@ void CDocInitializeDlg::BuildControls() {
     m_precision = MakeCombo(this, "precision");
     m_background = MakeCombo(this, "background");
     for (const char* item : kBackgroundItems) m_background->addItem(ToQ(item));
-    m_preset = MakeCombo(this, "preset");
-    m_preset->setEditable(true);
-    m_preset->setInsertPolicy(QComboBox::NoInsert);
+    m_preset = new CPresetComboBox(this);
+    m_preset->setObjectName("preset");
     m_savePreset = new QToolButton(this);
     m_savePreset->setObjectName("savePreset");
     m_savePreset->setText(QStringLiteral("S"));
@@ -151,19 +150,6 @@ void CDocInitializeDlg::FillPaletteList(const std::string& remembered) {
     m_palette->setCurrentIndex(m_options.m_paletteIndex);
 }
 
-void CDocInitializeDlg::FillPresetList() {
-    const QString typed = m_preset->currentText();
-    m_presets.LoadList(m_ini);
-    const QSignalBlocker block(m_preset);
-    m_preset->clear();
-    QStringList names;
-    for (const std::string& name : m_presets.GetNames()) names << ToQ(name);
-    names.sort(Qt::CaseInsensitive);
-    m_preset->addItems(names);
-    m_preset->setCurrentIndex(-1);
-    m_preset->setEditText(typed);
-}
-
 void CDocInitializeDlg::UpdateControls() {
     m_updating = true;
     const CDocInitializeOptions& o = m_options;
@@ -223,29 +209,25 @@ void CDocInitializeDlg::OnPaletteChanged(int index) {
     m_palette->setCurrentIndex(m_options.m_paletteIndex);
 }
 
-void CDocInitializeDlg::OnPresetChosen(int index) {
-    if (index < 0 || index >= m_preset->count()) return;
+void CDocInitializeDlg::OnPresetChosen() {
+    const std::string section = m_preset->GetSelectedSection();
+    if (section.empty()) return;
     TakeControlValues();
-    m_options.ReadSection(m_ini, CPresetList::PresetSection(m_preset->itemText(index).toStdString()), m_palettes);
+    m_options.ReadSection(m_ini, "Preset\\" + section, m_palettes);
     UpdateControls();
 }
 
 void CDocInitializeDlg::OnSavePreset() {
     std::string section;
-    if (!m_presets.AddPreset(m_preset->currentText().toStdString(), section)) return;
+    if (!m_preset->AddPreset(section)) return;
     TakeControlValues();
     m_options.WriteSection(m_ini, "Preset\\" + section, m_palettes);
-    m_presets.SaveList(m_ini);
-    FillPresetList();
+    m_preset->SaveList(m_ini);
 }
 
 void CDocInitializeDlg::OnDeletePreset() {
     std::string section;
-    if (!m_presets.DeletePreset(m_preset->currentText().toStdString(), section)) return;
-    CPresetList::DeletePresetSection(m_ini, section);
-    m_presets.SaveList(m_ini);
-    FillPresetList();
-    m_preset->setEditText({});
+    if (m_preset->DeletePreset(m_ini, section)) m_preset->SaveList(m_ini);
 }
 
 void CDocInitializeDlg::SetPresetIcons(const QIcon& save, const QIcon& remove) {

@@ -8,8 +8,8 @@
 
 #include "core/CDocInitializeOptions.h"
 #include "core/CIniFile.h"
-#include "core/CPresetList.h"
 
+class CPresetComboBox;
 class QComboBox;
 class QIcon;
 class QLabel;
@@ -40,7 +40,6 @@ private:
     void SetToolTips();
     void FillPrecisionList();
     void FillPaletteList(const std::string& remembered);
-    void FillPresetList();
     // The controls from the options, as after a colour mode change.
     void UpdateControls();
     void TakeControlValues();
@@ -50,14 +49,13 @@ private:
     void OnColorCountLeft();
     void OnPrecisionChanged(int index);
     void OnPaletteChanged(int index);
-    void OnPresetChosen(int index);
+    void OnPresetChosen();
     void OnSavePreset();
     void OnDeletePreset();
 
     CDocInitializeOptions m_options;
     IRegisteredPaletteList* m_palettes;
     CIniFile m_ini;
-    CPresetList m_presets;
     bool m_updating = false;
 
     QSpinBox* m_width;
@@ -69,7 +67,7 @@ private:
     QComboBox* m_palette;
     QComboBox* m_precision;
     QComboBox* m_background;
-    QComboBox* m_preset;
+    CPresetComboBox* m_preset;
     QToolButton* m_savePreset;
     QToolButton* m_deletePreset;
 };

@@ -9,9 +9,9 @@
 
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
-#include "controls/CPresetComboBox.h"
 #include "controls/CUpDownStep.h"
 #include "core/CRuvo2Data.h"
+#include "core/ui/CPresetComboBox.h"
 #include "effects/ColorEffects.h"
 #include "effects/ComboColorChoice.h"
 #include "effects/EffectDialogRules.h"

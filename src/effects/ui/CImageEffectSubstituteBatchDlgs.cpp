@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "controls/CPresetComboBox.h"
 #include "core/CColorPrecision.h"
 #include "core/CIniFile.h"
+#include "core/ui/CPresetComboBox.h"
 #include "effects/EffectDialogRules.h"
 #include "engine/CImageEditor.h"
 #include "engine/IImageEditorHost.h"

@@ -56,6 +56,16 @@ void CLayerDlg::FillVisibleModeCombo(QComboBox& combo) {
     }
 }
 
+void CLayerDlg::SetUpVisibleModeCombo(QComboBox& combo) {
+    FillVisibleModeCombo(combo);
+    GetCommandImageList().Subscribe(&combo, [box = &combo] {
+        const int mode = box->currentIndex();
+        FillVisibleModeCombo(*box);
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(mode);
+    });
+}
+
 namespace {
 
 // The panel's File menu: the view's layer exports.
@@ -79,13 +89,7 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
     }
     m_modeCombo = new CComboBoxIL(this);
     m_modeCombo->setObjectName(QStringLiteral("combo1052"));
-    FillVisibleModeCombo(*m_modeCombo);
-    GetCommandImageList().Subscribe(m_modeCombo, [combo = m_modeCombo] {
-        const int mode = combo->currentIndex();
-        FillVisibleModeCombo(*combo);
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(mode);
-    });
+    SetUpVisibleModeCombo(*m_modeCombo);
     connect(m_modeCombo, &QComboBox::activated, this, [this](int row) { m_panel.SetVisibleMode(row); });
     m_list = new CLayerListWnd(m_panel, m_rules, this);
     m_list->SetCanDraw([this] { return IsOnScreen(); });

@@ -33,6 +33,9 @@ public:
     static CLayerDlg* GetInstance();
     // The rows of the visible-layer modes with their icons.
     static void FillVisibleModeCombo(QComboBox& combo);
+    // Fills the box and fills it again, keeping its row, whenever the command
+    // image list is filled anew.
+    static void SetUpVisibleModeCombo(QComboBox& combo);
 
     CLayerPanel& GetPanel() { return m_panel; }
     CLayerListRules& GetRules() { return m_rules; }

@@ -17,8 +17,8 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
-#include "controls/CPresetComboBox.h"
 #include "core/ResourceFunctions.h"
+#include "core/ui/CPresetComboBox.h"
 #include "platform/Host.h"
 #include "undo/SelectionShapes.h"
 

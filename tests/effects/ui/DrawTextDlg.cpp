@@ -14,12 +14,12 @@
 
 #include "../../view/ViewHarness.h"
 #include "CommandImagesGuard.h"
+#include "core/ui/CPresetComboBox.h"
 #include "TestFiles.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorFromDesktopDlg.h"
 #include "controls/ColorPickers.h"
 #include "controls/CNumericEdit.h"
-#include "controls/CPresetComboBox.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/IResourceProvider.h"
 #include "core/ui/CQtResourceProvider.h"

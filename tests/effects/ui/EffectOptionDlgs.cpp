@@ -17,10 +17,10 @@
 
 #include "../../undo/UndoTestView.h"
 #include "CommandImagesGuard.h"
+#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
-#include "controls/CPresetComboBox.h"
 #include "core/CIniFile.h"
 #include "effects/DecorationEffects.h"
 #include "effects/EffectDialogRules.h"

@@ -15,9 +15,9 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
+#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "controls/CPresetComboBox.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Palette.h"
 #include "effects/FilterEffectCommands.h"

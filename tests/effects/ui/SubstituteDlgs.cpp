@@ -13,9 +13,9 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
+#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "controls/CPresetComboBox.h"
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "effects/FilterEffectCommands.h"

@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "controls/CPresetComboBox.h"
 #include "core/CIniFile.h"
 #include "undo/ui/CPreviewDialog.h"
 

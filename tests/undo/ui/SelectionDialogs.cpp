@@ -13,10 +13,10 @@
 #include <filesystem>
 
 #include "CommandImagesGuard.h"
+#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
-#include "controls/CPresetComboBox.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Palette.h"
 #include "core/DpiInfo.h"

@@ -10,11 +10,11 @@
 
 #include "../ViewHarness.h"
 #include "CommandImagesGuard.h"
+#include "core/ui/CPresetComboBox.h"
 #include "LabelBuddies.h"
 #include "TestFiles.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
-#include "controls/CPresetComboBox.h"
 #include "core/CImageSelection.h"
 #include "core/CIniFile.h"
 #include "core/ui/CQtResourceProvider.h"

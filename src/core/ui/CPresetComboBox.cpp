@@ -1,4 +1,4 @@
-#include "controls/CPresetComboBox.h"
+#include "core/ui/CPresetComboBox.h"
 
 CPresetComboBox::CPresetComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
