@@ -26,6 +26,7 @@ enum class ChangeKind {
     viewClosed,
     partLinks,  // layers, pages or palettes that capture parts link to were added, removed or moved
     delayUnit,  // the document's delay unit: every delay is shown in another unit
+    colorFormat,  // the document's colour count, colour precision or bit depth
 };
 
 // Which elements a layers or pages change touches.

@@ -53,6 +53,8 @@ void COnionskin::SelectMode(uint8_t mode) {
 }
 
 void COnionskin::Rebuild(bool redraw) {
+    // A rebuild that leaves nothing to show must still take the old ghosts off the screen.
+    const bool wasActive = IsActive();
     switch (m_mode) {
     case kModePageBefore:
     case kModePageAfter:
@@ -63,7 +65,7 @@ void COnionskin::Rebuild(bool redraw) {
     case kModeImage: UpdateImageOverlay(); break;
     default: break;
     }
-    if (redraw && IsActive()) RedrawImage();
+    if (redraw && (wasActive || IsActive())) RedrawImage();
 }
 
 bool COnionskin::IsActive() const {

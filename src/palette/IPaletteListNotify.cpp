@@ -1,6 +1,5 @@
 #include "palette/IPaletteListNotify.h"
 
-#include "engine/CImageEditor.h"
 #include "undo/IUndoRedoView.h"
 
 namespace {
@@ -11,12 +10,7 @@ IPaletteListNotify*& Installed() {
 }
 
 // The engine keeps the colour table of the palette it was bound to.
-void Rebind(IUndoRedoView& view) {
-    CImageEditor* engine = view.GetImageEditor();
-    if (!engine) return;
-    engine->ResetAll(false);
-    engine->RedrawImage();
-}
+void Rebind(IUndoRedoView& view) { view.RebindEngine(); }
 
 }  // namespace
 

@@ -72,7 +72,7 @@ void CUndoRedoBit::RefreshAfterColorChange() {
     QuantizeColor(data.GetBackColor(), data.GetColorPrecision());
     data.ClampColorIndices();
     GetView()->RecreateImageEditor();
-    NotifyColorFormatChanged(*GetView());
+    PublishColorFormatChange(*GetView());
 }
 
 void CUndoRedoBit::StoreColorSelections() {

@@ -58,8 +58,10 @@ void CUndoRedoPaletteColorCount::Redo() {
         palette.RebuildColorTable();
     }
     data.SetColorCount(m_count);
-    PaletteCommandHelpers::RefreshEngine(*this);
-    if (GetView()) NotifyColorFormatChanged(*GetView());
+    if (IUndoRedoView* view = GetView()) {
+        view->RebindEngine();
+        PublishColorFormatChange(*view);
+    }
 }
 
 void CUndoRedoPaletteColorCount::Undo() {
@@ -72,8 +74,10 @@ void CUndoRedoPaletteColorCount::Undo() {
     array.SetCurrentIndex(m_editIndex);
     if (const CRuvo2Palette* edit = data.GetCurrentPalette()) data.SetColorCount(edit->GetColorCount());
     data.ResolvePagePalettes();
-    PaletteCommandHelpers::RefreshEngine(*this);
-    if (GetView()) NotifyColorFormatChanged(*GetView());
+    if (IUndoRedoView* view = GetView()) {
+        view->RebindEngine();
+        PublishColorFormatChange(*view);
+    }
 }
 
 int64_t CUndoRedoPaletteColorCount::GetSize(bool) { return PaletteCommandHelpers::PaletteListSize(m_before) + 64; }
@@ -131,7 +135,7 @@ void CUndoRedoPaletteColorPrecision::SwapPrecision() {
 }
 
 void CUndoRedoPaletteColorPrecision::RefreshViews() {
-    if (GetView()) NotifyColorFormatChanged(*GetView());
+    if (GetView()) PublishColorFormatChange(*GetView());
     CImageEditor* engine = GetImageEditor();
     if (!engine) return;
     // The onion skin shows the other pages in the colours they had.

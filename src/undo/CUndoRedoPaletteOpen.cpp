@@ -35,13 +35,6 @@ int64_t PaletteListSize(const PaletteList& palettes) {
     return size;
 }
 
-void RefreshEngine(const CUndoRedoCommand& command) {
-    CImageEditor* engine = command.GetImageEditor();
-    if (!engine) return;
-    engine->ResetAll(false);
-    engine->RedrawImage();
-}
-
 }  // namespace PaletteCommandHelpers
 
 using namespace PaletteCommandHelpers;

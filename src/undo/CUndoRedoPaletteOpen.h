@@ -78,7 +78,4 @@ bool LoadPalettes(const CUndoRedoCommand& command, const std::string& path, Pale
 void TakeFilePalette(const CUndoRedoCommand& command, CRuvo2Palette& target, const CRuvo2Palette& source,
                      bool mayGroup);
 int64_t PaletteListSize(const PaletteList& palettes);
-// The engine takes the palettes as they now are (it keeps the edit palette)
-// and draws the image with them.
-void RefreshEngine(const CUndoRedoCommand& command);
 }  // namespace PaletteCommandHelpers

@@ -1,20 +1,14 @@
 #include "undo/ColorFormatChange.h"
 
-namespace {
+#include "core/CRuvo2Data.h"
+#include "core/ChangeNotifications.h"
+#include "undo/IUndoRedoView.h"
 
-IColorFormatListener*& Installed() {
-    static IColorFormatListener* listener = nullptr;
-    return listener;
-}
-
-}  // namespace
-
-IColorFormatListener* SetColorFormatListener(IColorFormatListener* listener) {
-    IColorFormatListener* previous = Installed();
-    Installed() = listener;
-    return previous;
-}
-
-void NotifyColorFormatChanged(IUndoRedoView& view) {
-    if (IColorFormatListener* listener = Installed()) listener->OnColorFormatChanged(view);
+void PublishColorFormatChange(IUndoRedoView& view) {
+    ChangeEvent event;
+    event.kind = ChangeKind::colorFormat;
+    event.data = &view.GetData();
+    event.view = dynamic_cast<const void*>(&view);
+    event.scope = ChangeScope::all;
+    PublishChange(event);
 }

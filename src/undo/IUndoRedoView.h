@@ -54,7 +54,7 @@ public:
     // "画像の削除") of the effects, built for this view; the cut runs it.
     virtual std::unique_ptr<CUndoRedoCommand> CreateImageDeleteCommand() = 0;
 
-    // After layers changed under the engine: rebinds the edit page and
+    // After layers or palettes changed under the engine: rebinds the edit page and
     // layer, remakes backup and composites and redraws. The commands publish
     // the change themselves.
     void RebindEngine();

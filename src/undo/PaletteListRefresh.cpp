@@ -1,6 +1,5 @@
 #include "undo/PaletteListRefresh.h"
 
-#include "engine/CImageEditor.h"
 #include "undo/IUndoRedoView.h"
 #include "undo/PartLinksChange.h"
 
@@ -22,10 +21,9 @@ IPaletteListRefresh* SetPaletteListRefresh(IPaletteListRefresh* refresh) {
 void RefreshPalettePanel(IUndoRedoView& view, bool scroll) {
     if (IPaletteListRefresh* refresh = Installed()) {
         refresh->OnPaletteListChanged(view, scroll);
-    } else if (CImageEditor* engine = view.GetImageEditor()) {
+    } else {
         // The engine keeps the colour table of the palette it was bound to.
-        engine->ResetAll(false);
-        engine->RedrawImage();
+        view.RebindEngine();
     }
     PublishPartLinksChange(view);
 }

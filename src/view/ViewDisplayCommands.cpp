@@ -161,10 +161,7 @@ void EditOnionPages() {
     COnionskin::LoadSaveSettings(true);
     ForEachView([](CImageEditor& engine) {
         COnionskin* onion = engine.GetOnionskin();
-        if (!onion || onion->GetMode() != COnionskin::kModePageCustom) return;
-        // New counts may leave no page to show: the old ghosts must still go from the screen.
-        onion->Rebuild(false);
-        engine.RedrawImage();
+        if (onion && onion->GetMode() == COnionskin::kModePageCustom) onion->Rebuild(true);
     });
 }
 

@@ -35,7 +35,6 @@
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
-#include "undo/ColorFormatChange.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ViewPaletteCommands.h"
@@ -170,21 +169,6 @@ private:
     CPaletteDlg& m_panel;
 };
 
-// A command changed the colour count, precision or bit depth of the view the
-// panels show: they all attach to it again.
-class CPaletteDlg::ColorFormatListener : public IColorFormatListener {
-public:
-    explicit ColorFormatListener(CPaletteDlg& panel) : m_panel(panel) {}
-
-    void OnColorFormatChanged(IUndoRedoView& view) override {
-        if (m_panel.m_view && &view == static_cast<IUndoRedoView*>(m_panel.m_view))
-            ReattachFloatingWindows(m_panel.m_view);
-    }
-
-private:
-    CPaletteDlg& m_panel;
-};
-
 CPaletteDlg* CPaletteDlg::GetInstance() { return g_instance; }
 
 void CPaletteDlg::SetPaletteComboSync(std::function<void()> sync) { PaletteComboSync() = std::move(sync); }
@@ -260,8 +244,6 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
         g_instance = this;
         m_viewCommands = std::make_unique<ViewCommands>(*this);
         SetViewPaletteCommands(m_viewCommands.get());
-        m_colorFormatListener = std::make_unique<ColorFormatListener>(*this);
-        SetColorFormatListener(m_colorFormatListener.get());
     }
 }
 
@@ -276,8 +258,6 @@ CPaletteDlg::~CPaletteDlg() {
     m_commentTimer.stop();
     if (g_instance != this) return;
     if (GetViewPaletteCommands() == m_viewCommands.get()) SetViewPaletteCommands(nullptr);
-    if (IColorFormatListener* previous = SetColorFormatListener(nullptr); previous != m_colorFormatListener.get())
-        SetColorFormatListener(previous);
     g_instance = nullptr;
     PaletteComboSync() = nullptr;
     RangeComboSync() = nullptr;

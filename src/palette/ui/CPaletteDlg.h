@@ -146,7 +146,6 @@ protected:
 private:
     class GridTarget;
     class ViewCommands;
-    class ColorFormatListener;
     void RefreshAfterRangeCommand();
     void CreateToolBars();
     void ApplyStoredBandOrder();
@@ -171,7 +170,6 @@ private:
     CRuvo2View* m_view = nullptr;
     std::unique_ptr<GridTarget> m_grid;
     std::unique_ptr<ViewCommands> m_viewCommands;
-    std::unique_ptr<ColorFormatListener> m_colorFormatListener;
     // Set when the last update went to the panel base: not a command of the panel's own.
     bool m_updateFellThrough = false;
     CPaletteIndexColorWidget* m_gridWidget = nullptr;

@@ -233,6 +233,11 @@ void CPaletteDlg::OnChange(const ChangeEvent& event) {
     if ((event.kind == ChangeKind::documentEdited || event.kind == ChangeKind::palettes) && m_view &&
         event.data == &m_view->GetData())
         RefreshGrid();
+    // A new colour count, precision or depth of the shown view: every panel
+    // attaches to it again (the first panel alone does it).
+    if (event.kind == ChangeKind::colorFormat && GetInstance() == this && m_view &&
+        event.view == dynamic_cast<const void*>(m_view))
+        ReattachFloatingWindows(m_view);
     CFloatingWnd::OnChange(event);
 }
 
