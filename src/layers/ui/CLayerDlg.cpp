@@ -230,10 +230,6 @@ void CLayerDlg::UpdateCommandUI(CCmdUI& ui) {
             ui.Enable(false);
         return;
     }
-    if (ui.m_nID == ID_CANCEL_MENU) {
-        ui.Enable(true);
-        return;
-    }
     CFloatingWnd::UpdateCommandUI(ui);
 }
 
