@@ -265,7 +265,8 @@ void CFloatingWnd::UpdateCommandUI(CCmdUI& ui) {
         ui.SetCheck(m_mouseActive ? 1 : 0);
         break;
     case ID_HIDE_WINDOW:
-    case ID_CHANGE_ROW_HEIGHT: ui.Enable(true); break;
+    case ID_CHANGE_ROW_HEIGHT:
+    case ID_CANCEL_MENU: ui.Enable(true); break;
     default:
         if (IsDelayUnitCommand(ui.m_nID)) {
             if (g_host)

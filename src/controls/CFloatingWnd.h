@@ -96,6 +96,8 @@ public:
     // The panel's own menu commands.
     enum : int { ID_TOPMOST = 33572, ID_AUTO_HIDE = 32972, ID_MOUSE_ACTIVE = 33745, ID_HIDE_WINDOW = 61536 };
     enum : int { ID_CHANGE_ROW_HEIGHT = 33879, ID_CONTEXT_MENU_RESOURCE = 149 };
+    // "キャンセル" of a panel's right-click popup: always offered, does nothing.
+    enum : int { ID_CANCEL_MENU = 33265 };
     // The client height left to a panel collapsed to its title strip.
     static constexpr int kTitleStripHeight = 4;
 

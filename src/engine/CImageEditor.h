@@ -384,6 +384,9 @@ public:
     int StepZoom(int steps, const CPoint* anchor, bool centre, bool followCursor);
     void ZoomToRect(const CRect& rect);
     void FitWindowToImage(bool forced, bool redraw, const CRect* anchor);
+    // After the page size changed: the window follows it where "AutoWindowSize"
+    // says, then the visible extent and the scroll bars.
+    void FitWindowToPageSize();
     // Lowers the frame rectangle's right side to the left side of a floating
     // panel it would grow over (when clipToPanels) and its right and bottom
     // to the work area's.
@@ -394,6 +397,8 @@ public:
     void RedrawImageRect(int x, int y, int w, int h, bool present, bool compose, bool grids, bool recomposeLayers,
                          bool forceRecompose);
     void RedrawImage();
+    // RedrawImage, and the navigator told of the whole image at once.
+    void RedrawImageAndNavigator();
     void PresentImageRect(const CRect& rect);
     void BlitClientRect(const CRect& rect);
     void BlitScreen();

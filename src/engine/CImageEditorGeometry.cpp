@@ -363,6 +363,12 @@ void CImageEditor::FitWindowToImage(bool forced, bool redraw, const CRect* ancho
     m_view->NavigatorTrackViewRect();
 }
 
+void CImageEditor::FitWindowToPageSize() {
+    FitWindowToImage(false, false, nullptr);
+    UpdateVisibleImageSize();
+    UpdateScrollBars();
+}
+
 void CImageEditor::UpdateCursorPosition(CPoint clientPoint, bool force) {
     if (!force && clientPoint == m_cursorClientPos) return;
     CPoint image;
@@ -471,6 +477,11 @@ void CImageEditor::RedrawImage() {
     DrawEditLayerOutline(rect.left, rect.top, rect.Width(), rect.Height(), mainGridShown);
     m_view->DrawToolOverlay(rect.left, rect.top, rect.Width(), rect.Height(), mainGridShown);
     BlitScreen();
+}
+
+void CImageEditor::RedrawImageAndNavigator() {
+    RedrawImage();
+    m_view->NavigatorRedrawImageRect(CRect(CPoint(), m_imageSize));
 }
 
 void CImageEditor::PresentImageRect(const CRect& rect) {

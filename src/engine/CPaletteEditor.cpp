@@ -222,8 +222,7 @@ void CPaletteEditor::OnBackColorChanged() {
     }
     if (engine->GetEditComposite() || onionRebuilt) {
         engine->RebuildLayerComposites();
-        engine->RedrawImage();
-        m_view->NavigatorRedrawImageRect(CRect(CPoint(), engine->GetImageSize()));
+        engine->RedrawImageAndNavigator();
         changed = true;
     }
     if (changed) m_view->RefreshPageThumbnails(2);

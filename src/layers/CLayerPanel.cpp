@@ -3,14 +3,13 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
-#include "engine/IImageEditorHost.h"
 #include "layers/CUndoRedoLayerProperty.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
-#include "view/CImageToolDraw.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 
 using namespace LayerPanelCommandId;
@@ -99,9 +98,7 @@ bool CLayerPanel::IsMine(IUndoRedoView& view) const { return m_view == &view; }
 void CLayerPanel::RecomposeAndRedraw() const {
     if (CImageEditor* engine = GetImageEditor()) {
         engine->RebuildLayerComposites();
-        engine->RedrawImage();
-        if (IImageEditorHost* host = engine->GetView())
-            host->NavigatorRedrawImageRect(CRect(CPoint(), engine->GetImageSize()));
+        engine->RedrawImageAndNavigator();
     }
 }
 
@@ -211,7 +208,7 @@ bool CLayerPanel::RunPanelCommand(int id) {
     } else if (id == kPickAtCursor) {
         // The pen-point preview sits in the edit layer under the cursor and would always be found first.
         if (auto* view = dynamic_cast<CRuvo2View*>(m_view))
-            if (auto* draw = dynamic_cast<CImageToolDraw*>(view->GetTool())) draw->HidePenPoint(true);
+            if (CImageTool* tool = view->GetTool()) tool->HideCursorPreview();
         engine->PickEditLayerAtCursor();
     } else if (id == kThumbnails && ListShown()) {
         m_window.RedrawRows(0);
@@ -254,6 +251,10 @@ bool CLayerPanel::UpdatePanelCommand(CCmdUI& ui) {
 
 void CLayerPanel::RefreshAfterLayerChange(IUndoRedoView& view, bool scroll) {
     ILayerPanelNotify::RefreshAfterLayerChange(view, scroll);
+    RefreshLayerList(view, scroll);
+}
+
+void CLayerPanel::RefreshLayerList(IUndoRedoView& view, bool scroll) {
     if (!IsMine(view)) return;
     if (ListShown()) {
         m_window.RefreshList(false);

@@ -102,6 +102,7 @@ public:
 
     // ---- ILayerPanelNotify ----
     void RefreshAfterLayerChange(IUndoRedoView& view, bool scroll) override;
+    void RefreshLayerList(IUndoRedoView& view, bool scroll) override;
     void UpdateAfterEditLayerChange(IUndoRedoView& view, int oldIndex, bool scroll) override;
     void UpdateAfterSelectionChange(IUndoRedoView& view, int index) override;
     void UpdateAfterLockChange(IUndoRedoView& view, int index) override;

@@ -93,7 +93,8 @@ void CPagePanel::OnPageColumnChanged(IUndoRedoView& view, int column, int index)
 }
 
 void CPagePanel::OnPageContentChanged(IUndoRedoView& view, int scope) {
-    GetLayerPanelNotify().RefreshAfterLayerChange(view, false);
+    // The engine was rebuilt before this was called.
+    GetLayerPanelNotify().RefreshLayerList(view, false);
     if (&view == m_view && ListShown()) {
         const CRuvo2Data& data = view.GetData();
         std::vector<unsigned> targets;

@@ -141,11 +141,10 @@ void CUndoRedoPageProperty::Apply(int mode) {
         m_origin || kind == kAll || kind == kDest || kind == kUse || kind == kDestX || kind == kDestY;
     if (destsChanged) data.ComputeFrameBounds();
     if (kind == kAll) {
-        // After the engine has taken a changed page size.
+        // Rebinds the engine, rebuilds a page onion skin and refreshes the destination window;
+        // the window fits once the engine has taken a changed page size.
         RefreshAfterPageChange(sized, false);
-        if (sized) FitWindowToPage();
-        RefreshOnionSkin(onionPages, true, m_palettesChanged);
-        if (destsChanged) RefreshPageDestWindow(GetView());
+        if (sized && GetImageEditor()) GetImageEditor()->FitWindowToPageSize();
         // The edit page may show another palette now: tabs, combos, caption and colour fields follow.
         if (m_palettesChanged && GetView()) GetPaletteListNotify().OnEditPaletteChanged(*GetView(), true);
         return;
@@ -158,14 +157,6 @@ void CUndoRedoPageProperty::Apply(int mode) {
         Panel().RedrawPageColumn(*GetView(), ColumnOfKind(kind), row);
     RefreshOnionSkin(onionPages, true, m_palettesChanged);
     if (destsChanged) RefreshPageDestWindow(GetView());
-}
-
-void CUndoRedoPageProperty::FitWindowToPage() const {
-    CImageEditor* engine = GetImageEditor();
-    if (!engine) return;
-    engine->FitWindowToImage(false, false, nullptr);
-    engine->UpdateVisibleImageSize();
-    engine->UpdateScrollBars();
 }
 
 void CUndoRedoPageProperty::RefreshOnionSkin(const COnionskinPageList& before, bool redraw, bool paletteChanged) const {

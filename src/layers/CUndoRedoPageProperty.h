@@ -71,8 +71,6 @@ private:
     void Apply(int mode);
     static void SwapField(CProperty& record, CPage& page, uint8_t kind);
     static void Run(std::unique_ptr<CUndoRedoCommand>& command, int mode);
-    // After a page size changed; "AutoWindowSize" decides.
-    void FitWindowToPage() const;
     // A page onion skin shows other pages when their use or palette changed.
     void RefreshOnionSkin(const COnionskinPageList& before, bool redraw, bool paletteChanged) const;
 

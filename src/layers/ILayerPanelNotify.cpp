@@ -23,6 +23,7 @@ void Rebind(IUndoRedoView& view) { view.RebindEngine(); }
 }  // namespace
 
 void ILayerPanelNotify::RefreshAfterLayerChange(IUndoRedoView& view, bool) { Rebind(view); }
+void ILayerPanelNotify::RefreshLayerList(IUndoRedoView&, bool) {}
 void ILayerPanelNotify::UpdateAfterEditLayerChange(IUndoRedoView& view, int, bool) { Rebind(view); }
 void ILayerPanelNotify::UpdateAfterSelectionChange(IUndoRedoView& view, int) { Rebind(view); }
 void ILayerPanelNotify::UpdateAfterLockChange(IUndoRedoView& view, int) {

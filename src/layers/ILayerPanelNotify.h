@@ -11,6 +11,9 @@ public:
     virtual ~ILayerPanelNotify() = default;
     // Layers were added, removed, moved or changed in a way every row shows.
     virtual void RefreshAfterLayerChange(IUndoRedoView& view, bool scroll);
+    // The layer list, tool bars and choosers again, for a caller that has
+    // already brought the engine up to date.
+    virtual void RefreshLayerList(IUndoRedoView& view, bool scroll);
     // Only the edit layer moved (from oldIndex).
     virtual void UpdateAfterEditLayerChange(IUndoRedoView& view, int oldIndex, bool scroll);
     // The selected flag of one layer, or (-1) of several, changed.

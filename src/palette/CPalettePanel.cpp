@@ -314,12 +314,8 @@ void CPalettePanel::NotifyColorsChanged(bool live, bool refreshControls, bool re
     // colours before the picture is drawn with it.
     COnionskin* onion = engine ? engine->GetOnionskin() : nullptr;
     if (!live && redrawImage && onion && onion->IsActive()) onion->Rebuild(false);
-    if (redrawImage && engine) {
-        engine->RedrawImage();
-        // Told at once, so the navigator follows a colour bar while it is dragged.
-        if (IImageEditorHost* host = engine->GetView())
-            host->NavigatorRedrawImageRect(CRect(CPoint(), engine->GetImageSize()));
-    }
+    // The navigator is told at once, so it follows a colour bar while it is dragged.
+    if (redrawImage && engine) engine->RedrawImageAndNavigator();
     if (refreshControls) editor->UpdateColorControls();
     if (!live && redrawImage && editor->GetView()) {
         editor->GetView()->RefreshLayerThumbnails(2);
@@ -347,16 +343,7 @@ void CPalettePanel::RefreshAfterEditPalette(bool redrawImage) {
     m_window.SetCaption(GetCaption());
 }
 
-void CPalettePanel::OnPaletteListChanged(IUndoRedoView& view, bool scroll) {
-    if (!IsMine(view)) {
-        IPaletteListNotify::OnPaletteListChanged(view, scroll);
-        return;
-    }
-    m_window.FillPaletteCombos();
-    if (CImageEditor* engine = view.GetImageEditor()) engine->ResetAll(false);
-    RefreshAfterEditPalette(true);
-    m_window.UpdatePaletteFrameList(scroll);
-}
+void CPalettePanel::OnPaletteListChanged(IUndoRedoView& view, bool scroll) { OnEditPaletteChanged(view, scroll); }
 
 void CPalettePanel::OnEditPaletteSelected(IUndoRedoView& view, bool scroll) { OnEditPaletteChanged(view, scroll); }
 

@@ -71,9 +71,7 @@ void IUndoRedoView::UpdateAfterPageChange(int scope) {
     CImageEditor* engine = GetImageEditor();
     if (!engine) return;
     engine->ResetAll(false);
-    engine->FitWindowToImage(false, false, nullptr);
-    engine->UpdateVisibleImageSize();
-    engine->UpdateScrollBars();
+    engine->FitWindowToPageSize();
     RebuildPageOnionskin(*engine);
     GetData().ComputeFrameBounds();
     if (IPageChangeListener* listener = GetPageChangeListener()) listener->OnPageContentChanged(*this, scope);

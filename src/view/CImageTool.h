@@ -105,6 +105,9 @@ public:
     virtual void RefreshOptionBar() {}
     virtual void BuildOptionBar() {}
     virtual std::unique_ptr<CImageTool> CloneForView(CRuvo2View& /*view*/) const { return nullptr; }
+    // Before a pick at the cursor: takes out what the tool previews in the
+    // picture there, so the pick reads the picture itself.
+    virtual void HideCursorPreview() {}
 
     // The mouse operation for the event's action and button.
     void OnMouse(const ToolMouseEvent& event);

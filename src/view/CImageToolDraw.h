@@ -82,6 +82,7 @@ public:
     // ---- CImageTool ----
     bool HasUnfinishedOperation() override { return !m_penPointRect.IsRectEmpty(); }
     void FinishOperation() override { HidePenPoint(true); }
+    void HideCursorPreview() override { HidePenPoint(true); }
     void OnMouseLeave(const ToolMouseEvent&) override { HidePenPoint(true); }
     bool AllowsAutoScroll() override;
     // The pen-point preview.

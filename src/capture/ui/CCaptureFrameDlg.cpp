@@ -545,8 +545,7 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_ADD_PATTERN:
     case ID_UPDATE_THUMBNAILS:
     case ID_SWITCH_PANE_BAR:
-    case ID_CHANGE_ROW_HEIGHT:
-    case ID_CANCEL_MENU: ui.Enable(true); return;
+    case ID_CHANGE_ROW_HEIGHT: ui.Enable(true); return;
     case ID_EXPORT_QOZ: {
         CRuvo2ViewManager* views = GetViewManager();
         ui.Enable(views && views->GetViewCount() > 0);

@@ -65,7 +65,6 @@ public:
         ID_PART_PANE = 33789,
         ID_SWITCH_PANE_BAR = 33820,
         ID_UPDATE_THUMBNAILS = 33806,
-        ID_CANCEL_MENU = 33265,
         ID_MENU = 278
     };
     static constexpr int kDefaultPatternPaneWidth = 100;

@@ -568,8 +568,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_IMPORT_XML:
     case ID_ADD:
     case ID_UPDATE_THUMBNAILS:
-    case ID_ROW_HEIGHT:
-    case ID_CANCEL_MENU: ui.Enable(true); return;
+    case ID_ROW_HEIGHT: ui.Enable(true); return;
     case ID_DELAY_ALL: ui.Enable(CanEditAllDelays()); return;
     case ID_PROPERTY: ui.Enable(CanShowProperties()); return;
     case ID_SHOW_DEST: ui.Enable(true), ui.SetCheck(IsCaptureGroupDestWindowShown()); return;

@@ -54,7 +54,6 @@ public:
         ID_SEARCH_BAR = 33980,
         ID_UPDATE_THUMBNAILS = 33806,
         ID_ROW_HEIGHT = 33879,
-        ID_CANCEL_MENU = 33265,
         ID_DELAY_ALL = 33883,
         ID_PROPERTY = 33798,
         ID_SIZE_FIRST_PART = 33802,

@@ -6,9 +6,7 @@
 #include <QPointer>
 #include <QStylePainter>
 
-#include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
-#include "controls/SystemColors.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"

@@ -234,10 +234,6 @@ void CLayerDlg::UpdateCommandUI(CCmdUI& ui) {
             ui.Enable(false);
         return;
     }
-    if (ui.m_nID == ID_CANCEL_MENU) {
-        ui.Enable(true);
-        return;
-    }
     CFloatingWnd::UpdateCommandUI(ui);
 }
 

@@ -20,7 +20,6 @@ public:
         ID_MODE_BAR = 33051,
         ID_LIST_HEADER = 33313,
         ID_MODE_COMBO = 1052,
-        ID_CANCEL_MENU = 33265,
         kMenuId = 155
     };
     // Gap between the mode combo box and the list.

@@ -5,9 +5,7 @@
 #include <QStylePainter>
 #include <vector>
 
-#include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
-#include "controls/SystemColors.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"

@@ -192,10 +192,6 @@ void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
             ui.Enable(false);
         return;
     }
-    if (ui.m_nID == ID_CANCEL_MENU) {
-        ui.Enable(true);
-        return;
-    }
     CFloatingWnd::UpdateCommandUI(ui);
 }
 

@@ -26,7 +26,6 @@ public:
         ID_INDEX_COLUMN = 34042,
         ID_INDEX_FIRST = 34043,
         ID_DELAY_ALL = 33896,
-        ID_CANCEL_MENU = 33265,
         kMenuId = 200
     };
 

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "core/CFrame.h"
 #include "core/CIniFile.h"
@@ -18,6 +19,16 @@ QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(U(text), parent);
     label->setBuddy(buddy);
     return label;
+}
+
+CButtonFlat* StepButton(bool up, const char* objectName, const char* tip, QWidget* parent) {
+    auto* button = new CButtonFlat(parent);
+    button->setText(U(up ? "↑" : "↓"));
+    if (!button->Init(nullptr, up ? 206 : 207)) button->InitText();
+    button->setFixedSize(24, 22);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setToolTip(U(tip));
+    return button;
 }
 
 void FillDelayUnitCombo(QComboBox& combo, int unit) {

@@ -1,10 +1,11 @@
 #pragma once
 // Pieces the layer and page property dialogs share: the delay unit and
-// after-display combo boxes, labels with buddies, the two tabs and the
-// settings key of the tab shown.
+// after-display combo boxes, labels with buddies, the step buttons, the two
+// tabs and the settings key of the tab shown.
 #include <QString>
 #include <string>
 
+class CButtonFlat;
 class CEditInt;
 class CFrame;
 class QComboBox;
@@ -16,6 +17,9 @@ class QWidget;
 namespace PropertyDialogParts {
 QString U(const char* text);
 QLabel* Label(const char* text, QWidget* buddy, QWidget* parent);
+// The 24x22 "↑" (up) or "↓" button stepping to the previous or next item:
+// icon 206 or 207, the arrow where the icon list has none.
+CButtonFlat* StepButton(bool up, const char* objectName, const char* tip, QWidget* parent);
 // The delay units with the unit as item data, that unit selected.
 void FillDelayUnitCombo(QComboBox& combo, int unit);
 void FillAfterModeCombo(QComboBox& combo);

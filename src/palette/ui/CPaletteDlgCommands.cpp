@@ -24,7 +24,7 @@
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoPaletteColor.h"
-#include "view/CImageToolDraw.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 
 namespace {
@@ -106,7 +106,7 @@ bool CPaletteDlg::UpdateMoreCommand(CCmdUI& ui) {
 void CPaletteDlg::PickColorAtCursor(int id) {
     CImageEditor* engine = m_view ? m_view->GetImageEditor() : nullptr;
     if (!engine) return;
-    if (auto* draw = dynamic_cast<CImageToolDraw*>(m_view->GetTool())) draw->HidePenPoint(true);
+    if (CImageTool* tool = m_view->GetTool()) tool->HideCursorPreview();
     const bool toDraw = id == kPickEditToDraw || id == kPickVisibleToDraw;
     const bool fromEditLayer = id == kPickEditToDraw || id == kPickEditToBack;
     engine->PickColor(engine->GetCursorImagePos(), toDraw, fromEditLayer);

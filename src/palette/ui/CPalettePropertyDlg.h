@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "controls/CButtonFlat.h"
 #include "core/CPaletteFrame.h"
 
 class C3StateCheck;
+class CButtonFlat;
 class CCmdUI;
 class CPalettePanel;
 class CEditInt;

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CRuvo2Data.h"
