@@ -18,7 +18,9 @@ bool CSimpleImageFileLoader::LoadImageFile(const std::string& path, CSimpleImage
         return false;
     }
     CRuvo2Data data;
-    if (!format->ReadAll(path, data, [](std::unique_ptr<CRuvo2Data>, const std::string&) {})) {
+    // One picture, as a format's own reading gives it (an icon file its
+    // largest image), not the documents a user opens from the file.
+    if (!format->Read(path, data, true)) {
         format->ShowError(path);
         return false;
     }

@@ -57,8 +57,9 @@ bool CReduceColorPalette::Init() { return false; }
 bool CReduceColorPaletteLoad::Init() {
     if (m_loaded) return false;
     std::vector<std::unique_ptr<CRuvo2Palette>> palettes;
-    if (m_path.empty() || !m_reader || !m_reader(m_path, palettes) || palettes.empty() || !palettes[0] ||
-        !palettes[0]->HasTables())
+    // An empty path (no registered palette chosen) is the reader's to refuse,
+    // with its own message.
+    if (!m_reader || !m_reader(m_path, palettes) || palettes.empty() || !palettes[0] || !palettes[0]->HasTables())
         return false;
     const int n = std::min(m_wanted, palettes[0]->GetColorCount());
     std::memcpy(m_colors.data(), palettes[0]->GetColors(), size_t(n) * 3);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../support/RecordingHost.h"
@@ -203,9 +204,19 @@ TEST_F(ReduceColor, RefusalsChangeNothing) {
     EXPECT_EQ(host.boxes[1].text, "色数指定が異常です。");
     EXPECT_EQ(host.boxes[2].text, "チップモードの場合は実行できません。");
 
-    // An unreadable registered palette stops before anything changes.
-    const ReducePaletteReader unreadable = [](const std::string&, auto&) { return false; };
+    // An unreadable registered palette stops before anything changes. No
+    // palette chosen (an empty list) is the reader's to refuse, with its own
+    // message.
+    std::vector<std::string> asked;
+    const ReducePaletteReader unreadable = [&asked](const std::string& path, auto&) {
+        asked.push_back(path);
+        return false;
+    };
     EXPECT_FALSE(CReduceColor(Params(2, 2), unreadable).Execute(data));
+    CReduceColor::Params none = Params(2, 2);
+    none.palettePath.clear();
+    EXPECT_FALSE(CReduceColor(none, unreadable).Execute(data));
+    EXPECT_EQ(asked, std::vector<std::string>({"test.pal", ""}));
     EXPECT_FALSE(CReduceColor(Params(2, 2)).Execute(data));
     EXPECT_EQ(data.GetBitDepth(), 24);
     EXPECT_EQ(data.GetPage(0)->GetLayer(0)->GetPixels()[0], 30);

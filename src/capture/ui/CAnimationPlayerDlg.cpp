@@ -1,5 +1,6 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/TextFunctions.h"
 #include "core/ui/CQtUiPoster.h"
+#include "core/ui/DialogFunctions.h"
 #include "engine/CSimpleImage.h"
 #include "engine/ZoomScrollBars.h"
 #include "files/SerializerFunctions.h"
@@ -104,6 +106,12 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
         if (action > 0 && action < int(std::size(codes))) OnSpeedScroll(codes[action], position);
         m_speedBar->setSliderPosition(m_player->GetSpeed());
     });
+    for (auto [line, id] : {std::pair{&m_upperLine, 1361}, std::pair{&m_lowerLine, 1362}}) {
+        *line = new QFrame(this);
+        (*line)->setFrameShape(QFrame::HLine);
+        (*line)->setFrameShadow(QFrame::Sunken);
+        SetDlgItemId(*line, id);
+    }
     m_tabs = new QTabBar(this);
     m_tabs->setExpanding(false);
     for (int kind = 0; kind < kTabCount; ++kind) {
@@ -199,7 +207,9 @@ void CAnimationPlayerDlg::LayoutChildren(bool) {
     top += LayoutMenuBar(m_menuBar, top);
     if (m_mainBar) LayoutToolBar(m_mainBar, top, m_showMainBar);
     m_speedBar->setVisible(m_showSubBar);
+    m_upperLine->setVisible(m_showSubBar);
     if (m_showSubBar) {
+        m_upperLine->setGeometry(0, top, width(), 2);
         top += 2;
         const int rowHeight = std::max(m_subBar ? m_subBar->sizeHint().height() : 0, m_speedBar->sizeHint().height());
         const int barHeight = std::min(rowHeight, m_speedBar->sizeHint().height());
@@ -221,7 +231,9 @@ void CAnimationPlayerDlg::LayoutChildren(bool) {
         m_statusBar->setGeometry(0, bottom, width(), h);
     }
     m_tabs->setVisible(m_showTabs);
+    m_lowerLine->setVisible(m_showTabs);
     if (m_showTabs) {
+        m_lowerLine->setGeometry(0, top, width(), 2);
         top += 2;
         const int tabHeight = m_tabs->sizeHint().height();
         m_tabs->setGeometry(0, top, width(), tabHeight);

@@ -20,6 +20,7 @@ class CSuspendWatcher;
 class CRuvo2Data;
 class CRuvo2StatusBar;
 class QMenuBar;
+class QFrame;
 class QScrollBar;
 class QTabBar;
 
@@ -158,6 +159,8 @@ private:
     QToolBar* m_mainBar = nullptr;
     QToolBar* m_subBar = nullptr;
     QScrollBar* m_speedBar = nullptr;
+    QFrame* m_upperLine = nullptr;  // 1361, above the sub tool bar's row
+    QFrame* m_lowerLine = nullptr;  // 1362, above the source tabs
     QTabBar* m_tabs = nullptr;
     CRuvo2StatusBar* m_statusBar = nullptr;
     bool m_showMainBar = true, m_showSubBar = true, m_showStatus = true, m_showTabs = true;

@@ -199,6 +199,10 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     SetDlgItemId(m_sliders[0], kSliderX);
     SetDlgItemId(m_sliders[1], kSliderY);
     for (QSlider* s : m_sliders) s->setRange(0, 100);
+    // The centre runs down the preview from its top, so the vertical thumb
+    // starts at the top as well, and its keys and wheel move it that way.
+    m_sliders[1]->setInvertedAppearance(true);
+    m_sliders[1]->setInvertedControls(true);
     previewBox->addWidget(m_sliders[0], 1, 0);
     previewBox->addWidget(m_sliders[1], 0, 1);
     top->addLayout(previewBox, 3, 0, Qt::AlignHCenter);

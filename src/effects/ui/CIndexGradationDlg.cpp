@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -80,8 +82,8 @@ CapturedPalette CapturePalette(IImageEditorHost* view) {
 
 // ---- list
 
-CIndexGradationListCtrl::CIndexGradationListCtrl(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+CIndexGradationListCtrl::CIndexGradationListCtrl(QWidget* parent)
+    : CGradationListBase({{"色", Qt::AlignHCenter}, {"色番号", Qt::AlignRight}, {"位置", Qt::AlignRight}}, parent) {
     setMinimumSize(180, 110);
 }
 
@@ -98,7 +100,7 @@ void CIndexGradationListCtrl::Rebuild() {
     m_gradation->DropInvalidIndices(m_owner->View());
     m_selected.assign(size_t(m_gradation->GetEntryCount()), false);
     if (m_focused >= RowCount()) m_focused = RowCount() - 1;
-    update();
+    UpdateScrollRange();
 }
 
 std::vector<int> CIndexGradationListCtrl::SelectedRows() const {
@@ -108,21 +110,24 @@ std::vector<int> CIndexGradationListCtrl::SelectedRows() const {
     return rows;
 }
 
-QRect CIndexGradationListCtrl::CellRect(int row, int column) const {
-    const int w = (width() - 4) / 3, h = RowHeight();
-    return QRect(2 + column * w, 2 + row * h, w, h);
+// A third each of the client width less the vertical bar's, shown or not.
+void CIndexGradationListCtrl::LayoutColumns() {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int width = (contentsRect().width() - bar) / 3;
+    for (int column = 0; column < 3; ++column) SetColumnWidth(column, width);
 }
 
 void CIndexGradationListCtrl::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    QPainter p(viewport());
     const QPalette& pal = palette();
-    p.fillRect(rect(), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Button));
+    p.fillRect(viewport()->rect(), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Button));
     const bool custom = m_gradation->IsCustomPositions();
     const bool hex = IsColorIndexHexadecimal();
-    for (int row = 0; row < RowCount(); ++row) {
-        const QRect line = CellRect(row, 0).united(CellRect(row, 2));
+    const int last = std::min(RowCount() - 1, TopRow() + RowsPerPage());
+    for (int row = TopRow(); row <= last; ++row) {
         const bool selected = m_selected[size_t(row)];
-        if (selected) p.fillRect(line, hasFocus() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button));
+        if (selected)
+            p.fillRect(RowRect(row), hasFocus() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button));
         const int index = m_gradation->GetEntry(row);
         p.fillRect(CellRect(row, 0).adjusted(2, 1, -2, -1), ToQColor(m_owner->Palette().ColorOf(index)));
         p.setPen(selected && hasFocus() ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
@@ -138,14 +143,12 @@ void CIndexGradationListCtrl::paintEvent(QPaintEvent*) {
             p.drawRect(CellRect(row, m_column).adjusted(0, 0, -1, -1));
         }
     }
-    p.setPen(pal.color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CIndexGradationListCtrl::Select(int row, bool on) {
     if (row < 0 || row >= RowCount()) return;
     m_selected[size_t(row)] = on;
-    update();
+    viewport()->update();
 }
 
 void CIndexGradationListCtrl::SelectOnly(int row, bool force) {
@@ -153,18 +156,19 @@ void CIndexGradationListCtrl::SelectOnly(int row, bool force) {
     m_selected.assign(m_selected.size(), false);
     if (row >= 0 && row < RowCount()) m_selected[size_t(row)] = true;
     m_focused = row < RowCount() ? row : -1;
-    update();
+    EnsureVisible(m_focused);
+    viewport()->update();
     m_owner->UpdateButtons();
     m_owner->OnStopClicked(m_focused);
 }
 
 void CIndexGradationListCtrl::mousePressEvent(QMouseEvent* event) {
     setFocus();
-    const int x = int(event->position().x()) - 2, y = int(event->position().y()) - 2;
-    const int w = std::max((width() - 4) / 3, 1);
-    m_column = x >= w && x < 3 * w ? x / w : -1;
-    const int row = y >= 0 ? y / RowHeight() : -1;
-    if (row < 0 || row >= RowCount()) return;
+    const QPoint at = event->position().toPoint();
+    const int column = ColumnAt(at.x());
+    m_column = column >= 1 ? column : -1;
+    const int row = RowAt(at.y());
+    if (row < 0) return viewport()->update();
     if (event->modifiers() & Qt::ControlModifier) {
         Select(row, !IsSelected(row));
         m_focused = row;
@@ -178,24 +182,36 @@ void CIndexGradationListCtrl::mousePressEvent(QMouseEvent* event) {
 void CIndexGradationListCtrl::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (!m_edit) {
-        if (key == Qt::Key_Left && m_column == 2) return void(m_column = 1), update();
-        if (key == Qt::Key_Right && m_column == 1) return void(m_column = 2), update();
+        if (key == Qt::Key_Left && m_column == 2) return void(m_column = 1), viewport()->update();
+        if (key == Qt::Key_Right && m_column == 1) return void(m_column = 2), viewport()->update();
         if (key == Qt::Key_Delete) return DeleteSelected();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            if (RowCount() > 0)
-                SelectOnly(std::clamp(m_focused + (key == Qt::Key_Up ? -1 : 1), 0, RowCount() - 1), true);
-            return;
-        }
+        if (const int row = KeyTarget(key); row >= 0) return SelectOnly(row, true);
         const QString typed = event->text();
         const bool column = m_column == 1 || (m_column == 2 && m_gradation->IsCustomPositions());
         if (typed.size() == 1 && typed[0].isDigit() && m_focused >= 0 && column) {
             m_editedRow = m_focused;
-            m_edit = new CChildEditDlg(this, this, &font());
+            EnsureVisible(m_focused);
+            m_edit = new CChildEditDlg(viewport(), this, &font());
             m_edit->Show(CellRect(m_focused, m_column).adjusted(2, 1, -1, -2), false, {}, 5, typed);
             return;
         }
     }
     event->ignore();
+}
+
+int CIndexGradationListCtrl::KeyTarget(int key) const {
+    if (RowCount() == 0) return -1;
+    int row = -1;
+    switch (key) {
+    case Qt::Key_Up: row = m_focused - 1; break;
+    case Qt::Key_Down: row = m_focused + 1; break;
+    case Qt::Key_PageUp: row = m_focused - RowsPerPage(); break;
+    case Qt::Key_PageDown: row = m_focused + RowsPerPage(); break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = RowCount() - 1; break;
+    default: return -1;
+    }
+    return std::clamp(row, 0, RowCount() - 1);
 }
 
 void CIndexGradationListCtrl::CloseEditor() {
@@ -219,7 +235,7 @@ void CIndexGradationListCtrl::OnEditAccepted() {
         m_gradation->SetEntry(row, uint8_t(index));
         m_owner->RedrawStops();
         m_owner->ScheduleRefresh();
-        update();
+        viewport()->update();
     } else if (m_column == 2 && m_gradation->IsCustomPositions()) {
         const int position = std::clamp(value, 0, CIndexGradationData::kMaxPosition);
         if (position == m_gradation->GetPositions()[size_t(row)]) return;
@@ -249,6 +265,7 @@ bool CIndexGradationListCtrl::InsertEntry(int index) {
     if (!m_gradation->AddIndex(at, uint8_t(index))) return false;
     m_selected.insert(m_selected.begin() + at, false);
     m_focused = -1;
+    UpdateScrollRange();
     SelectOnly(at, true);
     m_owner->RedrawStops();
     m_owner->ScheduleRefresh();
@@ -262,14 +279,14 @@ void CIndexGradationListCtrl::DeleteSelected() {
         m_selected.erase(m_selected.begin() + row);
     }
     if (m_focused >= RowCount()) m_focused = RowCount() - 1;
-    update();
+    UpdateScrollRange();
     m_owner->ScheduleRefresh();
     m_owner->UpdateButtons();
     m_owner->OnStopClicked(m_focused);
 }
 
 void CIndexGradationListCtrl::Moved() {
-    update();
+    viewport()->update();
     m_owner->RedrawStops();
     m_owner->ScheduleRefresh();
 }
@@ -494,9 +511,9 @@ void CIndexGradationDlg::InitDialog() {
         button->setVisible(ColorPickersAvailable());
         connect(button, &QPushButton::clicked, this, [this, fromImage, add] { PickIndex(fromImage, add); });
     };
-    picker(addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）",
-                     9),
-           false, true);
+    picker(
+        addButton(addRow, kAddFromPalette, "パ", "パレットから色番号を追加\n（ドラッグで範囲を指定する事も可能）", 9),
+        false, true);
     picker(addButton(addRow, kAddFromImage, "画", "画像から色番号を追加", 36), true, true);
     side->addLayout(addRow);
     auto* moveRow = new QHBoxLayout;
@@ -508,8 +525,8 @@ void CIndexGradationDlg::InitDialog() {
     picker(addButton(moveRow, kSetFromImage, "画", "画像から色番号を選び、選択データへ反映", 36), true, false);
     side->addLayout(moveRow);
     auto* deleteRow = new QHBoxLayout;
-    connect(addButton(deleteRow, kDelete, "削除", "現在選択されている色番号を削除します"), &QPushButton::clicked,
-            this, &CIndexGradationDlg::DeleteSelectedEntries);
+    connect(addButton(deleteRow, kDelete, "削除", "現在選択されている色番号を削除します"), &QPushButton::clicked, this,
+            &CIndexGradationDlg::DeleteSelectedEntries);
     connect(addButton(deleteRow, kDeleteAll, "全て削除", ""), &QPushButton::clicked, this,
             &CIndexGradationDlg::DeleteAll);
     side->addLayout(deleteRow);
@@ -583,7 +600,7 @@ void CIndexGradationDlg::AddEmpty() { m_list->InsertEntry(0); }
 void CIndexGradationDlg::SetCustomPositions(bool on) {
     m_gradation->SetCustomPositions(on);
     m_stops->SetEnabled(on);
-    m_list->update();
+    m_list->viewport()->update();
     OnStopClicked(m_list->GetFocused());
     UpdateButtons();
     ScheduleRefresh();
@@ -661,7 +678,7 @@ void CIndexGradationDlg::OnStopReordered(int index) {
 
 void CIndexGradationDlg::OnStopMoved() {
     RedrawStops();
-    m_list->update();
+    m_list->viewport()->update();
     ScheduleRefresh();
 }
 

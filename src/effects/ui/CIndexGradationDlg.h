@@ -11,6 +11,7 @@
 #include "core/CColor.h"
 #include "effects/CGradationStopDrag.h"
 #include "effects/CIndexGradationData.h"
+#include "effects/ui/CGradationListBase.h"
 
 class CGradationColorPosWnd;
 class CGradationDlg;
@@ -26,7 +27,7 @@ struct CapturedPalette {
 };
 CapturedPalette CapturePalette(IImageEditorHost* view);
 
-class CIndexGradationListCtrl : public QWidget, public CChildEditDlgEvent {
+class CIndexGradationListCtrl : public CGradationListBase, public CChildEditDlgEvent {
     Q_OBJECT
 public:
     explicit CIndexGradationListCtrl(QWidget* parent = nullptr);
@@ -34,14 +35,12 @@ public:
 
     bool Create(CIndexGradationData* gradation, CIndexGradationDlg* owner);
     void Rebuild();
-    int RowCount() const { return int(m_selected.size()); }
-    int RowHeight() const { return fontMetrics().height() * 3 / 2; }
+    int RowCount() const override { return int(m_selected.size()); }
     int GetFocused() const { return m_focused; }
     bool IsSelected(int row) const { return row >= 0 && row < RowCount() && m_selected[size_t(row)]; }
     std::vector<int> SelectedRows() const;
     int GetColumn() const { return m_column; }
     void SetColumn(int column) { m_column = column; }
-    QRect CellRect(int row, int column) const;
     CChildEditDlg* Editor() const { return m_edit; }
 
     bool InsertEntry(int index);
@@ -60,10 +59,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void LayoutColumns() override;
 
 private:
     void CloseEditor();
     void Moved();
+    // The row a navigation key moves the focus to, or -1 for another key.
+    int KeyTarget(int key) const;
 
     CIndexGradationData* m_gradation = nullptr;
     CIndexGradationDlg* m_owner = nullptr;

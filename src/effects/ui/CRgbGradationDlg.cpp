@@ -214,7 +214,7 @@ void CRgbGradationDlg::OnColorChanged() {
     const int selected = m_stops->GetSelection();
     if (selected < 0 || selected >= m_gradation->GetStopCount()) return;
     m_gradation->SetColor(selected, m_bars->color);
-    m_list->update();
+    m_list->viewport()->update();
     m_stops->Redraw();
     ScheduleRefresh();
 }
@@ -248,7 +248,7 @@ void CRgbGradationDlg::OnStopReordered(int index) { SelectStop(index); }
 
 void CRgbGradationDlg::OnStopMoved() {
     m_stops->Redraw();
-    m_list->update();
+    m_list->viewport()->update();
     ScheduleRefresh();
 }
 

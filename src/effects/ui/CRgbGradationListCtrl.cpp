@@ -1,15 +1,20 @@
 #include "effects/ui/CRgbGradationListCtrl.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 
 #include "effects/CRgbGradationData.h"
 #include "effects/ui/CRgbGradationDlg.h"
 
-CRgbGradationListCtrl::CRgbGradationListCtrl(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedWidth(2 * kColumnWidth + 4);
+CRgbGradationListCtrl::CRgbGradationListCtrl(QWidget* parent)
+    : CGradationListBase({{"色", Qt::AlignLeft}, {"位置", Qt::AlignLeft}}, parent) {
+    for (int column = 0; column < 2; ++column) SetColumnWidth(column, kColumnWidth);
+    // The two columns whole beside the vertical bar.
+    setFixedWidth(2 * kColumnWidth + 2 * frameWidth() +
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 CRgbGradationListCtrl::~CRgbGradationListCtrl() { delete m_edit; }
@@ -23,32 +28,33 @@ bool CRgbGradationListCtrl::Create(CRgbGradationData* gradation, CRgbGradationDl
 
 int CRgbGradationListCtrl::RowCount() const { return m_gradation ? m_gradation->GetStopCount() : 0; }
 
-int CRgbGradationListCtrl::RowHeight() const { return fontMetrics().height() * 3 / 2; }
-
-void CRgbGradationListCtrl::Rebuild() { update(); }
+void CRgbGradationListCtrl::Rebuild() {
+    UpdateScrollRange();
+    EnsureVisible(m_current);
+}
 
 void CRgbGradationListCtrl::SetCurrent(int row) {
     if (row == m_current) return;
     m_current = row;
-    update();
+    EnsureVisible(row);
+    viewport()->update();
 }
 
-QRect CRgbGradationListCtrl::PositionCell(int row) const {
-    const int h = RowHeight();
-    return QRect(2 + kColumnWidth, 2 + row * h, width() - kColumnWidth - 4, h);
-}
+QRect CRgbGradationListCtrl::PositionCell(int row) const { return CellRect(row, 1); }
 
 void CRgbGradationListCtrl::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    QPainter p(viewport());
     const QPalette& pal = palette();
-    p.fillRect(rect(), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Button));
-    const int h = RowHeight();
-    for (int row = 0; row < RowCount(); ++row) {
-        const QRect line(2, 2 + row * h, width() - 4, h);
+    p.fillRect(viewport()->rect(), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Button));
+    const int last = std::min(RowCount() - 1, TopRow() + RowsPerPage());
+    for (int row = TopRow(); row <= last; ++row) {
+        const QRect line = RowRect(row);
         const bool current = row == m_current;
         if (current) p.fillRect(line, hasFocus() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button));
         const CRgb& c = m_gradation->GetColor(row);
-        p.fillRect(QRect(line.left() + 2, line.top() + 1, kColumnWidth - 2, h - 2), QColor(c.red, c.green, c.blue));
+        const QRect swatch = CellRect(row, 0);
+        p.fillRect(QRect(swatch.left() + 2, swatch.top() + 1, swatch.width() - 2, swatch.height() - 2),
+                   QColor(c.red, c.green, c.blue));
         p.setPen(current && hasFocus() ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
         p.drawText(PositionCell(row).adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(m_gradation->GetPosition(row)));
@@ -57,14 +63,12 @@ void CRgbGradationListCtrl::paintEvent(QPaintEvent*) {
             p.drawRect(line.adjusted(0, 0, -1, -1));
         }
     }
-    p.setPen(pal.color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CRgbGradationListCtrl::mousePressEvent(QMouseEvent* event) {
     setFocus();
-    const int row = (int(event->position().y()) - 2) / RowHeight();
-    if (event->position().y() >= 2 && row < RowCount() && m_owner) m_owner->OnStopClicked(row);
+    const int row = RowAt(int(event->position().y()));
+    if (row >= 0 && m_owner) m_owner->OnStopClicked(row);
 }
 
 void CRgbGradationListCtrl::Step(int delta) {
@@ -83,12 +87,10 @@ void CRgbGradationListCtrl::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    m_edit = new CChildEditDlg(this, this, &font());
-    m_edit->Show(PositionCell(m_current).adjusted(0, 1, -1, -2), false, {}, 3, typed);
+    EnsureVisible(m_current);
+    m_edit = new CChildEditDlg(viewport(), this, &font());
+    m_edit->Show(PositionCell(m_current).adjusted(2, 1, -1, -2), false, {}, 3, typed);
 }
-
-void CRgbGradationListCtrl::focusInEvent(QFocusEvent*) { update(); }
-void CRgbGradationListCtrl::focusOutEvent(QFocusEvent*) { update(); }
 
 void CRgbGradationListCtrl::CloseEditor() {
     if (!m_edit) return;

@@ -2,14 +2,13 @@
 // The RGB editor's list of stops: one row per stop, a swatch of its colour
 // and its position. A character typed opens an editor over the position;
 // the typed number (clamped to 0..100) moves the stop, re-sorting it.
-#include <QWidget>
-
 #include "controls/CChildEditDlg.h"
+#include "effects/ui/CGradationListBase.h"
 
 class CRgbGradationData;
 class CRgbGradationDlg;
 
-class CRgbGradationListCtrl : public QWidget, public CChildEditDlgEvent {
+class CRgbGradationListCtrl : public CGradationListBase, public CChildEditDlgEvent {
     Q_OBJECT
 public:
     static constexpr int kColumnWidth = 64;
@@ -21,8 +20,7 @@ public:
     void Rebuild();
     void SetCurrent(int row);
     int GetCurrent() const { return m_current; }
-    int RowCount() const;
-    int RowHeight() const;
+    int RowCount() const override;
     QRect PositionCell(int row) const;
     CChildEditDlg* Editor() const { return m_edit; }
 
@@ -34,8 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void CloseEditor();

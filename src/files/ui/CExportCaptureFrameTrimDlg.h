@@ -18,6 +18,8 @@ public:
     void accept() override;
 
 private:
+    void FillControls();
+
     CRect m_rect;
     CEditInt* m_left;
     CEditInt* m_top;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
@@ -64,14 +65,25 @@ CExportPageDrawInfoDlg::CExportPageDrawInfoDlg(const CExportPageDrawInfo& info, 
     connect(m_pageName, &QRadioButton::clicked, this, &CExportPageDrawInfoDlg::UpdateStartControls);
     connect(m_number, &QRadioButton::clicked, this, &CExportPageDrawInfoDlg::UpdateStartControls);
 
-    (m_info.m_textKind == CExportPageDrawInfo::kTextNumber ? m_number : m_pageName)->setChecked(true);
     m_start->Init({}, {}, nullptr, m_info.m_firstNumber, 0, 65535, m_startUpDown);
-    m_font->setEditText(QString::fromStdString(m_info.m_fontFace));
     m_size->Init({}, {}, nullptr, m_info.m_fontSize, 1, 255, sizeUpDown);
-    UpdateStartControls();
+    FillControls();
 }
 
-int CExportPageDrawInfoDlg::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
+// The export dialog keeps this dialog and opens it again: every opening
+// shows the kept values, not what a cancelled opening left in the controls.
+int CExportPageDrawInfoDlg::DoModal() {
+    FillControls();
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CExportPageDrawInfoDlg::FillControls() {
+    (m_info.m_textKind == CExportPageDrawInfo::kTextNumber ? m_number : m_pageName)->setChecked(true);
+    m_start->SetValue(m_info.m_firstNumber);
+    m_font->setEditText(QString::fromStdString(m_info.m_fontFace));
+    m_size->SetValue(std::clamp(int(m_info.m_fontSize), 1, 255));
+    UpdateStartControls();
+}
 
 void CExportPageDrawInfoDlg::UpdateStartControls() {
     const bool number = m_number->isChecked();

@@ -23,6 +23,7 @@ public:
     void accept() override;
 
 private:
+    void FillControls();
     void UpdateStartControls();
 
     CExportPageDrawInfo m_info;

@@ -318,7 +318,6 @@ void CRuvo2FileDialog::OnInitDialog() {
     if (std::sscanf(m_settings.thumbPopupRect.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) == 4 &&
         right > left && bottom > top)
         m_thumbnail->setGeometry(left, top, right - left, bottom - top);
-    if (m_settings.visibleThumbnailPopup) m_thumbnail->show();
     connect(m_typeCombo, qOverload<int>(&QComboBox::activated), this, &CRuvo2FileDialog::OnTypeChanged);
     Layout();
     UpdateCommandStates();
@@ -712,8 +711,15 @@ void CRuvo2FileDialog::UpdateCommandStates() {
         action->setChecked(checked);
     }
     if (!m_toolBar) return;
-    for (QAction* action : m_toolBar->actions())
-        if (!action->isSeparator()) action->setEnabled(IsCommandEnabled(action->data().toInt()));
+    // The side-bar buttons look pressed while their bar shows.
+    for (QAction* action : m_toolBar->actions()) {
+        if (action->isSeparator()) continue;
+        const int id = action->data().toInt();
+        action->setEnabled(IsCommandEnabled(id));
+        const bool checked = IsCommandChecked(id);
+        action->setCheckable(checked || action->isCheckable());
+        action->setChecked(checked);
+    }
 }
 
 void CRuvo2FileDialog::Layout() {
@@ -768,6 +774,19 @@ void CRuvo2FileDialog::Layout() {
                            band.top() + (band.height() - options.height()) / 2, options.width(), options.height());
     m_list->setGeometry(list);
     setMinimumSize(options.width() + 2 * m, 240);
+}
+
+// The pop-up shows over the dialog only once the dialog itself is up: shown
+// before, it would open behind the main window.
+void CRuvo2FileDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous() || !m_settings.visibleThumbnailPopup) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !m_settings.visibleThumbnailPopup) return;
+        m_thumbnail->show();
+        m_thumbnail->raise();
+        UpdateCommandStates();
+    });
 }
 
 void CRuvo2FileDialog::resizeEvent(QResizeEvent* event) {

@@ -154,6 +154,7 @@ protected:
     // Where a subclass puts its option controls, below the type list.
     QGridLayout* GetOptionsLayout() const { return m_optionsLayout; }
 
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;

@@ -220,11 +220,13 @@ void CGeneralImageWidget::wheelEvent(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     m_lastMouse = event->position().toPoint();
     const int delta = std::clamp(event->angleDelta().y(), -32768, 32767);
+    // A declined wheel goes on to the parent, as the editing view's does; the
+    // scroll area's own handling would scroll the pane a second time.
     if (m_pane.OnMouseWheel(MouseKeyFlags(event->buttons(), event->modifiers()), int16_t(delta),
                             CPoint(global.x(), global.y())))
         event->accept();
     else
-        QAbstractScrollArea::wheelEvent(event);
+        event->ignore();
 }
 
 void CGeneralImageWidget::changeEvent(QEvent* event) {

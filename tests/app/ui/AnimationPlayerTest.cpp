@@ -3,6 +3,7 @@
 // dialog, the capture-group kinds and the frames-to-pages command.
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "core/CommandState.h"
 #include "core/FrameSourceViewState.h"
 #include "core/TextFunctions.h"
+#include "core/ui/DialogFunctions.h"
 #include "view/CFrameSource.h"
 #include "view/ViewPlayerCommands.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -177,6 +179,37 @@ TEST_F(AnimationPlayer, SpeedBarAndSpeedRange) {
     EXPECT_EQ(host.boxes.back().text, "最小値より最大値を大きく設定してください。");
     EXPECT_EQ(player->GetPlayer().GetSpeedRange().GetMinimum(), 1);
     EXPECT_EQ(player->GetPlayer().GetSpeedRange().GetMaximum(), 300);
+}
+
+// The etched lines 1361 above the speed row and 1362 above the source tabs
+// show with their rows.
+TEST_F(AnimationPlayer, SeparatorLinesStandAboveTheirRows) {
+    Start();
+    CAnimationPlayerDlg* player = Player();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
+    auto* upper = qobject_cast<QFrame*>(GetDlgItem(player, 1361));
+    auto* lower = qobject_cast<QFrame*>(GetDlgItem(player, 1362));
+    ASSERT_TRUE(upper && lower);
+    for (QFrame* line : {upper, lower}) {
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->frameShape(), QFrame::HLine);
+        EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
+        EXPECT_EQ(line->height(), 2);
+        EXPECT_EQ(line->width(), player->width());
+    }
+    EXPECT_LE(upper->geometry().bottom(), player->GetSpeedBar()->geometry().top());
+    EXPECT_EQ(lower->geometry().bottom() + 1, player->GetSourceTabs()->geometry().top());
+
+    player->OnCommand(CAnimationPlayerDlg::ID_SUB_TOOL_BAR);
+    EXPECT_FALSE(upper->isVisible());
+    EXPECT_TRUE(lower->isVisible());
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_TAB);
+    EXPECT_FALSE(lower->isVisible());
+    player->OnCommand(CAnimationPlayerDlg::ID_SUB_TOOL_BAR);
+    player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_TAB);
+    EXPECT_TRUE(upper->isVisible());
+    EXPECT_TRUE(lower->isVisible());
 }
 
 TEST_F(AnimationPlayer, AllSequencesKindHasNoTab) {

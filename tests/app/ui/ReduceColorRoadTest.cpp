@@ -70,4 +70,31 @@ TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
     EXPECT_EQ(std::vector<uint8_t>(restored.GetPixels(), restored.GetPixels() + restored.GetPixelBytes()), before);
 }
 
+// With no registered palette, "既存のパレットを使う" stops on OK with the
+// palette reader's own message and leaves the document as it was.
+TEST_F(ReduceColorRoad, ExistingPaletteWithNoneRegisteredSaysWhyAndChangesNothing) {
+    Start();
+    ASSERT_TRUE(frame->GetPaletteEntries().Replace({}));
+    app->OpenDocumentFile(Document("doc.ruv"));
+    QApplication::processEvents();
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CRuvo2View& view = window->GetView();
+    const CLayer& layer = *view.GetData().GetPage(0)->GetLayer(0);
+    const std::vector<uint8_t> before(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+
+    OnModal<CReduceColorDlg>([&](CReduceColorDlg& dialog) {
+        dialog.findChild<QAbstractButton*>("1425")->click();
+        dialog.accept();
+    });
+    host.boxes.clear();
+    frame->SendCommand(33006);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "パレットファイル名が有りません。");
+    EXPECT_EQ(view.GetData().GetColorCount(), 16);
+    const CLayer& after = *view.GetData().GetPage(0)->GetLayer(0);
+    EXPECT_EQ(std::vector<uint8_t>(after.GetPixels(), after.GetPixels() + after.GetPixelBytes()), before);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 #include "core/ui/DialogFunctions.h"
 #include "engine/CImageEditor.h"
 #include "engine/COnionskin.h"
+#include "files/CIconFile.h"
+#include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "view/CRuvo2View.h"
@@ -63,6 +65,41 @@ TEST_F(SimpleImageLoader, LayeredIndexedFileLoadsAllLayersMergedAndUnknownFilesA
     // A failed load keeps the picture held before.
     EXPECT_FALSE(picture.Load(unknown, loader));
     EXPECT_EQ(picture.GetPath(), path);
+}
+
+// An icon file gives its largest image blended with white, without the
+// alpha question of opening it as documents.
+TEST_F(SimpleImageLoader, IconFileGivesItsLargestImageWithoutAsking) {
+    Start();
+    CIconFile icon;
+    auto small = std::make_unique<CIconFile::CIconImage>();
+    ASSERT_TRUE(small->Create(16, 16, 4, 16));
+    icon.AddImage(std::move(small));
+    auto large = std::make_unique<CIconFile::CIconImage>();
+    ASSERT_TRUE(large->Create(32, 32, 32, 0));
+    IconImageLayout layout;
+    ASSERT_TRUE(GetIconImageLayout(*large, layout));
+    uint8_t* bgra = large->GetBlock().data() + layout.xorOffset;
+    for (int i = 0; i < 32 * 32; ++i, bgra += 4) bgra[0] = 0, bgra[1] = 0, bgra[2] = 255, bgra[3] = 128;
+    icon.AddImage(std::move(large));
+    const std::string path = dir.File("two.ico");
+    ASSERT_TRUE(icon.Write(path)) << icon.GetErrorText();
+
+    bool asked = false;
+    OnModal<CAlphaChannelDlg>([&](CAlphaChannelDlg& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    CSimpleImageFileLoader loader(frame->GetImageSerializers(), frame);
+    CSimpleImage picture;
+    ASSERT_TRUE(picture.Load(path, loader));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(picture.GetWidth(), 32);
+    ASSERT_EQ(picture.GetHeight(), 32);
+    const uint8_t* pixel = picture.GetColor(5, 5);
+    EXPECT_EQ(pixel[2], 255);
+    EXPECT_NEAR(pixel[1], 127, 2) << "half-clear red over white";
+    EXPECT_NEAR(pixel[0], 127, 2);
 }
 
 TEST_F(SimpleImageLoader, OnionSkinPictureModeShowsAChosenPng) {

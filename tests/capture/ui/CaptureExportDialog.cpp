@@ -159,6 +159,35 @@ TEST_F(CaptureExportDialogTest, TheTrimRectangleAndOptionsAreStoredOnOkWithoutAC
     EXPECT_FALSE(data.IsModified()) << "the export settings reach the file with the next save";
 }
 
+// The trim dialog is kept and opened again: a cancelled opening's edits are
+// gone the next time, and its OK then keeps the rectangle.
+TEST_F(CaptureExportDialogTest, TheTrimDialogOpensAgainOnTheKeptRectangleAfterACancel) {
+    Dlg numbered(data, 100, Dlg::kTemplateNumbered);
+    const int result = Run(numbered, [&] {
+        QTest::mouseClick(Item<QCheckBox>(numbered, Dlg::kTrimming), Qt::LeftButton);
+        QTimer::singleShot(0, &numbered, [&] {
+            CExportCaptureFrameTrimDlg* trim = numbered.GetTrimDialog();
+            ASSERT_NE(trim, nullptr);
+            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kLeft), QStringLiteral("2"));
+            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kWidth), QStringLiteral("10"));
+            trim->reject();
+        });
+        numbered.ShowTrimDialog();
+        EXPECT_EQ(Item<QLabel>(numbered, Dlg::kTrimText)->text(), QStringLiteral("(-16,-16) [32x32]"));
+        QTimer::singleShot(0, &numbered, [&] {
+            CExportCaptureFrameTrimDlg& trim = *numbered.GetTrimDialog();
+            EXPECT_EQ(Item<QLineEdit>(trim, CExportCaptureFrameTrimDlg::kLeft)->text(), QStringLiteral("-16"));
+            EXPECT_EQ(Item<QLineEdit>(trim, CExportCaptureFrameTrimDlg::kWidth)->text(), QStringLiteral("32"));
+            trim.accept();
+        });
+        numbered.ShowTrimDialog();
+        EXPECT_EQ(Item<QLabel>(numbered, Dlg::kTrimText)->text(), QStringLiteral("(-16,-16) [32x32]"));
+        Save(numbered, QStringLiteral("walk.png"));
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(data.GetExportOption().m_trimRect, CRect(-16, -16, 16, 16));
+}
+
 TEST_F(CaptureExportDialogTest, AnotherKindStartsOnTheDefaultsAndKeepsTheStoredColumns) {
     CCaptureDataExportOption& option = data.GetExportOption();
     option.m_kind = 101;

@@ -1,13 +1,17 @@
 // The gradation settings dialog with its RGB and index editors, driven with
 // the mouse and keys over a real view and a fresh settings folder.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "../../view/ViewHarness.h"
@@ -27,6 +31,22 @@
 #include "effects/ui/CRgbGradationPresetComboBox.h"
 
 namespace {
+
+QStringList Captions(const QAbstractScrollArea& list) {
+    QStringList captions;
+    if (auto* header = list.findChild<QHeaderView*>())
+        for (int i = 0; i < header->count(); ++i) captions << header->model()->headerData(i, Qt::Horizontal).toString();
+    return captions;
+}
+
+// One wheel turn over the list's rows.
+void Wheel(QAbstractScrollArea& list, int delta) {
+    QWidget* rows = list.viewport();
+    const QPointF at(rows->width() / 2, rows->height() / 2);
+    QWheelEvent event(at, rows->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rows, &event);
+}
 
 class FakeTimer : public IGradationRefreshTimer {
 public:
@@ -81,8 +101,8 @@ protected:
         else
             QTest::mouseClick(button, Qt::LeftButton);
     }
-    void ClickListRow(QWidget* list, int row, int height, int x = 10) {
-        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(x, 2 + row * height + height / 2));
+    void ClickListRow(CRgbGradationListCtrl* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->PositionCell(row).center());
     }
     // Types into the list's cell editor: the first key opens it.
     template <class List>
@@ -146,7 +166,7 @@ TEST_F(GradationDlgTest, AddColorBetweenTheLastTwoStopsOrAtTheEnd) {
 
 TEST_F(GradationDlgTest, ReverseKeepsTheSelectedStop) {
     OpenRgb({{0, kRed}, {30, kGreen}, {100, kBlue}});
-    ClickListRow(&Rgb().List(), 1, Rgb().List().RowHeight());
+    ClickListRow(&Rgb().List(), 1);
     Click(&Rgb(), 1067);
     EXPECT_EQ(Positions(), std::vector<int>({0, 70, 100}));
     EXPECT_TRUE(Stops().GetColor(0).IsEqual(kBlue));
@@ -158,7 +178,7 @@ TEST_F(GradationDlgTest, ReverseKeepsTheSelectedStop) {
 TEST_F(GradationDlgTest, TypedPositionMovesTheStopPastItsNeighbour) {
     OpenRgb({{0, kBlack}, {30, kRed}, {60, kGreen}, {100, kWhite}});
     CRgbGradationListCtrl& list = Rgb().List();
-    ClickListRow(&list, 1, list.RowHeight());
+    ClickListRow(&list, 1);
     TypeIntoList(list, "90");
     EXPECT_EQ(Positions(), std::vector<int>({0, 60, 90, 100}));
     EXPECT_TRUE(Stops().GetColor(2).IsEqual(kRed));
@@ -168,7 +188,7 @@ TEST_F(GradationDlgTest, TypedPositionMovesTheStopPastItsNeighbour) {
     // Out of range is clamped, text is ignored.
     TypeIntoList(list, "250");
     EXPECT_EQ(Positions(), std::vector<int>({0, 60, 100, 100}));
-    ClickListRow(&list, 1, list.RowHeight());
+    ClickListRow(&list, 1);
     QTest::keyClick(&list, 'x');
     ASSERT_NE(list.Editor(), nullptr);
     QTest::keyClick(list.Editor()->Edit(), Qt::Key_Return);
@@ -227,9 +247,33 @@ TEST_F(GradationDlgTest, TwentySecondStopIsRefused) {
     EXPECT_EQ(host.boxes[0].text, "これ以上色を追加する事は出来ません。");
 }
 
+// The stop list of 21 stops scrolls to its last stop under its captions.
+TEST_F(GradationDlgTest, StopListScrollsToTheLastOfTwentyOneStops) {
+    std::vector<std::pair<int, CRgb>> stops;
+    for (int i = 0; i < 21; ++i) stops.push_back({i * 5, kRed});
+    OpenRgb(stops);
+    CRgbGradationListCtrl& list = Rgb().List();
+    EXPECT_EQ(Captions(list), QStringList({"色", "位置"}));
+    const QRect shown = list.viewport()->rect();
+    ASSERT_FALSE(shown.contains(list.PositionCell(20)));
+    for (int notch = 0; notch < 21 && !shown.contains(list.PositionCell(20)); ++notch) Wheel(list, -120);
+    ASSERT_TRUE(shown.contains(list.PositionCell(20)));
+    ClickListRow(&list, 20);
+    EXPECT_EQ(list.GetCurrent(), 20);
+    EXPECT_EQ(Rgb().Stops().GetSelection(), 20);
+
+    // Down wraps to the first stop and brings it back into view.
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.GetCurrent(), 0);
+    EXPECT_TRUE(shown.contains(list.PositionCell(0)));
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.GetCurrent(), 20);
+    EXPECT_TRUE(shown.contains(list.PositionCell(20)));
+}
+
 TEST_F(GradationDlgTest, ColourBarsRecolourTheSelectedStop) {
     OpenRgb({{0, kBlack}, {100, kWhite}});
-    ClickListRow(&Rgb().List(), 0, Rgb().List().RowHeight());
+    ClickListRow(&Rgb().List(), 0);
     CColorScrollBarDlg& bars = Rgb().ColorBars();
     bars.Field(0).setFocus();
     bars.Field(0).selectAll();
@@ -276,6 +320,31 @@ TEST_F(GradationDlgTest, CircleTakesTheCentreFromAPreviewClick) {
     EXPECT_EQ(static_cast<QSlider*>(GetDlgItem(&dlg, 1464))->value(), 0);
     QTest::mouseClick(&dlg.Preview(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(dlg.Working().XCenter, 50.0f);
+}
+
+// The vertical centre slider runs down the preview: the part of its groove
+// above the thumb is the upper part of the preview, both ways.
+TEST_F(GradationDlgTest, VerticalCentreSliderRunsDownLikeThePreview) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kCircle;
+    CGradationDlg& dlg = OpenDialog(record);
+    auto* slider = static_cast<QSlider*>(GetDlgItem(&dlg, 1463));
+    ASSERT_TRUE(slider->isVisible());
+    ASSERT_EQ(dlg.Working().YCenter, 50.0f);
+
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, 2));
+    EXPECT_LT(dlg.Working().YCenter, 50.0f) << "a click above the thumb moves the centre up";
+    QTest::mouseClick(&dlg.Preview(), Qt::LeftButton, {}, QPoint(48, 1));
+    ASSERT_LT(dlg.Working().YCenter, 2.0f);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, 2));
+    EXPECT_LT(dlg.Working().YCenter, 2.0f) << "the thumb already stands at the top";
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() - 3));
+    EXPECT_GT(dlg.Working().YCenter, 2.0f);
+
+    const float before = dlg.Working().YCenter;
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Up);
+    EXPECT_LT(dlg.Working().YCenter, before) << "Up moves the thumb and the centre up";
 }
 
 TEST_F(GradationDlgTest, TypedAngleRefreshesWhenTheTimerFires) {
@@ -368,7 +437,7 @@ protected:
     std::vector<int> EntryPositions() { return {Entries().GetPositions().begin(), Entries().GetPositions().end()}; }
     void ClickRow(CIndexGradationDlg& editor, int row, Qt::KeyboardModifiers modifiers = {}, int column = 1) {
         CIndexGradationListCtrl& list = editor.List();
-        QTest::mouseClick(&list, Qt::LeftButton, modifiers, list.CellRect(row, column).center());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.CellRect(row, column).center());
     }
 };
 
@@ -435,6 +504,54 @@ TEST_F(IndexEditorTest, TypedIndexIsClampedToThePalette) {
     EXPECT_EQ(EntryPositions(), std::vector<int>({10000, 10000}));
 }
 
+// The entries of a palette range run past the list's height: under its
+// column captions it scrolls to the last by wheel and keys, and a new entry
+// is scrolled into view.
+TEST_F(IndexEditorTest, LongListScrollsToItsLastEntry) {
+    std::vector<int> entries(48);
+    for (int i = 0; i < 48; ++i) entries[size_t(i)] = i;
+    CIndexGradationDlg& editor = OpenIndex(entries);
+    CIndexGradationListCtrl& list = editor.List();
+    EXPECT_EQ(Captions(list), QStringList({"色", "色番号", "位置"}));
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect shown = list.viewport()->rect();
+    ASSERT_FALSE(shown.contains(list.CellRect(47, 1)));
+
+    for (int notch = 0; notch < 48 && !shown.contains(list.CellRect(47, 1)); ++notch) Wheel(list, -120);
+    ASSERT_TRUE(shown.contains(list.CellRect(47, 1))) << "the wheel reaches the last entry";
+    ClickRow(editor, 47);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({47}));
+
+    QTest::keyClick(&list, Qt::Key_Home);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({0}));
+    EXPECT_TRUE(shown.contains(list.CellRect(0, 1)));
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.GetFocused(), 47);
+    EXPECT_TRUE(shown.contains(list.CellRect(47, 1)));
+    QTest::keyClick(&list, Qt::Key_PageUp);
+    EXPECT_LT(list.GetFocused(), 47);
+    EXPECT_TRUE(shown.contains(list.CellRect(list.GetFocused(), 1)));
+    QTest::keyClick(&list, Qt::Key_Home);
+    for (int row = 1; row <= 47; ++row) QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.GetFocused(), 47);
+    EXPECT_TRUE(shown.contains(list.CellRect(47, 1)));
+
+    QTest::keyClick(&list, Qt::Key_Home);
+    Wheel(list, -120);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.CellRect(0, 1).center().x(), 2));
+    const int top = list.GetFocused();
+    EXPECT_GT(top, 0) << "the wheel moved the rows under the pointer";
+    Click(&editor, 1065);
+    EXPECT_EQ(Indices()[size_t(top) + 1], 0);
+    EXPECT_EQ(list.GetFocused(), top + 1);
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_TRUE(list.InsertEntry(7));
+    EXPECT_EQ(Indices().size(), 50u);
+    EXPECT_EQ(list.GetFocused(), 49);
+    EXPECT_TRUE(shown.contains(list.CellRect(49, 1))) << "a new last entry shows";
+}
+
 TEST_F(IndexEditorTest, InsertedRangeFollowsTheFocusedRow) {
     CIndexGradationDlg& editor = OpenIndex({1, 2});
     ClickRow(editor, 0);
@@ -472,10 +589,9 @@ TEST_F(IndexEditorTest, FlatButtonsShowTheirIconsAndKeepTheirTips) {
     const struct {
         QWidget* owner;
         int id, image;
-    } buttons[] = {{angles, 1077, 149}, {angles, 1070, 146}, {angles, 1071, 148}, {rgb, 1063, 2},
-                   {rgb, 1064, 50},     {rgb, 1074, 9},      {rgb, 1075, 36},     {index, 1063, 2},
-                   {index, 1064, 50},   {index, 1076, 9},    {index, 1077, 36},   {index, 1413, 9},
-                   {index, 1414, 36}};
+    } buttons[] = {{angles, 1077, 149}, {angles, 1070, 146}, {angles, 1071, 148}, {rgb, 1063, 2},    {rgb, 1064, 50},
+                   {rgb, 1074, 9},      {rgb, 1075, 36},     {index, 1063, 2},    {index, 1064, 50}, {index, 1076, 9},
+                   {index, 1077, 36},   {index, 1413, 9},    {index, 1414, 36}};
     for (const auto& b : buttons) {
         auto* button = qobject_cast<CButtonFlat*>(GetDlgItem(b.owner, b.id));
         ASSERT_NE(button, nullptr) << b.id;

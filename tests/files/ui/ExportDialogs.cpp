@@ -184,6 +184,51 @@ TEST_F(ExportDialogTest, TheDetailDialogsValuesAreStoredWithTheCheckBoxsEnableFl
     EXPECT_EQ(option.GetPageDrawInfo()->m_draw, 0);
 }
 
+// The detail dialog is kept and opened again: a cancelled opening's edits
+// are gone the next time, and an OK then stores the kept values.
+TEST_F(ExportDialogTest, TheDetailDialogOpensAgainOnItsKeptValuesAfterACancel) {
+    CImageExportDlg dialog(data, 300, {}, "a");
+    QString firstStart;
+    const int result = Run(dialog, [&] {
+        auto* draw = Item<QCheckBox>(dialog, CImageExportDlg::kDrawPageInfo);
+        auto* detail = Item<CLinkButton>(dialog, CImageExportDlg::kDetail);
+        QTest::mouseClick(draw, Qt::LeftButton, {}, QPoint(5, draw->height() / 2));
+        ASSERT_TRUE(detail->isEnabled());
+        const auto whenShown = [&](std::function<void(CExportPageDrawInfoDlg&)> body) {
+            QTimer::singleShot(0, &dialog, [&dialog, body] {
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return dialog.GetDetailDialog() && dialog.GetDetailDialog()->isVisible(); }));
+                body(*dialog.GetDetailDialog());
+            });
+            QTest::mouseClick(detail, Qt::LeftButton);
+        };
+        whenShown([&](CExportPageDrawInfoDlg& info) {
+            auto* start = Item<QLineEdit>(info, CExportPageDrawInfoDlg::kStart);
+            firstStart = start->text();
+            Item<QRadioButton>(info, CExportPageDrawInfoDlg::kNumber)->click();
+            Type(start, QStringLiteral("5"));
+            info.reject();
+        });
+        whenShown([&](CExportPageDrawInfoDlg& info) {
+            auto* start = Item<QLineEdit>(info, CExportPageDrawInfoDlg::kStart);
+            EXPECT_TRUE(Item<QRadioButton>(info, CExportPageDrawInfoDlg::kPageName)->isChecked());
+            EXPECT_FALSE(Item<QRadioButton>(info, CExportPageDrawInfoDlg::kNumber)->isChecked());
+            EXPECT_EQ(start->text(), firstStart);
+            EXPECT_FALSE(start->isEnabled());
+            info.accept();
+        });
+        dialog.SelectType(TypeOf(dialog, "png"));
+        dialog.GetNameEdit()->setText(QStringLiteral("out"));
+        dialog.OnOK();
+    });
+    ASSERT_EQ(result, IDOK);
+    const CExportPageDrawInfo* info = data.GetExportOption().GetPageDrawInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_textKind, CExportPageDrawInfo::kTextPageName);
+    EXPECT_EQ(QString::number(info->m_firstNumber), firstStart);
+    EXPECT_EQ(info->m_draw, 1);
+}
+
 TEST_F(ExportDialogTest, EveryLabelsMnemonicReachesItsField) {
     CImageExportDlg dialog(data, 300, {}, "a");
     CExportPageDrawInfoDlg detail{CExportPageDrawInfo()};

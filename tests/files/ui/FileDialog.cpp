@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,10 +27,26 @@
 #include "files/ui/CFavoriteListBox.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
+#include "files/ui/CThumbnailDlg.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs a call when the widget is shown.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* widget, std::function<void()> shown) : m_shown(std::move(shown)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 class FileDialogTest : public ::testing::Test {
 protected:
@@ -181,6 +200,49 @@ TEST_F(FileDialogTest, WithoutFavouritesTheMenuShowsOneDisabledEntry) {
         EXPECT_EQ(first->text(), QStringLiteral("仕事"));
         first->trigger();
         EXPECT_EQ(Folder(dialog), work + "/sub");
+    });
+}
+
+// Once ticked, the thumbnail pop-up opens with every later dialog, shown
+// after the dialog and tied to it, so it stands over it. The side-bar
+// buttons of the tool bar look pressed while their bar shows.
+TEST_F(FileDialogTest, ThePopupOpensOverTheDialogAndTheSideBarButtonsShowTheirBar) {
+    CIniFile("Dialog\\File\\General.ini").WriteBool({}, "VisibleThumbnailPopup", true);
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    auto* popup = dialog.findChild<CThumbnailDlg*>();
+    ASSERT_NE(popup, nullptr);
+    bool dialogUpFirst = false;
+    ShowWatch watch(popup, [&] { dialogUpFirst = dialog.isVisible(); });
+    Run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+        EXPECT_TRUE(dialogUpFirst);
+        ASSERT_NE(popup->windowHandle(), nullptr);
+        EXPECT_EQ(popup->windowHandle()->transientParent(), dialog.windowHandle());
+        EXPECT_TRUE(dialog.IsCommandChecked(CRuvo2FileDialog::kThumbnailPopup));
+
+        auto* bar = dialog.findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        const auto pressed = [&](int id) {
+            for (QAction* action : bar->actions())
+                if (action->data().toInt() == id)
+                    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                        return button->isChecked();
+            ADD_FAILURE() << "no button " << id;
+            return false;
+        };
+        struct Step {
+            int command;
+            bool folders, favourites;
+        };
+        for (const Step& step :
+             {Step{CRuvo2FileDialog::kFolderBar, true, false}, Step{CRuvo2FileDialog::kFavorites, false, true},
+              Step{CRuvo2FileDialog::kFavorites, false, false}}) {
+            dialog.RunCommand(step.command);
+            EXPECT_EQ(pressed(CRuvo2FileDialog::kFolderBar), step.folders) << step.command;
+            EXPECT_EQ(pressed(CRuvo2FileDialog::kFavorites), step.favourites) << step.command;
+        }
     });
 }
 

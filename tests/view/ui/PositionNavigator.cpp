@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 
@@ -396,6 +397,32 @@ TEST_F(PositionNavigatorTest, AtFourTimesThePaneScrollsByItsBarsAndItsHand) {
     QTest::mouseMove(Pane(), QPoint(40, 48));
     QTest::mouseRelease(Pane(), Qt::LeftButton, {}, QPoint(40, 48));
     EXPECT_EQ(pane.GetScrollPosition(), CPoint(before.x + 5, before.y + 3));
+}
+
+// A wheel notch over the pane scrolls 10 image pixels once, down or (with
+// Shift) across; with "WheelMode" 0 it scrolls nothing.
+TEST_F(PositionNavigatorTest, AWheelNotchScrollsThePaneOnce) {
+    ASSERT_TRUE(dialog->OnCommand(32787));
+    CGeneralImageWidget& widget = *dialog->GetPaneWidget();
+    ASSERT_TRUE(widget.horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(widget.verticalScrollBar()->isVisible());
+    CPositionImageWnd& pane = dialog->GetImageWnd();
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWidget* rows = widget.viewport();
+        const QPointF at(rows->width() / 2, rows->height() / 2);
+        QWheelEvent event(at, rows->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rows, &event);
+    };
+    const CPoint start = pane.GetScrollPosition();
+    wheel(Qt::NoModifier);
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(start.x, start.y + 10));
+    wheel(Qt::ShiftModifier);
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(start.x + 10, start.y + 10));
+
+    GetImageToolSettings().wheelMode = 0;
+    wheel(Qt::NoModifier);
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(start.x + 10, start.y + 10));
 }
 
 }  // namespace
