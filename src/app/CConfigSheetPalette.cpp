@@ -140,7 +140,7 @@ void CConfigSheetPalette::ApplyConfigPage() {
     cells.cellHeight = height;
     CIndexColorWnd::ExchangeCellSettings(true);
     if (CMainFrame* frame = GetMainFrame())
-        if (auto* palette = frame->findChild<CPaletteDlg*>()) palette->Relayout();
+        if (auto* palette = frame->findChild<CPaletteDlg*>()) palette->Reattach();
 }
 
 CConfigSheetInitZoom::CConfigSheetInitZoom(QWidget* parent, int zoom) : CConfigSheet(parent) {

@@ -132,7 +132,9 @@ private:
 // The name replacements ask their texts through the dialog while the frame lives.
 CReplaceTextDialogRequest g_replaceTextRequest;
 CItemColorChooserDlg g_itemColorChooser;
+// Each capture window asks its file names over itself.
 CCaptureFileDialogs g_captureFileDialogs;
+CCaptureFileDialogs g_captureGroupFileDialogs;
 CColorCopyFromOtherPaletteRunner g_colorCopyFromOther;
 
 }  // namespace
@@ -295,7 +297,8 @@ void CMainFrame::CreatePanels() {
         [this] { return static_cast<CCaptureFrameDestDlg*>(GetLazyPanel(kCaptureDestSlot)); });
     auto* captureGroups = new CCaptureGroupFrameDlg(this);
     captureGroups->SetCommandForward(forward);
-    captureGroups->GetDocuments().SetFileDialogs(&g_captureFileDialogs);
+    g_captureGroupFileDialogs.SetParent(captureGroups);
+    captureGroups->GetDocuments().SetFileDialogs(&g_captureGroupFileDialogs);
     AddLazyPanel(kCaptureGroupDestSlot, "CaptureGroupFrameDest",
                  [this] { return new CCaptureGroupFrameDestDlg(this); });
     CCaptureGroupFrameDestDlg::SetBuilder(
@@ -322,6 +325,7 @@ void CMainFrame::CreatePanels() {
     m_captureFrame->SetPlayerKeys(playerKeys);
     captureGroups->SetPlayerKeys(playerKeys);
     SetReplaceTextRequest(&g_replaceTextRequest);
+    g_itemColorChooser.SetParent(this);
     SetItemColorChooser(&g_itemColorChooser);
     SetColorCopyFromOtherPaletteDialog(&g_colorCopyFromOther);
     // What a window reads when it is created: each panel's own settings.
@@ -517,7 +521,10 @@ void CMainFrame::DestroyPanels() {
     CLayerDlg::SetLayerComboSync(nullptr);
     CLayerDlg::SetModeComboSync(nullptr);
     if (GetReplaceTextRequest() == &g_replaceTextRequest) SetReplaceTextRequest(nullptr);
-    if (GetItemColorChooser() == &g_itemColorChooser) SetItemColorChooser(nullptr);
+    if (GetItemColorChooser() == &g_itemColorChooser) {
+        SetItemColorChooser(nullptr);
+        g_itemColorChooser.SetParent(nullptr);
+    }
     SetColorCopyFromOtherPaletteDialog(nullptr);
     if (CFloatingWnd::GetHost() == m_panelHost.get()) {
         CFloatingWnd::SetHost(nullptr);

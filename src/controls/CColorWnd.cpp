@@ -33,19 +33,32 @@ bool CColorWnd::PickColor() {
     return true;
 }
 
+void CColorWnd::SetSunkenBorder(bool on) {
+    if (on == m_sunkenBorder) return;
+    m_sunkenBorder = on;
+    update();
+}
+
 void CColorWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    QRect inside = rect();
+    if (m_sunkenBorder) {
+        // Shadow along the top and left, highlight along the bottom and right.
+        painter.fillRect(rect(), SysColor(COLOR_BTNHIGHLIGHT));
+        painter.fillRect(0, 0, width() - 1, height() - 1, SysColor(COLOR_BTNSHADOW));
+        inside.adjust(1, 1, -1, -1);
+    }
     if (!isEnabled()) {
-        painter.fillRect(rect(), SysColor(COLOR_BTNFACE));
+        painter.fillRect(inside, SysColor(COLOR_BTNFACE));
         return;
     }
-    painter.fillRect(rect(), m_color);
+    painter.fillRect(inside, m_color);
     if (caption.isEmpty()) return;
     QFont font = painter.font();
     font.setPixelSize(13);
     painter.setFont(font);
     painter.setPen(QColor(255 - m_color.red(), 255 - m_color.green(), 255 - m_color.blue()));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
+    painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
 namespace {

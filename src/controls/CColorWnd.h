@@ -15,6 +15,8 @@ public:
     void Enable(bool enable);
     // Runs the colour chooser on the swatch's colour; true when the user chose one.
     bool PickColor();
+    // The thin sunken border of a static control around the colour.
+    void SetSunkenBorder(bool on);
     QString caption;
 
 protected:
@@ -22,6 +24,7 @@ protected:
 
 private:
     QColor m_color{255, 255, 255};
+    bool m_sunkenBorder = false;
 };
 
 class CComboBoxIL : public QComboBox {

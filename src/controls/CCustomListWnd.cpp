@@ -531,8 +531,9 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
     case Qt::Key_Right:
         if (m_currentColumn < GetColumnCount() - 1) column = m_currentColumn + 1;
         break;
-    case Qt::Key_Up: SelectPrevItem(); return true;
-    case Qt::Key_Down: SelectNextItem(); return true;
+    // A list that cannot move further leaves the key to its window.
+    case Qt::Key_Up: return SelectPrevItem();
+    case Qt::Key_Down: return SelectNextItem();
     default: break;
     }
     if (key == Qt::Key_Left || key == Qt::Key_Right) {

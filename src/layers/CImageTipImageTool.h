@@ -19,6 +19,7 @@ public:
     void OnLButtonDblClk(uint16_t flags, CPoint point) override { OnLButtonDown(flags, point); }
     void OnMouseLeave() override;
     void OnRButtonDown(uint16_t flags, CPoint point) override;
+    void OnRButtonDblClk(uint16_t flags, CPoint point) override { OnRButtonDown(flags, point); }
 
 protected:
     CImageTipImageWnd* Window() const;

@@ -62,6 +62,12 @@ void CImageTipImageWnd::SelectTool(int id) {
 
 int CImageTipImageWnd::GetToolId() const { return GetTool()->GetToolId(); }
 
+void CImageTipImageWnd::SetZoomFactor(int level) {
+    if (level == m_zoom) return;
+    m_zoom = level;
+    if (m_onZoomChanged) m_onZoomChanged();
+}
+
 void CImageTipImageWnd::PickNumber(int number) {
     if (m_onPick)
         m_onPick(number);

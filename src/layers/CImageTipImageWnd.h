@@ -48,6 +48,8 @@ public:
     // current number (without a dialog, the map's).
     void SetOnPick(std::function<void(int)> onPick) { m_onPick = std::move(onPick); }
     void PickNumber(int number);
+    // Every new zoom, whoever set it: loupe, wheel, keys or commands.
+    void SetOnZoomChanged(std::function<void()> changed) { m_onZoomChanged = std::move(changed); }
 
     // The chips of the rectangle (in chips) drawn again.
     void RedrawChips(const CRect& chips);
@@ -57,7 +59,7 @@ public:
     CPoint ChipFromPoint(CPoint client) const;
 
     // ---- CGeneralImageWnd ----
-    void SetZoomFactor(int level) override { m_zoom = level; }
+    void SetZoomFactor(int level) override;
     int GetZoomFactor() const override { return m_zoom; }
     ScrollBarState& HScroll() override { return m_hScroll; }
     ScrollBarState& VScroll() override { return m_vScroll; }
@@ -84,6 +86,7 @@ private:
     std::array<RGBTRIPLE, 16> m_text;
     std::function<void(CPoint, bool)> m_onHover;
     std::function<void(int)> m_onPick;
+    std::function<void()> m_onZoomChanged;
 };
 
 // The default label colours of a number (the presets of its settings).

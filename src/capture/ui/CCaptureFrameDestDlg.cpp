@@ -76,9 +76,12 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
         CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
         return !frame || !frame->GetList(CaptureListKind::part).isHidden();
     };
+    // The rows are drawn again from the data: a click, a band or a drag here
+    // changes the current part, the selection or the positions they show.
     hooks.listsChanged = [] {
         if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
-            for (CaptureListKind kind : {CaptureListKind::frame, CaptureListKind::part}) frame->GetList(kind).update();
+            for (CaptureListKind kind : {CaptureListKind::frame, CaptureListKind::part})
+                frame->GetList(kind).RefreshShowingCurrent();
     };
     resize(320, 320);
     SetInitialised();

@@ -10,6 +10,7 @@
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "platform/CCmdUI.h"
@@ -87,10 +88,18 @@ void CCaptureGroupFrameDestDlg::InstallHooks() {
         return window && window->ExecuteCommand(std::move(command), showError);
     };
     hooks.titleChanged = [this] { UpdateTitle(); };
+    // The rows are drawn again from the data: a click, a band or a drag here
+    // changes the current part, the selection or the positions they show.
     hooks.listsChanged = [] {
-        if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())
-            for (CaptureGroupListKind kind : {CaptureGroupListKind::part, CaptureGroupListKind::frame})
-                window->GetList(kind).update();
+        CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance();
+        if (!window) return;
+        for (CaptureGroupListKind kind : {CaptureGroupListKind::part, CaptureGroupListKind::frame}) {
+            CCaptureGroupListWnd& list = window->GetList(kind);
+            list.Refresh();
+            const CBaseDataPtrArray* items = list.GetItemArray();
+            if (items && items->GetCurrentIndex() >= 0 && list.isVisible())
+                list.EnsureItemVisible(items->GetCurrentIndex(), true);
+        }
     };
     hooks.editSourceRect = [](int part) {
         if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())

@@ -571,7 +571,8 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_ROW_HEIGHT: ui.Enable(true); return;
     case ID_DELAY_ALL: ui.Enable(CanEditAllDelays()); return;
     case ID_PROPERTY: ui.Enable(CanShowProperties()); return;
-    case ID_SHOW_DEST: ui.Enable(true), ui.SetCheck(IsCaptureGroupDestWindowShown()); return;
+    // The floating windows' rule: grey while they are all hidden.
+    case ID_SHOW_DEST: ui.Enable(IsShownFlag()), ui.SetCheck(IsCaptureGroupDestWindowShown()); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
 }

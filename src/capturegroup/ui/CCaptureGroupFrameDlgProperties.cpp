@@ -35,14 +35,15 @@ void RunPropertyDialog(QWidget* parent, bool single) {
 
 }  // namespace
 
+// At least one element selected; the current one counts as selected.
 bool CCaptureGroupFrameDlg::CanShowProperties() {
     const CBaseDataPtrArray* items = PropertyItems(m_documents, m_groupListActive);
-    return items && items->GetSize() > 0;
+    return items && items->GetSelectedCount() > 0;
 }
 
 void CCaptureGroupFrameDlg::ShowProperties() {
     const CBaseDataPtrArray* items = PropertyItems(m_documents, m_groupListActive);
-    if (!items || items->GetSize() == 0) return;
+    if (!CanShowProperties()) return;
     std::vector<unsigned> selected;
     items->GetSelectedIndices(selected);
     const bool single = selected.size() <= 1;

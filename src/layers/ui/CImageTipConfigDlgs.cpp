@@ -22,8 +22,9 @@ const char* const kPresetNames[16] = {"white",  "silver", "gray",  "black", "aqu
                                       "yellow", "lime",   "green", "teal",  "olive", "red",     "purple", "maroon"};
 
 // A swatch with its "..." button on one row.
-QHBoxLayout* SwatchRow(CColorWnd*& swatch, QPushButton*& button, QWidget* parent) {
+QHBoxLayout* SwatchRow(CColorWnd*& swatch, QPushButton*& button, QWidget* parent, bool sunkenBorder = false) {
     swatch = new CColorWnd(parent);
+    swatch->SetSunkenBorder(sunkenBorder);
     swatch->setMinimumSize(60, 20);
     button = new QPushButton(QStringLiteral("..."), parent);
     button->setFixedWidth(32);
@@ -74,8 +75,8 @@ CImageTipPalNumConfigDlg::CImageTipPalNumConfigDlg(const RGBTRIPLE& background, 
     auto* form = new QFormLayout(this);
     QPushButton* pickBackground = nullptr;
     QPushButton* pickText = nullptr;
-    QHBoxLayout* backgroundRow = SwatchRow(m_background, pickBackground, this);
-    QHBoxLayout* textRow = SwatchRow(m_text, pickText, this);
+    QHBoxLayout* backgroundRow = SwatchRow(m_background, pickBackground, this, true);
+    QHBoxLayout* textRow = SwatchRow(m_text, pickText, this, true);
     form->addRow(Caption("背景色(&B) :", pickBackground, this), backgroundRow);
     form->addRow(Caption("文字色(&T) :", pickText, this), textRow);
     m_presets = new QComboBox(this);

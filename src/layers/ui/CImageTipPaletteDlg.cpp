@@ -158,6 +158,7 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
 
     m_pane = new CImageTipImageWidget(m_image, this);
     m_pane->viewport()->setMouseTracking(true);
+    m_image.SetOnZoomChanged([this] { UpdateZoomButtons(); });
     m_grid = new CChipPaletteGrid(*this, this);
     for (int i = 0; i < 16; ++i) m_numbers[size_t(i)] = new CImageTipPaletteNumberWnd(i, m_image, this);
     m_unassigned = new QPushButton(QString::fromUtf8("未指定"), this);
@@ -371,6 +372,16 @@ void CImageTipPaletteDlg::RefreshControls() {
     m_grid->Redraw();
     m_pane->viewport()->update();
     for (CImageTipPaletteNumberWnd* number : m_numbers) number->update();
+}
+
+void CImageTipPaletteDlg::UpdateZoomButtons() {
+    for (QAction* action : m_toolBar->actions()) {
+        const int id = action->data().toInt();
+        if (id != ID_ZOOM_IN && id != ID_ZOOM_OUT) continue;
+        CDummyCmdUI state(id);
+        UpdateCommandUI(&state);
+        action->setEnabled(state.m_enabled);
+    }
 }
 
 bool CImageTipPaletteDlg::IsChecked(int id) const {

@@ -113,6 +113,7 @@ private:
     static void FitComboWidth(QComboBox& combo);
     void FillPageCombo();
     void RefreshControls();
+    void UpdateZoomButtons();
     void AskUnit();
 
     CRuvo2View* m_view;

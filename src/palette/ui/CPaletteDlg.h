@@ -84,6 +84,9 @@ public:
     // Refills the colour-range combos; a choice there makes that range current.
     void FillRangeCombos();
     void SelectColorRange(int index);
+    // After the grid's metrics changed (cell size, grid colour): the grid is
+    // attached again in its new cells and the panel takes its new size.
+    void Reattach();
     // The menu bar in the full or the compact form ("FullMenu").
     void ApplyMenuForm();
     QMenuBar* GetMenuBar() const { return m_menuBar; }

@@ -150,7 +150,10 @@ void CPaletteDlg::SetGridColor(const CRgb& color) {
     uint8_t* grid = GetIndexColorCellMetrics().gridColor;
     grid[0] = color.blue, grid[1] = color.green, grid[2] = color.red;
     CIndexColorWnd::ExchangeCellSettings(true);
-    // Attached again, so the cells are drawn on the new grid.
+    Reattach();
+}
+
+void CPaletteDlg::Reattach() {
     if (m_view)
         m_panel.AttachView(m_view);
     else

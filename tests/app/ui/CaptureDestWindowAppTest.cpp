@@ -25,6 +25,7 @@
 #include "engine/CImageEditor.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/ui/CGeneralImageWidget.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -122,7 +123,9 @@ TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
     const struct {
         CaptureListKind kind;
         int column;
-    } cells[] = {{CaptureListKind::frame, 4}, {CaptureListKind::frame, 5}, {CaptureListKind::part, 2},
+    } cells[] = {{CaptureListKind::frame, 4},
+                 {CaptureListKind::frame, 5},
+                 {CaptureListKind::part, 2},
                  {CaptureListKind::part, 3}};
     for (const auto& cell : cells) {
         CCustomListWnd& list = dlg->GetList(cell.kind);
@@ -134,6 +137,89 @@ TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
         EXPECT_FALSE(list.PopupEdit() && list.PopupEdit()->isVisible()) << cell.column;
         ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
     }
+    app.reset();
+}
+
+// The lists follow the destination window at once: a click there moves the
+// part list's highlight, and during a drag the frame's and the part's
+// destination cells show the position under the pointer (each list looks as
+// a fresh drawing of what it holds).
+TEST_F(CaptureDestApp, ListsFollowClicksAndDragsInTheDestinationWindow) {
+    Start({Document("sprites.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
+    DragCells(*window, {2, 3}, {9, 7});
+    dlg->resize(900, 500);
+    CCaptureFrame& first = *dlg->GetCurrentData().GetPattern(0)->GetFrame(0);
+    auto* second = new CCapturePart(*first.GetPart(0));
+    second->m_dest = CPoint(20, 0);
+    second->SetSelected(false);
+    first.AppendPart(second);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    dlg->RefreshAll();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+    dest->resize(420, 320);
+    QApplication::processEvents();
+    ASSERT_EQ(first.GetParts().GetCurrentIndex(), 0);
+
+    CCaptureFrameDestImageWnd& pane = dest->GetImageWnd();
+    QWidget* viewport = dest->GetPaneWidget()->viewport();
+    const auto client = [&](CPoint at) {
+        CRect rect(at + pane.GetCanvasOrigin(), CSize(1, 1));
+        pane.ImageRectToClient(rect);
+        return QPoint(rect.left, rect.top);
+    };
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at) {
+        QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    // The list's picture against a fresh drawing of the same rows.
+    const auto showsItsData = [](CCustomListWnd& list) {
+        const QImage shown = list.DisplayDib().copy();
+        list.Refresh();
+        return !shown.isNull() && shown == list.DisplayDib();
+    };
+    CCustomListWnd& parts = dlg->GetList(CaptureListKind::part);
+    CCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    const QImage before = parts.DisplayDib().copy();
+
+    const QPoint onSecond = client(CPoint(21, 1));
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onSecond);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onSecond);
+    ASSERT_EQ(first.GetParts().GetCurrentIndex(), 1);
+    EXPECT_NE(parts.DisplayDib(), before) << "the highlight moved";
+    EXPECT_TRUE(showsItsData(parts)) << "after a click";
+
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onSecond);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, onSecond + QPoint(7, 3));
+    ASSERT_EQ(second->m_dest, CPoint(27, 3));
+    EXPECT_TRUE(showsItsData(parts)) << "during a part drag";
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onSecond + QPoint(7, 3));
+
+    // A band over both parts selects them in the list at once.
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, client(CPoint(-10, -10)));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, client(CPoint(40, 10)));
+    ASSERT_EQ(first.GetParts().GetSelectedCount(), 2);
+    EXPECT_TRUE(showsItsData(parts)) << "during a band";
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, client(CPoint(40, 10)));
+
+    // Frame mode: the frame's cells follow its drag.
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::frame);
+    dlg->RefreshAll();
+    const QPoint anywhere = client(CPoint(4, 4));
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, anywhere);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, anywhere + QPoint(5, 6));
+    ASSERT_EQ(first.GetDestPos(), CPoint(5, 6));
+    EXPECT_TRUE(showsItsData(frames)) << "during a frame drag";
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, anywhere + QPoint(5, 6));
     app.reset();
 }
 

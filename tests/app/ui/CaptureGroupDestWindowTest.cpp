@@ -416,4 +416,50 @@ TEST_F(CaptureGroupDest, LockedPartsSourceAndDestinationCellsStillAnswer) {
     EXPECT_TRUE(dest->IsVisibleWindow());
 }
 
+// The lists follow the destination window at once: a click there moves the
+// part list's highlight, a band selects in it, and during a drag the part's
+// and the frame's destination cells show the position under the pointer
+// (each list looks as a fresh drawing of what it holds).
+TEST_F(CaptureGroupDest, ListsFollowClicksBandsAndDrags) {
+    SetUpWindows();
+    dlg->resize(1400, 420);
+    AddPart(CPoint(20, 0));
+    Select({0}, 0);
+    QApplication::processEvents();
+    const auto showsItsData = [](CCustomListWnd& list) {
+        const QImage shown = list.DisplayDib().copy();
+        list.Refresh();
+        return !shown.isNull() && shown == list.DisplayDib();
+    };
+    CCaptureGroupListWnd& parts = dlg->GetList(CaptureGroupListKind::part);
+    const QImage before = parts.DisplayDib().copy();
+
+    Press(CPoint(21, 1));
+    ReleaseAt(CPoint(0, 0));
+    ASSERT_EQ(Group().GetParts().GetCurrentIndex(), 1);
+    EXPECT_NE(parts.DisplayDib(), before) << "the highlight moved";
+    EXPECT_TRUE(showsItsData(parts)) << "after a click";
+
+    Press(CPoint(21, 1));
+    MoveBy(CPoint(6, 2));
+    ASSERT_EQ(Part(1).m_dest, CPoint(26, 2));
+    EXPECT_TRUE(showsItsData(parts)) << "during a part drag";
+    ReleaseAt(CPoint(6, 2));
+
+    Press(CPoint(-10, -10));
+    MoveBy(CPoint(50, 20));
+    ASSERT_EQ(Group().GetParts().GetSelectedCount(), 2);
+    EXPECT_TRUE(showsItsData(parts)) << "during a band";
+    ReleaseAt(CPoint(50, 20));
+
+    dlg->SetMode(true);
+    CCaptureGroupFrame& shown = AddFrame(0, 0);
+    QApplication::processEvents();
+    Press(CPoint(-20, -20));
+    MoveBy(CPoint(7, -3));
+    ASSERT_EQ(shown.GetDestPos(), CPoint(7, -3));
+    EXPECT_TRUE(showsItsData(dlg->GetList(CaptureGroupListKind::frame))) << "during a frame drag";
+    ReleaseAt(CPoint(7, -3));
+}
+
 }  // namespace

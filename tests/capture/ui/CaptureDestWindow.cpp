@@ -238,6 +238,11 @@ TEST_F(CaptureDestWindowTest, NudgeKeysTitleAndEachDocumentsZoom) {
     EXPECT_EQ(Pane().GetZoomFactor(), 1);
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_EQ(Pane().GetZoomFactor(), 2);
+    // The keypad's Enter is the same key.
+    QTest::keyClick(dialog.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Pane().GetZoomFactor(), 1);
+    QTest::keyClick(dialog.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Pane().GetZoomFactor(), 2);
 
     ASSERT_TRUE(dialog->OnCommand(32789));
     ASSERT_TRUE(Pane().ScrollToImagePos(40, 30, true, false));
