@@ -34,8 +34,8 @@
 #include "app/StartupTiming.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
-#include "controls/CCommandImageList.h"
 #include "controls/CColorScrollBar.h"
+#include "controls/CCommandImageList.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
 #include "controls/CWinCtrlImage.h"
@@ -62,7 +62,6 @@
 #include "files/ui/CFileHistoryDlg.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CImportMultiFilePageDlg.h"
-#include "files/ui/FileHistoryMenu.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoImagePaste.h"
@@ -101,6 +100,7 @@ enum : int {
     ID_FILE_MRU_FIRST = 32920,
     ID_FILE_MRU_LAST = 32939,
     ID_GROUP_MRU_FIRST = 33622,
+    ID_GRID_PRESET_FIRST = 33526,
     ID_FILE_CATALOGUE = 32968,
     ID_IMPORT_PAGES = 33476,
     ID_IMPORT_LAYERS = 33787,
@@ -108,6 +108,7 @@ enum : int {
     ID_PALETTE_CONFIG = 33421,
 };
 constexpr int kPaletteConfigPage = 5;
+constexpr int kGridPresetItems = 20;
 
 }  // namespace
 
@@ -207,6 +208,7 @@ bool CMainFrame::OnCreate() {
     StartupMark("other bars");
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
     m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
+    m_ownerDrawMenu->SetMenuLists([this] { return GetMenuLists(); }, [this](int id) { SendCommand(id); });
 
     // The document menu is built when the first document window needs it;
     // a damaged one still ends the start.
@@ -516,8 +518,6 @@ const std::vector<QMenu*>& CMainFrame::GetMenus(int resourceId) {
 bool CMainFrame::BuildMenus(std::vector<QMenu*>& menus, int resourceId) {
     if (!CMenuManager::Get().LoadMenu(menus, resourceId, this)) return false;
     for (QMenu* menu : menus) {
-        // The recent files are in place before the menu's items are prepared.
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { SyncFileHistoryItems(menu); });
         m_ownerDrawMenu->Attach(menu);
         // A chosen item runs its command through the route, as its key would.
         for (QAction* action : CommandActions(menu))
@@ -530,19 +530,20 @@ void CMainFrame::UpdateMenus() {
     for (QMenu* menu : GetMenus(m_shownMenu)) UpdateMenu(menu);
 }
 
-void CMainFrame::SyncFileHistoryItems(QMenu* menu) {
-    const auto wire = [this](QAction* action) {
-        connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
+std::vector<MenuList> CMainFrame::GetMenuLists() const {
+    std::vector<MenuList> lists{
+        {ID_FILE_MRU_FIRST, CFileHistory::kMaxEntries, [this] { return m_fileHistory.GetMenuItemCount(); }},
+        {ID_GROUP_MRU_FIRST, CFileHistory::kMaxEntries, [this] { return m_groupHistory.GetMenuItemCount(); }},
+        // Every preset has its item; the view's rule removes those not registered.
+        {ID_GRID_PRESET_FIRST, kGridPresetItems, nullptr},
     };
-    SyncHistoryMenuItems(menu, ID_FILE_MRU_FIRST, m_fileHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, wire);
-    SyncHistoryMenuItems(menu, ID_GROUP_MRU_FIRST, m_groupHistory.GetMenuItemCount(), CFileHistory::kMaxEntries, wire);
-    SyncPaletteMenuItems(menu);
-    SyncWorkspaceMenuItems(menu);
+    AddPaletteMenuLists(lists);
+    AddWorkspaceMenuLists(lists);
+    return lists;
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
-    SyncFileHistoryItems(menu);
-    // As when it opens: records, update rules and the key texts of the table.
+    // As when it opens: lists, records, update rules and the key texts of the table.
     m_ownerDrawMenu->PrepareMenu(menu);
     for (QAction* action : menu->actions())
         if (action->menu()) UpdateMenu(action->menu());

@@ -18,6 +18,7 @@
 #include "app/CKeyboardState.h"
 #include "controls/CAccelerator.h"
 #include "controls/CFloatingWnd.h"
+#include "controls/MenuList.h"
 #include "core/CSerializerList.h"
 #include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
@@ -298,7 +299,8 @@ private:
     void ConnectLayerToolBarCombos();
     void CreatePalettePanel();
     void ConnectPageToolBarCombos();
-    void SyncFileHistoryItems(QMenu* menu);
+    // The lists of the frame's menus and pop-ups, brought to length as each opens.
+    std::vector<MenuList> GetMenuLists() const;
     void ShowMenu(int resourceId);
     // A menu resource as the frame's menus, each item running its command through the route.
     bool BuildMenus(std::vector<QMenu*>& menus, int resourceId);
@@ -314,8 +316,8 @@ private:
     CEditInt* ShownPenSizeField() const;
     // The window list, pen widths, popups, dithering, home page and mail (CMainFrameWorkspace.cpp).
     void RegisterWorkspaceCommands();
-    // The numbered window items and the pen-width list items follow their lists.
-    void SyncWorkspaceMenuItems(QMenu* menu);
+    // The numbered window items and the pen-width list items.
+    void AddWorkspaceMenuLists(std::vector<MenuList>& lists) const;
     void TrackDropDownPopup(int position);
     // The tool-bar customisation: each changed bar's layout file is written
     // (deleted at its defaults) and the bar rebuilt; a bar without buttons hides.
@@ -323,7 +325,8 @@ private:
     bool RunPaletteCommand(std::unique_ptr<CUndoRedoCommand> command);
     void OpenPaletteFileDialog();
     void SavePaletteFileDialog();
-    void SyncPaletteMenuItems(QMenu* menu);
+    // The recent palette files, the registered palettes and the palette list.
+    void AddPaletteMenuLists(std::vector<MenuList>& lists) const;
     // A palette file dropped while a document is open; false for other files.
     bool OpenDroppedPaletteFile(const std::string& path);
     std::vector<ICommandTarget*> CommandChain();

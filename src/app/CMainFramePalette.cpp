@@ -14,7 +14,6 @@
 #include "core/CRuvo2Doc.h"
 #include "files/ui/CPaletteEntryDlg.h"
 #include "files/ui/CPaletteFileDlg.h"
-#include "files/ui/FileHistoryMenu.h"
 #include "palette/PaletteFileMenu.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "platform/CCmdUI.h"
@@ -174,19 +173,15 @@ void CMainFrame::SavePaletteFileDialog() {
     m_paletteCommands->SaveAs(data, dialog.GetPathName());
 }
 
-void CMainFrame::SyncPaletteMenuItems(QMenu* menu) {
-    const auto wire = [this](QAction* action) {
-        connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
-    };
-    SyncHistoryMenuItems(menu, ID_PALETTE_MRU_FIRST, m_paletteHistory.GetMenuItemCount(), CFileHistory::kMaxEntries,
-                         wire);
-    SyncHistoryMenuItems(menu, ID_PALETTE_ENTRY_FIRST, std::clamp(m_paletteEntries.GetCount(), 1, kEntryMenuItems),
-                         kEntryMenuItems, wire);
+void CMainFrame::AddPaletteMenuLists(std::vector<MenuList>& lists) const {
+    lists.push_back(
+        {ID_PALETTE_MRU_FIRST, CFileHistory::kMaxEntries, [this] { return m_paletteHistory.GetMenuItemCount(); }});
+    lists.push_back({ID_PALETTE_ENTRY_FIRST, kEntryMenuItems, [this] { return m_paletteEntries.GetCount(); }});
     // The edit menu's palette list: one item per palette of the active document.
-    constexpr int kShowItems = ID_PALETTE_SHOW_LAST - ID_PALETTE_SHOW_FIRST + 1;
-    const CRuvo2ViewWnd* window = ActiveViewWindow();
-    const int palettes = window ? window->GetView().GetData().GetPaletteCount() : 0;
-    SyncHistoryMenuItems(menu, ID_PALETTE_SHOW_FIRST, std::clamp(palettes, 1, kShowItems), kShowItems, wire);
+    lists.push_back({ID_PALETTE_SHOW_FIRST, ID_PALETTE_SHOW_LAST - ID_PALETTE_SHOW_FIRST + 1, [this] {
+                         const CRuvo2ViewWnd* window = ActiveViewWindow();
+                         return window ? window->GetView().GetData().GetPaletteCount() : 0;
+                     }});
 }
 
 bool CMainFrame::OpenDroppedPaletteFile(const std::string& path) {

@@ -103,12 +103,23 @@ private:
     }
 };
 
+// A panel's menus and pop-ups drawn with the panel's rules, holding its lists;
+// a chosen new list item of its menu bar runs as the bar's other items do.
+std::unique_ptr<COwnerDrawMenu> CreatePanelMenuDrawing(CFloatingWnd& panel, const CAccelerator& keys,
+                                                       CKeyCommandTarget& rules) {
+    std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(&panel, &keys, false, &rules);
+    drawing->SetMenuLists([&panel] { return panel.GetMenuLists(); },
+                          [&panel](int id) {
+                              panel.OnCommand(id);
+                              panel.UpdateToolBars(-1, false);
+                          });
+    return drawing;
+}
+
 // The owner drawing of a panel bar's drop-down menus, with the panel's rules.
 struct PanelDrawing : QObject {
     PanelDrawing(QObject* parent, CFloatingWnd& panel, const CAccelerator& keys)
-        : QObject(parent),
-          rules(panel.OwnCommandTarget()),
-          ownerDraw(CreateOwnerDrawMenu(&panel, &keys, false, &rules)) {}
+        : QObject(parent), rules(panel.OwnCommandTarget()), ownerDraw(CreatePanelMenuDrawing(panel, keys, rules)) {}
     CKeyCommandTarget rules;
     std::unique_ptr<COwnerDrawMenu> ownerDraw;
 };
@@ -184,14 +195,14 @@ public:
         if (subMenu == kColorSelectPopupMenu) {
             // The user may have rearranged it.
             CKeyCommandTarget rules = panel.OwnCommandTarget();
-            return GetColorSelectPopupMenu().TrackPopup(
-                *CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules), QCursor::pos(), &panel);
+            return GetColorSelectPopupMenu().TrackPopup(*CreatePanelMenuDrawing(panel, m_frame.m_accelerator, rules),
+                                                        QCursor::pos(), &panel);
         }
         QMenu menu(&panel);
         if (!CMenuManager::Get().LoadPopup(&menu, CFloatingWnd::ID_CONTEXT_MENU_RESOURCE, subMenu)) return 0;
         CKeyCommandTarget rules = panel.OwnCommandTarget();
         const QAction* chosen =
-            CreateOwnerDrawMenu(&panel, &m_frame.m_accelerator, false, &rules)->TrackPopup(&menu, QCursor::pos());
+            CreatePanelMenuDrawing(panel, m_frame.m_accelerator, rules)->TrackPopup(&menu, QCursor::pos());
         return chosen ? chosen->data().toInt() : 0;
     }
 
@@ -214,8 +225,7 @@ public:
         }
         PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
         const CAccelerator* keys = panel.GetOwnKeys();
-        panelMenu.ownerDraw =
-            CreateOwnerDrawMenu(&panel, keys ? keys : &m_frame.m_accelerator, false, &panelMenu.rules);
+        panelMenu.ownerDraw = CreatePanelMenuDrawing(panel, keys ? *keys : m_frame.m_accelerator, panelMenu.rules);
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             panelMenu.ownerDraw->Attach(menu);

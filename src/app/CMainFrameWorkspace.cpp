@@ -30,7 +30,6 @@
 #include "core/ui/CInputOneTextDlg.h"
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
-#include "files/ui/FileHistoryMenu.h"
 #include "layers/CLayerPanel.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CPageDlg.h"
@@ -117,15 +116,10 @@ void CMainFrame::EditPenSizeList() {
     CIniFile("ImageEditor.ini").ExchangeString(true, "", "PenSizePopupMenu", text);
 }
 
-void CMainFrame::SyncWorkspaceMenuItems(QMenu* menu) {
-    const auto wire = [this](QAction* action) {
-        connect(action, &QAction::triggered, this, [this, action] { SendCommand(action->data().toInt()); });
-    };
-    const int windows = m_windowBar ? int(m_windowBar->GetViews().size()) : 0;
-    SyncHistoryMenuItems(menu, ID_WINDOW_FIRST, std::clamp(windows, 1, kMaxWindowItems), kMaxWindowItems, wire);
-    // The tracked popup hands its chosen item back; no wiring.
-    SyncHistoryMenuItems(menu, ID_PEN_SIZE_LIST_FIRST, std::clamp(int(GetPenSizeList().size()), 1, kMaxPenSizes),
-                         kMaxPenSizes, nullptr);
+void CMainFrame::AddWorkspaceMenuLists(std::vector<MenuList>& lists) const {
+    lists.push_back(
+        {ID_WINDOW_FIRST, kMaxWindowItems, [this] { return m_windowBar ? int(m_windowBar->GetViews().size()) : 0; }});
+    lists.push_back({ID_PEN_SIZE_LIST_FIRST, kMaxPenSizes, [this] { return int(GetPenSizeList().size()); }});
 }
 
 // A popup of the drop-down menu resource at the mouse pointer; its chosen
@@ -133,7 +127,6 @@ void CMainFrame::SyncWorkspaceMenuItems(QMenu* menu) {
 void CMainFrame::TrackDropDownPopup(int position) {
     QMenu menu(this);
     if (!CMenuManager::Get().LoadPopup(&menu, kDropDownMenuResource, position)) return;
-    SyncWorkspaceMenuItems(&menu);
     if (QAction* chosen = m_ownerDrawMenu->TrackPopup(&menu, QCursor::pos()); chosen && chosen->data().toInt() != 0)
         SendCommand(chosen->data().toInt());
 }

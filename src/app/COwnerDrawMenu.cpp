@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "app/CToolBarManager.h"
@@ -16,12 +17,14 @@
 #include "controls/SystemColors.h"
 #include "core/CommandState.h"
 #include "core/ResourceFunctions.h"
+#include "files/ui/FileHistoryMenu.h"
 
 namespace {
 
 constexpr const char* kOwnerDrawn = "ruvo2OwnerDrawn";
 constexpr const char* kIconGeneration = "ruvo2IconGeneration";
 constexpr const char* kAttached = "ruvo2MenuAttached";
+constexpr const char* kRemoved = "ruvo2MenuItemRemoved";
 constexpr int kCheckBox = 19;
 
 std::string CutBeforeLastTab(const std::string& text) { return text.substr(0, text.rfind('\t')); }
@@ -151,7 +154,10 @@ void CRuvo2MenuCmdUI::SetCheck(int check) {
 
 void CRuvo2MenuCmdUI::SetRadio(bool) {}
 
-void CRuvo2MenuCmdUI::RemoveItem() { m_action->setVisible(false); }
+void CRuvo2MenuCmdUI::RemoveItem() {
+    m_action->setVisible(false);
+    m_action->setProperty(kRemoved, true);
+}
 
 void CRuvo2MenuCmdUI::SetDefaultItem(bool on) {
     QFont font = m_action->font();
@@ -197,6 +203,11 @@ const COwnerDrawMenu::ItemInfo* COwnerDrawMenu::FindItemInfo(int id) const {
     return found == m_commands.end() ? nullptr : &found->second;
 }
 
+void COwnerDrawMenu::SetMenuLists(std::function<std::vector<MenuList>()> lists, std::function<void(int)> sink) {
+    m_lists = std::move(lists);
+    m_sink = std::move(sink);
+}
+
 void COwnerDrawMenu::Attach(QMenu* menu) {
     if (menu->property(kAttached).toBool()) return;
     menu->setProperty(kAttached, true);
@@ -213,6 +224,7 @@ void COwnerDrawMenu::Attach(QMenu* menu) {
 }
 
 void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
+    SyncMenuLists(menu);
     MakeOwnerDrawn(menu);
     if (m_target) RunUpdateHandlers(menu);
     RemeasureMenu(menu);
@@ -221,7 +233,9 @@ void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
 void COwnerDrawMenu::PreparePopup(QMenu* menu) {
     if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) menu->setStyle(classic->GetStyle());
     m_showShortcuts = false;
+    m_popup = true;
     PrepareMenu(menu);
+    m_popup = false;
     m_showShortcuts = true;
     for (QAction* action : menu->actions())
         if (action->menu()) PreparePopup(action->menu());
@@ -257,6 +271,18 @@ void COwnerDrawMenu::ApplyRecord(QAction* action, const ItemInfo& record) const 
     }
 }
 
+void COwnerDrawMenu::SyncMenuLists(QMenu* menu) {
+    if (!m_lists) return;
+    const std::function<void(int)> sink = m_popup ? nullptr : m_sink;
+    const auto wire = [menu, sink](QAction* action) {
+        if (sink) QObject::connect(action, &QAction::triggered, menu, [sink, action] { sink(action->data().toInt()); });
+    };
+    for (const MenuList& list : m_lists()) {
+        const int count = std::clamp(list.count ? list.count() : list.maxCount, 1, std::max(1, list.maxCount));
+        SyncHistoryMenuItems(menu, list.firstId, count, list.maxCount, wire);
+    }
+}
+
 void COwnerDrawMenu::RunUpdateHandlers(QMenu* menu) {
     const QList<QAction*> actions = menu->actions();
     for (int position = 0; position < actions.size(); ++position) {
@@ -266,6 +292,11 @@ void COwnerDrawMenu::RunUpdateHandlers(QMenu* menu) {
         // An item that opens a sub-menu is no command: its own items are
         // updated when it opens, and it stays enabled.
         if (id <= 0) continue;
+        // A removed item comes back while its rule keeps it, as in a menu built anew.
+        if (action->property(kRemoved).toBool()) {
+            action->setProperty(kRemoved, false);
+            action->setVisible(true);
+        }
         CRuvo2MenuCmdUI ui(action, id, position, this);
         m_target->UpdateCommandUI(&ui);
     }
@@ -305,7 +336,9 @@ void COwnerDrawMenu::RefreshShortcutTexts() {
 QAction* COwnerDrawMenu::TrackPopup(QMenu* menu, const QPoint& point) {
     Attach(menu);
     m_showShortcuts = false;
+    m_popup = true;
     QAction* chosen = menu->exec(point);
+    m_popup = false;
     m_showShortcuts = true;
     FreePopupItemData(menu);
     return chosen;

@@ -7,11 +7,16 @@
 // it is about to show: its items get their records (label, key text, icon),
 // the owner's update rules run through CRuvo2MenuCmdUI, and with the prompt
 // flag a hovered command's prompt goes to the status bar's message pane.
+// Before all that, the lists the owner names (SetMenuLists) are brought to
+// their length, in every menu and sub-menu, menu bar or pop-up alike.
 // A popup shown with TrackPopup has no key column.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "controls/MenuList.h"
 #include "platform/CCmdUI.h"
 
 class CAccelerator;
@@ -63,6 +68,10 @@ public:
     virtual void RefreshShortcutTexts();
     virtual bool IsClassic() const = 0;
 
+    // The lists of the owner's menus, asked for each time a menu is prepared;
+    // a chosen new item of a menu bar runs its command through sink (a
+    // pop-up hands its chosen item back instead).
+    void SetMenuLists(std::function<std::vector<MenuList>()> lists, std::function<void(int)> sink);
     // The menu and its sub-menus are prepared whenever they are about to show.
     void Attach(QMenu* menu);
     // As when the menu opens: records, the update rules, the records' texts.
@@ -94,6 +103,7 @@ protected:
     ItemInfo m_subMenuScratch;
 
 private:
+    void SyncMenuLists(QMenu* menu);
     void RunUpdateHandlers(QMenu* menu);
     void ApplyRecord(QAction* action, const ItemInfo& record) const;
     void FreePopupItemData(QMenu* menu);
@@ -102,7 +112,11 @@ private:
     const CAccelerator* m_accelerator = nullptr;
     bool m_prompts = false;
     CUpdateCommandUI* m_target = nullptr;
+    std::function<std::vector<MenuList>()> m_lists;
+    std::function<void(int)> m_sink;
     bool m_showShortcuts = true;
+    // A pop-up is being shown or prepared: its chosen item goes back to the caller.
+    bool m_popup = false;
 };
 
 // The first text seen for a command stays its label; drawn by the classic rules.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/MenuList.h"
 #include "core/CIterator.h"
 #include "core/ChangeNotifications.h"
 #include "platform/Geometry.h"
@@ -171,6 +172,10 @@ public:
     // enables it; a bound key is consumed either way.
     bool TranslateOwnKey(const QKeyEvent& event);
 
+    // ---- The lists its menus and pop-ups hold (recent files, palettes) ----
+    void SetMenuLists(std::vector<MenuList> lists) { m_menuLists = std::move(lists); }
+    const std::vector<MenuList>& GetMenuLists() const { return m_menuLists; }
+
     // ---- Auto-hide ----
     bool IsMinimisedInPlace() const { return m_minimised; }
     // Collapses the panel to its title strip where it stands.
@@ -243,6 +248,7 @@ private:
     QSize m_normalSize;
     std::vector<QToolBar*> m_toolBars;
     std::unique_ptr<CAccelerator> m_ownKeys;
+    std::vector<MenuList> m_menuLists;
     std::unique_ptr<CMenuBarRows> m_menuRows;
     const void* m_attachedView = nullptr;
     QRect m_lastGeometry;

@@ -17,8 +17,8 @@ public:
     virtual void SetText(const std::string& text) { (void)text; }
     // A menu item shown as its menu's default (bold); other items ignore it.
     virtual void SetDefaultItem(bool on = true) { (void)on; }
-    // A menu item leaves its menu until the menu is built again; other
-    // items ignore it.
+    // A menu item leaves its menu until the menu opens again and its rule
+    // keeps it; other items ignore it.
     virtual void RemoveItem() {}
 
     int m_nID;

@@ -193,7 +193,8 @@ bool UpdateOnionCommand(const COnionskin* onion, CCmdUI& ui) {
     const int id = ui.m_nID;
     const uint8_t mode = onion ? onion->GetMode() : 0;
     if (const uint8_t* m = FindPair(kOnionModes, id)) {
-        ui.SetCheck(onion && onion->IsOn() && mode == *m ? 1 : 0);
+        // The mode stays while the skin is switched off; choosing it then clears it.
+        ui.SetCheck(mode == *m ? 1 : 0);
     } else if (const int* alpha = FindPair(kOnionAlphas, id)) {
         ui.SetCheck(GetOnionskinSettings().alpha == *alpha ? 1 : 0);
     } else if (id == kOnionSwitch) {

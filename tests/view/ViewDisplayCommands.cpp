@@ -112,6 +112,23 @@ TEST_F(ViewDisplayTest, OnionModeChosenAgainSwitchesOffAndOpacityIsWrittenOnlyWh
     EXPECT_FALSE(State(v, 33873).checked);
 }
 
+// Switched off, the skin keeps its mode and the mode's item its tick:
+// choosing that item then only clears the mode.
+TEST_F(ViewDisplayTest, OnionModeStaysTickedWhileTheSkinIsOff) {
+    HarnessView& v = Open();
+    COnionskin& onion = *v.Engine().GetOnionskin();
+    v.view.OnCommand(33579);
+    v.view.OnCommand(33577);
+    ASSERT_FALSE(onion.IsOn());
+    EXPECT_FALSE(State(v, 33577).checked);
+    EXPECT_TRUE(State(v, 33579).checked);
+    EXPECT_FALSE(State(v, 33578).checked);
+    v.view.OnCommand(33579);
+    EXPECT_FALSE(onion.IsOn());
+    EXPECT_EQ(onion.GetMode(), 0);
+    EXPECT_FALSE(State(v, 33579).checked);
+}
+
 TEST_F(ViewDisplayTest, PaleSwitchAndDensity) {
     HarnessView& v = Open();
     v.view.OnCommand(33983);

@@ -33,7 +33,6 @@
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
-#include "files/ui/FileHistoryMenu.h"
 #include "platform/CCmdUI.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -89,6 +88,8 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         m_toolBar = host->CreateToolBar(*this);
         m_patternBar = host->CreateToolBar(*this);
     }
+    SetMenuLists({{ID_RECENT_FIRST, CFileHistory::kMaxEntries,
+                   [this] { return m_documents.GetRecentFiles().GetMenuItemCount(); }}});
     if (m_toolBar && !AddToolBar(m_toolBar, {33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, 33800, 33801, 0,
                                              33883, 0, 33820, 0, 33823})) {
         delete m_toolBar;
@@ -170,7 +171,6 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     });
     m_previousHost = SetCaptureHost(&m_documents);
     m_previousExport = SetCaptureExportWindows(this);
-    HookRecentFilesMenu();
     resize(300, 420);
     SetInitialised();
     RefreshTabs();
@@ -604,19 +604,6 @@ void CCaptureFrameDlg::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) m_documents.OpenFile(url.toLocalFile().toStdString());
     event->acceptProposedAction();
     RefreshAll();
-}
-
-void CCaptureFrameDlg::HookRecentFilesMenu() {
-    if (!m_menuBar) return;
-    for (QMenu* menu : m_menuBar->findChildren<QMenu*>()) {
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            SyncHistoryMenuItems(menu, ID_RECENT_FIRST, m_documents.GetRecentFiles().GetMenuItemCount(),
-                                 CFileHistory::kMaxEntries, [this](QAction* action) {
-                                     connect(action, &QAction::triggered, this,
-                                             [this, action] { OnCommand(action->data().toInt()); });
-                                 });
-        });
-    }
 }
 
 void CCaptureFrameDlg::OnChange(const ChangeEvent& event) {

@@ -157,7 +157,6 @@ private:
     void SwitchPaneAndBar();
     bool RunEditCommand(int id);
     bool UpdateEditCommand(CCmdUI& ui);
-    void HookRecentFilesMenu();
     bool StepCurrent(CaptureListKind kind, int step);
     // Take-in size, repeated take-in and pages (CCaptureFrameTakeIn.cpp).
     bool OnTakeInCommand(int id);

@@ -33,7 +33,6 @@
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
-#include "files/ui/FileHistoryMenu.h"
 #include "platform/CCmdUI.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -90,6 +89,8 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     setAcceptDrops(true);
     SetOwnKeys(kKeyTable);
     if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
+    SetMenuLists({{ID_RECENT_FIRST, CFileHistory::kMaxEntries,
+                   [this] { return m_documents.GetRecentFiles().GetMenuItemCount(); }}});
     m_toolBar = MakeToolBar({33705, 33706, 33707, 33708, 34012, 0, 33791, 33792, 0, ID_SHOW_DEST});
     m_groupBar = m_toolBar ? MakeToolBar({33922, 33806, 0, 33925, 33801, 0, 33979}) : nullptr;
     m_searchBar = m_groupBar ? MakeToolBar({ID_FIND_NEXT, ID_FIND_PREV}) : nullptr;
@@ -168,7 +169,6 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_documents.SetRefresh([this] { RefreshAll(); });
     m_documents.SetSummaryChanged([this] { RefreshSummary(); });
     m_documents.SetModeShown([this](bool sequence) { OnModeShown(sequence); });
-    HookRecentFilesMenu();
     resize(420, 420);
     SetInitialised();
     m_documents.SetMode(false, true);
@@ -611,19 +611,6 @@ void CCaptureGroupFrameDlg::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) m_documents.OpenFile(url.toLocalFile().toStdString());
     event->acceptProposedAction();
-}
-
-void CCaptureGroupFrameDlg::HookRecentFilesMenu() {
-    if (!m_menuBar) return;
-    for (QMenu* menu : m_menuBar->findChildren<QMenu*>()) {
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            SyncHistoryMenuItems(menu, ID_RECENT_FIRST, m_documents.GetRecentFiles().GetMenuItemCount(),
-                                 CFileHistory::kMaxEntries, [this](QAction* action) {
-                                     connect(action, &QAction::triggered, this,
-                                             [this, action] { OnCommand(action->data().toInt()); });
-                                 });
-        });
-    }
 }
 
 void CCaptureGroupFrameDlg::OnChange(const ChangeEvent& event) {

@@ -147,7 +147,6 @@ private:
     void UpdateSourceViewCombo();
     // 33979: the bound image's window comes to the front; an unbound stored image is opened.
     void OpenSourceImage();
-    void HookRecentFilesMenu();
     int LayoutModeTabs(int top, int barRight);
     // The batch corrections 34035 and select children 33934 (CCaptureGroupFrameDlgBatch.cpp).
     bool OnBatchCommand(int id);

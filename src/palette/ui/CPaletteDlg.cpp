@@ -194,9 +194,8 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
         m_menuBar->setNativeMenuBar(false);
         for (QAction* action : m_menuBar->actions())
             if (action->menu()) m_menus.push_back(action->menu());
-        for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
-            connect(menu, &QMenu::aboutToShow, this, [this] { ShowRangedMenuItems(); });
     }
+    SetUpMenuLists();
     setAcceptDrops(true);
 
     m_gridHost = new CReBarBandWnd(this);

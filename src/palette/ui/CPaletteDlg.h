@@ -167,7 +167,8 @@ private:
     void PickColorsFromImage();
     void ChangeColorCount();
     void SetGridColor(const CRgb& color);
-    void ShowRangedMenuItems();
+    // The recent files, registered palettes and palette list of its menus and pop-ups.
+    void SetUpMenuLists();
 
     CPalettePanel m_panel{*this};
     CRuvo2View* m_view = nullptr;

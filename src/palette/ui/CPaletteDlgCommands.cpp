@@ -168,22 +168,18 @@ void CPaletteDlg::SelectColorRange(int index) {
 
 // ---- Menu ----
 
-void CPaletteDlg::ShowRangedMenuItems() {
-    if (!m_menuBar) return;
-    const IPaletteFileMenu* files = GetPaletteFileMenu();
-    const int recent = files ? files->GetRecentItemCount() : 1;
-    const int registered = files ? files->GetRegisteredItemCount() : 1;
-    const int palettes = m_panel.GetShownPaletteItems();
-    for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
-        for (QAction* action : menu->actions()) {
-            const int id = action->data().toInt();
-            if (id >= kRecentFirst && id <= kRecentLast)
-                action->setVisible(id - kRecentFirst < recent);
-            else if (id >= kRegisteredFirst && id <= kRegisteredLast)
-                action->setVisible(id - kRegisteredFirst < registered);
-            else if (id >= kShowFirst && id <= kShowLast)
-                action->setVisible(id - kShowFirst < palettes);
-        }
+void CPaletteDlg::SetUpMenuLists() {
+    SetMenuLists({{kRecentFirst, kRecentLast - kRecentFirst + 1,
+                   [] {
+                       const IPaletteFileMenu* files = GetPaletteFileMenu();
+                       return files ? files->GetRecentItemCount() : 1;
+                   }},
+                  {kRegisteredFirst, kRegisteredLast - kRegisteredFirst + 1,
+                   [] {
+                       const IPaletteFileMenu* files = GetPaletteFileMenu();
+                       return files ? files->GetRegisteredItemCount() : 1;
+                   }},
+                  {kShowFirst, kShowLast - kShowFirst + 1, [this] { return m_panel.GetShownPaletteItems(); }}});
 }
 
 void CPaletteDlg::ApplyMenuForm() {

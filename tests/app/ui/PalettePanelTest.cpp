@@ -20,8 +20,8 @@
 #include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CReBarBandWnd.h"
-#include "controls/CRuvo2TabCtrl.h"
 #include "controls/CRuvo2ReBar.h"
+#include "controls/CRuvo2TabCtrl.h"
 #include "controls/ColorPickers.h"
 #include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
@@ -247,18 +247,22 @@ TEST_F(AppFrameTest, PalettePanelFileMenuDropsCompactMenuAndPicks) {
         EXPECT_FALSE(title.startsWith(QString::fromUtf8("表示"))) << "back on the bar";
 
     // The palette list shows one item a palette.
-    QAction* second = nullptr;
     QMenu* owner = nullptr;
     for (QMenu* menu : bar->findChildren<QMenu*>())
         for (QAction* action : menu->actions())
-            if (action->data().toInt() == 33274) second = action, owner = menu;
-    ASSERT_NE(second, nullptr);
+            if (action->data().toInt() == 33273) owner = menu;
+    ASSERT_NE(owner, nullptr);
+    const auto shownPalettes = [owner] {
+        emit owner->aboutToShow();
+        int shown = 0;
+        for (QAction* action : owner->actions())
+            if (action->data().toInt() >= 33273 && action->data().toInt() <= 33288 && action->isVisible()) ++shown;
+        return shown;
+    };
     const int palettes = view.GetData().GetPaletteCount();
-    emit owner->aboutToShow();
-    EXPECT_EQ(second->isVisible(), palettes >= 2);
+    EXPECT_EQ(shownPalettes(), palettes);
     ASSERT_TRUE(panel->OnCommand(33289));
-    emit owner->aboutToShow();
-    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(shownPalettes(), palettes + 1);
 
     // The colour-range combo follows the ranges and chooses the current one.
     ASSERT_TRUE(panel->OnCommand(33859));
@@ -565,7 +569,6 @@ TEST_F(AppFrameTest, PaletteColourCountChangesFromThePanelsMenuAndTheGridFollows
         panel->AttachView(&view);
         EXPECT_EQ(shown, Picture(*panel));
     }
-
 }
 
 // The panel's undo and redo items name their steps; removing palettes is
@@ -578,11 +581,13 @@ TEST_F(AppFrameTest, PalettePanelUndoItemsNameTheStepAndRemoveNeedsAnUnselectedP
     EXPECT_EQ(before.at(CPaletteDlg::ID_UNDO).section('\t', 0, 0), QString::fromUtf8("元に戻す(&U)"));
     ASSERT_TRUE(panel->OnCommand(33292));
     std::map<int, QString> texts = MenuTexts(panel->GetMenuBar());
-    EXPECT_EQ(texts.at(CPaletteDlg::ID_UNDO).section('\t', 0, 0), QString::fromUtf8("元に戻す(&U) - パレットカラーのネガ化"));
+    EXPECT_EQ(texts.at(CPaletteDlg::ID_UNDO).section('\t', 0, 0),
+              QString::fromUtf8("元に戻す(&U) - パレットカラーのネガ化"));
     EXPECT_EQ(texts.at(CPaletteDlg::ID_REDO).section('\t', 0, 0), QString::fromUtf8("やり直す(&R)"));
     ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_UNDO));
     texts = MenuTexts(panel->GetMenuBar());
-    EXPECT_EQ(texts.at(CPaletteDlg::ID_REDO).section('\t', 0, 0), QString::fromUtf8("やり直す(&R) - パレットカラーのネガ化"));
+    EXPECT_EQ(texts.at(CPaletteDlg::ID_REDO).section('\t', 0, 0),
+              QString::fromUtf8("やり直す(&R) - パレットカラーのネガ化"));
 
     constexpr int kRemove = 32829;
     CBaseDataPtrArray& palettes = view.GetData().GetPalettes();
