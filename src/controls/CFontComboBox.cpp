@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QSignalBlocker>
 
 #include "controls/CCommandImageList.h"
 
@@ -19,8 +20,13 @@ CFontComboBox::CFontComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void CFontComboBox::RefreshIcons() {
+    // A changed item writes its text over the field, and the owner would take
+    // that for the user's choice: the typed name stays, unheard.
+    const QSignalBlocker quiet(this);
+    const QString typed = currentText();
     const QIcon mark = GetCommandImageList().GetIcon(kScalableIcon);
     for (int i = 0; i < count(); ++i)
         if (itemData(i).toInt() == kScalable) setItemIcon(i, mark);
     setIconSize(GetCommandImageList().GetCellSize());
+    if (isEditable() && currentText() != typed) setEditText(typed);
 }

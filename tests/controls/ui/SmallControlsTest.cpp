@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 
@@ -213,12 +214,18 @@ TEST(FontComboBox, ListsTheFamiliesMarkingScalableOnes) {
 }
 
 // A new tool-bar image (the design page, or saving the image file) shows in
-// the scalable mark of a box that is already open.
+// the scalable mark of a box that is already open; a name typed in the box
+// (one not installed here) stays and nobody hears of a change.
 TEST(FontComboBox, ScalableMarkFollowsANewImageList) {
     CommandImagesGuard images;
     CFontComboBox box;
+    box.setEditable(true);
     const int ipa = box.findText("IPAGothic", Qt::MatchContains);
     ASSERT_GE(ipa, 0);
+    box.setCurrentIndex(ipa);
+    box.setEditText(QStringLiteral("No Such Face"));
+    QSignalSpy edits(&box, &QComboBox::editTextChanged);
+    QSignalSpy texts(&box, &QComboBox::currentTextChanged);
     const auto shownMark = [&box, ipa] {
         const QImage& cell = GetCommandImageList().GetImage(CFontComboBox::kScalableIcon);
         return box.itemIcon(ipa).pixmap(cell.size()).toImage().convertToFormat(cell.format());
@@ -232,6 +239,8 @@ TEST(FontComboBox, ScalableMarkFollowsANewImageList) {
     GetCommandImageList().Set(std::move(reloaded), CommandIconMetrics{});
     ASSERT_NE(GetCommandImageList().GetImage(CFontComboBox::kScalableIcon), before);
     EXPECT_EQ(shownMark(), GetCommandImageList().GetImage(CFontComboBox::kScalableIcon));
+    EXPECT_EQ(box.currentText(), QStringLiteral("No Such Face"));
+    EXPECT_EQ(edits.count() + texts.count(), 0);
 }
 
 }  // namespace
