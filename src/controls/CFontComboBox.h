@@ -10,4 +10,6 @@ public:
     static constexpr int kScalableIcon = 267;
 
     explicit CFontComboBox(QWidget* parent = nullptr);
+    // Takes the mark again from the command image list, as after a reload.
+    void RefreshIcons();
 };

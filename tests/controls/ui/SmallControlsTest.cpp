@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 
+#include "CommandImagesGuard.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/C3StateCheck.h"
@@ -209,6 +211,36 @@ TEST(FontComboBox, ListsTheFamiliesMarkingScalableOnes) {
     ASSERT_GE(ipa, 0);
     EXPECT_EQ(box.itemData(ipa).toInt(), CFontComboBox::kScalable);
     EXPECT_EQ(box.itemData(ipa, Qt::FontRole).value<QFont>().family(), box.itemText(ipa));
+}
+
+// A new tool-bar image (the design page, or saving the image file) shows in
+// the scalable mark of a box that is already open; a name typed in the box
+// (one not installed here) stays and nobody hears of a change.
+TEST(FontComboBox, ScalableMarkFollowsANewImageList) {
+    CommandImagesGuard images;
+    CFontComboBox box;
+    box.setEditable(true);
+    const int ipa = box.findText("IPAGothic", Qt::MatchContains);
+    ASSERT_GE(ipa, 0);
+    box.setCurrentIndex(ipa);
+    box.setEditText(QStringLiteral("No Such Face"));
+    QSignalSpy edits(&box, &QComboBox::editTextChanged);
+    QSignalSpy texts(&box, &QComboBox::currentTextChanged);
+    const auto shownMark = [&box, ipa] {
+        const QImage& cell = GetCommandImageList().GetImage(CFontComboBox::kScalableIcon);
+        return box.itemIcon(ipa).pixmap(cell.size()).toImage().convertToFormat(cell.format());
+    };
+    EXPECT_EQ(shownMark(), GetCommandImageList().GetImage(CFontComboBox::kScalableIcon));
+    // Another image: every cell takes its neighbour's picture.
+    const QImage before = GetCommandImageList().GetImage(CFontComboBox::kScalableIcon);
+    std::vector<QImage> reloaded;
+    for (int i = 0; i < GetCommandImageList().GetCount(); ++i)
+        reloaded.push_back(GetCommandImageList().GetImage((i + 1) % GetCommandImageList().GetCount()));
+    GetCommandImageList().Set(std::move(reloaded), CommandIconMetrics{});
+    ASSERT_NE(GetCommandImageList().GetImage(CFontComboBox::kScalableIcon), before);
+    EXPECT_EQ(shownMark(), GetCommandImageList().GetImage(CFontComboBox::kScalableIcon));
+    EXPECT_EQ(box.currentText(), QStringLiteral("No Such Face"));
+    EXPECT_EQ(edits.count() + texts.count(), 0);
 }
 
 }  // namespace
