@@ -97,11 +97,10 @@ void CImageToolDrawText::RefreshOptionBar() {
 bool CImageToolDrawText::HasUnfinishedOperation() { return !Share().lastDrawnRect.IsRectEmpty(); }
 
 void CImageToolDrawText::OnColorsChanged(int flag, int) {
-    if (flag == 0) RebuildTextPreview();
+    if (flag == 0) RebuildPreview(0, 0);
 }
 
-// Only a text coloured from the drawing colours changes with them.
-void CImageToolDrawText::RebuildTextPreview() {
+void CImageToolDrawText::RebuildPreview(int, int) {
     const CTextRendererStyle& style = Share().style;
     const bool fromGradation =
         style.colorMode == 1 && style.gradation && style.gradation->UseColorMode == CImageGradationData::kDrawToBack;

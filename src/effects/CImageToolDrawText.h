@@ -37,8 +37,10 @@ public:
     void RefreshOptionBar() override;
     bool HasUnfinishedOperation() override;
     void FinishOperation() override { HidePreview(); }
-    void OnViewActivated() override { RebuildTextPreview(); }
+    void OnViewActivated() override { RebuildPreview(0, 0); }
     void OnColorsChanged(int flag, int) override;
+    // Only a text coloured from the drawing colours changes with them.
+    void RebuildPreview(int, int) override;
     void DrawOverlay(int x, int y, int w, int h, bool mainGridShown) override;
     bool OnBlinkTimer(CRect& rect) override;
     void OnTimer(unsigned id) override;
@@ -69,7 +71,6 @@ public:
 private:
     CDrawTextShareInfo& Share() const { return *GetShareInfo(); }
     bool IsOwner() const;
-    void RebuildTextPreview();
     // False when the text renders to nothing.
     bool EnsureRendered();
     void DrawTextAt(CRect& area, CPoint position);

@@ -135,6 +135,8 @@ void PenSettings::Exchange(const CIniFile& ini, bool save) {
 void CImageToolDraw::SetPenSize(int size) {
     PenSettings* pen = GetPenSettings();
     if (!pen) return;
+    // A dot drawn with the old pen would leave its rim beside the next one.
+    HidePenPoint(true);
     pen->size = uint8_t(std::clamp(size, 1, 100));
     CImageEditor::SetPenShape(pen->size, -1);
 }
@@ -142,6 +144,7 @@ void CImageToolDraw::SetPenSize(int size) {
 void CImageToolDraw::SetPenShape(int shape) {
     PenSettings* pen = GetPenSettings();
     if (!pen) return;
+    HidePenPoint(true);
     pen->shape = uint8_t(std::clamp(shape, 0, 3));
     CImageEditor::SetPenShape(-1, pen->shape);
 }
@@ -179,13 +182,6 @@ void CImageToolDraw::HidePenPoint(bool redraw, CRect* extend) {
     m_penPointRect.SetRectEmpty();
 }
 
-void CImageToolDraw::DropPenPointForStroke() {
-    // A press arriving at another position than the last move would leave
-    // the preview dot in the layer outside every stroke.
-    if (!(m_penPointPos == GetCursorImagePos())) HidePenPoint(true);
-    m_penPointRect.SetRectEmpty();
-}
-
 void CImageToolDraw::OnMouseMove(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny) || !GetDrawToolSettings().visiblePenPoint || !ShowsPenPoint()) return;
     CImageEditor* engine = GetImageEditor();
@@ -200,7 +196,6 @@ void CImageToolDraw::OnMouseMove(const ToolMouseEvent& event) {
     line.SetIncludeStart(true);
     CShapePenDrawNormal pen(engine, false);
     const CPoint p = event.imagePoint;
-    m_penPointPos = p;
     engine->DrawShapeWithPen(line, pen, p.x, p.y, p.x, p.y, false, &m_penPointRect);
     CRect area;
     area.UnionRect(old, m_penPointRect);

@@ -107,9 +107,6 @@ public:
     void CancelDrawing();
     // Takes the pen-point preview back (uniting it into extend when given).
     void HidePenPoint(bool redraw, CRect* extend = nullptr);
-    // A stroke begins at the cursor: a preview dot there is left for the
-    // stroke's first dot to cover; one elsewhere is taken back.
-    void DropPenPointForStroke();
     // A move during a drag of sub-modes 2 to 5; false for any other.
     bool DrawDragMove();
     // Ends (or cancels) a drag of sub-modes 1 to 5; false for any other.
@@ -143,7 +140,6 @@ protected:
     CViewShell& GetShell() const;
 
     CRect m_penPointRect;
-    CPoint m_penPointPos;
     CRect m_changedRect;
     CPoint m_dragStartClient;
     CPoint m_dragStartImage;

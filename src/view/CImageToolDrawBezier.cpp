@@ -95,7 +95,7 @@ void CImageToolDrawBezier::DrawBezierPreview() {
 }
 
 void CImageToolDrawBezier::PlacePoint(bool left) {
-    m_penPointRect.SetRectEmpty();
+    HidePenPoint(true);
     BeginDrag(left ? kDragLeft : kDragRight, left ? kModeStroke : kModeRightStroke);
     const CPoint cursor = GetCursorImagePos();
     m_lastCursor = cursor;

@@ -139,7 +139,7 @@ void CImageToolDrawFreeCurve::BeginFill(bool background, CPoint seed) {
 }
 
 void CImageToolDrawFreeCurve::BeginStroke(bool background, bool chainPending, CPoint start) {
-    DropPenPointForStroke();
+    HidePenPoint(true);
     const CPoint cursor = start;
     if (!chainPending) {
         // The segment the chain preview drew stays and the stroke goes on.

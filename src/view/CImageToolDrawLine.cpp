@@ -168,7 +168,7 @@ void CImageToolDrawLine::FinishAntialiasedLine(bool background) {
 // ---- Mouse ----
 
 void CImageToolDrawLine::BeginLine(bool background, CPoint start) {
-    DropPenPointForStroke();
+    HidePenPoint(true);
     m_start = start;
     m_previewShown = false;
     UpdateLinePreview(m_start, m_start, background);

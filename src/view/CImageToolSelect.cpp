@@ -253,7 +253,7 @@ bool CImageToolSelect::OnModifierKeyChanged(unsigned) {
     const int mode = GetDragMode();
     bool changed = false;
     if (mode == kZoneOutline || mode == kZoneInside)
-        changed = GetActiveEditUnit() != m_moveUnit || IsSquareMode(true) != m_moveSquare;
+        changed = GetActiveEditUnit() != m_moveUnit || IsShapeCorrectionHeld() != m_moveOnAxis;
     else if ((mode >= kZoneNew && mode <= kZoneIntersect) || (mode == kZoneOutside && m_newSelectionStarted))
         changed = ShapeKeyStateChanged();
     if (!changed) return false;
@@ -406,8 +406,8 @@ void CImageToolSelect::RedrawSelection(const CRect& rect) {
 
 CPoint CImageToolSelect::MoveTarget() {
     CPoint cursor = GetCursorImagePos();
-    m_moveSquare = IsSquareMode(true);
-    if (m_moveSquare) ConstrainToAxis(m_cursorAtStart, cursor);
+    m_moveOnAxis = IsShapeCorrectionHeld();
+    if (m_moveOnAxis) ConstrainToAxis(m_cursorAtStart, cursor);
     m_moveUnit = GetActiveEditUnit();
     if (!(m_moveUnit == CSize(1, 1))) return SnapMoveOffset(m_cursorAtStart, m_positionAtStart, cursor, m_moveUnit);
     return m_positionAtStart + (cursor - m_cursorAtStart);
@@ -421,7 +421,7 @@ void CImageToolSelect::BeginMoveContents(uint8_t button) {
     m_positionAtStart = rect.TopLeft();
     m_cursorAtStart = GetCursorImagePos();
     m_moveUnit = CSize(1, 1);
-    m_moveSquare = false;
+    m_moveOnAxis = false;
     engine.PickUpFloatingPixels();
     engine.RestoreUnderFloating();
     BeginDrag(button, kZoneInside);

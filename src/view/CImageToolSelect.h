@@ -159,7 +159,7 @@ private:
     CPoint m_cursorAtStart;
     std::vector<uint8_t> m_resizedMask;
     CRect m_resizedRect;
-    bool m_moveSquare = false;
+    bool m_moveOnAxis = false;
     CSize m_moveUnit{1, 1};
 };
 

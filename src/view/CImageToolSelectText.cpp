@@ -151,15 +151,23 @@ CPoint CImageToolSelectText::GetTextPreviewOrigin() const {
 }
 
 void CImageToolSelectText::ShowTextPreview() {
+    if (TakeTextPreview()) PlaceTextPreview(GetTextPreviewOrigin());
+}
+
+bool CImageToolSelectText::TakeTextPreview() {
     CSelectTextShareInfo& share = Share();
     if (share.m_owner) share.m_owner->HideTextPreview();
     share.m_owner = this;
     share.m_valid = false;
-    if (share.m_mask.empty() && !share.BuildTextShape()) return;
+    if (share.m_mask.empty() && !share.BuildTextShape()) return false;
     share.m_valid = true;
+    return true;
+}
+
+void CImageToolSelectText::PlaceTextPreview(CPoint origin) {
     CImageSelector& selector = GetSelector();
-    selector.CopyFrom(share.m_outline);
-    selector.MoveTo(GetTextPreviewOrigin());
+    selector.CopyFrom(Share().m_outline);
+    selector.MoveTo(origin);
     GetView()->RedrawImageRect(selector.GetBounds());
 }
 
@@ -230,15 +238,23 @@ void CImageToolSelectText::OnLButtonUp(const ToolMouseEvent&) {
     CSelectTextShareInfo& share = Share();
     const CRect at(GetSelector().GetBounds().TopLeft(), share.m_size);
     if (mode >= kZoneNew && mode <= kZoneIntersect) {
-        CommitSelection(mode, true, share.CopyTextShapeMask(), at);
+        CommitTextShape(mode, true, at);
     } else if (mode == kZoneOutside) {
         if (!m_newSelectionStarted)
             CancelSelection(false);
         else if (share.m_valid && share.m_owner == this)
-            CommitSelection(kZoneOutside, false, share.CopyTextShapeMask(), at);
+            CommitTextShape(kZoneOutside, false, at);
     } else {
         EndByZone(mode);
     }
+}
+
+void CImageToolSelectText::CommitTextShape(int zone, bool merge, const CRect& at) {
+    CommitSelection(zone, merge, Share().CopyTextShapeMask(), at);
+    const int next = HitTest();
+    const bool shows = (next >= kZoneNew && next <= kZoneIntersect) ||
+                       (next == kZoneOutside && !GetSelectToolSettings().outsideLeftCancel);
+    if (shows && TakeTextPreview()) PlaceTextPreview(at.TopLeft());
 }
 
 void CImageToolSelectText::OnRButtonUp(const ToolMouseEvent& event) {

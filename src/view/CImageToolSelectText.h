@@ -118,4 +118,11 @@ protected:
 
 private:
     CSelectTextShareInfo& Share() const { return *GetShareInfo(); }
+    // This instance shows the preview, its shape built; false when the text
+    // covers no pixel.
+    bool TakeTextPreview();
+    void PlaceTextPreview(CPoint origin);
+    // Commits the shape at; the commit finished the tool, so the preview is
+    // put back there for the next click.
+    void CommitTextShape(int zone, bool merge, const CRect& at);
 };

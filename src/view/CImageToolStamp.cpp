@@ -169,6 +169,9 @@ bool CImageToolStamp::PrepareStampImages() {
     CStampShareInfo* share = GetShareInfo();
     CImageEditor* engine = GetImageEditor();
     if (!share || !engine) return false;
+    // The preview in the layers was drawn from the images about to go.
+    CRect hidden;
+    HideStampPreview(hidden, true);
     share->FreeConvertedImages();
     share->ready = true;
     share->shown = false;

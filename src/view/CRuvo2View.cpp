@@ -229,6 +229,8 @@ void CRuvo2View::CheckTemporaryHandTool(bool left) {
         return;
     }
     if (!MouseKeys().IsActive(kMouseKeyMoveSelection) || isHand) return;
+    // The cursor's preview is no edit: it goes, and the selection moves.
+    m_tool->HideCursorPreview();
     if (m_tool->HasUnfinishedOperation()) {
         Host().SetStatusText("画像を編集中に範囲を移動させる事は出来ません。");
         return;

@@ -12,9 +12,9 @@
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 
-bool IsSquareMode(bool allowKey) {
-    return GetImageToolSettings().square || (allowKey && MouseKeys().IsActive(kMouseKeyCorrectShape));
-}
+bool IsSquareMode(bool allowKey) { return GetImageToolSettings().square || (allowKey && IsShapeCorrectionHeld()); }
+
+bool IsShapeCorrectionHeld() { return MouseKeys().IsActive(kMouseKeyCorrectShape); }
 
 CSize GetActiveEditUnit() {
     const ImageToolSettings& s = GetImageToolSettings();

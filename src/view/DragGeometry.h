@@ -10,6 +10,8 @@
 
 // "Square" is on, or allowKey and "図形・位置補正" is held.
 bool IsSquareMode(bool allowKey);
+// "図形・位置補正" is held: what keeps a move to one axis ("Square" does not).
+bool IsShapeCorrectionHeld();
 // Edit unit 1 or 2 when switched on, else while its mouse key is held, else
 // 1 x 1 (no snapping).
 CSize GetActiveEditUnit();

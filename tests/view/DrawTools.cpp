@@ -3,6 +3,7 @@
 // manager.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "core/ChangeNotifications.h"
 #include "engine/CPaletteEditor.h"
 #include "undo/CUndoRedoCommand.h"
+#include "undo/CUndoRedoImageSelection.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawFreeCurve.h"
@@ -252,6 +254,62 @@ TEST_F(DrawToolTest, PenPointPreviewNeverEntersTheHistory) {
     v.view.OnMouse(MouseAction::up, MouseButton::left, At(52, 50));
     EXPECT_NE(At8(v, 50, 50), kInk);
     EXPECT_EQ(At8(v, 52, 50), kInk);
+}
+
+// A change of pen or a press takes the pen-point preview back first: a dot
+// drawn with the old pen leaves no rim beside the stroke or outside the
+// history.
+TEST_F(DrawToolTest, PenPointIsTakenBackBeforeAPenChangeOrAPress) {
+    GetDrawToolSettings().visiblePenPoint = true;
+    HarnessView& v = OpenFreeCurve();
+    const std::vector<uint8_t> before = Pixels(v);
+    const std::function<std::unique_ptr<CImageTool>()> tools[] = {
+        [] { return std::make_unique<CImageToolDrawFreeCurve>(); },
+        [] { return std::make_unique<CImageToolDrawLine>(); }};
+    for (const auto& make : tools) {
+        manager->SetTool(make(), false);
+        auto& tool = static_cast<CImageToolDraw&>(v.Tool());
+        SCOPED_TRACE(tool.GetToolIndex());
+        tool.SetPenSize(5);
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(40, 40));
+        ASSERT_GT(Ink(v, before).size(), 1u);
+        // The option bar's field, its keys and the wheel all set the pen here.
+        tool.SetPenSize(1);
+        EXPECT_EQ(Pixels(v), before);
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(40, 40, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(40, 40));
+        EXPECT_EQ(Ink(v, before), (Dots{{40, 40}}));
+        History(v).Undo();
+        EXPECT_EQ(Pixels(v), before);
+    }
+}
+
+// The pen point is no edit: with it shown, Space and a right press still
+// hand the selection to the temporary hand, and the dot does not travel
+// with the selected pixels.
+TEST_F(DrawToolTest, PenPointDoesNotStopTheSelectionMoveKey) {
+    GetDrawToolSettings().visiblePenPoint = true;
+    HarnessView& v = OpenFreeCurve();
+    const CRect rect(10, 10, 20, 20);
+    ASSERT_TRUE(
+        History(v).Execute(std::make_unique<CUndoRedoImageSelectionNew>(
+                               CUndoRedoImageSelectionNew::kSelect, std::vector<uint8_t>(100, 1), rect, rect, &v.view),
+                           true));
+    const std::vector<uint8_t> before = Pixels(v);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(15, 15));
+    ASSERT_EQ(At8(v, 15, 15), kInk);
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(15, 15, MK_RBUTTON));
+    EXPECT_EQ(v.Tool().GetToolIndex(), kToolPalm);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(25, 18, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(25, 18));
+    v.view.OnKey(VK_SPACE, false);
+    EXPECT_EQ(v.Tool().GetToolIndex(), kToolDrawFreeCurve);
+    EXPECT_EQ(v.Layer().GetSelection().GetRect(), CRect(20, 13, 30, 23));
+    for (const std::string& text : host.statusTexts) EXPECT_EQ(text.find("画像を編集中に"), std::string::npos) << text;
+    EXPECT_EQ(At8(v, 25, 18), uint8_t(15)) << "the moved pixels carry no dot";
+    History(v).Undo();
+    EXPECT_EQ(Pixels(v), before);
 }
 
 TEST_F(DrawToolTest, RightClickPicksAndARightDragOutlines) {

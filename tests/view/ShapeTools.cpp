@@ -335,6 +335,26 @@ TEST_F(ShapeToolTest, BezierWithThreePointsIsOneQuadraticStep) {
     EXPECT_EQ(Ink(v), pen.dots);
 }
 
+// The image scrolled under a still mouse, so the press lands away from the
+// pen-point dot: the dot is taken back, neither left in the layer nor
+// outside the history.
+TEST_F(ShapeToolTest, BezierPressAwayFromThePenPointTakesTheDotBack) {
+    GetDrawToolSettings().visiblePenPoint = true;
+    HarnessView& v = OpenWith(std::make_unique<CImageToolDrawBezier>());
+    Move(v, {50, 50});
+    ASSERT_EQ(At8(v, 50, 50), kInk);
+    v.view.OnMouseWheel({0, -120, {}});
+    ASSERT_EQ(v.Scroll(), CPoint(0, 10));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(50, 50, MK_LBUTTON));
+    Move(v, {70, 50}, MK_LBUTTON);
+    Release(v, {70, 50});
+    Click(v, {60, 30});
+    ASSERT_EQ(History(v).GetUndoCount(), 1);
+    EXPECT_EQ(At8(v, 50, 50), kPaper);
+    History(v).Undo();
+    EXPECT_EQ(Ink(v), Dots{});
+}
+
 TEST_F(ShapeToolTest, BezierRightClickTakesBackTheNewestPoint) {
     GetEngineSettings().bezierElement = 4;
     HarnessView& v = OpenWith(std::make_unique<CImageToolDrawBezier>());

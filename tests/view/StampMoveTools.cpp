@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ViewHarness.h"
 #include "core/CImageSelection.h"
@@ -11,6 +12,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolMove.h"
+#include "view/CImageToolPalm.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/CImageToolStamp.h"
 #include "view/CImageToolStretchRotate.h"
@@ -288,8 +290,8 @@ TEST_F(StampMoveTest, ATurnedPreviewIsCentredWhereTheUnturnedOneWouldLie) {
         Move(v, {p.x + 1, p.y});
         Move(v, p);
         ASSERT_TRUE(share->shown);
-        EXPECT_EQ(share->previewPos, CPoint(c.unturnedTopLeft.x + (10 - turned.cx) / 2,
-                                            c.unturnedTopLeft.y + (4 - turned.cy) / 2))
+        EXPECT_EQ(share->previewPos,
+                  CPoint(c.unturnedTopLeft.x + (10 - turned.cx) / 2, c.unturnedTopLeft.y + (4 - turned.cy) / 2))
             << c.anchor;
     }
     CImageToolStamp::SetAnchor(1);
@@ -338,6 +340,40 @@ TEST_F(StampMoveTest, MoveSnapsToTheEditUnitAndRightPressPutsBack) {
     EXPECT_EQ(Steps(v), 3);
     EXPECT_EQ(Rect(v).left, 18);
     EXPECT_EQ(Pixels(v), before);
+}
+
+// "正方形" shapes what is drawn and traced, not a move: the selection tools'
+// drag, the move tool's and the hand's right drag follow the mouse freely and
+// keep to one axis only while "図形・位置補正" is held.
+TEST_F(StampMoveTest, SquareOptionLeavesMovesFreeAndTheCorrectionKeyKeepsThemOnAnAxis) {
+    HarnessView& v = OpenPage(64, 64);
+    GetImageToolSettings().square = true;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CImageTool>()> make;
+        MouseButton button;
+        uint16_t held;
+    } tools[] = {
+        {"selection", [] { return std::make_unique<CImageToolSelectRectangle>(); }, MouseButton::left, MK_LBUTTON},
+        {"move tool", [] { return std::make_unique<CImageToolMove>(); }, MouseButton::left, MK_LBUTTON},
+        {"hand", [] { return std::make_unique<CImageToolPalm>(nullptr); }, MouseButton::right, MK_RBUTTON},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.name);
+        manager->SetTool(t.make(), false);
+        Select(v, CRect(10, 10, 20, 20));
+        const auto drag = [&](CPoint from, CPoint to, uint16_t keys) {
+            Move(v, from);
+            Press(v, from, MouseAction::down, t.button, t.held);
+            Move(v, to, uint16_t(t.held | keys));
+            Press(v, to, MouseAction::up, t.button, keys);
+        };
+        drag({15, 15}, {25, 22}, 0);
+        EXPECT_EQ(Rect(v).TopLeft(), CPoint(20, 17)) << "a diagonal drag moves diagonally";
+        drag({25, 22}, {31, 30}, MK_SHIFT);
+        EXPECT_EQ(Rect(v).TopLeft(), CPoint(20, 25)) << "held, the longer axis wins";
+    }
+    GetImageToolSettings().square = false;
 }
 
 TEST_F(StampMoveTest, SelectionDroppedOutsideAsksWhetherToDeleteIt) {

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "controls/CButtonFlat.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kPreviewDelayMs = 300;
+constexpr int kSliderMaximum = 128;
 constexpr int kPresetResource = 401;
 
 QFont MakeFont(const CSelectTextStyle& style) {
@@ -130,14 +132,18 @@ CImageToolSelectTextDlg::CImageToolSelectTextDlg(const SelectTextChoice& current
     presetRow->addWidget(remove);
     grid->addWidget(presetLabel, 0, 0);
     grid->addLayout(presetRow, 0, 1);
-    auto numberRow = [&](int row, const QString& text, CEditInt*& edit, QSlider*& slider, int value, int minimum,
-                         const QString& note) {
+    auto numberRow = [&](int row, const QString& text, std::array<int, 3> ids, CEditInt*& edit, QSlider*& slider,
+                         int value, int minimum, const QString& note) {
         auto* label = new QLabel(text, this);
         edit = new CEditInt(this);
         auto* upDown = new CUpDown(this);
         slider = new QSlider(Qt::Horizontal, this);
-        slider->setRange(minimum, 128);
+        edit->setObjectName(QString::number(ids[0]));
+        upDown->setObjectName(QString::number(ids[1]));
+        slider->setObjectName(QString::number(ids[2]));
         edit->InitWithSlider(value, minimum, 999, upDown, slider);
+        // The field reaches 999; the slider only the sizes worth dragging to.
+        slider->setRange(minimum, kSliderMaximum);
         label->setBuddy(edit);
         auto* line = new QHBoxLayout;
         line->addWidget(edit);
@@ -147,8 +153,9 @@ CImageToolSelectTextDlg::CImageToolSelectTextDlg(const SelectTextChoice& current
         grid->addWidget(label, row, 0);
         grid->addLayout(line, row, 1);
     };
-    numberRow(1, "文字の高さ(&H) :", m_height, m_heightSlider, m_style.height, 1, {});
-    numberRow(2, "文字の横幅(&W) :", m_width, m_widthSlider, m_style.width, 0, "（0で自動になります）");
+    numberRow(1, "文字の高さ(&H) :", {1004, 1005, 1141}, m_height, m_heightSlider, m_style.height, 1, {});
+    numberRow(2, "文字の横幅(&W) :", {1002, 1003, 1137}, m_width, m_widthSlider, m_style.width, 0,
+              "（0で自動になります）");
     auto* fontLabel = new QLabel("フォント(&F) :", this);
     m_font = new CFontComboBox(this);
     m_font->setEditable(true);
@@ -195,16 +202,18 @@ CImageToolSelectTextDlg::CImageToolSelectTextDlg(const SelectTextChoice& current
         m_style.width = value;
         later();
     });
-    connect(m_heightSlider, &QSlider::sliderMoved, this, [this](int value) {
-        m_height->SetValue(value);
-        m_style.height = value;
-        DrawPreview();
-    });
-    connect(m_widthSlider, &QSlider::sliderMoved, this, [this](int value) {
-        m_width->SetValue(value);
-        m_style.width = value;
-        DrawPreview();
-    });
+    // Every user action on a slider (drag, groove click, wheel, keys), never
+    // the field moving it, so a typed value beyond its end stays.
+    auto follow = [this](QSlider* slider, CEditInt* edit, int CSelectTextStyle::*field) {
+        connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider, edit, field] {
+            const int value = slider->sliderPosition();
+            edit->SetValue(value);
+            m_style.*field = value;
+            DrawPreview();
+        });
+    };
+    follow(m_heightSlider, m_height, &CSelectTextStyle::height);
+    follow(m_widthSlider, m_width, &CSelectTextStyle::width);
     connect(m_font, &QComboBox::editTextChanged, this, [this, later](const QString& text) {
         m_style.fontName = text.toStdString();
         later();

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <set>
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
@@ -16,6 +17,10 @@
 #include "core/CRuvo2Doc.h"
 #include "effects/CDrawTextShareInfo.h"
 #include "effects/CImageToolDrawText.h"
+#include "effects/CTextRendererStyle.h"
+#include "engine/CPaletteEditor.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -111,6 +116,59 @@ TEST_F(DrawTextTool, PreviewFollowsIsFixedReRenderedCommittedAndUndone) {
     EXPECT_EQ(Pixels(view), blank);
     EXPECT_TRUE(ChangedOnlyInside(blank, preview, drawn));
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// A new drawing colour reaches the text tool, picked in the palette panel's
+// grid or swapped with the background colour: the preview shows it and the
+// click commits it.
+TEST_F(DrawTextTool, ANewDrawingColourReachesThePreviewAndTheCommit) {
+    Start({Sample("colour.ruv", 1)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    const std::vector<uint8_t> blank = Pixels(view);
+    CImageToolDrawText* tool = ChooseTextTool(view);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(Share().style.colorMode, CTextRendererStyle::kDrawColor);
+    tool->OnTextEdited(u"HI");
+    tool->OnSizeChanged(12);
+    // The values of the pixels the text changed.
+    const auto textColours = [&] {
+        std::set<uint8_t> values;
+        const std::vector<uint8_t> now = Pixels(view);
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != blank[i]) values.insert(now[i]);
+        return values;
+    };
+    CPaletteEditor& colours = *view.GetPaletteEditor();
+    colours.SetColorIndex(true, 3);
+    colours.SetColorIndex(false, 5);
+    MoveTo(*window, 20, 20);
+    EXPECT_EQ(textColours(), std::set<uint8_t>{3});
+
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QWidget& gridWidget = panel->GetGridWidget();
+    const CPaletteIndexColorWnd& grid = static_cast<CPaletteIndexColorWidget&>(gridWidget).GetPaletteGrid();
+    const uint8_t picked = 9;
+    const CRect cell = grid.GetCellRect(picked);
+    const CPoint offset = grid.GetHeaderOffset();
+    QTest::mouseClick(&gridWidget, Qt::LeftButton, {},
+                      QPoint((cell.left + cell.right) / 2 + offset.x, (cell.top + cell.bottom) / 2 + offset.y));
+    ASSERT_EQ(colours.GetDrawIndex(), picked);
+    MoveTo(*window, 21, 20);
+    EXPECT_EQ(textColours(), std::set<uint8_t>{picked}) << "a palette pick";
+
+    ASSERT_TRUE(frame->SendCommand(33728));
+    ASSERT_EQ(colours.GetDrawIndex(), 5);
+    MoveTo(*window, 22, 20);
+    EXPECT_EQ(textColours(), std::set<uint8_t>{5}) << "a swap";
+
+    Click(*window, Qt::LeftButton, 22, 20);
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
+    EXPECT_EQ(textColours(), std::set<uint8_t>{5}) << "the committed text";
 }
 
 TEST_F(DrawTextTool, TextAtTheBorderIsClippedAndTheCommitKeepsOnlyThat) {

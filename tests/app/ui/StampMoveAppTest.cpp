@@ -17,6 +17,7 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
+#include "engine/EngineSettings.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
 #include "view/CImageToolStamp.h"
@@ -75,6 +76,41 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
     EXPECT_EQ(Pixels(document), blank);
     EXPECT_FALSE(document.GetData().GetPage(0)->GetLayer(0)->GetSelection().HasMask());
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// "ディザリング処理を行う" chosen while the stamp's preview shows takes the
+// preview out before the stamp is converted again: no block of it stays in
+// the layer, and undoing to the start gives the layer back unmodified.
+TEST_F(StampMoveApp, DitheringSwitchedUnderTheStampPreviewLeavesNoStrayBlock) {
+    Start({Document("stamp.ruv")});
+    // No Ctrl (an edit-unit key) left held by an earlier Ctrl+Z: the stamp
+    // follows the cursor pixel by pixel.
+    QTest::keyRelease(frame, Qt::Key_Control);
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    const std::vector<uint8_t> blank = Pixels(document);
+    ASSERT_TRUE(frame->SendCommand(33231));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    // Centred there, the page's copy is shifted against its period.
+    QTest::mouseMove(window->viewport(), Cell(*window, 5, 3));
+    QApplication::processEvents();
+    ASSERT_TRUE(CImageToolStamp::GetShareInfo()->shown);
+    ASSERT_NE(Pixels(document), blank);
+
+    const bool dithering = GetEngineSettings().enableDithering;
+    ASSERT_TRUE(frame->SendCommand(33175));
+    EXPECT_NE(GetEngineSettings().enableDithering, dithering);
+    DragCells(*window, {18, 10}, {18, 10});
+    ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
+    CtrlZ(*window);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+    view.GetTool()->FinishOperation();
+    EXPECT_EQ(Pixels(document), blank);
+    EXPECT_FALSE(document.IsModified());
+    ASSERT_TRUE(frame->SendCommand(33175));
 }
 
 TEST_F(StampMoveApp, TheMoveToolShowsTheSizeAllCursorOverTheImage) {

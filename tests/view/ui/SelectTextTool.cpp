@@ -4,19 +4,23 @@
 // any bitmap is refused without one.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "../ViewHarness.h"
 #include "CommandImagesGuard.h"
-#include "core/ui/CPresetComboBox.h"
 #include "LabelBuddies.h"
 #include "TestFiles.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
 #include "core/CImageSelection.h"
 #include "core/CIniFile.h"
+#include "core/ui/CPresetComboBox.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "view/CImageToolSelectRectangle.h"
@@ -89,6 +93,40 @@ TEST_F(SelectTextToolTest, AClickSelectsTheGlyphCentredOnIt) {
     EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 1);
     // The shape stays ready for the next click.
     EXPECT_FALSE(CImageToolSelectText::GetShareInfo()->m_mask.empty());
+}
+
+// With 加える, 削る and 交差 the shape stays ready where it was committed: a
+// second click there without a move commits it again at the same place.
+TEST_F(SelectTextToolTest, ACombiningClickKeepsTheShapeAndItsPlaceForTheNext) {
+    for (const uint8_t operation : {1, 2, 3}) {
+        SCOPED_TRACE(int(operation));
+        HarnessView& v = OpenText();
+        Tool(v).SetText(u"A");
+        const CRect area(30, 20, 90, 70);
+        ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
+            std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
+                                                         std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
+                                                         area, area, &v.view),
+            true));
+        GetSelectToolSettings().operation = operation;
+        Click(v, 60, 45);
+        const CImageSelection& selection = v.Layer().GetSelection();
+        ASSERT_TRUE(selection.HasMask());
+        const CRect first = selection.GetRect();
+        const std::vector<uint8_t> mask(selection.GetMask(), selection.GetMask() + selection.GetCellCount());
+        ASSERT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+        ASSERT_TRUE(CImageToolSelectText::GetShareInfo()->m_valid);
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(60, 45, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(60, 45));
+        EXPECT_TRUE(host.boxes.empty());
+        EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 3);
+        ASSERT_TRUE(selection.HasMask());
+        EXPECT_EQ(selection.GetRect(), first);
+        EXPECT_EQ(std::vector<uint8_t>(selection.GetMask(), selection.GetMask() + selection.GetCellCount()), mask);
+        views.clear();
+        manager.reset();
+    }
+    GetSelectToolSettings().operation = 0;
 }
 
 TEST_F(SelectTextToolTest, WithoutTextAClickSelectsNothing) {
@@ -191,6 +229,63 @@ TEST_F(SelectTextToolTest, DialogButtonsShowTheirImagesAndTogglesLookPressed) {
     dlg.PresetCombo()->setCurrentIndex(0);
     dlg.LoadPreset(dlg.PresetCombo()->GetSelectedSection());
     EXPECT_FALSE(bold->checked) << "a preset without bold";
+}
+
+// The height and width sliders run 1-128 and 0-128; every change of one,
+// not only a drag, sets the field, the style and the preview at once.
+TEST_F(SelectTextToolTest, DialogSlidersFollowEveryChange) {
+    CImageToolSelectTextDlg dlg({u"abc", CSelectTextStyle()});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* height = dlg.findChild<QSlider*>(QStringLiteral("1141"));
+    auto* width = dlg.findChild<QSlider*>(QStringLiteral("1137"));
+    ASSERT_TRUE(height && width);
+    EXPECT_EQ(std::make_pair(height->minimum(), height->maximum()), std::make_pair(1, 128));
+    EXPECT_EQ(std::make_pair(width->minimum(), width->maximum()), std::make_pair(0, 128));
+    auto* heightEdit = dlg.findChild<CEditInt*>(QStringLiteral("1004"));
+    auto* widthEdit = dlg.findChild<CEditInt*>(QStringLiteral("1002"));
+    ASSERT_TRUE(heightEdit && widthEdit);
+    const auto preview = [&] { return dlg.Preview()->pixmap().toImage(); };
+    const struct {
+        const char* name;
+        QSlider* slider;
+        std::function<void(QSlider*)> change;
+    } roads[] = {
+        {"arrow key", width, [](QSlider* s) { QTest::keyClick(s, Qt::Key_Right); }},
+        {"wheel", height,
+         [](QSlider* s) {
+             const QPointF at(s->width() / 2.0, s->height() / 2.0);
+             QWheelEvent wheel(at, s->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(s, &wheel);
+         }},
+        {"groove click", height,
+         [](QSlider* s) { QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() / 2)); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const int old = road.slider->value();
+        const QImage before = preview();
+        road.change(road.slider);
+        const int value = road.slider->value();
+        ASSERT_NE(value, old);
+        const SelectTextChoice choice = dlg.GetChoice();
+        if (road.slider == height) {
+            EXPECT_EQ(heightEdit->m_value, value);
+            EXPECT_EQ(choice.style.height, value);
+        } else {
+            EXPECT_EQ(widthEdit->m_value, value);
+            EXPECT_EQ(choice.style.width, value);
+        }
+        EXPECT_NE(preview(), before) << "the preview is drawn at once";
+    }
+    // A typed height beyond the slider's end stays as typed.
+    heightEdit->setFocus();
+    heightEdit->selectAll();
+    QTest::keyClicks(heightEdit, "200");
+    EXPECT_EQ(height->value(), 128);
+    EXPECT_EQ(dlg.GetChoice().style.height, 200);
+    EXPECT_EQ(heightEdit->m_value, 200);
 }
 
 // A caption without a buddy would show its "(&V)" as it is.
