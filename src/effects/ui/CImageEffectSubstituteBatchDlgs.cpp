@@ -18,6 +18,7 @@
 #include "core/CIniFile.h"
 #include "core/ui/CPresetComboBox.h"
 #include "effects/EffectDialogRules.h"
+#include "effects/ui/CColorCellDelegate.h"
 #include "engine/CImageEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "platform/Host.h"
@@ -79,6 +80,7 @@ QTreeWidget* CSubstituteBatchDlgBase::AddList(const QStringList& columns, const 
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setIconSize(QSize(44, 27));
+    m_list->setItemDelegate(new CColorCellDelegate(m_list));
     m_list->setProperty("rowHeight", rowHeight);
     return m_list;
 }

@@ -19,6 +19,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/ui/CPresetComboBox.h"
+#include "effects/ui/CColorCellDelegate.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
 #include "undo/ui/CIndexColorWidget.h"
@@ -312,6 +313,7 @@ CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewC
     m_list->setHeaderLabels({"色", "詳細"});
     m_list->setColumnWidth(0, 48);
     m_list->setRootIsDecorated(false);
+    m_list->setItemDelegate(new CColorCellDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->addWidget(m_list, m_grid->rowCount(), 0, 1, 3);
     auto* addRow = new QHBoxLayout;

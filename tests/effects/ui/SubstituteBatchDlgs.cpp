@@ -15,11 +15,11 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
-#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Palette.h"
+#include "core/ui/CPresetComboBox.h"
 #include "effects/FilterEffectCommands.h"
 #include "effects/ui/CEffectDialogs.h"
 #include "effects/ui/CImageEffectSubstituteBatchDlgs.h"
@@ -293,4 +293,30 @@ TEST_F(SubstituteBatchDlgsTest, TwoColourRuleRowsShowLevelsAndIndexOnTheirOwnLin
     dlg.SelectRows({0});
     dlg.SetSelectedColor(2, CRgbi{CRgb{30, 20, 10}, 12});
     EXPECT_EQ(dlg.List()->topLevelItem(0)->text(2), "R: a\nG: 14\nB: 1e\nI: c");
+}
+
+// The colour of a selected row's cell, as the list draws it.
+static QColor ShownColor(QTreeWidget& list, int row, int column) {
+    const QRect cell = list.visualRect(list.model()->index(row, column));
+    return list.viewport()->grab().toImage().pixelColor(cell.center());
+}
+
+TEST_F(SubstituteBatchDlgsTest, SelectedRowsShowTheColoursJustPicked) {
+    UndoTestView view(3, 2, 24);
+    ActiveView active(view);
+    const CRgbi red = CRgbi::FromRgb(255, 0, 0), green = CRgbi::FromRgb(0, 160, 0);
+    CImageEffectSubstituteManyToManyDlg pairs(nullptr);
+    pairs.show();
+    pairs.AddRow();
+    pairs.SetRowColors(0, red, green);
+    ASSERT_TRUE(pairs.List()->topLevelItem(0)->isSelected());
+    EXPECT_EQ(ShownColor(*pairs.List(), 0, 0), QColor(255, 0, 0)) << "before colour";
+    EXPECT_EQ(ShownColor(*pairs.List(), 0, 2), QColor(0, 160, 0)) << "after colour";
+
+    CImageEffectSubstituteManyToManyImageDlg tiles(nullptr);
+    tiles.show();
+    tiles.AddRow();
+    tiles.SetRowColor(0, red);
+    ASSERT_TRUE(tiles.List()->topLevelItem(0)->isSelected());
+    EXPECT_EQ(ShownColor(*tiles.List(), 0, 0), QColor(255, 0, 0));
 }

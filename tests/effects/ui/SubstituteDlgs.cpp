@@ -13,11 +13,11 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
-#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
+#include "core/ui/CPresetComboBox.h"
 #include "effects/FilterEffectCommands.h"
 #include "effects/ui/CEffectDialogs.h"
 #include "effects/ui/CImageEffectSubstituteDlgs.h"
@@ -248,4 +248,16 @@ TEST_F(SubstituteDlgsTest, ColourTextsFollowThePalettePanelsHexadecimalOption) {
     CIniFile("FloatWnd\\Palette\\Palette.ini").WriteBool("General", "RgbiHex", false);
     many.AddColor(CRgbi::FromRgb(10, 20, 30));
     EXPECT_EQ(many.List()->topLevelItem(1)->text(1), "R:10 G:20 B:30\n");
+}
+
+TEST_F(SubstituteDlgsTest, SeveralToOneSelectedRowShowsItsColour) {
+    UndoTestView view(3, 2, 24);
+    ActiveView active(view);
+    CImageEffectSubstituteManyToOneDlg dlg(nullptr);
+    dlg.show();
+    dlg.AddColor(CRgbi::FromRgb(255, 0, 0));
+    QTreeWidget& list = *dlg.List();
+    ASSERT_TRUE(list.topLevelItem(0)->isSelected());
+    const QRect cell = list.visualRect(list.model()->index(0, 0));
+    EXPECT_EQ(list.viewport()->grab().toImage().pixelColor(cell.center()), QColor(255, 0, 0));
 }
