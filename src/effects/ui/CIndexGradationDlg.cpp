@@ -410,7 +410,9 @@ void CIndexGradationPresetComboBox::SaveCurrent(const CIndexGradationData& grada
     const QString name = lineEdit()->text();
     if (name.isEmpty()) return void(AfxMessageBox("プリセット名を入力してください。", MB_OK));
     if (const int row = FindName(name); row >= 0) {
-        m_presets[size_t(itemData(row).toInt())].CopyFrom(gradation);
+        CIndexGradationData& preset = m_presets[size_t(itemData(row).toInt())];
+        preset.CopyFrom(gradation);
+        setItemIcon(row, StripIcon(preset));
         return;
     }
     CIndexGradationData preset(gradation);

@@ -20,6 +20,7 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
+#include "core/CRuvo2Palette.h"
 #include "core/IResourceProvider.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "core/ui/DialogFunctions.h"
@@ -622,6 +623,37 @@ TEST_F(IndexEditorTest, PresetKeepsEntriesAndPositions) {
     const CIniFile ini(CRgbGradationPresetComboBox::kFileName);
     EXPECT_EQ(ini.GetInt("IndexGrad", "Count", 0), 1);
     EXPECT_EQ(ini.GetString("IndexGrad", "Preset_000"), "pair,0102");
+}
+
+}  // namespace
+
+namespace {
+
+QImage ItemPicture(const QComboBox& combo, const QString& name) {
+    return combo.itemIcon(combo.findText(name)).pixmap(combo.iconSize()).toImage();
+}
+
+TEST_F(IndexEditorTest, OverwrittenPresetShowsItsNewStrip) {
+    HarnessView& v = Open("a", 16, 16, 8);
+    CRuvo2Palette* palette = v.Data().GetCurrentPalette();
+    ASSERT_TRUE(palette && palette->HasTables());
+    std::fill_n(palette->GetColor(255), 3, uint8_t(255));
+    palette->RebuildColorTable();
+    CIndexGradationDlg& editor = OpenIndex({0, 255});
+    CIndexGradationPresetComboBox& combo = editor.PresetCombo();
+    combo.lineEdit()->setText("a");
+    Click(&editor, 1063);
+    const QImage before = ItemPicture(combo, "a");
+
+    Click(&editor, 1065);
+    ASSERT_NE(Indices(), std::vector<int>({0, 255}));
+    combo.lineEdit()->setText("a");
+    Click(&editor, 1063);
+    combo.lineEdit()->setText("b");
+    Click(&editor, 1063);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_NE(ItemPicture(combo, "a"), before);
+    EXPECT_EQ(ItemPicture(combo, "a"), ItemPicture(combo, "b")) << "drawn from the stops it now holds";
 }
 
 }  // namespace
