@@ -2,6 +2,7 @@
 // the palette panel's menu show their texts whole at their first size.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,9 +15,10 @@
 #include "AppFixture.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CCloseAllDlg.h"
-#include "app/CConfigDlg.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
+#include "app/CConfigDlg.h"
 #include "app/CConfigSheetAssociation.h"
+#include "app/COptionBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -24,6 +26,7 @@
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCheckListBox2.h"
+#include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
@@ -37,6 +40,8 @@
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "undo/ui/CHistoryListCtrl.h"
+#include "view/CImageTool.h"
+#include "view/ImageToolFactory.h"
 
 namespace {
 
@@ -268,6 +273,39 @@ TEST_F(ControlsFitTheirText, TheImagePickerShowsItsValueLineAndLayerChoice) {
     EXPECT_TRUE(checked);
 }
 
+// Every caption of the option bar shows whole for the tools that show the
+// most: a check box as wide as the style draws its box, gap and text, a
+// label as wide as its text, and an icon list as wide as its longest item.
+TEST_F(ControlsFitTheirText, EveryOptionBarCaptionShowsWhole) {
+    Start({Document("sample.ruv")});
+    SCOPED_TRACE(StartedDpi());
+    COptionBar* bar = frame->GetOptionBar();
+    ASSERT_NE(bar, nullptr);
+    for (const int tool : {kToolDrawFreeCurve, kToolDrawLine, kToolDrawRectangle, kToolDrawPolygon, kToolDrawFill,
+                           kToolSelectRectangle, kToolSelectAuto, kToolStamp, kToolRoupe, kToolPalm, kToolDrawText}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(tool)));
+        QApplication::processEvents();
+        int shown = 0;
+        for (QWidget* control : bar->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(bar)) continue;
+            const std::string name = control->objectName().toStdString();
+            if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                ++shown;
+                EXPECT_GE(box->width(), box->sizeHint().width()) << name << " " << box->text().toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(control)) {
+                ++shown;
+                const QString text = label->text().remove('&');
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << name;
+            } else if (auto* list = qobject_cast<CComboBoxIL*>(control)) {
+                ++shown;
+                EXPECT_GE(list->width(), list->sizeHint().width()) << name << " " << list->currentText().toStdString();
+            }
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
+
 // The dropped list of 他のパレットから色のコピー's image combo shows every name whole.
 TEST_F(ControlsFitTheirText, TheColourCopyImageListShowsWholeNames) {
     Start();
@@ -330,8 +368,7 @@ TEST_F(ControlsFitTheirText, DialogsAreAsWideAsTheirTitles) {
         QFont bold = dialog.font();
         bold.setBold(true);
         const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-        EXPECT_GE(dialog.frameGeometry().width(),
-                  QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
+        EXPECT_GE(dialog.frameGeometry().width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
             << dialog.windowTitle().toStdString();
         dialog.hide();
     };
@@ -394,7 +431,8 @@ TEST_F(ControlsFitTheirText, ThePageAndLayerPanelsShowTheirDelayColumn) {
         for (int i = 0; i < header->count(); ++i)
             if (header->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8("ディレイ")) delay = i;
         ASSERT_GE(delay, 0);
-        const int right = header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
+        const int right =
+            header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
         EXPECT_LE(right, list->width() - list->VerticalBar()->sizeHint().width()) << command;
     }
 }
