@@ -28,6 +28,7 @@
 #include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
+#include "core/CRuvo2DataExportOption.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -37,6 +38,7 @@
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerListWnd.h"
 #include "layers/ui/CLayerPropertyDlg.h"
+#include "layers/ui/CPageDlg.h"
 #include "undo/CUndoRedoList.h"
 
 namespace {
@@ -231,16 +233,37 @@ TEST_F(LayerPanel, ThePanelMenuBarRunsLayerCommands) {
     header->trigger();
 }
 
+// Detached, the layer and page panels' repeat-export items are grey and no
+// longer name the last export.
 TEST_F(LayerPanel, DetachesWhenTheLastViewCloses) {
     Open();
     ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 3);
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    CRuvo2DataExportOption& exported = window->GetView().GetData().GetExportOption();
+    exported.m_kind = 200;
+    exported.m_path = dir.File("pic.png");
+    const auto repeat = [](QMenuBar* bar) -> QAction* {
+        for (QMenu* menu : bar->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QAction* action : bar->findChildren<QAction*>())
+            if (action->data().toInt() == 33477) return action;
+        return nullptr;
+    };
+    const std::vector<QMenuBar*> bars = {panel->GetMenuBar(), CPageDlg::GetInstance()->GetMenuBar()};
+    for (QMenuBar* bar : bars) {
+        ASSERT_NE(repeat(bar), nullptr);
+        EXPECT_TRUE(repeat(bar)->text().endsWith(QStringLiteral(" - pic.png"))) << repeat(bar)->text().toStdString();
+    }
     host.answers.push_back(IDNO);
     frame->GetActiveFrame()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetDocuments().empty(); }));
     EXPECT_EQ(panel->GetView(), nullptr);
     EXPECT_FALSE(panel->GetList().isEnabled());
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 0);
+    for (QMenuBar* bar : bars) {
+        EXPECT_FALSE(repeat(bar)->isEnabled());
+        EXPECT_EQ(repeat(bar)->text().toStdString(), "前回の書き出しを再実行(&R)...");
+    }
 }
 
 // A panel first shown before any document fills the tool bars' combo boxes
