@@ -24,6 +24,8 @@
 #include "files/ui/CRuvo2FileDialog.h"
 #include "platform/Host.h"
 #include "view/CCursorManager.h"
+#include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 
@@ -175,9 +177,11 @@ void CConfigSheetDesign::ApplyConfigPage() {
     if (optionBar && m_optionBarOld->isChecked() != optionBar->IsOldLayout())
         optionBar->SetOldLayout(m_optionBarOld->isChecked());
     CCursorManager* cursors = GetCursorManager();
+    bool cursorsChanged = false;
     if (cursors && m_penShapeCursor->isChecked() != cursors->IsPenShapeCursorOn()) {
         cursors->SetPenShapeCursorOn(m_penShapeCursor->isChecked());
         cursors->ExchangePenShapeCursor(true);
+        cursorsChanged = true;
     }
     // Names that differ only by case are different files here.
     const std::string toolBarPath = m_paths[kToolBarImage]->text().toStdString();
@@ -190,7 +194,11 @@ void CConfigSheetDesign::ApplyConfigPage() {
     if (cursors && !IsSamePath(cursorPath, cursors->GetCursorImagePath())) {
         cursors->SetCursorImagePath(cursorPath);
         cursors->ReloadCursors();
+        cursorsChanged = true;
     }
+    // The view under the pointer shows the new cursor before the mouse moves.
+    CRuvo2ViewManager* views = GetViewManager();
+    if (cursorsChanged && views && views->GetActiveView()) views->GetActiveView()->NudgeCursor();
 
     EngineSettings& engine = GetEngineSettings();
     const RGBTRIPLE marginColor = ToTriple(m_marginColor->GetColor());

@@ -350,13 +350,21 @@ OptionBarControl COptionBar::PixelControl(int id) const {
     int height = m_metrics.DuY(control.height);
     const QFontMetrics metrics(widget->font());
     switch (control.kind) {
+    // The template's allowance for a box and its gap is narrower than some
+    // styles draw them, so what the style asks for counts too.
     case OptionBarKind::Label:
-        width = metrics.horizontalAdvance(static_cast<QLabel*>(widget)->text()) + m_metrics.DuX(1);
+        width = std::max(metrics.horizontalAdvance(static_cast<QLabel*>(widget)->text()) + m_metrics.DuX(1),
+                         widget->sizeHint().width());
         break;
     case OptionBarKind::Check:
-        width = metrics.horizontalAdvance(static_cast<QCheckBox*>(widget)->text()) + m_metrics.DuX(11);
+        width = std::max(metrics.horizontalAdvance(static_cast<QCheckBox*>(widget)->text()) + m_metrics.DuX(11),
+                         widget->sizeHint().width());
         break;
-    case OptionBarKind::List: height = m_metrics.DuY(13); break;
+    case OptionBarKind::List:
+        height = m_metrics.DuY(13);
+        // The lists of fixed items show the longest of them whole.
+        if (qobject_cast<CComboBoxIL*>(widget)) width = std::max(width, widget->sizeHint().width());
+        break;
     default: break;
     }
     return {control.kind, width, height};
@@ -451,6 +459,8 @@ void COptionBar::SetPenSize(int change, bool relative) {
     const int size = relative ? edit->m_value + change : change;
     if (size < 1 || size > 100) return;
     edit->setText(edit->FormatValue(size));
+    // A pen-shaped cursor shows the new width before the mouse moves.
+    if (CRuvo2View* view = m_owner.activeView ? m_owner.activeView() : nullptr) view->NudgeCursor();
 }
 
 void COptionBar::SetOptionBarText(int control, const std::u16string& text) {

@@ -16,12 +16,13 @@
 #include "capture/CaptureLimits.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
-#include "effects/CImageToolDrawText.h"
+#include "controls/SystemColors.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
+#include "effects/CImageToolDrawText.h"
 #include "engine/CImageEditor.h"
 #include "files/ExportSettings.h"
 #include "files/SerializerFunctions.h"
@@ -134,6 +135,8 @@ bool CRuvo2App::StartFrame() {
 
 CRuvo2App::StartResult CRuvo2App::InitInstance() {
     SetDpiAwareness();
+    // Drawing below the interface (image-window margins) reads them from the table.
+    LoadSystemColors();
     if (!ProhibitMultipleInstances()) return StartResult::HandedOver;
     const std::string programFolder = m_options.programFolder.empty() ? GetExeFolder() : m_options.programFolder;
     CreateSettingsFolders(programFolder, GetWindowsUserName());

@@ -52,14 +52,21 @@ void CRuvo2ToolBar::SetDefaults(std::vector<int> buttons, std::string caption, s
 }
 
 bool CRuvo2ToolBar::SaveLayout(const std::vector<int>& ids, const std::string& caption) const {
-    return WriteToolBarLayout(CIniFile::GetSettingsFolder() + m_layoutFileName, ToolBarLayout{caption, ids});
+    if (!WriteToolBarLayout(CIniFile::GetSettingsFolder() + m_layoutFileName, ToolBarLayout{caption, ids}))
+        return false;
+    m_damageReported = false;
+    return true;
 }
 
+// The bar, the customisation and its OK all read the file; a damaged one is
+// told of once, until it has been read whole or written again.
 bool CRuvo2ToolBar::LoadLayout(std::vector<int>& ids, std::string& caption) const {
     if (m_layoutFileName.empty()) return false;
     ToolBarLayout layout;
-    if (ReadToolBarLayout(CIniFile::GetSettingsFolder() + m_layoutFileName, layout) != ToolBarLayoutRead::ok)
-        return false;
+    const ToolBarLayoutRead read =
+        ReadToolBarLayout(CIniFile::GetSettingsFolder() + m_layoutFileName, layout, !m_damageReported);
+    m_damageReported = read == ToolBarLayoutRead::damaged;
+    if (read != ToolBarLayoutRead::ok) return false;
     ids = std::move(layout.ids);
     caption = std::move(layout.caption);
     return true;

@@ -42,7 +42,8 @@ public:
     // The layout file below the settings folder; false (reported) on failure.
     bool SaveLayout(const std::vector<int>& ids, const std::string& caption) const;
     // False without a message when there is no file; a damaged file is
-    // reported, gives false and leaves ids and caption alone.
+    // reported (once, however often it is read), gives false and leaves ids
+    // and caption alone.
     bool LoadLayout(std::vector<int>& ids, std::string& caption) const;
 
     // Every button's command (separators and combo boxes left out).
@@ -94,6 +95,7 @@ private:
     std::string m_layoutFileName;
     char m_mnemonic = 0;
     bool m_captionSet = false;
+    mutable bool m_damageReported = false;
     QPointer<CButtonMoreTool> m_moreButton;
     std::function<void(int)> m_sink;
     std::function<std::string(int)> m_tips;

@@ -15,7 +15,7 @@
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
-#include "core/ResourceFunctions.h"
+#include "core/CommandState.h"
 #include "core/ui/CInputOneTextDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Host.h"
@@ -190,11 +190,7 @@ void CToolBarCustomizeDlg::StoreBar() {
 void CToolBarCustomizeDlg::Describe(QListWidgetItem* item) {
     const int id = item->data(Qt::UserRole).toInt();
     if (id == 0) return m_description->setText(QStringLiteral("区切り（セパレータ）です。"));
-    const std::string text = LoadResourceString(id);
-    const size_t lineBreak = text.find('\n');
-    m_description->setText(QString::fromStdString(lineBreak == std::string::npos ? std::string()
-                                                  : lineBreak == 0               ? text
-                                                                                 : text.substr(0, lineBreak)));
+    m_description->setText(QString::fromStdString(GetCommandDescription(id)));
 }
 
 void CToolBarCustomizeDlg::InsertSelectedCommands(int row) {

@@ -10,7 +10,7 @@
 
 #include "app/CCustomizeListDrag.h"
 #include "app/CToolBarManager.h"
-#include "core/ResourceFunctions.h"
+#include "core/CommandState.h"
 #include "core/ui/CInputOneTextDlg.h"
 
 namespace {
@@ -86,6 +86,7 @@ CToolGroupCustomizeDlg::CToolGroupCustomizeDlg(CToolGroupManager& manager, QWidg
     auto* remove = new QPushButton(QStringLiteral("削除"), this);
     auto* rename = new QPushButton(QStringLiteral("名前変更"), this);
     m_description = new QLabel(this);
+    m_description->setObjectName(QStringLiteral("1226"));
     m_description->setWordWrap(true);
     m_remember = new QCheckBox(QStringLiteral("グループの中で最後に使ったツールの位置を記憶する(&S)"), this);
     m_remember->setChecked(manager.m_rememberPosition);
@@ -130,8 +131,7 @@ void CToolGroupCustomizeDlg::StoreGroup() {
 }
 
 void CToolGroupCustomizeDlg::Describe(QListWidgetItem* item) {
-    const std::string text = LoadResourceString(item->data(Qt::UserRole).toInt());
-    m_description->setText(QString::fromStdString(text.substr(0, text.find('\n'))));
+    m_description->setText(QString::fromStdString(GetCommandDescription(item->data(Qt::UserRole).toInt())));
 }
 
 void CToolGroupCustomizeDlg::AddTool(int row) {

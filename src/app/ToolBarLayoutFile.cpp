@@ -18,7 +18,7 @@ constexpr const char* kBadButton = "ツールバーのボタンのコマンド�
 
 }  // namespace
 
-ToolBarLayoutRead ReadToolBarLayout(const std::string& path, ToolBarLayout& layout) {
+ToolBarLayoutRead ReadToolBarLayout(const std::string& path, ToolBarLayout& layout, bool report) {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return ToolBarLayoutRead::notOpened;
     try {
@@ -33,7 +33,7 @@ ToolBarLayoutRead ReadToolBarLayout(const std::string& path, ToolBarLayout& layo
         layout = std::move(read);
         return ToolBarLayoutRead::ok;
     } catch (const CFileException& e) {
-        AfxMessageBox(e.what(), MB_OK | MB_ICONERROR);
+        if (report) AfxMessageBox(e.what(), MB_OK | MB_ICONERROR);
         return ToolBarLayoutRead::damaged;
     }
 }

@@ -20,8 +20,8 @@ enum class ToolBarLayoutRead { ok, notOpened, damaged };
 // A file that cannot be opened gives notOpened without a message; a short or
 // damaged file (a count larger than the ids present, checked before anything
 // is allocated) is reported with the file error's text and gives damaged;
-// layout is then left as it was.
-ToolBarLayoutRead ReadToolBarLayout(const std::string& path, ToolBarLayout& layout);
+// layout is then left as it was. Without report a damaged file says nothing.
+ToolBarLayoutRead ReadToolBarLayout(const std::string& path, ToolBarLayout& layout, bool report = true);
 // Writes beside the file and renames over it, so a failed write leaves the
 // old file. A caption over 65535 code page 932 bytes or an id outside 0..65535
 // is refused before anything is written. Failures are reported; false then.

@@ -67,9 +67,9 @@ void CAnyValueDlg::BuildRows() {
     m_note->setVisible(!m_noteText.isEmpty());
 }
 
-void CAnyValueDlg::showEvent(QShowEvent* event) {
-    if (!m_built) BuildRows();
-    QDialog::showEvent(event);
+void CAnyValueDlg::setVisible(bool visible) {
+    if (visible && !m_built) BuildRows();
+    QDialog::setVisible(visible);
 }
 
 void CAnyValueDlg::accept() {

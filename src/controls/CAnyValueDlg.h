@@ -29,9 +29,9 @@ public:
     QLabel* NoteLabel() const { return m_note; }
 
     void accept() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    // The rows are laid out before the first show, so that the dialog opens
+    // at the size they need.
+    void setVisible(bool visible) override;
 
 private:
     struct CDataInfo {

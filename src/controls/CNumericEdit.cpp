@@ -11,6 +11,7 @@
 
 #include "core/CIniFile.h"
 #include "core/NumericFieldText.h"
+#include "core/ui/DialogFunctions.h"
 
 namespace NF = NumericFieldText;
 
@@ -55,6 +56,11 @@ CUpDown::CUpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this))
     }
     connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+QSize CUpDown::sizeHint() const {
+    const int height = m_buddy ? m_buddy->sizeHint().height() : DialogUnitsToPixels(this, 0, 14).height();
+    return {DialogUnitsToPixels(this, 9, 0).width(), height};
 }
 
 void CUpDown::SetBuddy(QLineEdit* buddy, bool writesInteger) {

@@ -42,6 +42,10 @@ public:
     void SetPos(int position);
     int GetPos() const { return m_position; }
     void Step(int delta);
+    // As tall as its buddy's field and 9 dialog units wide, so that a layout
+    // gives the arrows room.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void positionChanged(int position);

@@ -6,6 +6,8 @@
 
 #include "core/CColor.h"
 
+static_assert(COLOR_BTNFACE == kSystemColorButtonFace);
+
 namespace {
 
 std::array<QColor, kSystemColorCount>& Table() {

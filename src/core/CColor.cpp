@@ -3,7 +3,11 @@
 namespace {
 
 std::array<CColor, kSystemColorTableSize>& SystemColors() {
-    static std::array<CColor, kSystemColorTableSize> table;
+    static std::array<CColor, kSystemColorTableSize> table = [] {
+        std::array<CColor, kSystemColorTableSize> colors;
+        colors[kSystemColorButtonFace].Set(RGB(0xF0, 0xF0, 0xF0));
+        return colors;
+    }();
     return table;
 }
 

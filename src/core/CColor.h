@@ -40,7 +40,9 @@ public:
 };
 
 // The system colours the controls draw with, by the controls' own index;
-// the controls fill the table from the desktop's palette.
+// the controls fill the table from the desktop's palette. Until then the
+// button face is the classic light grey.
 constexpr int kSystemColorTableSize = 11;
+constexpr int kSystemColorButtonFace = 0;
 const CColor& GetSystemColor(int index);
 void SetSystemColor(int index, COLORREF color);

@@ -31,6 +31,13 @@ std::string GetCommandPrompt(int id) {
     return text.substr(0, text.find('\n'));
 }
 
+std::string GetCommandDescription(int id) {
+    const std::string text = LoadResourceString(id);
+    const size_t lineFeed = text.find('\n');
+    if (lineFeed == std::string::npos) return {};
+    return lineFeed == 0 ? text : text.substr(0, lineFeed);
+}
+
 std::optional<std::string> GetCommandToolTip(int id) {
     const std::string text = LoadResourceString(id);
     const size_t lineFeed = text.find('\n');

@@ -39,6 +39,10 @@ bool IsCommandChecked(CUpdateCommandUI& target, int id);
 // the tool tip. The prompt is the text before the line feed (the whole text
 // when there is none); empty when there is no resource.
 std::string GetCommandPrompt(int id);
+// What the customise dialogs say of a command: the text before the first
+// line feed, the whole text when the line feed comes first, and nothing when
+// there is none.
+std::string GetCommandDescription(int id);
 // The tool tip cut to 79 code page 932 bytes of whole characters; none when
 // the resource is missing, empty or has no line feed.
 std::optional<std::string> GetCommandToolTip(int id);

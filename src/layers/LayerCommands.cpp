@@ -35,7 +35,7 @@ const std::map<int, int32_t>& ItemColors() {
     static const std::map<int, int32_t> colors = {
         {33963, -1},       {33964, 0xA8A8FF}, {33965, 0xFFDFBF}, {33966, 0xC4FFC4},
         {33967, 0xA8FFFF}, {34004, 0x93C7FF}, {34005, 0xFFBFDF}, {34006, 0xFFFFFF},
-        {34011, 0xC0C0C0}, {kColorOther, 0},  // chosen in the chooser; a black row shows it checked
+        {34011, 0xC0C0C0}, {kColorOther, 0},  // chosen in the chooser; never ticked
     };
     return colors;
 }
@@ -225,7 +225,7 @@ void CViewLayerCommands::UpdateLayerCommand(CRuvo2View& view, CCmdUI& ui) {
         ui.Enable(open && (id != kColorOther || GetItemColorChooser()));
         const CPage* page = open ? view.GetData().GetCurrentPage() : nullptr;
         const CLayer* edit = page ? page->GetEditLayer() : nullptr;
-        ui.SetCheck(c.targets == 1 && edit && edit->GetListColor() == color ? 1 : 0);
+        ui.SetCheck(id != kColorOther && c.targets == 1 && edit && edit->GetListColor() == color ? 1 : 0);
         return;
     }
     if (id != kAdd && AddPlace(id) >= 0) ui.SetDefaultItem(AddPlace(id) == GetLayerPanelSettings().layerAddPlace);

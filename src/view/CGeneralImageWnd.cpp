@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/CColor.h"
 #include "engine/CGridInfo.h"
 #include "engine/EngineSettings.h"
 #include "engine/QuarterGrid.h"
@@ -38,7 +39,10 @@ void CGeneralImageWnd::SetWindow(IGeneralImageWindow* window) {
     if (m_window) m_client = m_window->GetClientSize();
 }
 
-RGBTRIPLE CGeneralImageWnd::DefaultMarginColor() { return RGBTRIPLE{0xF0, 0xF0, 0xF0}; }
+RGBTRIPLE CGeneralImageWnd::DefaultMarginColor() {
+    const CRgb face = GetSystemColor(kSystemColorButtonFace).rgb;
+    return RGBTRIPLE{face.blue, face.green, face.red};
+}
 
 const ScrollBarState& CGeneralImageWnd::GetHScrollState() const {
     return const_cast<CGeneralImageWnd*>(this)->HScroll();

@@ -374,7 +374,7 @@ TEST(LayerCommandIds, ItemColoursAreTheListsColours) {
     EXPECT_EQ(color, 0xA8A8FF);
     ASSERT_TRUE(LayerItemColorOfCommand(33963, color));
     EXPECT_EQ(color, -1);
-    ASSERT_TRUE(LayerItemColorOfCommand(33968, color));  // chosen; a black row shows it checked
+    ASSERT_TRUE(LayerItemColorOfCommand(33968, color));  // chosen in the chooser
     EXPECT_EQ(color, 0);
     EXPECT_FALSE(LayerItemColorOfCommand(33030, color));
     CViewLayerCommands commands;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
@@ -9,6 +10,7 @@
 #include "controls/ColorPickers.h"
 #include "core/CColorPrecision.h"
 #include "core/CIniFile.h"
+#include "core/ui/DialogFunctions.h"
 
 namespace {
 
@@ -42,26 +44,22 @@ bool CChooseColorComboDlg::Create(QWidget* host, CChooseColorComboEvent* sink, Q
     FitColorToDocument(m_record, m_document.bitsPerPixel, m_document.precision ? *m_document.precision : full,
                        m_document.palette, m_document.colorCount);
 
-    // The template's 110 x 49 units, at 3 pixels to 2 units across and 13 to 8 down.
-    setFixedSize(165, 80);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QString::number(kCombo));
     for (const char* text : {"黒", "白", "描画色", "背景色", "指定"}) m_combo->addItem(text);
-    m_combo->setGeometry(0, 0, 66, 22);
     m_swatch = new CColorWnd(this);
     m_swatch->setObjectName(QString::number(kSwatch));
-    m_swatch->setGeometry(0, 26, 66, 54);
     for (int i = 0; i < 3; ++i) {
         auto* button = new CButtonFlat(this);
         button->setObjectName(QString::number(kButtons[i].id));
         if (!button->Init(nullptr, kButtons[i].image)) button->InitText();
         button->setToolTip(kButtons[i].tip);
-        button->setGeometry(75 + 22 * i, 0, 22, 28);
         m_buttons[i] = button;
     }
     m_text = new QLabel(this);
     m_text->setObjectName(QString::number(kText));
-    m_text->setGeometry(75, 34, 90, 30);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Layout();
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { PickFrom(kFromPalette); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { PickFrom(kFromImage); });
     connect(m_buttons[2], &QPushButton::clicked, this, &CChooseColorComboDlg::PickByValues);
@@ -84,6 +82,29 @@ bool CChooseColorComboDlg::Create(QWidget* host, CChooseColorComboEvent* sink, Q
     }
     show();
     return true;
+}
+
+// The template's places in dialog units of the host's font; the values take
+// the room their widest text needs (every channel and the index at 255).
+void CChooseColorComboDlg::Layout() {
+    const auto du = [this](int x, int y) { return DialogUnitsToPixels(this, x, y); };
+    const int comboWidth = std::max(du(44, 0).width(), m_combo->sizeHint().width());
+    const int comboHeight = m_combo->sizeHint().height();
+    m_combo->setGeometry(0, 0, comboWidth, comboHeight);
+    const int swatchTop = std::max(du(0, 16).height(), comboHeight + 2);
+    m_swatch->setGeometry(0, swatchTop, comboWidth, du(0, 33).height());
+    const int left = comboWidth + du(6, 0).width();
+    const QSize button = du(15, 17);
+    for (int i = 0; i < 3; ++i)
+        m_buttons[i]->setGeometry(left + button.width() * i, 0, button.width(), button.height());
+    const QString widest =
+        QString::fromStdString(FormatComboColorText(EffectColorRecord{255, 255, 255, 255}, m_document));
+    const QSize need = m_text->fontMetrics().size(0, widest);
+    const QSize text(std::max(du(60, 0).width(), need.width()), std::max(du(0, 18).height(), need.height()));
+    const int textTop = std::max(du(0, 21).height(), button.height() + 2);
+    m_text->setGeometry(left, textTop, text.width(), text.height());
+    setFixedSize(std::max(du(110, 0).width(), left + text.width()),
+                 std::max({du(0, 49).height(), m_swatch->geometry().bottom() + 1, textTop + text.height()}));
 }
 
 int CChooseColorComboDlg::GetChoice() const { return m_combo ? m_combo->currentIndex() : 0; }

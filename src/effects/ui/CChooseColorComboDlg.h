@@ -56,6 +56,7 @@ public:
     QLabel* ValueText() const { return m_text; }
 
 private:
+    void Layout();
     void UpdateFromChoice();
     void ShowRecord();
     // After a button: the colour shown, "指定" chosen, the host told.

@@ -151,6 +151,9 @@ CImageEffectIndexOffsetDlg::~CImageEffectIndexOffsetDlg() {
 void CImageEffectIndexOffsetDlg::ShowPalette(bool on) {
     m_widget->setVisible(on);
     m_hint->setVisible(on);
+    // The layout forgets the hidden palette's room first, or the dialog
+    // keeps its height.
+    layout()->activate();
     adjustSize();
 }
 

@@ -11,6 +11,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
+#include "files/ExportSettings.h"
 #include "layers/LayerCommands.h"
 #include "layers/LayerPanelSettings.h"
 #include "layers/ui/CLayerListWnd.h"
@@ -222,6 +223,8 @@ void CLayerDlg::UpdateCommandUI(CCmdUI& ui) {
     if (IsViewFileCommand(int(ui.m_nID))) {
         if (m_view)
             m_view->OnUpdateCommand(ui);
+        else if (ui.m_nID == ExportCommandId::kRepeat)
+            UpdateRepeatExportCmdUI(nullptr, ui, false);  // grey, and no longer naming the last export
         else
             ui.Enable(false);
         return;

@@ -9,6 +9,7 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
+#include "files/ExportSettings.h"
 #include "layers/CUndoRedoPageProperty.h"
 #include "layers/ui/CPageListWnd.h"
 #include "platform/CCmdUI.h"
@@ -180,6 +181,8 @@ void CPageDlg::UpdateCommandUI(CCmdUI& ui) {
     if (IsViewFileCommand(int(ui.m_nID))) {
         if (m_view)
             m_view->OnUpdateCommand(ui);
+        else if (ui.m_nID == ExportCommandId::kRepeat)
+            UpdateRepeatExportCmdUI(nullptr, ui, false);  // grey, and no longer naming the last export
         else
             ui.Enable(false);
         return;

@@ -24,9 +24,10 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         static const char* const kHeaders[] = {"タイム", "コマンド名", "サイズ", "コメント"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-            section >= CHistoryRows::kColumnCount)
-            return {};
+        if (orientation != Qt::Horizontal || section < 0 || section >= CHistoryRows::kColumnCount) return {};
+        if (role == Qt::TextAlignmentRole && section == CHistoryRows::kSize)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
         return QString::fromUtf8(kHeaders[section]);
     }
     void Reset() {

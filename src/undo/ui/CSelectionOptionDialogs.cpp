@@ -44,7 +44,8 @@ QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
 
 QComboBox* CreateSelectionOperationCombo(QWidget* parent) {
     // The operations' cells of the shared icon list, as the option bar shows them.
-    static const std::pair<const char*, int> kOperations[] = {{"新規", 113}, {"加える", 114}, {"削る", 115}, {"交差", 117}};
+    static const std::pair<const char*, int> kOperations[] = {
+        {"新規", 113}, {"加える", 114}, {"削る", 115}, {"交差", 117}};
     auto* combo = new QComboBox(parent);
     const CCommandImageList& images = GetCommandImageList();
     combo->setIconSize(images.GetCellSize());
@@ -206,8 +207,16 @@ CImageSelectCoordinateDlg::CImageSelectCoordinateDlg(QWidget* parent) : QDialog(
 }
 
 void CImageSelectCoordinateDlg::SetMode(bool sizeMode) {
-    for (QWidget* w : {static_cast<QWidget*>(m_right), static_cast<QWidget*>(m_bottom)}) w->setEnabled(!sizeMode);
-    for (QWidget* w : {static_cast<QWidget*>(m_width), static_cast<QWidget*>(m_height)}) w->setEnabled(sizeMode);
+    // A field's step buttons are greyed with it.
+    const auto enable = [this](CEditInt* field, bool on) {
+        field->setEnabled(on);
+        for (CUpDown* upDown : findChildren<CUpDown*>())
+            if (upDown->GetBuddy() == field) upDown->setEnabled(on);
+    };
+    enable(m_right, !sizeMode);
+    enable(m_bottom, !sizeMode);
+    enable(m_width, sizeMode);
+    enable(m_height, sizeMode);
 }
 
 CRect CImageSelectCoordinateDlg::GetRect() const {

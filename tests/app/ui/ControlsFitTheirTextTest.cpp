@@ -2,21 +2,26 @@
 // the palette panel's menu show their texts whole at their first size.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "AppFixture.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CCloseAllDlg.h"
-#include "app/CConfigDlg.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
+#include "app/CConfigDlg.h"
 #include "app/CConfigSheetAssociation.h"
+#include "app/COptionBar.h"
 #include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -24,10 +29,16 @@
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCheckListBox2.h"
+#include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
+#include "controls/CNumericEdit.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
+#include "core/ui/CDocInitializeDlg.h"
+#include "effects/ui/CChooseColorComboDlg.h"
+#include "effects/ui/CImageEffectDecorationDlgs.h"
+#include "effects/ui/CImageEffectFilterDlgs.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
@@ -37,6 +48,8 @@
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "undo/ui/CHistoryListCtrl.h"
+#include "view/CImageTool.h"
+#include "view/ImageToolFactory.h"
 
 namespace {
 
@@ -268,6 +281,125 @@ TEST_F(ControlsFitTheirText, TheImagePickerShowsItsValueLineAndLayerChoice) {
     EXPECT_TRUE(checked);
 }
 
+// Every caption of the option bar shows whole for the tools that show the
+// most: a check box as wide as the style draws its box, gap and text, a
+// label as wide as its text, and an icon list as wide as its longest item.
+TEST_F(ControlsFitTheirText, EveryOptionBarCaptionShowsWhole) {
+    Start({Document("sample.ruv")});
+    SCOPED_TRACE(StartedDpi());
+    COptionBar* bar = frame->GetOptionBar();
+    ASSERT_NE(bar, nullptr);
+    for (const int tool : {kToolDrawFreeCurve, kToolDrawLine, kToolDrawRectangle, kToolDrawPolygon, kToolDrawFill,
+                           kToolSelectRectangle, kToolSelectAuto, kToolStamp, kToolRoupe, kToolPalm, kToolDrawText}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(tool)));
+        QApplication::processEvents();
+        int shown = 0;
+        for (QWidget* control : bar->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(bar)) continue;
+            const std::string name = control->objectName().toStdString();
+            if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                ++shown;
+                EXPECT_GE(box->width(), box->sizeHint().width()) << name << " " << box->text().toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(control)) {
+                ++shown;
+                const QString text = label->text().remove('&');
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << name;
+            } else if (auto* list = qobject_cast<CComboBoxIL*>(control)) {
+                ++shown;
+                EXPECT_GE(list->width(), list->sizeHint().width()) << name << " " << list->currentText().toStdString();
+            }
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
+
+// A dialog at its size: every shown number field has its step buttons, every
+// caption stands whole, and nothing but the margin is left under the buttons.
+void ExpectWholeDialog(QDialog& dialog, bool stepFields = true) {
+    SCOPED_TRACE(dialog.windowTitle().toStdString());
+    QApplication::processEvents();
+    int fields = 0;
+    for (CUpDown* upDown : dialog.findChildren<CUpDown*>()) {
+        if (!upDown->isVisibleTo(&dialog)) continue;
+        ++fields;
+        for (QToolButton* step : upDown->findChildren<QToolButton*>())
+            EXPECT_GE(step->width(), ScaleByDpi(10)) << upDown->objectName().toStdString();
+    }
+    EXPECT_EQ(fields > 0, stepFields);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&dialog) || label->text().isEmpty() || label->wordWrap()) continue;
+        const QRect need =
+            label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, label->text());
+        EXPECT_GE(label->width(), need.width()) << label->text().toStdString();
+        EXPECT_GE(label->height(), need.height()) << label->text().toStdString();
+    }
+    int buttons = 0;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisibleTo(&dialog))
+            buttons = std::max(buttons, button->mapTo(&dialog, button->rect().bottomLeft()).y());
+    EXPECT_LE(dialog.height() - 1 - buttons, dialog.layout()->contentsMargins().bottom() + 1)
+        << "a strip under the buttons";
+}
+
+// The effect option dialogs, the colour-count dialog and the new-image dialog
+// as their commands open them.
+TEST_F(ControlsFitTheirText, OptionDialogsShowTheirStepButtonsAndWholeTexts) {
+    // 256 colours, the last of them white.
+    const std::string path = dir.File("white255.ruv");
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(24, 16, 8, 256, 0, true));
+    std::fill_n(data.GetPalette(0)->GetColor(255), 3, uint8_t(255));
+    ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    Start({path});
+    ASSERT_NE(ActiveWindow(), nullptr);
+    SCOPED_TRACE(StartedDpi());
+    int opened = 0;
+    OnModal<CImageEffectMosaicDlg>([&](CImageEffectMosaicDlg& dialog) {
+        ++opened;
+        ExpectWholeDialog(dialog);
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(33242));
+    OnModal<CImageEffectIndexOffsetDlg>([&](CImageEffectIndexOffsetDlg& dialog) {
+        ++opened;
+        ExpectWholeDialog(dialog);
+        auto* palette = dialog.findChild<QCheckBox*>(QString::number(CImageEffectIndexOffsetDlg::kShowPalette));
+        QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(4, palette->height() / 2));
+        QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(4, palette->height() / 2));
+        ASSERT_FALSE(palette->isChecked());
+        ExpectWholeDialog(dialog);
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(33744));
+    OnModal<CImageEffectDotEdgeDlg>([&](CImageEffectDotEdgeDlg& dialog) {
+        ++opened;
+        // White shows the widest values, with its colour number below them.
+        for (CChooseColorComboDlg* chooser : dialog.findChildren<CChooseColorComboDlg*>()) {
+            chooser->Combo()->setCurrentIndex(1);
+            emit chooser->Combo()->activated(1);
+            EXPECT_EQ(chooser->ValueText()->text(), QString::fromUtf8("R: 255 G: 255 B: 255\n色番号: 255"));
+        }
+        ExpectWholeDialog(dialog);
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(33742));
+    OnModal<QDialog>([&](QDialog& dialog) {
+        ASSERT_EQ(dialog.windowTitle(), QString::fromUtf8("色数入力"));
+        ++opened;
+        ExpectWholeDialog(dialog);
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(33178));
+    OnModal<CDocInitializeDlg>([&](CDocInitializeDlg& dialog) {
+        ++opened;
+        ExpectWholeDialog(dialog, false);
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame->SendCommand(57600));
+    EXPECT_EQ(opened, 5);
+}
+
 // The dropped list of 他のパレットから色のコピー's image combo shows every name whole.
 TEST_F(ControlsFitTheirText, TheColourCopyImageListShowsWholeNames) {
     Start();
@@ -330,8 +462,7 @@ TEST_F(ControlsFitTheirText, DialogsAreAsWideAsTheirTitles) {
         QFont bold = dialog.font();
         bold.setBold(true);
         const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-        EXPECT_GE(dialog.frameGeometry().width(),
-                  QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
+        EXPECT_GE(dialog.frameGeometry().width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
             << dialog.windowTitle().toStdString();
         dialog.hide();
     };
@@ -394,7 +525,8 @@ TEST_F(ControlsFitTheirText, ThePageAndLayerPanelsShowTheirDelayColumn) {
         for (int i = 0; i < header->count(); ++i)
             if (header->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8("ディレイ")) delay = i;
         ASSERT_GE(delay, 0);
-        const int right = header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
+        const int right =
+            header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
         EXPECT_LE(right, list->width() - list->VerticalBar()->sizeHint().width()) << command;
     }
 }

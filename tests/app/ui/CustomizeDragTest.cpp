@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"
 #include "controls/ProgramCursors.h"
+#include "core/IResourceProvider.h"
 
 namespace {
 
@@ -191,6 +193,47 @@ TEST_F(CustomizeDrag, ToolGroupItemsShowTheirToolsPicturesAndAreDraggedInMovedAn
     fromGroup.Release();
     EXPECT_EQ(Ids(group), std::vector<int>{third}) << "dragged out, removed";
     EXPECT_EQ(tools->count(), 23);
+}
+
+// The program's strings with one of them replaced.
+class OneStringReplaced : public IResourceProvider {
+public:
+    OneStringReplaced(const IResourceProvider& base, int id) : m_base(base), m_id(id) {}
+    std::optional<std::vector<uint8_t>> GetResource(int id, const std::string& type) const override {
+        return m_base.GetResource(id, type);
+    }
+    std::optional<std::string> GetString(int id) const override {
+        return id == m_id ? std::optional<std::string>(text) : m_base.GetString(id);
+    }
+    std::string text;
+
+private:
+    const IResourceProvider& m_base;
+    int m_id;
+};
+
+// A click on a tool describes it by the start of its string, as the tool-bar
+// dialog does: the whole string when it begins with its line break, nothing
+// when it has none.
+TEST_F(CustomizeDrag, AClickedToolIsDescribedByItsStringUpToTheLineBreak) {
+    Start();
+    CToolGroupCustomizeDlg dialog(frame->GetToolGroups());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget* tools = dialog.GetToolList();
+    ASSERT_GT(tools->count(), 0);
+    auto* description = dialog.findChild<QLabel*>(QStringLiteral("1226"));
+    ASSERT_NE(description, nullptr);
+    OneStringReplaced strings(resources, tools->item(0)->data(Qt::UserRole).toInt());
+    IResourceProvider* previous = SetResourceProvider(&strings);
+    for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"プロンプト\nヒント", "プロンプト"}, {"\nヒントだけ", "\nヒントだけ"}, {"改行なし", ""}}) {
+        strings.text = text;
+        description->setText(QStringLiteral("-"));
+        QTest::mouseClick(tools->viewport(), Qt::LeftButton, {}, tools->visualItemRect(tools->item(0)).center());
+        EXPECT_EQ(description->text().toStdString(), shown) << text;
+    }
+    SetResourceProvider(previous);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and its pen-shape setting outlives the run.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -87,6 +88,15 @@ TEST_F(HistoryWindow, ListsTheStrokeFromTheViewMenuAndEmptiesWhenTheDocumentClos
     EXPECT_EQ(std::count(names.begin(), names.end(), "描画"), 1);
     EXPECT_EQ(names[1], "描画");
     EXPECT_EQ(history->GetRows().GetSelected(), 1);
+    // The size column's title stands right, as its cells do.
+    QHeaderView* header = history->GetList().header();
+    for (int column = 0; column < CHistoryRows::kColumnCount; ++column) {
+        const QVariant own = header->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+        const Qt::Alignment shown = own.isValid() ? Qt::Alignment(own.toInt()) : header->defaultAlignment();
+        EXPECT_EQ(int(shown & Qt::AlignHorizontal_Mask),
+                  int(column == CHistoryRows::kSize ? Qt::AlignRight : Qt::AlignLeft))
+            << column;
+    }
 
     // A second stroke reaches the shown window through the undo manager.
     Stroke(*window);

@@ -24,10 +24,11 @@
 #include "app/CDocTemplate.h"
 #include "app/CToolBarManager.h"
 #include "controls/CButtonFlat.h"
-#include "controls/CCommandImageList.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
+#include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
+#include "core/CRuvo2DataExportOption.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
@@ -37,6 +38,7 @@
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerListWnd.h"
 #include "layers/ui/CLayerPropertyDlg.h"
+#include "layers/ui/CPageDlg.h"
 #include "undo/CUndoRedoList.h"
 
 namespace {
@@ -231,16 +233,37 @@ TEST_F(LayerPanel, ThePanelMenuBarRunsLayerCommands) {
     header->trigger();
 }
 
+// Detached, the layer and page panels' repeat-export items are grey and no
+// longer name the last export.
 TEST_F(LayerPanel, DetachesWhenTheLastViewCloses) {
     Open();
     ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 3);
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    CRuvo2DataExportOption& exported = window->GetView().GetData().GetExportOption();
+    exported.m_kind = 200;
+    exported.m_path = dir.File("pic.png");
+    const auto repeat = [](QMenuBar* bar) -> QAction* {
+        for (QMenu* menu : bar->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QAction* action : bar->findChildren<QAction*>())
+            if (action->data().toInt() == 33477) return action;
+        return nullptr;
+    };
+    const std::vector<QMenuBar*> bars = {panel->GetMenuBar(), CPageDlg::GetInstance()->GetMenuBar()};
+    for (QMenuBar* bar : bars) {
+        ASSERT_NE(repeat(bar), nullptr);
+        EXPECT_TRUE(repeat(bar)->text().endsWith(QStringLiteral(" - pic.png"))) << repeat(bar)->text().toStdString();
+    }
     host.answers.push_back(IDNO);
     frame->GetActiveFrame()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetDocuments().empty(); }));
     EXPECT_EQ(panel->GetView(), nullptr);
     EXPECT_FALSE(panel->GetList().isEnabled());
     EXPECT_EQ(CToolBarManager::Get().GetComboList(33326).front()->count(), 0);
+    for (QMenuBar* bar : bars) {
+        EXPECT_FALSE(repeat(bar)->isEnabled());
+        EXPECT_EQ(repeat(bar)->text().toStdString(), "前回の書き出しを再実行(&R)...");
+    }
 }
 
 // A panel first shown before any document fills the tool bars' combo boxes
@@ -304,6 +327,57 @@ TEST_F(LayerPanel, OtherRowColourIsChosenInTheColourChooser) {
     EXPECT_EQ(Page().GetListColor(), 0xFF);
     Undo().Undo();
     EXPECT_EQ(Page().GetListColor(), -1);
+}
+
+// The layer menus as their table has them: properties right after duplicate
+// in the panel's menu, the main menu and the list's context menu, whose last
+// item cancels; "その他" carries no tick, whatever colour its row got.
+TEST_F(LayerPanel, TheLayerMenusStandInTheirTablesOrder) {
+    Open();
+    const auto commands = [](QMenu* menu) {
+        std::vector<int> ids;
+        for (QAction* action : menu->actions())
+            if (!action->menu()) ids.push_back(action->isSeparator() ? 0 : action->data().toInt());
+        return ids;
+    };
+    const auto afterDuplicate = [&](QMenu* menu) {
+        const std::vector<int> ids = commands(menu);
+        const auto duplicate = std::find(ids.begin(), ids.end(), 33029);
+        return duplicate == ids.end() || duplicate + 1 == ids.end() ? -1 : *(duplicate + 1);
+    };
+    QMenu* own = apptest::SubMenu(panel->GetMenuBar()->actions(), "レイヤ(&L)");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(afterDuplicate(own), 33030);
+    EXPECT_EQ(afterDuplicate(TopMenu("レイヤ(&L)")), 33030);
+    bool popped = false;
+    OnPopup([&](QMenu& menu) {
+        popped = true;
+        EXPECT_EQ(afterDuplicate(&menu), 33030);
+        QAction* last = menu.actions().back();
+        EXPECT_EQ(last->data().toInt(), 33265);
+        EXPECT_EQ(last->text(), QString::fromUtf8("キャンセル(&X)"));
+        menu.close();
+    });
+    QTest::mouseClick(&panel->GetList(), Qt::RightButton, {}, CellCentre(0, LayerListColumn::kName));
+    EXPECT_TRUE(popped);
+
+    // A black row: the colour "その他" would give if it had one.
+    QTimer::singleShot(0, [] {
+        auto* chooser = qobject_cast<CChooseColorByScrollBarDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        chooser->SetColor(CRgb{0, 0, 0});
+        chooser->accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33968));
+    ASSERT_EQ(Page().GetEditLayer()->GetListColor(), 0);
+    QMenu* colours = apptest::SubMenu(own, "外観の色(&H)");
+    ASSERT_NE(colours, nullptr);
+    emit own->aboutToShow();
+    emit colours->aboutToShow();
+    QAction* other = apptest::FindCommand(colours, 33968);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->isEnabled());
+    EXPECT_FALSE(other->isChecked());
 }
 
 // The edit-layer moves, the sorts and grouping in the panel's own menu follow
@@ -396,7 +470,8 @@ TEST_F(LayerPanel, TheClosedLayerChooserShowsTheLayerIconInALowField) {
     const QImage shot = layers->grab().toImage();
     QStyleOptionComboBox option;
     option.initFrom(layers);
-    const QRect field = layers->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, layers);
+    const QRect field =
+        layers->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, layers);
     const QSize cell = GetCommandImageList().GetCellSize();
     QImage icon(cell, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);

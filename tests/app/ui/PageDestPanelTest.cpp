@@ -264,9 +264,10 @@ TEST_F(PageDestPanel, ACanvasTooLargeIsRefusedWithAStatusText) {
     ASSERT_FALSE(host.statusTexts.empty());
     EXPECT_EQ(host.statusTexts.back(), Image().GetCanvasError());
     QApplication::processEvents();
+    // Nothing to show but the margin, in the interface's button face.
     const QImage shown = dest->GetPane()->grab().toImage();
-    const RGBTRIPLE face = CGeneralImageWnd::DefaultMarginColor();
-    EXPECT_EQ(shown.pixel(20, 20) & 0xFFFFFF, qRgb(face.rgbtRed, face.rgbtGreen, face.rgbtBlue) & 0xFFFFFFu);
+    EXPECT_EQ(QColor(shown.pixel(20, 20)).name().toStdString(),
+              QApplication::palette().color(QPalette::Button).name().toStdString());
     Place(1, 100, 0);
     EXPECT_TRUE(Image().GetCanvasError().empty());
     EXPECT_TRUE(Drawn(CPoint(102, 2)));

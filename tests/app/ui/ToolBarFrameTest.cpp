@@ -18,6 +18,7 @@
 #include "app/CMenuManager.h"
 #include "app/CRuvo2App.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarCustomizeDlg.h"
 #include "app/CToolBarManager.h"
 #include "controls/CCommandImageList.h"
 #include "core/PathFunctions.h"
@@ -121,6 +122,26 @@ TEST_F(ToolBarFrame, ALayoutFileWithNoButtonsGivesAHiddenBarWithItsItemDisabled)
     EXPECT_EQ(layer->actions()[1]->data().toInt(), 12345);
     EXPECT_TRUE(layer->actions()[1]->isSeparator());
     EXPECT_EQ(MenuAction(33327)->text(), QStringLiteral("レイ(&L)"));
+}
+
+// A damaged layout file is reported once, at start: neither opening the
+// customisation nor its OK reports it again, and the bar keeps its defaults.
+TEST_F(ToolBarFrame, ADamagedLayoutFileIsReportedOnce) {
+    std::filesystem::create_directories(UserFolder() + "CustomToolBar");
+    std::ofstream(UserFolder() + "CustomToolBar/EditToolBar.dat", std::ios::binary)
+        << std::string("\x00\x00", 2) << std::string("\x05\x00\x00\x00", 4) << std::string("\x40\xE1", 2);
+    Start();
+    ASSERT_EQ(host.boxes.size(), 1u) << "at start";
+    EXPECT_GT(frame->GetToolBar(kEditBar)->GetButtonCount(), 0);
+    bool opened = false;
+    OnModal<CToolBarCustomizeDlg>([&](CToolBarCustomizeDlg& dialog) {
+        opened = true;
+        EXPECT_EQ(host.boxes.size(), 1u) << "on opening the customisation";
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->SendCommand(33650));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(host.boxes.size(), 1u) << "after OK";
 }
 
 TEST_F(ToolBarFrame, ButtonsShowTheStatesOfTheirCommandsAndTipsNameTheKey) {

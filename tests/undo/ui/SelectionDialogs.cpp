@@ -13,13 +13,13 @@
 #include <filesystem>
 
 #include "CommandImagesGuard.h"
-#include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Palette.h"
 #include "core/DpiInfo.h"
+#include "core/ui/CPresetComboBox.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
 #include "undo/ui/CIndexColorWidget.h"
 #include "undo/ui/CSelectionOptionDialogs.h"
@@ -102,7 +102,9 @@ protected:
         GetDpiInfo().imageDpi = 96;
         DialogTest::TearDown();
     }
-    static QImage Picture(const QIcon& icon, QSize size) { return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32); }
+    static QImage Picture(const QIcon& icon, QSize size) {
+        return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
 
     CommandImagesGuard images;
 };
@@ -152,12 +154,25 @@ TEST_F(DialogTest, CoordinatesNeedAPositiveSize) {
     EXPECT_EQ(host.boxes[0].text, "横幅・縦幅が1ドット以上必要です。");
     EXPECT_TRUE(dialog.isVisible());
 
-    // The size fields follow the corners and the other way round.
+    // The size fields follow the corners and the other way round; the
+    // greyed group's step buttons are greyed with their fields.
+    const auto stepsEnabled = [&](CEditInt* field) {
+        for (CUpDown* upDown : dialog.findChildren<CUpDown*>())
+            if (upDown->GetBuddy() == field) return upDown->isEnabled();
+        ADD_FAILURE() << "no step buttons";
+        return false;
+    };
+    const std::vector<CEditInt*> corner = {dialog.RightEdit(), dialog.BottomEdit()};
+    const std::vector<CEditInt*> size = {dialog.WidthEdit(), dialog.HeightEdit()};
+    for (CEditInt* field : corner) EXPECT_TRUE(stepsEnabled(field));
+    for (CEditInt* field : size) EXPECT_FALSE(stepsEnabled(field));
     Type(dialog.LeftEdit(), "2");
     EXPECT_EQ(dialog.WidthEdit()->m_value, 8);
     dialog.SizeRadio()->click();
     EXPECT_TRUE(dialog.WidthEdit()->isEnabled());
     EXPECT_FALSE(dialog.RightEdit()->isEnabled());
+    for (CEditInt* field : corner) EXPECT_FALSE(stepsEnabled(field));
+    for (CEditInt* field : size) EXPECT_TRUE(stepsEnabled(field));
     Type(dialog.HeightEdit(), "4");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

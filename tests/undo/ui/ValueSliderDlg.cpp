@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "RecordingHost.h"
@@ -174,6 +176,40 @@ TEST(PenSizeSlider, OneArrowKeySetsTheWidthAndCloses) {
     EXPECT_EQ(sizes, std::vector<int>{8});
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// A trackbar row marks its ends and 0 with ticks below the groove, and
+// nowhere else.
+TEST_F(ValueSliderTest, TheTrackbarHasTicksAtItsEndsAndAtZero) {
+    CValueSliderDlg dlg(nullptr, "Brightness", "Amount", "", 0, -100, 60, CValueSliderDlg::kTrackbar, nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QSlider* slider = dlg.Row(0).trackbar;
+    slider->setValue(slider->minimum());  // the handle out of the way of 0 and the top end
+    const QImage picture = slider->grab().toImage();
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->minimum();
+    option.tickPosition = slider->tickPosition();
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    // The columns with ink in the band between the handle and the bottom.
+    std::vector<int> inked;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool ink = false;
+        for (int y = handle.bottom() + 1; y < picture.height(); ++y)
+            ink = ink || qGray(picture.pixel(x, y)) < qGray(slider->palette().color(QPalette::Window).rgb()) - 40;
+        if (ink && (inked.empty() || inked.back() < x - 1)) inked.push_back(x);
+    }
+    const auto at = [&](int value) {
+        const int span = slider->style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, slider);
+        return QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span) +
+               slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider) / 2;
+    };
+    ASSERT_EQ(inked.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(inked[i], at(std::vector<int>{-100, 0, 60}[i]), 1) << i;
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The cursor over the real view is asked for again at once, without a mouse
+// move, after what changes it: a paste that brings a floating selection under
+// the pointer, a new pen width from the keys, and the pen-shaped cursor
+// switched on in the settings.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CConfigDlg.h"
+#include "app/CMainFrame.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "engine/CImageEditor.h"
+#include "view/CCursorManager.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ImageToolFactory.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+class CursorRefresh : public AppFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+        client = window->viewport();
+    }
+    void TearDown() override {
+        if (CCursorManager* cursors = GetCursorManager()) cursors->SetPenShapeCursorOn(false);
+    }
+    QImage Shown() const { return client->cursor().pixmap().toImage(); }
+    // What a move of the pointer to the cell shows.
+    QImage AfterMoveTo(QPoint cell) {
+        QTest::mouseMove(client, Cell(*window, cell.x(), cell.y() + 1));
+        QTest::mouseMove(client, Cell(*window, cell.x(), cell.y()));
+        return Shown();
+    }
+    void ChooseTool(int tool) {
+        ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(tool)));
+        ASSERT_EQ(window->GetView().GetTool()->GetToolIndex(), tool);
+    }
+    // The pen's outline as the cursor, at a zoom where it is larger than a pen tip.
+    void PenShapedFreeCurve() {
+        ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolDrawFreeCurve));
+        window->GetView().GetImageEditor()->SetZoom(8, nullptr, false, false, true, false);
+        ASSERT_TRUE(frame->SendCommand(33157));  // pen width 3
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    QWidget* client = nullptr;
+};
+
+TEST_F(CursorRefresh, APasteUnderThePointerShowsTheSelectionsCursor) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelectRectangle));
+    CPage& page = *window->GetView().GetData().GetCurrentPage();
+    ASSERT_TRUE(frame->SendCommand(57634));  // copy: the whole edit layer
+    // The edit menu's paste and the image popup's paste at the cursor.
+    for (const int paste : {57637, 33264}) {
+        SCOPED_TRACE(paste);
+        const QImage outside = AfterMoveTo({5, 5});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->SendCommand(paste); }));
+        ASSERT_TRUE(page.GetEditLayer()->GetSelection().HasMask());
+        QApplication::processEvents();
+        const QImage shown = Shown();
+        const QImage moved = AfterMoveTo({5, 5});
+        EXPECT_TRUE(moved != outside) << "the selection's own cursor";
+        EXPECT_TRUE(shown == moved) << "the old cursor stayed";
+        ASSERT_TRUE(frame->SendCommand(57643));  // undo
+    }
+}
+
+TEST_F(CursorRefresh, APenWidthKeyRedrawsThePenShapedCursor) {
+    GetCursorManager()->SetPenShapeCursorOn(true);
+    ASSERT_NO_FATAL_FAILURE(PenShapedFreeCurve());
+    const QImage three = AfterMoveTo({5, 5});
+    ASSERT_TRUE(frame->SendCommand(33937));  // one wider
+    QApplication::processEvents();
+    const QImage shown = Shown();
+    const QImage four = AfterMoveTo({5, 5});
+    EXPECT_TRUE(four != three);
+    EXPECT_TRUE(shown == four) << "the old cursor stayed";
+}
+
+TEST_F(CursorRefresh, TickingThePenShapedCursorShowsItAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(PenShapedFreeCurve());
+    const QImage tool = AfterMoveTo({5, 5});
+    {
+        CConfigDlg dialog(7, frame);
+        auto* penShaped = dialog.findChild<QCheckBox*>(QStringLiteral("1357"));
+        ASSERT_NE(penShaped, nullptr);
+        ASSERT_FALSE(penShaped->isChecked());
+        penShaped->setChecked(true);
+        dialog.accept();
+    }
+    QApplication::processEvents();
+    const QImage shown = Shown();
+    const QImage pen = AfterMoveTo({5, 5});
+    EXPECT_TRUE(pen != tool);
+    EXPECT_TRUE(shown == pen) << "the old cursor stayed";
+}
+
+}  // namespace
