@@ -309,6 +309,7 @@ void CRuvo2Doc::SetTitle(const std::string& title) {
 }
 
 void CRuvo2Doc::FinishPendingOperation() {
-    IRuvo2DocView* view = GetFirstView();
-    if (view && view->HasUnfinishedOperation()) view->FinishOperation();
+    // A preview may show in any of the document's views.
+    for (IRuvo2DocView* view : m_views)
+        if (view->HasUnfinishedOperation()) view->FinishOperation();
 }

@@ -47,6 +47,9 @@ public:
     // chip mode.
     void UpdateDocumentTitle();
     IRuvo2DocView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    // Every view's tool finishes what it left in the layers, before the
+    // pixels are read for output (save, print, backup).
+    void FinishPendingOperation();
     // This document becomes a modified copy of data built in memory; an empty
     // name gives the next "Ruvo%d".
     bool InitFromData(const CRuvo2Data& data, const std::string& name);
@@ -92,7 +95,6 @@ public:
     std::vector<FurtherImage> TakeFurtherImages() { return std::exchange(m_furtherImages, {}); }
 
 private:
-    void FinishPendingOperation();
     bool ReadWithFormat(const std::string& path);
     bool ExportDocument(const std::string& path, std::string& errorText);
 

@@ -543,8 +543,11 @@ void CImageEditor::CollectPagesUsingPalette(std::vector<CPage*>& pages) const {
 void CImageEditor::RemapIndicesAllPages(const uint8_t* map) {
     std::vector<CPage*> pages;
     CollectPagesUsingPalette(pages);
+    // The composites hold the back index where nothing covers: remapping them
+    // is right only while that index, and no other, keeps meaning "back".
     const uint8_t back = m_view->GetPaletteEditor()->GetBackIndex();
-    const bool backKept = map[back] == back;
+    bool backKept = map[back] == back;
+    for (int i = 0; i < 256 && backKept; ++i) backKept = i == back || map[i] != back;
     const CPage* current = m_data->GetCurrentPage();
     int total = 0;
     for (const CPage* page : pages) {

@@ -3,6 +3,8 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
+#include "engine/COnionskin.h"
+#include "layers/CPageDestImageWnd.h"
 #include "layers/CUndoRedoLayerProperty.h"
 #include "layers/LayerPanelSettings.h"
 #include "platform/CCmdUI.h"
@@ -149,16 +151,35 @@ void CLayerPanel::SetSameNameLayersVisible(bool visible) {
     if (!layer) return;
     const std::string name = layer->GetName();
     CRuvo2Data& data = m_view->GetData();
+    std::vector<CPage*> changed;
     for (int p = 0; p < data.GetPageCount(); ++p) {
         CPage* page = data.GetPage(p);
         if (page->GetVisibleMode() != 0) continue;
-        for (int i = 0; i < page->GetLayerCount(); ++i)
-            if (page->GetLayer(i)->GetName() == name) page->GetLayer(i)->SetVisible(visible);
+        bool pageChanged = false;
+        for (int i = 0; i < page->GetLayerCount(); ++i) {
+            CLayer* same = page->GetLayer(i);
+            if (same->GetName() != name || same->IsVisible() == visible) continue;
+            same->SetVisible(visible);
+            pageChanged = true;
+        }
+        if (pageChanged && page != edit) changed.push_back(page);
     }
+    RebuildOtherPages(changed);
     RecomposeAndRedraw();
     if (CImageEditor* engine = GetImageEditor()) engine->CollectTargetLayers();
     if (ListShown()) m_window.RedrawRows(1);
     m_window.UpdateToolBars();
+}
+
+// Thumbnails, the destination window, a page onion skin, captures and
+// exports all read a page's merged image.
+void CLayerPanel::RebuildOtherPages(const std::vector<CPage*>& pages) const {
+    CImageEditor* engine = GetImageEditor();
+    if (!engine || pages.empty()) return;
+    for (CPage* page : pages) engine->UpdatePageComposite(*page, false, false);
+    if (COnionskin* onionskin = engine->GetOnionskin(); onionskin && onionskin->IsPageMode()) onionskin->Rebuild(false);
+    if (IImageEditorHost* host = engine->GetView()) host->RefreshPageThumbnails(2);
+    RefreshPageDestWindow(m_view);
 }
 
 void CLayerPanel::UpdateThumbnails(int scope) {

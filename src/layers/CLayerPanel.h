@@ -6,6 +6,7 @@
 // commands. The window (ILayerPanelWindow) draws the list, the mode combo
 // box and the tool bar.
 #include <string>
+#include <vector>
 
 #include "layers/ILayerPanelNotify.h"
 
@@ -114,6 +115,8 @@ private:
     bool IsMine(IUndoRedoView& view) const;
     bool ListShown() const { return m_view && m_window.IsListShown(); }
     void RecomposeAndRedraw() const;
+    // Pages other than the edit page whose layers' visible flags changed.
+    void RebuildOtherPages(const std::vector<CPage*>& pages) const;
 
     ILayerPanelWindow& m_window;
     IUndoRedoView* m_view = nullptr;

@@ -20,6 +20,15 @@ void ExecuteEditChange(CRuvo2View& view, int index) {
     view.GetUndoRedoList().Execute(std::make_unique<Command>(index, &view), false);
 }
 
+// The page's merged image, as the page is shown. The engine keeps no
+// composite of its current page (its own image stands for it), and a page of
+// one visible layer shows that layer.
+const uint8_t* MergedImage(CImageEditor& engine, CPage& page) {
+    if (&page == engine.GetPage() && engine.GetDisplayImage()) return engine.GetDisplayImage();
+    if (!page.GetDisplayImage()) engine.UpdatePageComposite(page, true, false);
+    return page.GetDisplayImage();
+}
+
 }  // namespace
 
 FrameSourceViewState& CFrameSourceView::GetViewState() { return m_view.GetFrameSourceViewState(); }
@@ -129,9 +138,7 @@ void CFrameSourcePage::DrawFrame(uint8_t* canvas, CSize canvasSize, uint8_t* mas
     CImageEditor* engine = m_view.GetImageEditor();
     CPage* page = CurrentPage();
     if (!engine || !page) return;
-    // A page of one layer may have no composite of its own.
-    const uint8_t* pixels = page->GetComposite();
-    if (!pixels && page->GetLayerCount() == 1) pixels = page->GetLayer(0)->GetPixels();
+    const uint8_t* pixels = MergedImage(*engine, *page);
     if (!pixels) return;
     const CFrameCoordinateSystem& system = Data().GetFrameCoordinateSystem();
     const CRect rect = system.GetRect(page->GetFrame().GetDestPoint(), CSize(page->GetWidth(), page->GetHeight()));
@@ -175,8 +182,7 @@ void CFrameSourcePalette::DrawFrame(uint8_t* canvas, CSize canvasSize, uint8_t* 
     CImageEditor* engine = m_view.GetImageEditor();
     CPage* page = EditPage();
     if (!engine || !page) return;
-    const uint8_t* pixels = page->GetComposite();
-    if (!pixels && page->GetLayerCount() == 1) pixels = page->GetLayer(0)->GetPixels();
+    const uint8_t* pixels = MergedImage(*engine, *page);
     if (!pixels) return;
     CPoint position(0, 0);
     engine->CompositePart(canvas, canvasSize, mask, position, pixels, page->GetWidth(), page->GetWidth(),

@@ -4,6 +4,7 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "core/ClipboardFormats.h"
 #include "engine/CImageEditor.h"
 #include "layers/CLayerPanel.h"
@@ -178,6 +179,7 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
     if (RunViewlessCommand(id)) return;
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
     if (id == kCopyLayers) {
+        view.GetDocument().FinishPendingOperation();
         CopyLayersToClipboard(view.GetData());
         return;
     }

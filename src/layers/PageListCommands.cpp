@@ -6,6 +6,7 @@
 #include "core/CBaseDataPtrArray.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "core/ClipboardFormats.h"
 #include "layers/CPageDestImageWnd.h"
 #include "layers/CUndoRedoChangeDestPositionBase.h"
@@ -153,6 +154,7 @@ void RunPageListCommand(CRuvo2View& view, int id) {
         return;
     }
     if (id == kCopyPages) {
+        view.GetDocument().FinishPendingOperation();
         CopyPagesToClipboard(view.GetData());
         return;
     }

@@ -112,6 +112,9 @@ bool CUndoRedoColorRemoveSameColor::Execute() {
     palette->CopyColors(packed);
     palette->RebuildColorTable();
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(newIndex.data());
+    // The back index follows its entry, so what was transparent stays so.
+    m_backBefore = editor->GetBackIndex();
+    if (m_backBefore < count) editor->SetBackIndex(newIndex[m_backBefore]);
     GetSize(true);
     RefreshPaletteGrid(true);
     RefreshPaletteList(false);
@@ -142,6 +145,7 @@ void CUndoRedoColorRemoveSameColor::Undo() {
     palette->RebuildColorTable();
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
     RestorePixels();
+    if (CPaletteEditor* editor = GetPaletteEditor()) editor->SetBackIndex(m_backBefore);
     m_pairs.clear();
     m_blocks.clear();
     GetSize(true);

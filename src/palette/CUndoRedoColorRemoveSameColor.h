@@ -2,7 +2,8 @@
 // Merges the entries of the edit palette that repeat an earlier colour (and,
 // in alpha mode, its alpha): the kept colours close up to the front, the
 // emptied tail takes the erase colour, and the pixels of every page drawn
-// with the palette are renumbered so the picture keeps its look. Undo puts
+// with the palette are renumbered so the picture keeps its look (the back
+// index follows its entry). Undo puts
 // each duplicate back and gives its index back to exactly the pixels that
 // had it. Indexed documents only; only the edit palette changes.
 #include <array>
@@ -43,5 +44,6 @@ private:
     CColorCompData m_removed;
     std::vector<CCompData> m_blocks;
     uint8_t m_erase[3] = {};
+    uint8_t m_backBefore = 0;  // the back index before the last run
     int64_t m_size = 152;
 };

@@ -137,6 +137,11 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         palette->RebuildColorTable();
     }
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(m_table.data());
+    // The back index follows its entry, so what was transparent stays so and
+    // no other colour lands on it.
+    m_backBefore = editor->GetBackIndex();
+    for (int j = 0; j < count; ++j)
+        if (order[size_t(j)] == m_backBefore) editor->SetBackIndex(uint8_t(j));
     if (m_reduce) {
         const int kept = int(std::count(used.begin(), used.begin() + count, uint8_t(1)));
         m_count = std::make_unique<CountCommand>(kept, GetView());
@@ -167,6 +172,7 @@ void CUndoRedoColorRemoveUnusedColor::Undo() {
     for (int i = 0; i < 256; ++i)
         if (m_used[size_t(i)]) back[m_table[size_t(i)]] = uint8_t(i);
     if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
+    if (CPaletteEditor* editor = GetPaletteEditor()) editor->SetBackIndex(m_backBefore);
     if (m_count) {
         RefreshAfterCountChange();
         m_count.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // Removes the entries of the edit palette that no pixel uses and packs the
 // others to the front (inside each row of 16 in chip mode), renumbering the
-// pixels so the picture keeps its look. Indexed documents only. Reducing
+// pixels so the picture keeps its look; the back index follows its entry, so
+// transparent cells stay transparent. Indexed documents only. Reducing
 // also lowers the document's colour count to the colours kept.
 #include <array>
 #include <cstdint>
@@ -39,6 +40,7 @@ private:
     class CountCommand;
 
     uint8_t m_erase[3] = {};
+    uint8_t m_backBefore = 0;  // the back index before the last run
     bool m_reduce;
     std::unique_ptr<CountCommand> m_count;
     Table m_table{};

@@ -56,6 +56,11 @@ void CHistoryRows::RemoveFromCurrentRow() {
     m_selected = GetCount() - 1;
 }
 
+void CHistoryRows::RemoveAfterCurrentRow() {
+    if (m_selected < 0 || m_selected >= GetCount()) return;
+    m_rows.resize(size_t(m_selected) + 1);
+}
+
 void CHistoryRows::RemoveOldest() {
     if (GetCount() < 2) return;
     m_rows.erase(m_rows.begin() + 1);

@@ -33,6 +33,7 @@ public:
     void OnUndone();
     void OnRedone();
     void RemoveFromCurrentRow();
+    void RemoveAfterCurrentRow();
     void RemoveOldest();
 
     int GetCount() const { return int(m_rows.size()); }

@@ -95,7 +95,7 @@ bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool show
     }
     if (!command->IsRecorded()) return true;
 
-    DeleteAll(Which::redo);
+    DropRedoList();
     const CommandChanges changes = command->GetChanges();
     if (!Merge(*command)) {
         CUndoRedoCommand& kept = *command;
@@ -150,6 +150,14 @@ void CUndoRedoList::Append(Commands& list, std::unique_ptr<CUndoRedoCommand> com
     const int64_t size = command->GetSize(true);
     list.push_back({std::move(command), size});
     m_totalSize += size;
+}
+
+void CUndoRedoList::DropRedoList() {
+    if (m_redo.empty()) return;
+    DeleteAll(Which::redo);
+    // A merged command adds no row, so the undone rows must go here.
+    if (m_view)
+        if (IUndoHistoryWindow* history = m_view->GetHistoryWindow()) history->RemoveAfterCurrentRow();
 }
 
 void CUndoRedoList::TrimToBudget() {

@@ -93,6 +93,8 @@ private:
     int32_t NextPosition() { return m_position = ++m_serial; }
     // Publishes the changes, then "document edited".
     void Notify(const CommandChanges& changes);
+    // Every undone command goes, and its history row with it.
+    void DropRedoList();
     void TrimToBudget();
     // Takes the newest command of one list, runs its Undo (or Redo) and
     // appends it to the other list; false when it threw (then it is deleted

@@ -25,6 +25,8 @@ public:
     virtual void OnRedone() = 0;
     // The selected row and all after it go (a merge that cancelled out).
     virtual void RemoveFromCurrentRow() = 0;
+    // The rows after the selected one go: the redo list was emptied.
+    virtual void RemoveAfterCurrentRow() = 0;
     // The last command changed in place (a merge).
     virtual void RedrawCurrentRow() = 0;
 };

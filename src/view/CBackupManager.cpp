@@ -150,6 +150,7 @@ void CBackupManager::BackupDocument(CRuvo2View& view) {
     IWaitCursor* wait = view.GetShell().editor.waitCursor;
     if (wait) wait->BeginWaitCursor();
     Host().SetStatusText("バックアップ中...");
+    document.FinishPendingOperation();
     CSerializerImageRuvo2 format;
     const bool written = format.Write(path, document.GetData());
     if (wait) wait->EndWaitCursor();

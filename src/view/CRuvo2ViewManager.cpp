@@ -106,6 +106,11 @@ bool CRuvo2ViewManager::RestoreParkedTool() {
     return true;
 }
 
+void CRuvo2ViewManager::FinishAllOperations() {
+    for (CRuvo2View* view : m_views)
+        if (view->HasUnfinishedOperation()) view->FinishOperation();
+}
+
 void CRuvo2ViewManager::InstallCurrentInViews() {
     for (CRuvo2View* view : m_views) {
         if (CImageTool* old = view->GetTool()) {

@@ -54,6 +54,9 @@ public:
     void ExchangeToolChoice(bool save);
 
     IUndoRedoView* GetActiveUndoRedoView() override;
+    // Every view's tool finishes what it left in the layers (a preview, a
+    // chain), before their pixels are read for output.
+    void FinishAllOperations();
 
     CViewShell& GetShell() const { return m_shell; }
     CRuvo2View* GetActiveView() const { return m_activeView; }

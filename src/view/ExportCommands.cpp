@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ViewAvailability.h"
 
 using namespace ExportCommandId;
@@ -162,9 +163,14 @@ void RunExportCommand(CRuvo2View& view, int id) {
         const CRuvo2DataExportOption* option = view.GetData().FindExportOption();
         if (const int command = option ? RepeatCommandOfKind(option->m_kind) : 0) view.OnCommand(command);
     } else if (id == kIcon) {
-        if (host->HasIconExportDialog()) host->ShowIconExportDialog(view);
+        if (!host->HasIconExportDialog()) return;
+        // The dialog offers the images of every view.
+        if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
+        host->ShowIconExportDialog(view);
     } else if (id == kPrint) {
-        if (host->HasPrintDialog()) host->ShowPrintDialog(view);
+        if (!host->HasPrintDialog()) return;
+        view.GetDocument().FinishPendingOperation();
+        host->ShowPrintDialog(view);
     } else if (id == kOpenFolder) {
         const std::string folder = DocumentFolder(view.GetDocument().GetPathName());
         if (!folder.empty()) host->OpenFolder(folder);

@@ -234,6 +234,38 @@ TEST_F(LayerPanelTest, SameNameVisibilityCoversPagesOfModeZeroAndComparesExactly
     EXPECT_TRUE(view.Layer(0).IsVisible());
 }
 
+// What a page shows follows the flags: every page changed is composed again
+// (thumbnails, exports and captures read that), and the page list is told.
+TEST_F(LayerPanelTest, SameNameVisibilityRecomposesTheOtherPages) {
+    struct PageChanges : IChangeSubscriber {
+        void OnChange(const ChangeEvent& event) override {
+            if (event.kind == ChangeKind::pages && event.scope == ChangeScope::all) ++count;
+        }
+        int count = 0;
+    } pages;
+    CChangeSubscription subscription(&pages);
+    CPage& other = *view.data.GetPage(1);
+    ASSERT_TRUE(other.AddLayer(0));
+    const uint8_t back = view.data.GetBackColor().m_index;
+    const int cells = 8 * 8;
+    std::fill_n(other.GetLayer(0)->GetPixels(), cells, back);
+    other.GetLayer(0)->GetPixels()[9] = uint8_t(back ^ 7);
+    std::fill_n(other.GetLayer(1)->GetPixels(), cells, uint8_t(back ^ 3));
+    other.GetLayer(0)->SetName("C");
+    view.engine->UpdatePageComposite(other, false, false);
+    ASSERT_EQ(other.GetDisplayImage()[9], back ^ 7);
+
+    ASSERT_TRUE(panel.RunPanelCommand(LayerPanelCommandId::kSameNameHidden));
+    ASSERT_FALSE(other.GetLayer(0)->IsVisible());
+    ASSERT_NE(other.GetDisplayImage(), nullptr);
+    EXPECT_EQ(other.GetDisplayImage()[9], back ^ 3) << "the hidden figure is gone from the page";
+    EXPECT_EQ(pages.count, 1);
+    ASSERT_TRUE(panel.RunPanelCommand(LayerPanelCommandId::kSameNameVisible));
+    ASSERT_NE(other.GetDisplayImage(), nullptr);
+    EXPECT_EQ(other.GetDisplayImage()[9], back ^ 7);
+    EXPECT_EQ(pages.count, 2);
+}
+
 // The pixel rectangles published, which the position navigator repaints.
 struct PixelRects : IChangeSubscriber {
     void OnChange(const ChangeEvent& event) override {

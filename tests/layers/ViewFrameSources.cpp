@@ -3,6 +3,8 @@
 // one slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../view/ViewHarness.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -73,6 +75,54 @@ TEST_F(ViewFrameSources, PalettesAlwaysClearAndAreAllUsed) {
     }
     v.view.GetImageEditor()->ResetAll(false);
     EXPECT_EQ(Canvas(*source)[0], 77);
+}
+
+// Pages of two layers: a figure (index 10 + page) on the top layer, the rest
+// of it transparent, over a bottom layer of index 1 + page. The page and the
+// palette sources draw the merged page, the edit page included, whose
+// composite the engine does not keep.
+TEST_F(ViewFrameSources, PageAndPaletteSourcesDrawTheMergedPage) {
+    HarnessView& v = Open("a", 4, 4, 8);
+    CRuvo2Data& data = v.Data();
+    ASSERT_TRUE(data.InsertNewPage(1, 4, 4));
+    ASSERT_TRUE(data.InsertNewPalette(1));
+    const uint8_t back = data.GetBackColor().m_index;
+    for (int p = 0; p < 2; ++p) {
+        for (int k = 0; k < 2; ++k)
+            for (int i : {1 + p, 10 + p}) std::fill_n(data.GetPalette(k)->GetColor(i), 3, uint8_t(20 * i + 7 * k));
+        CPage& page = *data.GetPage(p);
+        ASSERT_TRUE(page.AddLayer(0));
+        std::fill_n(page.GetLayer(0)->GetPixels(), 16, back);
+        page.GetLayer(0)->GetPixels()[5] = uint8_t(10 + p);
+        std::fill_n(page.GetLayer(1)->GetPixels(), 16, uint8_t(1 + p));
+    }
+    data.GetPages().SetCurrentIndex(0);
+    v.view.GetImageEditor()->ResetAll(false);
+    ASSERT_EQ(data.GetPage(0)->GetComposite(), nullptr) << "the edit page keeps none";
+    // How many canvas pixels show the colour.
+    auto count = [](const std::vector<uint8_t>& canvas, const uint8_t* bgr) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < canvas.size(); i += 3) n += std::equal(bgr, bgr + 3, &canvas[i]) ? 1 : 0;
+        return n;
+    };
+    CFrameSource* pages = v.view.GetFrameSource(false, int(FrameSourceKind::page));
+    ASSERT_NE(pages, nullptr);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        pages->SetCurrentFrame(p);
+        const std::vector<uint8_t> canvas = Canvas(*pages);
+        EXPECT_EQ(count(canvas, data.GetPalette(0)->GetColor(10 + p)), 1);
+        EXPECT_EQ(count(canvas, data.GetPalette(0)->GetColor(1 + p)), 15);
+    }
+    CFrameSource* palettes = v.view.GetFrameSource(false, int(FrameSourceKind::palette));
+    ASSERT_NE(palettes, nullptr);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        palettes->SetCurrentFrame(k);
+        const std::vector<uint8_t> canvas = Canvas(*palettes);
+        EXPECT_EQ(count(canvas, data.GetPalette(k)->GetColor(10)), 1);
+        EXPECT_EQ(count(canvas, data.GetPalette(k)->GetColor(1)), 15);
+    }
 }
 
 TEST_F(ViewFrameSources, PageCanvasFollowsTheFrameBounds) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "../undo/UndoTestView.h"
@@ -222,6 +223,53 @@ TEST_F(ColorUsage, MergingComparesAlphaInAlphaMode) {
     EXPECT_EQ(CUndoRedoCommand::LastError(), "重複色はありません。");
     view.data.SetAlphaMode(0);
     EXPECT_TRUE(Run(std::make_unique<CUndoRedoColorRemoveSameColor>(&view)));
+}
+
+// Both compactions move the back colour's entry down (15 here); the back
+// index goes with it, so the top layer's transparent cells stay transparent
+// and the picture, shown merged, is kept, also after undo and redo.
+TEST_F(ColorUsage, CompactionsMoveTheBackIndexWithItsEntry) {
+    using Make = std::function<std::unique_ptr<CUndoRedoCommand>(UndoTestView&)>;
+    const std::vector<std::pair<const char*, Make>> commands = {
+        {"未使用色の削除",
+         [](UndoTestView& v) { return std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, &v); }},
+        {"重複色の統合", [](UndoTestView& v) { return std::make_unique<CUndoRedoColorRemoveSameColor>(&v); }},
+    };
+    for (const auto& [name, make] : commands) {
+        SCOPED_TRACE(name);
+        UndoTestView own(8, 8, 8);
+        CRuvo2Palette& palette = *own.data.GetCurrentPalette();
+        const uint8_t black[3] = {};
+        palette.SetColorCount(16, black);
+        own.data.SetColorCount(16);
+        for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+        std::memset(palette.GetColor(5), 20, 3);  // equals entry 2
+        palette.RebuildColorTable();
+        own.paletteEditor->SetBackIndex(15);
+        std::fill_n(own.Layer(0).GetPixels(), 64, uint8_t(15));
+        own.Layer(0).GetPixels()[9] = 3;
+        own.AddLayer(7);  // below, opaque
+        // The merged picture as colours.
+        auto picture = [&] {
+            const uint8_t* shown = own.engine->GetDisplayImage();
+            std::vector<uint8_t> rgb;
+            for (int i = 0; i < 64; ++i)
+                rgb.insert(rgb.end(), palette.GetColor(shown[i]), palette.GetColor(shown[i]) + 3);
+            return rgb;
+        };
+        const std::vector<uint8_t> before = picture();
+        ASSERT_TRUE(own.undoList.Execute(make(own), false));
+        const uint8_t back = own.paletteEditor->GetBackIndex();
+        EXPECT_LT(back, 15) << "the entry moved down";
+        EXPECT_EQ(own.Layer(0).GetPixels()[0], back);
+        EXPECT_EQ(picture(), before);
+        own.undoList.Undo();
+        EXPECT_EQ(own.paletteEditor->GetBackIndex(), 15);
+        EXPECT_EQ(picture(), before);
+        own.undoList.Redo();
+        EXPECT_EQ(own.paletteEditor->GetBackIndex(), back);
+        EXPECT_EQ(picture(), before);
+    }
 }
 
 // The scan for used colours moves a bar of its own a row at a time (the

@@ -33,6 +33,7 @@ struct RowsWindow : IUndoHistoryWindow {
     void OnUndone() override { rows.OnUndone(); }
     void OnRedone() override { rows.OnRedone(); }
     void RemoveFromCurrentRow() override { rows.RemoveFromCurrentRow(); }
+    void RemoveAfterCurrentRow() override { rows.RemoveAfterCurrentRow(); }
     void RedrawCurrentRow() override {}
     CHistoryRows rows;
 };
@@ -137,6 +138,38 @@ TEST_F(HistoryRowsTest, CancelledMergeDropsTheCurrentRow) {
     ASSERT_TRUE(view.undoList.Execute(std::make_unique<Cancelling>(&view, "c"), true));
     EXPECT_EQ(Names(), (std::vector<std::string>{"（初期状態）", "a"}));
     EXPECT_EQ(rows().GetSelected(), 1);
+}
+
+// A change that merges into an edit change before it drops the undone rows
+// with their commands, as a cancelling one does: no row keeps a freed command.
+TEST_F(HistoryRowsTest, AMergeAfterAnUndoDropsTheUndoneRows) {
+    struct Merging : NamedCommand, CUndoRedoCommandOptimize {
+        Merging(IUndoRedoView* view, std::string name, bool cancels)
+            : NamedCommand(view, std::move(name)), cancels(cancels) {}
+        bool CancelsOut(const CUndoRedoCommand& last) const override {
+            return cancels && dynamic_cast<const Merging*>(&last);
+        }
+        bool MergeWith(CUndoRedoCommand& last) override { return dynamic_cast<Merging*>(&last) != nullptr; }
+        bool cancels;
+    };
+    GetUndoSettings().optChangeEditObj = true;
+    for (const bool cancels : {false, true}) {
+        SCOPED_TRACE(cancels ? "cancelled out" : "merged");
+        RowsView own;
+        own.window.rows.Rebuild(own.undoList);
+        ASSERT_TRUE(own.undoList.Execute(std::make_unique<Merging>(&own, "edit layer", false), true));
+        ASSERT_TRUE(own.undoList.Execute(std::make_unique<NamedCommand>(&own, "描画"), true));
+        ASSERT_TRUE(own.undoList.Undo());
+        ASSERT_EQ(own.window.rows.GetCount(), 3);
+        ASSERT_TRUE(own.undoList.Execute(std::make_unique<Merging>(&own, "edit layer", cancels), true));
+        EXPECT_EQ(own.undoList.GetRedoCount(), 0);
+        CHistoryRows rebuilt;
+        rebuilt.Rebuild(own.undoList);
+        ASSERT_EQ(own.window.rows.GetCount(), rebuilt.GetCount());
+        EXPECT_EQ(own.window.rows.GetSelected(), rebuilt.GetSelected());
+        for (int i = 0; i < rebuilt.GetCount(); ++i)
+            EXPECT_EQ(own.window.rows.GetRow(i).command, rebuilt.GetRow(i).command) << i;
+    }
 }
 
 TEST_F(HistoryRowsTest, TextsOfACommandRow) {

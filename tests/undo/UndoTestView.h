@@ -66,6 +66,10 @@ struct RecordingHistory : IUndoHistoryWindow {
         calls.push_back("remove current");
         rows.RemoveFromCurrentRow();
     }
+    void RemoveAfterCurrentRow() override {
+        calls.push_back("remove after current");
+        rows.RemoveAfterCurrentRow();
+    }
     void RedrawCurrentRow() override { calls.push_back("redraw current"); }
     std::vector<std::string> calls;
     CHistoryRows rows;

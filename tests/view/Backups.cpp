@@ -5,10 +5,14 @@
 #include <filesystem>
 
 #include "ViewHarness.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CSerializerImageRuvo2.h"
 #include "core/PathFunctions.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CBackupManager.h"
+#include "view/ImageToolFactory.h"
 
 namespace {
 
@@ -149,6 +153,29 @@ TEST_F(Backups, OnlyWhenChangedComparesTheHistoryPosition) {
     ASSERT_TRUE(undo.Execute(std::make_unique<PixelCommand>(v.Layer(), 2), false));
     Fire(v);
     EXPECT_TRUE(backedUp()) << "undo + another command";
+}
+
+// The stamp's preview lives in the layer until the tool finishes: the
+// backup takes it away first, as saving does.
+TEST_F(Backups, AToolPreviewIsNotBackedUp) {
+    Enable();
+    HarnessView& v = Open("doc", 32, 32, 8, CSize(116, 116));
+    uint8_t* pixels = v.Layer().GetPixels();
+    for (int i = 0; i < 32 * 32; ++i) pixels[i] = uint8_t(i * 7 + i / 32);
+    v.Engine().ResetAll(false);
+    const std::vector<uint8_t> before(pixels, pixels + 32 * 32);
+    bool temporary = false;
+    manager->SetTool(CreateImageTool(ToolIndexFromCommand(33231), temporary), temporary);
+    ASSERT_EQ(v.Tool().GetToolIndex(), kToolStamp);
+    const CPoint at = v.Engine().ImageRectToClient(20, 20, 1, 1).TopLeft();
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(at.x, at.y));
+    ASSERT_NE(std::vector<uint8_t>(pixels, pixels + 32 * 32), before) << "the preview is in the layer";
+
+    Fire(v);
+    CRuvo2Data written;
+    ASSERT_TRUE(CSerializerImageRuvo2().Read(folder + "/doc.ruv", written, false));
+    const CLayer& layer = *written.GetPage(0)->GetLayer(0);
+    EXPECT_EQ(std::vector<uint8_t>(layer.GetPixels(), layer.GetPixels() + 32 * 32), before);
 }
 
 TEST_F(Backups, EmptyFolderIsTheProgramsFolder) {

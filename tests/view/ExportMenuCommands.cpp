@@ -36,9 +36,10 @@ struct ScriptedHost : IViewDialogHost {
         ui.Enable(view.GetData().FindExportOption() && view.GetData().FindExportOption()->m_kind != 0);
     }
     bool HasIconExportDialog() const override { return true; }
-    void ShowIconExportDialog(CRuvo2View&) override { log.push_back("icon"); }
+    void ShowIconExportDialog(CRuvo2View&) override { log.push_back("icon" + Finishes()); }
     bool HasPrintDialog() const override { return print; }
-    void ShowPrintDialog(CRuvo2View&) override { log.push_back("print"); }
+    void ShowPrintDialog(CRuvo2View&) override { log.push_back("print" + Finishes()); }
+    std::string Finishes() const { return shared ? " finishes " + std::to_string(shared->finishes) : ""; }
     void OpenFolder(const std::string& folder) override { log.push_back("open " + folder); }
 
     std::vector<std::string> log;
@@ -119,6 +120,21 @@ TEST_F(ExportMenu, SheetGetsItsFramesAndAnOpenToolOperationIsFinishedFirst) {
     EXPECT_EQ(dialogs.last.cellSize, CSize(20, 10));
     EXPECT_EQ(dialogs.last.frames, 1);
     EXPECT_EQ(dialogs.log[1], "export 202 finishes 1");
+}
+
+// Print and the icon export read the layers too: a tool's preview goes first.
+TEST_F(ExportMenu, PrintAndIconExportFinishTheToolFirst) {
+    Open();
+    HarnessView& other = Open("b");
+    dialogs.print = true;
+    dialogs.shared = std::make_shared<ProbeTool::Shared>();
+    manager->SetTool(std::make_unique<ProbeTool>(dialogs.shared), false);
+    dialogs.shared->unfinished = true;
+    ASSERT_TRUE(other.view.OnCommand(kPrint));
+    dialogs.shared->unfinished = true;
+    ASSERT_TRUE(other.view.OnCommand(kIcon));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"print finishes 1", "icon finishes 3"}))
+        << "the icon export lists every view's image";
 }
 
 TEST_F(ExportMenu, PageSheetCellIsTheFrameBoundsOfTheUsedPages) {

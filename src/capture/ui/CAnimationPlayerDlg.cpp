@@ -27,6 +27,7 @@
 #include "platform/Host.h"
 #include "view/CFrameSource.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/CGeneralImageWidget.h"
 
@@ -381,6 +382,8 @@ void CAnimationPlayerDlg::FramesToPages() {
         AfxMessageBox(error, MB_OK);
         return;
     }
+    // The frames are read from the views' pages.
+    if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
     std::unique_ptr<CRuvo2Data> data = m_player->MakePagesFromFrames(m_image.GetBackgroundColor(), &error);
     if (!data) {
         if (!error.empty()) AfxMessageBox(error, MB_OK);

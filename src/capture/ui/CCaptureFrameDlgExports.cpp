@@ -9,6 +9,7 @@
 #include "capture/ui/CaptureExportSupport.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ bool ChooseExport(CCaptureData& data, int id, QWidget* parent) {
     }
     return ChooseCaptureImageExport(data, CCaptureDataExportOption::kNumbered + (id - kNumbered), usedFrames, bounds,
                                     parent);
+}
+
+// The parts read the pages of any open view: no tool may leave a preview there.
+void FinishViewOperations() {
+    if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
 }
 
 // The numbered export shows its own failures; the sheet and the GIF report either way.
@@ -63,7 +69,9 @@ void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
     case kNumbered:
     case kSheet:
     case kGif:
-        if (ChooseExport(data, id, this)) RunPatternExport(data, id);
+        if (!ChooseExport(data, id, this)) return;
+        FinishViewOperations();
+        RunPatternExport(data, id);
         return;
     default: return;
     }

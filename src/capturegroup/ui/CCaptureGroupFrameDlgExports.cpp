@@ -11,6 +11,7 @@
 #include "capturegroup/ui/CCaptureGroupXMLConfigDlg.h"
 #include "platform/CCmdUI.h"
 #include "platform/Host.h"
+#include "view/CRuvo2ViewManager.h"
 
 namespace {
 
@@ -98,8 +99,10 @@ bool RunCaptureGroupExportCommand(CCaptureGroupFrameDlg& window, int id) {
     default: break;
     }
     CCaptureGroupSequenceData* sequence = documents.GetCurrentSequenceData();
-    if (sequence && documents.IsSequenceShown() && ChooseExport(*sequence, id, &window))
-        RunSequenceExport(*sequence, id);
+    if (!sequence || !documents.IsSequenceShown() || !ChooseExport(*sequence, id, &window)) return true;
+    // The parts read the pages of open views: no tool may leave a preview there.
+    if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
+    RunSequenceExport(*sequence, id);
     return true;
 }
 

@@ -97,6 +97,12 @@ void CHistoryDlg::RemoveFromCurrentRow() {
     m_list->Refresh();
 }
 
+void CHistoryDlg::RemoveAfterCurrentRow() {
+    if (!IsShown()) return;
+    m_rows.RemoveAfterCurrentRow();
+    m_list->Refresh();
+}
+
 void CHistoryDlg::RedrawCurrentRow() {
     if (!IsShown() || m_rows.GetSelected() < 0) return;
     m_list->viewport()->update(m_list->GetRowRect(m_rows.GetSelected()));

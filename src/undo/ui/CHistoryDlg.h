@@ -48,6 +48,7 @@ public:
     void OnUndone() override;
     void OnRedone() override;
     void RemoveFromCurrentRow() override;
+    void RemoveAfterCurrentRow() override;
     void RedrawCurrentRow() override;
 
     // Command 33975: the comment of the selected row's command; an empty

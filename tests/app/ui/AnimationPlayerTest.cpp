@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,12 +38,42 @@
 #include "core/TextFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "view/CFrameSource.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ViewPlayerCommands.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+
+// A tool whose preview is the first pixel of the edit layer set to index 9,
+// taken out again when it finishes, as the stamp's and the text's are.
+class PixelPreviewTool : public CImageTool {
+public:
+    explicit PixelPreviewTool(CRuvo2View* view = nullptr) : CImageTool(view) {}
+    int GetToolIndex() const override { return kToolStamp; }
+    std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override {
+        return std::make_unique<PixelPreviewTool>(&view);
+    }
+    bool HasUnfinishedOperation() override { return m_layer != nullptr; }
+    void FinishOperation() override {
+        if (!m_layer) return;
+        m_layer->GetPixels()[0] = m_under;
+        m_layer = nullptr;
+        GetImageEditor()->RebuildLayerComposites();
+    }
+    void Show() {
+        m_layer = GetImageEditor()->GetEditLayer();
+        m_under = m_layer->GetPixels()[0];
+        m_layer->GetPixels()[0] = 9;
+        GetImageEditor()->RebuildLayerComposites();
+    }
+
+private:
+    CLayer* m_layer = nullptr;
+    uint8_t m_under = 0;
+};
 
 class AnimationPlayer : public AppFrameTest {
 protected:
@@ -63,6 +94,38 @@ protected:
         }
         EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
         return path;
+    }
+
+    // Four 8 x 6 pages of two layers: a bottom layer of index 1 and, on the
+    // top layer, one pixel of index 4 + page, the rest of it transparent.
+    std::string FourPagesOfTwoLayers() {
+        const std::string path = dir.File("figures.ruv");
+        CRuvo2Data data;
+        EXPECT_TRUE(data.Create(8, 6, 8, 16, 0, true));
+        for (int i = 0; i < 16; ++i) {
+            uint8_t* bgr = data.GetPalette(0)->GetColor(i);
+            bgr[0] = uint8_t(i * 10), bgr[1] = uint8_t(i * 5), bgr[2] = uint8_t(200 - i);
+        }
+        const uint8_t back = data.GetBackColor().m_index;
+        for (int page = 0; page < 4; ++page) {
+            if (page > 0) {
+                EXPECT_TRUE(data.InsertNewPage(page, 8, 6));
+            }
+            CPage& added = *data.GetPage(page);
+            EXPECT_TRUE(added.AddLayer(0));
+            std::fill_n(added.GetLayer(0)->GetPixels(), 48, back);
+            added.GetLayer(0)->GetPixels()[8 + 2 * page] = uint8_t(4 + page);
+            std::fill_n(added.GetLayer(1)->GetPixels(), 48, uint8_t(1));
+        }
+        data.GetPages().SetCurrentIndex(0);
+        EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+        return path;
+    }
+    // How many pixels of a 24-bit picture show the colour.
+    static int CountColour(const uint8_t* pixels, CSize size, const uint8_t* bgr) {
+        int n = 0;
+        for (int i = 0; i < size.cx * size.cy; ++i) n += std::equal(bgr, bgr + 3, pixels + 3 * i) ? 1 : 0;
+        return n;
     }
 
     CAnimationPlayerDlg* Player() const { return CAnimationPlayerDlg::GetInstance(); }
@@ -568,6 +631,48 @@ TEST_F(AnimationPlayer, ARestoredOrOpenedDocumentShowsItsFirstFrameBeforeThePlay
     const uint8_t* first = ActiveWindow()->GetView().GetData().GetPalette(0)->GetColor(1);
     EXPECT_TRUE(std::equal(canvas, canvas + 3, first)) << "opened";
     EXPECT_FALSE(Player()->GetPlayer().IsPlaying());
+}
+
+// Pages of two layers play with their figures from the first frame on, the
+// edit page included, and frames to pages keeps them.
+TEST_F(AnimationPlayer, PagesOfTwoLayersShowTheirFiguresAndBecomePages) {
+    Start();
+    ASSERT_TRUE(frame->SendCommand(CAnimationPlayerDlg::ID_VIEW_PLAYER));
+    Player()->OnCommand(CAnimationPlayerDlg::ID_SOURCE_PAGE);
+    app->OpenDocumentFile(FourPagesOfTwoLayers());
+    QApplication::processEvents();
+    CRuvo2View& view = ActiveWindow()->GetView();
+    std::vector<std::array<uint8_t, 3>> colours(16);
+    for (int i = 0; i < 16; ++i) std::copy_n(view.GetData().GetPalette(0)->GetColor(i), 3, colours[size_t(i)].data());
+    auto colour = [&](int i) { return colours[size_t(i)].data(); };
+    ASSERT_EQ(Player()->GetStatusText(2), "1/4");
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        if (page > 0) Player()->OnCommand(CAnimationPlayerDlg::ID_NEXT_FRAME);
+        ASSERT_EQ(Player()->GetStatusText(2), QString("%1/4").arg(page + 1));
+        const uint8_t* canvas = Player()->GetImageWnd().GetCanvas();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_EQ(Player()->GetImageWnd().GetCanvasSize(), CSize(8, 6));
+        EXPECT_EQ(CountColour(canvas, CSize(8, 6), colour(4 + page)), 1);
+        EXPECT_EQ(CountColour(canvas, CSize(8, 6), colour(1)), 47);
+    }
+
+    // A tool's preview in the edit page is no part of the frames.
+    GetViewManager()->SetTool(std::make_unique<PixelPreviewTool>(), false);
+    auto& tool = static_cast<PixelPreviewTool&>(*view.GetTool());
+    tool.Show();
+    ASSERT_TRUE(view.HasUnfinishedOperation());
+    Player()->OnCommand(CAnimationPlayerDlg::ID_FRAMES_TO_PAGES);
+    QApplication::processEvents();
+    ASSERT_NE(&ActiveWindow()->GetView(), &view);
+    const CRuvo2Data& made = ActiveWindow()->GetView().GetData();
+    ASSERT_EQ(made.GetPageCount(), 4);
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        const CLayer& layer = *made.GetPage(page)->GetLayer(0);
+        EXPECT_EQ(CountColour(layer.GetPixels(), CSize(8, 6), colour(4 + page)), 1);
+        EXPECT_EQ(CountColour(layer.GetPixels(), CSize(8, 6), colour(1)), 47);
+    }
 }
 
 // The colour choosers of the player and of the destination windows offer no

@@ -18,6 +18,9 @@
 #include "controls/ProgramCursors.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "layers/CLayerListRules.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CLayerListWnd.h"
 #include "undo/CHistoryRows.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CHistoryDlg.h"
@@ -31,7 +34,7 @@ namespace {
 
 using apptest::AppFrameTest;
 
-constexpr int kFreeCurve = 32889, kViewHistory = 32879;
+constexpr int kFreeCurve = 32889, kViewHistory = 32879, kAddLayer = 33064;
 
 class HistoryWindow : public AppFrameTest {
 protected:
@@ -109,6 +112,66 @@ TEST_F(HistoryWindow, ListsTheStrokeFromTheViewMenuAndEmptiesWhenTheDocumentClos
     EXPECT_EQ(history->GetView(), nullptr);
     EXPECT_EQ(history->GetRows().GetCount(), 0);
     EXPECT_EQ(history->GetList().model()->rowCount(), 0);
+}
+
+// With merged edit changes: show the history, pick a layer, draw, undo, pick
+// another layer. The pick merges into the first and the undone stroke is
+// freed; its row goes with it, so painting the rows reads no freed command.
+// Picking the first layer again cancels the change out.
+TEST_F(HistoryWindow, AnEditChangeMergedAfterAnUndoDropsTheUndoneRows) {
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+    GetUndoSettings().optChangeEditObj = true;
+    ASSERT_TRUE(frame->SendCommand(kAddLayer));
+    ASSERT_TRUE(frame->SendCommand(kAddLayer));
+    CLayerDlg* layers = frame->GetLayerDlg();
+    ASSERT_TRUE(frame->SendCommand(CLayerDlg::ID_VIEW_LAYER));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layers));
+    CHistoryDlg* history = frame->GetHistoryDlg();
+    ASSERT_TRUE(frame->SendCommand(kViewHistory));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    CUndoRedoList& list = window->GetView().GetUndoRedoList();
+    const CPage& page = *window->GetView().GetData().GetCurrentPage();
+    auto pick = [&](int item) {
+        CRect r;
+        ASSERT_TRUE(layers->GetList().GetCellRect(r, item, LayerListColumn::kName));
+        QTest::mouseClick(&layers->GetList(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        ASSERT_EQ(page.GetEditLayerIndex(), item);
+    };
+    auto paintRows = [&] {
+        CHistoryListCtrl& rows = history->GetList();
+        rows.scrollToBottom();
+        rows.viewport()->repaint();
+        for (int row = 0; row < rows.model()->rowCount(); ++row)
+            for (int column = 0; column < CHistoryRows::kColumnCount; ++column) rows.model()->index(row, column).data();
+    };
+    const int start = page.GetEditLayerIndex();
+    const int first = start == 0 ? 1 : 0, second = 2;
+    const int steps = list.GetUndoCount();
+
+    ASSERT_NO_FATAL_FAILURE(pick(first));
+    Stroke(*window);
+    ASSERT_EQ(list.GetUndoCount(), steps + 2);
+    QTest::keyClick(window->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(list.GetRedoCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(pick(second));
+    EXPECT_EQ(list.GetRedoCount(), 0);
+    EXPECT_EQ(list.GetUndoCount(), steps + 1) << "merged into the first pick";
+    EXPECT_EQ(history->GetRows().GetCount(), list.GetUndoCount() + 1);
+    EXPECT_EQ(history->GetRows().GetSelected(), list.GetUndoCount());
+    paintRows();
+
+    // The cancel-out road: draw, undo, and pick the starting layer again.
+    Stroke(*window);
+    QTest::keyClick(window->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(list.GetRedoCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(pick(start));
+    EXPECT_EQ(list.GetUndoCount(), steps);
+    EXPECT_EQ(list.GetRedoCount(), 0);
+    EXPECT_EQ(history->GetRows().GetCount(), steps + 1);
+    paintRows();
+    GetUndoSettings() = UndoSettings();
 }
 
 TEST_F(HistoryWindow, MenuItemHidesItAgain) {

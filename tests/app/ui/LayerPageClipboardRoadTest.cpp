@@ -9,6 +9,7 @@
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CToolBarManager.h"
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "platform/CCmdUI.h"
@@ -74,6 +75,35 @@ TEST_F(LayerPageClipboardRoad, CopyAndPasteLayersAndPagesThenUndo) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame->SendCommand(57643));
     EXPECT_EQ(data.GetPageCount(), pages);
     EXPECT_EQ(data.GetCurrentPage()->GetLayerCount(), layers);
+}
+
+// The stamp's preview lives in the layer while the mouse is over the image:
+// copying layers or pages takes it away first, so the copy holds the picture.
+TEST_F(LayerPageClipboardRoad, ACopyHoldsNoToolPreview) {
+    Start({Document("clip.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2Data& data = window->GetView().GetData();
+    const CLayer& original = *data.GetCurrentPage()->GetEditLayer();
+    const std::vector<uint8_t> before(original.GetPixels(), original.GetPixels() + original.GetPixelBytes());
+    ASSERT_TRUE(frame->SendCommand(33231));  // stamp the page
+    ASSERT_EQ(window->GetView().GetTool()->GetToolIndex(), kToolStamp);
+    for (const auto& [copy, paste] : {std::pair{34058, 34059}, std::pair{34060, 34061}}) {
+        SCOPED_TRACE(copy);
+        QTest::mouseMove(window->viewport(), Cell(*window, 12, 8));
+        QTest::mouseMove(window->viewport(), Cell(*window, 13, 9));
+        ASSERT_NE(std::vector<uint8_t>(original.GetPixels(), original.GetPixels() + original.GetPixelBytes()), before)
+            << "the preview is in the layer";
+        ASSERT_TRUE(frame->SendCommand(copy));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(paste); }));
+        ASSERT_TRUE(frame->SendCommand(paste));
+        const CLayer& pasted = *data.GetCurrentPage()->GetEditLayer();
+        ASSERT_NE(&pasted, &original);
+        EXPECT_EQ(std::vector<uint8_t>(pasted.GetPixels(), pasted.GetPixels() + pasted.GetPixelBytes()), before);
+        ASSERT_TRUE(frame->SendCommand(57643));
+        ASSERT_EQ(data.GetCurrentPage()->GetEditLayer(), &original);
+    }
 }
 
 }  // namespace
