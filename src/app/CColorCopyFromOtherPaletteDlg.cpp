@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/CMainFrame.h"
-#include "app/CViewComboBox.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CSerializerImage.h"
@@ -25,6 +24,7 @@
 #include "undo/ui/CIndexColorWidget.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

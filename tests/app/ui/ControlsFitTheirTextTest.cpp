@@ -14,11 +14,10 @@
 #include "AppFixture.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CCloseAllDlg.h"
-#include "app/CConfigDlg.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
+#include "app/CConfigDlg.h"
 #include "app/CConfigSheetAssociation.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
@@ -37,6 +36,7 @@
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "undo/ui/CHistoryListCtrl.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -330,8 +330,7 @@ TEST_F(ControlsFitTheirText, DialogsAreAsWideAsTheirTitles) {
         QFont bold = dialog.font();
         bold.setBold(true);
         const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-        EXPECT_GE(dialog.frameGeometry().width(),
-                  QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
+        EXPECT_GE(dialog.frameGeometry().width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
             << dialog.windowTitle().toStdString();
         dialog.hide();
     };
@@ -394,7 +393,8 @@ TEST_F(ControlsFitTheirText, ThePageAndLayerPanelsShowTheirDelayColumn) {
         for (int i = 0; i < header->count(); ++i)
             if (header->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8("ディレイ")) delay = i;
         ASSERT_GE(delay, 0);
-        const int right = header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
+        const int right =
+            header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
         EXPECT_LE(right, list->width() - list->VerticalBar()->sizeHint().width()) << command;
     }
 }

@@ -1,4 +1,4 @@
-#include "app/CViewComboBox.h"
+#include "view/ui/CViewComboBox.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -7,8 +7,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "app/CToolBarManager.h"
-#include "app/CWindowListDlg.h"
 #include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
 #include "controls/SystemColors.h"
@@ -16,6 +14,7 @@
 #include "core/DpiInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/ViewPagePicture.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ CViewComboBox::CViewComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 bool CViewComboBox::CreateBox() {
-    setFont(CToolBarManager::Get().GetComboFont());
+    setFont(GetToolBarComboFont());
     setMinimumHeight(GetComboItemHeight());
     return true;
 }
