@@ -203,7 +203,7 @@ bool CColorCopyFromOtherPaletteDlg::LoadFile(const std::string& path) {
     m_file = std::move(data);
     m_views->SelectView(nullptr);
     m_views->setCurrentIndex(-1);
-    m_views->setPlaceholderText(QString::fromStdString(GetFileNameFromPath(path)));
+    m_views->SetEmptyText(GetFileNameFromPath(path));
     m_palettes->SetData(m_file.get());
     m_palettes->setCurrentIndex(0);
     LoadSourcePalette();

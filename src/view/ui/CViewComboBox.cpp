@@ -107,6 +107,12 @@ QString CViewComboBox::LabelOfEntry(int entry) const {
     return entry < 0 && !m_hasNoneEntry ? QString() : QString::fromUtf8(kNoneLabel);
 }
 
+void CViewComboBox::SetEmptyText(const std::string& text) {
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
 int CViewComboBox::WidestLabel() const {
     int widest = 0;
     for (int entry = 0; entry < count(); ++entry)
@@ -142,9 +148,12 @@ void CViewComboBox::paintEvent(QPaintEvent*) {
     const int entry = currentIndex();
     if (entry < 0) {
         if (m_text.empty()) return;
-        painter.setPen(SysColor(COLOR_WINDOWTEXT));
-        painter.drawText(field.adjusted(ScaleByDpi(2), 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(QString::fromStdString(m_text), Qt::ElideRight, field.width()));
+        const bool focused = hasFocus();
+        painter.fillRect(field, SysColor(focused ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        painter.setPen(SysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        const QRect text = field.adjusted(ScaleByDpi(2), 0, 0, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(QString::fromStdString(m_text), Qt::ElideRight, text.width()));
         return;
     }
     CRuvo2View* view = ViewOfEntry(entry);

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <fstream>
 
@@ -19,6 +21,7 @@
 #include "palette/CPaletteIndexColorWnd.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CIndexColorWidget.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -86,6 +89,24 @@ protected:
     static QPoint RowHeader(CGeneralIndexColorWnd& grid, int row) {
         const CPoint o = grid.GetHeaderOffset();
         return QPoint(o.x / 2, o.y + row * grid.GetRowPitch() + grid.GetRowPitch() / 2);
+    }
+
+    // The span of dark (text) pixels in the closed box's field, 0 when none.
+    static int TextInkWidth(QComboBox& box) {
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+        const QImage shot = box.grab().toImage();
+        int left = field.right() + 1, right = field.left() - 1;
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            for (int x = field.left(); x <= field.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::max(0, right - left + 1);
     }
 
     static constexpr RGBTRIPLE kRed{0, 0, 255};
@@ -173,6 +194,12 @@ TEST_F(ColorCopyFromOtherPalette, APaletteFileBecomesTheSourceOfTheCopy) {
     OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
         // The dialog must end whatever is found, so nothing here returns early.
         EXPECT_TRUE(dialog.LoadFile(path));
+        // The image box names the file, without its folder, with no image chosen.
+        CViewComboBox& images = *dialog.GetViewCombo();
+        EXPECT_EQ(images.GetSelectedView(), nullptr);
+        const int named = images.fontMetrics().horizontalAdvance(QStringLiteral("three.csv"));
+        EXPECT_GE(TextInkWidth(images), named - 6);
+        EXPECT_LE(TextInkWidth(images), named + 1);
         const CRuvo2Palette& source = dialog.GetRun().GetPalette(CColorCopyFromOtherPaletteRun::kSource);
         EXPECT_EQ(source.GetColorCount(), 3);
         if (source.GetColorCount() > 1) {
