@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -118,6 +122,23 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, 
 }
 
 // The command ids of a customise list's rows, top down.
+// The span of dark (text) pixels in a closed combo box's field as it is drawn, 0 when none.
+inline int TextInkWidth(QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.subControls = QStyle::SC_All;
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const QImage shot = box.grab().toImage();
+    int left = field.right() + 1, right = field.left() - 1;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return std::max(0, right - left + 1);
+}
+
 inline std::vector<int> Ids(const QListWidget* list) {
     std::vector<int> ids;
     for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());

@@ -4,6 +4,7 @@
 // the layout follows the window's width.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ using apptest::AppFrameTest;
 using apptest::FindCommand;
 using apptest::MenuTexts;
 using apptest::SubMenu;
+using apptest::TextInkWidth;
 using Kind = CaptureGroupListKind;
 
 class CaptureGroupWindow : public AppFrameTest {
@@ -292,8 +295,6 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     QComboBox* selector = dlg.GetSourceSelector();
     ASSERT_NE(selector, nullptr);
     ASSERT_EQ(selector->count(), 2);
-    EXPECT_EQ(selector->itemText(0), QString::fromUtf8("無し"));
-    EXPECT_EQ(selector->itemText(1), QStringLiteral("sprites.ruv"));
     CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
     ASSERT_EQ(data.GetSourceView(), nullptr);
     selector->activated(1);
@@ -310,18 +311,23 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     EXPECT_EQ(data.GetSourceView(), nullptr);
     EXPECT_EQ(selector->currentIndex(), -1);
     // Unbound, the closed selector names the stored image or says none is chosen.
-    EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
+    const auto shows = [&](const QString& text) {
+        const int width = selector->fontMetrics().horizontalAdvance(text);
+        const int ink = TextInkWidth(*selector);
+        return ink >= width - 6 && ink <= width + 1;
+    };
+    EXPECT_TRUE(shows(QString::fromUtf8("未指定")));
     data.SetSource(nullptr, dir.File("gone.ruv"));
     dlg.RefreshAll();
-    EXPECT_EQ(selector->placeholderText(), QStringLiteral("(gone.ruv)"));
+    EXPECT_TRUE(shows(QStringLiteral("(gone.ruv)")));
     EXPECT_EQ(selector->toolTip(), QString::fromStdString(dir.File("gone.ruv")));
     // Sequence mode leaves the selector alone; group mode brings it up to date.
     dlg.SetMode(true);
     data.SetSource(nullptr, std::string());
     dlg.RefreshAll();
-    EXPECT_EQ(selector->placeholderText(), QStringLiteral("(gone.ruv)"));
+    EXPECT_TRUE(shows(QStringLiteral("(gone.ruv)")));
     dlg.SetMode(false);
-    EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
+    EXPECT_TRUE(shows(QString::fromUtf8("未指定")));
 
     // The sequence bar sits above the frame list in sequence mode only.
     ASSERT_EQ(dlg.GetToolBars().size(), 4u);
@@ -336,6 +342,55 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     CDummyCmdUI delays(CCaptureGroupFrameDlg::ID_DELAY_ALL);
     dlg.UpdateCommandUI(delays);
     EXPECT_TRUE(delays.m_enabled);
+}
+
+// Each image of the dropped selector shows a picture of its page; a right
+// click switches between the chosen image and "無し" as a choice would.
+TEST_F(CaptureGroupWindow, TheImageSelectorShowsEachImagesPageAndARightClickTogglesNone) {
+    Start({Document("sprites.ruv", 1), Document("tiles.ruv", 7)});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    QComboBox* selector = dlg.GetSourceSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->count(), 3);
+
+    selector->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = selector->view();
+    const QImage shown = list->viewport()->grab().toImage();
+    const auto picture = [&](int row) {
+        const QRect item = list->visualRect(selector->model()->index(row, 0));
+        return shown.copy(item.left() + 2, item.top() + 2, 46, item.height() - 4);
+    };
+    const auto colourful = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() != c.green() || c.green() != c.blue();
+            }
+        return count;
+    };
+    EXPECT_GT(colourful(picture(1)), 300) << "the first image's page";
+    EXPECT_GT(colourful(picture(2)), 300) << "the second image's page";
+    EXPECT_NE(picture(1), picture(2));
+    EXPECT_NE(picture(0), picture(1)) << "無し shows its own image";
+    selector->hidePopup();
+
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    CRuvo2View* second = GetViewManager()->GetView(1);
+    selector->activated(2);
+    ASSERT_EQ(data.GetSourceView(), second);
+    QTest::mouseClick(selector, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(data.GetSourceView(), nullptr);
+    QTest::mouseClick(selector, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(data.GetSourceView(), second);
+    EXPECT_EQ(selector->currentIndex(), 2);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
+    EXPECT_EQ(data.GetSourceView(), nullptr) << "each toggle is a step";
 }
 
 TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimits) {

@@ -6,8 +6,6 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <fstream>
 
@@ -26,6 +24,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::TextInkWidth;
 
 constexpr int kCopyFromOther = 33088;
 
@@ -89,24 +88,6 @@ protected:
     static QPoint RowHeader(CGeneralIndexColorWnd& grid, int row) {
         const CPoint o = grid.GetHeaderOffset();
         return QPoint(o.x / 2, o.y + row * grid.GetRowPitch() + grid.GetRowPitch() / 2);
-    }
-
-    // The span of dark (text) pixels in the closed box's field, 0 when none.
-    static int TextInkWidth(QComboBox& box) {
-        QStyleOptionComboBox option;
-        option.initFrom(&box);
-        option.subControls = QStyle::SC_All;
-        const QRect field =
-            box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
-        const QImage shot = box.grab().toImage();
-        int left = field.right() + 1, right = field.left() - 1;
-        for (int y = field.top(); y <= field.bottom(); ++y)
-            for (int x = field.left(); x <= field.right(); ++x)
-                if (qGray(shot.pixel(x, y)) < 96) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        return std::max(0, right - left + 1);
     }
 
     static constexpr RGBTRIPLE kRed{0, 0, 255};
