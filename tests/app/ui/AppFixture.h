@@ -4,6 +4,7 @@
 // documents in the native format.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -38,6 +39,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSerializerImageRuvo2.h"
+#include "core/DpiInfo.h"
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtResourceProvider.h"
@@ -46,6 +48,7 @@
 #include "view/CRuvo2View.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/ViewPagePicture.h"
 
 namespace apptest {
 
@@ -137,6 +140,23 @@ inline int TextInkWidth(QComboBox& box) {
                 right = std::max(right, x);
             }
     return std::max(0, right - left + 1);
+}
+
+// Entry row of the box's dropped list as it is drawn; the list is left open.
+inline QImage DroppedEntry(QComboBox& box, int row) {
+    if (!box.view()->isVisible()) box.showPopup();
+    QApplication::processEvents();
+    const QRect entry = box.view()->visualRect(box.model()->index(row, 0));
+    return box.view()->viewport()->grab(entry).toImage();
+}
+
+// Whether a view chooser's dropped entry shows the view's current page in
+// its picture column (inside the black frame at (1, 1)).
+inline bool EntryShowsPageOf(QComboBox& box, int row, CRuvo2View& view) {
+    const QImage entry = DroppedEntry(box, row).convertToFormat(QImage::Format_RGB32);
+    const QSize inside(GetDpiInfo().screenDpi * 50 / 96 - 2, entry.height() - 4);
+    const QImage page = DrawViewPageScaled(view, inside).convertToFormat(QImage::Format_RGB32);
+    return !page.isNull() && entry.copy(QRect(QPoint(2, 2), inside)) == page;
 }
 
 inline std::vector<int> Ids(const QListWidget* list) {

@@ -4,7 +4,6 @@
 // the layout follows the window's width.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
@@ -54,6 +53,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::EntryShowsPageOf;
 using apptest::FindCommand;
 using apptest::MenuTexts;
 using apptest::SubMenu;
@@ -355,31 +355,14 @@ TEST_F(CaptureGroupWindow, TheImageSelectorShowsEachImagesPageAndARightClickTogg
     ASSERT_NE(selector, nullptr);
     ASSERT_EQ(selector->count(), 3);
 
-    selector->showPopup();
-    QApplication::processEvents();
-    QAbstractItemView* list = selector->view();
-    const QImage shown = list->viewport()->grab().toImage();
-    const auto picture = [&](int row) {
-        const QRect item = list->visualRect(selector->model()->index(row, 0));
-        return shown.copy(item.left() + 2, item.top() + 2, 46, item.height() - 4);
-    };
-    const auto colourful = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.red() != c.green() || c.green() != c.blue();
-            }
-        return count;
-    };
-    EXPECT_GT(colourful(picture(1)), 300) << "the first image's page";
-    EXPECT_GT(colourful(picture(2)), 300) << "the second image's page";
-    EXPECT_NE(picture(1), picture(2));
-    EXPECT_NE(picture(0), picture(1)) << "無し shows its own image";
+    CRuvo2View* first = GetViewManager()->GetView(0);
+    CRuvo2View* second = GetViewManager()->GetView(1);
+    EXPECT_TRUE(EntryShowsPageOf(*selector, 1, *first));
+    EXPECT_TRUE(EntryShowsPageOf(*selector, 2, *second));
+    EXPECT_FALSE(EntryShowsPageOf(*selector, 0, *first)) << "無し shows its own image";
     selector->hidePopup();
 
     CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
-    CRuvo2View* second = GetViewManager()->GetView(1);
     selector->activated(2);
     ASSERT_EQ(data.GetSourceView(), second);
     QTest::mouseClick(selector, Qt::RightButton);
