@@ -14,7 +14,6 @@
 
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "app/PickedColorText.h"
 #include "controls/CColorWnd.h"
 #include "core/CIniFile.h"
@@ -31,6 +30,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CGeneralImageWidget.h"
+#include "view/ui/CViewComboBox.h"
 #include "view/ui/ZoomAccelerator.h"
 
 namespace {

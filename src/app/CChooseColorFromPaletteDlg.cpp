@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "app/CViewComboBox.h"
 #include "app/PickedColorText.h"
 #include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
@@ -19,6 +18,7 @@
 #include "undo/ui/CIndexColorWidget.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CWindowListDlg.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrameDocuments.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -21,6 +20,7 @@
 #include "platform/Host.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/ViewPagePicture.h"
 
 namespace {
 constexpr int kPreviewSize = 128;

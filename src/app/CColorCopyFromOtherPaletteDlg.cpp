@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/CMainFrame.h"
-#include "app/CViewComboBox.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CSerializerImage.h"
@@ -25,6 +24,7 @@
 #include "undo/ui/CIndexColorWidget.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ bool CColorCopyFromOtherPaletteDlg::LoadFile(const std::string& path) {
     m_file = std::move(data);
     m_views->SelectView(nullptr);
     m_views->setCurrentIndex(-1);
-    m_views->setPlaceholderText(QString::fromStdString(GetFileNameFromPath(path)));
+    m_views->SetEmptyText(GetFileNameFromPath(path));
     m_palettes->SetData(m_file.get());
     m_palettes->setCurrentIndex(0);
     LoadSourcePalette();

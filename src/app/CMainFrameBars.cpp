@@ -15,7 +15,6 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CQtHost.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "app/CWindowBar.h"
 #include "app/CWindowListDlg.h"
 #include "app/ToolBarCommandTable.h"
@@ -29,6 +28,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

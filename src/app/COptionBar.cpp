@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "controls/CColorWnd.h"
 #include "controls/CFontComboBox.h"
 #include "controls/CHistroyComboBox.h"
@@ -28,6 +27,7 @@
 #include "view/CRuvo2View.h"
 #include "view/DragGeometry.h"
 #include "view/OptionBarIds.h"
+#include "view/ui/CViewComboBox.h"
 #include "view/ui/ZoomComboBox.h"
 
 using namespace OptionBarIds;

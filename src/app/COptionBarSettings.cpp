@@ -13,7 +13,6 @@
 
 #include "app/COptionBar.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "engine/CImageEditor.h"
@@ -30,6 +29,7 @@
 #include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
 #include "view/ZoomFunctions.h"
+#include "view/ui/CViewComboBox.h"
 #include "view/ui/ZoomComboBox.h"
 
 using namespace OptionBarIds;

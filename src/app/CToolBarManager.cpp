@@ -27,7 +27,7 @@ constexpr int kComboDropHeight = 360;
 
 }  // namespace
 
-CToolBarManager::CToolBarManager() : m_comboFont(QStringLiteral("MS UI Gothic")) { m_comboFont.setPointSize(9); }
+CToolBarManager::CToolBarManager() = default;
 
 CToolBarManager::~CToolBarManager() {
     for (auto& [kind, list] : m_combos)
@@ -192,7 +192,7 @@ void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
     box->setObjectName(QString::fromStdString(kind->name));
     box->setFixedWidth(ScaleByDpi(kind->width));
     box->setMaxVisibleItems(std::max(1, ScaleByDpi(kComboDropHeight) / std::max(1, box->fontMetrics().height() + 2)));
-    box->setFont(m_comboFont);
+    box->setFont(GetToolBarComboFont());
     if (kind->listWidth > 0) box->view()->setMinimumWidth(ScaleByDpi(kind->listWidth));
     QAction* action = bar.addWidget(box);
     action->setData(id);

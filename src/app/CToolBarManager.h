@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/CCommandImageList.h"
+
 class CRuvo2ToolBar;
 struct MenuItem;
 class QMenu;
@@ -63,7 +65,7 @@ public:
     std::vector<QPointer<QComboBox>>& GetComboList(int kind);
     int GetChangedComboSelection(int kind, int current);
     void SetComboSelection(int kind, int index);
-    const QFont& GetComboFont() const { return m_comboFont; }
+    const QFont& GetComboFont() const { return GetToolBarComboFont(); }
 
     // Fills the menu of a drop-down button from its sub-menu of menu 149;
     // false for other commands. Items carry their command ids as data.
@@ -85,7 +87,6 @@ private:
 
     std::map<int, std::vector<QPointer<QComboBox>>> m_combos;
     std::map<int, ComboFactory> m_factories;
-    QFont m_comboFont;
     std::string m_loadedImagePath;
     bool m_barLock = false;
     std::vector<QPointer<CRuvo2ToolBar>> m_bars;

@@ -8,10 +8,6 @@
 class CRuvo2View;
 class QListWidget;
 
-// The current page of the view's document scaled into a white picture of
-// size, through the view's engine; a null picture when the page cannot be drawn.
-QImage DrawViewPageScaled(CRuvo2View& view, QSize size);
-
 class CWindowListDlg : public QDialog {
     Q_OBJECT
 public:

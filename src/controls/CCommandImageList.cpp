@@ -50,3 +50,12 @@ CCommandImageList& GetCommandImageList() {
 }
 
 int GetComboItemHeight() { return GetCommandImageList().GetCellSize().height() - 1; }
+
+const QFont& GetToolBarComboFont() {
+    static const QFont font = [] {
+        QFont made(QStringLiteral("MS UI Gothic"));
+        made.setPointSize(9);
+        return made;
+    }();
+    return font;
+}

@@ -3,6 +3,7 @@
 // combo boxes share, with its cell size and the margins by which a cell
 // exceeds the source image. The tool-bar manager fills it; every control
 // that draws a command icon reads it.
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -46,3 +47,5 @@ private:
 CCommandImageList& GetCommandImageList();
 // The item height of owner-drawn combo boxes that show command icons.
 int GetComboItemHeight();
+// The font of the tool bars' combo boxes, wherever a tool bar sits.
+const QFont& GetToolBarComboFont();

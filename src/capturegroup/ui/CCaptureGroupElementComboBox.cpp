@@ -12,6 +12,7 @@
 #include "capturegroup/ICaptureGroupHost.h"
 #include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
+#include "core/NumericFunctions.h"
 
 namespace {
 
@@ -58,15 +59,19 @@ void CCaptureGroupElementComboBox::DrawItem(QPainter& dc, int index, const QRect
 void CCaptureGroupElementComboBox::DrawThumbnail(QPainter& dc, const CCaptureGroupThumbnail* thumbnail,
                                                  const QRect& inside) {
     if (!thumbnail || thumbnail->width <= 0 || thumbnail->height <= 0 ||
-        thumbnail->pixels.size() < size_t(thumbnail->width) * size_t(thumbnail->height) * 3)
+        thumbnail->pixels.size() < size_t(thumbnail->width) * size_t(thumbnail->height) * 3) {
+        DrawMissingImageMark(dc, inside);
         return;
+    }
     const QImage image(thumbnail->pixels.data(), thumbnail->width, thumbnail->height, thumbnail->width * 3,
                        QImage::Format_BGR888);
-    const QPoint at(inside.left() + (inside.width() - thumbnail->width) / 2,
-                    inside.top() + (inside.height() - thumbnail->height) / 2);
+    RECT placed;
+    FitSizeInRect(&placed, CRect(inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1),
+                  SIZE{thumbnail->width, thumbnail->height}, false);
     dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform);
     dc.setClipRect(inside);
-    dc.drawImage(at, image);
+    dc.drawImage(QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top), image);
     dc.restore();
 }
 

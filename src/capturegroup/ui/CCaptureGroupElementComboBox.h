@@ -15,7 +15,8 @@ class CCaptureGroupElementComboBox : public QComboBox {
 public:
     static constexpr int kItemHeight = CCaptureElementComboBox::kItemHeight;
     static constexpr int kThumbnailWidth = CCaptureElementComboBox::kThumbnailWidth;
-    // Centred in and clipped to inside; nothing for a missing or malformed thumbnail.
+    // Centred in inside, scaled down with its shape kept when it does not fit;
+    // the missing-image mark for no thumbnail or a malformed one.
     static void DrawThumbnail(QPainter& dc, const CCaptureGroupThumbnail* thumbnail, const QRect& inside);
 
     explicit CCaptureGroupElementComboBox(QWidget* parent = nullptr);
@@ -24,7 +25,7 @@ public:
 
     virtual int GetElementCount() const = 0;
     virtual QString GetItemText(int index) const { return QString::number(index); }
-    // Draws the thumbnail inside the frame; false draws the missing mark.
+    // Draws the element's thumbnail inside the frame; false draws the missing mark.
     virtual bool DrawElementThumbnail(QPainter& dc, int index, const QRect& inside) const = 0;
 };
 

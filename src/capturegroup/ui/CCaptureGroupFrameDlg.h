@@ -16,6 +16,7 @@
 
 class CCaptureCommand;
 class CCaptureGroupListWnd;
+class CViewComboBox;
 class QComboBox;
 class QFrame;
 class CRuvo2StatusBar;
@@ -78,7 +79,7 @@ public:
     CDragTabCtrl& GetDocumentTabs() const { return *m_tabs; }
     QComboBox& GetSearchBox() const { return *m_search; }
     QToolBar* GetSearchBar() const { return m_searchBar; }
-    QComboBox* GetSourceSelector() const { return m_sourceSelector; }
+    CViewComboBox* GetSourceSelector() const { return m_sourceSelector; }
     CRuvo2StatusBar& GetStatusBar() const { return *m_status; }
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     // Commands the window does not run itself (the take-in tool's) go here.
@@ -164,7 +165,7 @@ private:
     QTabBar* m_modeTabs = nullptr;
     CDragTabCtrl* m_tabs = nullptr;
     QComboBox* m_search = nullptr;
-    QComboBox* m_sourceSelector = nullptr;
+    CViewComboBox* m_sourceSelector = nullptr;
     CRuvo2StatusBar* m_status = nullptr;
     CCaptureGroupListWnd* m_groupList = nullptr;
     CCaptureGroupListWnd* m_partList = nullptr;

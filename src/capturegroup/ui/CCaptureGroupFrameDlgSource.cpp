@@ -2,7 +2,6 @@
 // group bar, the current group data's source image selected; choosing one
 // binds the group data to it. And the search box at the head of the search
 // bar.
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,13 +18,12 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
 constexpr int kSelectorWidth = 150;
 constexpr int kSearchBoxWidth = 100;
-// The selector's first entry, which leaves the group data without an image.
-constexpr char kNoSourceEntry[] = "無し";
 
 // The child frame holding the view's window becomes the active one.
 void ActivateViewFrame(CRuvo2View& view) {
@@ -53,22 +51,21 @@ void CCaptureGroupFrameDlg::OpenSourceImage() {
 
 void CCaptureGroupFrameDlg::CreateSourceSelector() {
     if (!m_groupBar) return;
-    m_sourceSelector = new QComboBox(m_groupBar);
+    m_sourceSelector = new CViewComboBox(m_groupBar);
     m_sourceSelector->setObjectName(QStringLiteral("combo33330"));
+    m_sourceSelector->m_hasNoneEntry = true;
+    m_sourceSelector->CreateBox();
     m_sourceSelector->setFixedWidth(kSelectorWidth * logicalDpiX() / 96);
-    m_sourceSelector->view()->setMinimumWidth(180 * logicalDpiX() / 96);
     QAction* before = nullptr;
     for (QAction* action : m_groupBar->actions())
         if (action->data().toInt() == ID_OPEN_SOURCE) before = action;
     m_groupBar->insertWidget(before, m_sourceSelector);
     if (before) m_groupBar->insertSeparator(before);
-    // Entry 0 unbinds the group data; entry i + 1 is the registry's view i.
+    // "無し" unbinds the group data; any other entry binds it to that entry's view.
     connect(m_sourceSelector, &QComboBox::activated, this, [this](int index) {
-        CRuvo2ViewManager* views = GetViewManager();
-        if (index == 0)
-            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(nullptr), true);
-        else if (views && index > 0 && index <= views->GetViewCount())
-            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(views->GetView(index - 1)), true);
+        if (index == 0 || m_sourceSelector->ViewOfEntry(index))
+            ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(m_sourceSelector->ViewOfEntry(index)),
+                           true);
         UpdateSourceViewCombo();
     });
 }
@@ -95,23 +92,14 @@ void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {
     const QSignalBlocker block(m_sourceSelector);
     const CCaptureGroupGroupData* data = m_documents.GetCurrentGroupData();
     const CRuvo2View* source = data ? data->GetSourceView() : nullptr;
-    CRuvo2ViewManager* views = GetViewManager();
-    const int count = views ? views->GetViewCount() : 0;
-    m_sourceSelector->clear();
-    m_sourceSelector->addItem(QString::fromUtf8(kNoSourceEntry));
-    int selected = -1;
-    for (int i = 0; i < count; ++i) {
-        CRuvo2View* view = views->GetView(i);
-        m_sourceSelector->addItem(QString::fromStdString(GetFileNameFromPath(GetViewDocumentPath(*view))));
-        if (view == source) selected = i + 1;
-    }
-    m_sourceSelector->setCurrentIndex(selected);
+    m_sourceSelector->SyncItemCount();
     const std::string path = source ? GetViewDocumentPath(*source) : data ? data->GetSourcePath() : std::string();
-    if (!source) {
+    if (source) {
+        m_sourceSelector->SelectView(source);
+    } else {
         // Unbound: the stored image's file name, or that none is chosen.
-        m_sourceSelector->setPlaceholderText(
-            path.empty() ? QString::fromUtf8("未指定")
-                         : QStringLiteral("(%1)").arg(QString::fromStdString(GetFileNameFromPath(path))));
+        m_sourceSelector->SetEmptyText(path.empty() ? std::string("未指定") : "(" + GetFileNameFromPath(path) + ")");
+        m_sourceSelector->setCurrentIndex(-1);
     }
     m_sourceSelector->setToolTip(QString::fromStdString(path));
 }

@@ -19,8 +19,9 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
-#include "core/CRuvo2Palette.h"
 #include "core/ui/DialogFunctions.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
 #include "view/CRuvo2View.h"
 
 namespace {
@@ -77,10 +78,6 @@ void ShowMergedFlag(QCheckBox* box, int merged) {
     box->setCheckState(merged == 2 ? Qt::PartiallyChecked : merged ? Qt::Checked : Qt::Unchecked);
 }
 
-QString ElementText(int index, const std::string& name) {
-    return QStringLiteral("%1: %2").arg(index + 1).arg(QString::fromStdString(name));
-}
-
 CRuvo2View* SourceView() {
     CCaptureGroupGroupData* data = GetCurrentCaptureGroupData();
     return data ? data->GetSourceView() : nullptr;
@@ -103,14 +100,19 @@ CCaptureGroupPartPageBase::CCaptureGroupPartPageBase(bool multi, QWidget* parent
     FillCapturePartRotateCombo(m_rotate);
     FillCapturePartBlendCombo(m_blend);
     m_alpha = IntEdit(this, 1137, 1045, 100, 0, 100, multi);
-    m_page = Combo(this, 1067);
+    auto* pages = new CPageComboBox(this);
+    pages->setObjectName(QStringLiteral("combo1067"));
+    m_page = pages;
     m_left = IntEdit(this, 1138, 1046, 0, 0, limits.width - 1, multi);
     m_top = IntEdit(this, 1139, 1047, 0, 0, limits.height - 1, multi);
     m_source = new QPushButton(U("元座標調節..."), this);
     m_source->setObjectName(QStringLiteral("button1084"));
     m_width = IntEdit(this, 1002, 1003, 16, 1, limits.width, multi);
     m_height = IntEdit(this, 1004, 1005, 16, 1, limits.height, multi);
-    m_palette = Combo(this, 33310);
+    auto* palettes = new CPaletteComboBox(this);
+    palettes->setObjectName(QStringLiteral("combo33310"));
+    palettes->SetWithUnspecified(true);
+    m_palette = palettes;
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -136,13 +138,12 @@ CCaptureGroupPartPageBase::CCaptureGroupPartPageBase(bool multi, QWidget* parent
     grid->setRowStretch(row, 1);
     for (QComboBox* combo : {m_page, m_palette}) combo->setMinimumWidth(160);
 
+    // Without a source image both stay empty: an unbound palette chooser would list the palette panel's.
     m_view = SourceView();
     if (m_view) {
-        const CRuvo2Data& data = m_view->GetDocument().GetData();
-        for (int i = 0; i < data.GetPageCount(); ++i) m_page->addItem(ElementText(i, data.GetPage(i)->GetName()));
-        m_palette->addItem(U("未指定"));
-        for (int i = 0; i < data.GetPaletteCount(); ++i)
-            m_palette->addItem(ElementText(i, data.GetPalette(i)->GetName()));
+        pages->Bind(m_view);
+        pages->RefreshItems();
+        palettes->SetData(&m_view->GetDocument().GetData());
     }
     connect(m_source, &QPushButton::clicked, this, [this] { EditSourceRect(); });
     if (multi)

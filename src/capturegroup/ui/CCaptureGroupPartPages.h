@@ -1,9 +1,10 @@
 #pragma once
 // The pages of the capture-group part dialogs. A locked part keeps its
 // values: while the lock box is checked the fields are disabled, and the
-// multi page leaves locked parts untouched. The page and palette combos list
-// the group data's source image; without one they stay empty and disabled,
-// and the parts keep their page and palette.
+// multi page leaves locked parts untouched. The page and palette choosers
+// list the group data's source image with their pictures, item index = page
+// index and item k = palette k - 1 after "未指定"; without a source image
+// they stay empty and disabled, and the parts keep their page and palette.
 #include <QWidget>
 #include <vector>
 

@@ -36,6 +36,7 @@
 #include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
+#include "view/ui/CViewComboBox.h"
 #include "view/ui/ZoomAccelerator.h"
 
 namespace {
@@ -225,12 +226,13 @@ void CImageTipPaletteDlg::CreateToolBar() {
         connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
     }
     m_toolBar->addSeparator();
-    m_imageCombo = new QComboBox(m_toolBar);
+    m_imageCombo = new CViewComboBox(m_toolBar);
+    m_imageCombo->CreateBox();
     m_toolBar->addWidget(m_imageCombo);
     m_toolBar->addSeparator();
     m_pageCombo = new CPageComboBox(m_toolBar);
     m_toolBar->addWidget(m_pageCombo);
-    for (QComboBox* combo : {m_imageCombo, m_pageCombo}) {
+    for (QComboBox* combo : std::initializer_list<QComboBox*>{m_imageCombo, m_pageCombo}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         FitComboWidth(*combo);
         combo->setMaxVisibleItems(std::max(1, kDropDownHeight / std::max(1, combo->fontMetrics().height() + 4)));
@@ -333,14 +335,8 @@ void CImageTipPaletteDlg::FitComboWidth(QComboBox& combo) {
 }
 
 void CImageTipPaletteDlg::FillImageCombo() {
-    m_imageCombo->clear();
-    CRuvo2ViewManager* manager = GetViewManager();
-    for (int i = 0; manager && i < manager->GetViewCount(); ++i) {
-        CRuvo2View* view = manager->GetView(i);
-        m_imageCombo->addItem(QString::fromStdString(view->GetDocument().GetTitle()),
-                              QVariant::fromValue(static_cast<void*>(view)));
-        if (view == m_view) m_imageCombo->setCurrentIndex(i);
-    }
+    m_imageCombo->SyncItemCount();
+    m_imageCombo->SelectView(m_view);
     FitComboWidth(*m_imageCombo);
 }
 
@@ -471,7 +467,7 @@ void CImageTipPaletteDlg::AskApply() {
 }
 
 void CImageTipPaletteDlg::ChooseView(int comboIndex) {
-    auto* view = static_cast<CRuvo2View*>(m_imageCombo->itemData(comboIndex).value<void*>());
+    CRuvo2View* view = m_imageCombo->ViewOfEntry(comboIndex);
     if (!view || view == m_view) return;
     if (!view->GetData().IsChipMode()) {
         AfxMessageBox("この画像はチップモードではありません。", MB_OK);

@@ -14,6 +14,7 @@
 #include "view/ui/CGeneralImageWidget.h"
 
 class CRuvo2View;
+class CViewComboBox;
 class QButtonGroup;
 class QComboBox;
 class QKeyEvent;
@@ -67,7 +68,7 @@ public:
     QWidget* GetPane() const { return m_pane->viewport(); }
     CChipPaletteGrid& GetGrid() const { return *m_grid; }
     QPushButton& GetUnassignedButton() const { return *m_unassigned; }
-    QComboBox& GetImageCombo() const { return *m_imageCombo; }
+    CViewComboBox& GetImageCombo() const { return *m_imageCombo; }
     QComboBox& GetPageCombo() const { return *m_pageCombo; }
     QMenuBar* GetMenuBar() const { return m_menuBar; }
     QToolBar& GetToolBar() const { return *m_toolBar; }
@@ -130,7 +131,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    QComboBox* m_imageCombo = nullptr;
+    CViewComboBox* m_imageCombo = nullptr;
     QComboBox* m_pageCombo = nullptr;
 };
 

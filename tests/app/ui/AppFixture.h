@@ -4,16 +4,21 @@
 // documents in the native format.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,6 +39,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSerializerImageRuvo2.h"
+#include "core/DpiInfo.h"
 #include "core/IResourceProvider.h"
 #include "core/StartupGlobals.h"
 #include "core/ui/CQtResourceProvider.h"
@@ -42,6 +48,7 @@
 #include "view/CRuvo2View.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/ViewPagePicture.h"
 
 namespace apptest {
 
@@ -118,6 +125,40 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, 
 }
 
 // The command ids of a customise list's rows, top down.
+// The span of dark (text) pixels in a closed combo box's field as it is drawn, 0 when none.
+inline int TextInkWidth(QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.subControls = QStyle::SC_All;
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const QImage shot = box.grab().toImage();
+    int left = field.right() + 1, right = field.left() - 1;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return std::max(0, right - left + 1);
+}
+
+// Entry row of the box's dropped list as it is drawn; the list is left open.
+inline QImage DroppedEntry(QComboBox& box, int row) {
+    if (!box.view()->isVisible()) box.showPopup();
+    QApplication::processEvents();
+    const QRect entry = box.view()->visualRect(box.model()->index(row, 0));
+    return box.view()->viewport()->grab(entry).toImage();
+}
+
+// Whether a view chooser's dropped entry shows the view's current page in
+// its picture column (inside the black frame at (1, 1)).
+inline bool EntryShowsPageOf(QComboBox& box, int row, CRuvo2View& view) {
+    const QImage entry = DroppedEntry(box, row).convertToFormat(QImage::Format_RGB32);
+    const QSize inside(GetDpiInfo().screenDpi * 50 / 96 - 2, entry.height() - 4);
+    const QImage page = DrawViewPageScaled(view, inside).convertToFormat(QImage::Format_RGB32);
+    return !page.isNull() && entry.copy(QRect(QPoint(2, 2), inside)) == page;
+}
+
 inline std::vector<int> Ids(const QListWidget* list) {
     std::vector<int> ids;
     for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());

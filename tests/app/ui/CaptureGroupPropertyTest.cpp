@@ -27,7 +27,15 @@
 #include "capturegroup/ui/CCaptureGroupPartPages.h"
 #include "capturegroup/ui/CCaptureGroupPropertyDlgs.h"
 #include "controls/CNumericEdit.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CSerializerImageRuvo2.h"
 #include "core/CommandState.h"
+#include "layers/ui/CPageComboBox.h"
+#include "palette/ui/CPaletteComboBox.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -270,6 +278,59 @@ TEST_F(CaptureGroupPartProperties, PartDialogsFollowTheLock) {
     }));
     EXPECT_EQ(Part(0, 0).m_dest.x, 0);
     EXPECT_EQ(Part(0, 1).m_dest.x, 40);
+}
+
+// With a source image the page and palette boxes list its pages and palettes
+// by their own indices, each with its picture.
+TEST_F(CaptureGroupPartProperties, ThePageAndPaletteChoosersListTheSourceImageWithPictures) {
+    const std::string path = dir.File("source.ruv");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(8, 6, 8, 16, 0, true));
+        for (int i = 1; i < 4; ++i) ASSERT_TRUE(data.InsertNewPage(i, 8, 6));
+        for (int i = 1; i < 3; ++i) ASSERT_TRUE(data.InsertNewPalette(i));
+        for (int i = 0; i < 4; ++i) data.GetPage(i)->SetName("Page" + std::to_string(i));
+        for (int i = 0; i < 3; ++i) data.GetPalette(i)->SetName("Palette" + std::to_string(i));
+        ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    }
+    app->OpenDocumentFile(path);
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    Groups().SetSource(&window->GetView(), std::string());
+    dlg->RefreshAll();
+
+    const auto checkChoosers = [](CCaptureGroupPartPageBase& page) {
+        EXPECT_NE(qobject_cast<CPageComboBox*>(page.m_page), nullptr) << "the page chooser with its thumbnails";
+        EXPECT_NE(qobject_cast<CPaletteComboBox*>(page.m_palette), nullptr)
+            << "the palette chooser with its miniatures";
+        ASSERT_EQ(page.m_page->count(), 4);
+        EXPECT_EQ(page.m_page->itemText(3), QStringLiteral("Page3"));
+        EXPECT_EQ(page.m_page->currentIndex(), 3) << "the parts' page 3";
+        ASSERT_EQ(page.m_palette->count(), 4);
+        EXPECT_EQ(page.m_palette->itemText(0), QString::fromUtf8("未指定"));
+        EXPECT_EQ(page.m_palette->currentIndex(), 3) << "the parts' palette 2";
+        EXPECT_TRUE(page.m_page->isEnabled());
+        EXPECT_TRUE(page.m_palette->isEnabled());
+    };
+    ClickRow(CaptureGroupListKind::part, 1);
+    ASSERT_TRUE(WithDialog<CCaptureGroupPartPropertySingleDlg>([&](CCaptureGroupPartPropertySingleDlg& d) {
+        checkChoosers(*d.m_page);
+        d.m_page->m_page->setCurrentIndex(1);
+        d.m_page->m_palette->setCurrentIndex(0);
+        QTest::mouseClick(&d.GetOkButton(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(Part(0, 1).m_pageIndex, 1);
+    EXPECT_EQ(Part(0, 1).m_paletteIndex, -1) << "未指定";
+
+    ClickRow(CaptureGroupListKind::group, 1);
+    ASSERT_TRUE(WithDialog<CCaptureGroupGroupPropertySingleDlg>([&](CCaptureGroupGroupPropertySingleDlg& d) {
+        checkChoosers(*d.m_partsPage);
+        d.m_partsPage->m_page->setCurrentIndex(0);
+        QTest::mouseClick(&d.GetOkButton(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(Part(1, 0).m_pageIndex, 0);
+    EXPECT_EQ(Part(1, 1).m_pageIndex, 0);
+    EXPECT_EQ(Part(1, 1).m_paletteIndex, 2);
 }
 
 }  // namespace

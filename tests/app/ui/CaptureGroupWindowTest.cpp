@@ -48,13 +48,16 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::EntryShowsPageOf;
 using apptest::FindCommand;
 using apptest::MenuTexts;
 using apptest::SubMenu;
+using apptest::TextInkWidth;
 using Kind = CaptureGroupListKind;
 
 class CaptureGroupWindow : public AppFrameTest {
@@ -292,8 +295,6 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     QComboBox* selector = dlg.GetSourceSelector();
     ASSERT_NE(selector, nullptr);
     ASSERT_EQ(selector->count(), 2);
-    EXPECT_EQ(selector->itemText(0), QString::fromUtf8("無し"));
-    EXPECT_EQ(selector->itemText(1), QStringLiteral("sprites.ruv"));
     CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
     ASSERT_EQ(data.GetSourceView(), nullptr);
     selector->activated(1);
@@ -310,18 +311,23 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     EXPECT_EQ(data.GetSourceView(), nullptr);
     EXPECT_EQ(selector->currentIndex(), -1);
     // Unbound, the closed selector names the stored image or says none is chosen.
-    EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
+    const auto shows = [&](const QString& text) {
+        const int width = selector->fontMetrics().horizontalAdvance(text);
+        const int ink = TextInkWidth(*selector);
+        return ink >= width - 6 && ink <= width + 1;
+    };
+    EXPECT_TRUE(shows(QString::fromUtf8("未指定")));
     data.SetSource(nullptr, dir.File("gone.ruv"));
     dlg.RefreshAll();
-    EXPECT_EQ(selector->placeholderText(), QStringLiteral("(gone.ruv)"));
+    EXPECT_TRUE(shows(QStringLiteral("(gone.ruv)")));
     EXPECT_EQ(selector->toolTip(), QString::fromStdString(dir.File("gone.ruv")));
     // Sequence mode leaves the selector alone; group mode brings it up to date.
     dlg.SetMode(true);
     data.SetSource(nullptr, std::string());
     dlg.RefreshAll();
-    EXPECT_EQ(selector->placeholderText(), QStringLiteral("(gone.ruv)"));
+    EXPECT_TRUE(shows(QStringLiteral("(gone.ruv)")));
     dlg.SetMode(false);
-    EXPECT_EQ(selector->placeholderText(), QString::fromUtf8("未指定"));
+    EXPECT_TRUE(shows(QString::fromUtf8("未指定")));
 
     // The sequence bar sits above the frame list in sequence mode only.
     ASSERT_EQ(dlg.GetToolBars().size(), 4u);
@@ -336,6 +342,38 @@ TEST_F(CaptureGroupWindow, SizeModesImageSelectorAndTheSequenceBar) {
     CDummyCmdUI delays(CCaptureGroupFrameDlg::ID_DELAY_ALL);
     dlg.UpdateCommandUI(delays);
     EXPECT_TRUE(delays.m_enabled);
+}
+
+// Each image of the dropped selector shows a picture of its page; a right
+// click switches between the chosen image and "無し" as a choice would.
+TEST_F(CaptureGroupWindow, TheImageSelectorShowsEachImagesPageAndARightClickTogglesNone) {
+    Start({Document("sprites.ruv", 1), Document("tiles.ruv", 7)});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    QComboBox* selector = dlg.GetSourceSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->count(), 3);
+
+    CRuvo2View* first = GetViewManager()->GetView(0);
+    CRuvo2View* second = GetViewManager()->GetView(1);
+    EXPECT_TRUE(EntryShowsPageOf(*selector, 1, *first));
+    EXPECT_TRUE(EntryShowsPageOf(*selector, 2, *second));
+    EXPECT_FALSE(EntryShowsPageOf(*selector, 0, *first)) << "無し shows its own image";
+    selector->hidePopup();
+
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    selector->activated(2);
+    ASSERT_EQ(data.GetSourceView(), second);
+    QTest::mouseClick(selector, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(data.GetSourceView(), nullptr);
+    QTest::mouseClick(selector, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(data.GetSourceView(), second);
+    EXPECT_EQ(selector->currentIndex(), 2);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
+    EXPECT_EQ(data.GetSourceView(), nullptr) << "each toggle is a step";
 }
 
 TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimits) {

@@ -3,8 +3,8 @@
 // on the palette grid, and the map applied as one undo step.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QAbstractItemDelegate>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -31,10 +31,12 @@
 #include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
 #include "view/ui/CImageLineComboBox.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::EntryShowsPageOf;
 
 class ChipPaletteDialog : public AppFrameTest {
 protected:
@@ -230,12 +232,15 @@ TEST_F(ChipPaletteDialog, OtherImagesAndPagesAskOrRefuse) {
     ASSERT_NE(plain, nullptr);
     ASSERT_FALSE(plain->GetData().IsChipMode());
     auto dialog = Dialog();
-    const int plainIndex = dialog->GetImageCombo().findData(QVariant::fromValue(static_cast<void*>(plain)));
+    const int plainIndex = GetViewManager()->IndexOfView(plain);
     ASSERT_GE(plainIndex, 0);
+    dialog->GetImageCombo().setCurrentIndex(plainIndex);
     dialog->ChooseView(plainIndex);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "この画像はチップモードではありません。");
     EXPECT_EQ(dialog->GetView(), &window->GetView()) << "the dialog stays";
+    EXPECT_EQ(dialog->GetImageCombo().currentIndex(), GetViewManager()->IndexOfView(&window->GetView()))
+        << "and so does its image box";
 
     ASSERT_TRUE(frame->SendCommand(33381));  // a second page
     host.boxes.clear();
@@ -247,6 +252,19 @@ TEST_F(ChipPaletteDialog, OtherImagesAndPagesAskOrRefuse) {
     EXPECT_EQ(host.boxes[0].text, "現在の編集内容を反映させますか？");
     EXPECT_EQ(dialog->GetPageIndex(), 1);
     EXPECT_EQ(dialog->GetMap().GetUnit(), CSize(8, 8)) << "No leaves the document as it was";
+}
+
+// The image box is the view chooser: each open image with a picture of its page.
+TEST_F(ChipPaletteDialog, TheImageBoxShowsEachOpenImagesPage) {
+    Open({Document("plain.ruv", 2)});
+    auto dialog = Dialog();
+    QComboBox& images = dialog->GetImageCombo();
+    EXPECT_NE(qobject_cast<CViewComboBox*>(&images), nullptr);
+    ASSERT_EQ(images.count(), 2);
+    EXPECT_EQ(images.currentIndex(), GetViewManager()->IndexOfView(&window->GetView()));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(EntryShowsPageOf(images, row, *GetViewManager()->GetView(row))) << "image " << row;
+    images.hidePopup();
 }
 
 TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {

@@ -19,10 +19,12 @@
 #include "palette/CPaletteIndexColorWnd.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/ui/CIndexColorWidget.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::TextInkWidth;
 
 constexpr int kCopyFromOther = 33088;
 
@@ -173,6 +175,12 @@ TEST_F(ColorCopyFromOtherPalette, APaletteFileBecomesTheSourceOfTheCopy) {
     OnModal<CColorCopyFromOtherPaletteDlg>([&](CColorCopyFromOtherPaletteDlg& dialog) {
         // The dialog must end whatever is found, so nothing here returns early.
         EXPECT_TRUE(dialog.LoadFile(path));
+        // The image box names the file, without its folder, with no image chosen.
+        CViewComboBox& images = *dialog.GetViewCombo();
+        EXPECT_EQ(images.GetSelectedView(), nullptr);
+        const int named = images.fontMetrics().horizontalAdvance(QStringLiteral("three.csv"));
+        EXPECT_GE(TextInkWidth(images), named - 6);
+        EXPECT_LE(TextInkWidth(images), named + 1);
         const CRuvo2Palette& source = dialog.GetRun().GetPalette(CColorCopyFromOtherPaletteRun::kSource);
         EXPECT_EQ(source.GetColorCount(), 3);
         if (source.GetColorCount() > 1) {

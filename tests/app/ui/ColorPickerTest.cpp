@@ -20,7 +20,6 @@
 #include "app/CChooseColorFromPaletteDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
-#include "app/CViewComboBox.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CColorWnd.h"
@@ -45,6 +44,7 @@
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/ui/CIndexColorWidget.h"
 #include "view/ui/CGeneralImageWidget.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

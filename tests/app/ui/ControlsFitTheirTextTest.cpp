@@ -23,7 +23,6 @@
 #include "app/CConfigSheetAssociation.h"
 #include "app/COptionBar.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
@@ -50,6 +49,7 @@
 #include "undo/ui/CHistoryListCtrl.h"
 #include "view/CImageTool.h"
 #include "view/ImageToolFactory.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

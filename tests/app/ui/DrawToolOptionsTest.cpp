@@ -15,7 +15,6 @@
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2App.h"
-#include "app/CViewComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2StatusBar.h"
 #include "core/CImageSelection.h"
@@ -34,6 +33,7 @@
 #include "view/ImageToolFactory.h"
 #include "view/OptionBarIds.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "app/CQtHost.h"
 #include "app/CRuvo2App.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "app/CWindowBar.h"
 #include "app/CWindowListDlg.h"
 #include "controls/CRuvo2StatusBar.h"
@@ -29,6 +28,7 @@
 #include "core/DpiInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "app/CRuvo2App.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "engine/EngineSettings.h"
@@ -32,8 +31,8 @@
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawBlur.h"
 #include "view/CImageToolDrawFreeCurve.h"
-#include "view/CImageToolDrawPolygon.h"
 #include "view/CImageToolDrawLine.h"
+#include "view/CImageToolDrawPolygon.h"
 #include "view/CImageToolPalm.h"
 #include "view/CImageToolRoupe.h"
 #include "view/CImageToolSelect.h"
@@ -41,12 +40,13 @@
 #include "view/CImageToolStamp.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/CStampShareInfo.h"
+#include "view/DragGeometry.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
 #include "view/SharedShapes.h"
-#include "view/CStampShareInfo.h"
-#include "view/DragGeometry.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -180,8 +180,8 @@ TEST_F(OptionBarTest, ADisabledPenWidthFieldIgnoresTheKeysAndTheWheel) {
     GetImageToolSettings().wheelMode = 3;
     QWidget* client = Window()->viewport();
     const QPointF at(10, 10);
-    QWheelEvent wheel(at, client->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, client->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(client, &wheel);
     EXPECT_FALSE(frame->SendCommand(33157));  // "3"
     EXPECT_EQ(width->m_value, 1);

@@ -73,8 +73,9 @@ TEST(GroupPickers, NumberFromZeroAndMarkFramesWhoseGroupIsMissing) {
     const QRect thumbnail(3, 3, 46, CCaptureGroupElementComboBox::kItemHeight - 6);
     const QImage shown = Draw(frames, 0);
     EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::black));
-    EXPECT_EQ(CountColor(shown, thumbnail, QColor(255, 0, 0)), 0) << "a group without parts draws nothing";
+    EXPECT_GT(CountColor(shown, thumbnail, QColor(255, 0, 0)), 40) << "a group without parts has no thumbnail";
     EXPECT_GT(CountColor(Draw(frames, 1), thumbnail, QColor(255, 0, 0)), 40) << "group 5 does not exist";
+    EXPECT_GT(CountColor(Draw(groups, 0), thumbnail, QColor(255, 0, 0)), 40) << "nor has the group itself";
 
     const QImage beyond = Draw(frames, 2);
     EXPECT_EQ(CountColor(beyond, beyond.rect(), SysColor(COLOR_WINDOW)), beyond.width() * beyond.height());
@@ -91,8 +92,9 @@ CCaptureGroupThumbnail Solid(int width, int height, uint8_t blue, uint8_t green,
 }
 
 // The lists draw their thumbnails through the pickers' function too, in cells
-// that may be lower than a thumbnail.
-TEST(GroupPickers, ThumbnailsAreCentredAndStayInsideTheirBox) {
+// that may be lower than a thumbnail: centred, scaled down with their shape
+// kept when they do not fit, the missing-image mark when there is none.
+TEST(GroupPickers, ThumbnailsAreCentredAndFitTheirBox) {
     const QRect inside(10, 10, 8, 6);
     const auto draw = [&](const CCaptureGroupThumbnail& thumbnail) {
         QImage image(30, 30, QImage::Format_RGB32);
@@ -105,14 +107,27 @@ TEST(GroupPickers, ThumbnailsAreCentredAndStayInsideTheirBox) {
     EXPECT_EQ(CountColor(small, QRect(12, 12, 4, 2), QColor(0, 0, 255)), 8);
     EXPECT_EQ(CountColor(small, small.rect(), QColor(0, 0, 255)), 8);
 
-    const QImage large = draw(Solid(20, 20, 0, 0, 255));
-    EXPECT_EQ(CountColor(large, inside, QColor(255, 0, 0)), 48);
-    EXPECT_EQ(CountColor(large, large.rect(), QColor(255, 0, 0)), 48) << "nothing drawn outside the box";
+    const QImage square = draw(Solid(20, 20, 0, 0, 255));
+    EXPECT_EQ(CountColor(square, QRect(11, 10, 6, 6), QColor(255, 0, 0)), 36) << "scaled down whole, centred";
+    EXPECT_EQ(CountColor(square, square.rect(), QColor(255, 0, 0)), 36);
+    const QImage wide = draw(Solid(40, 10, 0, 0, 255));
+    EXPECT_EQ(CountColor(wide, QRect(10, 12, 8, 2), QColor(255, 0, 0)), 16);
+    EXPECT_EQ(CountColor(wide, wide.rect(), QColor(255, 0, 0)), 16);
 
     CCaptureGroupThumbnail shortPixels = Solid(4, 2, 0, 0, 255);
     shortPixels.pixels.resize(shortPixels.pixels.size() - 1);
-    const QImage none = draw(shortPixels);
-    EXPECT_EQ(CountColor(none, none.rect(), QColor(Qt::green)), 30 * 30);
+    for (const CCaptureGroupThumbnail& missing : {shortPixels, CCaptureGroupThumbnail{}}) {
+        const QImage mark = draw(missing);
+        EXPECT_EQ(CountColor(mark, mark.rect(), QColor(Qt::green)), 30 * 30 - 48) << "the whole box is marked";
+        EXPECT_EQ(mark.pixelColor(10, 10), QColor(255, 0, 0)) << "the cross reaches the corners";
+        EXPECT_EQ(mark.pixelColor(17, 15), QColor(255, 0, 0));
+        EXPECT_EQ(mark.pixelColor(13, 10), QColor(Qt::white));
+    }
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter dc(&image);
+    CCaptureGroupElementComboBox::DrawThumbnail(dc, nullptr, inside);
+    EXPECT_EQ(image.pixelColor(17, 10), QColor(255, 0, 0)) << "no thumbnail at all";
 }
 
 TEST(GroupPickers, SelectedItemsShowTheHighlight) {

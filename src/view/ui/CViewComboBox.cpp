@@ -1,4 +1,4 @@
-#include "app/CViewComboBox.h"
+#include "view/ui/CViewComboBox.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -7,8 +7,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "app/CToolBarManager.h"
-#include "app/CWindowListDlg.h"
 #include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
 #include "controls/SystemColors.h"
@@ -16,6 +14,7 @@
 #include "core/DpiInfo.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/ViewPagePicture.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ CViewComboBox::CViewComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 bool CViewComboBox::CreateBox() {
-    setFont(CToolBarManager::Get().GetComboFont());
+    setFont(GetToolBarComboFont());
     setMinimumHeight(GetComboItemHeight());
     return true;
 }
@@ -106,6 +105,12 @@ QString CViewComboBox::LabelOfEntry(int entry) const {
     if (const CRuvo2View* view = ViewOfEntry(entry))
         return QString::fromStdString(view->GetDocument().GetDisplayName());
     return entry < 0 && !m_hasNoneEntry ? QString() : QString::fromUtf8(kNoneLabel);
+}
+
+void CViewComboBox::SetEmptyText(const std::string& text) {
+    m_text = text;
+    updateGeometry();
+    update();
 }
 
 int CViewComboBox::WidestLabel() const {
@@ -143,9 +148,12 @@ void CViewComboBox::paintEvent(QPaintEvent*) {
     const int entry = currentIndex();
     if (entry < 0) {
         if (m_text.empty()) return;
-        painter.setPen(SysColor(COLOR_WINDOWTEXT));
-        painter.drawText(field.adjusted(ScaleByDpi(2), 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(QString::fromStdString(m_text), Qt::ElideRight, field.width()));
+        const bool focused = hasFocus();
+        painter.fillRect(field, SysColor(focused ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        painter.setPen(SysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        const QRect text = field.adjusted(ScaleByDpi(2), 0, 0, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(QString::fromStdString(m_text), Qt::ElideRight, text.width()));
         return;
     }
     CRuvo2View* view = ViewOfEntry(entry);

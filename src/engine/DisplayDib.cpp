@@ -1,4 +1,4 @@
-#include "app/DisplayDib.h"
+#include "engine/DisplayDib.h"
 
 #include "core/CIniFile.h"
 #include "engine/CDibSection16Bit.h"

@@ -27,6 +27,8 @@ public:
     // The registry's view shown by an entry; null for "無し" or none.
     CRuvo2View* ViewOfEntry(int entry) const;
     QString LabelOfEntry(int entry) const;
+    // The text of the closed box while no entry is selected; empty shows nothing there.
+    void SetEmptyText(const std::string& text);
 
     bool m_hasNoneEntry = false;
     bool m_thumbnailInField = false;
