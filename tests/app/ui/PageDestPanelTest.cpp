@@ -11,6 +11,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
+#include "layers/CLayerPanel.h"
 #include "layers/CPageDestImageWnd.h"
 #include "layers/CPageListRules.h"
 #include "layers/PageListCommands.h"
@@ -159,6 +160,18 @@ TEST_F(PageDestPanel, AnUnusedEditPageIsDrawnButDoesNotGrowTheCanvas) {
     Place(0, 120, 0);
     EXPECT_EQ(Image().GetCanvasRect(), CRect(100 - 64, -64, 224 + 64, 16 + 64));
     EXPECT_TRUE(Drawn(CPoint(122, 2)));
+}
+
+TEST_F(PageDestPanel, VisibilityChangesShowAtOnce) {
+    Open(1);
+    for (int command : {int(CLayerPanel::kVisible), int(CLayerPanel::kModeFirst) + 1, int(CLayerPanel::kModeFirst)}) {
+        const std::vector<uint8_t> before = Image().GetCanvas();
+        ASSERT_TRUE(frame->SendCommand(command));
+        const std::vector<uint8_t> shown = Image().GetCanvas();
+        EXPECT_NE(shown, before) << command;
+        Image().RefreshAll();
+        EXPECT_EQ(shown, Image().GetCanvas()) << command << " shows what a fresh drawing shows";
+    }
 }
 
 TEST_F(PageDestPanel, DraggingTheFrameIsOneStepAndRightClickCancels) {
