@@ -357,6 +357,12 @@ bool CCustomListWnd::EnsureItemVisible(int item, bool redraw) {
     return changed;
 }
 
+bool CCustomListWnd::EnsureCurrentItemVisible() {
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (!items || items->GetCurrentIndex() < 0 || !CanDraw() || m_dib.isNull()) return false;
+    return EnsureItemVisible(items->GetCurrentIndex(), false);
+}
+
 bool CCustomListWnd::EnsureCellVisible(int item, int column) {
     const bool scrolled = ScrollToColumn(column);
     const bool moved = EnsureItemVisible(item, false);

@@ -49,6 +49,9 @@ public:
     void DrawItemRow(int item, bool showNow, bool scrollingOnly, int column);
     void SyncCurrentItem(bool scroll);
     bool EnsureItemVisible(int item, bool redraw);
+    // EnsureItemVisible for the current element, without repainting; nothing
+    // while the list cannot draw.
+    bool EnsureCurrentItemVisible();
     bool EnsureCellVisible(int item, int column);
     // Asks for a new row height in the value dialog and stores it.
     void EditItemHeight();

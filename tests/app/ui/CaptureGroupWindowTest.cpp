@@ -376,6 +376,52 @@ TEST_F(CaptureGroupWindow, TheImageSelectorShowsEachImagesPageAndARightClickTogg
     EXPECT_EQ(data.GetSourceView(), nullptr) << "each toggle is a step";
 }
 
+// After an add, paste, duplicate, undo or redo the new current row is scrolled into view.
+TEST_F(CaptureGroupWindow, TheCurrentGroupStaysInViewAfterEachCommand) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    dlg.resize(dlg.width(), 260);
+    QApplication::processEvents();
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    const auto shown = [&](int item) {
+        CRect r;
+        return groups.GetCellRect(r, item, 0) && r.top >= groups.GetHeaderOffset() && r.bottom < groups.height();
+    };
+    const auto current = [&] { return data.GetGroups().GetCurrentIndex(); };
+
+    for (int i = 0; i < 9; ++i) {
+        dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
+        EXPECT_TRUE(shown(current())) << "add " << i;
+    }
+    ASSERT_EQ(data.GetGroupCount(), 9);
+    ASSERT_TRUE(groups.VerticalBar()->isVisible()) << "the list must be longer than its window";
+
+    groups.VerticalBar()->setValue(0);
+    ASSERT_FALSE(shown(8));
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
+    EXPECT_TRUE(shown(current())) << "undo";
+    groups.VerticalBar()->setValue(0);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_REDO);
+    EXPECT_EQ(current(), 8);
+    EXPECT_TRUE(shown(8)) << "redo";
+
+    // The last row clicked makes the group list the one the edit commands act on.
+    groups.VerticalBar()->setValue(groups.VerticalBar()->maximum());
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 8, 0));
+    ASSERT_EQ(current(), 8);
+    dlg.OnCommand(33794);
+    for (const auto& [name, command] : {std::pair{"duplicate", 33797}, std::pair{"paste", 33795}}) {
+        groups.VerticalBar()->setValue(0);
+        ASSERT_FALSE(shown(current())) << name;
+        dlg.OnCommand(command);
+        EXPECT_TRUE(shown(current())) << name;
+    }
+    EXPECT_EQ(data.GetGroupCount(), 11);
+}
+
 TEST_F(CaptureGroupWindow, ANarrowWindowStacksItsRowsAndTheSplitterKeepsItsLimits) {
     Start({Document("sprites.ruv")});
     CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
