@@ -14,8 +14,8 @@
 #include "AppFixture.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CCloseAllDlg.h"
-#include "app/CConfigDlg.h"
 #include "app/CColorCopyFromOtherPaletteDlg.h"
+#include "app/CConfigDlg.h"
 #include "app/CConfigSheetAssociation.h"
 #include "app/CToolBarManager.h"
 #include "app/CViewComboBox.h"
@@ -110,8 +110,8 @@ TEST_F(ControlsFitTheirText, ImageAndPageBoxesShowTheirNamesAtEveryResolution) {
         chips.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
         const QComboBox& pages = chips.GetPageCombo();
-        EXPECT_GE(FieldWidth(pages),
-                  pages.iconSize().width() + pages.fontMetrics().horizontalAdvance(pages.currentText()));
+        // The field shows the page icon, then the name.
+        EXPECT_GE(FieldWidth(pages), cell + ScaleByDpi(4) + pages.fontMetrics().horizontalAdvance(pages.currentText()));
         EXPECT_GE(pages.width(), ScaleByDpi(140));
     }
 }
@@ -330,8 +330,7 @@ TEST_F(ControlsFitTheirText, DialogsAreAsWideAsTheirTitles) {
         QFont bold = dialog.font();
         bold.setBold(true);
         const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-        EXPECT_GE(dialog.frameGeometry().width(),
-                  QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
+        EXPECT_GE(dialog.frameGeometry().width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * bar)
             << dialog.windowTitle().toStdString();
         dialog.hide();
     };
@@ -394,7 +393,8 @@ TEST_F(ControlsFitTheirText, ThePageAndLayerPanelsShowTheirDelayColumn) {
         for (int i = 0; i < header->count(); ++i)
             if (header->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8("ディレイ")) delay = i;
         ASSERT_GE(delay, 0);
-        const int right = header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
+        const int right =
+            header->mapTo(list, QPoint(header->sectionPosition(delay) + header->sectionSize(delay), 0)).x();
         EXPECT_LE(right, list->width() - list->VerticalBar()->sizeHint().width()) << command;
     }
 }
