@@ -193,10 +193,7 @@ void CConfigSheetGridParts::ShowGrid(int kind) {
     }
     record.color0->SetColor(ToQColor(grid.Line.GetColor0()));
     if (record.color1) record.color1->SetColor(ToQColor(grid.Line.GetColor1()));
-    if (record.style) {
-        record.style->FillItems(grid.Line.GetColor0(), grid.Line.GetColor1());
-        record.style->SelectStyle(grid.Line.GetStyle());
-    }
+    if (record.style) record.style->SelectStyle(grid.Line.GetStyle());
     SelectZoomInComboBox(*record.limit, grid.Limit);
     record.use->setChecked(grid.Visible);
     ApplyColor1Rule(kind);

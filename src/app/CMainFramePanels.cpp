@@ -440,9 +440,15 @@ void CMainFrame::ConnectLayerToolBarCombos() {
     };
     CLayerDlg::SetLayerComboSync([this, hook] {
         for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kLayerCombo)) {
-            if (!box) continue;
-            hook(*box, kLayerCombo);
-            CLayerComboBox::FillLayers(*box, m_layer->GetPanel().GetView(), m_layer->GetPanel().GetEditPage(), false);
+            auto* layers = qobject_cast<CLayerComboBox*>(box.data());
+            if (!layers) continue;
+            hook(*layers, kLayerCombo);
+            if (m_layer->GetPanel().GetView()) {
+                layers->RefreshItems();
+            } else {
+                const QSignalBlocker block(layers);
+                layers->clear();
+            }
         }
     });
     CLayerDlg::SetModeComboSync([hook](int mode) {
@@ -471,7 +477,13 @@ void CMainFrame::ConnectPageToolBarCombos() {
                                                       false);
                 });
             }
-            CPageComboBox::FillPages(*box, view);
+            auto* pages = qobject_cast<CPageComboBox*>(box.data());
+            if (view && pages) {
+                pages->RefreshItems();
+            } else {
+                const QSignalBlocker block(box.data());
+                box->clear();
+            }
             box->setEnabled(view != nullptr);
         }
     });
@@ -483,14 +495,15 @@ void CMainFrame::CreatePalettePanel() {
     CPaletteDlg::SetPaletteComboSync([this] {
         CPalettePanel* panel = CPalettePanel::GetInstance();
         for (QPointer<QComboBox>& box : CToolBarManager::Get().GetComboList(kPaletteCombo)) {
-            if (!box || !panel) continue;
-            if (!box->property("palettePanelHooked").toBool()) {
-                box->setProperty("palettePanelHooked", true);
-                connect(box.data(), &QComboBox::activated, this, [](int row) {
+            auto* palettes = qobject_cast<CPaletteComboBox*>(box.data());
+            if (!palettes || !panel) continue;
+            if (!palettes->property("palettePanelHooked").toBool()) {
+                palettes->setProperty("palettePanelHooked", true);
+                connect(palettes, &QComboBox::activated, this, [](int row) {
                     if (CPalettePanel* current = CPalettePanel::GetInstance()) current->SelectPaletteTab(row);
                 });
             }
-            CPaletteComboBox::FillPalettes(*box, panel->GetData(), false);
+            palettes->FillPalettes();
         }
     });
     CPaletteDlg::SetRangeComboSync([this] {

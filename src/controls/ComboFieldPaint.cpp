@@ -29,18 +29,33 @@ void PaintComboTextOnly(const QComboBox& box, QStylePainter& painter, const QSty
                      box.fontMetrics().elidedText(box.currentText(), Qt::ElideRight, text.width()));
 }
 
-void PaintComboIconAndText(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option, int image) {
+void PaintComboIconAndText(const QComboBox& box, QStylePainter& painter, const QStyleOptionComboBox& option,
+                           int image) {
     const QRect field = PaintComboFrameWithoutContents(box, painter, option);
     const int entry = box.currentIndex();
     if (entry < 0) return;
     const QSize cell = GetCommandImageList().GetCellSize();
-    GetCommandImageList()
-        .GetIcon(image)
-        .paint(&painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
-               Qt::AlignCenter, box.isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    GetCommandImageList().GetIcon(image).paint(
+        &painter, QRect(QPoint(field.left(), field.top() + (field.height() - cell.height()) / 2 - 1), cell),
+        Qt::AlignCenter, box.isEnabled() ? QIcon::Normal : QIcon::Disabled);
     painter.setPen(SysColor(box.isEnabled() ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     painter.drawText(field.adjusted(cell.width() + ScaleByDpi(1) + ScaleByDpi(3), 0, 0, 0),
                      Qt::AlignVCenter | Qt::TextSingleLine, box.itemText(entry));
+}
+
+QSize IconAndTextFieldHint(const QComboBox& box) {
+    int widest = 0;
+    for (int i = 0; i < box.count(); ++i)
+        widest = std::max(widest, box.fontMetrics().horizontalAdvance(box.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    const QSize cell = GetCommandImageList().GetCellSize();
+    const QSize contents(cell.width() + ScaleByDpi(1) + ScaleByDpi(3) + widest + ScaleByDpi(2),
+                         std::max(cell.height(), box.fontMetrics().height()));
+    const int width = box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &box).width();
+    return QSize(std::max(width, box.QComboBox::sizeHint().width()), ComboFieldHeight(box, option));
 }
 
 QSize WithComboFieldHeight(const QComboBox& box, QSize hint) {

@@ -25,3 +25,7 @@ void PaintComboIconAndText(const QComboBox& box, QStylePainter& painter, const Q
 
 // `hint` with the height of `ComboFieldHeight`.
 QSize WithComboFieldHeight(const QComboBox& box, QSize hint);
+
+// The size of a box whose field is drawn by `PaintComboIconAndText`: wide
+// enough for the icon cell and its longest item text.
+QSize IconAndTextFieldHint(const QComboBox& box);

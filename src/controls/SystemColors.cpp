@@ -43,6 +43,21 @@ void LoadSystemColors() {
 
 QColor SysColor(SystemColorIndex index) { return Table()[size_t(index)]; }
 
+void DrawFocusRect(QPainter& painter, const QRect& rect, const QColor& color) {
+    if (rect.isEmpty()) return;
+    const auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0) painter.fillRect(x, y, 1, 1, color);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        dot(rect.right(), y);
+    }
+}
+
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     painter.fillRect(QRect(l, t, rect.width() - 1, 1), topLeft);

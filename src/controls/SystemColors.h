@@ -24,3 +24,6 @@ void LoadSystemColors();
 QColor SysColor(SystemColorIndex index);
 // Top and left edges in one colour, bottom and right in the other.
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+// The dotted frame of a focused item: every other pixel of the rectangle's
+// edge, on the same checkerboard whatever the rectangle's size.
+void DrawFocusRect(QPainter& painter, const QRect& rect, const QColor& color);

@@ -322,9 +322,12 @@ void CImageEditor::BufferToDib24(CDibSection& dib, const uint8_t* buffer, CSize 
 
 void CImageEditor::DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex) {
     const CPage* page = pageIndex == -1 ? m_page : m_data->GetPage(pageIndex);
-    if (!page) return;
-    const CRuvo2Palette* palette = m_view->GetPaletteEditor()->GetPaletteOfPage(page);
-    DrawBufferScaled(dib, rect, buffer, page->GetWidth(), page->GetWidth(), page->GetHeight(), palette);
+    if (page) DrawPageScaled(dib, rect, buffer, *page);
+}
+
+void CImageEditor::DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, const CPage& page) {
+    const CRuvo2Palette* palette = m_view->GetPaletteEditor()->GetPaletteOfPage(&page);
+    DrawBufferScaled(dib, rect, buffer, page.GetWidth(), page.GetWidth(), page.GetHeight(), palette);
 }
 
 bool CImageEditor::NeedsMaskPass() {

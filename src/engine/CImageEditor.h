@@ -245,6 +245,9 @@ public:
     virtual void DrawBufferScaled(CDibSection& /*dib*/, const CRect& /*rect*/, const uint8_t* /*buffer*/, int /*width*/,
                                   int /*pitch*/, int /*height*/, const CRuvo2Palette* /*palette*/) {}
     virtual void DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, int pageIndex);
+    // A buffer of that page (a layer or its shown image), read with the page's
+    // own size and palette, which may differ from the edited page's.
+    void DrawPageScaled(CDibSection& dib, const CRect& rect, const uint8_t* buffer, const CPage& page);
     // backupNow false leaves the backup to the first stroke (a document just
     // opened), for code that draws through the engine only.
     virtual void ResetAll(bool placeWindow, bool backupNow = true);
@@ -470,7 +473,8 @@ public:
     CSize GetBackupSize() const { return m_backupSize; }
     uint8_t* GetDisplayImage() const { return m_displayImage; }
     // What the view shows of the page, its visible layers composed: for the
-    // page being edited the engine holds that image, other pages their own.
+    // page being edited the engine holds that image, other pages their own
+    // (with one visible layer, that layer). Never another layer's pixels.
     const uint8_t* GetShownImage(const CPage& page) const;
     uint8_t* GetEditComposite() const { return m_editComposite.get(); }
     const uint8_t* GetAboveComposite() const { return m_aboveComposite; }

@@ -408,9 +408,11 @@ void CImageEditor::CollectTargetLayers() {
 
 const uint8_t* CImageEditor::GetShownImage(const CPage& page) const {
     if (m_page == &page && m_displayImage) return m_displayImage;
+    if (const uint8_t* shown = page.GetDisplayImage()) return shown;
     if (const uint8_t* composite = page.GetComposite()) return composite;
-    const CLayer* layer = page.GetEditLayer();
-    return layer ? layer->GetPixels() : nullptr;
+    std::vector<int> visible;
+    page.GetVisibleLayers(visible);
+    return visible.size() == 1 ? page.GetLayer(visible[0])->GetPixels() : nullptr;
 }
 
 void CImageEditor::HandOverEditComposite() {

@@ -171,3 +171,19 @@ TEST_F(Composites, AResizedOtherPageGetsAFittingComposite) {
     view.engine->UpdatePageComposite(view.Page(1), true, false);
     EXPECT_EQ(view.Page(1).GetDisplayImage()[64 * 64 - 1], 7);
 }
+
+// What another page shows, never its edit layer in place of its shown one.
+TEST_F(Composites, TheShownImageOfAnotherPageIsItsVisibleLayers) {
+    EngineTestView view(4, 1, 8);
+    view.data.InsertNewPage(1, 4, 1);
+    AddLayers(view, {{1, 1, 1, 1}, {2, 0, 2, 0}, {3, 3, 3, 3}}, 1);
+    view.Page(1).GetLayers().SetCurrentIndex(0);
+    view.Layer(0, 1).SetVisible(false);
+    view.Layer(2, 1).SetVisible(false);
+    CImageEditor& engine = view.Start();
+    EXPECT_EQ(engine.GetShownImage(view.Page(1)), view.Layer(1, 1).GetPixels()) << "the one visible layer";
+    view.Layer(2, 1).SetVisible(true);
+    engine.UpdatePageComposite(view.Page(1), true, false);
+    EXPECT_EQ(Row(engine.GetShownImage(view.Page(1))), (Pixels{2, 3, 2, 3})) << "the visible layers composed";
+    EXPECT_EQ(engine.GetShownImage(view.Page(0)), engine.GetDisplayImage());
+}

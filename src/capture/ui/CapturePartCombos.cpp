@@ -47,7 +47,7 @@ void FillCaptureViewCombo(QComboBox* combo) {
         CRuvo2View& view = *views->GetView(i);
         CImageEditor* engine = view.GetImageEditor();
         const CPage* page = view.GetData().GetCurrentPage();
-        combo->addItem(FramedThumbnail(engine, engine && page ? engine->GetShownImage(*page) : nullptr, size),
+        combo->addItem(FramedThumbnail(engine, page, engine && page ? engine->GetShownImage(*page) : nullptr, size),
                        QString::fromStdString(GetFileNameFromPath(GetViewDocumentPath(view))));
     }
 }

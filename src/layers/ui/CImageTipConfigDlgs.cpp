@@ -114,7 +114,6 @@ CImageTipViewConfigDlg::CImageTipViewConfigDlg(const CImageLine& line, QWidget* 
     setWindowTitle(QString::fromUtf8("グリッドの表示設定"));
     auto* form = new QFormLayout(this);
     m_style = new CImageLineComboBox(this);
-    m_style->FillItems(line.GetColor0(), line.GetColor1());
     form->addRow(Caption("線種(&K) :", m_style, this), m_style);
     QPushButton* pick0 = nullptr;
     QHBoxLayout* row0 = SwatchRow(m_color0, pick0, this);
@@ -129,10 +128,6 @@ CImageTipViewConfigDlg::CImageTipViewConfigDlg(const CImageLine& line, QWidget* 
     m_color0->SetColor(ToQColor(line.GetColor0()));
     m_color1->SetColor(ToQColor(line.GetColor1()));
     connect(m_style, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
-    // The samples show the chosen colours.
-    for (QPushButton* pick : {pick0, m_pick1})
-        connect(pick, &QPushButton::clicked, this,
-                [this] { m_style->FillItems(ToTriple(m_color0->GetColor()), ToTriple(m_color1->GetColor())); });
     UpdateEnabled();
 }
 

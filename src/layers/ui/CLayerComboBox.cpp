@@ -1,9 +1,7 @@
 #include "layers/ui/CLayerComboBox.h"
 
-#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QPointer>
 #include <QStylePainter>
 
 #include "controls/ComboFieldPaint.h"
@@ -21,39 +19,6 @@ namespace {
 
 constexpr int kLayerImage = 10;
 
-constexpr int kIndentRole = Qt::UserRole + 1;
-
-// Draws the drop-down's rows as the combo box's own delegate does, a layer
-// grouped with the one above moved right behind a strip of window colour.
-class CIndentDelegate : public QAbstractItemDelegate {
-public:
-    CIndentDelegate(QAbstractItemDelegate* inner, QObject* parent) : QAbstractItemDelegate(parent), m_inner(inner) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const int indent = Indent(index);
-        if (indent > 0)
-            painter->fillRect(QRect(option.rect.left(), option.rect.top(), indent, option.rect.height()),
-                              option.palette.base());
-        QStyleOptionViewItem shifted(option);
-        shifted.rect.setLeft(option.rect.left() + indent);
-        if (m_inner) m_inner->paint(painter, shifted, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QSize size = m_inner ? m_inner->sizeHint(option, index) : QSize();
-        return size + QSize(Indent(index), 0);
-    }
-
-private:
-    static int Indent(const QModelIndex& index) { return index.data(kIndentRole).toInt(); }
-    QPointer<QAbstractItemDelegate> m_inner;
-};
-
-void InstallIndentDelegate(QComboBox& box) {
-    QAbstractItemView* view = box.view();
-    if (!view || dynamic_cast<CIndentDelegate*>(view->itemDelegate())) return;
-    view->setItemDelegate(new CIndentDelegate(view->itemDelegate(), view));
-}
-
 CRuvo2View* ActiveView() {
     CRuvo2ViewManager* views = GetViewManager();
     return views ? views->GetActiveView() : nullptr;
@@ -61,9 +26,44 @@ CRuvo2View* ActiveView() {
 
 }  // namespace
 
+void DrawFramedThumbnail(QPainter& dc, const QRect& box, CImageEditor* engine, const CPage* page,
+                         const uint8_t* pixels) {
+    dc.fillRect(box, Qt::black);
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    if (inside.isEmpty()) return;
+    dc.fillRect(inside, Qt::white);
+    CDibSection32Bit dib;
+    if (!engine || !page || !pixels || !dib.Create(inside.width(), inside.height())) return;
+    dib.FillRect(0, 0, inside.width(), inside.height(), RGBTRIPLE{255, 255, 255});
+    engine->DrawPageScaled(dib, CRect(0, 0, inside.width(), inside.height()), pixels, *page);
+    dc.drawImage(inside.topLeft(), DibSectionToImage(dib));
+}
+
+QIcon FramedThumbnail(CImageEditor* engine, const CPage* page, const uint8_t* pixels, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter dc(&image);
+    DrawFramedThumbnail(dc, image.rect(), engine, page, pixels);
+    dc.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+PictureItemLayout ThumbnailItemLayout() {
+    const int dpi = GetDpiInfo().screenDpi;
+    PictureItemLayout layout;
+    layout.itemHeight = dpi * 40 / 96;
+    layout.picture = QSize(dpi * 50 / 96, layout.itemHeight - 2);
+    layout.textStart = layout.picture.width() + dpi * 2 / 96;
+    layout.textIndent = dpi * 4 / 96;
+    return layout;
+}
+
 CLayerComboBox::CLayerComboBox(QWidget* parent, bool withComposite)
     : QComboBox(parent), m_withComposite(withComposite) {
     view()->setMinimumWidth(GetDpiInfo().screenDpi * 180 / 96);
+    const PictureItemLayout layout = ThumbnailItemLayout();
+    setIconSize(layout.picture);
+    CPictureItemDelegate::Install(*this, layout,
+                                  [this](QPainter& dc, int row, const QRect& box) { DrawThumbnail(dc, row, box); });
 }
 
 // The thumbnails belong to the dropped list; the field keeps the name whole.
@@ -74,20 +74,7 @@ void CLayerComboBox::paintEvent(QPaintEvent*) {
     PaintComboIconAndText(*this, painter, option, kLayerImage);
 }
 
-QIcon FramedThumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    CDibSection32Bit dib;
-    const int w = size.width() - 2, h = size.height() - 2;
-    if (engine && pixels && w > 0 && h > 0 && dib.Create(w, h)) {
-        dib.FillRect(0, 0, w, h, RGBTRIPLE{255, 255, 255});
-        engine->DrawPageScaled(dib, CRect(0, 0, w, h), pixels, -1);
-        QPainter(&image).drawImage(1, 1, DibSectionToImage(dib));
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
-
-QSize CLayerComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
+QSize CLayerComboBox::sizeHint() const { return IconAndTextFieldHint(*this); }
 
 QSize CLayerComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }
 
@@ -104,30 +91,35 @@ CPage* CLayerComboBox::GetPage() const {
     return view ? view->GetData().GetCurrentPage() : nullptr;
 }
 
-void CLayerComboBox::RefreshItems() { FillLayers(*this, GetView(), GetPage(), m_withComposite); }
-
 int CLayerComboBox::GetSelectedLayerIndex() const {
     const int index = currentIndex() - (m_withComposite ? 1 : 0);
     return index < 0 ? -1 : index;
 }
 
-void CLayerComboBox::FillLayers(QComboBox& box, IUndoRedoView* view, const CPage* page, bool withComposite) {
-    const QSignalBlocker block(&box);
-    box.clear();
-    if (!view || !page) return;
-    const int dpi = GetDpiInfo().screenDpi;
-    const QSize size(dpi * 50 / 96, dpi * 40 / 96 - 2);
-    box.setIconSize(size);
-    CImageEditor* engine = view->GetImageEditor();
-    if (withComposite)
-        box.addItem(FramedThumbnail(engine, engine ? engine->GetShownImage(*page) : nullptr, size),
-                    QString::fromUtf8("可視レイヤ"));
-    InstallIndentDelegate(box);
-    const int indent = dpi * 16 / 96;
+void CLayerComboBox::RefreshItems() {
+    const QSignalBlocker block(this);
+    clear();
+    const CPage* page = GetView() ? GetPage() : nullptr;
+    if (!page) return;
+    if (m_withComposite) addItem(QString::fromUtf8("可視レイヤ"));
+    const int indent = GetDpiInfo().screenDpi * 16 / 96;
     for (int i = 0; i < page->GetLayerCount(); ++i) {
         const CLayer& layer = *page->GetLayer(i);
-        box.addItem(FramedThumbnail(engine, layer.GetPixels(), size), QString::fromStdString(layer.GetName()));
-        if (layer.IsGrouped()) box.setItemData(box.count() - 1, indent, kIndentRole);
+        addItem(QString::fromStdString(layer.GetName()));
+        if (layer.IsGrouped()) setItemData(count() - 1, indent, CPictureItemDelegate::kIndentRole);
     }
-    box.setCurrentIndex(page->GetEditLayerIndex() + (withComposite ? 1 : 0));
+    setCurrentIndex(page->GetEditLayerIndex() + (m_withComposite ? 1 : 0));
+}
+
+void CLayerComboBox::DrawThumbnail(QPainter& dc, int row, const QRect& box) const {
+    CRuvo2View* view = GetView();
+    CPage* page = view ? GetPage() : nullptr;
+    CImageEditor* engine = view ? view->GetImageEditor() : nullptr;
+    const int layer = row - (m_withComposite ? 1 : 0);
+    const uint8_t* pixels = nullptr;
+    if (page && engine && layer < 0)
+        pixels = engine->GetShownImage(*page);
+    else if (page && layer < page->GetLayerCount())
+        pixels = page->GetLayer(layer)->GetPixels();
+    DrawFramedThumbnail(dc, box, engine, page, pixels);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down list of the layers of one page, each with its thumbnail drawn
-// by the engine, optionally headed by the composite of the visible layers.
+// by the engine whenever the list is drawn, optionally headed by the page's
+// shown image (its visible layers composed).
 // The closed box shows the layer icon and the chosen layer's name.
 // Bound to a page and a view, or (unbound) to the edit page of the active
 // view; the tool bars' edit-layer chooser is one.
@@ -8,14 +9,22 @@
 #include <QIcon>
 #include <cstdint>
 
+#include "controls/CPictureItemDelegate.h"
+
 class CImageEditor;
 class CPage;
 class CRuvo2View;
-class IUndoRedoView;
 
-// The engine's picture of the pixels (a page's or a layer's) scaled onto white
-// inside a one-pixel black frame of that size; only the frame without them.
-QIcon FramedThumbnail(CImageEditor* engine, const uint8_t* pixels, QSize size);
+// The engine's picture of a buffer of the page (one of its layers or its
+// shown image), scaled with the page's size and palette onto white inside a
+// one-pixel black frame filling box; only the frame without them.
+void DrawFramedThumbnail(QPainter& dc, const QRect& box, CImageEditor* engine, const CPage* page,
+                         const uint8_t* pixels);
+// The same picture as an icon of that size.
+QIcon FramedThumbnail(CImageEditor* engine, const CPage* page, const uint8_t* pixels, QSize size);
+// The dropped list of the layer and page choosers: a thumbnail a row, drawn
+// from the page when the row is drawn, then the name.
+PictureItemLayout ThumbnailItemLayout();
 
 class CLayerComboBox : public QComboBox {
     Q_OBJECT
@@ -25,15 +34,12 @@ public:
     void Bind(CRuvo2View* view, CPage* page);
     CRuvo2View* GetView() const;
     CPage* GetPage() const;
-    // One item per layer (and the composite), thumbnails drawn now.
+    // One item per layer (and the composite) with its name, the edit layer
+    // selected; empty without a view or a page.
     void RefreshItems();
     // -1 for the composite entry or no selection.
     int GetSelectedLayerIndex() const;
     bool IsVisibleLayersSelected() const { return m_withComposite && currentIndex() == 0; }
-
-    // Fills any combo box with the layers of the view's edit page and
-    // selects the edit layer; empties it without a view.
-    static void FillLayers(QComboBox& box, IUndoRedoView* view, const CPage* page, bool withComposite);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DrawThumbnail(QPainter& dc, int row, const QRect& box) const;
+
     bool m_withComposite;
     CRuvo2View* m_view = nullptr;
     CPage* m_page = nullptr;

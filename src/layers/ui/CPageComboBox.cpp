@@ -3,52 +3,28 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStylePainter>
-#include <vector>
 
 #include "controls/ComboFieldPaint.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"
 #include "core/ui/WindowFunctions.h"
-#include "engine/CDibSection32Bit.h"
 #include "engine/CImageEditor.h"
+#include "layers/ui/CLayerComboBox.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
-
 constexpr int kPageImage = 11;
-
-// The composite on screen for the edit page, else the lowest shown layer.
-const uint8_t* ThumbnailPixels(const CPage& page) {
-    if (page.GetDisplayImage()) return page.GetDisplayImage();
-    std::vector<int> shown;
-    page.GetVisibleLayers(shown);
-    return shown.empty() ? nullptr : page.GetLayer(shown.front())->GetPixels();
-}
-
-QIcon Thumbnail(CImageEditor* engine, const CPage& page, int index, QSize size, int indent) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const QRect box(indent, 0, size.width() - indent, size.height());
-    painter.fillRect(box, Qt::black);
-    CDibSection32Bit dib;
-    const int w = box.width() - 2, h = box.height() - 2;
-    const uint8_t* pixels = ThumbnailPixels(page);
-    if (w > 0 && h > 0 && dib.Create(w, h)) {
-        dib.FillRect(0, 0, w, h, RGBTRIPLE{255, 255, 255});
-        if (engine && pixels) engine->DrawPageScaled(dib, CRect(0, 0, w, h), pixels, index);
-        painter.drawImage(box.left() + 1, 1, DibSectionToImage(dib));
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
-
 }  // namespace
 
 CPageComboBox::CPageComboBox(QWidget* parent) : QComboBox(parent) {
     setObjectName("pageCombo");
     view()->setMinimumWidth(GetDpiInfo().screenDpi * 180 / 96);
+    const PictureItemLayout layout = ThumbnailItemLayout();
+    setIconSize(layout.picture);
+    CPictureItemDelegate::Install(*this, layout,
+                                  [this](QPainter& dc, int row, const QRect& box) { DrawThumbnail(dc, row, box); });
 }
 
 // The thumbnails belong to the dropped list; the field keeps the name whole.
@@ -59,7 +35,7 @@ void CPageComboBox::paintEvent(QPaintEvent*) {
     PaintComboIconAndText(*this, painter, option, kPageImage);
 }
 
-QSize CPageComboBox::sizeHint() const { return WithComboFieldHeight(*this, QComboBox::sizeHint()); }
+QSize CPageComboBox::sizeHint() const { return IconAndTextFieldHint(*this); }
 
 QSize CPageComboBox::minimumSizeHint() const { return WithComboFieldHeight(*this, QComboBox::minimumSizeHint()); }
 
@@ -69,8 +45,6 @@ CRuvo2View* CPageComboBox::GetView() const {
     return views ? views->GetActiveView() : nullptr;
 }
 
-void CPageComboBox::RefreshItems() { FillPages(*this, GetView()); }
-
 CPage* CPageComboBox::GetSelectedPage() const {
     CRuvo2View* view = GetView();
     const int index = currentIndex();
@@ -78,20 +52,25 @@ CPage* CPageComboBox::GetSelectedPage() const {
     return view->GetData().GetPage(index);
 }
 
-void CPageComboBox::FillPages(QComboBox& box, IUndoRedoView* view) {
-    const QSignalBlocker block(&box);
-    box.clear();
+void CPageComboBox::RefreshItems() {
+    const QSignalBlocker block(this);
+    clear();
+    CRuvo2View* view = GetView();
     if (!view) return;
     const CRuvo2Data& data = view->GetData();
-    const int dpi = GetDpiInfo().screenDpi;
-    const int indent = dpi * 16 / 96;
-    const QSize size(dpi * 50 / 96 + indent, dpi * 40 / 96 - 2);
-    box.setIconSize(size);
-    CImageEditor* engine = view->GetImageEditor();
+    const int indent = GetDpiInfo().screenDpi * 16 / 96;
     for (int i = 0; i < data.GetPageCount(); ++i) {
         const CPage& page = *data.GetPage(i);
-        box.addItem(Thumbnail(engine, page, i, size, page.IsGrouped() ? indent : 0),
-                    QString::fromStdString(page.GetName()));
+        addItem(QString::fromStdString(page.GetName()));
+        if (page.IsGrouped()) setItemData(count() - 1, indent, CPictureItemDelegate::kIndentRole);
     }
-    box.setCurrentIndex(data.GetCurrentPageIndex());
+    setCurrentIndex(data.GetCurrentPageIndex());
+}
+
+void CPageComboBox::DrawThumbnail(QPainter& dc, int row, const QRect& box) const {
+    CRuvo2View* view = GetView();
+    CImageEditor* engine = view ? view->GetImageEditor() : nullptr;
+    const CRuvo2Data* data = view ? &view->GetData() : nullptr;
+    const CPage* page = data && row < data->GetPageCount() ? data->GetPage(row) : nullptr;
+    DrawFramedThumbnail(dc, box, engine, page, engine && page ? engine->GetShownImage(*page) : nullptr);
 }

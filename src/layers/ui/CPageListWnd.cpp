@@ -24,15 +24,6 @@ QColor ToQColor(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 
 
 uint32_t ToRgb(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue()); }
 
-// The pixels a thumbnail shows: the page's display image (the engine gives
-// every page one), else its lowest shown layer.
-const uint8_t* ThumbnailPixels(const CPage& page) {
-    if (page.GetDisplayImage()) return page.GetDisplayImage();
-    std::vector<int> shown;
-    page.GetVisibleLayers(shown);
-    return shown.empty() ? nullptr : page.GetLayer(shown.front())->GetPixels();
-}
-
 }  // namespace
 
 CPageListWnd::CPageListWnd(CPagePanel& panel, CPageListRules& rules, QWidget* parent)
@@ -143,14 +134,14 @@ void CPageListWnd::DrawThumbnail(QPainter& dc, int item, const QRect& rect, cons
     dc.fillRect(inner, SysColor(COLOR_WINDOW));
     CImageEditor* engine = m_panel.GetImageEditor();
     const CPage* page = m_rules.Page(item);
-    const uint8_t* pixels = page ? ThumbnailPixels(*page) : nullptr;
+    const uint8_t* pixels = page && engine ? engine->GetShownImage(*page) : nullptr;
     if (!engine || !pixels || inner.isEmpty()) return;
     CDibSection32Bit dib;
     if (!dib.Create(inner.width(), inner.height())) return;
     const QColor window = SysColor(COLOR_WINDOW);
     dib.FillRect(0, 0, inner.width(), inner.height(),
                  RGBTRIPLE{uint8_t(window.blue()), uint8_t(window.green()), uint8_t(window.red())});
-    engine->DrawPageScaled(dib, CRect(0, 0, inner.width(), inner.height()), pixels, item);
+    engine->DrawPageScaled(dib, CRect(0, 0, inner.width(), inner.height()), pixels, *page);
     dc.drawImage(inner.topLeft(), DibSectionToImage(dib));
 }
 

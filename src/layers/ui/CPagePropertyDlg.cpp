@@ -108,9 +108,10 @@ void CPagePropertyPages::Build(const CRuvo2Data& data, bool multi, QDialog& dial
     perPage = new QCheckBox(U("ページ毎にパレットを指定する"), general);
     perPage->setObjectName(QStringLiteral("check1382"));
     perPage->setChecked(data.GetPerPagePalettes());
-    palette = new QComboBox(general);
+    auto* palettes = new CPaletteComboBox(general);
+    palettes->SetData(&data);
+    palette = palettes;
     palette->setObjectName(QStringLiteral("combo1062"));
-    CPaletteComboBox::FillPalettes(*palette, &data, false);
     palette->setEnabled(perPage->isChecked());
     QObject::connect(perPage, &QCheckBox::toggled, palette, &QWidget::setEnabled);
     QHBoxLayout* widthRow = nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 // The combo box of a document's palettes, each item with a miniature of its
-// 16 columns of colours, optionally preceded by "未指定". The edit-palette
-// combo of the palette panel's tool bars and the palette choice of dialogs.
+// 16 columns of colours (drawn from the palette whenever the list is drawn),
+// optionally preceded by "未指定". The edit-palette combo of the palette
+// panel's tool bars and the palette choice of dialogs.
 #include <QComboBox>
 
 class CRuvo2Data;
+class CRuvo2Palette;
 
 class CPaletteComboBox : public QComboBox {
     Q_OBJECT
@@ -14,9 +16,10 @@ public:
     void SetWithUnspecified(bool on) { m_withUnspecified = on; }
     // Binds and fills; none: the palette panel's attached document.
     void SetData(const CRuvo2Data* data);
+    // Refills from the bound data (empty and disabled without).
     void FillPalettes();
-    // Refills any combo box from the data (empty without).
-    static void FillPalettes(QComboBox& box, const CRuvo2Data* data, bool withUnspecified);
+    // The palette an item shows; none for "未指定" and past the palettes.
+    const CRuvo2Palette* GetItemPalette(int row) const;
 
     // One line high, however large the pictures of the dropped list.
     QSize sizeHint() const override;
@@ -27,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const CRuvo2Data* GetData() const;
+    void DrawMiniature(QPainter& dc, int row, const QRect& box) const;
+
     const CRuvo2Data* m_data = nullptr;
     bool m_withUnspecified = false;
 };

@@ -1,16 +1,25 @@
 #pragma once
 // A list of the four grid line styles, each item a sample of the dashes
-// drawn in the line's two colours; the item data is the style number.
+// drawn in the list's own colours: the text colour and the item's background
+// (highlight colours on the chosen item); the item data is the style number.
+// The closed box shows the chosen style's sample.
 #include <QComboBox>
-
-#include "platform/Bitmap.h"
 
 class CImageLineComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit CImageLineComboBox(QWidget* parent = nullptr);
-    // Adds the styles 0 to 3 (replacing any items), the samples in these colours.
-    void FillItems(const RGBTRIPLE& color0, const RGBTRIPLE& color1);
+    // Adds the styles 0 to 3, replacing any items; the selection is kept.
+    void FillItems();
     int GetSelectedStyle() const;
     void SelectStyle(int style);
+    // One item: the background, the style's sample across its middle (two
+    // pixels in from each end) and, when selected, a focus rectangle.
+    static void DrawSample(QPainter& dc, const QRect& item, int style, bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

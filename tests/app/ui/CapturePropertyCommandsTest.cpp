@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "DroppedList.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -201,12 +202,14 @@ TEST_F(CapturePropertyCommands, PartDialogPicksPagesLayersAndPalettesByTheirPict
             EXPECT_FALSE(page.m_view->itemIcon(0).isNull());
             ASSERT_EQ(page.m_page->count(), 2);
             EXPECT_EQ(page.m_page->currentIndex(), 0);
-            EXPECT_FALSE(page.m_page->itemIcon(1).isNull());
+            EXPECT_EQ(DroppedItems(*page.m_page).at(1).pixelColor(1, 1), QColor(Qt::black)) << "a framed thumbnail";
             ASSERT_EQ(page.m_layer->count(), image.GetPage(0)->GetLayerCount());
-            EXPECT_FALSE(page.m_layer->itemIcon(0).isNull());
+            EXPECT_EQ(DroppedItems(*page.m_layer).at(0).pixelColor(1, 1), QColor(Qt::black)) << "a framed thumbnail";
             ASSERT_EQ(page.m_palette->count(), 1 + image.GetPaletteCount());
             EXPECT_EQ(page.m_palette->itemText(0), QString::fromUtf8("未指定"));
-            EXPECT_FALSE(page.m_palette->itemIcon(1).isNull());
+            const uint8_t* first = image.GetPalette(0)->GetColor(0);
+            EXPECT_EQ(DroppedItems(*page.m_palette).at(1).pixelColor(1, 1), QColor(first[2], first[1], first[0]))
+                << "the miniature starts with the first colour";
             page.m_page->setCurrentIndex(1);
             emit page.m_page->activated(1);
             EXPECT_EQ(page.m_layer->count(), image.GetPage(1)->GetLayerCount());

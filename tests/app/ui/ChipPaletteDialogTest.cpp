@@ -19,6 +19,8 @@
 #include <QToolBar>
 
 #include "AppFixture.h"
+#include "DroppedList.h"
+#include "controls/SystemColors.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -432,8 +434,11 @@ TEST(ChipPaletteSettings, PresetsAndTheSecondGridColourFollowTheChoice) {
 
     CImageTipViewConfigDlg grid(CImageLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 0));
     ASSERT_EQ(grid.Style().count(), 4);
-    for (int style = 0; style < 4; ++style)
-        EXPECT_FALSE(grid.Style().itemIcon(style).isNull()) << "style " << style << " is shown as a sample line";
+    const std::vector<QImage> samples = DroppedItems(grid.Style());
+    ASSERT_EQ(samples.size(), 4u);
+    for (int style = 1; style < 4; ++style)
+        EXPECT_NE(CountPixels(samples[size_t(style)], SysColor(COLOR_WINDOWTEXT)), 0)
+            << "style " << style << " is shown as a sample line";
     EXPECT_FALSE(grid.SecondColorButton().isEnabled()) << "a solid line has one colour";
     grid.Style().setCurrentIndex(2);
     EXPECT_TRUE(grid.SecondColorButton().isEnabled());

@@ -17,6 +17,7 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "DroppedList.h"
 #include "app/CConfigDlg.h"
 #include "app/CConfigSheetGrid.h"
 #include "app/CConfigSheetPalette.h"
@@ -25,6 +26,7 @@
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
+#include "controls/SystemColors.h"
 #include "core/CIniFile.h"
 #include "core/DpiInfo.h"
 #include "core/FrameSourceViewState.h"
@@ -368,7 +370,8 @@ ShownSettings ReadShown(const std::string& path) {
     ShownSettings shown;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
-        if (const size_t tab = line.find('\t'); tab != std::string::npos) shown[line.substr(0, tab)] = line.substr(tab + 1);
+        if (const size_t tab = line.find('\t'); tab != std::string::npos)
+            shown[line.substr(0, tab)] = line.substr(tab + 1);
     return shown;
 }
 
@@ -442,3 +445,33 @@ TEST_F(ConfigRoundTripTest, EverySettingThePagesWriteComesBackInANewProcess) {
 }
 
 }  // namespace
+
+// The line-style samples are drawn in the list's own colours (text on the
+// item's background, highlight colours on the chosen one), whatever colours
+// the grid has, before and after its "..." picks another.
+TEST_F(ConfigPagesTest, LineStyleSamplesAreDrawnInTheListsColours) {
+    Start();
+    GetEngineSettings().grids[1].Line.SetColors(RGBTRIPLE{0, 0, 255}, RGBTRIPLE{0, 255, 0}, 1);
+    CConfigDlg dialog(6, frame);
+    auto* style = Control<QComboBox>(dialog, 6, 1257);
+    auto* color0 = Control<CColorWnd>(dialog, 6, 1259);
+    ASSERT_EQ(style->currentIndex(), 1);
+    // Each style's first eight dots: 1 text, 0 background.
+    const char* patterns[] = {"11111111", "10101010", "11001100", "11110000"};
+    for (const char* when : {"as opened", "after a new colour"}) {
+        SCOPED_TRACE(when);
+        const std::vector<QImage> items = DroppedItems(*style);
+        ASSERT_EQ(items.size(), 4u);
+        for (int s = 0; s < 4; ++s) {
+            const QImage& item = items[size_t(s)];
+            const bool chosen = s == style->currentIndex();
+            const QColor text = SysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+            const QColor back = SysColor(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+            EXPECT_EQ(CountPixels(item, QColor(255, 0, 0)) + CountPixels(item, QColor(0, 255, 0)), 0) << s;
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(item.pixelColor(2 + x, item.height() / 2), patterns[s][x] == '1' ? text : back)
+                    << "style " << s << " dot " << x;
+        }
+        color0->SetColor(QColor(0, 0, 255));
+    }
+}

@@ -123,8 +123,8 @@ TEST_F(ControlsFitTheirText, ImageAndPageBoxesShowTheirNamesAtEveryResolution) {
         chips.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
         const QComboBox& pages = chips.GetPageCombo();
-        EXPECT_GE(FieldWidth(pages),
-                  pages.iconSize().width() + pages.fontMetrics().horizontalAdvance(pages.currentText()));
+        // The field shows the page icon, then the name.
+        EXPECT_GE(FieldWidth(pages), cell + ScaleByDpi(4) + pages.fontMetrics().horizontalAdvance(pages.currentText()));
         EXPECT_GE(pages.width(), ScaleByDpi(140));
     }
 }

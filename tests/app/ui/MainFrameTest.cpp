@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "DroppedList.h"
 #include "app/CChildFrame.h"
 #include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
@@ -23,8 +24,8 @@
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
-#include "core/CRuvo2Palette.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
 #include "core/PathFunctions.h"
 #include "core/ui/DialogFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
@@ -362,9 +363,9 @@ TEST_F(MainFrame, LayerComboShowsTheVisibleLayersOfTheEditedPage) {
     CLayerComboBox box(nullptr, true);
     box.RefreshItems();
     ASSERT_EQ(box.count(), 3);
-    const QImage shown = box.itemIcon(0).pixmap(box.iconSize()).toImage();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(255, 0, 0)) << "the figure, on top";
+    // The composite entry's thumbnail (one pixel in, 50 wide, the item's height less two).
+    const QImage shown = DroppedItems(box).at(0);
+    EXPECT_EQ(QColor(shown.pixel(26, shown.height() / 2)), QColor(255, 0, 0)) << "the figure, on top";
 }
 
 }  // namespace

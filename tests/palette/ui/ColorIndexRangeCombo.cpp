@@ -3,6 +3,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "DroppedList.h"
 #include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
 #include "core/DpiInfo.h"
@@ -22,9 +23,14 @@ TEST(ColorIndexRangeCombo, RefillListsTheRangesAndFollowsTheUseFlag) {
     EXPECT_EQ(box.itemText(1), "1");
     EXPECT_EQ(box.currentIndex(), 1);
     EXPECT_FALSE(box.isEnabled());
-    const QImage picture = box.itemIcon(1).pixmap(32, 32).toImage();
-    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black)) << "marked";
-    EXPECT_EQ(picture.pixelColor(31, 0), QColor(Qt::white));
+    // The 32 x 32 picture at one pixel in, centred in the item's 34 pixels.
+    const QImage picture = DroppedItems(box).at(1);
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::black)) << "marked";
+    EXPECT_EQ(picture.pixelColor(3, 1), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(32, 32), QColor(Qt::white));
+    // Marks changed afterwards show the next time the list drops.
+    static_cast<CColorIndexRange*>(data.GetColorIndexRanges().GetAt(1))->GetMarks()[1] = 0;
+    EXPECT_EQ(DroppedItems(box).at(1).pixelColor(3, 1), QColor(Qt::black));
     data.SetUseColorIndexRanges(true);
     box.Refill(&data);
     EXPECT_TRUE(box.isEnabled());

@@ -10,6 +10,7 @@
 
 #include "../../undo/UndoTestView.h"
 #include "CommandImagesGuard.h"
+#include "DroppedList.h"
 #include "TestFiles.h"
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
@@ -116,7 +117,11 @@ TEST_F(PaletteColorSearchDialog, PaletteComboFieldShowsTheNameAlone) {
     CPaletteComboBox box;
     box.SetData(&view.data);
     box.resize(160, 40);
-    ASSERT_FALSE(box.itemIcon(0).isNull()) << "the list item has its miniature";
+    EXPECT_EQ(CountPixels(DroppedItems(box).at(0), QColor(255, 0, 0)), 32 * 2) << "the list item's miniature";
+    // A colour edited afterwards shows the next time the list drops.
+    uint8_t* first = palette.GetColor(0);
+    first[1] = 255, first[2] = 0;
+    EXPECT_EQ(CountPixels(DroppedItems(box).at(0), QColor(0, 255, 0)), 2 * 2);
     EXPECT_LT(box.sizeHint().height(), box.iconSize().height()) << "one line high, not a miniature high";
     const QImage shot = box.grab().toImage();
     int red = 0;
