@@ -97,10 +97,12 @@ int CLayerPanel::VisibleMode() const {
 
 bool CLayerPanel::IsMine(IUndoRedoView& view) const { return m_view == &view; }
 
+// The destination window draws the edit page from its merged image too.
 void CLayerPanel::RecomposeAndRedraw() const {
     if (CImageEditor* engine = GetImageEditor()) {
         engine->RebuildLayerComposites();
         engine->RedrawImageAndNavigator();
+        RefreshPageDestWindow(m_view);
     }
 }
 
