@@ -15,7 +15,6 @@
 #include "AppFixture.h"
 #include "DroppedList.h"
 #include "app/CToolBarManager.h"
-#include "app/CViewComboBox.h"
 #include "capture/ui/CCaptureElementComboBox.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupElementComboBox.h"
@@ -34,6 +33,7 @@
 #include "palette/ui/CPaletteDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
