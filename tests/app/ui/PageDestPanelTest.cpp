@@ -164,7 +164,8 @@ TEST_F(PageDestPanel, AnUnusedEditPageIsDrawnButDoesNotGrowTheCanvas) {
 
 TEST_F(PageDestPanel, VisibilityChangesShowAtOnce) {
     Open(1);
-    for (int command : {int(CLayerPanel::kVisible), int(CLayerPanel::kModeFirst) + 1, int(CLayerPanel::kModeFirst)}) {
+    for (int command : {int(LayerPanelCommandId::kVisible), LayerPanelCommandId::kModeFirst + 1,
+                        int(LayerPanelCommandId::kModeFirst)}) {
         const std::vector<uint8_t> before = Image().GetCanvas();
         ASSERT_TRUE(frame->SendCommand(command));
         const std::vector<uint8_t> shown = Image().GetCanvas();
