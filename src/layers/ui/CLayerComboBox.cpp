@@ -119,7 +119,7 @@ void CLayerComboBox::DrawThumbnail(QPainter& dc, int row, const QRect& box) cons
     const uint8_t* pixels = nullptr;
     if (page && engine && layer < 0)
         pixels = engine->GetShownImage(*page);
-    else if (page && layer < page->GetLayerCount())
+    else if (page && layer >= 0 && layer < page->GetLayerCount())
         pixels = page->GetLayer(layer)->GetPixels();
     DrawFramedThumbnail(dc, box, engine, page, pixels);
 }
