@@ -3,9 +3,9 @@
 // in alpha mode, its alpha): the kept colours close up to the front, the
 // emptied tail takes the erase colour, and the pixels of every page drawn
 // with the palette are renumbered so the picture keeps its look (the back
-// index follows its entry). Undo puts
-// each duplicate back and gives its index back to exactly the pixels that
-// had it. Indexed documents only; only the edit palette changes.
+// index follows its entry). Undo puts each duplicate back and gives its
+// index back to exactly the pixels that had it. Indexed documents only;
+// only the edit palette changes.
 #include <array>
 #include <cstdint>
 #include <memory>
