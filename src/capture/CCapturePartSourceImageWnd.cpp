@@ -37,6 +37,11 @@ void CCapturePartSourceImageWnd::MoveSourceRect(int dx, int dy) {
     ApplyRect(moved);
 }
 
+void CCapturePartSourceImageWnd::SetZoomFactor(int level) {
+    CRuvo2ImageWnd::SetZoomFactor(level);
+    if (m_zoomChanged) m_zoomChanged();
+}
+
 CRect CCapturePartSourceImageWnd::GetBufferRect() const {
     CRect rect = m_rect;
     ImageRectToBuffer(rect);

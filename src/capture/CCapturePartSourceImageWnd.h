@@ -28,8 +28,11 @@ public:
     // The snapping unit of a drag: the dialog's switches, else the held keys.
     CSize GetEditUnit() const;
     std::function<void()> m_rectChanged;
+    // Every zoom change, whoever made it (buttons, keys, the loupe, the wheel).
+    std::function<void()> m_zoomChanged;
 
     void Render(bool paint) override;
+    void SetZoomFactor(int level) override;
 
 private:
     void DrawGrids();

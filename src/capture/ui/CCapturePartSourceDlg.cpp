@@ -127,6 +127,7 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
     m_pane->m_rectChanged = [this] {
         m_status->setText(QString::fromStdString(FormatSourceRectStatus(m_pane->GetSourceRect())));
     };
+    m_pane->m_zoomChanged = [this] { UpdateCommandStates(); };
     m_pane->Render(true);
     UpdateCommandStates();
 }
@@ -134,6 +135,7 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
 CCapturePartSourceDlg::~CCapturePartSourceDlg() {
     SaveSettings();
     m_pane->m_rectChanged = nullptr;
+    m_pane->m_zoomChanged = nullptr;
     // Its own end sends events the filter must not see.
     m_widget->viewport()->removeEventFilter(this);
     m_widget->removeEventFilter(this);

@@ -3,6 +3,7 @@
 // and the status text.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "view/CViewShell.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/ZoomFunctions.h"
 #include "view/ui/CGeneralImageWidget.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -178,6 +180,27 @@ TEST_F(PartSourceDialogTest, TheMainWindowsZoomKeysZoomThePane) {
     QTest::keyClick(Viewport(), Qt::Key_Right);
     EXPECT_EQ(dialog->GetSourceRect(), CRect(5, 4, 13, 12));
     shell.services.commandKeys = nullptr;
+}
+
+// The zoom buttons follow the zoom however it changed: a loupe click up to
+// the largest zoom greys zoom-in, a right click back frees it again.
+TEST_F(PartSourceDialogTest, TheZoomButtonsFollowALoupeZoom) {
+    Open(CRect(4, 4, 12, 12));
+    const auto action = [&](int id) {
+        for (QAction* action : dialog->findChildren<QAction*>())
+            if (action->data().toInt() == id) return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(action(CCapturePartSourceDlg::ID_ZOOM_IN), nullptr);
+    ASSERT_TRUE(dialog->OnCommand(CCapturePartSourceDlg::ID_LOUPE));
+    for (int click = 0; click < 40 && Pane().GetZoomFactor() < GetMaxZoomLevel(); ++click)
+        QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    ASSERT_EQ(Pane().GetZoomFactor(), GetMaxZoomLevel());
+    EXPECT_FALSE(action(CCapturePartSourceDlg::ID_ZOOM_IN)->isEnabled());
+    EXPECT_TRUE(action(CCapturePartSourceDlg::ID_ZOOM_OUT)->isEnabled());
+    QTest::mouseClick(Viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
+    ASSERT_LT(Pane().GetZoomFactor(), GetMaxZoomLevel());
+    EXPECT_TRUE(action(CCapturePartSourceDlg::ID_ZOOM_IN)->isEnabled());
 }
 
 // With the grid on, the pane draws the editor's grids, each under its own
