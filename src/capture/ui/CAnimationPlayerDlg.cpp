@@ -233,13 +233,16 @@ void CAnimationPlayerDlg::LayoutChildren(bool) {
     }
     m_tabs->setVisible(m_showTabs);
     m_lowerLine->setVisible(m_showTabs);
-    if (m_showTabs) {
-        m_lowerLine->setGeometry(0, top, width(), 2);
-        top += 2;
-        const int tabHeight = m_tabs->sizeHint().height();
-        m_tabs->setGeometry(0, top, width(), tabHeight);
-        top += tabHeight + 2;
+    if (!m_showTabs) {
+        m_pane->setGeometry(0, top, width(), std::max(0, bottom - top));
+        return;
     }
+    m_lowerLine->setGeometry(0, top, width(), 2);
+    top += 2;
+    const int tabHeight = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, top, width(), tabHeight);
+    top += tabHeight + 2;
+    // Inside the tab control's page area.
     m_pane->setGeometry(2, top, std::max(0, width() - 5), std::max(0, bottom - top - 3));
 }
 

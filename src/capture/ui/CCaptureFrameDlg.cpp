@@ -521,7 +521,11 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_EDIT_UNDO: ui.Enable(commands.CanUndo()); return;
     case ID_REDO: ui.SetText(commands.GetRedoMenuText()); [[fallthrough]];
     case ID_EDIT_REDO: ui.Enable(commands.CanRedo()); return;
-    case ID_SHOW_DEST: ui.SetCheck(IsCaptureDestWindowShown() ? 1 : 0); return;
+    // The floating windows' rule: grey while they are all hidden.
+    case ID_SHOW_DEST:
+        ui.Enable(IsShownFlag());
+        ui.SetCheck(IsCaptureDestWindowShown() ? 1 : 0);
+        return;
     case ID_SOURCE_MARKS: ui.SetCheck(GetCaptureSourceMarker().IsEnabled() ? 1 : 0); return;
     case ID_PROPERTIES:
     case ID_DELAY_ALL:

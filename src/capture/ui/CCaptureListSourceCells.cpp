@@ -6,19 +6,18 @@
 #include "capture/CCapturePart.h"
 #include "capture/CaptureCellEdits.h"
 #include "capture/ui/CCaptureListWnds.h"
-#include "capture/ui/CapturePartCombos.h"
 #include "controls/CChildComboDlg.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
-#include "core/PathFunctions.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -43,12 +42,10 @@ bool CCaptureCustomListWnd::OpenSourceCombo(CCapturePart& part, int column) {
     case PC::sourceView: {
         CRuvo2ViewManager* views = GetViewManager();
         if (!views || views->GetViewCount() == 0) return false;
-        box = CreateCellCombo()->GetComboBox();
-        FillCaptureViewCombo(box);
-        int current = -1;
-        for (int i = 0; i < views->GetViewCount(); ++i)
-            if (views->GetView(i) == part.m_view) current = i;
-        box->setCurrentIndex(current);
+        auto* chooser = new CViewComboBox;
+        chooser->SyncItemCount();
+        chooser->SelectView(part.m_view);
+        box = CreateCellCombo(chooser)->GetComboBox();
         break;
     }
     case PC::sourcePage: {
@@ -96,9 +93,8 @@ std::unique_ptr<CCaptureCommand> CCaptureCustomListWnd::ChosenSource(const CCapt
     const CRuvo2Data* data = DataOf(part);
     switch (PC(column)) {
     case PC::sourceView: {
-        CRuvo2ViewManager* views = GetViewManager();
-        return views && chosen < views->GetViewCount() ? MakePartSourceViewEdit(part, index, views->GetView(chosen))
-                                                       : nullptr;
+        CRuvo2View* view = static_cast<CViewComboBox*>(box)->GetSelectedView();
+        return view ? MakePartSourceViewEdit(part, index, view) : nullptr;
     }
     case PC::sourcePage:
         if (!data || chosen >= data->GetPageCount()) return nullptr;

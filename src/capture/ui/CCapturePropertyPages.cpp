@@ -27,7 +27,7 @@
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "view/CRuvo2View.h"
-#include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -282,11 +282,6 @@ void CCaptureFramePropertyMultiChild::ApplyTo(CCaptureFrame& frame) const {
 
 namespace {
 
-CRuvo2View* ViewOfEntry(int entry) {
-    CRuvo2ViewManager* manager = GetViewManager();
-    return manager && entry >= 0 && entry < manager->GetViewCount() ? manager->GetView(entry) : nullptr;
-}
-
 void Clear(QComboBox* combo) {
     const QSignalBlocker block(combo);
     combo->clear();
@@ -311,7 +306,8 @@ CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidge
     FillCapturePartRotateCombo(m_rotate);
     FillCapturePartBlendCombo(m_blend);
     m_alpha = IntEdit(this, 1137, 100, 0, 100, multi);
-    m_view = Combo(this, 1066);
+    m_view = new CViewComboBox(this);
+    m_view->setObjectName(QStringLiteral("combo1066"));
     m_page = new CPageComboBox(this);
     m_page->setObjectName(QStringLiteral("combo1067"));
     m_layer = new CLayerComboBox(this);
@@ -347,10 +343,10 @@ CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidge
     for (QComboBox* combo : std::initializer_list<QComboBox*>{m_view, m_page, m_layer, m_palette})
         combo->setMinimumWidth(160);
 
-    FillCaptureViewCombo(m_view);
+    m_view->SyncItemCount();
 
     connect(m_view, &QComboBox::activated, this, [this](int entry) {
-        m_template.m_view = ViewOfEntry(entry);
+        m_template.m_view = m_view->ViewOfEntry(entry);
         if (!m_multi) m_template.Relink(nullptr);
         FillSourceCombos();
     });
@@ -389,12 +385,7 @@ void CCapturePartPageBase::FillSourceCombos() {
     Clear(m_palette);
     CRuvo2View* view = m_template.m_view;
     if (!view) return;
-    if (CRuvo2ViewManager* manager = GetViewManager())
-        for (int i = 0; i < manager->GetViewCount(); ++i)
-            if (manager->GetView(i) == view) {
-                const QSignalBlocker block(m_view);
-                m_view->setCurrentIndex(i);
-            }
+    m_view->SelectView(view);
     const CRuvo2Data& data = view->GetDocument().GetData();
     {
         const QSignalBlocker block(m_page);
@@ -426,7 +417,7 @@ void CCapturePartPageBase::FillSourceCombos() {
 }
 
 void CCapturePartPageBase::ApplySource(CCapturePart& part) const {
-    CRuvo2View* view = ViewOfEntry(m_view->currentIndex());
+    CRuvo2View* view = m_view->GetSelectedView();
     if (!view) return;
     part.m_view = view;
     const CRuvo2Data& data = view->GetDocument().GetData();

@@ -90,6 +90,7 @@ protected:
 class CLayerComboBox;
 class CPageComboBox;
 class CPaletteComboBox;
+class CViewComboBox;
 
 class CCapturePartPageBase : public QWidget {
 public:
@@ -108,7 +109,7 @@ public:
     QComboBox* m_rotate;
     QComboBox* m_blend;
     CEditInt* m_alpha;
-    QComboBox* m_view;
+    CViewComboBox* m_view;
     CPageComboBox* m_page;
     CLayerComboBox* m_layer;
     CPaletteComboBox* m_palette;

@@ -6,6 +6,3 @@ class QComboBox;
 void FillCapturePartFlipCombo(QComboBox* combo);
 void FillCapturePartRotateCombo(QComboBox* combo);
 void FillCapturePartBlendCombo(QComboBox* combo);
-// The open editing views, in the registry's order: each item the picture of
-// the view's current page beside its document's name.
-void FillCaptureViewCombo(QComboBox* combo);

@@ -41,6 +41,7 @@
 #include "view/CImageTool.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ViewPlayerCommands.h"
+#include "view/ui/CGeneralImageWidget.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -245,7 +246,7 @@ TEST_F(AnimationPlayer, SpeedBarAndSpeedRange) {
 }
 
 // The etched lines 1361 above the speed row and 1362 above the source tabs
-// show with their rows.
+// show with their rows; without the tabs the picture takes their room.
 TEST_F(AnimationPlayer, SeparatorLinesStandAboveTheirRows) {
     Start();
     CAnimationPlayerDlg* player = Player();
@@ -267,8 +268,14 @@ TEST_F(AnimationPlayer, SeparatorLinesStandAboveTheirRows) {
     player->OnCommand(CAnimationPlayerDlg::ID_SUB_TOOL_BAR);
     EXPECT_FALSE(upper->isVisible());
     EXPECT_TRUE(lower->isVisible());
+    const int belowBars = lower->geometry().top();
     player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_TAB);
     EXPECT_FALSE(lower->isVisible());
+    // Without the tabs the image window fills the room between the bars.
+    auto* pane = player->findChild<CGeneralImageWidget*>();
+    auto* status = player->findChild<CRuvo2StatusBar*>();
+    ASSERT_TRUE(pane && status);
+    EXPECT_EQ(pane->geometry(), QRect(0, belowBars, player->width(), status->geometry().top() - belowBars));
     player->OnCommand(CAnimationPlayerDlg::ID_SUB_TOOL_BAR);
     player->OnCommand(CAnimationPlayerDlg::ID_SOURCE_TAB);
     EXPECT_TRUE(upper->isVisible());

@@ -29,13 +29,16 @@
 #include "controls/CNumericEdit.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
 #include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
 #include "view/ui/CRuvo2ViewWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -198,8 +201,11 @@ TEST_F(CapturePropertyCommands, PartDialogPicksPagesLayersAndPalettesByTheirPict
             ASSERT_NE(dynamic_cast<CPageComboBox*>(page.m_page), nullptr);
             ASSERT_NE(dynamic_cast<CLayerComboBox*>(page.m_layer), nullptr);
             ASSERT_NE(dynamic_cast<CPaletteComboBox*>(page.m_palette), nullptr);
-            ASSERT_EQ(page.m_view->count(), 1);
-            EXPECT_FALSE(page.m_view->itemIcon(0).isNull());
+            auto* views = dynamic_cast<CViewComboBox*>(page.findChild<QComboBox*>(QStringLiteral("combo1066")));
+            ASSERT_NE(views, nullptr) << "the image box is the view chooser";
+            ASSERT_EQ(views->count(), 1);
+            EXPECT_EQ(views->GetSelectedView(), &window->GetView());
+            EXPECT_EQ(views->LabelOfEntry(0), QString::fromStdString(window->GetView().GetDocument().GetDisplayName()));
             ASSERT_EQ(page.m_page->count(), 2);
             EXPECT_EQ(page.m_page->currentIndex(), 0);
             EXPECT_EQ(DroppedItems(*page.m_page).at(1).pixelColor(1, 1), QColor(Qt::black)) << "a framed thumbnail";

@@ -1,8 +1,8 @@
 // Rules of the capture windows that the running program shows: Up and Down at
 // a list's end pass the key on when "UDKeyLoop" is off; the capture-group
 // window's file dialogs belong to it, as the row-colour chooser belongs to the
-// window it was asked from; the capture-group window's destination item and
-// properties item follow their enable rules.
+// window it was asked from; the destination items of both windows and the
+// capture-group window's properties item follow their enable rules.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -173,6 +173,25 @@ TEST_F(CaptureWindowRules, TheGroupWindowsDestinationAndPropertiesItemsFollowThe
     EXPECT_FALSE(State(*groups, CCaptureGroupFrameDlg::ID_SHOW_DEST).m_enabled);
     ASSERT_TRUE(frame->SendCommand(kHideAllPanels));
     EXPECT_TRUE(State(*groups, CCaptureGroupFrameDlg::ID_SHOW_DEST).m_enabled);
+}
+
+// The capture frame window's destination item follows the floating windows' rule too.
+TEST_F(CaptureWindowRules, TheCaptureWindowsDestinationItemIsGreyWhileThePanelsAreHidden) {
+    Start({Document("sprites.ruv")});
+    CCaptureFrameDlg* capture = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture->IsOnScreen(); }));
+    EXPECT_TRUE(State(*capture, CCaptureFrameDlg::ID_SHOW_DEST).m_enabled);
+    EXPECT_FALSE(State(*capture, CCaptureFrameDlg::ID_SHOW_DEST).m_checked);
+    ASSERT_TRUE(capture->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+    EXPECT_TRUE(State(*capture, CCaptureFrameDlg::ID_SHOW_DEST).m_checked);
+
+    ASSERT_TRUE(frame->SendCommand(kHideAllPanels));
+    const CDummyCmdUI hidden = State(*capture, CCaptureFrameDlg::ID_SHOW_DEST);
+    EXPECT_FALSE(hidden.m_enabled);
+    EXPECT_TRUE(hidden.m_checked) << "still switched on";
+    ASSERT_TRUE(frame->SendCommand(kHideAllPanels));
+    EXPECT_TRUE(State(*capture, CCaptureFrameDlg::ID_SHOW_DEST).m_enabled);
 }
 
 }  // namespace

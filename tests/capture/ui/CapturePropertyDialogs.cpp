@@ -32,6 +32,7 @@
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
