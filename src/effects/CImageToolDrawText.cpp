@@ -166,6 +166,11 @@ void CImageToolDrawText::HidePreview() {
     if (GetImageEditor()->ClipRectToImage(area)) RedrawRect(area);
 }
 
+void CImageToolDrawText::HideCursorPreview() {
+    HidePreview();
+    if (CDrawTextShareInfo* share = GetShareInfo()) share->ClearRendering();
+}
+
 void CImageToolDrawText::UpdateTextPreview(bool follow) {
     CDrawTextShareInfo& share = Share();
     if (IsDragging(kDragAny) || !GetView()) return;

@@ -28,7 +28,6 @@ public:
     void OnMButtonUp(const ToolMouseEvent& event) override;
     void OnMouseMove(const ToolMouseEvent& event) override;
     void OnSetCursor() override;
-    bool OnModifierKeyChanged(unsigned) override { return false; }
     bool HasUnfinishedOperation() override { return IsMovingSelection(); }
     void FinishOperation() override;
     bool IsMovingSelection() override { return IsDragging(kDragRight) && GetDragMode() == kModeMoveSelection; }

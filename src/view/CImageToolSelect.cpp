@@ -249,11 +249,13 @@ bool CImageToolSelect::OnModifierKeyChanged(unsigned) {
         MouseKeys().SuppressHeldKeys(false);
         return false;
     }
-    if (!IsDragging(kDragLeft)) return false;
     const int mode = GetDragMode();
     bool changed = false;
+    // A move follows the keys whichever button drags it (the hand's is the right).
     if (mode == kZoneOutline || mode == kZoneInside)
         changed = GetActiveEditUnit() != m_moveUnit || IsShapeCorrectionHeld() != m_moveOnAxis;
+    else if (!IsDragging(kDragLeft))
+        return false;
     else if ((mode >= kZoneNew && mode <= kZoneIntersect) || (mode == kZoneOutside && m_newSelectionStarted))
         changed = ShapeKeyStateChanged();
     if (!changed) return false;

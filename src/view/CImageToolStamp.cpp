@@ -285,6 +285,11 @@ void CImageToolStamp::FinishOperation() {
     HideStampPreview(hidden, true);
 }
 
+void CImageToolStamp::HideCursorPreview() {
+    CRect hidden;
+    HideStampPreview(hidden, true);
+}
+
 // ---- Stamping ----
 
 void CImageToolStamp::OnLButtonDown(const ToolMouseEvent&) {

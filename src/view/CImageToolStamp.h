@@ -44,6 +44,8 @@ public:
     bool OnBlinkTimer(CRect& rect) override;
     bool OnModifierKeyChanged(unsigned key) override;
     void FinishOperation() override;
+    // The preview lies in the layers under the cursor: a pick reads beneath it.
+    void HideCursorPreview() override;
     void RefreshOptionBar() override;
     void BuildOptionBar() override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;

@@ -372,6 +372,17 @@ TEST_F(StampMoveTest, SquareOptionLeavesMovesFreeAndTheCorrectionKeyKeepsThemOnA
         EXPECT_EQ(Rect(v).TopLeft(), CPoint(20, 17)) << "a diagonal drag moves diagonally";
         drag({25, 22}, {31, 30}, MK_SHIFT);
         EXPECT_EQ(Rect(v).TopLeft(), CPoint(20, 25)) << "held, the longer axis wins";
+
+        // Pressed and released during the drag, the key re-shapes it at once.
+        Move(v, {25, 30});
+        Press(v, {25, 30}, MouseAction::down, t.button, t.held);
+        Move(v, {35, 33}, t.held);
+        ASSERT_EQ(Rect(v).TopLeft(), CPoint(30, 28));
+        v.view.OnKey(VK_SHIFT, true);
+        EXPECT_EQ(Rect(v).TopLeft(), CPoint(30, 25)) << "Shift pressed";
+        v.view.OnKey(VK_SHIFT, false);
+        EXPECT_EQ(Rect(v).TopLeft(), CPoint(30, 28)) << "Shift released";
+        Press(v, {35, 33}, MouseAction::up, t.button, 0);
     }
     GetImageToolSettings().square = false;
 }

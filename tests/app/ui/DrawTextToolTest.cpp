@@ -171,6 +171,53 @@ TEST_F(DrawTextTool, ANewDrawingColourReachesThePreviewAndTheCommit) {
     EXPECT_EQ(textColours(), std::set<uint8_t>{5}) << "the committed text";
 }
 
+// The palette's pick at the cursor (33844) reads the layer under the text
+// preview, not the preview's own colour; the preview comes back at the next move.
+TEST_F(DrawTextTool, APickAtTheCursorReadsTheLayerUnderThePreview) {
+    Start({Sample("pick.ruv", 2)});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    const std::vector<uint8_t> blank = Pixels(view);
+    CImageToolDrawText* tool = ChooseTextTool(view);
+    ASSERT_NE(tool, nullptr);
+    CPaletteEditor& colours = *view.GetPaletteEditor();
+    colours.SetColorIndex(true, 3);
+    // A text whose preview covers the cursor's cell, where the layer holds
+    // another colour.
+    const CPoint at(30, 20);
+    const size_t cell = size_t(at.y) * kWidth + size_t(at.x);
+    ASSERT_NE(blank[cell], 3);
+    bool covered = false;
+    for (const char16_t* text : {u"I", u"H", u"III", u"HHH", u"W"}) {
+        tool->OnTextEdited(text);
+        tool->OnSizeChanged(24);
+        MoveTo(*window, at.x + 1, at.y);
+        MoveTo(*window, at.x, at.y);
+        if ((covered = Pixels(view)[cell] == 3)) break;
+    }
+    ASSERT_TRUE(covered);
+    const uint8_t under = blank[cell];
+    ASSERT_TRUE(frame->SendCommand(33844));
+    EXPECT_EQ(colours.GetDrawIndex(), under);
+    MoveTo(*window, at.x + 1, at.y);
+    EXPECT_FALSE(Share().lastDrawnRect.IsRectEmpty()) << "the preview follows again";
+
+    // A fixed text comes back where it was fixed, also when the pick finds
+    // the colour already chosen.
+    Click(*window, Qt::RightButton, at.x + 1, at.y);
+    ASSERT_TRUE(Share().IsPositionFixed());
+    const CRect fixed = Share().overlayRect;
+    colours.SetColorIndex(false, blank[cell + 1]);
+    ASSERT_TRUE(frame->SendCommand(33845));
+    ASSERT_EQ(colours.GetBackIndex(), blank[cell + 1]);
+    MoveTo(*window, 5, 5);
+    EXPECT_EQ(Share().overlayRect, fixed);
+    EXPECT_FALSE(Share().lastDrawnRect.IsRectEmpty());
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+}
+
 TEST_F(DrawTextTool, TextAtTheBorderIsClippedAndTheCommitKeepsOnlyThat) {
     Start({Sample("edge.ruv", 1)});
     CRuvo2ViewWnd* window = ActiveWindow();

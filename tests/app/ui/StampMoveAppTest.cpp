@@ -113,6 +113,38 @@ TEST_F(StampMoveApp, DitheringSwitchedUnderTheStampPreviewLeavesNoStrayBlock) {
     ASSERT_TRUE(frame->SendCommand(33175));
 }
 
+// The palette's pick at the cursor (33844) reads the layer under the stamp's
+// preview, not the stamp; the preview comes back at the next move.
+TEST_F(StampMoveApp, APickAtTheCursorReadsTheLayerUnderTheStampPreview) {
+    Start({Document("stamp.ruv")});
+    QTest::keyRelease(frame, Qt::Key_Control);
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2View& view = window->GetView();
+    CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
+    const std::vector<uint8_t> blank = Pixels(document);
+    ASSERT_TRUE(frame->SendCommand(33231));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    const int width = document.GetData().GetPage(0)->GetWidth();
+    const auto cell = [&](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
+    // A cursor cell where the stamp's copy differs from the layer.
+    int x = 2;
+    for (; x < width - 2; ++x) {
+        QTest::mouseMove(window->viewport(), Cell(*window, x, 3));
+        QApplication::processEvents();
+        if (Pixels(document)[cell(x, 3)] != blank[cell(x, 3)]) break;
+    }
+    ASSERT_LT(x, width - 2);
+    ASSERT_TRUE(CImageToolStamp::GetShareInfo()->shown);
+    ASSERT_TRUE(frame->SendCommand(33844));
+    EXPECT_EQ(document.GetData().GetDrawColor().m_index, blank[cell(x, 3)]);
+    QTest::mouseMove(window->viewport(), Cell(*window, x + 1, 3));
+    QApplication::processEvents();
+    EXPECT_TRUE(CImageToolStamp::GetShareInfo()->shown) << "the preview follows again";
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
+}
+
 TEST_F(StampMoveApp, TheMoveToolShowsTheSizeAllCursorOverTheImage) {
     CRuvo2ViewWnd* window = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithSample(window));

@@ -22,6 +22,7 @@
 #include "core/CIniFile.h"
 #include "core/ui/CPresetComboBox.h"
 #include "core/ui/CQtResourceProvider.h"
+#include "engine/CImageEditor.h"
 #include "undo/CUndoRedoImageSelection.h"
 #include "view/CImageToolSelectRectangle.h"
 #include "view/CImageToolSelectText.h"
@@ -127,6 +128,36 @@ TEST_F(SelectTextToolTest, ACombiningClickKeepsTheShapeAndItsPlaceForTheNext) {
         manager.reset();
     }
     GetSelectToolSettings().operation = 0;
+}
+
+// A press outside the selection hides its outline until the release removes
+// the selection, or a right press gives both back.
+TEST_F(SelectTextToolTest, AnOutsidePressHidesTheOutlineUntilItEnds) {
+    HarnessView& v = OpenText();
+    Tool(v).SetText(u"A");
+    const CRect area(30, 20, 60, 50);
+    ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
+        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
+                                                     std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
+                                                     area, area, &v.view),
+        true));
+    const CImageEditor& engine = *v.view.GetImageEditor();
+    ASSERT_TRUE(engine.IsOutlineEnabled());
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(90, 90));
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(90, 90, MK_LBUTTON));
+    EXPECT_FALSE(engine.IsOutlineEnabled());
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(90, 90, MK_LBUTTON | MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(90, 90, MK_LBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(90, 90));
+    EXPECT_TRUE(engine.IsOutlineEnabled()) << "a right press cancels the press";
+    EXPECT_TRUE(v.Layer().GetSelection().HasMask());
+
+    v.view.OnMouse(MouseAction::down, MouseButton::left, At(90, 90, MK_LBUTTON));
+    EXPECT_FALSE(engine.IsOutlineEnabled());
+    v.view.OnMouse(MouseAction::up, MouseButton::left, At(90, 90));
+    EXPECT_TRUE(engine.IsOutlineEnabled());
+    EXPECT_FALSE(v.Layer().GetSelection().HasMask());
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
 }
 
 TEST_F(SelectTextToolTest, WithoutTextAClickSelectsNothing) {
