@@ -371,6 +371,46 @@ TEST_F(GradationDlgTest, TypedAngleRefreshesWhenTheTimerFires) {
     EXPECT_EQ(angle->m_value, 0);
 }
 
+// The arrows beside the angle and centre fields step them like typing does,
+// and grey out with their fields.
+TEST_F(GradationDlgTest, ArrowsStepTheAngleAndTheCentre) {
+    const auto clickArrow = [](QWidget* upDown, bool up) {
+        ASSERT_NE(upDown, nullptr);
+        ASSERT_TRUE(upDown->isVisible());
+        ASSERT_GT(upDown->width(), 0);
+        const QPoint at(upDown->width() / 2, up ? upDown->height() / 4 : upDown->height() * 3 / 4);
+        QWidget* arrow = upDown->childAt(at);
+        ASSERT_NE(arrow, nullptr);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    };
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kLinear;
+    record.AngleLineShape = 90;
+    CGradationDlg& dlg = OpenDialog(record);
+    clickArrow(GetDlgItem(&dlg, 1043), true);
+    EXPECT_EQ(dlg.Working().AngleLineShape, 91);
+    EXPECT_EQ(dlg.Dial().m_angle, 91);
+    EXPECT_TRUE(timer->active);
+
+    auto* shape = static_cast<QComboBox*>(GetDlgItem(&dlg, 1085));
+    shape->setCurrentIndex(3);
+    emit shape->activated(3);
+    EXPECT_FALSE(GetDlgItem(&dlg, 1043)->isEnabled());
+    for (int id : {1040, 1041}) EXPECT_TRUE(GetDlgItem(&dlg, id)->isEnabled()) << id;
+    timer->active = false;
+    clickArrow(GetDlgItem(&dlg, 1040), true);
+    EXPECT_EQ(dlg.Working().XCenter, 51.0f);
+    EXPECT_EQ(static_cast<QSlider*>(GetDlgItem(&dlg, 1464))->value(), 51);
+    EXPECT_TRUE(timer->active);
+    clickArrow(GetDlgItem(&dlg, 1041), false);
+    EXPECT_EQ(dlg.Working().YCenter, 49.0f);
+    EXPECT_EQ(static_cast<QSlider*>(GetDlgItem(&dlg, 1463))->value(), 49);
+
+    shape->setCurrentIndex(0);
+    emit shape->activated(0);
+    for (int id : {1040, 1041}) EXPECT_FALSE(GetDlgItem(&dlg, id)->isEnabled()) << id;
+}
+
 TEST_F(GradationDlgTest, CancelKeepsTheRecordButSavesPresetsAndSnap) {
     CImageGradationData record;
     record.Kind = CImageGradationData::kLinear;
