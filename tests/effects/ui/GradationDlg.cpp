@@ -518,6 +518,30 @@ TEST_F(IndexEditorTest, RowsMoveUpTogether) {
     EXPECT_TRUE(GetDlgItem(&editor, 1066)->isEnabled());
 }
 
+// Shift with a click or an arrow key selects the rows from the row clicked
+// last, as a list of several selected rows does.
+TEST_F(IndexEditorTest, ShiftSelectsTheRowsFromTheLastClickedOne) {
+    CIndexGradationDlg& editor = OpenIndex({0, 1, 2, 3, 4, 5});
+    CIndexGradationListCtrl& list = editor.List();
+    ClickRow(editor, 1);
+    ClickRow(editor, 3, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(list.GetFocused(), 3);
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({1, 2, 3, 4}));
+    ClickRow(editor, 0, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({0, 1}));
+    Click(&editor, 1088);
+    EXPECT_EQ(Indices(), std::vector<int>({2, 0, 1, 3, 4, 5}));
+
+    ClickRow(editor, 5);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({3, 4, 5}));
+    Click(&editor, 1066);
+    EXPECT_EQ(Indices(), std::vector<int>({2, 0, 1}));
+}
+
 TEST_F(IndexEditorTest, FewerPaletteColoursDropEntriesWithTheirPositions) {
     HarnessView& v = Open("a", 16, 16, 8);
     v.Data().SetColorCount(16);
