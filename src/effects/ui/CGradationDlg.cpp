@@ -190,6 +190,7 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     m_angleUpDown = new CUpDown(angleGroup);
     SetDlgItemId(m_angleUpDown, kAngleUpDown);
     angleBox->addWidget(m_angleUpDown, 0, 3);
+    angleBox->setColumnStretch(4, 1);
     auto* down = flat(kDown, "↓", "角度を下向きにします", 146);
     auto* right = flat(kRight, "→", "角度を右向きにします", 148);
     angleBox->addWidget(down, 1, 1);
@@ -205,13 +206,17 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     SetDlgItemId(m_sliders[0], kSliderX);
     SetDlgItemId(m_sliders[1], kSliderY);
     for (QSlider* s : m_sliders) s->setRange(0, 100);
+    // As long as the preview's sides, so that a thumb stands beside the centre.
+    m_sliders[0]->setFixedWidth(m_preview->width());
+    m_sliders[1]->setFixedHeight(m_preview->height());
     // The centre runs down the preview from its top, so the vertical thumb
     // starts at the top as well, and its keys and wheel move it that way.
     m_sliders[1]->setInvertedAppearance(true);
     m_sliders[1]->setInvertedControls(true);
     previewBox->addWidget(m_sliders[0], 1, 0);
     previewBox->addWidget(m_sliders[1], 0, 1);
-    top->addLayout(previewBox, 3, 0, Qt::AlignHCenter);
+    previewBox->setColumnStretch(2, 1);
+    top->addLayout(previewBox, 3, 0);
 
     auto* customGroup = new QGroupBox("カスタマイズ(&T)", this);
     SetDlgItemId(customGroup, kCustomGroup);

@@ -348,6 +348,27 @@ TEST_F(GradationDlgTest, VerticalCentreSliderRunsDownLikeThePreview) {
     EXPECT_LT(dlg.Working().YCenter, before) << "Up moves the thumb and the centre up";
 }
 
+// The centre sliders run along the preview's lower and right sides, as long
+// as the preview, and the step buttons keep their own width.
+TEST_F(GradationDlgTest, CentreSlidersRunAlongThePreviewAndStepButtonsKeepTheirWidth) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kRectangle;
+    CGradationDlg& dlg = OpenDialog(record);
+    const QRect preview = dlg.Preview().geometry();
+    const QRect across = GetDlgItem(&dlg, 1464)->geometry(), down = GetDlgItem(&dlg, 1463)->geometry();
+    EXPECT_EQ(across.left(), preview.left());
+    EXPECT_EQ(across.width(), preview.width());
+    EXPECT_GE(across.top(), preview.bottom());
+    EXPECT_EQ(down.top(), preview.top());
+    EXPECT_EQ(down.height(), preview.height());
+    EXPECT_GE(down.left(), preview.right());
+    EXPECT_LE(down.left() - preview.right(), 16) << "beside the preview";
+    for (int id : {1043, 1040, 1041}) {
+        QWidget* upDown = GetDlgItem(&dlg, id);
+        EXPECT_EQ(upDown->width(), upDown->sizeHint().width()) << id;
+    }
+}
+
 TEST_F(GradationDlgTest, TypedAngleRefreshesWhenTheTimerFires) {
     CImageGradationData record;
     record.Kind = CImageGradationData::kLinear;
