@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -139,6 +140,9 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     shapeBox->addWidget(centreLabel, 2, 0);
     for (int i = 0; i < 2; ++i) {
         m_centre[i] = new CEditDouble(shapeGroup);
+        // "100.00" whole, with the frame and the edit's own margins.
+        const int frame = m_centre[i]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_centre[i]);
+        m_centre[i]->setMinimumWidth(m_centre[i]->fontMetrics().horizontalAdvance("100.00") + 2 * frame + 8);
         SetDlgItemId(m_centre[i], i == 0 ? kCentreX : kCentreY);
         m_centreUpDown[i] = new CUpDown(shapeGroup);
         SetDlgItemId(m_centreUpDown[i], i == 0 ? kCentreXUpDown : kCentreYUpDown);

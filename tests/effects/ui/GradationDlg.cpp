@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -366,6 +367,23 @@ TEST_F(GradationDlgTest, CentreSlidersRunAlongThePreviewAndStepButtonsKeepTheirW
     for (int id : {1043, 1040, 1041}) {
         QWidget* upDown = GetDlgItem(&dlg, id);
         EXPECT_EQ(upDown->width(), upDown->sizeHint().width()) << id;
+    }
+}
+
+// Beside the wide index editor the shape group narrows; the centre fields
+// still show their whole numbers.
+TEST_F(GradationDlgTest, CentreFieldsShowWholeNumbersBesideTheIndexEditor) {
+    Open("a", 16, 16, 8);
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kCircle;
+    record.UseColorMode = CImageGradationData::kCustomIndices;
+    CGradationDlg& dlg = OpenDialog(record);
+    dlg.SetCentre(100, 100, true);
+    for (int id : {1134, 1135}) {
+        auto* edit = static_cast<QLineEdit*>(GetDlgItem(&dlg, id));
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        EXPECT_EQ(edit->text(), "100.00") << id;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width() - 2 * frame - 4) << id;
     }
 }
 
