@@ -1,7 +1,6 @@
 #include "effects/ui/CGradationDlg.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -47,6 +47,9 @@ enum : int {
     kPreview = 1083,
     kSliderX = 1464,
     kSliderY = 1463,
+    kCentreXUpDown = 1040,
+    kCentreYUpDown = 1041,
+    kAngleUpDown = 1043,
 };
 
 class QtRefreshTimer : public IGradationRefreshTimer {
@@ -128,24 +131,28 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     const std::pair<const char*, int> shapes[] = {
         {"線形", 230}, {"長方形", 231}, {"正方形", 232}, {"円形", 233}, {"放射", 234}};
     for (int i = 0; i < 5; ++i) m_shape->AddItem(shapes[i].first, shapes[i].second, i + 1);
-    shapeBox->addWidget(m_shape, 0, 0, 1, 4);
+    shapeBox->addWidget(m_shape, 0, 0, 1, 7);
     m_relative = new QCheckBox("相対グラデーション(&R)", shapeGroup);
     SetDlgItemId(m_relative, kRelative);
-    shapeBox->addWidget(m_relative, 1, 0, 1, 4);
+    shapeBox->addWidget(m_relative, 1, 0, 1, 7);
     auto* centreLabel = new QLabel("中心 : ", shapeGroup);
     SetDlgItemId(centreLabel, kCentreLabel);
     shapeBox->addWidget(centreLabel, 2, 0);
     for (int i = 0; i < 2; ++i) {
-        m_centre[i] = new QDoubleSpinBox(shapeGroup);
-        m_centre[i]->setRange(0, 100);
-        m_centre[i]->setDecimals(1);
-        m_centre[i]->setSuffix(i == 1 ? " ％" : "");
+        m_centre[i] = new CEditDouble(shapeGroup);
+        // "100.00" whole, with the frame and the edit's own margins.
+        const int frame = m_centre[i]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_centre[i]);
+        m_centre[i]->setMinimumWidth(m_centre[i]->fontMetrics().horizontalAdvance("100.00") + 2 * frame + 8);
         SetDlgItemId(m_centre[i], i == 0 ? kCentreX : kCentreY);
-        shapeBox->addWidget(m_centre[i], 2, 1 + 2 * i);
+        m_centreUpDown[i] = new CUpDown(shapeGroup);
+        SetDlgItemId(m_centreUpDown[i], i == 0 ? kCentreXUpDown : kCentreYUpDown);
+        shapeBox->addWidget(m_centre[i], 2, 1 + 3 * i);
+        shapeBox->addWidget(m_centreUpDown[i], 2, 2 + 3 * i);
     }
     auto* comma = new QLabel(",", shapeGroup);
     SetDlgItemId(comma, kCentreComma);
-    shapeBox->addWidget(comma, 2, 2);
+    shapeBox->addWidget(comma, 2, 3);
+    shapeBox->addWidget(new QLabel("％", shapeGroup), 2, 6);
     top->addWidget(shapeGroup, 0, 0);
 
     auto* sourceGroup = new QGroupBox("使用する色(&C)", this);
@@ -184,6 +191,10 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     SetDlgItemId(m_angle, kAngleEdit);
     m_angle->setFixedWidth(48);
     angleBox->addWidget(m_angle, 0, 2);
+    m_angleUpDown = new CUpDown(angleGroup);
+    SetDlgItemId(m_angleUpDown, kAngleUpDown);
+    angleBox->addWidget(m_angleUpDown, 0, 3);
+    angleBox->setColumnStretch(4, 1);
     auto* down = flat(kDown, "↓", "角度を下向きにします", 146);
     auto* right = flat(kRight, "→", "角度を右向きにします", 148);
     angleBox->addWidget(down, 1, 1);
@@ -199,13 +210,17 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
     SetDlgItemId(m_sliders[0], kSliderX);
     SetDlgItemId(m_sliders[1], kSliderY);
     for (QSlider* s : m_sliders) s->setRange(0, 100);
+    // As long as the preview's sides, so that a thumb stands beside the centre.
+    m_sliders[0]->setFixedWidth(m_preview->width());
+    m_sliders[1]->setFixedHeight(m_preview->height());
     // The centre runs down the preview from its top, so the vertical thumb
     // starts at the top as well, and its keys and wheel move it that way.
     m_sliders[1]->setInvertedAppearance(true);
     m_sliders[1]->setInvertedControls(true);
     previewBox->addWidget(m_sliders[0], 1, 0);
     previewBox->addWidget(m_sliders[1], 0, 1);
-    top->addLayout(previewBox, 3, 0, Qt::AlignHCenter);
+    previewBox->setColumnStretch(2, 1);
+    top->addLayout(previewBox, 3, 0);
 
     auto* customGroup = new QGroupBox("カスタマイズ(&T)", this);
     SetDlgItemId(customGroup, kCustomGroup);
@@ -252,12 +267,10 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
         m_dial->m_snap = m_snap->checked;
     });
     for (int i = 0; i < 2; ++i) {
-        connect(m_centre[i], &QDoubleSpinBox::valueChanged, this, [this] {
-            if (m_centre[0]->signalsBlocked()) return;
-            SetCentre(m_centre[0]->value(), m_centre[1]->value(), false);
-        });
+        connect(m_centre[i], &CEditDouble::valueEdited, this,
+                [this] { SetCentre(m_centre[0]->m_value, m_centre[1]->m_value, false); });
         connect(m_sliders[i], &QSlider::valueChanged, this, [this, i](int value) {
-            SetCentre(i == 0 ? value : m_centre[0]->value(), i == 1 ? value : m_centre[1]->value(), false);
+            SetCentre(i == 0 ? value : m_centre[0]->m_value, i == 1 ? value : m_centre[1]->m_value, false);
         });
     }
 }
@@ -265,10 +278,11 @@ void CGradationDlg::BuildControls(bool allowIndexSources) {
 void CGradationDlg::InitDialog() {
     m_shape->SelectItemData(m_data.Kind);
     if (m_data.Kind == CImageGradationData::kNone) m_shape->setCurrentIndex(-1);
+    for (int i = 0; i < 2; ++i) m_centre[i]->Init({}, nullptr, 50, 0, 100, m_centreUpDown[i]);
     SetCentre(m_data.XCenter, m_data.YCenter, false);
     m_timer->Stop();
     const bool snap = m_ini.GetBool("General", "Snap45", true);
-    m_angle->Setup({}, {}, nullptr, 270, 0, 359, false);
+    m_angle->Init({}, {}, nullptr, 270, 0, 359, m_angleUpDown);
     m_angle->SetValue(m_data.GetAngle());
     m_snap->SetChecked(snap);
 
@@ -300,10 +314,11 @@ bool CGradationDlg::UsesCentre() const {
 void CGradationDlg::EnableByShape() {
     const int shape = std::max(m_shape->currentIndex() >= 0 ? m_shape->GetSelectedItemData() : 0, 0);
     const bool angle = shape != CImageGradationData::kCircle;
-    for (int id : {kAngleGroup, kSnap, kRight, kDown, kAngleEdit}) EnableDlgItem(this, id, angle);
+    for (int id : {kAngleGroup, kSnap, kRight, kDown, kAngleEdit, kAngleUpDown}) EnableDlgItem(this, id, angle);
     m_dial->setEnabled(angle);
     const bool centre = shape >= 2 && shape <= 5;
-    for (int id : {kCentreLabel, kCentreX, kCentreComma, kCentreY}) EnableDlgItem(this, id, centre);
+    for (int id : {kCentreLabel, kCentreX, kCentreXUpDown, kCentreComma, kCentreY, kCentreYUpDown})
+        EnableDlgItem(this, id, centre);
     for (QSlider* s : m_sliders) s->setVisible(centre);
 }
 
@@ -348,9 +363,9 @@ void CGradationDlg::SetCentre(double x, double y, bool now) {
     m_data.XCenter = float(x);
     m_data.YCenter = float(y);
     {
-        const QSignalBlocker b0(m_centre[0]), b1(m_centre[1]), s0(m_sliders[0]), s1(m_sliders[1]);
-        m_centre[0]->setValue(x);
-        m_centre[1]->setValue(y);
+        const QSignalBlocker s0(m_sliders[0]), s1(m_sliders[1]);
+        m_centre[0]->SetValue(x);
+        m_centre[1]->SetValue(y);
         m_sliders[0]->setValue(int(x));
         m_sliders[1]->setValue(int(y));
     }

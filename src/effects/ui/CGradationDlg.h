@@ -14,13 +14,14 @@
 
 class CButtonFlat;
 class CComboBoxIL;
+class CEditDouble;
 class CEditInt;
+class CUpDown;
 class CGradationDlg;
 class CIndexGradationDlg;
 class CRgbGradationDlg;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QSlider;
 class QTimer;
@@ -104,11 +105,13 @@ private:
     CComboBoxIL* m_shape = nullptr;
     QCheckBox* m_relative = nullptr;
     QCheckBox* m_tone = nullptr;
-    QDoubleSpinBox* m_centre[2] = {};
+    CEditDouble* m_centre[2] = {};
+    CUpDown* m_centreUpDown[2] = {};
     QSlider* m_sliders[2] = {};
     QComboBox* m_source = nullptr;
     CAngleWnd* m_dial = nullptr;
     CEditInt* m_angle = nullptr;
+    CUpDown* m_angleUpDown = nullptr;
     CButtonFlat* m_snap = nullptr;
     QLabel* m_nothing = nullptr;
     CGradationPreviewWnd* m_preview = nullptr;

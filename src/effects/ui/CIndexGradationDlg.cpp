@@ -155,7 +155,7 @@ void CIndexGradationListCtrl::SelectOnly(int row, bool force) {
     if (!force && row == m_focused) return;
     m_selected.assign(m_selected.size(), false);
     if (row >= 0 && row < RowCount()) m_selected[size_t(row)] = true;
-    m_focused = row < RowCount() ? row : -1;
+    m_focused = m_anchor = row < RowCount() ? row : -1;
     EnsureVisible(m_focused);
     viewport()->update();
     m_owner->UpdateButtons();
@@ -169,14 +169,29 @@ void CIndexGradationListCtrl::mousePressEvent(QMouseEvent* event) {
     m_column = column >= 1 ? column : -1;
     const int row = RowAt(at.y());
     if (row < 0) return viewport()->update();
-    if (event->modifiers() & Qt::ControlModifier) {
+    if (event->modifiers() & Qt::ShiftModifier) {
+        SelectRange(row);
+    } else if (event->modifiers() & Qt::ControlModifier) {
         Select(row, !IsSelected(row));
-        m_focused = row;
+        m_focused = m_anchor = row;
         m_owner->UpdateButtons();
         m_owner->OnStopClicked(row);
     } else {
         SelectOnly(row, true);
     }
+}
+
+// The rows from the anchor, the row last clicked without Shift, to the given one.
+void CIndexGradationListCtrl::SelectRange(int row) {
+    const int anchor = m_anchor >= 0 && m_anchor < RowCount() ? m_anchor : row;
+    m_selected.assign(m_selected.size(), false);
+    for (int r = std::min(anchor, row); r <= std::max(anchor, row); ++r) m_selected[size_t(r)] = true;
+    m_focused = row;
+    m_anchor = anchor;
+    EnsureVisible(row);
+    viewport()->update();
+    m_owner->UpdateButtons();
+    m_owner->OnStopClicked(row);
 }
 
 void CIndexGradationListCtrl::keyPressEvent(QKeyEvent* event) {
@@ -185,7 +200,8 @@ void CIndexGradationListCtrl::keyPressEvent(QKeyEvent* event) {
         if (key == Qt::Key_Left && m_column == 2) return void(m_column = 1), viewport()->update();
         if (key == Qt::Key_Right && m_column == 1) return void(m_column = 2), viewport()->update();
         if (key == Qt::Key_Delete) return DeleteSelected();
-        if (const int row = KeyTarget(key); row >= 0) return SelectOnly(row, true);
+        if (const int row = KeyTarget(key); row >= 0)
+            return event->modifiers() & Qt::ShiftModifier ? SelectRange(row) : SelectOnly(row, true);
         const QString typed = event->text();
         const bool column = m_column == 1 || (m_column == 2 && m_gradation->IsCustomPositions());
         if (typed.size() == 1 && typed[0].isDigit() && m_focused >= 0 && column) {

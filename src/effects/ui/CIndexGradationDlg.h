@@ -45,6 +45,7 @@ public:
 
     bool InsertEntry(int index);
     void SelectOnly(int row, bool force);
+    void SelectRange(int row);
     void Select(int row, bool on);
     void DeleteSelected();
     void MoveSelectedUp();
@@ -72,6 +73,7 @@ private:
     CChildEditDlg* m_edit = nullptr;
     std::vector<bool> m_selected;
     int m_focused = -1;
+    int m_anchor = -1;
     int m_column = 1;
     int m_editedRow = -1;
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -348,6 +349,44 @@ TEST_F(GradationDlgTest, VerticalCentreSliderRunsDownLikeThePreview) {
     EXPECT_LT(dlg.Working().YCenter, before) << "Up moves the thumb and the centre up";
 }
 
+// The centre sliders run along the preview's lower and right sides, as long
+// as the preview, and the step buttons keep their own width.
+TEST_F(GradationDlgTest, CentreSlidersRunAlongThePreviewAndStepButtonsKeepTheirWidth) {
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kRectangle;
+    CGradationDlg& dlg = OpenDialog(record);
+    const QRect preview = dlg.Preview().geometry();
+    const QRect across = GetDlgItem(&dlg, 1464)->geometry(), down = GetDlgItem(&dlg, 1463)->geometry();
+    EXPECT_EQ(across.left(), preview.left());
+    EXPECT_EQ(across.width(), preview.width());
+    EXPECT_GE(across.top(), preview.bottom());
+    EXPECT_EQ(down.top(), preview.top());
+    EXPECT_EQ(down.height(), preview.height());
+    EXPECT_GE(down.left(), preview.right());
+    EXPECT_LE(down.left() - preview.right(), 16) << "beside the preview";
+    for (int id : {1043, 1040, 1041}) {
+        QWidget* upDown = GetDlgItem(&dlg, id);
+        EXPECT_EQ(upDown->width(), upDown->sizeHint().width()) << id;
+    }
+}
+
+// Beside the wide index editor the shape group narrows; the centre fields
+// still show their whole numbers.
+TEST_F(GradationDlgTest, CentreFieldsShowWholeNumbersBesideTheIndexEditor) {
+    Open("a", 16, 16, 8);
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kCircle;
+    record.UseColorMode = CImageGradationData::kCustomIndices;
+    CGradationDlg& dlg = OpenDialog(record);
+    dlg.SetCentre(100, 100, true);
+    for (int id : {1134, 1135}) {
+        auto* edit = static_cast<QLineEdit*>(GetDlgItem(&dlg, id));
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        EXPECT_EQ(edit->text(), "100.00") << id;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width() - 2 * frame - 4) << id;
+    }
+}
+
 TEST_F(GradationDlgTest, TypedAngleRefreshesWhenTheTimerFires) {
     CImageGradationData record;
     record.Kind = CImageGradationData::kLinear;
@@ -369,6 +408,46 @@ TEST_F(GradationDlgTest, TypedAngleRefreshesWhenTheTimerFires) {
     Click(&dlg, 1071);
     EXPECT_EQ(dlg.Working().AngleLineShape, 0);
     EXPECT_EQ(angle->m_value, 0);
+}
+
+// The arrows beside the angle and centre fields step them like typing does,
+// and grey out with their fields.
+TEST_F(GradationDlgTest, ArrowsStepTheAngleAndTheCentre) {
+    const auto clickArrow = [](QWidget* upDown, bool up) {
+        ASSERT_NE(upDown, nullptr);
+        ASSERT_TRUE(upDown->isVisible());
+        ASSERT_GT(upDown->width(), 0);
+        const QPoint at(upDown->width() / 2, up ? upDown->height() / 4 : upDown->height() * 3 / 4);
+        QWidget* arrow = upDown->childAt(at);
+        ASSERT_NE(arrow, nullptr);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    };
+    CImageGradationData record;
+    record.Kind = CImageGradationData::kLinear;
+    record.AngleLineShape = 90;
+    CGradationDlg& dlg = OpenDialog(record);
+    clickArrow(GetDlgItem(&dlg, 1043), true);
+    EXPECT_EQ(dlg.Working().AngleLineShape, 91);
+    EXPECT_EQ(dlg.Dial().m_angle, 91);
+    EXPECT_TRUE(timer->active);
+
+    auto* shape = static_cast<QComboBox*>(GetDlgItem(&dlg, 1085));
+    shape->setCurrentIndex(3);
+    emit shape->activated(3);
+    EXPECT_FALSE(GetDlgItem(&dlg, 1043)->isEnabled());
+    for (int id : {1040, 1041}) EXPECT_TRUE(GetDlgItem(&dlg, id)->isEnabled()) << id;
+    timer->active = false;
+    clickArrow(GetDlgItem(&dlg, 1040), true);
+    EXPECT_EQ(dlg.Working().XCenter, 51.0f);
+    EXPECT_EQ(static_cast<QSlider*>(GetDlgItem(&dlg, 1464))->value(), 51);
+    EXPECT_TRUE(timer->active);
+    clickArrow(GetDlgItem(&dlg, 1041), false);
+    EXPECT_EQ(dlg.Working().YCenter, 49.0f);
+    EXPECT_EQ(static_cast<QSlider*>(GetDlgItem(&dlg, 1463))->value(), 49);
+
+    shape->setCurrentIndex(0);
+    emit shape->activated(0);
+    for (int id : {1040, 1041}) EXPECT_FALSE(GetDlgItem(&dlg, id)->isEnabled()) << id;
 }
 
 TEST_F(GradationDlgTest, CancelKeepsTheRecordButSavesPresetsAndSnap) {
@@ -476,6 +555,30 @@ TEST_F(IndexEditorTest, RowsMoveUpTogether) {
     EXPECT_FALSE(GetDlgItem(&editor, 1087)->isEnabled());
     EXPECT_FALSE(GetDlgItem(&editor, 1088)->isEnabled());
     EXPECT_TRUE(GetDlgItem(&editor, 1066)->isEnabled());
+}
+
+// Shift with a click or an arrow key selects the rows from the row clicked
+// last, as a list of several selected rows does.
+TEST_F(IndexEditorTest, ShiftSelectsTheRowsFromTheLastClickedOne) {
+    CIndexGradationDlg& editor = OpenIndex({0, 1, 2, 3, 4, 5});
+    CIndexGradationListCtrl& list = editor.List();
+    ClickRow(editor, 1);
+    ClickRow(editor, 3, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(list.GetFocused(), 3);
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({1, 2, 3, 4}));
+    ClickRow(editor, 0, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({0, 1}));
+    Click(&editor, 1088);
+    EXPECT_EQ(Indices(), std::vector<int>({2, 0, 1, 3, 4, 5}));
+
+    ClickRow(editor, 5);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int>({3, 4, 5}));
+    Click(&editor, 1066);
+    EXPECT_EQ(Indices(), std::vector<int>({2, 0, 1}));
 }
 
 TEST_F(IndexEditorTest, FewerPaletteColoursDropEntriesWithTheirPositions) {
