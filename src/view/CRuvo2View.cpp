@@ -147,6 +147,8 @@ void CRuvo2View::ReplaceTool(std::unique_ptr<CImageTool> tool) {
     if (m_tool) m_retiredTools.push_back(std::move(m_tool));
     m_tool = std::move(tool);
     if (m_messageDepth == 0) m_retiredTools.clear();
+    // A key or a released button changes the tool under a resting pointer.
+    if (m_tool) NudgeCursor();
 }
 
 void CRuvo2View::SetToolInstance(std::unique_ptr<CImageTool> tool) { ReplaceTool(std::move(tool)); }

@@ -1,7 +1,8 @@
 // The cursor over the real view is asked for again at once, without a mouse
 // move, after what changes it: a paste that brings a floating selection under
-// the pointer, a new pen width from the keys, and the pen-shaped cursor
-// switched on in the settings.
+// the pointer, a new pen width from the keys, the pen-shaped cursor
+// switched on in the settings, another tool chosen by its key, and the tool
+// given back by the middle button's hand.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -101,6 +102,25 @@ TEST_F(CursorRefresh, TickingThePenShapedCursorShowsItAtOnce) {
     const QImage pen = AfterMoveTo({5, 5});
     EXPECT_TRUE(pen != tool);
     EXPECT_TRUE(shown == pen) << "the old cursor stayed";
+}
+
+TEST_F(CursorRefresh, AToolChosenByKeyShowsItsCursorAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelectRectangle));
+    const QImage selecting = AfterMoveTo({5, 5});
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolDrawFreeCurve));
+    QApplication::processEvents();
+    const QImage shown = Shown();
+    const QImage drawing = AfterMoveTo({5, 5});
+    EXPECT_TRUE(drawing != selecting);
+    EXPECT_TRUE(shown == drawing) << "the old tool's cursor stayed";
+
+    // The middle button's hand gives the tool back at its release.
+    const QPoint at = Cell(*window, 5, 5);
+    QTest::mousePress(client, Qt::MiddleButton, {}, at);
+    ASSERT_TRUE(Shown() != drawing) << "the hand";
+    QTest::mouseRelease(client, Qt::MiddleButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_TRUE(Shown() == drawing) << "the hand stayed";
 }
 
 }  // namespace
