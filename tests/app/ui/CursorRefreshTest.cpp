@@ -7,13 +7,20 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "AppFixture.h"
 #include "app/CConfigDlg.h"
 #include "app/CMainFrame.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
+#include "core/PathFunctions.h"
 #include "engine/CImageEditor.h"
+#include "files/CSerializerImagePng.h"
 #include "view/CCursorManager.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
@@ -121,6 +128,48 @@ TEST_F(CursorRefresh, AToolChosenByKeyShowsItsCursorAtOnce) {
     QTest::mouseRelease(client, Qt::MiddleButton, {}, at);
     QApplication::processEvents();
     EXPECT_TRUE(Shown() == drawing) << "the hand stayed";
+}
+
+// The custom cursor image open as a document: saving it over its file shows
+// the new cursors under a resting pointer.
+class CustomCursorImage : public AppFrameTest {};
+
+TEST_F(CustomCursorImage, SavingItOverItsFileShowsTheNewCursorAtOnce) {
+    const std::string image = dir.File("cursors.png");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(320, 240, 8, 4, 0, true));
+        CLayer& layer = *data.GetPage(0)->GetLayer(0);
+        std::fill_n(layer.GetPixels(), 320 * 240, uint8_t(1));  // every cursor a black square
+        ASSERT_TRUE(CSerializerImagePng().Write(image, data));
+    }
+    const std::string config = MakeIniFolder(ProgramFolder(), GetWindowsUserName()) + "Config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "/Design.ini") << "[General]\nCursorImg=" + image + "\n";
+    Start({image});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(GetCursorManager()->GetImageInUse(), image);
+    ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
+    QWidget* client = window->viewport();
+    auto shown = [&] { return client->cursor().pixmap().toImage(); };
+    auto afterMove = [&] {
+        QTest::mouseMove(client, Cell(*window, 5, 6));
+        QTest::mouseMove(client, Cell(*window, 5, 5));
+        return shown();
+    };
+    const QImage black = afterMove();
+
+    CLayer& layer = *window->GetView().GetData().GetPage(0)->GetLayer(0);
+    std::fill_n(layer.GetPixels(), 320 * 240, uint8_t(2));  // white squares
+    window->GetView().GetDocument().SetModifiedStep(true, 1);
+    ASSERT_TRUE(frame->SendCommand(57603));  // save
+    QApplication::processEvents();
+    const QImage now = shown();
+    const QImage white = afterMove();
+    EXPECT_TRUE(white != black);
+    EXPECT_TRUE(now == white) << "the old cursor stayed";
 }
 
 }  // namespace
