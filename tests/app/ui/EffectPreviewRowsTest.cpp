@@ -7,7 +7,7 @@
 
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
-#include "effects/ui/CImageEffectFilterDlgs.h"
+#include "effects/ui/CEffectOptionDlg.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerListWnd.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -16,7 +16,7 @@ namespace {
 
 using apptest::AppFrameTest;
 
-constexpr int kMosaic = 33242;
+constexpr int kMosaic = 33242, kShadow = 33661, kSelectAll = 32978;
 
 class PaintCounter : public QObject {
 public:
@@ -31,6 +31,7 @@ protected:
 
 class EffectPreviewRows : public AppFrameTest {};
 
+// Each effect's dialog previews once and is cancelled.
 TEST_F(EffectPreviewRows, TheLayerListRedrawsWithThePreviewAndItsCancel) {
     CRuvo2ViewWnd* window = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
@@ -40,23 +41,30 @@ TEST_F(EffectPreviewRows, TheLayerListRedrawsWithThePreviewAndItsCancel) {
     QApplication::processEvents();
     PaintCounter counter;
     panel->GetList().installEventFilter(&counter);
-    int previewPaints = -1, cancelPaints = -1;
-    OnModal<CImageEffectMosaicDlg>([&](CImageEffectMosaicDlg& dlg) {
+    // The shadow works on a selection: the whole image.
+    for (const int effect : {kMosaic, kShadow}) {
+        SCOPED_TRACE(effect);
+        if (effect == kShadow) ASSERT_TRUE(frame->SendCommand(kSelectAll));
         QApplication::processEvents();
-        dlg.SetFieldValue(1002, 4);
-        dlg.SetFieldValue(1004, 4);
-        counter.count = 0;
-        dlg.OnPreviewTimer();
+        int previewPaints = -1;
+        OnModal<CEffectOptionDlg>([&](CEffectOptionDlg& dlg) {
+            QApplication::processEvents();
+            if (effect == kMosaic) {
+                dlg.SetFieldValue(1002, 4);
+                dlg.SetFieldValue(1004, 4);
+            }
+            counter.count = 0;
+            dlg.OnPreviewTimer();
+            QApplication::processEvents();
+            previewPaints = counter.count;
+            counter.count = 0;
+            QTest::mouseClick(dlg.Button(CEffectOptionDlg::kCancel), Qt::LeftButton);
+        });
+        ASSERT_TRUE(frame->SendCommand(effect));
         QApplication::processEvents();
-        previewPaints = counter.count;
-        counter.count = 0;
-        QTest::mouseClick(dlg.Button(CEffectOptionDlg::kCancel), Qt::LeftButton);
-    });
-    ASSERT_TRUE(frame->SendCommand(kMosaic));
-    QApplication::processEvents();
-    cancelPaints = counter.count;
-    EXPECT_GT(previewPaints, 0) << "the list kept the picture before the preview";
-    EXPECT_GT(cancelPaints, 0) << "the list kept the preview's picture";
+        EXPECT_GT(previewPaints, 0) << "the list kept the picture before the preview";
+        EXPECT_GT(counter.count, 0) << "the list kept the preview's picture";
+    }
 }
 
 }  // namespace
