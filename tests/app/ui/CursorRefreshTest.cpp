@@ -67,7 +67,7 @@ TEST_F(CursorRefresh, APasteUnderThePointerShowsTheSelectionsCursor) {
     CPage& page = *window->GetView().GetData().GetCurrentPage();
     ASSERT_TRUE(frame->SendCommand(57634));  // copy: the whole edit layer
     // The edit menu's paste and the image popup's paste at the cursor.
-    for (const int paste : {57637, 33264}) {
+    for (const int paste : {57637, 33264, 33219}) {
         SCOPED_TRACE(paste);
         const QImage outside = AfterMoveTo({5, 5});
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->SendCommand(paste); }));
