@@ -12,7 +12,6 @@
 #include "core/NumericFunctions.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
-#include "engine/IImageEditorHost.h"
 #include "layers/CUndoRedoLayerAdd.h"
 #include "layers/LayerPanelSettings.h"
 #include "undo/ClipboardImage.h"
@@ -118,8 +117,6 @@ bool CUndoRedoImagePasteToNewLayer::Execute() {
         selection->BuildOutline(true);
     RefreshAfterLayerChange(true);
     GetImageEditor()->StartOutlineTimer();
-    // The pointer may now lie over the pasted selection, whose cursor differs.
-    if (IImageEditorHost* host = GetImageEditor()->GetView()) host->NudgeCursor();
     LastError().clear();
     return true;
 }

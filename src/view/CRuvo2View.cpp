@@ -376,6 +376,9 @@ bool CRuvo2View::OnCommand(int id) {
     MessageScope scope(*this);
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
+    // Asked once the command is done: it may have changed what lies under a
+    // resting pointer (a selection, a paste, an undone step).
+    NudgeCursor();
     if (RunImageCommand(*this, id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) {
         layers->RunLayerCommand(*this, id);

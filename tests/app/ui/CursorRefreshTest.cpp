@@ -81,6 +81,21 @@ TEST_F(CursorRefresh, APasteUnderThePointerShowsTheSelectionsCursor) {
     }
 }
 
+// Selection commands change the zone under the pointer: over a selection or not.
+TEST_F(CursorRefresh, ASelectionCommandUnderThePointerShowsItsZonesCursor) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelectRectangle));
+    for (const int command : {32978, 33092, 57643}) {  // all, release, undo
+        SCOPED_TRACE(command);
+        const QImage before = AfterMoveTo({5, 5});
+        ASSERT_TRUE(frame->SendCommand(command));
+        QApplication::processEvents();
+        const QImage shown = Shown();
+        const QImage moved = AfterMoveTo({5, 5});
+        EXPECT_TRUE(moved != before) << "another zone";
+        EXPECT_TRUE(shown == moved) << "the old cursor stayed";
+    }
+}
+
 TEST_F(CursorRefresh, APenWidthKeyRedrawsThePenShapedCursor) {
     GetCursorManager()->SetPenShapeCursorOn(true);
     ASSERT_NO_FATAL_FAILURE(PenShapedFreeCurve());
