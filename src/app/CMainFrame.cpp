@@ -493,7 +493,9 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
 }
 
 void CMainFrame::OnDocumentSaved(const std::string& path) {
-    if (m_cursors) m_cursors->OnDocumentSaved(path);
+    // The view under the pointer shows the new cursors before the mouse moves.
+    if (m_cursors && m_cursors->OnDocumentSaved(path))
+        if (CRuvo2View* view = GetViewManager() ? GetViewManager()->GetActiveView() : nullptr) view->NudgeCursor();
     if (CToneToolBar* tones = GetToneToolBar()) tones->OnDocumentSaved(path);
     if (CToolBarManager::Get().OnDocumentSaved(path)) update();
 }

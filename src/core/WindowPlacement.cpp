@@ -1,5 +1,7 @@
 #include "core/WindowPlacement.h"
 
+#include <algorithm>
+
 CRect PlaceBesideParentRect(const CRect& dialog, const CRect& parent, const CRect& workArea) {
     const int width = dialog.Width(), height = dialog.Height();
     CRect centred(CPoint(parent.left + (parent.Width() - width) / 2, parent.top + (parent.Height() - height) / 2),
@@ -10,7 +12,12 @@ CRect PlaceBesideParentRect(const CRect& dialog, const CRect& parent, const CRec
     moved.OffsetRect((roomRight < roomLeft ? parent.left - width : parent.right) - centred.left, 0);
     const bool inside = moved.left >= workArea.left && moved.top >= workArea.top && moved.right <= workArea.right &&
                         moved.bottom <= workArea.bottom;
-    return inside ? moved : centred;
+    if (inside) return moved;
+    // Centred as a dialog is: kept within the work area where it fits.
+    centred.OffsetRect(std::max(0, workArea.left - centred.left), std::max(0, workArea.top - centred.top));
+    centred.OffsetRect(std::min(0, workArea.right - centred.right), std::min(0, workArea.bottom - centred.bottom));
+    centred.OffsetRect(std::max(0, workArea.left - centred.left), std::max(0, workArea.top - centred.top));
+    return centred;
 }
 
 CSize FitToChildrenClientSize(const std::vector<CRect>& children) {

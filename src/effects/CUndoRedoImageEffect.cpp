@@ -289,6 +289,7 @@ void CUndoRedoImageEffect::Redraw(bool transform) {
             engine.RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, UsesUnderFloating(),
                                    true, false);
         }
+        RedrawListRows();
         return;
     }
     if (transform) {
@@ -300,11 +301,25 @@ void CUndoRedoImageEffect::Redraw(bool transform) {
         RebuildSelectedPageImages();
         if (COnionskin* onionskin = engine.GetOnionskin()) onionskin->UpdateIfPagesChanged();
         GetView()->RebindEngine();
+        RedrawListRows();
         return;
     }
     const CSize size = engine.GetImageSize();
     engine.SaveToBackup(0, 0, size.cx, size.cy);
     engine.RedrawImageRect(0, 0, size.cx, size.cy, true, true, false, true, false);
+    RedrawListRows();
+}
+
+// A preview and its cancel change the pictures before any history step does.
+void CUndoRedoImageEffect::RedrawListRows() const {
+    IImageEditorHost* host = GetImageEditor()->GetView();
+    if (!host) return;
+    if (m_mode != Mode::pages) {
+        host->RefreshLayerThumbnails(int(ChangeScope::selected));
+        return;
+    }
+    host->RefreshPageThumbnails(int(ChangeScope::selected));
+    host->RefreshLayerThumbnails(int(ChangeScope::all));
 }
 
 void CUndoRedoImageEffect::EndPreview(bool redraw) {

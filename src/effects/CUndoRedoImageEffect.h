@@ -118,6 +118,7 @@ private:
     std::unique_ptr<CImageEffectPageCompData> Keep(int pageIndex);
     void PutBack(CImageEffectPageCompData& record);
     void Redraw(bool transform);
+    void RedrawListRows() const;
     void ApplySelection(CWaitProgressBar* progress);
     void ApplyPage(CPage& page, CWaitProgressBar* progress);
     void TransformPage(CPage& page, CWaitProgressBar* progress);

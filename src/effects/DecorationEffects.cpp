@@ -8,6 +8,7 @@
 #include "core/CRuvo2Data.h"
 #include "effects/FilterEffectCommands.h"
 #include "engine/CImageEditor.h"
+#include "engine/IImageEditorHost.h"
 #include "platform/CWaitProgressBar.h"
 
 namespace {
@@ -160,6 +161,8 @@ void CUndoRedoImageDecoration::Show(const CRect& rect) {
     if (!engine.ClipRectToImage(area)) return;
     engine.SaveToBackup(area.left, area.top, area.Width(), area.Height());
     engine.RedrawImageRect(area.left, area.top, area.Width(), area.Height(), true, true, false, true, false);
+    // A preview and its cancel change the pictures before any history step does.
+    if (IImageEditorHost* host = engine.GetView()) host->RefreshLayerThumbnails(int(ChangeScope::selected));
 }
 
 int64_t CUndoRedoImageDecoration::GetSize(bool recompute) {

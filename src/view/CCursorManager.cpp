@@ -128,8 +128,10 @@ void CCursorManager::SetCursorImagePath(const std::string& path) {
     CIniFile(kDesignIni).WriteString("General", "CursorImg", path);
 }
 
-void CCursorManager::OnDocumentSaved(const std::string& path) {
-    if (!m_imageInUse.empty() && EqualNoCase(path, m_imageInUse)) ReloadCursors();
+bool CCursorManager::OnDocumentSaved(const std::string& path) {
+    if (m_imageInUse.empty() || !EqualNoCase(path, m_imageInUse)) return false;
+    ReloadCursors();
+    return true;
 }
 
 const CCursorHandle* CCursorManager::GetCursor(int index) const {

@@ -42,8 +42,9 @@ public:
     std::string GetCursorImagePath() const;
     void SetCursorImagePath(const std::string& path);
     // A document was saved to path: when it is the image the cursors were
-    // cut from (compared without regard to case), they are made again.
-    void OnDocumentSaved(const std::string& path);
+    // cut from (compared without regard to case), they are made again and
+    // the result is true.
+    bool OnDocumentSaved(const std::string& path);
 
     // The drawing tools' cursor: the pen-shaped one when it is on and can be
     // made for the view's pen and zoom, else entry index.

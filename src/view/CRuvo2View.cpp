@@ -147,6 +147,8 @@ void CRuvo2View::ReplaceTool(std::unique_ptr<CImageTool> tool) {
     if (m_tool) m_retiredTools.push_back(std::move(m_tool));
     m_tool = std::move(tool);
     if (m_messageDepth == 0) m_retiredTools.clear();
+    // A key or a released button changes the tool under a resting pointer.
+    if (m_tool) NudgeCursor();
 }
 
 void CRuvo2View::SetToolInstance(std::unique_ptr<CImageTool> tool) { ReplaceTool(std::move(tool)); }
@@ -374,6 +376,9 @@ bool CRuvo2View::OnCommand(int id) {
     MessageScope scope(*this);
     if (!HasCommand(id)) return false;
     if (!m_engine) return true;
+    // Asked once the command is done: it may have changed what lies under a
+    // resting pointer (a selection, a paste, an undone step).
+    NudgeCursor();
     if (RunImageCommand(*this, id)) return true;
     if (IViewLayerCommands* layers = GetViewLayerCommands(); layers && layers->IsLayerCommand(id)) {
         layers->RunLayerCommand(*this, id);

@@ -21,8 +21,9 @@ TEST(WindowPlacement, DialogGoesBesideTheParentOnTheSideWithMoreRoom) {
         {"equal", CRect(400, 300, 600, 500), CRect(600, 350, 800, 450)},
         // No room on either side: stays centred on the parent.
         {"no room", CRect(50, 300, 950, 500), CRect(400, 350, 600, 450)},
-        // Centred vertically above the work area: moving would leave it, so it stays centred.
-        {"above work area", CRect(100, -90, 400, 10), CRect(150, -90, 350, 10)},
+        // Centred vertically above the work area: moving would leave it, so it stays centred, pushed
+        // down into the work area.
+        {"above work area", CRect(100, -90, 400, 10), CRect(150, 0, 350, 100)},
     };
     for (const Case& c : cases) {
         const CRect placed = PlaceBesideParentRect(dialog, c.parent, work);
@@ -31,6 +32,10 @@ TEST(WindowPlacement, DialogGoesBesideTheParentOnTheSideWithMoreRoom) {
         EXPECT_EQ(placed.right, c.expected.right) << c.name;
         EXPECT_EQ(placed.bottom, c.expected.bottom) << c.name;
     }
+    // A parent at the right edge and a dialog too wide for its left side:
+    // centred, then pushed left until it is whole in the work area.
+    const CRect wide = PlaceBesideParentRect(CRect(0, 0, 900, 100), CRect(850, 300, 1000, 500), work);
+    EXPECT_EQ(wide, CRect(100, 350, 1000, 450));
 }
 
 TEST(WindowPlacement, ClientSizeGivesRightAndBottomMarginsOfTheTopOffset) {

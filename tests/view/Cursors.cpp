@@ -156,9 +156,9 @@ TEST_F(CursorTest, BrokenCustomImageFallsBackToTheBuiltInOne) {
     const int before = platform.created;
     std::string upper = good;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-    cursors.OnDocumentSaved(upper);
+    EXPECT_TRUE(cursors.OnDocumentSaved(upper));
     EXPECT_EQ(platform.created, before + CCursorManager::kCursorCount);
-    cursors.OnDocumentSaved(dir.File("other.png"));
+    EXPECT_FALSE(cursors.OnDocumentSaved(dir.File("other.png")));
     EXPECT_EQ(platform.created, before + CCursorManager::kCursorCount);
 }
 

@@ -146,6 +146,8 @@ void CValueSliderDlg::InitDialog() {
         m_autoCheck->hide();
         m_releaseButton->hide();
     }
+    // Placed with the size its rows give it, not the size of a window never shown.
+    adjustSize();
     if (m_placeBesideParent) PlaceBesideParent(this);
 }
 
