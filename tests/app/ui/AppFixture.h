@@ -124,7 +124,6 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, 
     QApplication::sendEvent(widget, &event);
 }
 
-// The command ids of a customise list's rows, top down.
 // The span of dark (text) pixels in a closed combo box's field as it is drawn, 0 when none.
 inline int TextInkWidth(QComboBox& box) {
     QStyleOptionComboBox option;
@@ -159,6 +158,7 @@ inline bool EntryShowsPageOf(QComboBox& box, int row, CRuvo2View& view) {
     return !page.isNull() && entry.copy(QRect(QPoint(2, 2), inside)) == page;
 }
 
+// The command ids of a customise list's rows, top down.
 inline std::vector<int> Ids(const QListWidget* list) {
     std::vector<int> ids;
     for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
