@@ -70,6 +70,12 @@ inline void WriteSampleDocument(const std::string& path, int width = 24, int hei
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
 }
 
+// The pixels of the first page's first layer.
+inline std::vector<uint8_t> FirstLayerPixels(const CRuvo2Data& data) {
+    const CLayer* layer = data.GetPage(0)->GetLayer(0);
+    return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
+}
+
 // A blank document of the bit depth with a palette of colours entries, written
 // at path; gives path.
 inline std::string WriteBlankDocument(const std::string& path, int width, int height, int depth, int colours) {
@@ -263,12 +269,18 @@ protected:
         CChildFrame* child = frame->GetActiveFrame();
         return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
     }
-    // Starts with the sample document; window is its view window, shown.
-    void StartWithSample(CRuvo2ViewWnd*& window) {
-        Start({Document("sample.ruv")});
+    // Starts with the files; window is the active view window, shown.
+    void StartWith(std::vector<std::string> files, CRuvo2ViewWnd*& window) {
+        ASSERT_NO_FATAL_FAILURE(Start(std::move(files)));
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void StartWithSample(CRuvo2ViewWnd*& window) { StartWith({Document("sample.ruv")}, window); }
+    // The tool of command, chosen in the main frame and installed in view.
+    void ChooseTool(CRuvo2View& view, int command, int tool) {
+        ASSERT_TRUE(frame->SendCommand(command));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == tool; }));
     }
     // The client point at the middle of image pixel (x, y).
     QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {
