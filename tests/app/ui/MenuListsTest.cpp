@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "LatePanels.h"
 #include "PopupMenuItems.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
@@ -166,13 +167,7 @@ protected:
     void BuildAllPanels() {
         ASSERT_NE(CLayerDlg::GetInstance(), nullptr);
         ASSERT_NE(CPageDlg::GetInstance(), nullptr);
-        ASSERT_NE(CAnimationPlayerDlg::GetInstance(), nullptr);
-        ASSERT_NE(CPaletteFrameDlg::GetInstance(), nullptr);
-        ASSERT_NE(CCaptureFrameDestDlg::GetInstance(), nullptr);
-        ASSERT_NE(CCaptureGroupFrameDestDlg::GetInstance(), nullptr);
-        ASSERT_TRUE(frame->SendCommand(33750));  // the page destination window
-        QApplication::processEvents();
-        ASSERT_NE(CPageDestDlg::GetInstance(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(apptest::BuildLatePanels(*frame));
         ASSERT_NE(CCaptureFrameDlg::GetInstance(), nullptr);
         ASSERT_NE(CCaptureGroupFrameDlg::GetInstance(), nullptr);
     }
