@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "DroppedList.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "app/CChildFrame.h"
@@ -147,18 +148,10 @@ inline int TextInkWidth(QComboBox& box) {
     return std::max(0, right - left + 1);
 }
 
-// Entry row of the box's dropped list as it is drawn; the list is left open.
-inline QImage DroppedEntry(QComboBox& box, int row) {
-    if (!box.view()->isVisible()) box.showPopup();
-    QApplication::processEvents();
-    const QRect entry = box.view()->visualRect(box.model()->index(row, 0));
-    return box.view()->viewport()->grab(entry).toImage();
-}
-
 // Whether a view chooser's dropped entry shows the view's current page in
 // its picture column (inside the black frame at (1, 1)).
 inline bool EntryShowsPageOf(QComboBox& box, int row, CRuvo2View& view) {
-    const QImage entry = DroppedEntry(box, row).convertToFormat(QImage::Format_RGB32);
+    const QImage entry = DroppedItems(box).at(size_t(row)).convertToFormat(QImage::Format_RGB32);
     const QSize inside(GetDpiInfo().screenDpi * 50 / 96 - 2, entry.height() - 4);
     const QImage page = DrawViewPageScaled(view, inside).convertToFormat(QImage::Format_RGB32);
     return !page.isNull() && entry.copy(QRect(QPoint(2, 2), inside)) == page;
