@@ -227,6 +227,12 @@ void CCustomListWnd::Refresh() {
     Redraw(false, -1, true);
 }
 
+void CCustomListWnd::RefreshShowingCurrent() {
+    Refresh();
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (items && items->GetCurrentIndex() >= 0 && CanDraw()) EnsureItemVisible(items->GetCurrentIndex(), true);
+}
+
 void CCustomListWnd::Redraw(bool scrollingOnly, int column, bool fillBelow) {
     if (!m_redrawAllowed.back() || !CanDraw() || m_dib.isNull()) return;
     const int pos = GetVScrollState().position;
@@ -355,12 +361,6 @@ bool CCustomListWnd::EnsureItemVisible(int item, bool redraw) {
     if (changed) UpdateScrollBars(false);
     if (changed && redraw) Redraw(false, -1, true);
     return changed;
-}
-
-bool CCustomListWnd::EnsureCurrentItemVisible() {
-    const CBaseDataPtrArray* items = GetItemArray();
-    if (!items || items->GetCurrentIndex() < 0 || !CanDraw() || m_dib.isNull()) return false;
-    return EnsureItemVisible(items->GetCurrentIndex(), false);
 }
 
 bool CCustomListWnd::EnsureCellVisible(int item, int column) {

@@ -44,14 +44,14 @@ public:
                                      bool windowActive);
     // The refresh a panel runs after its elements changed.
     void Refresh();
+    // Refresh, then the current element's row scrolled into view (nothing
+    // while the list cannot draw).
+    void RefreshShowingCurrent();
 
     void Redraw(bool scrollingOnly, int column, bool fillBelow);
     void DrawItemRow(int item, bool showNow, bool scrollingOnly, int column);
     void SyncCurrentItem(bool scroll);
     bool EnsureItemVisible(int item, bool redraw);
-    // EnsureItemVisible for the current element, without repainting; nothing
-    // while the list cannot draw.
-    bool EnsureCurrentItemVisible();
     bool EnsureCellVisible(int item, int column);
     // Asks for a new row height in the value dialog and stores it.
     void EditItemHeight();

@@ -29,6 +29,12 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 
 CRuvo2ViewManager* GetViewManager() { return g_manager; }
 
+void FinishAllViewOperations() {
+    if (!g_manager) return;
+    for (int i = 0; i < g_manager->GetViewCount(); ++i)
+        if (CRuvo2View* view = g_manager->GetView(i); view->HasUnfinishedOperation()) view->FinishOperation();
+}
+
 CRuvo2ViewManager::CRuvo2ViewManager(CViewShell& shell)
     : m_shell(shell), m_parked(std::make_unique<CImageToolRoupe>()), m_current(std::make_unique<CImageToolNone>()) {
     g_manager = this;
@@ -104,11 +110,6 @@ bool CRuvo2ViewManager::RestoreParkedTool() {
     if (!m_parked) return false;
     SetTool(nullptr, false);
     return true;
-}
-
-void CRuvo2ViewManager::FinishAllOperations() {
-    for (CRuvo2View* view : m_views)
-        if (view->HasUnfinishedOperation()) view->FinishOperation();
 }
 
 void CRuvo2ViewManager::InstallCurrentInViews() {

@@ -54,9 +54,6 @@ public:
     void ExchangeToolChoice(bool save);
 
     IUndoRedoView* GetActiveUndoRedoView() override;
-    // Every view's tool finishes what it left in the layers (a preview, a
-    // chain), before their pixels are read for output.
-    void FinishAllOperations();
 
     CViewShell& GetShell() const { return m_shell; }
     CRuvo2View* GetActiveView() const { return m_activeView; }
@@ -84,3 +81,6 @@ private:
 
 // The registry the main frame made; none before and after.
 CRuvo2ViewManager* GetViewManager();
+// Every open view's tool finishes what it left in the layers (a preview, a
+// chain), before their pixels are read for output.
+void FinishAllViewOperations();

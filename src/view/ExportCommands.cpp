@@ -165,7 +165,7 @@ void RunExportCommand(CRuvo2View& view, int id) {
     } else if (id == kIcon) {
         if (!host->HasIconExportDialog()) return;
         // The dialog offers the images of every view.
-        if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
+        FinishAllViewOperations();
         host->ShowIconExportDialog(view);
     } else if (id == kPrint) {
         if (!host->HasPrintDialog()) return;

@@ -105,24 +105,22 @@ TEST_F(ViewFrameSources, PageAndPaletteSourcesDrawTheMergedPage) {
         for (size_t i = 0; i + 2 < canvas.size(); i += 3) n += std::equal(bgr, bgr + 3, &canvas[i]) ? 1 : 0;
         return n;
     };
+    // The frame's canvas shows the top layer's one pixel and the bottom layer's 15.
+    auto expectFrame = [&](CFrameSource& source, int frame, const uint8_t* top, const uint8_t* bottom) {
+        SCOPED_TRACE(frame);
+        source.SetCurrentFrame(frame);
+        const std::vector<uint8_t> canvas = Canvas(source);
+        EXPECT_EQ(count(canvas, top), 1);
+        EXPECT_EQ(count(canvas, bottom), 15);
+    };
     CFrameSource* pages = v.view.GetFrameSource(false, int(FrameSourceKind::page));
     ASSERT_NE(pages, nullptr);
-    for (int p = 0; p < 2; ++p) {
-        SCOPED_TRACE(p);
-        pages->SetCurrentFrame(p);
-        const std::vector<uint8_t> canvas = Canvas(*pages);
-        EXPECT_EQ(count(canvas, data.GetPalette(0)->GetColor(10 + p)), 1);
-        EXPECT_EQ(count(canvas, data.GetPalette(0)->GetColor(1 + p)), 15);
-    }
+    for (int p = 0; p < 2; ++p)
+        expectFrame(*pages, p, data.GetPalette(0)->GetColor(10 + p), data.GetPalette(0)->GetColor(1 + p));
     CFrameSource* palettes = v.view.GetFrameSource(false, int(FrameSourceKind::palette));
     ASSERT_NE(palettes, nullptr);
-    for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k);
-        palettes->SetCurrentFrame(k);
-        const std::vector<uint8_t> canvas = Canvas(*palettes);
-        EXPECT_EQ(count(canvas, data.GetPalette(k)->GetColor(10)), 1);
-        EXPECT_EQ(count(canvas, data.GetPalette(k)->GetColor(1)), 15);
-    }
+    for (int k = 0; k < 2; ++k)
+        expectFrame(*palettes, k, data.GetPalette(k)->GetColor(10), data.GetPalette(k)->GetColor(1));
 }
 
 TEST_F(ViewFrameSources, PageCanvasFollowsTheFrameBounds) {

@@ -386,7 +386,7 @@ void CAnimationPlayerDlg::FramesToPages() {
         return;
     }
     // The frames are read from the views' pages.
-    if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
+    FinishAllViewOperations();
     std::unique_ptr<CRuvo2Data> data = m_player->MakePagesFromFrames(m_image.GetBackgroundColor(), &error);
     if (!data) {
         if (!error.empty()) AfxMessageBox(error, MB_OK);

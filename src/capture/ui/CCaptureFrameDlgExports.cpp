@@ -27,11 +27,6 @@ bool ChooseExport(CCaptureData& data, int id, QWidget* parent) {
                                     parent);
 }
 
-// The parts read the pages of any open view: no tool may leave a preview there.
-void FinishViewOperations() {
-    if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
-}
-
 // The numbered export shows its own failures; the sheet and the GIF report either way.
 void RunPatternExport(CCaptureData& data, int id) {
     CCaptureDataExporter exporter(GetCaptureImageFormats());
@@ -70,7 +65,8 @@ void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
     case kSheet:
     case kGif:
         if (!ChooseExport(data, id, this)) return;
-        FinishViewOperations();
+        // The parts read the pages of any open view: no tool may leave a preview there.
+        FinishAllViewOperations();
         RunPatternExport(data, id);
         return;
     default: return;

@@ -257,12 +257,6 @@ void CCaptureCustomListWnd::MakeCurrent(int item) {
     SetCurrentItem(item);
 }
 
-void CCaptureCustomListWnd::RefreshShowingCurrent() {
-    Refresh();
-    const CBaseDataPtrArray* items = GetItemArray();
-    if (items && items->GetCurrentIndex() >= 0 && CanDraw()) EnsureItemVisible(items->GetCurrentIndex(), true);
-}
-
 void CCaptureCustomListWnd::Notify() {
     m_documents.SetActiveCaptureList(m_kind);
     if (m_changed) m_changed(m_kind);

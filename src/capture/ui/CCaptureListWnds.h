@@ -53,8 +53,6 @@ public:
     void SetCurrentItem(int item);
     // The same, with this list becoming the active one (a click or a key on it).
     void MakeCurrent(int item);
-    // Refresh after the document changed: the current row comes into view.
-    void RefreshShowingCurrent();
 
 protected:
     void InitColumns() override;

@@ -10,7 +10,6 @@
 #include "capturegroup/CCaptureGroupSequenceData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
-#include "core/CBaseDataPtrArray.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "platform/CCmdUI.h"
@@ -93,13 +92,8 @@ void CCaptureGroupFrameDestDlg::InstallHooks() {
     hooks.listsChanged = [] {
         CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance();
         if (!window) return;
-        for (CaptureGroupListKind kind : {CaptureGroupListKind::part, CaptureGroupListKind::frame}) {
-            CCaptureGroupListWnd& list = window->GetList(kind);
-            list.Refresh();
-            const CBaseDataPtrArray* items = list.GetItemArray();
-            if (items && items->GetCurrentIndex() >= 0 && list.isVisible())
-                list.EnsureItemVisible(items->GetCurrentIndex(), true);
-        }
+        for (CaptureGroupListKind kind : {CaptureGroupListKind::part, CaptureGroupListKind::frame})
+            window->GetList(kind).RefreshShowingCurrent();
     };
     hooks.editSourceRect = [](int part) {
         if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())

@@ -218,10 +218,7 @@ bool CCaptureGroupFrameDlg::ExecuteCommand(std::unique_ptr<CCaptureCommand> comm
 
 void CCaptureGroupFrameDlg::RefreshAll() {
     RefreshTabs();
-    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) {
-        list->Refresh();
-        if (list->EnsureCurrentItemVisible()) list->Redraw(false, -1, true);
-    }
+    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->RefreshShowingCurrent();
     RefreshSummary();
     RefreshPlayer();
     UpdateSourceViewCombo();

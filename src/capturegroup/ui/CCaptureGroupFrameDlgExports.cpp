@@ -101,7 +101,7 @@ bool RunCaptureGroupExportCommand(CCaptureGroupFrameDlg& window, int id) {
     CCaptureGroupSequenceData* sequence = documents.GetCurrentSequenceData();
     if (!sequence || !documents.IsSequenceShown() || !ChooseExport(*sequence, id, &window)) return true;
     // The parts read the pages of open views: no tool may leave a preview there.
-    if (CRuvo2ViewManager* views = GetViewManager()) views->FinishAllOperations();
+    FinishAllViewOperations();
     RunSequenceExport(*sequence, id);
     return true;
 }

@@ -78,15 +78,19 @@ private:
 
 class AnimationPlayer : public AppFrameTest {
 protected:
-    // Three 8 x 6 pages of palette indices 1, 2 and 3.
-    std::string ThreePages() {
-        const std::string path = dir.File("pages.ruv");
-        CRuvo2Data data;
+    // One 8 x 6 page of 16 colours, all of them different.
+    static void CreateEightBySix(CRuvo2Data& data) {
         EXPECT_TRUE(data.Create(8, 6, 8, 16, 0, true));
         for (int i = 0; i < 16; ++i) {
             uint8_t* bgr = data.GetPalette(0)->GetColor(i);
             bgr[0] = uint8_t(i * 10), bgr[1] = uint8_t(i * 5), bgr[2] = uint8_t(200 - i);
         }
+    }
+    // Three 8 x 6 pages of palette indices 1, 2 and 3.
+    std::string ThreePages() {
+        const std::string path = dir.File("pages.ruv");
+        CRuvo2Data data;
+        CreateEightBySix(data);
         EXPECT_TRUE(data.InsertNewPage(1, 8, 6));
         EXPECT_TRUE(data.InsertNewPage(2, 8, 6));
         for (int page = 0; page < 3; ++page) {
@@ -102,11 +106,7 @@ protected:
     std::string FourPagesOfTwoLayers() {
         const std::string path = dir.File("figures.ruv");
         CRuvo2Data data;
-        EXPECT_TRUE(data.Create(8, 6, 8, 16, 0, true));
-        for (int i = 0; i < 16; ++i) {
-            uint8_t* bgr = data.GetPalette(0)->GetColor(i);
-            bgr[0] = uint8_t(i * 10), bgr[1] = uint8_t(i * 5), bgr[2] = uint8_t(200 - i);
-        }
+        CreateEightBySix(data);
         const uint8_t back = data.GetBackColor().m_index;
         for (int page = 0; page < 4; ++page) {
             if (page > 0) {

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "DroppedList.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "app/CChildFrame.h"
@@ -68,6 +69,12 @@ inline void WriteSampleDocument(const std::string& path, int width = 24, int hei
     CLayer* layer = data.GetPage(0)->GetLayer(0);
     for (size_t i = 0; i < layer->GetPixelBytes(); ++i) layer->GetPixels()[i] = uint8_t((i + size_t(seed)) % 16);
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+}
+
+// The pixels of the first page's first layer.
+inline std::vector<uint8_t> FirstLayerPixels(const CRuvo2Data& data) {
+    const CLayer* layer = data.GetPage(0)->GetLayer(0);
+    return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
 }
 
 // A blank document of the bit depth with a palette of colours entries, written
@@ -124,7 +131,6 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, 
     QApplication::sendEvent(widget, &event);
 }
 
-// The command ids of a customise list's rows, top down.
 // The span of dark (text) pixels in a closed combo box's field as it is drawn, 0 when none.
 inline int TextInkWidth(QComboBox& box) {
     QStyleOptionComboBox option;
@@ -142,23 +148,16 @@ inline int TextInkWidth(QComboBox& box) {
     return std::max(0, right - left + 1);
 }
 
-// Entry row of the box's dropped list as it is drawn; the list is left open.
-inline QImage DroppedEntry(QComboBox& box, int row) {
-    if (!box.view()->isVisible()) box.showPopup();
-    QApplication::processEvents();
-    const QRect entry = box.view()->visualRect(box.model()->index(row, 0));
-    return box.view()->viewport()->grab(entry).toImage();
-}
-
 // Whether a view chooser's dropped entry shows the view's current page in
 // its picture column (inside the black frame at (1, 1)).
 inline bool EntryShowsPageOf(QComboBox& box, int row, CRuvo2View& view) {
-    const QImage entry = DroppedEntry(box, row).convertToFormat(QImage::Format_RGB32);
+    const QImage entry = DroppedItems(box).at(size_t(row)).convertToFormat(QImage::Format_RGB32);
     const QSize inside(GetDpiInfo().screenDpi * 50 / 96 - 2, entry.height() - 4);
     const QImage page = DrawViewPageScaled(view, inside).convertToFormat(QImage::Format_RGB32);
     return !page.isNull() && entry.copy(QRect(QPoint(2, 2), inside)) == page;
 }
 
+// The command ids of a customise list's rows, top down.
 inline std::vector<int> Ids(const QListWidget* list) {
     std::vector<int> ids;
     for (int row = 0; row < list->count(); ++row) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
@@ -263,12 +262,18 @@ protected:
         CChildFrame* child = frame->GetActiveFrame();
         return child ? qobject_cast<CRuvo2ViewWnd*>(child->widget()) : nullptr;
     }
-    // Starts with the sample document; window is its view window, shown.
-    void StartWithSample(CRuvo2ViewWnd*& window) {
-        Start({Document("sample.ruv")});
+    // Starts with the files; window is the active view window, shown.
+    void StartWith(std::vector<std::string> files, CRuvo2ViewWnd*& window) {
+        ASSERT_NO_FATAL_FAILURE(Start(std::move(files)));
         window = ActiveWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void StartWithSample(CRuvo2ViewWnd*& window) { StartWith({Document("sample.ruv")}, window); }
+    // The tool of command, chosen in the main frame and installed in view.
+    void ChooseTool(CRuvo2View& view, int command, int tool) {
+        ASSERT_TRUE(frame->SendCommand(command));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == tool; }));
     }
     // The client point at the middle of image pixel (x, y).
     QPoint Cell(CRuvo2ViewWnd& window, int x, int y) const {

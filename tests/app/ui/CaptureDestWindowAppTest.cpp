@@ -40,22 +40,27 @@ protected:
         EXPECT_TRUE(list.GetCellRect(r, item, column));
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
+    // Starts on sprites.ruv with the capture window shown and one part taken
+    // in over pixels (2, 3) to (9, 7).
+    void StartWithOnePart() {
+        ASSERT_NO_FATAL_FAILURE(StartWith({Document("sprites.ruv")}, window));
+        dlg = frame->GetCaptureFrameDlg();
+        ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+        ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
+        DragCells(*window, {2, 3}, {9, 7});
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CCaptureFrameDlg* dlg = nullptr;
 };
 
 TEST_F(CaptureDestApp, ShownFromTheCaptureWindowItMovesPartsAndMarksSources) {
-    Start({Document("sprites.ruv")});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NO_FATAL_FAILURE(StartWithOnePart());
     CRuvo2View& view = window->GetView();
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
     CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
     ASSERT_NE(dest, nullptr);
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
-    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    DragCells(*window, {2, 3}, {9, 7});
     CCaptureData& data = dlg->GetCurrentData();
     ASSERT_EQ(data.GetPatternCount(), 1);
 
@@ -104,18 +109,9 @@ TEST_F(CaptureDestApp, ShownFromTheCaptureWindowItMovesPartsAndMarksSources) {
 // A double click on a destination cell brings the hidden destination window
 // and leaves a shown one shown, with no cell edit either way.
 TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
-    Start({Document("sprites.ruv")});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_NO_FATAL_FAILURE(StartWithOnePart());
     CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
     ASSERT_NE(dest, nullptr);
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
-    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    DragCells(*window, {2, 3}, {9, 7});
     dlg->resize(900, 500);
     QApplication::processEvents();
     ASSERT_EQ(dlg->GetList(CaptureListKind::part).GetItemCount(), 1);
@@ -145,17 +141,8 @@ TEST_F(CaptureDestApp, DoubleClickOnDestinationCellsShowsTheWindowOnly) {
 // destination cells show the position under the pointer (each list looks as
 // a fresh drawing of what it holds).
 TEST_F(CaptureDestApp, ListsFollowClicksAndDragsInTheDestinationWindow) {
-    Start({Document("sprites.ruv")});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_NO_FATAL_FAILURE(StartWithOnePart());
     CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
-    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
-    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
-    DragCells(*window, {2, 3}, {9, 7});
     dlg->resize(900, 500);
     CCaptureFrame& first = *dlg->GetCurrentData().GetPattern(0)->GetFrame(0);
     auto* second = new CCapturePart(*first.GetPart(0));

@@ -360,7 +360,6 @@ TEST_F(CaptureGroupWindow, TheImageSelectorShowsEachImagesPageAndARightClickTogg
     EXPECT_TRUE(EntryShowsPageOf(*selector, 1, *first));
     EXPECT_TRUE(EntryShowsPageOf(*selector, 2, *second));
     EXPECT_FALSE(EntryShowsPageOf(*selector, 0, *first)) << "無し shows its own image";
-    selector->hidePopup();
 
     CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
     selector->activated(2);

@@ -266,7 +266,6 @@ TEST_F(ChipPaletteDialog, TheImageBoxShowsEachOpenImagesPage) {
     EXPECT_EQ(images.currentIndex(), GetViewManager()->IndexOfView(&window->GetView()));
     for (int row = 0; row < 2; ++row)
         EXPECT_TRUE(EntryShowsPageOf(images, row, *GetViewManager()->GetView(row))) << "image " << row;
-    images.hidePopup();
 }
 
 TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {

@@ -126,32 +126,27 @@ protected:
     }
     CRuvo2View& View() { return window->GetView(); }
 
+    // A maker of a chooser of type T filled by RefreshItems.
+    template <typename T>
+    static std::function<QComboBox*()> Refreshed() {
+        return [] {
+            auto* box = new T;
+            box->RefreshItems();
+            return box;
+        };
+    }
     std::vector<Chooser> Choosers() {
         std::vector<Chooser> choosers;
         const auto add = [&](const char* name, std::function<QComboBox*()> make, int kind = 0) {
             choosers.push_back(Chooser{name, std::move(make), kind, nullptr, nullptr});
         };
-        add(
-            "layers 33326",
-            [] {
-                auto* box = new CLayerComboBox;
-                box->RefreshItems();
-                return box;
-            },
-            kLayerCombo);
+        add("layers 33326", Refreshed<CLayerComboBox>(), kLayerCombo);
         add("visible layers", [] {
             auto* box = new CLayerComboBox(nullptr, true);
             box->RefreshItems();
             return box;
         });
-        add(
-            "pages 33424",
-            [] {
-                auto* box = new CPageComboBox;
-                box->RefreshItems();
-                return box;
-            },
-            kPageCombo);
+        add("pages 33424", Refreshed<CPageComboBox>(), kPageCombo);
         add(
             "palettes 33310",
             [] {
@@ -180,26 +175,10 @@ protected:
             box->AddItem(QStringLiteral("b"), 50, 1);
             return box;
         });
-        add("capture frames", [] {
-            auto* box = new CCaptureFrameComboBox;
-            box->RefreshItems();
-            return box;
-        });
-        add("capture parts", [] {
-            auto* box = new CCapturePartComboBox;
-            box->RefreshItems();
-            return box;
-        });
-        add("capture-group groups", [] {
-            auto* box = new CCaptureGroupGroupComboBox;
-            box->RefreshItems();
-            return box;
-        });
-        add("capture-group parts", [] {
-            auto* box = new CCaptureGroupPartComboBox;
-            box->RefreshItems();
-            return box;
-        });
+        add("capture frames", Refreshed<CCaptureFrameComboBox>());
+        add("capture parts", Refreshed<CCapturePartComboBox>());
+        add("capture-group groups", Refreshed<CCaptureGroupGroupComboBox>());
+        add("capture-group parts", Refreshed<CCaptureGroupPartComboBox>());
         return choosers;
     }
 

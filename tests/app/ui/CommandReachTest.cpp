@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "LatePanels.h"
 #include "app/CCommandRouter.h"
 #include "app/CConfigDlg.h"
 #include "app/CDocTemplate.h"
@@ -80,6 +81,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::BuildLatePanels;
 using apptest::DropDown;
 using apptest::FindCommand;
 
@@ -170,17 +172,7 @@ class CommandReach : public AppFrameTest {
 protected:
     void Open() {
         ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
-        BuildAllPanels();
-    }
-    // The panels made when first shown, made now with their menus and bars.
-    void BuildAllPanels() {
-        ASSERT_NE(CAnimationPlayerDlg::GetInstance(), nullptr);
-        ASSERT_NE(CPaletteFrameDlg::GetInstance(), nullptr);
-        ASSERT_NE(CCaptureFrameDestDlg::GetInstance(), nullptr);
-        ASSERT_NE(CCaptureGroupFrameDestDlg::GetInstance(), nullptr);
-        ASSERT_TRUE(frame->SendCommand(33750));  // the page destination window
-        QApplication::processEvents();
-        ASSERT_NE(CPageDestDlg::GetInstance(), nullptr);
+        BuildLatePanels(*frame);
     }
 
     // Ids whose handler or update rule lives in the frame, the view or a panel.
@@ -288,7 +280,7 @@ std::vector<int> DropDownCommands() {
 TEST_F(CommandReach, EveryDropDownArrowOpensEnabledItemsWhereverItsButtonStands) {
     const std::string document = WriteFullPaletteDocument(dir.File("full.ruv"));
     Start({document});
-    BuildAllPanels();
+    BuildLatePanels(*frame);
     // The drop-downs no default bar carries go on the first user bar, as the user would put them.
     std::vector<int> elsewhere;
     for (int id : DropDownCommands())
@@ -296,7 +288,7 @@ TEST_F(CommandReach, EveryDropDownArrowOpensEnabledItemsWhereverItsButtonStands)
     ASSERT_NO_FATAL_FAILURE(QuitWithUserBar(elsewhere));
     Start({document});
     ASSERT_NE(ActiveWindow(), nullptr);
-    BuildAllPanels();
+    BuildLatePanels(*frame);
     // A state in which each family has something to offer: a step to undo and
     // one to redo, two layers to merge, an image on the clipboard, the player
     // showing the view.
@@ -825,7 +817,7 @@ TEST_F(OfferedCommands, EveryOfferedCommandIsEnabledInSomeState) {
     const std::string trueColour = apptest::WriteBlankDocument(dir.File("true.ruv"), 24, 16, 24, 256);
     const std::string full = WriteFullPaletteDocument(dir.File("full.ruv"));
     Start({indexed});
-    BuildAllPanels();
+    BuildLatePanels(*frame);
     offered = MenuCommands(MenuResourceIds());
     for (int id : ToolBarCommands()) offered.insert(id);
     RegisterGridPresets();

@@ -39,10 +39,7 @@ protected:
         apptest::WriteSampleDocument(path, kWidth, kHeight, seed);
         return path;
     }
-    static std::vector<uint8_t> Pixels(CRuvo2View& view) {
-        const CLayer* layer = view.GetDocument().GetData().GetPage(0)->GetLayer(0);
-        return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
-    }
+    static std::vector<uint8_t> Pixels(CRuvo2View& view) { return apptest::FirstLayerPixels(view.GetData()); }
     // The pixels that differ from before all lie inside rect.
     static bool ChangedOnlyInside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
                                   const CRect& rect) {
@@ -68,19 +65,25 @@ protected:
         return dynamic_cast<CImageToolDrawText*>(view.GetTool());
     }
     static CDrawTextShareInfo& Share() { return *CImageToolDrawText::GetShareInfo(); }
+    // Starts on a new sample with the text tool chosen and given text at size
+    // 12; blank is the layer before.
+    void StartWithText(const std::string& name, const std::u16string& text) {
+        ASSERT_NO_FATAL_FAILURE(StartWith({Sample(name, 1)}, window));
+        blank = Pixels(window->GetView());
+        tool = ChooseTextTool(window->GetView());
+        ASSERT_NE(tool, nullptr);
+        tool->OnTextEdited(text);
+        tool->OnSizeChanged(12);
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CImageToolDrawText* tool = nullptr;
+    std::vector<uint8_t> blank;
 };
 
 TEST_F(DrawTextTool, PreviewFollowsIsFixedReRenderedCommittedAndUndone) {
-    Start({Sample("text.ruv", 1)});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NO_FATAL_FAILURE(StartWithText("text.ruv", u"HI"));
     CRuvo2View& view = window->GetView();
-    const std::vector<uint8_t> blank = Pixels(view);
-    CImageToolDrawText* tool = ChooseTextTool(view);
-    ASSERT_NE(tool, nullptr);
-    tool->OnTextEdited(u"HI");
-    tool->OnSizeChanged(12);
 
     MoveTo(*window, 20, 20);
     const CRect first = Share().overlayRect;
@@ -122,17 +125,9 @@ TEST_F(DrawTextTool, PreviewFollowsIsFixedReRenderedCommittedAndUndone) {
 // grid or swapped with the background colour: the preview shows it and the
 // click commits it.
 TEST_F(DrawTextTool, ANewDrawingColourReachesThePreviewAndTheCommit) {
-    Start({Sample("colour.ruv", 1)});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NO_FATAL_FAILURE(StartWithText("colour.ruv", u"HI"));
     CRuvo2View& view = window->GetView();
-    const std::vector<uint8_t> blank = Pixels(view);
-    CImageToolDrawText* tool = ChooseTextTool(view);
-    ASSERT_NE(tool, nullptr);
     ASSERT_EQ(Share().style.colorMode, CTextRendererStyle::kDrawColor);
-    tool->OnTextEdited(u"HI");
-    tool->OnSizeChanged(12);
     // The values of the pixels the text changed.
     const auto textColours = [&] {
         std::set<uint8_t> values;
@@ -219,16 +214,8 @@ TEST_F(DrawTextTool, APickAtTheCursorReadsTheLayerUnderThePreview) {
 }
 
 TEST_F(DrawTextTool, TextAtTheBorderIsClippedAndTheCommitKeepsOnlyThat) {
-    Start({Sample("edge.ruv", 1)});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NO_FATAL_FAILURE(StartWithText("edge.ruv", u"WIDE"));
     CRuvo2View& view = window->GetView();
-    const std::vector<uint8_t> blank = Pixels(view);
-    CImageToolDrawText* tool = ChooseTextTool(view);
-    ASSERT_NE(tool, nullptr);
-    tool->OnTextEdited(u"WIDE");
-    tool->OnSizeChanged(12);
     MoveTo(*window, kWidth - 1, 1);
     const CRect placement = Share().overlayRect;
     const CRect drawn = Share().lastDrawnRect;
@@ -243,10 +230,10 @@ TEST_F(DrawTextTool, TextAtTheBorderIsClippedAndTheCommitKeepsOnlyThat) {
 
 TEST_F(DrawTextTool, EmptyTextRefusesTheClick) {
     Start({Sample("empty.ruv", 1)});
-    CRuvo2ViewWnd* window = ActiveWindow();
+    window = ActiveWindow();
     ASSERT_NE(window, nullptr);
     CRuvo2View& view = window->GetView();
-    CImageToolDrawText* tool = ChooseTextTool(view);
+    tool = ChooseTextTool(view);
     ASSERT_NE(tool, nullptr);
     tool->OnTextEdited(u"");
     MoveTo(*window, 10, 10);
@@ -266,7 +253,7 @@ TEST_F(DrawTextTool, MovingIntoAnotherViewMovesThePreviewThere) {
     ASSERT_TRUE(first && second);
     const std::vector<uint8_t> firstBlank = Pixels(first->GetView());
     frame->GetClient()->setActiveSubWindow(windows[0]);
-    CImageToolDrawText* tool = ChooseTextTool(first->GetView());
+    tool = ChooseTextTool(first->GetView());
     ASSERT_NE(tool, nullptr);
     tool->OnTextEdited(u"AB");
     MoveTo(*first, 20, 20);

@@ -66,10 +66,8 @@ protected:
 };
 
 TEST_F(HistoryWindow, ListsTheStrokeFromTheViewMenuAndEmptiesWhenTheDocumentCloses) {
-    Start({Document("sample.ruv")});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
     CHistoryDlg* history = frame->GetHistoryDlg();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(CHistoryDlg::GetInstance(), history);

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "LatePanels.h"
+#include "PopupMenuItems.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CPopupMenuData.h"
@@ -50,6 +52,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::SubMenuItem;
 using ITEM = CPopupMenuData::ITEM;
 using ITEMLIST = CPopupMenuData::ITEMLIST;
 
@@ -131,19 +134,10 @@ std::vector<Item> History(int first, const std::vector<std::string>& paths, cons
     return items;
 }
 
-ITEM SubMenu(const char* title, std::vector<ITEM> items) {
-    ITEM item(CPopupMenuData::kSubMenu);
-    item.subList = std::make_unique<ITEMLIST>();
-    item.subList->title = title;
-    item.subList->items = std::move(items);
-    return item;
-}
-
+// A customised pop-up of the items and the cancel item.
 ITEMLIST Popup(std::vector<ITEM> items) {
     items.emplace_back(CPopupMenuData::kCancelCommand);
-    ITEMLIST list;
-    list.items = std::move(items);
-    return list;
+    return apptest::ItemList(std::move(items));
 }
 
 class MenuLists : public AppFrameTest {
@@ -173,13 +167,7 @@ protected:
     void BuildAllPanels() {
         ASSERT_NE(CLayerDlg::GetInstance(), nullptr);
         ASSERT_NE(CPageDlg::GetInstance(), nullptr);
-        ASSERT_NE(CAnimationPlayerDlg::GetInstance(), nullptr);
-        ASSERT_NE(CPaletteFrameDlg::GetInstance(), nullptr);
-        ASSERT_NE(CCaptureFrameDestDlg::GetInstance(), nullptr);
-        ASSERT_NE(CCaptureGroupFrameDestDlg::GetInstance(), nullptr);
-        ASSERT_TRUE(frame->SendCommand(33750));  // the page destination window
-        QApplication::processEvents();
-        ASSERT_NE(CPageDestDlg::GetInstance(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(apptest::BuildLatePanels(*frame));
         ASSERT_NE(CCaptureFrameDlg::GetInstance(), nullptr);
         ASSERT_NE(CCaptureGroupFrameDlg::GetInstance(), nullptr);
     }
@@ -327,29 +315,10 @@ TEST_F(MenuLists, EveryListShowsItsEntriesWhereverItsMenuOpens) {
     ASSERT_TRUE(frame->SendCommand(CommandFromToolIndex(kToolDrawFreeCurve)));
     GetEngineSettings().penSizePopupMenu = "1 2 4 8";
     // Customised pop-ups holding lists, one of them in a sub-menu.
-    ASSERT_TRUE(GetImageSelectPopupMenu().SetCustomItems(Popup([] {
-        std::vector<ITEM> items;
-        items.emplace_back(kPalettes);
-        items.push_back(SubMenu("ファイル", [] {
-            std::vector<ITEM> file;
-            file.emplace_back(kRecentPalettes);
-            return file;
-        }()));
-        items.emplace_back(kWindows);
-        items.emplace_back(kPresets);
-        return items;
-    }())));
-    ASSERT_TRUE(GetColorSelectPopupMenu().SetCustomItems(Popup([] {
-        std::vector<ITEM> items;
-        items.emplace_back(kRecentPalettes);
-        items.push_back(SubMenu("登録", [] {
-            std::vector<ITEM> registered;
-            registered.emplace_back(kRegisteredPalettes);
-            return registered;
-        }()));
-        items.emplace_back(kPalettes);
-        return items;
-    }())));
+    ASSERT_TRUE(GetImageSelectPopupMenu().SetCustomItems(
+        Popup({ITEM(kPalettes), SubMenuItem("ファイル", {ITEM(kRecentPalettes)}), ITEM(kWindows), ITEM(kPresets)})));
+    ASSERT_TRUE(GetColorSelectPopupMenu().SetCustomItems(
+        Popup({ITEM(kRecentPalettes), SubMenuItem("登録", {ITEM(kRegisteredPalettes)}), ITEM(kPalettes)})));
     ASSERT_EQ(frame->GetPaletteEntries().GetCount(), 7) << "the built-in registered palettes";
     ASSERT_NO_FATAL_FAILURE(Check("as the program starts"));
 

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "PopupMenuItems.h"
 #include "app/CConfigSheetPopupMenu.h"
 #include "app/CPopupMenuCustomizeDlg.h"
 #include "app/CPopupMenuData.h"
@@ -27,7 +28,9 @@ namespace {
 
 using apptest::AppFrameTest;
 using apptest::AppTest;
+using apptest::ItemList;
 using apptest::SendMouse;
+using apptest::SubMenuItem;
 using ITEMLIST = CPopupMenuData::ITEMLIST;
 using ITEM = CPopupMenuData::ITEM;
 using Position = CPopupMenuCustomizeDlg::DropPosition;
@@ -63,20 +66,6 @@ std::vector<uint8_t> Nested(int depth) {
     for (int i = 0; i < depth; ++i) bytes.U16(1).U16(CPopupMenuData::kSubMenu).Text("s");
     bytes.U16(1).U16(33092);
     return bytes.data;
-}
-
-ITEM SubMenu(const std::string& title, std::vector<ITEM> items) {
-    ITEM item(CPopupMenuData::kSubMenu);
-    item.subList = std::make_unique<ITEMLIST>();
-    item.subList->title = title;
-    item.subList->items = std::move(items);
-    return item;
-}
-
-ITEMLIST List(std::vector<ITEM> items) {
-    ITEMLIST list;
-    list.items = std::move(items);
-    return list;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -134,7 +123,7 @@ TEST_F(PopupMenu, WithoutAFileTheBuiltInPopupShows) {
 }
 
 TEST_F(PopupMenu, AFileOfAnyVersionIsReadAndWrittenBackAsVersionOne) {
-    const ITEMLIST list = List([] {
+    const ITEMLIST list = ItemList([] {
         std::vector<ITEM> items;
         items.emplace_back(33092);
         items.emplace_back(0);
@@ -142,8 +131,8 @@ TEST_F(PopupMenu, AFileOfAnyVersionIsReadAndWrittenBackAsVersionOne) {
         inner.emplace_back(CPopupMenuData::kCancelCommand);
         std::vector<ITEM> sub;
         sub.emplace_back(57634);
-        sub.push_back(SubMenu("深い", std::move(inner)));
-        items.push_back(SubMenu("サブ(&S)", std::move(sub)));
+        sub.push_back(SubMenuItem("深い", std::move(inner)));
+        items.push_back(SubMenuItem("サブ(&S)", std::move(sub)));
         items.emplace_back(CPopupMenuData::kCancelCommand);
         return items;
     }());
@@ -177,12 +166,12 @@ TEST_F(PopupMenu, AForeignFileIsReportedAndTheBuiltInPopupStays) {
 }
 
 TEST_F(PopupMenu, ADamagedFileIsRefusedWhole) {
-    const std::vector<uint8_t> whole = CPopupMenuData::Serialize(List([] {
+    const std::vector<uint8_t> whole = CPopupMenuData::Serialize(ItemList([] {
         std::vector<ITEM> items;
         items.emplace_back(33092);
         std::vector<ITEM> sub;
         sub.emplace_back(57634);
-        items.push_back(SubMenu("サブ", std::move(sub)));
+        items.push_back(SubMenuItem("サブ", std::move(sub)));
         return items;
     }()));
     std::vector<std::vector<uint8_t>> cases;
@@ -214,7 +203,7 @@ TEST_F(PopupMenu, TheCatalogueRenumbersPasteAndEndsWithCancel) {
     EXPECT_EQ(catalogue.back().id, CPopupMenuData::kCancelCommand);
     EXPECT_EQ(catalogue.back().text, "キャンセル(&X)");
 
-    ASSERT_TRUE(popup.SetCustomItems(List([] {
+    ASSERT_TRUE(popup.SetCustomItems(ItemList([] {
         std::vector<ITEM> items;
         items.emplace_back(40999);
         items.emplace_back(33092);
@@ -230,7 +219,7 @@ TEST_F(PopupMenu, WritingAndDeletingTheFile) {
     EXPECT_FALSE(popup.WriteFile()) << "an uncustomised popup writes nothing";
     EXPECT_FALSE(std::filesystem::exists(popup.GetPath()));
     WriteFile({1, 2, 3});
-    ASSERT_TRUE(popup.SetCustomItems(List([] {
+    ASSERT_TRUE(popup.SetCustomItems(ItemList([] {
         std::vector<ITEM> items;
         items.emplace_back(33092);
         return items;
@@ -507,7 +496,7 @@ TEST_F(PopupMenuFrame, TheImagePopupIsSetUpWithTheToolSettingsAndTheColourPopupA
 TEST_F(PopupMenuFrame, APanelsColourSelectionPopupShowsTheCustomisedItems) {
     Start();
     CPopupMenuData& popup = GetColorSelectPopupMenu();
-    ASSERT_TRUE(popup.SetCustomItems(List([] {
+    ASSERT_TRUE(popup.SetCustomItems(ItemList([] {
         std::vector<ITEM> items;
         items.emplace_back(32850);
         items.emplace_back(CPopupMenuData::kCancelCommand);

@@ -21,17 +21,22 @@ using namespace apptest;
 
 namespace {
 
-class ReduceColorRoad : public AppFrameTest {};
+class ReduceColorRoad : public AppFrameTest {
+protected:
+    // doc.ruv opened in the running program; its view window, or null.
+    CRuvo2ViewWnd* OpenDoc() {
+        app->OpenDocumentFile(Document("doc.ruv"));
+        QApplication::processEvents();
+        return ActiveWindow();
+    }
+};
 
 TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
     Start();
-    app->OpenDocumentFile(Document("doc.ruv"));
-    QApplication::processEvents();
-    CRuvo2ViewWnd* window = ActiveWindow();
+    CRuvo2ViewWnd* window = OpenDoc();
     ASSERT_NE(window, nullptr);
     CRuvo2View& view = window->GetView();
-    const CLayer& layer = *view.GetData().GetPage(0)->GetLayer(0);
-    const std::vector<uint8_t> before(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+    const std::vector<uint8_t> before = FirstLayerPixels(view.GetData());
     CDummyCmdUI ui(33006);
     view.OnUpdateCommand(ui);
     EXPECT_TRUE(ui.m_enabled);
@@ -66,8 +71,7 @@ TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
     ASSERT_TRUE(view.GetUndoRedoList().Undo());
     EXPECT_EQ(view.GetData().GetColorCount(), 16);
     EXPECT_EQ(cellPixel(), cellBefore);
-    const CLayer& restored = *view.GetData().GetPage(0)->GetLayer(0);
-    EXPECT_EQ(std::vector<uint8_t>(restored.GetPixels(), restored.GetPixels() + restored.GetPixelBytes()), before);
+    EXPECT_EQ(FirstLayerPixels(view.GetData()), before);
 }
 
 // With no registered palette, "既存のパレットを使う" stops on OK with the
@@ -75,13 +79,10 @@ TEST_F(ReduceColorRoad, TwoColoursItemReducesThroughTheDialogAndUndoes) {
 TEST_F(ReduceColorRoad, ExistingPaletteWithNoneRegisteredSaysWhyAndChangesNothing) {
     Start();
     ASSERT_TRUE(frame->GetPaletteEntries().Replace({}));
-    app->OpenDocumentFile(Document("doc.ruv"));
-    QApplication::processEvents();
-    CRuvo2ViewWnd* window = ActiveWindow();
+    CRuvo2ViewWnd* window = OpenDoc();
     ASSERT_NE(window, nullptr);
     CRuvo2View& view = window->GetView();
-    const CLayer& layer = *view.GetData().GetPage(0)->GetLayer(0);
-    const std::vector<uint8_t> before(layer.GetPixels(), layer.GetPixels() + layer.GetPixelBytes());
+    const std::vector<uint8_t> before = FirstLayerPixels(view.GetData());
 
     OnModal<CReduceColorDlg>([&](CReduceColorDlg& dialog) {
         dialog.findChild<QAbstractButton*>("1425")->click();
@@ -92,8 +93,7 @@ TEST_F(ReduceColorRoad, ExistingPaletteWithNoneRegisteredSaysWhyAndChangesNothin
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "パレットファイル名が有りません。");
     EXPECT_EQ(view.GetData().GetColorCount(), 16);
-    const CLayer& after = *view.GetData().GetPage(0)->GetLayer(0);
-    EXPECT_EQ(std::vector<uint8_t>(after.GetPixels(), after.GetPixels() + after.GetPixelBytes()), before);
+    EXPECT_EQ(FirstLayerPixels(view.GetData()), before);
     EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), 0);
 }
 

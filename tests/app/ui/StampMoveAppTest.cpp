@@ -32,10 +32,7 @@ using apptest::AppFrameTest;
 
 class StampMoveApp : public AppFrameTest {
 protected:
-    static std::vector<uint8_t> Pixels(CRuvo2Doc& document) {
-        const CLayer* layer = document.GetData().GetPage(0)->GetLayer(0);
-        return {layer->GetPixels(), layer->GetPixels() + layer->GetPixelBytes()};
-    }
+    static std::vector<uint8_t> Pixels(CRuvo2Doc& document) { return apptest::FirstLayerPixels(document.GetData()); }
     void CtrlZ(CRuvo2ViewWnd& window) {
         frame->activateWindow();
         window.setFocus();
@@ -46,16 +43,13 @@ protected:
 };
 
 TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
-    Start({Document("stamp.ruv")});
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWith({Document("stamp.ruv")}, window));
     CRuvo2View& view = window->GetView();
     CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
     const std::vector<uint8_t> blank = Pixels(document);
 
-    ASSERT_TRUE(frame->SendCommand(33231));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(view, 33231, kToolStamp));
     DragCells(*window, {4, 3}, {4, 3});
     DragCells(*window, {18, 10}, {18, 10});
     ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 2);
@@ -66,8 +60,7 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
     view.GetTool()->FinishOperation();
     EXPECT_EQ(Pixels(document), blank);
 
-    ASSERT_TRUE(frame->SendCommand(34116));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolMove; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(view, 34116, kToolMove));
     DragCells(*window, {6, 6}, {11, 6});
     ASSERT_EQ(view.GetUndoRedoList().GetUndoCount(), 1);
     EXPECT_NE(Pixels(document), blank);
@@ -82,18 +75,15 @@ TEST_F(StampMoveApp, StampTwiceAndMoveThenCtrlZGivesTheLayerBack) {
 // preview out before the stamp is converted again: no block of it stays in
 // the layer, and undoing to the start gives the layer back unmodified.
 TEST_F(StampMoveApp, DitheringSwitchedUnderTheStampPreviewLeavesNoStrayBlock) {
-    Start({Document("stamp.ruv")});
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWith({Document("stamp.ruv")}, window));
     // No Ctrl (an edit-unit key) left held by an earlier Ctrl+Z: the stamp
     // follows the cursor pixel by pixel.
     QTest::keyRelease(frame, Qt::Key_Control);
-    CRuvo2ViewWnd* window = ActiveWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     CRuvo2View& view = window->GetView();
     CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
     const std::vector<uint8_t> blank = Pixels(document);
-    ASSERT_TRUE(frame->SendCommand(33231));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(view, 33231, kToolStamp));
     // Centred there, the page's copy is shifted against its period.
     QTest::mouseMove(window->viewport(), Cell(*window, 5, 3));
     QApplication::processEvents();
@@ -148,8 +138,7 @@ TEST_F(StampMoveApp, APickAtTheCursorReadsTheLayerUnderTheStampPreview) {
 TEST_F(StampMoveApp, TheMoveToolShowsTheSizeAllCursorOverTheImage) {
     CRuvo2ViewWnd* window = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
-    ASSERT_TRUE(frame->SendCommand(34116));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolMove; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(window->GetView(), 34116, kToolMove));
     QTest::mouseMove(window->viewport(), Cell(*window, 3, 3));
     QTest::mouseMove(window->viewport(), Cell(*window, 5, 4));
     EXPECT_EQ(window->viewport()->cursor().shape(), Qt::SizeAllCursor);
@@ -160,8 +149,7 @@ TEST_F(StampMoveApp, RandomEffectDetailsOpenFromTheOptionBarWhileTheSwitchIsOn) 
     CRuvo2ViewWnd* window = ActiveWindow();
     ASSERT_NE(window, nullptr);
     CRuvo2View& view = window->GetView();
-    ASSERT_TRUE(frame->SendCommand(33231));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == kToolStamp; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(view, 33231, kToolStamp));
     COptionBar* bar = frame->GetOptionBar();
     auto* random = static_cast<QCheckBox*>(bar->GetControl(217));
     auto* details = static_cast<QPushButton*>(bar->GetControl(218));
@@ -193,8 +181,7 @@ TEST_F(StampMoveApp, StretchRotateKeepsItsDecideAndCancelButtonsHiddenAndInert) 
     CRuvo2View& view = window->GetView();
     CRuvo2Doc& document = frame->GetActiveFrame()->GetDocument();
     const std::vector<uint8_t> before = Pixels(document);
-    ASSERT_TRUE(frame->SendCommand(32949));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTool()->GetToolIndex() == 22; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(view, 32949, 22));
     COptionBar* bar = frame->GetOptionBar();
     EXPECT_TRUE(bar->GetControl(181)->isVisibleTo(bar));
     for (const auto& [id, tip] : {std::pair{186, "決定します"}, std::pair{187, "処理をキャンセルします"}}) {

@@ -66,6 +66,18 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // Opens the trim dialog over dialog, types left 2 and width 10 and closes
+    // it with OK or Cancel.
+    static void EditTrim(Dlg& dialog, bool ok) {
+        QTimer::singleShot(0, &dialog, [&dialog, ok] {
+            CExportCaptureFrameTrimDlg* trim = dialog.GetTrimDialog();
+            ASSERT_NE(trim, nullptr);
+            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kLeft), QStringLiteral("2"));
+            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kWidth), QStringLiteral("10"));
+            ok ? trim->accept() : trim->reject();
+        });
+        dialog.ShowTrimDialog();
+    }
     // Types the name and presses the save button.
     static void Save(Dlg& dialog, const QString& name) {
         Type(dialog.GetNameEdit(), name);
@@ -139,14 +151,7 @@ TEST_F(CaptureExportDialogTest, TheTrimRectangleAndOptionsAreStoredOnOkWithoutAC
     Dlg numbered(data, 100, Dlg::kTemplateNumbered);
     const int result = Run(numbered, [&] {
         QTest::mouseClick(Item<QCheckBox>(numbered, Dlg::kTrimming), Qt::LeftButton);
-        QTimer::singleShot(0, &numbered, [&] {
-            CExportCaptureFrameTrimDlg* trim = numbered.GetTrimDialog();
-            ASSERT_NE(trim, nullptr);
-            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kLeft), QStringLiteral("2"));
-            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kWidth), QStringLiteral("10"));
-            trim->accept();
-        });
-        numbered.ShowTrimDialog();
+        EditTrim(numbered, true);
         EXPECT_EQ(Item<QLabel>(numbered, Dlg::kTrimText)->text(), QStringLiteral("(2,-16) [10x32]"));
         Save(numbered, QStringLiteral("walk.png"));
     });
@@ -165,14 +170,7 @@ TEST_F(CaptureExportDialogTest, TheTrimDialogOpensAgainOnTheKeptRectangleAfterAC
     Dlg numbered(data, 100, Dlg::kTemplateNumbered);
     const int result = Run(numbered, [&] {
         QTest::mouseClick(Item<QCheckBox>(numbered, Dlg::kTrimming), Qt::LeftButton);
-        QTimer::singleShot(0, &numbered, [&] {
-            CExportCaptureFrameTrimDlg* trim = numbered.GetTrimDialog();
-            ASSERT_NE(trim, nullptr);
-            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kLeft), QStringLiteral("2"));
-            Type(Item<QLineEdit>(*trim, CExportCaptureFrameTrimDlg::kWidth), QStringLiteral("10"));
-            trim->reject();
-        });
-        numbered.ShowTrimDialog();
+        EditTrim(numbered, false);
         EXPECT_EQ(Item<QLabel>(numbered, Dlg::kTrimText)->text(), QStringLiteral("(-16,-16) [32x32]"));
         QTimer::singleShot(0, &numbered, [&] {
             CExportCaptureFrameTrimDlg& trim = *numbered.GetTrimDialog();
