@@ -46,6 +46,8 @@ CUpDown::CUpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this))
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Never wider than its arrows, also in a grid column shared with wider controls.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_up->setArrowType(Qt::UpArrow);
     m_down->setArrowType(Qt::DownArrow);
     for (QToolButton* button : {m_up, m_down}) {

@@ -169,6 +169,9 @@ void CGeneralImageWidget::OnScrollAction(int bar, int action) {
 bool CGeneralImageWidget::viewportEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::Leave:
+        // Away from the pane the pointer is asked for where it is now: a
+        // zoom key then finds it outside.
+        m_lastMouse.reset();
         if (m_leaveRequested) {
             m_leaveRequested = false;
             m_pane.OnMouseLeave();

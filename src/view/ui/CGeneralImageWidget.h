@@ -64,6 +64,7 @@ private:
     CWindowTimers m_timers{*this};
     // Where the last mouse or wheel message put the cursor: what the pane
     // asks for while it handles one (the pointer may have moved on since).
+    // None once the pointer has left the pane.
     std::optional<QPoint> m_lastMouse;
     bool m_captured = false;
     bool m_leaveRequested = false;

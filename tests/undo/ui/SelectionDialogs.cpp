@@ -93,6 +93,20 @@ TEST_F(DialogTest, CanvasSizeStepStopsAtTheLimit) {
     EXPECT_EQ(dialog.GetNewSize().cx, 116);
 }
 
+// Every number field's step buttons keep their own narrow width, also where
+// they share a grid column with wider buttons.
+TEST_F(DialogTest, CanvasSizeStepButtonsAreNotStretched) {
+    CImageResizeCanvasDlg dialog({CSize(30, 20)});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QList<CUpDown*> upDowns = dialog.findChildren<CUpDown*>();
+    ASSERT_FALSE(upDowns.isEmpty());
+    for (const CUpDown* upDown : upDowns) {
+        if (!upDown->isVisible()) continue;
+        EXPECT_EQ(upDown->width(), upDown->sizeHint().width()) << upDown->GetBuddy()->text().toStdString();
+    }
+}
+
 // The anchors show the pictures of interface image 394, doubled pixel for
 // pixel at 192 DPI; the operation lists show the operations' cells of the
 // shared icon list.

@@ -425,4 +425,25 @@ TEST_F(PositionNavigatorTest, AWheelNotchScrollsThePaneOnce) {
     EXPECT_EQ(pane.GetScrollPosition(), CPoint(start.x + 10, start.y + 10));
 }
 
+// A zoom that follows the cursor (the zoom keys of a dialog that holds an
+// image pane) anchors at the pointer only while it is over the pane: once it
+// has left, the top-left image point stays, as "ZoomModeForMenu" 0 says.
+TEST_F(PositionNavigatorTest, AZoomThatFollowsTheCursorIgnoresAPointerThatHasLeftThePane) {
+    ASSERT_TRUE(dialog->OnCommand(32787));
+    CPositionImageWnd& pane = dialog->GetImageWnd();
+    pane.ScrollToImagePos(40, 40, true, false);
+    const CPoint start = pane.GetScrollPosition();
+    ASSERT_EQ(start, CPoint(40, 40));
+    QTest::mouseMove(Pane(), QPoint(10, 10));
+    const QPoint outside = dialog->mapFromGlobal(Pane()->mapToGlobal(QPoint(-5, -5)));
+    QTest::mouseMove(dialog.get(), outside);
+    QCursor::setPos(dialog->mapToGlobal(outside));
+    QApplication::processEvents();
+    ASSERT_FALSE(Pane()->rect().contains(Pane()->mapFromGlobal(QCursor::pos())));
+
+    pane.StepZoom(1, nullptr, false, true);
+    ASSERT_EQ(pane.GetZoomFactor(), 6);
+    EXPECT_EQ(pane.GetScrollPosition(), start);
+}
+
 }  // namespace
