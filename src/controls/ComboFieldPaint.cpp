@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QStylePainter>
 #include <algorithm>
@@ -71,8 +72,10 @@ QSize WithComboFieldHeight(const QComboBox& box, QSize hint) {
 void FitDroppedListHeight(QComboBox& box, int pixels) {
     QStyleOptionViewItem option;
     option.initFrom(box.view());
-    const QModelIndex first = box.model()->index(0, box.modelColumn(), box.rootModelIndex());
-    const int row = std::max(box.fontMetrics().height() + 2, box.itemDelegate()->sizeHint(option, first).height());
+    // An item without text: the box may still be empty.
+    QStandardItemModel probe(1, 1);
+    const int row =
+        std::max(box.fontMetrics().height() + 2, box.itemDelegate()->sizeHint(option, probe.index(0, 0)).height());
     box.setMaxVisibleItems(std::max(1, pixels / row));
     // Styles that drop the list over the field as a menu ignore the count; a
     // list dropped below the field keeps it.
