@@ -10,6 +10,7 @@
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
 #include "controls/CCommandImageList.h"
+#include "controls/ComboFieldPaint.h"
 #include "core/CIniFile.h"
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
@@ -191,9 +192,17 @@ void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
     }
     box->setObjectName(QString::fromStdString(kind->name));
     box->setFixedWidth(ScaleByDpi(kind->width));
-    box->setMaxVisibleItems(std::max(1, ScaleByDpi(kComboDropHeight) / std::max(1, box->fontMetrics().height() + 2)));
     box->setFont(GetToolBarComboFont());
-    if (kind->listWidth > 0) box->view()->setMinimumWidth(ScaleByDpi(kind->listWidth));
+    // The box reaches kComboDropHeight down; its list takes what its field
+    // leaves. A box with a list width of its own drops that list below its
+    // field; the others drop as the style does, as wide as their texts.
+    const int dropHeight = ScaleByDpi(kComboDropHeight) - box->sizeHint().height();
+    if (kind->listWidth > 0) {
+        box->view()->setMinimumWidth(ScaleByDpi(kind->listWidth));
+        FitDroppedListHeight(*box, dropHeight);
+    } else {
+        box->setMaxVisibleItems(std::max(1, dropHeight / std::max(1, box->fontMetrics().height() + 2)));
+    }
     QAction* action = bar.addWidget(box);
     action->setData(id);
     QObject::connect(box, &QComboBox::activated, &bar, [&bar, id] { bar.RunCommand(id); });

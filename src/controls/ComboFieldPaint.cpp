@@ -1,6 +1,9 @@
 #include "controls/ComboFieldPaint.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QStylePainter>
 #include <algorithm>
 
@@ -64,4 +67,18 @@ QSize WithComboFieldHeight(const QComboBox& box, QSize hint) {
     option.editable = box.isEditable();
     option.frame = box.hasFrame();
     return QSize(hint.width(), ComboFieldHeight(box, option));
+}
+
+void FitDroppedListHeight(QComboBox& box, int pixels) {
+    QStyleOptionViewItem option;
+    option.initFrom(box.view());
+    // An item without text: the box may still be empty.
+    QStandardItemModel probe(1, 1);
+    const int row =
+        std::max(box.fontMetrics().height() + 2, box.itemDelegate()->sizeHint(option, probe.index(0, 0)).height());
+    box.setMaxVisibleItems(std::max(1, pixels / row));
+    // Styles that drop the list over the field as a menu ignore the count; a
+    // list dropped below the field keeps it.
+    box.setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    box.view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

@@ -29,3 +29,8 @@ QSize WithComboFieldHeight(const QComboBox& box, QSize hint);
 // The size of a box whose field is drawn by `PaintComboIconAndText`: wide
 // enough for the icon cell and its longest item text.
 QSize IconAndTextFieldHint(const QComboBox& box);
+
+// Lets the dropped list of `box` be at most `pixels` high, counting its rows
+// at the height its items are drawn (a row with a picture is taller than a
+// line of text). The list drops below the field.
+void FitDroppedListHeight(QComboBox& box, int pixels);

@@ -23,14 +23,14 @@ int64_t CUndoRedoColorRemoveSameColor::GetSize(bool recompute) {
 }
 
 std::vector<CUndoRedoColorRemoveSameColor::SameColorInfo> CUndoRedoColorRemoveSameColor::FindPairs(
-    const CRuvo2Palette& palette, int colorCount, bool alpha, std::array<uint8_t, 256>& newIndex) {
+    const CRuvo2Palette& palette, int colorCount, bool alpha, std::array<uint8_t, 256>& newIndex, int apart) {
     std::vector<SameColorInfo> pairs;
     for (int i = 0; i < 256; ++i) newIndex[size_t(i)] = uint8_t(i);
     int next = 0;
     for (int i = 0; i < colorCount; ++i) {
         int same = -1;
-        for (int j = 0; j < i && same < 0; ++j)
-            if (std::memcmp(palette.GetColor(i), palette.GetColor(j), 3) == 0 &&
+        for (int j = 0; j < i && same < 0 && i != apart; ++j)
+            if (j != apart && std::memcmp(palette.GetColor(i), palette.GetColor(j), 3) == 0 &&
                 (!alpha || palette.GetAlpha()[i] == palette.GetAlpha()[j]))
                 same = j;
         if (same >= 0) {
@@ -90,7 +90,9 @@ bool CUndoRedoColorRemoveSameColor::Execute() {
     if (!palette || !editor) return false;
     const int count = std::min(palette->GetColorCount(), 256);
     std::array<uint8_t, 256> newIndex;
-    m_pairs = FindPairs(*palette, count, data.GetAlphaMode() != 0, newIndex);
+    // Pixels of the back index are transparent, those of an equal colour are
+    // not: merging the two would change the picture.
+    m_pairs = FindPairs(*palette, count, data.GetAlphaMode() != 0, newIndex, editor->GetBackIndex());
     if (m_pairs.empty()) {
         LastError() = "重複色はありません。";
         return false;

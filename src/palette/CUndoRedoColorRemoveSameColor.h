@@ -3,7 +3,7 @@
 // in alpha mode, its alpha): the kept colours close up to the front, the
 // emptied tail takes the erase colour, and the pixels of every page drawn
 // with the palette are renumbered so the picture keeps its look (the back
-// index follows its entry). Undo puts each duplicate back and gives its
+// index follows its entry, which merges with no equal colour). Undo puts each duplicate back and gives its
 // index back to exactly the pixels that had it. Indexed documents only;
 // only the edit palette changes.
 #include <array>
@@ -31,9 +31,9 @@ public:
         uint8_t removed;
     };
     // The pairs (first earlier equal entry, duplicate) in increasing order of
-    // the duplicate, and every old index's new one.
+    // the duplicate, and every old index's new one; entry `apart` pairs with none.
     static std::vector<SameColorInfo> FindPairs(const class CRuvo2Palette& palette, int colorCount, bool alpha,
-                                                std::array<uint8_t, 256>& newIndex);
+                                                std::array<uint8_t, 256>& newIndex, int apart = -1);
 
 private:
     // Per pixel buffer two blocks: the old index of involved pixels and their mask.

@@ -99,6 +99,9 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
     std::array<uint8_t, 256> used = CollectUsedMarks();
     if (chipRows)
         for (int i = 0; i < count; i += 16) used[size_t(i)] = 1;
+    // Reducing drops the tail the unused entries go to: an unused back entry
+    // would leave the back index on a kept colour, turning its cells transparent.
+    if (m_reduce && editor->GetBackIndex() < count) used[editor->GetBackIndex()] = 1;
     if (std::count(used.begin(), used.begin() + count, uint8_t(0)) == 0) {
         LastError() = "未使用色はありません。";
         return false;

@@ -3,7 +3,8 @@
 // others to the front (inside each row of 16 in chip mode), renumbering the
 // pixels so the picture keeps its look; the back index follows its entry, so
 // transparent cells stay transparent. Indexed documents only. Reducing
-// also lowers the document's colour count to the colours kept.
+// also lowers the document's colour count to the colours kept, the back
+// colour's entry always among them.
 #include <array>
 #include <cstdint>
 #include <memory>

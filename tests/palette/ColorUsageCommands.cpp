@@ -272,6 +272,71 @@ TEST_F(ColorUsage, CompactionsMoveTheBackIndexWithItsEntry) {
     }
 }
 
+// The back colour's entry is transparent where another entry of the same
+// colour is opaque: merging keeps the two apart, so a cell drawn in that
+// colour on the top layer stays over the layer below.
+TEST_F(ColorUsage, MergingKeepsTheBackEntryApartFromItsEqualColours) {
+    UndoTestView own(8, 8, 8);
+    CRuvo2Palette& palette = *own.data.GetCurrentPalette();
+    const uint8_t black[3] = {};
+    palette.SetColorCount(16, black);
+    own.data.SetColorCount(16);
+    for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+    std::memset(palette.GetColor(5), 20, 3);   // the back colour, equal to entry 2
+    std::memset(palette.GetColor(12), 20, 3);  // and to entry 12
+    std::memset(palette.GetColor(9), 30, 3);   // entry 3 again
+    palette.RebuildColorTable();
+    own.paletteEditor->SetBackIndex(5);
+    std::fill_n(own.Layer(0).GetPixels(), 64, uint8_t(5));
+    own.Layer(0).GetPixels()[9] = 2;
+    own.Layer(0).GetPixels()[10] = 12;
+    own.Layer(0).GetPixels()[11] = 10;
+    own.AddLayer(7);  // below, opaque
+    const uint8_t* shown = own.engine->GetDisplayImage();
+    const auto colour = [&](int pixel) { return int(palette.GetColor(shown[pixel])[0]); };
+    ASSERT_EQ(colour(9), 20);
+    ASSERT_EQ(colour(0), 70);
+    ASSERT_TRUE(own.undoList.Execute(std::make_unique<CUndoRedoColorRemoveSameColor>(&own), false));
+    shown = own.engine->GetDisplayImage();
+    EXPECT_EQ(own.paletteEditor->GetBackIndex(), 5);
+    EXPECT_EQ(own.Layer(0).GetPixels()[10], 2) << "12 merged into 2";
+    EXPECT_EQ(own.Layer(0).GetPixels()[11], 9) << "9 merged into 3: the entries above it move down";
+    EXPECT_EQ(colour(9), 20) << "drawn in the back colour's value, still opaque";
+    EXPECT_EQ(colour(10), 20);
+    EXPECT_EQ(colour(0), 70) << "transparent, the layer below shows";
+    own.undoList.Undo();
+    EXPECT_EQ(own.Layer(0).GetPixels()[10], 12);
+}
+
+// Reducing drops the tail the unused entries go to, so an unused back entry
+// could only end on a kept colour, whose cells on the top layer would turn
+// transparent: the back entry keeps its place among the colours kept.
+TEST_F(ColorUsage, ReducingKeepsAnUnusedBackEntry) {
+    UndoTestView own(8, 8, 8);
+    CRuvo2Palette& palette = *own.data.GetCurrentPalette();
+    const uint8_t black[3] = {};
+    palette.SetColorCount(16, black);
+    own.data.SetColorCount(16);
+    for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+    palette.RebuildColorTable();
+    own.paletteEditor->SetBackIndex(4);
+    std::fill_n(own.Layer(0).GetPixels(), 64, uint8_t(3));
+    own.Layer(0).GetPixels()[9] = 7;
+    own.AddLayer(1);  // below, opaque
+    const auto colour = [&](int pixel) { return int(palette.GetColor(own.engine->GetDisplayImage()[pixel])[0]); };
+    ASSERT_EQ(colour(9), 70);
+    ASSERT_TRUE(own.undoList.Execute(std::make_unique<CUndoRedoColorRemoveUnusedColor>(true, &own), false));
+    EXPECT_EQ(own.data.GetColorCount(), 4) << "1, 3, the back colour and 7";
+    EXPECT_EQ(own.paletteEditor->GetBackIndex(), 2);
+    EXPECT_EQ(int(palette.GetColor(2)[0]), 40);
+    EXPECT_EQ(colour(9), 70) << "the top layer's cell stays over the layer below";
+    EXPECT_EQ(colour(0), 30);
+    own.undoList.Undo();
+    EXPECT_EQ(own.data.GetColorCount(), 16);
+    EXPECT_EQ(own.paletteEditor->GetBackIndex(), 4);
+    EXPECT_EQ(colour(9), 70);
+}
+
 // The scan for used colours moves a bar of its own a row at a time (the
 // renumbering of the pixels shows the second bar): eight rows of the page,
 // then with a selection its two buffers of two rows each too.

@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include "controls/CColorWnd.h"
+#include "controls/SystemColors.h"
 #include "layers/CImageTipImageWnd.h"
 #include "view/ui/CImageLineComboBox.h"
 
@@ -36,7 +37,8 @@ QHBoxLayout* SwatchRow(CColorWnd*& swatch, QPushButton*& button, QWidget* parent
 }
 
 // A preset item: a black frame one pixel inside the item holding the preset's
-// background colour and its name centred in its text colour.
+// background colour and its name centred in its text colour; a selected one
+// on the highlight colour inside a focus rectangle.
 class PresetItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -54,6 +56,7 @@ public:
         painter->fillRect(inside, ToQColor(background));
         painter->setPen(ToQColor(text));
         painter->drawText(inside, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        if (selected) DrawFocusRect(*painter, option.rect, SysColor(COLOR_WINDOWTEXT));
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {

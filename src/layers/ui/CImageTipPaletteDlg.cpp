@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "controls/CCommandImageList.h"
+#include "controls/ComboFieldPaint.h"
 #include "controls/FrameMenuServices.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -235,7 +236,7 @@ void CImageTipPaletteDlg::CreateToolBar() {
     for (QComboBox* combo : std::initializer_list<QComboBox*>{m_imageCombo, m_pageCombo}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         FitComboWidth(*combo);
-        combo->setMaxVisibleItems(std::max(1, kDropDownHeight / std::max(1, combo->fontMetrics().height() + 4)));
+        FitDroppedListHeight(*combo, kDropDownHeight);
     }
 }
 

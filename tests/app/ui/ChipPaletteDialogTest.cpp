@@ -25,6 +25,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
+#include "core/DpiInfo.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
@@ -268,6 +269,22 @@ TEST_F(ChipPaletteDialog, TheImageBoxShowsEachOpenImagesPage) {
         EXPECT_TRUE(EntryShowsPageOf(images, row, *GetViewManager()->GetView(row))) << "image " << row;
 }
 
+// Both boxes drop a list 320 pixels high of picture rows 40 pixels high.
+TEST_F(ChipPaletteDialog, TheDroppedListsShowEightPictureRows) {
+    Open();
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(frame->SendCommand(33381));
+    auto dialog = Dialog();
+    QComboBox& pages = dialog->GetPageCombo();
+    ASSERT_EQ(pages.count(), 12);
+    pages.showPopup();
+    QApplication::processEvents();
+    const int row = pages.view()->visualRect(pages.model()->index(0, 0)).height();
+    EXPECT_EQ(row, ScaleByDpi(40));
+    EXPECT_EQ(pages.view()->viewport()->height() / row, 8);
+    pages.hidePopup();
+    EXPECT_EQ(dialog->GetImageCombo().maxVisibleItems(), 8) << "the image box drops the same height";
+}
+
 TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
     CImageTipUnitDlg dialog(CSize(16, 16), CSize(8000, 8000));
     EXPECT_TRUE(dialog.Choice(1).isChecked());
@@ -430,6 +447,17 @@ TEST(ChipPaletteSettings, PresetsAndTheSecondGridColourFollowTheChoice) {
     for (int y = 2; y < 26; ++y)
         for (int x = 2; x < 118; ++x) textPixels += item.pixelColor(x, y) != QColor(255, 0, 0) ? 1 : 0;
     EXPECT_GT(textPixels, 0) << "the name \"red\" written over the colour";
+    // Selected: on the highlight colour, with the focus rectangle's dots around it.
+    option.state |= QStyle::State_Selected;
+    item.fill(Qt::green);
+    {
+        QPainter painter(&item);
+        items->paint(&painter, option, red);
+    }
+    const QColor highlight = labels.palette().color(QPalette::Highlight);
+    EXPECT_EQ(item.pixelColor(1, 0), highlight);
+    EXPECT_NE(item.pixelColor(0, 0), highlight) << "a dot of the focus rectangle";
+    EXPECT_NE(item.pixelColor(119, 27), highlight);
 
     CImageTipViewConfigDlg grid(CImageLine(RGBTRIPLE{0, 0, 0}, RGBTRIPLE{255, 255, 255}, 0));
     ASSERT_EQ(grid.Style().count(), 4);

@@ -452,6 +452,24 @@ TEST_F(LayerPanel, GroupedLayersAreIndentedInTheLayerCombosDropDown) {
     combo->hidePopup();
 }
 
+// The tool bar's box reaches 360 pixels down: below its field that leaves room
+// for eight rows of 40 pixels, however many layers there are.
+TEST_F(LayerPanel, TheToolBarLayerComboDropsEightPictureRows) {
+    Open();
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame->SendCommand(kAddLayer));
+    ASSERT_GE(CToolBarManager::Get().GetComboList(33326).size(), 1u);
+    QComboBox* combo = CToolBarManager::Get().GetComboList(33326).front();
+    ASSERT_EQ(combo->count(), 12);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int row = list->visualRect(combo->model()->index(0, 0)).height();
+    EXPECT_EQ(row, ScaleByDpi(40));
+    EXPECT_EQ(list->viewport()->height() / row, 8);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "the other four a scroll away";
+    combo->hidePopup();
+}
+
 // The closed chooser shows the layer icon and the name, as high as the mode
 // combo beside it; the thumbnails stay in the dropped list.
 TEST_F(LayerPanel, TheClosedLayerChooserShowsTheLayerIconInALowField) {
