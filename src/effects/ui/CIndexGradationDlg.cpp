@@ -1,8 +1,8 @@
 #include "effects/ui/CIndexGradationDlg.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 #include "effects/RenderGradation.h"
 #include "effects/ui/CGradationColorPosWnd.h"
 #include "effects/ui/CGradationDlg.h"
+#include "effects/ui/CGradationPresetItemDelegate.h"
 #include "effects/ui/CRgbGradationPresetComboBox.h"
 #include "engine/CDibSection.h"
 #include "engine/IImageEditorHost.h"
@@ -197,11 +198,12 @@ void CIndexGradationListCtrl::SelectRange(int row) {
 void CIndexGradationListCtrl::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (!m_edit) {
-        if (key == Qt::Key_Left && m_column == 2) return void(m_column = 1), viewport()->update();
-        if (key == Qt::Key_Right && m_column == 1) return void(m_column = 2), viewport()->update();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) return SwitchColumn(key == Qt::Key_Left ? 1 : 2);
         if (key == Qt::Key_Delete) return DeleteSelected();
-        if (const int row = KeyTarget(key); row >= 0)
-            return event->modifiers() & Qt::ShiftModifier ? SelectRange(row) : SelectOnly(row, true);
+        if (const int row = KeyTarget(key); row != kNotAMove) {
+            if (row >= 0) event->modifiers() & Qt::ShiftModifier ? SelectRange(row) : SelectOnly(row, true);
+            return;
+        }
         const QString typed = event->text();
         const bool column = m_column == 1 || (m_column == 2 && m_gradation->IsCustomPositions());
         if (typed.size() == 1 && typed[0].isDigit() && m_focused >= 0 && column) {
@@ -215,8 +217,15 @@ void CIndexGradationListCtrl::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
+// Only between the index and position columns; the key stays here also when
+// the other column is not the current one.
+void CIndexGradationListCtrl::SwitchColumn(int to) {
+    if (m_column != 3 - to) return;
+    m_column = to;
+    viewport()->update();
+}
+
 int CIndexGradationListCtrl::KeyTarget(int key) const {
-    if (RowCount() == 0) return -1;
     int row = -1;
     switch (key) {
     case Qt::Key_Up: row = m_focused - 1; break;
@@ -225,9 +234,9 @@ int CIndexGradationListCtrl::KeyTarget(int key) const {
     case Qt::Key_PageDown: row = m_focused + RowsPerPage(); break;
     case Qt::Key_Home: row = 0; break;
     case Qt::Key_End: row = RowCount() - 1; break;
-    default: return -1;
+    default: return kNotAMove;
     }
-    return std::clamp(row, 0, RowCount() - 1);
+    return RowCount() == 0 ? -1 : std::clamp(row, 0, RowCount() - 1);
 }
 
 void CIndexGradationListCtrl::CloseEditor() {
@@ -363,7 +372,9 @@ void CIndexGradationListCtrl::SetSelectedIndices(int index) {
 CIndexGradationPresetComboBox::CIndexGradationPresetComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setIconSize(QSize(96, 12));
+    new CGradationPresetItemDelegate(*this, [this](QPainter& dc, int row, const QRect& box) {
+        dc.drawImage(box.topLeft(), StripImage(m_presets[size_t(itemData(row).toInt())], box.size()));
+    });
     connect(this, &QComboBox::activated, this, [this](int) { lineEdit()->setText(currentText()); });
 }
 
@@ -385,28 +396,28 @@ void CIndexGradationPresetComboBox::AddItem(int index) {
     int row = 0;
     while (row < count() && QString::compare(itemText(row), name, Qt::CaseInsensitive) <= 0) ++row;
     const QSignalBlocker block(this);
-    insertItem(row, StripIcon(m_presets[size_t(index)]), name, index);
+    insertItem(row, name, index);
 }
 
 // The preset's band in the active view's palette, without the entries that
 // palette does not have.
-QIcon CIndexGradationPresetComboBox::StripIcon(const CIndexGradationData& preset) const {
+QImage CIndexGradationPresetComboBox::StripImage(const CIndexGradationData& preset, QSize size) const {
     IImageEditorHost* view = ActiveView();
     CIndexGradationData shown(preset);
     shown.DropInvalidIndices(view);
     const CapturedPalette palette = CapturePalette(view);
     CDibSection dib;
-    if (!dib.CreateEx(96, 12, 8, 256)) return {};
+    if (size.isEmpty() || !dib.CreateEx(size.width(), size.height(), 8, 256)) return {};
     std::vector<RGBQUAD> table;
     for (const CRgb& c : palette.colors) table.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
     if (!table.empty()) dib.SetColorTable(0, int(table.size()), table.data());
     DrawIndexGradationStrip(dib, shown, dither);
-    return QIcon(QPixmap::fromImage(DibSectionToImage(dib)));
+    return DibSectionToImage(dib);
 }
 
 void CIndexGradationPresetComboBox::SetDither(bool on) {
     dither = on;
-    for (int row = 0; row < count(); ++row) setItemIcon(row, StripIcon(m_presets[size_t(itemData(row).toInt())]));
+    view()->viewport()->update();
 }
 
 void CIndexGradationPresetComboBox::SavePresets() const {
@@ -428,7 +439,7 @@ void CIndexGradationPresetComboBox::SaveCurrent(const CIndexGradationData& grada
     if (const int row = FindName(name); row >= 0) {
         CIndexGradationData& preset = m_presets[size_t(itemData(row).toInt())];
         preset.CopyFrom(gradation);
-        setItemIcon(row, StripIcon(preset));
+        view()->viewport()->update();
         return;
     }
     CIndexGradationData preset(gradation);

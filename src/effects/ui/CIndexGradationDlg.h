@@ -65,8 +65,12 @@ protected:
 private:
     void CloseEditor();
     void Moved();
-    // The row a navigation key moves the focus to, or -1 for another key.
+    static constexpr int kNotAMove = -2;
+    // The row a moving key moves the focus to, -1 in an empty list, or
+    // kNotAMove for another key.
     int KeyTarget(int key) const;
+    // Left (to 1) and Right (to 2) between the index and position columns.
+    void SwitchColumn(int to);
 
     CIndexGradationData* m_gradation = nullptr;
     CIndexGradationDlg* m_owner = nullptr;
@@ -96,7 +100,7 @@ public:
     bool dither = false;
 
 private:
-    QIcon StripIcon(const CIndexGradationData& preset) const;
+    QImage StripImage(const CIndexGradationData& preset, QSize size) const;
     void AddItem(int index);
     int FindName(const QString& name) const;
 

@@ -1,5 +1,6 @@
 #include "effects/ui/CRgbGradationPresetComboBox.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "core/ResourceFunctions.h"
 #include "core/ui/WindowFunctions.h"
 #include "effects/RenderGradation.h"
+#include "effects/ui/CGradationPresetItemDelegate.h"
 #include "engine/CDibSection.h"
 #include "platform/Host.h"
 
@@ -39,7 +41,9 @@ QImage RgbGradationStripImage(const CRgbGradationData& gradation, QSize size) {
 CRgbGradationPresetComboBox::CRgbGradationPresetComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setIconSize(QSize(96, 12));
+    new CGradationPresetItemDelegate(*this, [this](QPainter& dc, int row, const QRect& box) {
+        dc.drawImage(box.topLeft(), RgbGradationStripImage(m_presets[size_t(itemData(row).toInt())], box.size()));
+    });
     connect(this, &QComboBox::activated, this, [this](int) { lineEdit()->setText(currentText()); });
 }
 
@@ -61,7 +65,7 @@ void CRgbGradationPresetComboBox::AddItem(int index) {
     int row = 0;
     while (row < count() && QString::compare(itemText(row), name, Qt::CaseInsensitive) <= 0) ++row;
     const QSignalBlocker block(this);
-    insertItem(row, QPixmap::fromImage(RgbGradationStripImage(m_presets[size_t(index)], iconSize())), name, index);
+    insertItem(row, name, index);
 }
 
 void CRgbGradationPresetComboBox::SavePresets() const {
@@ -86,7 +90,7 @@ void CRgbGradationPresetComboBox::SaveCurrent(const CRgbGradationData& gradation
     if (row >= 0) {
         const int index = itemData(row).toInt();
         m_presets[size_t(index)].CopyFrom(gradation);
-        setItemIcon(row, QPixmap::fromImage(RgbGradationStripImage(m_presets[size_t(index)], iconSize())));
+        view()->viewport()->update();
         return;
     }
     CRgbGradationData preset(gradation);

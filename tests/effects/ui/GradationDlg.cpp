@@ -1,5 +1,6 @@
 // The gradation settings dialog with its RGB and index editors, driven with
 // the mouse and keys over a real view and a fresh settings folder.
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include "controls/CButtonFlat.h"
 #include "controls/CColorScrollBarDlg.h"
 #include "controls/CNumericEdit.h"
+#include "controls/SystemColors.h"
 #include "core/CRuvo2Palette.h"
 #include "core/IResourceProvider.h"
 #include "core/ui/CQtResourceProvider.h"
@@ -656,6 +658,48 @@ TEST_F(IndexEditorTest, LongListScrollsToItsLastEntry) {
     EXPECT_TRUE(shown.contains(list.CellRect(49, 1))) << "a new last entry shows";
 }
 
+// Counts the keys that reach a widget from its children.
+class KeysReaching : public QObject {
+public:
+    explicit KeysReaching(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) ++count;
+        return false;
+    }
+};
+
+// Left and Right switch between the index and position columns; they and the
+// moving keys stay in the list also where there is nothing to move to.
+TEST_F(IndexEditorTest, ColumnAndMovingKeysStayInTheList) {
+    CIndexGradationDlg& editor = OpenIndex({1, 2});
+    CIndexGradationListCtrl& list = editor.List();
+    KeysReaching keys(editor);
+    const struct {
+        int clickedColumn;
+        Qt::Key key;
+        int column;
+    } cases[] = {{1, Qt::Key_Right, 2}, {2, Qt::Key_Right, 2}, {2, Qt::Key_Left, 1},
+                 {1, Qt::Key_Left, 1},  {0, Qt::Key_Left, -1}, {0, Qt::Key_Right, -1}};
+    for (const auto& c : cases) {
+        ClickRow(editor, 1, {}, c.clickedColumn);
+        QTest::keyClick(&list, c.key);
+        EXPECT_EQ(list.GetColumn(), c.column) << c.clickedColumn << " " << c.key;
+        EXPECT_EQ(keys.count, 0) << c.clickedColumn << " " << c.key;
+    }
+
+    host.Answer(IDYES);
+    Click(&editor, 1068);
+    ASSERT_TRUE(Indices().empty());
+    list.setFocus();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Delete})
+        QTest::keyClick(&list, key);
+    EXPECT_EQ(keys.count, 0) << "an empty list keeps them too";
+}
+
 TEST_F(IndexEditorTest, InsertedRangeFollowsTheFocusedRow) {
     CIndexGradationDlg& editor = OpenIndex({1, 2});
     ClickRow(editor, 0);
@@ -732,8 +776,59 @@ TEST_F(IndexEditorTest, PresetKeepsEntriesAndPositions) {
 
 namespace {
 
-QImage ItemPicture(const QComboBox& combo, const QString& name) {
-    return combo.itemIcon(combo.findText(name)).pixmap(combo.iconSize()).toImage();
+// A preset chooser's item as its dropped list draws it.
+QImage DroppedItem(QComboBox& combo, const QString& name) {
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    const QRect item = list->visualRect(combo.model()->index(combo.findText(name), 0));
+    QImage image = list->viewport()->grab(item).toImage().convertToFormat(QImage::Format_RGB32);
+    combo.hidePopup();
+    return image;
+}
+
+// The strip lies one pixel inside a frame 3 pixels in from both sides, from
+// 18 to 3 pixels above the item's bottom.
+QImage ItemPicture(QComboBox& combo, const QString& name) {
+    const QImage item = DroppedItem(combo, name);
+    return item.copy(4, item.height() - 17, item.width() - 8, 13);
+}
+
+// Each preset is an item of 38 pixels: its name in the upper part and below
+// it, in a band of its own, its strip in a frame.
+TEST_F(IndexEditorTest, PresetItemsShowTheirStripBelowTheName) {
+    HarnessView& v = Open("a", 16, 16, 8);
+    CRuvo2Palette* palette = v.Data().GetCurrentPalette();
+    ASSERT_TRUE(palette && palette->HasTables());
+    std::fill_n(palette->GetColor(0), 3, uint8_t(0));
+    std::fill_n(palette->GetColor(255), 3, uint8_t(255));
+    palette->RebuildColorTable();
+    CIndexGradationDlg& editor = OpenIndex({0, 255});
+    editor.PresetCombo().lineEdit()->setText("dark to light");
+    Click(&editor, 1063);
+    const QColor window = SysColor(COLOR_WINDOW), text = SysColor(COLOR_WINDOWTEXT);
+    const struct {
+        QComboBox* combo;
+        QString name;
+        QColor first, last;
+    } cases[] = {{&Rgb().PresetCombo(), "[SYS] 炎", QColor(255, 255, 255), QColor(0x89, 0, 0)},
+                 {&editor.PresetCombo(), "dark to light", QColor(0, 0, 0), QColor(255, 255, 255)}};
+    for (const auto& c : cases) {
+        c.combo->setCurrentIndex(-1);  // no item drawn selected
+        const QImage item = DroppedItem(*c.combo, c.name);
+        ASSERT_EQ(item.height(), 38) << c.name.toStdString();
+        const int w = item.width(), h = item.height();
+        EXPECT_EQ(item.pixelColor(1, 1), window);
+        for (const QPoint frame : {QPoint(3, h - 18), QPoint(w - 4, h - 18), QPoint(3, h - 4), QPoint(w - 4, h - 4)})
+            EXPECT_EQ(item.pixelColor(frame), text) << c.name.toStdString() << " frame corner";
+        EXPECT_EQ(item.pixelColor(4, h - 10), c.first) << c.name.toStdString();
+        EXPECT_EQ(item.pixelColor(w - 5, h - 10), c.last) << c.name.toStdString();
+        int inkTop = h, inkBottom = -1;
+        for (int y = 0; y < h - 18; ++y)
+            for (int x = 4; x < w - 4; ++x)
+                if (item.pixelColor(x, y) != window) inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+        EXPECT_GE(inkBottom, 0) << c.name.toStdString() << " shows its name above the strip";
+        EXPECT_NEAR((inkTop + inkBottom) / 2, (h - 18) / 2, 4) << c.name.toStdString();
+    }
 }
 
 TEST_F(IndexEditorTest, OverwrittenPresetShowsItsNewStrip) {
