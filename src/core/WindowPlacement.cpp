@@ -13,11 +13,11 @@ CRect PlaceBesideParentRect(const CRect& dialog, const CRect& parent, const CRec
     const bool inside = moved.left >= workArea.left && moved.top >= workArea.top && moved.right <= workArea.right &&
                         moved.bottom <= workArea.bottom;
     if (inside) return moved;
-    // Centred as a dialog is: kept within the work area where it fits.
-    centred.OffsetRect(std::max(0, workArea.left - centred.left), std::max(0, workArea.top - centred.top));
-    centred.OffsetRect(std::min(0, workArea.right - centred.right), std::min(0, workArea.bottom - centred.bottom));
-    centred.OffsetRect(std::max(0, workArea.left - centred.left), std::max(0, workArea.top - centred.top));
-    return centred;
+    // Centred as a dialog is, kept within the work area; one too large for it
+    // keeps its top-left corner there.
+    const int left = std::max(workArea.left, std::min(centred.left, workArea.right - width));
+    const int top = std::max(workArea.top, std::min(centred.top, workArea.bottom - height));
+    return CRect(CPoint(left, top), CSize(width, height));
 }
 
 CSize FitToChildrenClientSize(const std::vector<CRect>& children) {

@@ -11,7 +11,8 @@
 // that it stands just outside the parent on the side with more room in the
 // work area (left when the room right of the parent is smaller). The move is
 // taken only when the moved rectangle lies wholly inside the work area;
-// otherwise the centred rectangle is the result.
+// otherwise the result is the centred rectangle, shifted into the work area
+// (its top-left corner inside when it is larger than the work area).
 CRect PlaceBesideParentRect(const CRect& dialog, const CRect& parent, const CRect& workArea);
 
 // The client size whose right and bottom margins equal the top margin of the
