@@ -281,8 +281,7 @@ void CImageToolStamp::HideStampPreview(CRect& rect, bool redraw) {
 
 void CImageToolStamp::FinishOperation() {
     TakeBackPending();
-    CRect hidden;
-    HideStampPreview(hidden, true);
+    HideCursorPreview();
 }
 
 void CImageToolStamp::HideCursorPreview() {
