@@ -348,8 +348,7 @@ void CImageToolSelect::EndByZone(int mode) {
     } else if (mode == kZoneInside) {
         EndMoveContents();
     } else if (mode == kZoneOutside) {
-        GetImageEditor()->PopOutline();
-        GetImageEditor()->StartOutlineTimer();
+        ShowOutlineAgain();
         if (!m_newSelectionStarted) {
             ClearOutline();
             CancelSelection(false);
@@ -499,13 +498,11 @@ void CImageToolSelect::CancelMoveContents(bool redraw) {
 // ---- Moving the outline ----
 
 void CImageToolSelect::BeginOutlineMove() {
-    CImageEditor& engine = *GetImageEditor();
     const CImageSelection& selection = *GetEditLayerSelection();
     m_positionAtStart = selection.GetRect().TopLeft();
     m_cursorAtStart = GetCursorImagePos();
     BeginDrag(kDragLeft, kZoneOutline);
-    engine.PushOutline(false);
-    engine.StopOutlineTimer();
+    HideOutlineForDrag();
     GetSelector().Reset();
     GetSelector().SetFromMask(selection.GetMask(), selection.GetRect());
     RedrawSelection(selection.GetRect());
@@ -524,9 +521,20 @@ void CImageToolSelect::OutlineMoveDragMove() {
     ShowRectStatus(selector.GetBounds());
 }
 
+void CImageToolSelect::HideOutlineForDrag() {
+    CImageEditor& engine = *GetImageEditor();
+    engine.PushOutline(false);
+    engine.StopOutlineTimer();
+}
+
 void CImageToolSelect::ShowOutlineAgain() {
     GetImageEditor()->PopOutline();
     GetImageEditor()->StartOutlineTimer();
+}
+
+void CImageToolSelect::RedrawEditSelection() {
+    if (const CImageSelection* selection = GetEditLayerSelection(); selection && selection->HasMask())
+        GetView()->RedrawImageRect(selection->GetRect());
 }
 
 void CImageToolSelect::EndOutlineMove() {
@@ -559,11 +567,9 @@ void CImageToolSelect::CancelOutlineMove() {
 // ---- Resizing by a handle ----
 
 void CImageToolSelect::BeginResize(int zone) {
-    CImageEditor& engine = *GetImageEditor();
     const CImageSelection& selection = *GetEditLayerSelection();
     BeginDrag(kDragLeft, int16_t(zone));
-    engine.PushOutline(false);
-    engine.StopOutlineTimer();
+    HideOutlineForDrag();
     m_resizedMask.clear();
     m_resizedRect.SetRectEmpty();
     GetSelector().Reset();
@@ -664,9 +670,7 @@ void CImageToolSelect::CancelResize() {
 // ---- Outside press ----
 
 void CImageToolSelect::BeginOutsidePress() {
-    CImageEditor& engine = *GetImageEditor();
-    engine.PushOutline(false);
-    engine.StopOutlineTimer();
+    HideOutlineForDrag();
     RedrawSelection(GetEditLayerSelection()->GetRect());
     GetSelector().Reset();
     BeginDrag(kDragLeft, kZoneOutside);

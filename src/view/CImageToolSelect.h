@@ -127,6 +127,13 @@ protected:
     // The selection's top-left when the move began.
     CPoint MoveStart() const { return m_positionAtStart; }
 
+    // The selection's outline goes while a press or drag lasts (its blink
+    // stopped), and comes back with ShowOutlineAgain.
+    void HideOutlineForDrag();
+    void ShowOutlineAgain();
+    // Redraws the edit layer's selection, when it has one.
+    void RedrawEditSelection();
+
     CPoint m_pressImage;
     CPoint m_pressClient;
     bool m_newSelectionStarted = false;
@@ -153,7 +160,6 @@ private:
     void BeginOutsidePress();
     void OutsideDragMove();
     void CancelOutsideClick();
-    void ShowOutlineAgain();
 
     CPoint m_positionAtStart;
     CPoint m_cursorAtStart;

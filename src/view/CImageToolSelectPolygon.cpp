@@ -77,21 +77,16 @@ void CImageToolSelectPolygon::FinishOperation() {
 }
 
 void CImageToolSelectPolygon::HideSelectionOutline() {
-    CImageEditor& engine = *GetImageEditor();
-    engine.PushOutline(false);
-    engine.StopOutlineTimer();
+    HideOutlineForDrag();
     m_outlineHidden = true;
-    if (const CImageSelection* selection = GetEditLayerSelection(); selection && selection->HasMask())
-        GetView()->RedrawImageRect(selection->GetRect());
+    RedrawEditSelection();
 }
 
 void CImageToolSelectPolygon::ShowSelectionOutline() {
     if (!m_outlineHidden) return;
     m_outlineHidden = false;
-    GetImageEditor()->PopOutline();
-    GetImageEditor()->StartOutlineTimer();
-    if (const CImageSelection* selection = GetEditLayerSelection(); selection && selection->HasMask())
-        GetView()->RedrawImageRect(selection->GetRect());
+    ShowOutlineAgain();
+    RedrawEditSelection();
 }
 
 // ---- Mouse ----

@@ -224,9 +224,7 @@ void CImageToolSelectText::OnLButtonDown(const ToolMouseEvent&) {
     } else if (zone == kZoneOutside) {
         HideTextPreview();
         // The press hides the outline, as every outside press does, until it ends.
-        CImageEditor& engine = *GetImageEditor();
-        engine.PushOutline(false);
-        engine.StopOutlineTimer();
+        HideOutlineForDrag();
         RedrawEditSelection();
         BeginDrag(kDragLeft, kZoneOutside);
         m_newSelectionStarted = !GetSelectToolSettings().outsideLeftCancel;
@@ -245,8 +243,7 @@ void CImageToolSelectText::OnLButtonUp(const ToolMouseEvent&) {
     if (mode >= kZoneNew && mode <= kZoneIntersect) {
         CommitTextShape(mode, true, at);
     } else if (mode == kZoneOutside) {
-        GetImageEditor()->PopOutline();
-        GetImageEditor()->StartOutlineTimer();
+        ShowOutlineAgain();
         if (!m_newSelectionStarted)
             CancelSelection(false);
         else if (share.m_valid && share.m_owner == this)
@@ -264,11 +261,6 @@ void CImageToolSelectText::CommitTextShape(int zone, bool merge, const CRect& at
     const bool shows = (next >= kZoneNew && next <= kZoneIntersect) ||
                        (next == kZoneOutside && !GetSelectToolSettings().outsideLeftCancel);
     if (shows && TakeTextPreview()) PlaceTextPreview(at.TopLeft());
-}
-
-void CImageToolSelectText::RedrawEditSelection() {
-    if (const CImageSelection* selection = GetEditLayerSelection(); selection && selection->HasMask())
-        GetView()->RedrawImageRect(selection->GetRect());
 }
 
 void CImageToolSelectText::OnRButtonUp(const ToolMouseEvent& event) {

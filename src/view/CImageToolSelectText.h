@@ -125,5 +125,4 @@ private:
     // Commits the shape at; the commit finished the tool, so the preview is
     // put back there for the next click.
     void CommitTextShape(int zone, bool merge, const CRect& at);
-    void RedrawEditSelection();
 };
