@@ -24,16 +24,22 @@ namespace {
 
 std::vector<uint8_t> Bgr(uint8_t b, uint8_t g, uint8_t r) { return {b, g, r}; }
 
+// 16 colours, entry i grey 10 i; the caller rebuilds the colour table.
+CRuvo2Palette& SetGreyRamp(UndoTestView& view) {
+    CRuvo2Palette& palette = *view.data.GetCurrentPalette();
+    const uint8_t black[3] = {};
+    palette.SetColorCount(16, black);
+    view.data.SetColorCount(16);
+    for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+    return palette;
+}
+
 // An 8 x 8 page of 16 distinct colours (entry i is grey 10 i).
 class ColorUsage : public ::testing::Test {
 public:
     ColorUsage() : view(8, 8, 8) {}
     void SetUp() override {
-        const uint8_t black[3] = {};
-        Palette().SetColorCount(16, black);
-        view.data.SetColorCount(16);
-        for (int i = 0; i < 16; ++i) std::memset(Palette().GetColor(i), i * 10, 3);
-        Palette().RebuildColorTable();
+        SetGreyRamp(view).RebuildColorTable();
         std::fill_n(Pixels(0), 64, uint8_t(0));
         CUndoRedoCommand::LastError().clear();
         SetColorSearchTargetDialog(nullptr);
@@ -238,11 +244,7 @@ TEST_F(ColorUsage, CompactionsMoveTheBackIndexWithItsEntry) {
     for (const auto& [name, make] : commands) {
         SCOPED_TRACE(name);
         UndoTestView own(8, 8, 8);
-        CRuvo2Palette& palette = *own.data.GetCurrentPalette();
-        const uint8_t black[3] = {};
-        palette.SetColorCount(16, black);
-        own.data.SetColorCount(16);
-        for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+        CRuvo2Palette& palette = SetGreyRamp(own);
         std::memset(palette.GetColor(5), 20, 3);  // equals entry 2
         palette.RebuildColorTable();
         own.paletteEditor->SetBackIndex(15);
@@ -277,11 +279,7 @@ TEST_F(ColorUsage, CompactionsMoveTheBackIndexWithItsEntry) {
 // colour on the top layer stays over the layer below.
 TEST_F(ColorUsage, MergingKeepsTheBackEntryApartFromItsEqualColours) {
     UndoTestView own(8, 8, 8);
-    CRuvo2Palette& palette = *own.data.GetCurrentPalette();
-    const uint8_t black[3] = {};
-    palette.SetColorCount(16, black);
-    own.data.SetColorCount(16);
-    for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+    CRuvo2Palette& palette = SetGreyRamp(own);
     std::memset(palette.GetColor(5), 20, 3);   // the back colour, equal to entry 2
     std::memset(palette.GetColor(12), 20, 3);  // and to entry 12
     std::memset(palette.GetColor(9), 30, 3);   // entry 3 again
@@ -313,11 +311,7 @@ TEST_F(ColorUsage, MergingKeepsTheBackEntryApartFromItsEqualColours) {
 // transparent: the back entry keeps its place among the colours kept.
 TEST_F(ColorUsage, ReducingKeepsAnUnusedBackEntry) {
     UndoTestView own(8, 8, 8);
-    CRuvo2Palette& palette = *own.data.GetCurrentPalette();
-    const uint8_t black[3] = {};
-    palette.SetColorCount(16, black);
-    own.data.SetColorCount(16);
-    for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 10, 3);
+    CRuvo2Palette& palette = SetGreyRamp(own);
     palette.RebuildColorTable();
     own.paletteEditor->SetBackIndex(4);
     std::fill_n(own.Layer(0).GetPixels(), 64, uint8_t(3));
