@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
@@ -30,15 +31,6 @@
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/OptionBarIds.h"
-
-class HarnessDocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 // A window that records what the view asks of it. Scroll bars behave like
 // the platform's: showing or hiding one resizes the client area, and the
@@ -244,7 +236,7 @@ protected:
     TempDir dir;
     RecordingHost host;
     RecordingShell shell;
-    HarnessDocHost docHost;
+    StubDocHost docHost;
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::vector<std::unique_ptr<HarnessView>> views;
 };

@@ -9,6 +9,7 @@
 
 #include "../CaptureCommandHost.h"
 #include "DroppedList.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
@@ -19,8 +20,6 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
-#include "core/CSerializerList.h"
-#include "core/IRuvo2DocHost.h"
 #include "layers/ui/CPageComboBox.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -30,15 +29,6 @@
 #include "view/ui/CViewComboBox.h"
 
 namespace {
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 struct OpenImage {
     std::unique_ptr<CRuvo2Doc> document;
@@ -101,7 +91,7 @@ protected:
 
     TempDir dir;
     CViewShell shell;
-    DocHost docHost;
+    StubDocHost docHost;
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::vector<OpenImage> images;
     CCaptureData data;

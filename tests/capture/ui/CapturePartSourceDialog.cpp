@@ -10,13 +10,12 @@
 #include <filesystem>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "capture/CCapturePartSourceImageWnd.h"
 #include "capture/ui/CCapturePartSourceDlg.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
-#include "core/CSerializerList.h"
-#include "core/IRuvo2DocHost.h"
 #include "engine/CDibSection.h"
 #include "engine/EngineSettings.h"
 #include "view/CRuvo2View.h"
@@ -29,15 +28,6 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 class PartSourceDialogTest : public ::testing::Test {
 protected:
@@ -87,7 +77,7 @@ protected:
     TempDir dir;
     RecordingHost host;
     CViewShell shell;
-    DocHost docHost;
+    StubDocHost docHost;
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::unique_ptr<CRuvo2Doc> document;
     std::unique_ptr<CRuvo2ViewWnd> window;

@@ -69,7 +69,7 @@ protected:
     TempDir dir;
     RecordingHost host;
     HistoryShell shell;
-    HarnessDocHost docHost;
+    StubDocHost docHost;
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::unique_ptr<HarnessView> view;
     CHistoryDlg history;

@@ -11,14 +11,13 @@
 #include <filesystem>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "core/CImageSelection.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
-#include "core/CSerializerList.h"
-#include "core/IRuvo2DocHost.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
@@ -37,15 +36,6 @@ namespace {
 
 // The program's resources as they lie in the source tree.
 QString ResourceFolder() { return QString::fromStdString((SourceResourcesDir() + "/")); }
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 class QtCursorTest : public ::testing::Test {
 protected:
@@ -85,7 +75,7 @@ protected:
     CQtResourceProvider resources{ResourceFolder()};
     CQtCursorPlatform platform;
     CViewShell shell;
-    DocHost docHost;
+    StubDocHost docHost;
     CRuvo2Doc document{docHost};
     std::unique_ptr<CRuvo2ViewManager> views;
     std::unique_ptr<CRuvo2ViewWnd> window;
@@ -179,7 +169,8 @@ TEST_F(QtCursorTest, AModifierKeyShowsTheZoneCursorWithoutAMove) {
     const QImage inside = image();
     // The selection tool's cursor for adding to the selection.
     CImageToolSelectRectangle probe;
-    const auto* add = static_cast<const CQtCursor*>(cursors.GetCursor(probe.GetZoneCursorIndex(CImageToolSelect::kZoneAdd)));
+    const auto* add =
+        static_cast<const CQtCursor*>(cursors.GetCursor(probe.GetZoneCursorIndex(CImageToolSelect::kZoneAdd)));
     const QImage adding = add->GetCursor().pixmap().toImage();
     ASSERT_NE(inside, adding);
 

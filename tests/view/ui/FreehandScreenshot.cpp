@@ -11,14 +11,13 @@
 #include <set>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
-#include "core/CSerializerList.h"
-#include "core/IRuvo2DocHost.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
@@ -36,15 +35,6 @@ namespace {
 constexpr int kZoom = 8;
 constexpr int kWidth = 32, kHeight = 24;
 const QColor kPaper(250, 248, 240), kInk(36, 64, 170);
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 class FreehandScreenshotTest : public ::testing::Test {
 protected:
@@ -103,7 +93,7 @@ protected:
     TempDir dir;
     RecordingHost host;
     CViewShell shell;
-    DocHost docHost;
+    StubDocHost docHost;
     CRuvo2Doc document{docHost};
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::unique_ptr<CRuvo2ViewWnd> window;

@@ -12,13 +12,13 @@
 #include <filesystem>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
-#include "core/CSerializerList.h"
 #include "core/IRuvo2DocHost.h"
 #include "engine/CImageEditor.h"
 #include "engine/EngineSettings.h"
@@ -37,15 +37,6 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 struct OpenView {
     OpenView(IRuvo2DocHost& host, const char* name) : document(host) {
@@ -113,7 +104,7 @@ protected:
     TempDir dir;
     RecordingHost host;
     CViewShell shell;
-    DocHost docHost;
+    StubDocHost docHost;
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::unique_ptr<OpenView> a, b;
     std::unique_ptr<CPositionDlg> dialog;

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "core/CClipboard.h"
 #include "core/CImageSelection.h"
@@ -19,9 +20,7 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
-#include "core/CSerializerList.h"
 #include "core/ClipboardFormats.h"
-#include "core/IRuvo2DocHost.h"
 #include "core/ui/CQtClipboard.h"
 #include "engine/CDib.h"
 #include "engine/CImageEditor.h"
@@ -40,15 +39,6 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 class PopupRecorder : public IImagePopupMenu {
 public:
@@ -121,7 +111,7 @@ protected:
     RecordingHost host;
     CViewShell shell;
     PopupRecorder popup;
-    DocHost docHost;
+    StubDocHost docHost;
     CRuvo2Doc document{docHost};
     std::unique_ptr<CRuvo2ViewManager> manager;
     std::unique_ptr<CRuvo2ViewWnd> window;

@@ -11,14 +11,13 @@
 #include <set>
 
 #include "RecordingHost.h"
+#include "StubDocHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
-#include "core/CSerializerList.h"
-#include "core/IRuvo2DocHost.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
@@ -34,15 +33,6 @@
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
-
-class DocHost : public IRuvo2DocHost {
-public:
-    const CSerializerList& GetImageSerializers() const override { return formats; }
-    bool CanAddView() const override { return true; }
-    bool RunNewImageDialog(CDocInitializeOptions&) override { return false; }
-    bool RunImageSaveDialog(ImageSaveDialogRequest&) override { return false; }
-    CSerializerList formats;
-};
 
 struct RecordingLayerPicker : ILayerPicker {
     void EnsureLayerVisible(int layerIndex) override { shown.push_back(layerIndex); }
@@ -100,7 +90,7 @@ protected:
     TempDir dir;
     RecordingHost host;
     CViewShell shell;
-    DocHost docHost;
+    StubDocHost docHost;
     RecordingLayerPicker picker;
     CRuvo2Doc document{docHost};
     std::unique_ptr<CRuvo2ViewManager> manager;
@@ -213,7 +203,6 @@ TEST_F(ViewWidgetTest, MiddlePickLooksPastThePenPoint) {
     EXPECT_EQ(colors.GetDrawIndex(), 7);
     EXPECT_EQ(picker.picked, std::vector<int>{1});
     EXPECT_TRUE(picker.shown.empty());
-
 }
 
 }  // namespace
