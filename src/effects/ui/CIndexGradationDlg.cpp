@@ -1,6 +1,5 @@
 #include "effects/ui/CIndexGradationDlg.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,7 +23,6 @@
 #include "effects/RenderGradation.h"
 #include "effects/ui/CGradationColorPosWnd.h"
 #include "effects/ui/CGradationDlg.h"
-#include "effects/ui/CGradationPresetItemDelegate.h"
 #include "effects/ui/CRgbGradationPresetComboBox.h"
 #include "engine/CDibSection.h"
 #include "engine/IImageEditorHost.h"
@@ -369,14 +367,7 @@ void CIndexGradationListCtrl::SetSelectedIndices(int index) {
 
 // ---- presets
 
-CIndexGradationPresetComboBox::CIndexGradationPresetComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    new CGradationPresetItemDelegate(*this, [this](QPainter& dc, int row, const QRect& box) {
-        dc.drawImage(box.topLeft(), StripImage(m_presets[size_t(itemData(row).toInt())], box.size()));
-    });
-    connect(this, &QComboBox::activated, this, [this](int) { lineEdit()->setText(currentText()); });
-}
+CIndexGradationPresetComboBox::CIndexGradationPresetComboBox(QWidget* parent) : CGradationPresetComboBox(parent) {}
 
 void CIndexGradationPresetComboBox::LoadPresets() {
     clear();
@@ -392,18 +383,14 @@ void CIndexGradationPresetComboBox::LoadPresets() {
 }
 
 void CIndexGradationPresetComboBox::AddItem(int index) {
-    const QString name = QString::fromStdString(m_presets[size_t(index)].name);
-    int row = 0;
-    while (row < count() && QString::compare(itemText(row), name, Qt::CaseInsensitive) <= 0) ++row;
-    const QSignalBlocker block(this);
-    insertItem(row, name, index);
+    InsertByName(QString::fromStdString(m_presets[size_t(index)].name), index);
 }
 
 // The preset's band in the active view's palette, without the entries that
 // palette does not have.
-QImage CIndexGradationPresetComboBox::StripImage(const CIndexGradationData& preset, QSize size) const {
+QImage CIndexGradationPresetComboBox::StripImage(int index, QSize size) const {
     IImageEditorHost* view = ActiveView();
-    CIndexGradationData shown(preset);
+    CIndexGradationData shown(m_presets[size_t(index)]);
     shown.DropInvalidIndices(view);
     const CapturedPalette palette = CapturePalette(view);
     CDibSection dib;
@@ -417,7 +404,7 @@ QImage CIndexGradationPresetComboBox::StripImage(const CIndexGradationData& pres
 
 void CIndexGradationPresetComboBox::SetDither(bool on) {
     dither = on;
-    view()->viewport()->update();
+    RedrawStrips();
 }
 
 void CIndexGradationPresetComboBox::SavePresets() const {
@@ -427,19 +414,12 @@ void CIndexGradationPresetComboBox::SavePresets() const {
         m_presets[i].WriteIni(kSection, PresetKey(int(i), false), PresetKey(int(i), true), ini);
 }
 
-int CIndexGradationPresetComboBox::FindName(const QString& name) const {
-    for (int row = 0; row < count(); ++row)
-        if (QString::compare(itemText(row), name, Qt::CaseInsensitive) == 0) return row;
-    return -1;
-}
-
 void CIndexGradationPresetComboBox::SaveCurrent(const CIndexGradationData& gradation) {
-    const QString name = lineEdit()->text();
-    if (name.isEmpty()) return void(AfxMessageBox("プリセット名を入力してください。", MB_OK));
+    const QString name = NameToSave();
+    if (name.isEmpty()) return;
     if (const int row = FindName(name); row >= 0) {
-        CIndexGradationData& preset = m_presets[size_t(itemData(row).toInt())];
-        preset.CopyFrom(gradation);
-        view()->viewport()->update();
+        m_presets[size_t(itemData(row).toInt())].CopyFrom(gradation);
+        RedrawStrips();
         return;
     }
     CIndexGradationData preset(gradation);
@@ -449,23 +429,12 @@ void CIndexGradationPresetComboBox::SaveCurrent(const CIndexGradationData& grada
 }
 
 void CIndexGradationPresetComboBox::DeleteNamed() {
-    const QString name = lineEdit()->text();
-    if (name.isEmpty()) return;
-    const int row = FindName(name);
-    if (row < 0) return void(AfxMessageBox("指定された名前を持つデータが見つかりませんでした。", MB_OK));
-    const int index = itemData(row).toInt();
-    m_presets.erase(m_presets.begin() + index);
-    const QSignalBlocker block(this);
-    removeItem(row);
-    for (int r = 0; r < count(); ++r)
-        if (itemData(r).toInt() >= index) setItemData(r, itemData(r).toInt() - 1);
-    setCurrentIndex(-1);
-    lineEdit()->clear();
+    if (const int index = RemoveNamed(); index >= 0) m_presets.erase(m_presets.begin() + index);
 }
 
 const CIndexGradationData* CIndexGradationPresetComboBox::GetSelectedPreset() const {
-    const int row = currentIndex();
-    return row < 0 ? nullptr : &m_presets[size_t(itemData(row).toInt())];
+    const int index = SelectedIndex();
+    return index < 0 ? nullptr : &m_presets[size_t(index)];
 }
 
 // ---- editor

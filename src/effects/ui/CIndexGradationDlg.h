@@ -12,6 +12,7 @@
 #include "effects/CGradationStopDrag.h"
 #include "effects/CIndexGradationData.h"
 #include "effects/ui/CGradationListBase.h"
+#include "effects/ui/CGradationPresetComboBox.h"
 
 class CGradationColorPosWnd;
 class CGradationDlg;
@@ -82,7 +83,7 @@ private:
     int m_editedRow = -1;
 };
 
-class CIndexGradationPresetComboBox : public QComboBox {
+class CIndexGradationPresetComboBox : public CGradationPresetComboBox {
     Q_OBJECT
 public:
     static constexpr const char* kSection = "IndexGrad";
@@ -100,9 +101,8 @@ public:
     bool dither = false;
 
 private:
-    QImage StripImage(const CIndexGradationData& preset, QSize size) const;
+    QImage StripImage(int index, QSize size) const override;
     void AddItem(int index);
-    int FindName(const QString& name) const;
 
     std::vector<CIndexGradationData> m_presets;
 };

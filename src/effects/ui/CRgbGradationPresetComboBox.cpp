@@ -1,8 +1,6 @@
 #include "effects/ui/CRgbGradationPresetComboBox.h"
 
-#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 
@@ -10,7 +8,6 @@
 #include "core/ResourceFunctions.h"
 #include "core/ui/WindowFunctions.h"
 #include "effects/RenderGradation.h"
-#include "effects/ui/CGradationPresetItemDelegate.h"
 #include "engine/CDibSection.h"
 #include "platform/Host.h"
 
@@ -38,13 +35,10 @@ QImage RgbGradationStripImage(const CRgbGradationData& gradation, QSize size) {
     return DibSectionToImage(dib);
 }
 
-CRgbGradationPresetComboBox::CRgbGradationPresetComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    new CGradationPresetItemDelegate(*this, [this](QPainter& dc, int row, const QRect& box) {
-        dc.drawImage(box.topLeft(), RgbGradationStripImage(m_presets[size_t(itemData(row).toInt())], box.size()));
-    });
-    connect(this, &QComboBox::activated, this, [this](int) { lineEdit()->setText(currentText()); });
+CRgbGradationPresetComboBox::CRgbGradationPresetComboBox(QWidget* parent) : CGradationPresetComboBox(parent) {}
+
+QImage CRgbGradationPresetComboBox::StripImage(int index, QSize size) const {
+    return RgbGradationStripImage(m_presets[size_t(index)], size);
 }
 
 void CRgbGradationPresetComboBox::LoadPresets() {
@@ -61,11 +55,7 @@ void CRgbGradationPresetComboBox::LoadPresets() {
 }
 
 void CRgbGradationPresetComboBox::AddItem(int index) {
-    const QString name = QString::fromStdString(m_presets[size_t(index)].name);
-    int row = 0;
-    while (row < count() && QString::compare(itemText(row), name, Qt::CaseInsensitive) <= 0) ++row;
-    const QSignalBlocker block(this);
-    insertItem(row, name, index);
+    InsertByName(QString::fromStdString(m_presets[size_t(index)].name), index);
 }
 
 void CRgbGradationPresetComboBox::SavePresets() const {
@@ -74,23 +64,12 @@ void CRgbGradationPresetComboBox::SavePresets() const {
     for (size_t i = 0; i < m_presets.size(); ++i) m_presets[i].WriteIni(kSection, PresetKey(int(i)), ini);
 }
 
-int CRgbGradationPresetComboBox::FindName(const QString& name) const {
-    for (int row = 0; row < count(); ++row)
-        if (QString::compare(itemText(row), name, Qt::CaseInsensitive) == 0) return row;
-    return -1;
-}
-
 void CRgbGradationPresetComboBox::SaveCurrent(const CRgbGradationData& gradation) {
-    const QString name = lineEdit()->text();
-    if (name.isEmpty()) {
-        AfxMessageBox("プリセット名を入力してください。", MB_OK);
-        return;
-    }
-    const int row = FindName(name);
-    if (row >= 0) {
-        const int index = itemData(row).toInt();
-        m_presets[size_t(index)].CopyFrom(gradation);
-        view()->viewport()->update();
+    const QString name = NameToSave();
+    if (name.isEmpty()) return;
+    if (const int row = FindName(name); row >= 0) {
+        m_presets[size_t(itemData(row).toInt())].CopyFrom(gradation);
+        RedrawStrips();
         return;
     }
     CRgbGradationData preset(gradation);
@@ -100,25 +79,10 @@ void CRgbGradationPresetComboBox::SaveCurrent(const CRgbGradationData& gradation
 }
 
 void CRgbGradationPresetComboBox::DeleteNamed() {
-    const QString name = lineEdit()->text();
-    if (name.isEmpty()) return;
-    const int row = FindName(name);
-    if (row < 0) {
-        AfxMessageBox("指定された名前を持つデータが見つかりませんでした。", MB_OK);
-        return;
-    }
-    const int index = itemData(row).toInt();
-    m_presets.erase(m_presets.begin() + index);
-    const QSignalBlocker block(this);
-    removeItem(row);
-    for (int r = 0; r < count(); ++r)
-        if (itemData(r).toInt() >= index) setItemData(r, itemData(r).toInt() - 1);
-    setCurrentIndex(-1);
-    lineEdit()->clear();
+    if (const int index = RemoveNamed(); index >= 0) m_presets.erase(m_presets.begin() + index);
 }
 
 const CRgbGradationData* CRgbGradationPresetComboBox::GetSelectedPreset() const {
-    const int row = currentIndex();
-    if (row < 0) return nullptr;
-    return &m_presets[size_t(itemData(row).toInt())];
+    const int index = SelectedIndex();
+    return index < 0 ? nullptr : &m_presets[size_t(index)];
 }

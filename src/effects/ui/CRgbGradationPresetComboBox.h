@@ -3,12 +3,12 @@
 // (section "General", "Count" and "Preset_%03d"), listed in name order with
 // their strips. Item data is the index into every preset read, also the ones
 // whose text was unreadable (not listed, but written back in their place).
-#include <QComboBox>
 #include <vector>
 
 #include "effects/CRgbGradationData.h"
+#include "effects/ui/CGradationPresetComboBox.h"
 
-class CRgbGradationPresetComboBox : public QComboBox {
+class CRgbGradationPresetComboBox : public CGradationPresetComboBox {
     Q_OBJECT
 public:
     static constexpr const char* kFileName = "GradPreset.ini";
@@ -29,8 +29,8 @@ public:
     const std::vector<CRgbGradationData>& Presets() const { return m_presets; }
 
 private:
+    QImage StripImage(int index, QSize size) const override;
     void AddItem(int index);
-    int FindName(const QString& name) const;
 
     std::vector<CRgbGradationData> m_presets;
 };
