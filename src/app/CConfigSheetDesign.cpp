@@ -24,7 +24,6 @@
 #include "files/ui/CRuvo2FileDialog.h"
 #include "platform/Host.h"
 #include "view/CCursorManager.h"
-#include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
 namespace {
@@ -197,8 +196,7 @@ void CConfigSheetDesign::ApplyConfigPage() {
         cursorsChanged = true;
     }
     // The view under the pointer shows the new cursor before the mouse moves.
-    CRuvo2ViewManager* views = GetViewManager();
-    if (cursorsChanged && views && views->GetActiveView()) views->GetActiveView()->NudgeCursor();
+    if (cursorsChanged) NudgeActiveViewCursor();
 
     EngineSettings& engine = GetEngineSettings();
     const RGBTRIPLE marginColor = ToTriple(m_marginColor->GetColor());

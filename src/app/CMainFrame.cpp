@@ -494,8 +494,7 @@ bool CMainFrame::RunImageSaveDialog(ImageSaveDialogRequest& request) {
 
 void CMainFrame::OnDocumentSaved(const std::string& path) {
     // The view under the pointer shows the new cursors before the mouse moves.
-    if (m_cursors && m_cursors->OnDocumentSaved(path))
-        if (CRuvo2View* view = GetViewManager() ? GetViewManager()->GetActiveView() : nullptr) view->NudgeCursor();
+    if (m_cursors && m_cursors->OnDocumentSaved(path)) NudgeActiveViewCursor();
     if (CToneToolBar* tones = GetToneToolBar()) tones->OnDocumentSaved(path);
     if (CToolBarManager::Get().OnDocumentSaved(path)) update();
 }

@@ -35,6 +35,10 @@ void FinishAllViewOperations() {
         if (CRuvo2View* view = g_manager->GetView(i); view->HasUnfinishedOperation()) view->FinishOperation();
 }
 
+void NudgeActiveViewCursor() {
+    if (CRuvo2View* view = g_manager ? g_manager->GetActiveView() : nullptr) view->NudgeCursor();
+}
+
 CRuvo2ViewManager::CRuvo2ViewManager(CViewShell& shell)
     : m_shell(shell), m_parked(std::make_unique<CImageToolRoupe>()), m_current(std::make_unique<CImageToolNone>()) {
     g_manager = this;

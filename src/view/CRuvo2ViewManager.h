@@ -84,3 +84,6 @@ CRuvo2ViewManager* GetViewManager();
 // Every open view's tool finishes what it left in the layers (a preview, a
 // chain), before their pixels are read for output.
 void FinishAllViewOperations();
+// The active view asks for its cursor again once the current message is
+// done (after the cursors themselves changed); nothing without one.
+void NudgeActiveViewCursor();
