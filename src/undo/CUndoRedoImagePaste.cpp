@@ -13,7 +13,6 @@
 #include "engine/CDib.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
-#include "engine/IImageEditorHost.h"
 #include "platform/Host.h"
 #include "undo/CEngineSnapshotView.h"
 #include "undo/ClipboardImage.h"
@@ -225,8 +224,6 @@ bool CUndoRedoImagePaste::Execute() {
     if (CImageSelection* edit = engine.GetEditSelection(); edit && edit->HasMask()) edit->BuildOutline(true);
     Redraw(redraw);
     engine.StartOutlineTimer();
-    // The pointer may now lie over the pasted selection, whose cursor differs.
-    if (IImageEditorHost* host = engine.GetView()) host->NudgeCursor();
     return true;
 }
 
