@@ -16,6 +16,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/IImageEditorHost.h"
 #include "engine/IScreenTone.h"
+#include "engine/LayerSection.h"
 #include "engine/ZoomScrollBars.h"
 
 CImageEditor::CImageEditor(IImageEditorHost* view)
@@ -299,11 +300,7 @@ void CImageEditor::BufferToDib(CDibSection& dib, const uint8_t* buffer, CSize bu
     if (m_data->GetBitDepth() <= 8) {
         const CRuvo2Palette* palette = m_view->GetPaletteEditor()->GetPaletteOfPage(page);
         if (palette && palette->HasTables()) {
-            std::vector<RGBQUAD> table(size_t(palette->GetColorCount()));
-            for (size_t i = 0; i < table.size(); ++i) {
-                const uint8_t* c = palette->GetColor(int(i));
-                table[i] = RGBQUAD{c[0], c[1], c[2], 0};
-            }
+            const std::vector<RGBQUAD> table = PaletteColorTable(*palette);
             dib.SetColorTable(0, int(table.size()), table.data());
         }
     }

@@ -15,6 +15,7 @@
 #include "engine/CImageEditor8Bit.h"
 #include "engine/CPaletteEditor.h"
 #include "engine/EngineSettings.h"
+#include "engine/LayerSection.h"
 #include "engine/OrderedDither.h"
 
 namespace {
@@ -248,11 +249,7 @@ void CImageEditor8Bit::StoreDib(CDibSection& destination, const CDibSection& sou
     if (!MapDibToPalette(true, first, *colors, palette)) return;
     if (!destination.IsCreated()) {
         if (!destination.CreateEx(w, h, 8, 256)) return;
-        std::vector<RGBQUAD> table(size_t(std::min(palette->GetColorCount(), 256)));
-        for (size_t i = 0; i < table.size(); ++i) {
-            const uint8_t* c = palette->GetColor(int(i));
-            table[i] = RGBQUAD{c[0], c[1], c[2], 0};
-        }
+        const std::vector<RGBQUAD> table = PaletteColorTable(*palette);
         destination.SetColorTable(0, int(table.size()), table.data());
     }
     if (destination.GetBits() != 8 || destination.GetWidth() != w || destination.GetHeight() != h) return;

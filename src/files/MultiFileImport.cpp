@@ -15,6 +15,8 @@
 #include "core/CSerializerList.h"
 #include "core/PaletteComparison.h"
 #include "engine/CDibSection.h"
+#include "engine/LayerSection.h"
+#include "engine/PixelCopy.h"
 #include "files/CStringLog.h"
 #include "files/SerializerFunctions.h"
 
@@ -41,17 +43,6 @@ bool SameColors(const CRuvo2Palette* a, const CRuvo2Palette* b) {
 // Indexed pages of any depth form one class.
 int DepthClass(int bitDepth) { return bitDepth <= 8 ? 8 : bitDepth; }
 
-// A section of the size at the depth class, with the palette as colour table
-// when indexed.
-bool MakeSection(CDibSection& dib, int width, int height, int bitDepth, const CRuvo2Palette* palette) {
-    if (!dib.CreateEx(width, height, DepthClass(bitDepth))) return false;
-    if (bitDepth <= 8 && palette) {
-        const std::vector<RGBQUAD> table = PaletteToColorTable(*palette, palette->GetColorCount(), 256);
-        dib.SetColorTable(0, 256, table.data());
-    }
-    return true;
-}
-
 // Source drawn into the target from the top-left corner; an indexed target
 // takes the nearest colours of its table.
 bool BlitInto(CDibSection& target, const CDibSection& source) {
@@ -64,18 +55,6 @@ bool BlitInto(CDibSection& target, const CDibSection& source) {
     full.CopyFrom(source);
     target.CopyFrom(full);
     return true;
-}
-
-void SectionToLayer(const CDibSection& dib, CLayer& layer) {
-    const size_t rowBytes = size_t(layer.GetWidth()) * size_t(layer.GetBytesPerPixel());
-    for (int y = 0; y < layer.GetHeight(); ++y)
-        std::memcpy(layer.GetPixels() + rowBytes * size_t(y), dib.GetRow(y), rowBytes);
-}
-
-void LayerToSection(const CLayer& layer, CDibSection& dib) {
-    const size_t rowBytes = size_t(layer.GetWidth()) * size_t(layer.GetBytesPerPixel());
-    for (int y = 0; y < layer.GetHeight(); ++y)
-        std::memcpy(dib.GetRow(y), layer.GetPixels() + rowBytes * size_t(y), rowBytes);
 }
 
 bool CreateFromFile(CRuvo2Data& document, const CRuvo2Data& file, const CPage& page) {
@@ -95,12 +74,10 @@ bool FillLayer(CLayer& layer, const CRuvo2Data& document, const CRuvo2Data& file
     std::memset(layer.GetPixels(), 0, size_t(layer.GetWidth()) * layer.GetHeight() * layer.GetBytesPerPixel());
     if (convert) {
         CDibSection drawing, target;
-        if (!DrawPageToDib(drawing, page, file.GetCurrentPalette(), file.GetBackColor()) ||
-            !MakeSection(target, layer.GetWidth(), layer.GetHeight(), document.GetBitDepth(), document.GetPalette(0)) ||
-            !BlitInto(target, drawing))
-            return false;
-        SectionToLayer(target, layer);
-        return true;
+        return DrawPageToDib(drawing, page, file.GetCurrentPalette(), file.GetBackColor()) &&
+               CreateLayerSection(target, layer.GetWidth(), layer.GetHeight(), document.GetBitDepth(),
+                                  document.GetPalette(0)) &&
+               BlitInto(target, drawing) && SectionToPixels(target, LayerPixels(layer));
     }
     if (page.GetWidth() == layer.GetWidth() && page.GetHeight() == layer.GetHeight())
         return FlattenVisibleLayers(layer.GetPixels(), layer.GetWidth(), page, kFlattenVisibleLayers,
@@ -256,12 +233,12 @@ bool ConvertImportPage(CPage& newPage, const CRuvo2Palette* documentPalette, con
         const CLayer& fileLayer = *filePage.GetLayer(i);
         CLayer& layer = *newPage.GetLayer(i);
         CDibSection target, source;
-        if (!MakeSection(target, layer.GetWidth(), layer.GetHeight(), layer.GetBitDepth(), documentPalette) ||
-            !MakeSection(source, fileLayer.GetWidth(), fileLayer.GetHeight(), fileLayer.GetBitDepth(), filePalette))
+        if (!CreateLayerSection(target, layer.GetWidth(), layer.GetHeight(), layer.GetBitDepth(), documentPalette) ||
+            !CreateLayerSection(source, fileLayer.GetWidth(), fileLayer.GetHeight(), fileLayer.GetBitDepth(),
+                                filePalette) ||
+            !PixelsToSection(source, LayerPixels(fileLayer)) || !BlitInto(target, source) ||
+            !SectionToPixels(target, LayerPixels(layer)))
             return false;
-        LayerToSection(fileLayer, source);
-        if (!BlitInto(target, source)) return false;
-        SectionToLayer(target, layer);
         layer.SetName(fileLayer.GetName());
         layer.GetFrame() = fileLayer.GetFrame();
     }
@@ -312,8 +289,9 @@ void AddFilePage(CRuvo2Data& document, const CRuvo2Data& file, int j, const std:
     const int index = document.GetPageCount();
     if (!document.InsertNewPage(index, filePage.GetWidth(), filePage.GetHeight())) return;
     CPage& page = *document.GetPage(index);
+    // A page with a palette of its own takes that palette's colours.
     if (convert)
-        ConvertImportPage(page, document.GetPalette(0), filePage, file.GetPagePalette(j));
+        ConvertImportPage(page, document.GetPalette(paletteIndex), filePage, file.GetPagePalette(j));
     else
         CopyPageKeepingName(page, filePage);
     if (options.setFilename) page.SetName(FileStem(path));

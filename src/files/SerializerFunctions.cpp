@@ -18,6 +18,7 @@
 #include "core/CSerializerImage.h"
 #include "core/NumericFunctions.h"
 #include "engine/CDibSection.h"
+#include "engine/LayerSection.h"
 #include "files/CSerializerPalette.h"
 #include "palette/IPaletteFileReader.h"
 #include "palette/PaletteFileHelpers.h"
@@ -136,13 +137,7 @@ std::vector<RGBQUAD> PaletteToColorTable(const CRuvo2Palette& palette, int count
 
 bool DrawPageToDib(CDibSection& dib, const CPage& page, const CRuvo2Palette* palette,
                    const CDrawBackColorInfo& backColor, int layerChoice) {
-    const bool indexed = page.GetBytesPerPixel() == 1;
-    const int colors = palette ? palette->GetColorCount() : 256;
-    if (!dib.CreateEx(page.GetWidth(), page.GetHeight(), indexed ? 8 : 24, colors > 0 ? colors : 256)) return false;
-    if (indexed && palette && palette->HasTables()) {
-        const std::vector<RGBQUAD> table = PaletteToColorTable(*palette, palette->GetColorCount());
-        dib.SetColorTable(0, int(table.size()), table.data());
-    }
+    if (!CreateLayerSection(dib, page.GetWidth(), page.GetHeight(), page.GetBitDepth(), palette)) return false;
     return FlattenVisibleLayers(dib.GetRow(0), -dib.GetRowWidth(), page, layerChoice, backColor);
 }
 

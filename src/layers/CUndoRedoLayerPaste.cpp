@@ -16,6 +16,8 @@
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "engine/LayerSection.h"
+#include "engine/PixelCopy.h"
 #include "layers/CUndoRedoLayerChangeEdit.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "layers/LayerPageClipboard.h"
@@ -57,20 +59,9 @@ CUndoRedoLayerPaste::CUndoRedoLayerPaste(IUndoRedoView* view) : CUndoRedoLayer(v
 CUndoRedoLayerPaste::~CUndoRedoLayerPaste() = default;
 
 bool CUndoRedoLayerPaste::ClipLayerToDib(CDibSection& dib, const CLayer& clip, const CRuvo2Palette* clipPalette) {
-    const int bpp = clip.GetBytesPerPixel();
-    const int bits = bpp == 1 ? 8 : bpp == 2 ? (clip.GetBitDepth() == 15 ? 15 : 16) : bpp == 3 ? 24 : 0;
-    if (!bits || !clip.HasPixels() || !dib.CreateEx(clip.GetWidth(), clip.GetHeight(), bits)) return false;
-    if (bits == 8 && clipPalette && clipPalette->HasTables()) {
-        std::vector<RGBQUAD> table(size_t(clipPalette->GetColorCount()));
-        for (size_t i = 0; i < table.size(); ++i) {
-            const uint8_t* c = clipPalette->GetColor(int(i));
-            table[i] = RGBQUAD{c[0], c[1], c[2], 0};
-        }
-        dib.SetColorTable(0, int(table.size()), table.data());
-    }
-    const size_t row = size_t(clip.GetWidth()) * size_t(bpp);
-    for (int y = 0; y < clip.GetHeight(); ++y) std::memcpy(dib.GetRow(y), clip.GetPixels() + size_t(y) * row, row);
-    return true;
+    return clip.HasPixels() &&
+           CreateLayerSection(dib, clip.GetWidth(), clip.GetHeight(), clip.GetBitDepth(), clipPalette) &&
+           PixelsToSection(dib, LayerPixels(clip));
 }
 
 bool CUndoRedoLayerPaste::MakeLayerFromClip(CPage& page, const CRuvo2Data& data, int index, const CLayer& clip,
@@ -93,10 +84,8 @@ bool CUndoRedoLayerPaste::MakeLayerFromClip(CPage& page, const CRuvo2Data& data,
     CDibSection converted;
     engine->StoreDib(converted, source, CPoint(0, 0), &page);
     const int w = converted.GetWidth(), h = converted.GetHeight(), bpp = layer.GetBytesPerPixel();
-    if (!converted.IsCreated() || converted.GetBytesPerPixel() != bpp) return true;
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * size_t(bpp));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + size_t(y) * size_t(w) * size_t(bpp), converted.GetRow(y), size_t(w) * size_t(bpp));
+    if (!converted.IsCreated() || !SectionToPixels(converted, PixelView::Packed(pixels.data(), w, h, bpp))) return true;
     if (bpp == 1 && engine->GetPalette())
         ApplyIndexPriority(pixels.data(), w, w, h, source, clipPalette ? clipPalette->GetColorCount() : 0,
                            *engine->GetPalette());

@@ -13,6 +13,7 @@
 #include "engine/CDib.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
+#include "engine/LayerSection.h"
 #include "platform/Host.h"
 #include "undo/CEngineSnapshotView.h"
 #include "undo/ClipboardImage.h"
@@ -86,9 +87,7 @@ bool MakeDibFromLayerImage(CDibSection& out, const std::vector<uint8_t>& image, 
         const int count = clipboardDib.GetColorTable(0, 256, table.data());
         out.SetColorTable(0, count, table.data());
     }
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.GetRow(y), image.data() + size_t(y) * size_t(w) * size_t(bpp), size_t(w) * bpp);
-    return true;
+    return PixelsToSection(out, ConstPixelView::Packed(image.data(), w, h, bpp));
 }
 
 void ApplyIndexPriority(uint8_t* dst, int dstRow, int w, int h, const CDibSection& source, int colorCount,
@@ -119,9 +118,9 @@ bool StoreDibInFloating(CImageEditor& engine, CImageSelection& selection, const 
     if (!floating || source.GetWidth() != w || source.GetHeight() != h) return false;
     CDibSection stored;
     engine.StoreDib(stored, source, at, nullptr);
-    if (!stored.IsCreated() || stored.GetBytesPerPixel() != bpp || stored.GetWidth() != w || stored.GetHeight() != h)
+    if (stored.GetWidth() != w || stored.GetHeight() != h ||
+        !SectionToPixels(stored, PixelView::Packed(floating, w, h, bpp)))
         return false;
-    for (int y = 0; y < h; ++y) std::memcpy(floating + size_t(y) * size_t(w) * bpp, stored.GetRow(y), size_t(w) * bpp);
     if (bpp == 1 && engine.GetPalette())
         ApplyIndexPriority(floating, w, w, h, source, colorCount, *engine.GetPalette());
     return true;
