@@ -479,6 +479,7 @@ bool CReduceColor::Execute(CRuvo2Data& data) {
     m_backgroundRgb[0] = back.rgbtBlue, m_backgroundRgb[1] = back.rgbtGreen, m_backgroundRgb[2] = back.rgbtRed;
     m_backgroundIndex = data.GetBackColor().m_index;
     const int colorCount = data.GetColorCount();
+    const bool wasIndexed = data.GetBitDepth() <= 8;
 
     m_builder.reset();
     if (m_params.paletteMode == 1)
@@ -542,8 +543,16 @@ bool CReduceColor::Execute(CRuvo2Data& data) {
     data.SetColorCount(m_params.count);
     data.GetColorPrecision().SetMode(CColorPrecision::k888);
     data.GetDrawColor().m_index = 0;
-    if (const CRuvo2Palette* current = data.GetCurrentPalette())
-        data.GetBackColor().m_index = current->FindNearestColor(m_backgroundRgb);
+    if (const CRuvo2Palette* current = data.GetCurrentPalette()) {
+        // Cells that kept their own index kept the back index too, where it
+        // still shows the back colour; an earlier equal entry must not take it over.
+        const bool ownKept = wasIndexed && (m_params.paletteMode == 0 || m_params.ditherKind == 0) &&
+                             !Protecting() && m_backgroundIndex < m_params.count &&
+                             m_backgroundIndex < current->GetColorCount() &&
+                             std::memcmp(current->GetColor(m_backgroundIndex), m_backgroundRgb, 3) == 0;
+        data.GetBackColor().m_index =
+            ownKept ? m_backgroundIndex : uint8_t(current->FindNearestColor(m_backgroundRgb));
+    }
     m_builder.reset();
     m_mapper.reset();
     return true;

@@ -280,13 +280,8 @@ void CPaletteToolSelect::CommitMove(int mode) {
             command = std::make_unique<CUndoRedoColorSelectionInsert>(m_offset, view);
         else
             command = std::make_unique<CUndoRedoColorSelectionSwap>(m_offset, keep, view);
-        const bool done = list->Execute(std::move(command), true);
-        CImageEditor* engine = view ? view->GetImageEditor() : nullptr;
-        if (done && keep && engine && view->GetData().GetBitDepth() <= 8) {
-            const CColorSelectionMover::Map map =
-                insert ? m_mover->BuildInsertMap(m_offset) : m_mover->BuildSwapMap(m_offset);
-            engine->RemapIndicesAllPages(map.data());
-        }
+        // With keep the command remaps the pixels itself.
+        list->Execute(std::move(command), true);
         break;
     }
     }

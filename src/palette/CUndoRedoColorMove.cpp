@@ -6,6 +6,7 @@
 #include "core/CRuvo2Data.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "engine/PaletteReorder.h"
 #include "palette/CColorHeaderArea.h"
 
 namespace {
@@ -97,11 +98,21 @@ std::unique_ptr<CColorHeaderArea> CUndoRedoColorMove::MakeLines(bool rows) const
 }
 
 void CUndoRedoColorMove::Reorder(const ColorMoveTable& table, bool keep, bool withCurrent) {
+    CImageEditor* engine = keep ? GetImageEditor() : nullptr;
+    ColorMoveTable order = withCurrent ? InvertMoveTable(m_applied) : table;
+    if (!withCurrent && engine) {
+        order = FitOrder(*engine, table);
+        CRuvo2Palette* current = GetEditPalette();
+        const ColorMoveTable undone = InvertMoveTable(table);
+        ColorMoveTable correction;
+        for (int j = 0; j < 256; ++j) correction[size_t(j)] = undone[order[size_t(j)]];
+        if (current && order != table) ApplyMoveTable(*current, correction);
+    }
+    m_applied = order;
     std::vector<CRuvo2Palette*> palettes;
     CollectTargetPalettes(keep, palettes, withCurrent);
-    for (CRuvo2Palette* palette : palettes) ApplyMoveTable(*palette, table);
-    if (!keep || GetData().GetBitDepth() > 8) return;
-    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(InvertMoveTable(table).data());
+    for (CRuvo2Palette* palette : palettes) ApplyMoveTable(*palette, order);
+    if (engine) FollowOrder(*engine, order);
 }
 
 void CUndoRedoColorMove::Refresh(bool firstRun, bool controls, bool keep) {
@@ -111,6 +122,8 @@ void CUndoRedoColorMove::Refresh(bool firstRun, bool controls, bool keep) {
         RefreshPaletteGrid(true);
     RefreshPaletteList(keep);
 }
+
+int CUndoRedoColorMove::LandingOf(int index) const { return InvertMoveTable(m_applied)[size_t(index & 255)]; }
 
 void CUndoRedoColorMove::SetDrawIndex(int index) {
     CPaletteEditor* editor = GetPaletteEditor();
@@ -173,7 +186,7 @@ std::string CUndoRedoColorSwap::GetName() const {
 bool CUndoRedoColorSwap::Execute() {
     if (m_source == m_target) return false;
     Run(false);
-    SetDrawIndex(m_target);
+    SetDrawIndex(LandingOf(m_source));
     return true;
 }
 
@@ -196,9 +209,9 @@ std::string CUndoRedoColorInsert::GetName() const {
 
 bool CUndoRedoColorInsert::Execute() {
     if (m_source == m_target) return false;
-    const uint8_t target = m_target;
+    const uint8_t source = m_source;
     Run(false);
-    SetDrawIndex(target);
+    SetDrawIndex(LandingOf(source));
     return true;
 }
 

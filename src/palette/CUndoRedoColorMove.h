@@ -41,10 +41,19 @@ public:
 protected:
     std::unique_ptr<CColorHeaderArea> MakeLines(bool rows) const;
     // Applies the table to the target palettes (every palette with keep and
-    // no per-page palettes) and remaps the pixels with keep.
+    // no per-page palettes); with keep the pixels and the picked colours
+    // follow, and the entries the picture relies on stay in place, which the
+    // first run sets right in the edit palette the tool already reordered.
+    // Every later run applies the inverse of the run before.
     void Reorder(const ColorMoveTable& table, bool keep, bool withCurrent);
     void Refresh(bool firstRun, bool controls, bool keep);
     void SetDrawIndex(int index);
+    // Where the last run put the colour of an entry: the target of a drag,
+    // unless an entry the picture relies on kept its place.
+    int LandingOf(int index) const;
+
+private:
+    ColorMoveTable m_applied{};
 };
 
 class CUndoRedoColorCopy : public CUndoRedoColorMove {

@@ -7,6 +7,7 @@
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "engine/PaletteReorder.h"
 #include "palette/PaletteBufferWalk.h"
 #include "platform/CWaitProgressBar.h"
 #include "undo/IUndoRedoView.h"
@@ -23,14 +24,15 @@ int64_t CUndoRedoColorRemoveSameColor::GetSize(bool recompute) {
 }
 
 std::vector<CUndoRedoColorRemoveSameColor::SameColorInfo> CUndoRedoColorRemoveSameColor::FindPairs(
-    const CRuvo2Palette& palette, int colorCount, bool alpha, std::array<uint8_t, 256>& newIndex, int apart) {
+    const CRuvo2Palette& palette, int colorCount, bool alpha, std::array<uint8_t, 256>& newIndex,
+    const std::array<uint8_t, 256>& apart) {
     std::vector<SameColorInfo> pairs;
     for (int i = 0; i < 256; ++i) newIndex[size_t(i)] = uint8_t(i);
     int next = 0;
     for (int i = 0; i < colorCount; ++i) {
         int same = -1;
-        for (int j = 0; j < i && same < 0 && i != apart; ++j)
-            if (j != apart && std::memcmp(palette.GetColor(i), palette.GetColor(j), 3) == 0 &&
+        for (int j = 0; j < i && same < 0 && !apart[size_t(i)]; ++j)
+            if (!apart[size_t(j)] && std::memcmp(palette.GetColor(i), palette.GetColor(j), 3) == 0 &&
                 (!alpha || palette.GetAlpha()[i] == palette.GetAlpha()[j]))
                 same = j;
         if (same >= 0) {
@@ -89,10 +91,15 @@ bool CUndoRedoColorRemoveSameColor::Execute() {
     CPaletteEditor* editor = GetPaletteEditor();
     if (!palette || !editor) return false;
     const int count = std::min(palette->GetColorCount(), 256);
-    std::array<uint8_t, 256> newIndex;
     // Pixels of the back index are transparent, those of an equal colour are
-    // not: merging the two would change the picture.
-    m_pairs = FindPairs(*palette, count, data.GetAlphaMode() != 0, newIndex, editor->GetBackIndex());
+    // not: merging the two would change the picture. So with the entries
+    // that stay in place.
+    CImageEditor* engine = GetImageEditor();
+    EntryMarks fixed = engine ? FixedEntries(*engine) : EntryMarks{};
+    EntryMarks apart = fixed;
+    apart[editor->GetBackIndex()] = 1;
+    std::array<uint8_t, 256> newIndex;
+    m_pairs = FindPairs(*palette, count, data.GetAlphaMode() != 0, newIndex, apart);
     if (m_pairs.empty()) {
         LastError() = "重複色はありません。";
         return false;
@@ -105,18 +112,30 @@ bool CUndoRedoColorRemoveSameColor::Execute() {
     m_removed.StoreMarked(*palette, removed.data());
     StorePixels(involved);
 
+    // The kept colours close up, the duplicates go to the end.
+    PaletteOrder order = IdentityOrder();
+    int next = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < count; ++i)
+            if (removed[size_t(i)] == pass) order[size_t(next++)] = uint8_t(i);
+    order = KeepEntriesInPlace(order, fixed);
+    m_newIndex = InvertOrder(order);
+    for (const SameColorInfo& pair : m_pairs) newIndex[pair.removed] = m_newIndex[pair.kept];
+    for (int i = 0; i < 256; ++i)
+        if (!removed[size_t(i)]) newIndex[size_t(i)] = m_newIndex[size_t(i)];
     CRuvo2Palette packed;
     packed.InitLike(*palette, count, false);
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (!removed[size_t(i)]) packed.CopyColor(kept++, *palette, i);
-    for (int j = kept; j < count; ++j) editor->SetEntries(j, 1, m_erase, &packed);
+    for (int j = 0; j < count; ++j) {
+        if (removed[order[size_t(j)]])
+            editor->SetEntries(j, 1, m_erase, &packed);
+        else
+            packed.CopyColor(j, *palette, order[size_t(j)]);
+    }
     palette->CopyColors(packed);
     palette->RebuildColorTable();
-    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(newIndex.data());
-    // The back index follows its entry, so what was transparent stays so.
+    m_drawBefore = editor->GetDrawIndex();
     m_backBefore = editor->GetBackIndex();
-    if (m_backBefore < count) editor->SetBackIndex(newIndex[m_backBefore]);
+    if (engine) RemapEntries(*engine, newIndex.data());
     GetSize(true);
     RefreshPaletteGrid(true);
     RefreshPaletteList(false);
@@ -129,25 +148,22 @@ void CUndoRedoColorRemoveSameColor::Undo() {
     const int count = std::min(palette->GetColorCount(), 256);
     std::array<uint8_t, 256> removed{};
     for (const SameColorInfo& pair : m_pairs) removed[pair.removed] = 1;
-    // Old index i receives the next packed colour unless it was a duplicate.
-    std::array<uint8_t, 256> order, back;
-    for (int i = 0; i < 256; ++i) order[size_t(i)] = back[size_t(i)] = uint8_t(i);
-    int next = 0;
+    PaletteOrder back = IdentityOrder();
     for (int i = 0; i < count; ++i)
-        if (!removed[size_t(i)]) {
-            order[size_t(i)] = uint8_t(next);
-            back[size_t(next++)] = uint8_t(i);
-        }
+        if (!removed[size_t(i)]) back[m_newIndex[size_t(i)]] = uint8_t(i);
     CRuvo2Palette rebuilt;
     rebuilt.InitLike(*palette, count, false);
     for (int i = 0; i < count; ++i)
-        if (!removed[size_t(i)]) rebuilt.CopyColor(i, *palette, order[size_t(i)]);
+        if (!removed[size_t(i)]) rebuilt.CopyColor(i, *palette, m_newIndex[size_t(i)]);
     m_removed.RestoreMarked(rebuilt, removed.data());
     palette->CopyColors(rebuilt);
     palette->RebuildColorTable();
-    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
+    if (CImageEditor* engine = GetImageEditor()) RemapEntries(*engine, back.data());
     RestorePixels();
-    if (CPaletteEditor* editor = GetPaletteEditor()) editor->SetBackIndex(m_backBefore);
+    if (CPaletteEditor* editor = GetPaletteEditor()) {
+        editor->SetDrawIndex(m_drawBefore);
+        editor->SetBackIndex(m_backBefore);
+    }
     m_pairs.clear();
     m_blocks.clear();
     GetSize(true);

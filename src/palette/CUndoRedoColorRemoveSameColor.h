@@ -31,9 +31,11 @@ public:
         uint8_t removed;
     };
     // The pairs (first earlier equal entry, duplicate) in increasing order of
-    // the duplicate, and every old index's new one; entry `apart` pairs with none.
+    // the duplicate, and every old index's new one; the entries marked apart
+    // pair with none.
     static std::vector<SameColorInfo> FindPairs(const class CRuvo2Palette& palette, int colorCount, bool alpha,
-                                                std::array<uint8_t, 256>& newIndex, int apart = -1);
+                                                std::array<uint8_t, 256>& newIndex,
+                                                const std::array<uint8_t, 256>& apart);
 
 private:
     // Per pixel buffer two blocks: the old index of involved pixels and their mask.
@@ -44,6 +46,7 @@ private:
     CColorCompData m_removed;
     std::vector<CCompData> m_blocks;
     uint8_t m_erase[3] = {};
-    uint8_t m_backBefore = 0;  // the back index before the last run
+    std::array<uint8_t, 256> m_newIndex{};  // old index to new, for the kept entries
+    uint8_t m_drawBefore = 0, m_backBefore = 0;
     int64_t m_size = 152;
 };

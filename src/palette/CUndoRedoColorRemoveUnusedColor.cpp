@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/CLayer.h"
+#include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "engine/PaletteReorder.h"
 #include "palette/CUndoRedoColorMove.h"
 #include "palette/IPaletteListNotify.h"
 #include "palette/PaletteBufferWalk.h"
@@ -20,6 +23,51 @@ void MarkCells(const uint8_t* pixels, size_t count, const uint8_t* mask, uint8_t
 }
 
 }  // namespace
+
+std::array<uint8_t, 256> CUndoRedoColorRemoveUnusedColor::FixedWithin() const {
+    // The reduction leaves chip mode, so the row starts stop being transparent.
+    const CImageEditor* engine = GetImageEditor();
+    return engine ? FixedEntries(*engine, !m_reduce) : EntryMarks{};
+}
+
+std::vector<CRuvo2Palette*> CUndoRedoColorRemoveUnusedColor::SnapshotPalettes() const {
+    std::vector<CRuvo2Palette*> palettes;
+    if (!m_reduce) {
+        CollectTargetPalettes(true, palettes, true);
+        return palettes;
+    }
+    // Lowering the count shortens every palette.
+    for (int i = 0; i < GetData().GetPaletteCount(); ++i) palettes.push_back(GetData().GetPalette(i));
+    return palettes;
+}
+
+void CUndoRedoColorRemoveUnusedColor::StorePalettes() {
+    m_before.clear();
+    for (CRuvo2Palette* palette : SnapshotPalettes()) {
+        m_before.push_back(std::make_unique<CColorCompData>());
+        m_before.back()->Store(*palette);
+    }
+}
+
+int CUndoRedoColorRemoveUnusedColor::HighestIndexOfOtherPalettes() const {
+    const CRuvo2Data& data = GetData();
+    int highest = -1;
+    for (int p = 0; p < data.GetPageCount(); ++p) {
+        if (data.GetPagePaletteIndex(p) == data.GetCurrentPaletteIndex()) continue;
+        const CPage& page = *data.GetPage(p);
+        for (int l = 0; l < page.GetLayerCount(); ++l) {
+            const CLayer& layer = *page.GetLayer(l);
+            if (const uint8_t* pixels = layer.GetPixels())
+                highest = std::max(highest, int(*std::max_element(pixels, pixels + layer.GetPixelBytes())));
+            const CImageSelection& s = layer.GetSelection();
+            if (!s.HasMask()) continue;
+            const size_t cells = size_t(s.GetRect().Width()) * size_t(s.GetRect().Height());
+            for (const uint8_t* buffer : {s.GetFloatingPixels(), s.GetUnderPixels()})
+                if (buffer && cells) highest = std::max(highest, int(*std::max_element(buffer, buffer + cells)));
+        }
+    }
+    return highest;
+}
 
 // The colour count lowered without touching pixels, with the depth change's
 // refresh (new engine, draw and back colours fitted).
@@ -99,19 +147,19 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
     std::array<uint8_t, 256> used = CollectUsedMarks();
     if (chipRows)
         for (int i = 0; i < count; i += 16) used[size_t(i)] = 1;
-    // Reducing drops the tail the unused entries go to: an unused back entry
-    // would leave the back index on a kept colour, turning its cells transparent.
-    if (m_reduce && editor->GetBackIndex() < count) used[editor->GetBackIndex()] = 1;
+    // The picked colours keep their entries: an unused back or draw entry
+    // would otherwise be cleared, or cut off by the reduction.
+    for (const uint8_t picked : {editor->GetBackIndex(), editor->GetDrawIndex()})
+        if (picked < count) used[picked] = 1;
+    const EntryMarks fixed = FixedWithin();
+    for (int i = 0; i < count; ++i) used[size_t(i)] |= fixed[size_t(i)];
     if (std::count(used.begin(), used.begin() + count, uint8_t(0)) == 0) {
         LastError() = "未使用色はありません。";
         return false;
     }
-    m_used = used;
-    m_table = BuildPackTable(used.data(), count, chipRows);
     // Destination j receives the used colour packed there; the emptied tail of
     // each row takes the unused ones, then the erase colour.
     ColorMoveTable order;
-    std::array<uint8_t, 256> tail{};
     for (int i = 0; i < 256; ++i) order[size_t(i)] = uint8_t(i);
     const int rowLength = chipRows ? 16 : count;
     for (int start = 0; start < count; start += rowLength) {
@@ -120,33 +168,28 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         for (int i = start; i < end; ++i)
             if (used[size_t(i)]) order[size_t(next++)] = uint8_t(i);
         for (int i = start; i < end; ++i)
-            if (!used[size_t(i)]) {
-                tail[size_t(next)] = 1;
-                order[size_t(next++)] = uint8_t(i);
-            }
+            if (!used[size_t(i)]) order[size_t(next++)] = uint8_t(i);
     }
+    m_order = KeepEntriesInPlace(order, fixed);
     std::vector<CRuvo2Palette*> palettes;
     CollectTargetPalettes(true, palettes, true);
-    m_before.clear();
+    StorePalettes();
     for (CRuvo2Palette* palette : palettes) {
-        m_before.push_back(std::make_unique<CColorCompData>());
-        m_before.back()->Store(*palette);
-        ApplyMoveTable(*palette, order);
+        ApplyMoveTable(*palette, m_order);
         for (int j = 0; j < count; ++j)
-            if (tail[size_t(j)]) {
+            if (!used[m_order[size_t(j)]]) {
                 editor->SetEntries(j, 1, m_erase, palette);
                 palette->SetComment(j, {});
             }
         palette->RebuildColorTable();
     }
-    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(m_table.data());
-    // The back index follows its entry, so what was transparent stays so and
-    // no other colour lands on it.
-    m_backBefore = editor->GetBackIndex();
-    for (int j = 0; j < count; ++j)
-        if (order[size_t(j)] == m_backBefore) editor->SetBackIndex(uint8_t(j));
+    if (CImageEditor* engine = GetImageEditor()) FollowOrder(*engine, m_order);
     if (m_reduce) {
-        const int kept = int(std::count(used.begin(), used.begin() + count, uint8_t(1)));
+        // Past the last entry kept, and past every index a page with another
+        // palette uses, whose pixels stay as they are.
+        int kept = HighestIndexOfOtherPalettes() + 1;
+        for (int j = 0; j < count; ++j)
+            if (used[m_order[size_t(j)]]) kept = std::max(kept, j + 1);
         m_count = std::make_unique<CountCommand>(kept, GetView());
         if (m_count->Execute()) {
             RefreshAfterCountChange();
@@ -162,20 +205,13 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
 
 void CUndoRedoColorRemoveUnusedColor::Undo() {
     if (m_count) m_count->Undo();
-    std::vector<CRuvo2Palette*> palettes;
-    CollectTargetPalettes(true, palettes, true);
+    std::vector<CRuvo2Palette*> palettes = SnapshotPalettes();
     for (size_t i = 0; i < palettes.size() && i < m_before.size(); ++i) {
         m_before[i]->Restore(*palettes[i]);
         palettes[i]->RebuildColorTable();
     }
     m_before.clear();
-    // Only used indices occur in the pixels, so packing is undone exactly.
-    Table back;
-    for (int i = 0; i < 256; ++i) back[size_t(i)] = uint8_t(i);
-    for (int i = 0; i < 256; ++i)
-        if (m_used[size_t(i)]) back[m_table[size_t(i)]] = uint8_t(i);
-    if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(back.data());
-    if (CPaletteEditor* editor = GetPaletteEditor()) editor->SetBackIndex(m_backBefore);
+    if (CImageEditor* engine = GetImageEditor()) RemapEntries(*engine, m_order.data());
     if (m_count) {
         RefreshAfterCountChange();
         m_count.reset();

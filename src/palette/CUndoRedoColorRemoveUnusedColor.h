@@ -36,15 +36,21 @@ private:
     // 256 marks of the indices found in the pixels of the pages drawn with
     // the edit palette (and in their selections).
     std::array<uint8_t, 256> CollectUsedMarks() const;
+    // The entries that stay in place (FixedEntries), for a reduction without
+    // the chip rows.
+    std::array<uint8_t, 256> FixedWithin() const;
+    // The highest index in the pages drawn with another palette, or -1.
+    int HighestIndexOfOtherPalettes() const;
+    // The target palettes, and with reduce every palette, whose count drops.
+    std::vector<class CRuvo2Palette*> SnapshotPalettes() const;
+    void StorePalettes();
     void RefreshAfterCountChange();
 
     class CountCommand;
 
     uint8_t m_erase[3] = {};
-    uint8_t m_backBefore = 0;  // the back index before the last run
     bool m_reduce;
     std::unique_ptr<CountCommand> m_count;
-    Table m_table{};
-    std::array<uint8_t, 256> m_used{};
+    Table m_order{};  // destination j received the entry m_order[j]
     std::vector<std::unique_ptr<CColorCompData>> m_before;
 };

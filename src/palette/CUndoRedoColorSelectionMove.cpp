@@ -6,6 +6,7 @@
 #include "core/CRuvo2Palette.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "engine/PaletteReorder.h"
 #include "palette/CUndoRedoColorMove.h"
 
 void CUndoRedoColorSelectionMoveBase::Refresh(bool allPalettes) const {
@@ -23,26 +24,29 @@ void CUndoRedoColorSelectionMoveBase::MoveSelection(int offset) {
     Refresh(false);
 }
 
-void CUndoRedoColorSelectionMoveBase::ReorderSelection(int offset, bool insert, bool keep) {
-    CRuvo2Palette* palette = GetEditPalette();
-    if (!palette || !palette->GetColorSelection()) return;
-    CColorSelectionMover mover(*palette);
-    if (!mover.Begin()) return;
-    const CColorSelectionMover::Map map = insert ? mover.BuildInsertMap(offset) : mover.BuildSwapMap(offset);
-    if (CPaletteEditor* editor = GetPaletteEditor()) editor->EraseSelectionFrames();
-    if (insert)
-        mover.Insert(offset);
-    else
-        mover.Swap(offset);
-    if (keep) {
-        std::vector<CRuvo2Palette*> others;
-        CollectTargetPalettes(true, others, false);
-        const ColorMoveTable table = InvertMoveTable(map);
-        for (CRuvo2Palette* other : others) ApplyMoveTable(*other, table);
-        if (GetData().GetBitDepth() <= 8)
-            if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(map.data());
-    }
-    Refresh(keep);
+void CUndoRedoColorSelectionMoveBase::PermuteSelection(CRuvo2Palette& palette, const ColorMoveTable& order) {
+    ApplyMoveTable(palette, order);
+    CColorSelection* selection = palette.GetColorSelection();
+    if (!selection || !selection->HasFlags()) return;
+    // The beneath colours are not part of the reordering: they stay as they were.
+    std::unique_ptr<CRuvo2Palette> beneath =
+        selection->GetBeneathPalette() ? CopyPaletteColors(*selection->GetBeneathPalette()) : nullptr;
+    auto flags = std::make_unique<CColorSelection::Flags>();
+    for (int j = 0; j < CColorSelection::kFlagCount; ++j) (*flags)[size_t(j)] = selection->GetFlags()[order[size_t(j)]];
+    selection->SetFlags(std::move(flags));
+    if (beneath && selection->GetBeneathPalette()) selection->GetBeneathPalette()->CopyColors(*beneath);
+}
+
+void CUndoRedoColorSelectionMoveBase::ReorderSelection(const ColorMoveTable& order, bool keep, bool withCurrent) {
+    if (withCurrent)
+        if (CPaletteEditor* editor = GetPaletteEditor()) editor->EraseSelectionFrames();
+    std::vector<CRuvo2Palette*> palettes;
+    CollectTargetPalettes(keep, palettes, false);
+    for (CRuvo2Palette* other : palettes) ApplyMoveTable(*other, order);
+    if (withCurrent)
+        if (CRuvo2Palette* palette = GetEditPalette()) PermuteSelection(*palette, order);
+    if (keep)
+        if (CImageEditor* engine = GetImageEditor()) FollowOrder(*engine, order);
 }
 
 // ---- Moved ----
@@ -144,20 +148,29 @@ void CUndoRedoColorSelectionMix::Redo() {
 bool CUndoRedoColorSelectionSwap::Execute() {
     CRuvo2Palette* palette = GetEditPalette();
     if (m_offset == 0 || !palette) return false;
-    if (m_keep) {
-        // The edit palette is reordered already: the way back read from it
-        // tells the other palettes where each colour went.
-        CColorSelectionMover mover(*palette);
-        if (mover.Begin()) {
-            const CColorSelectionMover::Map back =
-                IsInsert() ? mover.BuildInsertMap(-m_offset) : mover.BuildSwapMap(-m_offset);
-            std::vector<CRuvo2Palette*> others;
-            CollectTargetPalettes(true, others, false);
-            for (CRuvo2Palette* other : others) ApplyMoveTable(*other, back);
-        }
+    // The edit palette is reordered already: the way back read from it tells
+    // the other palettes where each colour went.
+    CColorSelectionMover mover(*palette);
+    if (!mover.Begin()) return false;
+    const ColorMoveTable moved = IsInsert() ? mover.BuildInsertMap(-m_offset) : mover.BuildSwapMap(-m_offset);
+    m_applied = moved;
+    CImageEditor* engine = m_keep ? GetImageEditor() : nullptr;
+    if (engine) {
+        m_applied = FitOrder(*engine, moved);
+        const ColorMoveTable undone = InvertMoveTable(moved);
+        ColorMoveTable correction;
+        for (int j = 0; j < 256; ++j) correction[size_t(j)] = undone[m_applied[size_t(j)]];
+        if (m_applied != moved) PermuteSelection(*palette, correction);
     }
+    ReorderSelection(m_applied, m_keep, false);
     RefreshPaletteList(m_keep);
     return true;
+}
+
+void CUndoRedoColorSelectionSwap::Run() {
+    m_applied = InvertMoveTable(m_applied);
+    ReorderSelection(m_applied, m_keep, true);
+    Refresh(m_keep);
 }
 
 CUndoRedoColorSelectionInsert::CUndoRedoColorSelectionInsert(int offset, IUndoRedoView* view)

@@ -10,6 +10,7 @@
 
 #include "core/CColorCompData.h"
 #include "core/CColorSelectionMover.h"
+#include "palette/CUndoRedoColorMove.h"
 #include "palette/CUndoRedoColorSelection.h"
 
 class CUndoRedoColorSelectionMoveBase : public CUndoRedoColorSelection {
@@ -20,9 +21,11 @@ public:
 protected:
     // The colours beneath return, the selected ones go offset further.
     void MoveSelection(int offset);
-    // Swap (or insert) the selected block by offset; with keep the other
-    // palettes follow and the pixels are remapped.
-    void ReorderSelection(int offset, bool insert, bool keep);
+    // The entries and the selection flags of a palette reordered alike.
+    static void PermuteSelection(CRuvo2Palette& palette, const ColorMoveTable& order);
+    // The other palettes (with keep), then the edit palette with its
+    // selection when withCurrent; with keep the pixels and picked colours follow.
+    void ReorderSelection(const ColorMoveTable& order, bool keep, bool withCurrent);
     void Refresh(bool allPalettes) const;
 
     int m_offset;
@@ -81,8 +84,8 @@ public:
     CUndoRedoColorSelectionSwap(int offset, bool keepImage, IUndoRedoView* view = nullptr)
         : CUndoRedoColorSelectionMoveBase(offset, view), m_keep(keepImage) {}
     bool Execute() override;
-    void Undo() override { ReorderSelection(-m_offset, IsInsert(), m_keep); }
-    void Redo() override { ReorderSelection(m_offset, IsInsert(), m_keep); }
+    void Undo() override { Run(); }
+    void Redo() override { Run(); }
     std::string GetName() const override {
         return m_keep ? "パレットの色位置を交換（画像を維持）" : "パレットの色位置を交換";
     }
@@ -92,7 +95,11 @@ protected:
     virtual bool IsInsert() const { return false; }
 
 private:
+    // Every run after the first applies the inverse of the run before.
+    void Run();
+
     bool m_keep;
+    ColorMoveTable m_applied{};
 };
 
 // The block is cut out and inserted; the other colours close up. Keep image

@@ -9,6 +9,7 @@
 #include "core/CRuvo2Palette.h"
 #include "core/ColorSpace.h"
 #include "engine/CImageEditor.h"
+#include "engine/PaletteReorder.h"
 #include "palette/CUndoRedoColorMove.h"
 
 int CUndoRedoColorSort::SortKey(uint8_t kind, const uint8_t* bgr, int index) {
@@ -56,6 +57,7 @@ bool CUndoRedoColorSort::Execute() {
     const CColorSelection* selection = palette->GetColorSelection();
     const uint8_t* flags = selection && selection->HasFlags() ? selection->GetFlags() : nullptr;
     m_order = BuildOrder(sorted.data(), count, flags);
+    if (CImageEditor* engine = GetImageEditor()) m_order = FitOrder(*engine, m_order);
     ApplyOrder(m_order);
     return true;
 }
@@ -72,8 +74,7 @@ void CUndoRedoColorSort::ApplyOrder(const Order& order) {
         ApplyMoveTable(*palette, order);
         palette->RebuildColorTable();
     }
-    if (GetData().GetBitDepth() <= 8)
-        if (CImageEditor* engine = GetImageEditor()) engine->RemapIndicesAllPages(InvertMoveTable(order).data());
+    if (CImageEditor* engine = GetImageEditor()) FollowOrder(*engine, order);
     RefreshPaletteGrid(true);
     RefreshPaletteList(true);
 }

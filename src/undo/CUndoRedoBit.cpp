@@ -278,6 +278,9 @@ void CUndoRedoBitIncreaseIndexToRgb::Convert() {
 
     if (const CRuvo2Palette* current = data.GetCurrentPalette())
         data.GetBackColor().m_color = data.GetBackColor().GetRgb(8, current);
+    const uint8_t backIndex = data.GetBackColor().m_index;
+    const RGBTRIPLE& back = data.GetBackColor().m_color;
+    const uint8_t backBgr[3] = {back.rgbtBlue, back.rgbtGreen, back.rgbtRed};
     for (int p = 0; p < data.GetPageCount(); ++p) {
         CPage& page = *data.GetPage(p);
         const CRuvo2Palette* palette = data.GetPagePalette(p);
@@ -285,8 +288,14 @@ void CUndoRedoBitIncreaseIndexToRgb::Convert() {
             CLayer& layer = *page.GetLayer(l);
             std::vector<std::vector<uint8_t>> converted;
             ForEachBuffer(layer, [&](const uint8_t* pixels, int w, int h) {
-                converted.push_back(palette && pixels ? IndicesToBgr(pixels, size_t(w) * size_t(h), *palette)
-                                                      : std::vector<uint8_t>(size_t(w) * size_t(h) * 3));
+                const size_t cells = size_t(w) * size_t(h);
+                converted.push_back(palette && pixels ? IndicesToBgr(pixels, cells, *palette)
+                                                      : std::vector<uint8_t>(cells * 3));
+                // Every page shares the one back index: on a page with another
+                // palette its cells take the back colour too, so they stay transparent.
+                if (pixels && palette != data.GetCurrentPalette())
+                    for (size_t i = 0; i < cells; ++i)
+                        if (pixels[i] == backIndex) std::memcpy(&converted.back()[i * 3], backBgr, 3);
             });
             page.SetBitDepth(m_depth);
             layer.SetBitDepth(m_depth);

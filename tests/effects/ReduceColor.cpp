@@ -107,6 +107,23 @@ TEST_F(ReduceColor, KeepingThePaletteCutsItAndKeepsOwnIndicesOfEqualColours) {
     EXPECT_EQ(Entry(0, 3), Grey(48));
 }
 
+// Transparent cells keep their own index when an earlier entry has the back
+// colour too; the back index stays with them, so the earlier entry's cells
+// stay opaque.
+TEST_F(ReduceColor, KeepingThePaletteLeavesTheBackIndexOnItsOwnCells) {
+    Make(4, 1, 8, 16);
+    CRuvo2Palette& palette = *data.GetPalette(0);
+    for (int i = 0; i < 16; ++i) std::memset(palette.GetColor(i), i * 16, 3);
+    std::memset(palette.GetColor(3), 16, 3);  // the back colour, equal to entry 1
+    palette.RebuildColorTable();
+    data.GetBackColor().m_index = 3;
+    const uint8_t cells[] = {3, 1, 3, 2};
+    std::memcpy(data.GetPage(0)->GetLayer(0)->GetPixels(), cells, 4);
+    ASSERT_TRUE(CReduceColor(Params(4, 0)).Execute(data));
+    EXPECT_EQ(Indices(), (std::vector<uint8_t>{3, 1, 3, 2}));
+    EXPECT_EQ(data.GetBackColor().m_index, 3);
+}
+
 // Grey 128 between black and white: white where the threshold is above 7.
 TEST_F(ReduceColor, PatternRepeatsEveryFourCellsAnchoredToTheImage) {
     constexpr int kThreshold[4][4] = {{1, 9, 3, 11}, {13, 5, 15, 7}, {4, 12, 2, 10}, {16, 8, 14, 6}};

@@ -294,6 +294,9 @@ TEST(RemoveUnusedColor, PackTableKeepsChipRows) {
 }
 
 TEST_F(ColorEffects, RemoveUnusedPacksThePixelsAndUndoIsExact) {
+    // The draw and back colours' entries count as used: put them on used ones.
+    view.paletteEditor->SetDrawIndex(9);
+    view.paletteEditor->SetBackIndex(5);
     uint8_t* pixels = view.Layer(0).GetPixels();
     for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(i % 2 ? 5 : 9);
     const std::vector<uint8_t> before = Tables();

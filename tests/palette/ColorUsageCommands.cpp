@@ -356,6 +356,7 @@ TEST(RemoveUnusedReduce, FortyUsedOf256LeaveAFortyColourDocument) {
     CRuvo2Palette& palette = *view.data.GetCurrentPalette();
     uint8_t* pixels = view.Layer(0).GetPixels();
     for (int i = 0; i < 256; ++i) pixels[i] = uint8_t((i % 40) * 6);  // 40 entries, spread out
+    view.paletteEditor->SetDrawIndex(6);  // a used entry: the draw colour's entry always counts as used
     const std::vector<uint8_t> beforePixels = view.Pixels(0);
     const std::vector<uint8_t> before(palette.GetColors(), palette.GetColors() + 256 * 3);
     ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoColorRemoveUnusedColor>(true, &view), false));

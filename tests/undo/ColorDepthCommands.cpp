@@ -2,6 +2,9 @@
 // reducer, and undo giving pixels, palettes, links and chip maps back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "RecordingHost.h"
 #include "UndoTestView.h"
 #include "undo/CUndoRedoBit.h"
@@ -102,6 +105,32 @@ TEST_F(ColorDepth, IndexedToSixteenBitsQuantisesAndUndoRestoresIndicesAndDepth) 
     EXPECT_EQ(view.data.GetBitDepth(), 8);
     EXPECT_EQ(view.Pixels(0), indices);
     EXPECT_EQ(view.engine->GetBytesPerPixel(), 1);
+}
+
+// Every page shares the one back index: cells of it on a page drawn with
+// another palette take the back colour, so they stay transparent in true colour.
+TEST_F(ColorDepth, IndexedToRgbGivesBackCellsOfEveryPageTheBackColour) {
+    UndoTestView view(4, 4, 8);
+    view.data.InsertNewPalette(1);
+    view.data.InsertNewPage(1, 4, 4);
+    view.data.SetPerPagePalettes(true);
+    for (int p = 0; p < 2; ++p) {
+        CRuvo2Palette& palette = *view.data.GetPalette(p);
+        for (int i = 0; i < 256; ++i) std::memset(palette.GetColor(i), (i + 50 * p) & 255, 3);
+        palette.RebuildColorTable();
+        view.data.GetPage(p)->GetPaletteLink().Set(palette.GetNumber(), p);
+        std::fill_n(view.data.GetPage(p)->GetLayer(0)->GetPixels(), 16, uint8_t(9));
+        view.data.GetPage(p)->GetLayer(0)->GetPixels()[1] = 7;
+    }
+    view.paletteEditor->SetBackIndex(9);
+    ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoBitIncreaseIndexToRgb>(24, &view), true));
+    const uint8_t* other = view.data.GetPage(1)->GetLayer(0)->GetPixels();
+    EXPECT_EQ(other[0], 9) << "the back colour, as on the current palette's page";
+    EXPECT_EQ(other[3], 57) << "its other cells keep their own palette's colour";
+    EXPECT_EQ(view.data.GetPage(0)->GetLayer(0)->GetPixels()[0], 9);
+    view.undoList.Undo();
+    EXPECT_EQ(view.data.GetPage(1)->GetLayer(0)->GetPixels()[0], 9);
+    EXPECT_EQ(view.data.GetPage(1)->GetLayer(0)->GetPixels()[1], 7);
 }
 
 TEST_F(ColorDepth, TrueColourToFifteenBitsAndUndoGiveTheExactPixels) {

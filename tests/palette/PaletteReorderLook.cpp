@@ -1,0 +1,189 @@
+// Every command that moves palette entries or packs them, on two pages of two
+// layers each: the picture every page composes, and the draw and back
+// colours, are the same after the command and after its undo. The top layer
+// is mostly transparent (the back index, or the row starts in chip mode) and
+// holds a few cells drawn in colours that have an equal entry elsewhere.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PaletteToolFixture.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
+#include "palette/CUndoRedoColorRemoveSameColor.h"
+#include "palette/CUndoRedoColorRemoveUnusedColor.h"
+#include "palette/CUndoRedoColorSort.h"
+
+namespace {
+
+enum class Palettes { one, perPage, chip };
+constexpr uint8_t kBack = 5, kDraw = 40;
+
+class ReorderLook : public PaletteToolTest {
+public:
+    void Prepare(Palettes mode) {
+        m_chip = mode == Palettes::chip;
+        CRuvo2Data& data = view.data;
+        while (data.GetPaletteCount() < 2) data.InsertNewPalette(data.GetPaletteCount());
+        for (int p = 0; p < 2; ++p) {
+            CRuvo2Palette& palette = *data.GetPalette(p);
+            for (int i = 0; i < 256; ++i) {
+                const uint8_t c[3] = {uint8_t(i), uint8_t(i * 37 + 90 * p), uint8_t(255 - i)};
+                view.paletteEditor->SetEntries(i, 1, c, &palette);
+            }
+            palette.CopyColor(20, palette, 3);
+            palette.CopyColor(44, palette, 12);
+            palette.CopyColor(70, palette, kBack);  // an equal colour of the back entry
+            const uint8_t red[3] = {0, 0, 255};
+            view.paletteEditor->SetEntries(kDraw, 1, red, &palette);
+            palette.RebuildColorTable();
+        }
+        data.GetPalettes().SetCurrentIndex(0);
+        data.InsertNewPage(1, 8, 8);
+        data.SetChipMode(m_chip);
+        if (mode == Palettes::perPage) {
+            data.SetPerPagePalettes(true);
+            for (int page = 0; page < 2; ++page)
+                data.GetPage(page)->GetPaletteLink().Set(data.GetPalette(page)->GetNumber(), page);
+        }
+        const uint8_t clear = m_chip ? 16 : kBack;
+        const uint8_t drawn[] = {3, 20, 12, 63, 7, 200, 70, 9, 33};
+        const uint8_t below[] = {1, 12, 44, 7, 30, clear, 70};
+        for (int page = 0; page < 2; ++page) {
+            CPage& p = *data.GetPage(page);
+            p.AddLayer(1);
+            uint8_t* top = p.GetLayer(0)->GetPixels();
+            uint8_t* bottom = p.GetLayer(1)->GetPixels();
+            for (int k = 0; k < 64; ++k) {
+                top[k] = k >= 9 && k < 9 + int(sizeof drawn) ? drawn[k - 9] : (k % 3 == 0 && m_chip ? 0 : clear);
+                bottom[k] = below[k % sizeof below];
+            }
+        }
+        view.paletteEditor->SetBackIndex(kBack);
+        view.paletteEditor->SetDrawIndex(kDraw);
+        view.engine->ResetAll(false);
+    }
+
+    // What each page shows, cell by cell, from the top layer down: the colour
+    // of the first cell that is not transparent, or -1.
+    std::vector<int> Look() {
+        std::vector<int> look;
+        const uint8_t back = view.paletteEditor->GetBackIndex();
+        for (int page = 0; page < view.data.GetPageCount(); ++page) {
+            const CPage& p = *view.data.GetPage(page);
+            const CRuvo2Palette& palette = *view.data.GetPagePalette(page);
+            for (int k = 0; k < 64; ++k) {
+                int shown = -1;
+                for (int l = 0; l < p.GetLayerCount() && shown < 0; ++l) {
+                    const uint8_t v = p.GetLayer(l)->GetPixels()[k];
+                    if (m_chip ? v % 16 == 0 : v == back) continue;
+                    const uint8_t* c = palette.GetColor(v);
+                    shown = c[0] | c[1] << 8 | c[2] << 16;
+                }
+                look.push_back(shown);
+            }
+        }
+        uint8_t draw[3], back3[3];
+        view.paletteEditor->GetDrawColor(draw);
+        view.paletteEditor->GetBackColor(back3);
+        look.insert(look.end(), {draw[0], draw[1], draw[2], back3[0], back3[1], back3[2]});
+        return look;
+    }
+
+    bool Run(std::unique_ptr<CUndoRedoCommand> command) { return view.undoList.Execute(std::move(command), false); }
+
+    bool m_chip = false;
+};
+
+struct Command {
+    const char* name;
+    std::function<void(ReorderLook&)> run;
+};
+
+void Sort(ReorderLook& t, uint8_t kind) {
+    ASSERT_TRUE(t.Run(std::make_unique<CUndoRedoColorSort>(kind, &t.view)));
+}
+
+void Drag(ReorderLook& t, int mode, std::initializer_list<CPoint> points) {
+    SetKeepImageAppearance(true);
+    SetDragMode(mode);
+    const int rows = t.Rows();
+    t.Drag(points);
+    ASSERT_EQ(t.Rows(), rows + 1);
+}
+
+void SelectionDrag(ReorderLook& t, int mode, int offset) {
+    t.grid.CreateTool(5);
+    t.Drag({ReorderLook::Cell(3), ReorderLook::Cell(6)});
+    Drag(t, mode, {ReorderLook::Cell(4), ReorderLook::Cell(4 + offset)});
+}
+
+const Command kCommands[] = {
+    {"明るい順", [](ReorderLook& t) { Sort(t, 0); }},
+    {"暗い順", [](ReorderLook& t) { Sort(t, 1); }},
+    {"色相順", [](ReorderLook& t) { Sort(t, 2); }},
+    {"彩度順", [](ReorderLook& t) { Sort(t, 3); }},
+    {"反転", [](ReorderLook& t) { Sort(t, 4); }},
+    {"重複色の統合",
+     [](ReorderLook& t) { ASSERT_TRUE(t.Run(std::make_unique<CUndoRedoColorRemoveSameColor>(&t.view))); }},
+    {"未使用色の削除",
+     [](ReorderLook& t) { ASSERT_TRUE(t.Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(false, &t.view))); }},
+    {"未使用色の削除（減色）",
+     [](ReorderLook& t) { ASSERT_TRUE(t.Run(std::make_unique<CUndoRedoColorRemoveUnusedColor>(true, &t.view))); }},
+    // A dragged entry becomes the draw colour: drag the draw colour's own.
+    {"swap with the back entry",
+     [](ReorderLook& t) { Drag(t, CPaletteTool::kDragModeSwap, {ReorderLook::Cell(kDraw), ReorderLook::Cell(kBack)}); }},
+    {"swap",
+     [](ReorderLook& t) { Drag(t, CPaletteTool::kDragModeSwap, {ReorderLook::Cell(kDraw), ReorderLook::Cell(17)}); }},
+    {"insert over the back entry",
+     [](ReorderLook& t) { Drag(t, CPaletteTool::kDragModeInsert, {ReorderLook::Cell(kDraw), ReorderLook::Cell(2)}); }},
+    {"line swap",
+     [](ReorderLook& t) { Drag(t, CPaletteTool::kDragModeSwap, {ReorderLook::Row(0), ReorderLook::Row(2)}); }},
+    {"line insert",
+     [](ReorderLook& t) { Drag(t, CPaletteTool::kDragModeInsert, {ReorderLook::Row(0), ReorderLook::Row(3)}); }},
+    {"column insert",
+     [](ReorderLook& t) { Drag(t, CPaletteTool::kDragModeInsert, {ReorderLook::Column(5), ReorderLook::Column(1)}); }},
+    {"selection swap", [](ReorderLook& t) { SelectionDrag(t, CPaletteTool::kDragModeSwap, 2); }},
+    {"selection insert", [](ReorderLook& t) { SelectionDrag(t, CPaletteTool::kDragModeInsert, -3); }},
+};
+
+class EveryReorder : public ReorderLook, public ::testing::WithParamInterface<std::tuple<Palettes, int>> {};
+
+TEST_P(EveryReorder, KeepsEveryPagesPictureAndThePickedColours) {
+    const auto [mode, which] = GetParam();
+    const Command& command = kCommands[which];
+    SCOPED_TRACE(command.name);
+    if (mode == Palettes::chip && std::string(command.name) == "未使用色の削除（減色）")
+        GTEST_SKIP() << "lowering the colour count leaves chip mode, whose row starts are then opaque";
+    Prepare(mode);
+    const std::vector<int> before = Look();
+    const EntryState otherPalette = StateOf(*view.data.GetPalette(1));
+    command.run(*this);
+    EXPECT_EQ(Look(), before) << "after";
+    if (mode == Palettes::perPage && view.data.GetColorCount() == 256) {
+        EXPECT_EQ(StateOf(*view.data.GetPalette(1)), otherPalette);
+    }
+    view.undoList.Undo();
+    EXPECT_EQ(Look(), before) << "after undo";
+    EXPECT_EQ(StateOf(*view.data.GetPalette(1)), otherPalette);
+    EXPECT_EQ(view.paletteEditor->GetBackIndex(), kBack);
+    view.undoList.Redo();
+    EXPECT_EQ(Look(), before) << "after redo";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Palettes, int>>& info) {
+    static const char* modes[] = {"OnePalette", "PerPage", "Chip"};
+    return std::string(modes[int(std::get<0>(info.param))]) + "_" + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryReorder,
+                         ::testing::Combine(::testing::Values(Palettes::one, Palettes::perPage, Palettes::chip),
+                                            ::testing::Range(0, int(std::size(kCommands)))),
+                         CaseName);
+
+}  // namespace
