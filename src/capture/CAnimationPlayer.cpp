@@ -85,7 +85,9 @@ void CAnimationPlayer::DetachView() {
 // ---- Source ----
 
 void CAnimationPlayer::SelectSource(int kind) {
-    if (kind == m_kind || kind < 0 || kind >= kFrameSourceKindCount) return;
+    if (kind < 0 || kind >= kFrameSourceKindCount) return;
+    // The player starts on the capture kind with nothing bound until a view comes.
+    if (kind == m_kind && (GetSource() || kind < int(FrameSourceKind::capture))) return;
     m_kind = uint8_t(kind);
     if (m_window) m_window->UpdateSourceKind();
     CFrameSource* source = kind >= int(FrameSourceKind::capture) ? GetOwnSource(kind)

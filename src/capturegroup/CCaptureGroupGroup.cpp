@@ -38,7 +38,7 @@ CRect CCaptureGroupGroup::GetBounds(const CFrameCoordinateSystem& system) const 
 void CCaptureGroupGroup::CopyFrom(const CCaptureGroupGroup& other) {
     m_name = other.m_name;
     m_parts.CopyFrom(other.m_parts);
-    m_thumbnailDirty = 1;
+    m_thumbnail.MarkDirty();
     SetSelected(other.IsSelected());
     SetGrouped(other.IsGrouped());
     SetGroupOpen(other.IsGroupOpen());
@@ -51,14 +51,10 @@ int64_t CCaptureGroupGroup::GetSize(bool withSelf) const {
 }
 
 const CCaptureGroupThumbnail* CCaptureGroupGroup::GetThumbnail(const CCaptureGroupGroupData& data) {
-    if (m_thumbnailDirty) {
-        m_thumbnailDirty = 0;
-        std::vector<const CCaptureGroupPart*> parts;
-        for (int i = m_parts.GetSize() - 1; i >= 0; --i)
-            if (GetPart(i)->m_use) parts.push_back(GetPart(i));
-        m_thumbnail = BuildCaptureGroupThumbnail(data, parts);
-    }
-    return m_thumbnail.get();
+    std::vector<const CCaptureGroupPart*> parts;
+    for (int i = m_parts.GetSize() - 1; i >= 0; --i)
+        if (GetPart(i)->m_use) parts.push_back(GetPart(i));
+    return m_thumbnail.Get(data, parts);
 }
 
 void CCaptureGroupGroup::MarkPartThumbnailsDirty() {

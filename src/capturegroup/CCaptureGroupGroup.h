@@ -42,10 +42,10 @@ public:
     // The group's own record when asked, and one record per part.
     int64_t GetSize(bool withSelf) const;
 
-    // Built when out of date; none when nothing can be drawn.
+    // The used parts as they are now; none when nothing can be drawn.
     const CCaptureGroupThumbnail* GetThumbnail(const CCaptureGroupGroupData& data);
-    void MarkThumbnailDirty() { m_thumbnailDirty = 1; }
-    bool IsThumbnailDirty() const { return m_thumbnailDirty != 0; }
+    void MarkThumbnailDirty() { m_thumbnail.MarkDirty(); }
+    bool IsThumbnailDirty() const { return m_thumbnail.IsDirty(); }
     void MarkPartThumbnailsDirty();
 
     void WriteChunks(CFileOperatorChunk& writer) const;
@@ -55,6 +55,5 @@ public:
 
 private:
     CBaseDataPtrArray m_parts;
-    std::unique_ptr<CCaptureGroupThumbnail> m_thumbnail;
-    uint8_t m_thumbnailDirty = 1;
+    CCaptureGroupThumbnailCache m_thumbnail;
 };

@@ -57,7 +57,7 @@ void CCaptureGroupPart::CopyAttributes(const CCaptureGroupPart& o) {
     m_pageIndex = o.m_pageIndex;
     m_paletteIndex = o.m_paletteIndex;
     m_srcRect = o.m_srcRect;
-    m_thumbnailDirty = 1;
+    m_thumbnail.MarkDirty();
 }
 
 bool CCaptureGroupPart::IsSameAttributes(const CCaptureGroupPart& o) const {
@@ -131,21 +131,17 @@ CRuvo2Palette* CCaptureGroupPart::GetSourcePalette(const CCaptureGroupGroupData&
 }
 
 const CCaptureGroupThumbnail* CCaptureGroupPart::GetThumbnail(const CCaptureGroupGroupData& data, int ownIndex) {
-    if (m_thumbnailDirty) {
-        m_thumbnailDirty = 0;
-        std::vector<const CCaptureGroupPart*> parts;
-        if (m_use) parts.push_back(this);
-        const CBaseDataPtrArray* owner = GetOwner();
-        if (owner && !IsGroupOpen() && !IsGrouped() && ownIndex >= 0 && ownIndex < owner->GetSize() &&
-            owner->GetAt(ownIndex) == this) {
-            for (int i = ownIndex + 1; i < owner->GetSize() && owner->GetAt(i)->IsGrouped(); ++i) {
-                const auto* part = static_cast<const CCaptureGroupPart*>(owner->GetAt(i));
-                if (part->m_use) parts.push_back(part);
-            }
+    std::vector<const CCaptureGroupPart*> parts;
+    if (m_use) parts.push_back(this);
+    const CBaseDataPtrArray* owner = GetOwner();
+    if (owner && !IsGroupOpen() && !IsGrouped() && ownIndex >= 0 && ownIndex < owner->GetSize() &&
+        owner->GetAt(ownIndex) == this) {
+        for (int i = ownIndex + 1; i < owner->GetSize() && owner->GetAt(i)->IsGrouped(); ++i) {
+            const auto* part = static_cast<const CCaptureGroupPart*>(owner->GetAt(i));
+            if (part->m_use) parts.push_back(part);
         }
-        m_thumbnail = BuildCaptureGroupThumbnail(data, parts);
     }
-    return m_thumbnail.get();
+    return m_thumbnail.Get(data, parts);
 }
 
 void CCaptureGroupPart::WriteChunks(CFileOperatorChunk& writer) const {

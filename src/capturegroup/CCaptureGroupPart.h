@@ -45,11 +45,11 @@ public:
     CRuvo2Palette* GetSourcePalette(const CCaptureGroupGroupData& data, bool strict) const;
 
     // The part itself, or with a collapsed part group it heads, the whole
-    // part group's used parts; built when out of date. ownIndex is the part's
-    // index in its group.
+    // part group's used parts, as they are now. ownIndex is the part's index
+    // in its group.
     const CCaptureGroupThumbnail* GetThumbnail(const CCaptureGroupGroupData& data, int ownIndex);
-    void MarkThumbnailDirty() { m_thumbnailDirty = 1; }
-    bool IsThumbnailDirty() const { return m_thumbnailDirty != 0; }
+    void MarkThumbnailDirty() { m_thumbnail.MarkDirty(); }
+    bool IsThumbnailDirty() const { return m_thumbnail.IsDirty(); }
 
     void WriteChunks(CFileOperatorChunk& writer) const;
     // The part must be in its array already, so that the grouped flag counts.
@@ -68,6 +68,5 @@ public:
     CRect m_srcRect;
 
 private:
-    std::unique_ptr<CCaptureGroupThumbnail> m_thumbnail;
-    uint8_t m_thumbnailDirty = 1;
+    CCaptureGroupThumbnailCache m_thumbnail;
 };

@@ -51,3 +51,26 @@ std::unique_ptr<CCaptureGroupThumbnail> BuildCaptureGroupThumbnail(const CCaptur
     }
     return thumbnail;
 }
+
+CCaptureGroupThumbnailCache::Drawn CCaptureGroupThumbnailCache::Describe(
+    const CCaptureGroupGroupData& data, const std::vector<const CCaptureGroupPart*>& parts) {
+    Drawn drawn;
+    drawn.view = data.GetSourceView();
+    drawn.coordinateMode = data.GetCoordinateSystem().GetMode();
+    drawn.parts.reserve(parts.size());
+    for (const CCaptureGroupPart* part : parts)
+        drawn.parts.push_back({part, part->m_dest, part->m_srcRect, part->m_pageIndex, part->m_paletteIndex,
+                               part->m_transparent, part->m_invert, part->m_rotate, part->m_bondMode, part->m_alpha});
+    return drawn;
+}
+
+const CCaptureGroupThumbnail* CCaptureGroupThumbnailCache::Get(const CCaptureGroupGroupData& data,
+                                                               const std::vector<const CCaptureGroupPart*>& parts) {
+    Drawn drawn = Describe(data, parts);
+    if (m_dirty || !(drawn == m_drawn)) {
+        m_dirty = false;
+        m_thumbnail = BuildCaptureGroupThumbnail(data, parts);
+        m_drawn = std::move(drawn);
+    }
+    return m_thumbnail.get();
+}

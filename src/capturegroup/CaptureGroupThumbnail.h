@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Geometry.h"
+
 class CCaptureGroupGroupData;
 class CCaptureGroupPart;
 
@@ -21,3 +23,46 @@ struct CCaptureGroupThumbnail {
 // to compose.
 std::unique_ptr<CCaptureGroupThumbnail> BuildCaptureGroupThumbnail(const CCaptureGroupGroupData& data,
                                                                    const std::vector<const CCaptureGroupPart*>& parts);
+
+// The picture of a group or a group part, drawn from the data: built again
+// when marked out of date or when what it shows differs from what it was
+// built from (a part moved, turned, hidden, joined to or taken out of a part
+// group, another source image or reference point), so a change that no
+// command marked, such as one to a hidden child of a collapsed part group,
+// still shows. Pixel edits of the source image come through the marks.
+class CCaptureGroupThumbnailCache {
+public:
+    CCaptureGroupThumbnailCache() = default;
+    // A copy starts out of date.
+    CCaptureGroupThumbnailCache(const CCaptureGroupThumbnailCache&) {}
+    CCaptureGroupThumbnailCache& operator=(const CCaptureGroupThumbnailCache&) {
+        MarkDirty();
+        return *this;
+    }
+
+    const CCaptureGroupThumbnail* Get(const CCaptureGroupGroupData& data,
+                                      const std::vector<const CCaptureGroupPart*>& parts);
+    void MarkDirty() { m_dirty = true; }
+    bool IsDirty() const { return m_dirty; }
+
+private:
+    struct DrawnPart {
+        const CCaptureGroupPart* part = nullptr;
+        CPoint dest;
+        CRect source;
+        int32_t page = 0, palette = -1;
+        uint8_t transparent = 0, invert = 0, rotate = 0, bondMode = 0, alpha = 0;
+        bool operator==(const DrawnPart&) const = default;
+    };
+    struct Drawn {
+        const void* view = nullptr;
+        uint8_t coordinateMode = 0;
+        std::vector<DrawnPart> parts;
+        bool operator==(const Drawn&) const = default;
+    };
+    static Drawn Describe(const CCaptureGroupGroupData& data, const std::vector<const CCaptureGroupPart*>& parts);
+
+    bool m_dirty = true;
+    Drawn m_drawn;
+    std::unique_ptr<CCaptureGroupThumbnail> m_thumbnail;
+};

@@ -218,19 +218,31 @@ void CCustomListWnd::ShowParentActivation(std::initializer_list<CCustomListWnd*>
 
 void CCustomListWnd::Refresh() {
     if (m_dib.isNull()) ResizeDisplayDib();
-    if (const CBaseDataPtrArray* items = GetItemArray()) m_currentItem = items->GetCurrentIndex();
+    const CBaseDataPtrArray* items = GetItemArray();
+    if (items) m_currentItem = items->GetCurrentIndex();
     RebuildRowMap();
     LayoutHeader();
     PushRedraw(false);
     UpdateScrollBars(true);
     PopRedraw();
     Redraw(false, -1, true);
+    if (!CanDraw()) return;
+    m_drawnArray = items;
+    m_drawnCurrent = items ? items->GetCurrentIndex() : -1;
 }
 
 void CCustomListWnd::RefreshShowingCurrent() {
     Refresh();
     const CBaseDataPtrArray* items = GetItemArray();
     if (items && items->GetCurrentIndex() >= 0 && CanDraw()) EnsureItemVisible(items->GetCurrentIndex(), true);
+}
+
+void CCustomListWnd::RefreshFollowingCurrent() {
+    const CBaseDataPtrArray* items = GetItemArray();
+    const int current = items ? items->GetCurrentIndex() : -1;
+    const bool moved = items != m_drawnArray || current != m_drawnCurrent;
+    Refresh();
+    if (moved && current >= 0 && CanDraw()) EnsureItemVisible(current, true);
 }
 
 void CCustomListWnd::Redraw(bool scrollingOnly, int column, bool fillBelow) {

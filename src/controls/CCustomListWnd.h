@@ -47,6 +47,12 @@ public:
     // Refresh, then the current element's row scrolled into view (nothing
     // while the list cannot draw).
     void RefreshShowingCurrent();
+    // Refresh; when the current element is not the one the list last drew
+    // (another index, or the rows of another array: a command, the player or
+    // another window moved it), its row is scrolled into view. A list that
+    // cannot draw catches up once it can. A current row the user scrolled
+    // away from stays where it is.
+    void RefreshFollowingCurrent();
 
     void Redraw(bool scrollingOnly, int column, bool fillBelow);
     void DrawItemRow(int item, bool showNow, bool scrollingOnly, int column);
@@ -162,4 +168,7 @@ private:
     CChildEditDlg* m_popupEdit = nullptr;
     CChildComboDlg* m_popupCombo = nullptr;
     int m_comboItem = -1, m_comboColumn = -1;
+    // The array and current index of the last refresh that drew.
+    const CBaseDataPtrArray* m_drawnArray = nullptr;
+    int m_drawnCurrent = -1;
 };

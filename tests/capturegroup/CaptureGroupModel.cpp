@@ -201,6 +201,46 @@ TEST_F(CaptureGroupSourceTest, CollapsedPartGroupHeadShowsTheWholePartGroup) {
     EXPECT_EQ(Pixel(*whole, 2, 0), 0x00FF00u);  // the blue last part lies beneath both
 }
 
+// Pictures are drawn from the parts as they are: a change no command marked
+// (a hidden child moved or turned, a part group opened, the reference point)
+// still shows, and a copy starts out of date.
+TEST_F(CaptureGroupSourceTest, PicturesFollowTheirPartsWithoutAMark) {
+    HarnessView& v = OpenImage("/pictures/img.png");
+    CCaptureGroupGroupData doc;
+    doc.SetSource(&v.view, {});
+    CCaptureGroupGroup& group = *doc.GetGroup(doc.AddGroup());
+    CCaptureGroupPart& head = Cut(group, CPoint(0, 0), CRect(0, 0, 2, 2));
+    CCaptureGroupPart& child = Cut(group, CPoint(2, 0), CRect(2, 0, 4, 2));
+    child.SetGrouped(true);
+    head.SetGroupOpen(false);
+    const auto width = [](const CCaptureGroupThumbnail* t) { return t ? t->width : 0; };
+    ASSERT_EQ(width(head.GetThumbnail(doc, 0)), 4);
+    ASSERT_EQ(width(group.GetThumbnail(doc)), 4);
+
+    child.m_dest = CPoint(6, 0);
+    EXPECT_EQ(width(head.GetThumbnail(doc, 0)), 8);
+    EXPECT_EQ(width(group.GetThumbnail(doc)), 8);
+    child.m_srcRect = CRect(4, 0, 6, 2);
+    EXPECT_EQ(Pixel(*head.GetThumbnail(doc, 0), 6, 0), Colour(4));
+    child.m_srcRect = CRect(2, 0, 6, 2);
+    EXPECT_EQ(width(head.GetThumbnail(doc, 0)), 10);
+    child.m_rotate = 10;  // a quarter turn stands the 4 x 2 cut upright
+    const CCaptureGroupThumbnail* turned = head.GetThumbnail(doc, 0);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->width, 8);
+    EXPECT_EQ(turned->height, 4);
+    head.SetGroupOpen(true);
+    EXPECT_EQ(width(head.GetThumbnail(doc, 0)), 2);
+    child.m_use = 0;
+    EXPECT_EQ(width(group.GetThumbnail(doc)), 2);
+
+    CCaptureGroupGroup copy(group);
+    EXPECT_TRUE(copy.IsThumbnailDirty());
+    EXPECT_FALSE(group.IsThumbnailDirty());
+    doc.SetSource(nullptr, "/pictures/img.png");
+    EXPECT_EQ(group.GetThumbnail(doc), nullptr) << "without its source view nothing is drawn";
+}
+
 TEST_F(CaptureGroupSourceTest, ThumbnailsFitTheBoxAndNeedSomethingToDraw) {
     HarnessView& v = OpenImage("/pictures/img.png");
     CCaptureGroupGroupData doc;

@@ -140,10 +140,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         m_documents.MoveDocument(from, to);
         ShowDocument(to);
     });
-    connect(m_patternPicker, &QComboBox::activated, this, [this](int row) {
-        SelectOnly(GetCurrentData().GetPatterns(), row, true);
-        OnListChanged(CaptureListKind::pattern);
-    });
+    connect(m_patternPicker, &QComboBox::activated, this, [this](int row) { m_patternList->SetCurrentItem(row); });
 
     m_documents.SetUpdateViews([this](uint8_t) {
         RefreshAll();
@@ -242,7 +239,7 @@ void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
     // and every list greys its rows when another one becomes active.
     if (kind == CaptureListKind::pattern) RefreshPicker();
     ShowListActivation();
-    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshFollowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
     SyncPlayer(kind == CaptureListKind::pattern);
@@ -351,7 +348,7 @@ void CCaptureFrameDlg::RefreshPanes() {
     }
     ShowListActivation();
     LayoutChildren(false);
-    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->Refresh();
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshFollowingCurrent();
     UpdateToolBars(-1, true);
 }
 

@@ -3,6 +3,7 @@
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCaptureListWnds.h"
 
 void CCaptureFrameDlg::SetPlayerSync(bool on) {
     m_playerSync = on;
@@ -28,7 +29,6 @@ void CCaptureFrameDlg::FollowPlayer() {
     const int index = player->GetPlayer().GetCurrentFrame();
     if (!pattern || index == pattern->GetFrames().GetCurrentIndex()) return;
     ++m_playerSyncDepth;
-    pattern->SelectFrame(index, true);
-    OnListChanged(CaptureListKind::frame);
+    m_frameList->SetCurrentItem(index);
     --m_playerSyncDepth;
 }

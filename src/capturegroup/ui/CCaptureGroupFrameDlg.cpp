@@ -271,7 +271,7 @@ void CCaptureGroupFrameDlg::OnListChanged(CaptureGroupListKind kind) {
 
 void CCaptureGroupFrameDlg::OnCurrentChanged() {
     ShowListActivation();
-    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->Refresh();
+    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->RefreshFollowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureGroupDestWindow();
 }

@@ -11,12 +11,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "AppFixture.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolGroup.h"
+#include "capture/CAnimationPlayer.h"
 #include "capture/CCaptureCommandFrames.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -468,6 +470,66 @@ TEST_F(CaptureFrameWindow, TheCurrentRowStaysInSightAndScrollingActivatesAList) 
     QApplication::sendEvent(&parts, &wheel);
     EXPECT_EQ(dlg->GetDocuments().GetActiveCaptureList(), CaptureListKind::part);
     EXPECT_TRUE(parts.IsActiveList());
+}
+
+// With sync on, each tick of the playing player makes its frame the frame
+// list's current row and scrolls that row into sight, and the player plays
+// on. A pattern picked in the pattern bar is scrolled into sight in the
+// pattern pane, also when the pane is shown only afterwards.
+TEST_F(CaptureFrameWindow, TheListsFollowThePlayerAndThePatternPicker) {
+    Start();
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
+    CCaptureData& data = dlg->GetCurrentData();
+    CCapturePattern& pattern = *data.GetPattern(0);
+    for (int i = 0; i < 25; ++i) pattern.AppendFrame(new CCaptureFrame);
+    pattern.SelectFrame(0, false);
+    dlg->RefreshAll();
+    const auto inSight = [](CCaptureCustomListWnd& list, int row) {
+        const QScrollBar& bar = *list.VerticalBar();
+        return row >= bar.value() && row < bar.value() + bar.pageStep();
+    };
+    CCaptureCustomListWnd& frames = dlg->GetList(CaptureListKind::frame);
+    ASSERT_FALSE(inSight(frames, 24)) << "the window shows all 25 rows";
+
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
+    CAnimationPlayer& player = CAnimationPlayerDlg::GetBuiltInstance()->GetPlayer();
+    ASSERT_EQ(player.GetFrameCount(), 25);
+    player.Play();
+    ASSERT_TRUE(player.IsPlayingForward());
+    int reached = 0;
+    for (int tick = 0; tick < 24; ++tick) {
+        player.OnTick();
+        const int shown = player.GetCurrentFrame();
+        reached = std::max(reached, shown);
+        ASSERT_EQ(pattern.GetFrames().GetCurrentIndex(), shown) << tick;
+        EXPECT_TRUE(inSight(frames, shown)) << "frame " << shown << ", list at " << frames.VerticalBar()->value();
+        EXPECT_TRUE(player.IsPlaying()) << "following the player does not pause it";
+    }
+    EXPECT_GE(reached, 20);
+    player.Stop(false);
+
+    for (int i = 0; i < 39; ++i) data.AddPattern();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PATTERN_PANE));
+    dlg->RefreshAll();
+    CCaptureCustomListWnd& patterns = dlg->GetList(CaptureListKind::pattern);
+    ASSERT_TRUE(patterns.isVisible());
+    ASSERT_FALSE(inSight(patterns, 39));
+    QComboBox& picker = dlg->GetPatternPicker();
+    ASSERT_TRUE(picker.isVisible());
+    picker.setFocus();
+    QTest::keyClick(&picker, Qt::Key_End);
+    ASSERT_EQ(data.GetPatterns().GetCurrentIndex(), 39);
+    EXPECT_TRUE(inSight(patterns, 39)) << patterns.VerticalBar()->value();
+
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PATTERN_PANE));
+    ASSERT_FALSE(patterns.isVisible());
+    QTest::keyClick(&picker, Qt::Key_Home);
+    ASSERT_EQ(data.GetPatterns().GetCurrentIndex(), 0);
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PATTERN_PANE));
+    ASSERT_TRUE(patterns.isVisible());
+    EXPECT_TRUE(inSight(patterns, 0)) << patterns.VerticalBar()->value();
+    app.reset();
 }
 
 // The active list frames its current cell with a dotted line while the window

@@ -462,4 +462,63 @@ TEST_F(CaptureGroupDest, ListsFollowClicksBandsAndDrags) {
     ReleaseAt(CPoint(7, -3));
 }
 
+// A part group collapsed under its head shows the whole part group in the
+// head's picture. A click or a drag here on a hidden child opens the group in
+// the part list (the child becomes current) and the head's picture shows the
+// head alone; closed again, it shows the child where the drag left it. Each
+// time the list looks as a drawing of its parts made afresh.
+TEST_F(CaptureGroupDest, AGroupHeadsPictureFollowsItsHiddenChild) {
+    SetUpWindows();
+    dlg->resize(1400, 420);
+    CCaptureGroupPart& child = AddPart(CPoint(20, 0));
+    child.SetGrouped(true);
+    Part(0).SetGroupOpen(false);
+    Select({}, 0);
+    QApplication::processEvents();
+    CCaptureGroupListWnd& parts = dlg->GetList(CaptureGroupListKind::part);
+    const auto headWidth = [&] {
+        const CCaptureGroupThumbnail* picture = Part(0).GetThumbnail(Data(), 0);
+        return picture ? picture->width : 0;
+    };
+    const auto drawnAfresh = [&] {
+        const QImage shown = parts.DisplayDib().copy();
+        Data().MarkThumbnailsDirty();
+        parts.Refresh();
+        return !shown.isNull() && shown == parts.DisplayDib();
+    };
+    ASSERT_EQ(headWidth(), 28) << "the head (8 wide at 0) and its child (8 wide at 20)";
+
+    Press(CPoint(21, 1));
+    ReleaseAt(CPoint(0, 0));
+    ASSERT_EQ(Group().GetParts().GetCurrentIndex(), 1);
+    ASSERT_TRUE(Part(0).IsGroupOpen());
+    EXPECT_EQ(headWidth(), 8) << "after a click";
+    EXPECT_TRUE(drawnAfresh()) << "after a click";
+
+    const int rowY = CellCentre(parts, 0, 0).y();
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, QPoint(4, rowY));
+    ASSERT_FALSE(Part(0).IsGroupOpen());
+    ASSERT_EQ(headWidth(), 28);
+
+    Press(CPoint(21, 1));
+    MoveBy(CPoint(10, 0));
+    ASSERT_EQ(child.m_dest, CPoint(30, 0));
+    ASSERT_TRUE(Part(0).IsGroupOpen());
+    EXPECT_EQ(headWidth(), 8) << "during a drag";
+    EXPECT_TRUE(drawnAfresh()) << "during a drag";
+    ReleaseAt(CPoint(10, 0));
+    EXPECT_TRUE(drawnAfresh()) << "after a drag";
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, QPoint(4, rowY));
+    ASSERT_FALSE(Part(0).IsGroupOpen());
+    EXPECT_EQ(headWidth(), 38);
+
+    // Undone, the child goes back under the closed head.
+    Select({}, 0);
+    ASSERT_TRUE(dest->OnCommand(Dest::ID_UNDO));
+    ASSERT_FALSE(Part(0).IsGroupOpen());
+    ASSERT_EQ(child.m_dest, CPoint(20, 0));
+    EXPECT_EQ(headWidth(), 28);
+    EXPECT_TRUE(drawnAfresh()) << "after an undo";
+}
+
 }  // namespace
