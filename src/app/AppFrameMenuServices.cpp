@@ -27,8 +27,8 @@ public:
             delete bar;
             return nullptr;
         }
-        // The drawing lives as long as the bar.
-        auto* drawing = new DrawingHolder(bar, CreateOwnerDrawMenu(&owner, &frame->GetAccelerator(), false, &rules));
+        // The drawing lives as long as the bar; the frame's keys are not the dialog's, so its items show none.
+        auto* drawing = new DrawingHolder(bar, CreateOwnerDrawMenu(&owner, nullptr, false, &rules));
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             drawing->menu->Attach(menu);

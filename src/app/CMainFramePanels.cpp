@@ -105,9 +105,10 @@ private:
 
 // A panel's menus and pop-ups drawn with the panel's rules, holding its lists;
 // a chosen new list item of its menu bar runs as the bar's other items do.
-std::unique_ptr<COwnerDrawMenu> CreatePanelMenuDrawing(CFloatingWnd& panel, const CAccelerator& keys,
-                                                       CKeyCommandTarget& rules) {
-    std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(&panel, &keys, false, &rules);
+// Only a panel's own key table gives its items keys: the main frame's keys
+// do not reach a panel.
+std::unique_ptr<COwnerDrawMenu> CreatePanelMenuDrawing(CFloatingWnd& panel, CKeyCommandTarget& rules) {
+    std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(&panel, panel.GetOwnKeys(), false, &rules);
     drawing->SetMenuLists([&panel] { return panel.GetMenuLists(); },
                           [&panel](int id) {
                               panel.OnCommand(id);
@@ -118,8 +119,8 @@ std::unique_ptr<COwnerDrawMenu> CreatePanelMenuDrawing(CFloatingWnd& panel, cons
 
 // The owner drawing of a panel bar's drop-down menus, with the panel's rules.
 struct PanelDrawing : QObject {
-    PanelDrawing(QObject* parent, CFloatingWnd& panel, const CAccelerator& keys)
-        : QObject(parent), rules(panel.OwnCommandTarget()), ownerDraw(CreatePanelMenuDrawing(panel, keys, rules)) {}
+    PanelDrawing(QObject* parent, CFloatingWnd& panel)
+        : QObject(parent), rules(panel.OwnCommandTarget()), ownerDraw(CreatePanelMenuDrawing(panel, rules)) {}
     CKeyCommandTarget rules;
     std::unique_ptr<COwnerDrawMenu> ownerDraw;
 };
@@ -162,7 +163,7 @@ public:
         toolBar->SetCommandSink([&panel](int id) { panel.OnCommand(id); });
         toolBar->SetTipProvider([this](int id) { return m_frame.GetToolTipText(id); });
         // The drop-downs' items take the panel's rules, as its menus do; the drawing lives with the bar.
-        auto* drawing = new PanelDrawing(toolBar, panel, m_frame.m_accelerator);
+        auto* drawing = new PanelDrawing(toolBar, panel);
         toolBar->SetDropDownHandler([drawing](QMenu* menu, int id) {
             if (!CToolBarManager::Get().ShowDropDownMenu(menu, id)) return false;
             drawing->ownerDraw->PreparePopup(menu);
@@ -195,14 +196,12 @@ public:
         if (subMenu == kColorSelectPopupMenu) {
             // The user may have rearranged it.
             CKeyCommandTarget rules = panel.OwnCommandTarget();
-            return GetColorSelectPopupMenu().TrackPopup(*CreatePanelMenuDrawing(panel, m_frame.m_accelerator, rules),
-                                                        QCursor::pos(), &panel);
+            return GetColorSelectPopupMenu().TrackPopup(*CreatePanelMenuDrawing(panel, rules), QCursor::pos(), &panel);
         }
         QMenu menu(&panel);
         if (!CMenuManager::Get().LoadPopup(&menu, CFloatingWnd::ID_CONTEXT_MENU_RESOURCE, subMenu)) return 0;
         CKeyCommandTarget rules = panel.OwnCommandTarget();
-        const QAction* chosen =
-            CreatePanelMenuDrawing(panel, m_frame.m_accelerator, rules)->TrackPopup(&menu, QCursor::pos());
+        const QAction* chosen = CreatePanelMenuDrawing(panel, rules)->TrackPopup(&menu, QCursor::pos());
         return chosen ? chosen->data().toInt() : 0;
     }
 
@@ -224,8 +223,7 @@ public:
             return nullptr;
         }
         PanelMenu& panelMenu = *m_panelMenus.emplace_back(std::make_unique<PanelMenu>(panel));
-        const CAccelerator* keys = panel.GetOwnKeys();
-        panelMenu.ownerDraw = CreatePanelMenuDrawing(panel, keys ? *keys : m_frame.m_accelerator, panelMenu.rules);
+        panelMenu.ownerDraw = CreatePanelMenuDrawing(panel, panelMenu.rules);
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             panelMenu.ownerDraw->Attach(menu);

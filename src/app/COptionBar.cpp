@@ -144,14 +144,15 @@ const std::map<int, std::vector<ListItem>>& ListItems() {
     return items;
 }
 
-// Numeric fields: id, up-down, range, start.
+// Numeric fields: id, up-down, range, start. The stretch-rotate tool's width,
+// height and angle (181, 183, 185) are read by nothing and keep what is typed.
 struct NumberField {
     int edit, upDown, minimum, maximum, start;
 };
 constexpr NumberField kNumberFields[] = {
-    {141, 140, 1, 100, 1}, {143, 144, 0, 0, 0},      {158, 159, 0, 100, 0},      {178, 179, 3, 10000, 60},
-    {175, 176, 3, 100, 3}, {148, 149, 1, 10000, 50}, {33187, 33189, 1, 100, 50}, {203, 205, 1, 256, 16},
-    {181, 189, 0, 0, 0},   {183, 190, 0, 0, 0},      {185, 191, 0, 0, 0},
+    {141, 140, 1, 100, 1},   {143, 144, 0, 0, 0},      {158, 159, 0, 100, 0},        {178, 179, 3, 10000, 60},
+    {175, 176, 3, 100, 3},   {148, 149, 1, 10000, 50}, {33187, 33189, 1, 100, 50},   {203, 205, 1, 256, 16},
+    {181, 189, 0, 32767, 0}, {183, 190, 0, 32767, 0},  {185, 191, -32767, 32767, 0},
 };
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }

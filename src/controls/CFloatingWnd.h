@@ -76,7 +76,7 @@ public:
     // The panel's own menu (a menu resource) as its menu bar, its commands
     // going to the panel and its items following the panel's update rules.
     // The items show the keys of the panel's own table when it has one
-    // (SetOwnKeys before), else those of the main frame.
+    // (SetOwnKeys before), else none.
     virtual QMenuBar* CreateMenuBar(CFloatingWnd& panel, int menuId) {
         (void)panel, (void)menuId;
         return nullptr;

@@ -164,6 +164,12 @@ bool CImageToolSelectText::TakeTextPreview() {
     return true;
 }
 
+bool CImageToolSelectText::PreviewUnderCursor() {
+    // An undo, a redo or a command finished the preview while the mouse stood still.
+    if (Share().m_owner != this || GetSelector().GetPointCount() == 0) ShowTextPreview();
+    return Share().m_valid && Share().m_owner == this;
+}
+
 void CImageToolSelectText::PlaceTextPreview(CPoint origin) {
     CImageSelector& selector = GetSelector();
     selector.CopyFrom(Share().m_outline);
@@ -216,12 +222,13 @@ void CImageToolSelectText::OnLButtonDown(const ToolMouseEvent&) {
     if (!ConsumePendingPopup()) return;
     const int zone = HitTest();
     if (zone >= kZoneNew && zone <= kZoneIntersect) {
-        if (!Share().m_valid || Share().m_owner != this) {
+        if (!PreviewUnderCursor()) {
             Host().MessageBox("文字列を設定してください。", MB_OK, {});
             return;
         }
         BeginDrag(kDragLeft, int16_t(zone));
     } else if (zone == kZoneOutside) {
+        if (!GetSelectToolSettings().outsideLeftCancel) PreviewUnderCursor();
         HideTextPreview();
         // The press hides the outline, as every outside press does, until it ends.
         HideOutlineForDrag();

@@ -122,6 +122,9 @@ private:
     // covers no pixel.
     bool TakeTextPreview();
     void PlaceTextPreview(CPoint origin);
+    // The preview shown under the cursor unless it already is; false when the
+    // shape is not valid.
+    bool PreviewUnderCursor();
     // Commits the shape at; the commit finished the tool, so the preview is
     // put back there for the next click.
     void CommitTextShape(int zone, bool merge, const CRect& at);

@@ -156,12 +156,8 @@ void CPaletteFrameDlg::UpdateCommandUI(CCmdUI& ui) {
 
 void CPaletteFrameDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
-    if (event.kind == ChangeKind::viewClosed) {
-        if (event.data) m_list->ForgetDocument(event.data);
-        return;
-    }
     if (event.kind != ChangeKind::palettes || !m_view || event.data != &m_view->GetData()) return;
-    m_list->UpdateList(true);
+    m_list->UpdateAfterEdit();
     UpdateToolBars(-1, false);
 }
 

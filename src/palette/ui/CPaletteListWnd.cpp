@@ -44,6 +44,7 @@ void CPaletteListWnd::InitColumns() {
 }
 
 void CPaletteListWnd::UpdateList(bool redraw) {
+    if (redraw && !m_keepSwatches) m_shownSwatches.clear();
     EnableList(m_rules.GetView() != nullptr);
     if (!m_rules.GetView() || !CanDraw()) return;
     m_currentItem = std::max(0, m_rules.GetEditIndex());
@@ -52,13 +53,14 @@ void CPaletteListWnd::UpdateList(bool redraw) {
     if (!redraw) PopRedraw();
 }
 
-void CPaletteListWnd::RefreshThumbnails() {
-    m_swatches.clear();
-    if (m_rules.GetView()) Redraw(false, PaletteListColumn::kColor, false);
+void CPaletteListWnd::UpdateAfterEdit() {
+    m_keepSwatches = !m_thumbnailAutoUpdate;
+    UpdateList(true);
+    m_keepSwatches = false;
 }
 
-void CPaletteListWnd::ForgetDocument(const CRuvo2Data* data) {
-    std::erase_if(m_swatches, [data](const auto& entry) { return entry.first.first == data; });
+void CPaletteListWnd::RefreshThumbnails() {
+    if (m_rules.GetView()) Redraw(false, PaletteListColumn::kColor, false);
 }
 
 void CPaletteListWnd::ExchangeSettings(bool save) {
@@ -128,20 +130,24 @@ void CPaletteListWnd::DrawSwatch(QPainter& dc, int item, const QRect& rect, cons
     dc.fillRect(inner, SysColor(COLOR_WINDOW));
     const CRuvo2Palette* palette = m_rules.Palette(item);
     if (!palette || inner.isEmpty()) return;
-    QImage& image = m_swatches[{m_rules.GetData(), palette->GetNumber()}];
+    QImage& shown = m_shownSwatches[palette];
+    if (!m_keepSwatches || shown.isNull()) shown = BuildSwatch(*palette);
+    if (!shown.isNull()) dc.drawImage(inner, shown);
+}
+
+QImage CPaletteListWnd::BuildSwatch(const CRuvo2Palette& palette) const {
     CDibSection8Bit dib;
-    if ((image.isNull() || m_thumbnailAutoUpdate) && BuildCellDib(dib)) {
-        image = QImage(16, 16, QImage::Format_Indexed8);
-        QList<QRgb> table(256, qRgb(0, 0, 0));
-        const int count = std::min(palette->GetColorCount(), m_rules.GetData()->GetColorCount());
-        for (int i = 0; i < count && i < 256; ++i) {
-            const uint8_t* c = palette->GetColor(i);
-            table[i] = qRgb(c[2], c[1], c[0]);
-        }
-        image.setColorTable(table);
-        for (int y = 0; y < 16; ++y) std::copy(dib.GetRow(y), dib.GetRow(y) + 16, image.scanLine(y));
+    if (!BuildCellDib(dib)) return {};
+    QImage image(16, 16, QImage::Format_Indexed8);
+    QList<QRgb> table(256, qRgb(0, 0, 0));
+    const int count = std::min(palette.GetColorCount(), m_rules.GetData()->GetColorCount());
+    for (int i = 0; i < count && i < 256; ++i) {
+        const uint8_t* c = palette.GetColor(i);
+        table[i] = qRgb(c[2], c[1], c[0]);
     }
-    if (!image.isNull()) dc.drawImage(inner, image);
+    image.setColorTable(table);
+    for (int y = 0; y < 16; ++y) std::copy(dib.GetRow(y), dib.GetRow(y) + 16, image.scanLine(y));
+    return image;
 }
 
 // ---- Input ----

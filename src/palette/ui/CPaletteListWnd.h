@@ -5,12 +5,11 @@
 #include <QImage>
 #include <functional>
 #include <map>
-#include <utility>
 
 #include "controls/CCustomListWnd.h"
 
 class CPaletteListRules;
-class CRuvo2Data;
+class CRuvo2Palette;
 
 class CPaletteListWnd : public CCustomListWnd {
 public:
@@ -22,12 +21,14 @@ public:
     void SetPropertyCommand(std::function<void()> run) { m_properties = std::move(run); }
     // Takes the palettes again; with redraw draws every row.
     void UpdateList(bool redraw);
+    // The refresh after an edit: every row drawn again, but with
+    // ThumbnailAutoUpdate off a swatch keeps the colours it showed.
+    void UpdateAfterEdit();
     bool GetThumbnailAutoUpdate() const { return m_thumbnailAutoUpdate; }
     void SetThumbnailAutoUpdate(bool on) { m_thumbnailAutoUpdate = on; }
     // Every swatch drawn again from its palette (also while auto update is off).
     void RefreshThumbnails();
     void ExchangeSettings(bool save);
-    void ForgetDocument(const CRuvo2Data* data);
 
     const CBaseDataPtrArray* GetItemArray() const override;
     bool HasGroups() const override;
@@ -50,12 +51,15 @@ protected:
 
 private:
     void DrawSwatch(QPainter& dc, int item, const QRect& rect, const QColor& rowColor);
+    QImage BuildSwatch(const CRuvo2Palette& palette) const;
 
     CPaletteListRules& m_rules;
     std::function<bool()> m_canDraw;
     std::function<void()> m_contextMenu;
     std::function<void()> m_properties;
     bool m_thumbnailAutoUpdate = true;
-    // While auto update is off the swatches stay as last drawn (by document and palette number).
-    std::map<std::pair<const CRuvo2Data*, int>, QImage> m_swatches;
+    // The swatch each palette showed when its row was last drawn; only an
+    // edit's refresh with auto update off shows them again.
+    std::map<const CRuvo2Palette*, QImage> m_shownSwatches;
+    bool m_keepSwatches = false;
 };

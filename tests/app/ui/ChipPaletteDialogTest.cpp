@@ -355,6 +355,10 @@ TEST_F(ChipPaletteDialog, MenuZoomKeysAndLayoutFollowTheDialogsRules) {
     QMenuBar* bar = dialog->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 4);
+    // The frame's keys are not the dialog's: its items show none.
+    for (QMenu* menu : bar->findChildren<QMenu*>()) emit menu->aboutToShow();
+    for (QAction* action : bar->findChildren<QAction*>())
+        EXPECT_FALSE(action->text().contains('\t')) << action->text().toStdString();
     for (QAction* action : dialog->GetToolBar().actions())
         if (action->data().toInt() == CImageTipPaletteDlg::ID_TOOL_FREE_CURVE) {
             EXPECT_FALSE(action->icon().isNull()) << "the frame's picture";

@@ -309,6 +309,29 @@ TEST_F(OptionBarTest, DegreeFieldStoresTheEffectValue) {
     }
 }
 
+// The stretch-rotate tool's width, height and angle keep what is typed, also
+// after the focus leaves, and their up-downs step them.
+TEST_F(OptionBarTest, StretchRotateFieldsKeepTheTypedValues) {
+    Start();
+    ASSERT_TRUE(frame->SendCommand(32949));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->GetView().GetTool()->GetToolIndex() == 22; }));
+    const std::pair<int, const char*> typed[] = {{181, "120"}, {183, "80"}, {185, "-45"}};
+    for (const auto& [id, text] : typed) {
+        CEditInt* edit = bar->GetEditInt(id);
+        ASSERT_TRUE(edit->isVisibleTo(bar)) << id;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(text)) << id;
+        EXPECT_EQ(edit->m_value, QString::fromLatin1(text).toInt()) << id;
+    }
+    CEditInt* width = bar->GetEditInt(181);
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_EQ(width->m_value, 121);
+}
+
 TEST_F(OptionBarTest, DashAndStepHistoriesApplyTheirPatterns) {
     Start();
     ChooseLineTool();

@@ -9,11 +9,14 @@
 #include <QTimer>
 
 #include "AppFixture.h"
+#include "LatePanels.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2App.h"
+#include "controls/CAccelerator.h"
+#include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
 
 namespace {
@@ -94,6 +97,46 @@ TEST_F(OwnerDrawMenus, ATrackedPopupHasNoKeyColumn) {
     EXPECT_EQ(shown, (QStringList{"開く(&O)...", "", "新規作成(&N)..."}));
     emit FileMenu()->aboutToShow();
     EXPECT_EQ(Find(FileMenu(), kNew)->text(), QStringLiteral("新規作成(&N)...\tCtrl+N")) << "keys are back";
+}
+
+// A panel's menu bar shows the keys of the panel's own table, or none: never
+// the main frame's, neither before nor after the shortcut page changed them.
+TEST_F(OwnerDrawMenus, PanelMenusShowOnlyTheirOwnKeys) {
+    constexpr int kLayerHome = 33057, kLayerEnd = 33058, kCaptureUndo = 33791;
+    Start({Document("a.ruv")});
+    ASSERT_NO_FATAL_FAILURE(apptest::BuildLatePanels(*frame));
+    ASSERT_EQ(frame->GetAccelerator().GetCommandKeyText(kLayerHome, true), "Home");
+    auto check = [](const char* when) {
+        int panels = 0, ownKeys = 0;
+        for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
+            const auto bars = panel->findChildren<QMenuBar*>();
+            if (bars.isEmpty()) continue;
+            ++panels;
+            const CAccelerator* own = panel->GetOwnKeys();
+            for (QMenu* menu : bars.front()->findChildren<QMenu*>()) {
+                emit menu->aboutToShow();
+                for (QAction* action : menu->actions()) {
+                    const int id = action->data().toInt();
+                    if (id <= 0 || action->menu()) continue;
+                    const std::string key = own ? own->GetCommandKeyText(id, true) : std::string();
+                    const QString text = action->text();
+                    const QString shown = text.contains('\t') ? text.section('\t', -1) : QString();
+                    EXPECT_EQ(shown.toStdString(), key) << when << ": " << panel->GetKeyName() << " " << id;
+                    if (!key.empty()) ++ownKeys;
+                }
+            }
+        }
+        EXPECT_GE(panels, 8) << when;
+        EXPECT_GT(ownKeys, 0) << when << ": the capture windows' own keys";
+    };
+    check("at start");
+    CAccelerator& keys = frame->GetAccelerator();
+    keys.RemoveCommand(kLayerHome);
+    keys.AddBinding(kLayerHome, 'K', kAccelCtrl | kAccelShift);
+    keys.AddBinding(kLayerEnd, 'J', kAccelCtrl);
+    keys.AddBinding(kCaptureUndo, 'U', kAccelCtrl);
+    frame->GetOwnerDrawMenu()->RefreshShortcutTexts();
+    check("after a key change");
 }
 
 TEST_F(OwnerDrawMenus, HoveringAPanelCommandShowsItsPrompt) {

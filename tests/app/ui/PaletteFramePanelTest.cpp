@@ -21,8 +21,10 @@
 #include "core/CRuvo2Palette.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
+#include "files/ui/CPaletteFileDlg.h"
 #include "layers/CUndoRedoPageChangeEdit.h"
 #include "palette/CPaletteListRules.h"
+#include "palette/CUndoRedoColorEffect.h"
 #include "palette/ui/CPaletteFrameDlg.h"
 #include "palette/ui/CPaletteListWnd.h"
 #include "palette/ui/CPalettePropertyDlg.h"
@@ -34,6 +36,7 @@ using apptest::AppFrameTest;
 
 constexpr int kAddPalette = 33289;
 constexpr int kAddPage = 33381;
+constexpr int kPaletteOpen = 33072;
 
 class PaletteFramePanel : public AppFrameTest {
 protected:
@@ -252,6 +255,72 @@ TEST_F(PaletteFramePanel, AnAddedPaletteIsScrolledIntoView) {
     ASSERT_TRUE(list.EnsureItemVisible(0, true));
     ASSERT_TRUE(frame->SendCommand(kAddPalette));
     EXPECT_FALSE(list.EnsureItemVisible(Data().GetCurrentPaletteIndex(), true)) << "already in view";
+}
+
+// With サムネイル自動更新 off only the refresh after a colour edit leaves a
+// swatch as it was; showing the panel, 33430, a palette file taking the
+// palettes' place and the refresh with auto update on draw it from the palette.
+TEST_F(PaletteFramePanel, WithAutoUpdateOffOnlyAnEditsRefreshKeepsTheSwatch) {
+    Open(2);
+    CPaletteListWnd& list = panel->GetList();
+    const int edit = Data().GetCurrentPaletteIndex();
+    uint8_t* first = Data().GetPalette(edit)->GetColor(0);
+    first[0] = 30, first[1] = 20, first[2] = 10;
+    list.UpdateList(true);
+    const QColor colour(10, 20, 30), negative(245, 235, 225);
+    // Colour 0 at the swatch's top-left corner, inside its two frames.
+    auto swatch = [&](int item) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, item, PaletteListColumn::kColor));
+        return QColor(list.grab().toImage().pixel(r.left + 2, r.top + 2));
+    };
+    auto negate = [&] {
+        ASSERT_TRUE(Undo().Execute(std::make_unique<CUndoRedoColorEffectNega>(&window->GetView()), false));
+    };
+    auto showPanel = [&](bool shown) {
+        if (panel->isVisible() != shown) {
+            ASSERT_TRUE(frame->SendCommand(CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(panel->isVisible(), shown);
+    };
+    ASSERT_EQ(swatch(edit), colour);
+    ASSERT_TRUE(panel->OnCommand(CPaletteFrameDlg::ID_THUMBNAIL_AUTO));
+    ASSERT_FALSE(list.GetThumbnailAutoUpdate());
+
+    negate();
+    EXPECT_EQ(swatch(edit), colour) << "the edit's refresh is skipped";
+    showPanel(false);
+    showPanel(true);
+    EXPECT_EQ(swatch(edit), negative) << "shown again";
+    showPanel(false);
+    negate();
+    showPanel(true);
+    EXPECT_EQ(swatch(edit), colour) << "changed while hidden";
+    negate();
+    EXPECT_EQ(swatch(edit), colour);
+    ASSERT_TRUE(panel->OnCommand(CPaletteFrameDlg::ID_THUMBNAIL_UPDATE));
+    EXPECT_EQ(swatch(edit), negative) << "サムネイル更新";
+
+    // A palette file in the palettes' place: the same palette numbers, other colours.
+    std::vector<uint8_t> act;
+    for (int i = 0; i < 256; ++i) act.insert(act.end(), {uint8_t(i + 50), 60, 70});
+    const std::string path = dir.File("ramp.act");
+    WriteAllBytes(path, act);
+    OnModal<CPaletteOpenFileDlg>([&](CPaletteOpenFileDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.GetCurrentFolder().IsEmpty(); }));
+        dialog.SelectType(dialog.FindTypeOfExtension(path));
+        dialog.GetNameEdit()->setText(QString::fromStdString(path));
+        dialog.OnOK();
+    });
+    ASSERT_TRUE(frame->SendCommand(kPaletteOpen));
+    ASSERT_EQ(Data().GetPaletteCount(), 1);
+    ASSERT_EQ(Data().GetPalette(0)->GetColor(0)[2], 50);
+    EXPECT_EQ(swatch(0), QColor(50, 60, 70)) << "パレットを開く";
+
+    ASSERT_TRUE(panel->OnCommand(CPaletteFrameDlg::ID_THUMBNAIL_AUTO));
+    negate();
+    EXPECT_EQ(swatch(0), QColor(205, 195, 185)) << "auto update on";
 }
 
 }  // namespace

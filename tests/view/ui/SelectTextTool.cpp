@@ -130,6 +130,48 @@ TEST_F(SelectTextToolTest, ACombiningClickKeepsTheShapeAndItsPlaceForTheNext) {
     GetSelectToolSettings().operation = 0;
 }
 
+// Undo, redo and 選択を解除 finish the tool, which takes the preview away; a
+// click where the mouse still stands selects the shape there all the same,
+// where no selection is and, with "SelOutsideLCancel" off, outside one.
+TEST_F(SelectTextToolTest, AClickWithoutAMoveAfterACommandStillSelects) {
+    constexpr int kUndo = CRuvo2View::ID_EDIT_UNDO, kRedo = CRuvo2View::ID_EDIT_REDO, kCancel = 33092;
+    struct Case {
+        const char* name;
+        std::vector<int> before, after;  // commands before and after the mouse came to the point
+        CPoint at;
+        bool outsideCancels;
+    };
+    const Case cases[] = {{"undo", {}, {kUndo}, {25, 25}, true},
+                          {"cancel selection", {}, {kCancel}, {25, 25}, true},
+                          {"redo", {kCancel, kUndo}, {kRedo}, {25, 25}, true},
+                          {"redo, outside", {kUndo}, {kRedo}, {80, 70}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HarnessView& v = OpenText();
+        Tool(v).SetText(u"A");
+        GetSelectToolSettings().outsideLeftCancel = c.outsideCancels;
+        const CRect area(10, 10, 40, 40);
+        ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
+            std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
+                                                         std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
+                                                         area, area, &v.view),
+            true));
+        for (int command : c.before) ASSERT_TRUE(v.view.OnCommand(command));
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(c.at.x, c.at.y));
+        for (int command : c.after) ASSERT_TRUE(v.view.OnCommand(command));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(c.at.x, c.at.y, MK_LBUTTON));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(c.at.x, c.at.y));
+        EXPECT_TRUE(host.boxes.empty());
+        const CImageSelection& selection = v.Layer().GetSelection();
+        ASSERT_TRUE(selection.HasMask());
+        const CSize size = CImageToolSelectText::GetShareInfo()->m_size;
+        EXPECT_EQ(selection.GetRect(), CRect(CPoint(c.at.x - size.cx / 2, c.at.y - size.cy / 2), size));
+        host.boxes.clear();
+        views.clear();
+        manager.reset();
+    }
+}
+
 // A press outside the selection hides its outline until the release removes
 // the selection, or a right press gives both back.
 TEST_F(SelectTextToolTest, AnOutsidePressHidesTheOutlineUntilItEnds) {
