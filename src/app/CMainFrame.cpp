@@ -557,6 +557,7 @@ void CMainFrame::OnFramesChanged() {
             last->GetView()->OnActivateView(false);
         if (active && active->GetView()) active->GetView()->OnActivateView(true);
         m_lastActive = active;
+        GiveActiveFrameTheFocus();
         // The title follows the active window's caption (zoom, modified mark) and state.
         disconnect(m_activeTitleWatch);
         disconnect(m_activeStateWatch);

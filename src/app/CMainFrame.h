@@ -238,6 +238,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -292,6 +293,12 @@ private:
     void ScheduleToolBarUpdate();
     int ActiveToolIndex() const;
     CRuvo2ViewWnd* ActiveViewWindow() const;
+    // CMainFrameFocus.cpp: the keyboard goes to the active document's view
+    // (to the frame while none is open), never to another document.
+    void FocusActiveView();
+    bool IsInDocumentWindow(const QWidget* widget) const;
+    void GiveActiveFrameTheFocus();
+    void OnFrameWindowActivate();
     void UpdateMenu(QMenu* menu);
     void RegisterViewComboFactory();
     void RegisterToolBarCombos();

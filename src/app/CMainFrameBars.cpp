@@ -147,6 +147,7 @@ bool CMainFrame::event(QEvent* event) {
     // A maximised document window writes its caption into the frame's title
     // from the title it found when it was maximised; the frame keeps its own.
     if (event->type() == QEvent::WindowTitleChange) RefreshTitle();
+    if (event->type() == QEvent::WindowActivate) OnFrameWindowActivate();
     // The rows follow the width only.
     if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->oldSize().width() != width())
         ScheduleToolBarRows();

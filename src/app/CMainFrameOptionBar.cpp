@@ -41,7 +41,7 @@ bool CMainFrame::CreateOptionBar() {
     COptionBar::Owner owner;
     owner.activeView = [this] { return m_views ? m_views->GetActiveView() : nullptr; };
     owner.focusActiveView = [this] {
-        if (CRuvo2ViewWnd* window = ActiveViewWindow()) window->setFocus();
+        if (ActiveViewWindow()) FocusActiveView();
     };
     m_optionBar = new COptionBar(std::move(owner), this);
     addToolBarBreak(Qt::TopToolBarArea);
