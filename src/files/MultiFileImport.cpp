@@ -223,6 +223,8 @@ int AddImportPalette(CRuvo2Data& data, const CRuvo2Palette& palette, bool search
     for (int i = 0; i < data.GetPaletteCount(); ++i)
         if (data.GetPalette(i)->GetColorCount() != largest) data.GetPalette(i)->SetColorCount(largest, black);
     data.SetColorCount(largest);
+    // The depth follows the count, so every page's indices fit the document.
+    data.ChangeBitDepth(data.GetEffectiveBitDepth());
     return index;
 }
 

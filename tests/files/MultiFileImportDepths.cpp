@@ -189,6 +189,15 @@ TEST_P(MultiFileImportDepths, EveryPageAndLayerShowsTheFilesColours) {
     EXPECT_TRUE(log.IsEmpty()) << log.GetText();
     ASSERT_EQ(data->GetPageCount(), 2);
     const bool indexed = firstDepth <= 8;
+    // An indexed document is as deep as its colour count needs, and every
+    // page and layer as deep as the document.
+    if (indexed) {
+        EXPECT_EQ(data->GetBitDepth(), data->GetEffectiveBitDepth());
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(data->GetPage(i)->GetBitDepth(), data->GetBitDepth()) << "page " << i + 1;
+        EXPECT_EQ(data->GetPage(i)->GetLayer(0)->GetBitDepth(), data->GetBitDepth()) << "page " << i + 1;
+    }
     ExpectShows(PageColors(*data, 0), firstColors, indexed ? data->GetPagePalette(0) : nullptr, "page 1");
     const Picture page = PageColors(*data, 1);
     ASSERT_EQ(page.width, 5);

@@ -202,6 +202,50 @@ TEST_F(LayerPagePaste, TrueColourLayersMapToThePaletteCutOrFilledByThePage) {
     }
 }
 
+TEST_F(LayerPagePaste, FifteenAndSixteenBitLayersAndPagesComeBackPixelForPixel) {
+    // An odd width, so a 15- or 16-bit section's rows carry padding; every
+    // pixel a colour of its own, held exactly at the document's precision.
+    for (int depth : {15, 16}) {
+        SCOPED_TRACE(depth);
+        UndoTestView source(7, 3, depth);
+        CLayer& layer = *source.data.GetPage(0)->GetLayer(0);
+        ASSERT_EQ(layer.GetBytesPerPixel(), 3);
+        const int count = layer.GetWidth() * layer.GetHeight();
+        for (int i = 0; i < count; ++i) {
+            uint8_t* p = layer.GetPixels() + size_t(i) * 3;
+            p[0] = uint8_t(i * 37 + 5);
+            p[1] = uint8_t(i * 91 + 13);
+            p[2] = uint8_t(255 - i * 11);
+        }
+        source.data.GetColorPrecision().QuantizeRgbArray(layer.GetPixels(), count);
+        const std::vector<uint8_t> pixels(layer.GetPixels(), layer.GetPixels() + size_t(count) * 3);
+        ASSERT_NE(pixels[0], pixels[3]);
+
+        // The layer pasted back above itself.
+        ASSERT_TRUE(CopyLayersToClipboard(source.data));
+        ASSERT_TRUE(source.undoList.Execute(std::make_unique<CUndoRedoLayerPaste>(&source), true))
+            << CUndoRedoCommand::LastError();
+        ASSERT_EQ(source.data.GetPage(0)->GetLayerCount(), 2);
+        const CLayer& pasted = *source.data.GetPage(0)->GetLayer(0);
+        EXPECT_EQ(std::vector<uint8_t>(pasted.GetPixels(), pasted.GetPixels() + size_t(count) * 3), pixels);
+
+        // The page pasted into a new document of the same depth.
+        ASSERT_TRUE(CopyPagesToClipboard(source.data));
+        UndoTestView target(4, 4, depth);
+        ASSERT_TRUE(target.undoList.Execute(std::make_unique<CUndoRedoPagePaste>(&target), true))
+            << CUndoRedoCommand::LastError();
+        ASSERT_EQ(target.data.GetPageCount(), 2);
+        const CPage& page = *target.data.GetPage(1);
+        ASSERT_EQ(page.GetWidth(), 7);
+        ASSERT_EQ(page.GetLayerCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const CLayer& copied = *page.GetLayer(i);
+            EXPECT_EQ(std::vector<uint8_t>(copied.GetPixels(), copied.GetPixels() + size_t(count) * 3), pixels)
+                << "layer " << i;
+        }
+    }
+}
+
 TEST_F(LayerPagePaste, PagesFollowTheEditPageWithTheirSizesAndUndoRestoresTheStream) {
     view.data.InsertNewPage(1, 8, 8);
     view.data.GetPages().SetCurrentIndex(0);
