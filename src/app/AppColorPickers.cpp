@@ -15,6 +15,8 @@ public:
     }
 
     bool PickFromImage(QWidget* parent, const ColorPickRequest& request, PickedColor& picked) override {
+        // The dialog shows and picks any view's picture, without a tool's preview.
+        const AllPreviewsAside aside;
         CChooseColorFromImageDlg dialog(request.showFullValues, parent);
         dialog.m_showViewChoice = request.showViewChoice;
         if (request.onPick)

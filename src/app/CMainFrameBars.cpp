@@ -266,10 +266,16 @@ void CMainFrame::RegisterWindowCommands() {
 void CMainFrame::DuplicateActiveDocument() {
     CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
     if (!view) return;
-    const CRuvo2Doc& document = view->GetDocument();
+    CRuvo2Doc& document = view->GetDocument();
     const std::string& path = document.GetPathName();
     const std::string name = path.empty() ? document.GetDisplayName() : std::filesystem::path(path).stem().string();
-    m_app.OpenDocumentFromData(document.GetData(), name + "の複製");
+    // Copied before the new window opens: opening it may have a tool draw its preview again.
+    CRuvo2Data copy;
+    {
+        const CRuvo2Doc::PreviewsAside aside(document);
+        copy.CopyFrom(document.GetData());
+    }
+    m_app.OpenDocumentFromData(copy, name + "の複製");
 }
 
 void CMainFrame::RebuildWindowCombos() {

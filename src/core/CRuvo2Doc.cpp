@@ -157,7 +157,7 @@ bool CRuvo2Doc::ReadWithFormat(const std::string& path) {
 bool CRuvo2Doc::OnSaveDocument(const std::string& path) {
     WaitCursor wait(m_host);
     Host().SetStatusText("保存中...");
-    FinishPendingOperation();
+    const PreviewsAside aside(*this);
 
     std::string exportError, fileError, keptTemporary;
     const SafeSaveResult result = SaveFileSafelyByPath(
@@ -219,7 +219,7 @@ bool CRuvo2Doc::OnCommand(int id) {
 }
 
 bool CRuvo2Doc::Save() {
-    FinishPendingOperation();
+    const PreviewsAside aside(*this);
     if (m_pathName.empty()) return SaveAs();
     std::error_code ec;
     if (Settings().checkOnOverwrite && std::filesystem::exists(m_pathName, ec) &&
@@ -232,7 +232,7 @@ bool CRuvo2Doc::Save() {
 }
 
 bool CRuvo2Doc::SaveAs() {
-    FinishPendingOperation();
+    const PreviewsAside aside(*this);
     const CIniFile ini(kSaveImageSettings);
     ImageSaveDialogRequest request;
     request.data = &m_data;
@@ -308,8 +308,12 @@ void CRuvo2Doc::SetTitle(const std::string& title) {
     for (IRuvo2DocView* view : m_views) view->OnDocumentTitleChanged(title);
 }
 
-void CRuvo2Doc::FinishPendingOperation() {
-    // A preview may show in any of the document's views.
-    for (IRuvo2DocView* view : m_views)
-        if (view->HasUnfinishedOperation()) view->FinishOperation();
+CRuvo2Doc::PreviewsAside::PreviewsAside(CRuvo2Doc& document) : m_document(document) {
+    for (IRuvo2DocView* view : m_document.m_views) view->SetPreviewAside();
 }
+
+// A view opened meanwhile has nothing set aside and ignores the call.
+CRuvo2Doc::PreviewsAside::~PreviewsAside() {
+    for (IRuvo2DocView* view : m_document.m_views) view->PutPreviewBack();
+}
+

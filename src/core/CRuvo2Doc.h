@@ -47,9 +47,19 @@ public:
     // chip mode.
     void UpdateDocumentTitle();
     IRuvo2DocView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
-    // Every view's tool finishes what it left in the layers, before the
-    // pixels are read for output (save, print, backup).
-    void FinishPendingOperation();
+    // While it lives, no view's tool preview is in the document's layers, so
+    // a reader (save, duplicate, backup, a dialog showing the image) sees the
+    // picture itself; the tools go on as they were.
+    class PreviewsAside {
+    public:
+        explicit PreviewsAside(CRuvo2Doc& document);
+        ~PreviewsAside();
+        PreviewsAside(const PreviewsAside&) = delete;
+        PreviewsAside& operator=(const PreviewsAside&) = delete;
+
+    private:
+        CRuvo2Doc& m_document;
+    };
     // This document becomes a modified copy of data built in memory; an empty
     // name gives the next "Ruvo%d".
     bool InitFromData(const CRuvo2Data& data, const std::string& name);

@@ -13,6 +13,10 @@ public:
     virtual bool HasUnfinishedOperation() const = 0;
     // Commits it (a drawing tool's pending stroke becomes one undo step).
     virtual void FinishOperation() = 0;
+    // Takes what the tool has drawn into the layers and not committed out of
+    // them, and puts it back as it was; calls nest (CRuvo2Doc::PreviewsAside).
+    virtual void SetPreviewAside() = 0;
+    virtual void PutPreviewBack() = 0;
     // The document's title changed: the frame and the window bar show it.
     virtual void OnDocumentTitleChanged(const std::string& title) = 0;
 };

@@ -13,6 +13,7 @@
 #include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/CToolPreview.h"
 #include "view/CViewShell.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
@@ -171,10 +172,19 @@ void CImageToolDrawText::HideCursorPreview() {
     if (CDrawTextShareInfo* share = GetShareInfo()) share->ClearRendering();
 }
 
+void CImageToolDrawText::CollectPreview(CToolPreview& preview) {
+    const CDrawTextShareInfo* share = GetShareInfo();
+    if (share && IsOwner() && !share->lastDrawnRect.IsRectEmpty())
+        preview.AddFromBackup(*GetImageEditor(), share->lastDrawnRect);
+}
+
 void CImageToolDrawText::UpdateTextPreview(bool follow) {
     CDrawTextShareInfo& share = Share();
     if (IsDragging(kDragAny) || !GetView()) return;
-    if (follow && share.IsPositionFixed() && share.IsRendered() && !share.IsTextEmpty()) return;
+    // A fixed text stays where it was fixed; taken out of the layer (a tool
+    // change, saving) it comes back there at its fixer's next move.
+    const bool fixedHere = share.fixingTool == this && share.overlayRect.IsRectEmpty();
+    if (follow && share.IsPositionFixed() && share.IsRendered() && !share.IsTextEmpty() && !fixedHere) return;
     if (share.showingTool && !IsOwner()) AsTool(share.showingTool)->HidePreview();
     share.showingTool = this;
     if (!EnsureRendered()) return;

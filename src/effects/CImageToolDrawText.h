@@ -40,6 +40,7 @@ public:
     // The preview lies in the layer under the cursor: a pick reads beneath it.
     // Rendered anew, a fixed text comes back at the next move.
     void HideCursorPreview() override;
+    void CollectPreview(CToolPreview& preview) override;
     void OnViewActivated() override { RebuildPreview(0, 0); }
     void OnColorsChanged(int flag, int) override;
     // Only a text coloured from the drawing colours changes with them.

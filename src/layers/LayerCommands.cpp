@@ -179,7 +179,7 @@ void CViewLayerCommands::RunLayerCommand(CRuvo2View& view, int id) {
     if (RunViewlessCommand(id)) return;
     if (!view.GetImageEditor() || !view.GetData().GetCurrentPage()) return;
     if (id == kCopyLayers) {
-        view.GetDocument().FinishPendingOperation();
+        const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
         CopyLayersToClipboard(view.GetData());
         return;
     }

@@ -154,7 +154,7 @@ void RunPageListCommand(CRuvo2View& view, int id) {
         return;
     }
     if (id == kCopyPages) {
-        view.GetDocument().FinishPendingOperation();
+        const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
         CopyPagesToClipboard(view.GetData());
         return;
     }

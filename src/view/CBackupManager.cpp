@@ -9,6 +9,7 @@
 #include "core/PathFunctions.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
+#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 
@@ -141,18 +142,36 @@ std::string CBackupManager::GetBackupPath(const CRuvo2Doc& document) const {
     return folder + name + "." + extensions;
 }
 
+bool CBackupManager::IsDragging(const CRuvo2Doc& document) const {
+    for (int i = 0; i < m_views.GetViewCount(); ++i) {
+        CRuvo2View* view = m_views.GetView(i);
+        if (view && &view->GetDocument() == &document && view->GetTool() &&
+            view->GetTool()->IsDragging(CImageTool::kDragAny))
+            return true;
+    }
+    return false;
+}
+
 void CBackupManager::BackupDocument(CRuvo2View& view) {
     if (!m_settings.enabled) return;
     CRuvo2Doc& document = view.GetDocument();
+    if (IsDragging(document)) {
+        view.SetTimer(kTimerId, kBusyRetryMs);
+        return;
+    }
+    ArmTimer(view);
     const int32_t position = HistoryPosition(document);
     if (m_settings.dataChanged && document.GetBackupMark() == position) return;
     const std::string path = GetBackupPath(document);
     IWaitCursor* wait = view.GetShell().editor.waitCursor;
     if (wait) wait->BeginWaitCursor();
     Host().SetStatusText("バックアップ中...");
-    document.FinishPendingOperation();
     CSerializerImageRuvo2 format;
-    const bool written = format.Write(path, document.GetData());
+    bool written = false;
+    {
+        const CRuvo2Doc::PreviewsAside aside(document);
+        written = format.Write(path, document.GetData());
+    }
     if (wait) wait->EndWaitCursor();
     if (written) {
         Host().SetStatusText("バックアップしました - " + path);

@@ -30,7 +30,7 @@ struct BackupSettings {
 
 class CBackupManager : public IBackups, public IChangeSubscriber {
 public:
-    enum : unsigned { kTimerId = 105 };
+    enum : unsigned { kTimerId = 105, kBusyRetryMs = 1000 };
 
     explicit CBackupManager(CRuvo2ViewManager& views, CChangeNotifier& notifier = GetChangeNotifier());
     ~CBackupManager() override;
@@ -45,6 +45,9 @@ public:
 
     void ArmTimer(CRuvo2View& view);
     void ArmAllTimers();
+    // Leaves every tool as it was and writes the layers without its preview;
+    // while a drag runs in one of the document's views, it tries again
+    // shortly after instead.
     void BackupDocument(CRuvo2View& view) override;
     // Where the document's backup goes now.
     std::string GetBackupPath(const CRuvo2Doc& document) const;
@@ -52,6 +55,7 @@ public:
     void OnChange(const ChangeEvent& event) override;
 
 private:
+    bool IsDragging(const CRuvo2Doc& document) const;
     std::string GetBaseName(const CRuvo2Doc& document) const;
     // "" for the first open document with this base name, "_2" for the next.
     std::string GetSharedNameSuffix(const CRuvo2Doc& document, const std::string& base) const;

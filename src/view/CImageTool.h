@@ -20,6 +20,7 @@ class CImageSelection;
 class CImageSelector;
 class CRuvo2Data;
 class CRuvo2View;
+class CToolPreview;
 
 // Tool indices: what GetToolIndex returns and "ToolID" stores.
 enum ImageToolIndex : int {
@@ -108,6 +109,10 @@ public:
     // Before a pick at the cursor: takes out what the tool previews in the
     // picture there, so the pick reads the picture itself.
     virtual void HideCursorPreview() {}
+    // What the tool has drawn into the layers and not committed, for a
+    // reader to set aside (CRuvo2View::SetPreviewAside); a drag's own
+    // pixels are not listed.
+    virtual void CollectPreview(CToolPreview&) {}
 
     // The mouse operation for the event's action and button.
     void OnMouse(const ToolMouseEvent& event);

@@ -21,6 +21,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
+#include "view/CToolPreview.h"
 #include "view/CViewShell.h"
 #include "view/DragGeometry.h"
 #include "view/IToolHost.h"
@@ -200,6 +201,10 @@ void CImageToolDraw::OnMouseMove(const ToolMouseEvent& event) {
     CRect area;
     area.UnionRect(old, m_penPointRect);
     if (engine->ClipRectToDrawArea(area)) RedrawRect(area);
+}
+
+void CImageToolDraw::CollectPreview(CToolPreview& preview) {
+    if (!m_penPointRect.IsRectEmpty()) preview.AddFromBackup(*GetImageEditor(), m_penPointRect);
 }
 
 // ---- Commit and cancel ----

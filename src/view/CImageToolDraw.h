@@ -83,6 +83,7 @@ public:
     bool HasUnfinishedOperation() override { return !m_penPointRect.IsRectEmpty(); }
     void FinishOperation() override { HidePenPoint(true); }
     void HideCursorPreview() override { HidePenPoint(true); }
+    void CollectPreview(CToolPreview& preview) override;
     void OnMouseLeave(const ToolMouseEvent&) override { HidePenPoint(true); }
     bool AllowsAutoScroll() override;
     // The pen-point preview.

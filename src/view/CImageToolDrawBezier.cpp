@@ -10,6 +10,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
+#include "view/CToolPreview.h"
 #include "view/CViewShell.h"
 #include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
@@ -161,6 +162,11 @@ void CImageToolDrawBezier::Cancel() {
 }
 
 void CImageToolDrawBezier::FinishOperation() { Cancel(); }
+
+void CImageToolDrawBezier::CollectPreview(CToolPreview& preview) {
+    CImageToolDraw::CollectPreview(preview);
+    if (m_points.size() >= 2 && !m_changedRect.IsRectEmpty()) preview.AddFromBackup(*GetImageEditor(), m_changedRect);
+}
 
 // ---- Mouse ----
 

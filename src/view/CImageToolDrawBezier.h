@@ -28,6 +28,7 @@ public:
     void RefreshOptionBar() override;
     bool HasUnfinishedOperation() override;
     void FinishOperation() override;
+    void CollectPreview(CToolPreview& preview) override;
     void OnLButtonDblClk(const ToolMouseEvent& event) override;
     void OnLButtonDown(const ToolMouseEvent& event) override;
     void OnLButtonUp(const ToolMouseEvent& event) override;

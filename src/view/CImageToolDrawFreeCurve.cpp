@@ -9,6 +9,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
+#include "view/CToolPreview.h"
 #include "view/CViewShell.h"
 #include "view/OptionBarIds.h"
 #include "view/SharedShapes.h"
@@ -99,6 +100,11 @@ void CImageToolDrawFreeCurve::CancelChain() {
 void CImageToolDrawFreeCurve::FinishOperation() {
     if (IsChainPending()) CancelChain();
     HidePenPoint(true);
+}
+
+void CImageToolDrawFreeCurve::CollectPreview(CToolPreview& preview) {
+    CImageToolDraw::CollectPreview(preview);
+    if (IsChainPending() && !m_changedRect.IsRectEmpty()) preview.AddFromBackup(*GetImageEditor(), m_changedRect);
 }
 
 // ---- Drawing ----

@@ -33,6 +33,7 @@ public:
     void RefreshOptionBar() override;
     bool HasUnfinishedOperation() override;
     void FinishOperation() override;
+    void CollectPreview(CToolPreview& preview) override;
     void Activate(bool active) override;
     void OnLButtonDblClk(const ToolMouseEvent& event) override;
     void OnLButtonDown(const ToolMouseEvent& event) override;

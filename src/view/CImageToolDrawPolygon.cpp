@@ -11,6 +11,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CShapePenDraw.h"
+#include "view/CToolPreview.h"
 #include "view/CViewShell.h"
 #include "view/DragGeometry.h"
 #include "view/ImageToolSettings.h"
@@ -313,6 +314,14 @@ void CImageToolDrawPolygon::FinishOperation() {
     }
     StopPointAutoScroll();
     HidePenPoint(true);
+}
+
+void CImageToolDrawPolygon::CollectPreview(CToolPreview& preview) {
+    CImageToolDraw::CollectPreview(preview);
+    if (!IsBuilding()) return;
+    CRect area;
+    area.UnionRect(m_changedRect, m_rubberRect);
+    if (!area.IsRectEmpty()) preview.AddFromBackup(*GetImageEditor(), area);
 }
 
 bool CImageToolDrawPolygon::OnModifierKeyChanged(unsigned) {

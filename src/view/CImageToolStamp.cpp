@@ -15,6 +15,7 @@
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/CStampShareInfo.h"
+#include "view/CToolPreview.h"
 #include "view/CViewShell.h"
 #include "view/DragGeometry.h"
 #include "view/OptionBarIds.h"
@@ -287,6 +288,14 @@ void CImageToolStamp::FinishOperation() {
 void CImageToolStamp::HideCursorPreview() {
     CRect hidden;
     HideStampPreview(hidden, true);
+}
+
+void CImageToolStamp::CollectPreview(CToolPreview& preview) {
+    const CStampShareInfo* share = GetShareInfo();
+    if (!share || !share->IsStampPreviewShownBy(this)) return;
+    const CRect rect(share->previewPos, share->GetStampSize());
+    for (size_t i = 0; i < share->previewLayers.size() && i < share->backups.size(); ++i)
+        preview.AddSaved(*share->previewLayers[i], rect, share->backups[i], rect);
 }
 
 // ---- Stamping ----

@@ -36,7 +36,9 @@ void CPositionToolFreeCurve::DrawLine(CPoint from, CPoint to, bool includeStart)
 }
 
 void CPositionToolFreeCurve::OnLButtonDown(uint16_t, CPoint point) {
-    if (!GetEngine() || IsDragging()) return;
+    CRuvo2View* view = GetPositionWnd()->GetView();
+    if (!GetEngine() || !view || IsDragging()) return;
+    m_aside = std::make_unique<CRuvo2Doc::PreviewsAside>(view->GetDocument());
     m_changed.SetRectEmpty();
     m_last = ClientToImage(point);
     DrawLine(m_last, m_last, true);
@@ -55,10 +57,15 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
     CRuvo2View* view = GetPositionWnd()->GetView();
-    if (!view || m_changed.IsRectEmpty()) return;
-    const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
-    view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
+    if (view && !m_changed.IsRectEmpty()) {
+        const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
+        view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
+    }
+    EndStroke();
 }
+
+// The preview goes back over the stroke once it is committed or taken back.
+void CPositionToolFreeCurve::EndStroke() { m_aside.reset(); }
 
 void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
     CImageEditor* engine = GetEngine();
@@ -70,9 +77,12 @@ void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
             engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
             engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
         }
+        EndStroke();
         return;
     }
-    if (IsDragging()) return;
+    CRuvo2View* view = GetPositionWnd()->GetView();
+    if (IsDragging() || !view) return;
     const CPoint p = ClientToImage(point);
+    const CRuvo2Doc::PreviewsAside aside(view->GetDocument());
     if (CRect(CPoint(), engine->GetImageSize()).PtInRect(p)) engine->PickColor(p, true, IsPickFromEditLayer());
 }

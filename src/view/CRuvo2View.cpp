@@ -583,6 +583,10 @@ void CRuvo2View::FinishOperation() {
     if (m_tool) m_tool->FinishOperation();
 }
 
+void CRuvo2View::SetPreviewAside() { m_previewAside.SetAside(m_engine.get(), m_tool.get()); }
+
+void CRuvo2View::PutPreviewBack() { m_previewAside.PutBack(m_engine.get(), m_tool.get()); }
+
 void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.SetTitle(title); }
 
 void CRuvo2View::SetModifiedStep(bool modified, int step) { m_document.SetModifiedStep(modified, step); }

@@ -24,6 +24,7 @@
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
+#include "view/CToolPreview.h"
 #include "view/ToolMouseEvent.h"
 #include "view/ViewMessages.h"
 
@@ -165,6 +166,8 @@ public:
     int GetZoom() const override;
     bool HasUnfinishedOperation() const override;
     void FinishOperation() override;
+    void SetPreviewAside() override;
+    void PutPreviewBack() override;
     void OnDocumentTitleChanged(const std::string& title) override;
     CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
     void SetModifiedStep(bool modified, int step) override;
@@ -192,6 +195,7 @@ private:
     CUndoRedoList m_undoList;
     std::unique_ptr<CDrawBackColorInfo> m_savedDrawColor;
     std::unique_ptr<CImageTool> m_tool;
+    CPreviewAside m_previewAside;
     std::vector<std::unique_ptr<CImageTool>> m_retiredTools;
     int m_messageDepth = 0;
     std::unique_ptr<CPaletteEditor> m_paletteEditor;

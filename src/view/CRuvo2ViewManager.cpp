@@ -29,10 +29,15 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 
 CRuvo2ViewManager* GetViewManager() { return g_manager; }
 
-void FinishAllViewOperations() {
+AllPreviewsAside::AllPreviewsAside() {
     if (!g_manager) return;
-    for (int i = 0; i < g_manager->GetViewCount(); ++i)
-        if (CRuvo2View* view = g_manager->GetView(i); view->HasUnfinishedOperation()) view->FinishOperation();
+    for (int i = 0; i < g_manager->GetViewCount(); ++i) g_manager->GetView(i)->SetPreviewAside();
+}
+
+// A view opened meanwhile has nothing set aside and ignores the call.
+AllPreviewsAside::~AllPreviewsAside() {
+    if (!g_manager) return;
+    for (int i = 0; i < g_manager->GetViewCount(); ++i) g_manager->GetView(i)->PutPreviewBack();
 }
 
 void NudgeActiveViewCursor() {

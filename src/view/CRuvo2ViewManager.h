@@ -81,9 +81,15 @@ private:
 
 // The registry the main frame made; none before and after.
 CRuvo2ViewManager* GetViewManager();
-// Every open view's tool finishes what it left in the layers (a preview, a
-// chain), before their pixels are read for output.
-void FinishAllViewOperations();
+// While it lives, no tool preview is in the layers of any open view
+// (CRuvo2View::SetPreviewAside), for readers that take any view's pages.
+class AllPreviewsAside {
+public:
+    AllPreviewsAside();
+    ~AllPreviewsAside();
+    AllPreviewsAside(const AllPreviewsAside&) = delete;
+    AllPreviewsAside& operator=(const AllPreviewsAside&) = delete;
+};
 // The active view asks for its cursor again once the current message is
 // done (after the cursors themselves changed); nothing without one.
 void NudgeActiveViewCursor();

@@ -89,8 +89,12 @@ void RunExport(CRuvo2View& view, IViewDialogHost& host, const ExportRow& row) {
         request.frames = frames;
     }
     if (!host.ShowExportDialog(view, request)) return;
-    if (row.kind != 400 && view.HasUnfinishedOperation()) view.FinishOperation();
-    const bool success = host.RunExport(view, row.kind);
+    bool success = false;
+    {
+        // The tool goes on as it was.
+        const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
+        success = host.RunExport(view, row.kind);
+    }
     // The numbered exports report their own failures.
     if (success || (row.kind != 201 && row.kind != 300)) host.ReportExport(view, success);
 }
@@ -165,11 +169,11 @@ void RunExportCommand(CRuvo2View& view, int id) {
     } else if (id == kIcon) {
         if (!host->HasIconExportDialog()) return;
         // The dialog offers the images of every view.
-        FinishAllViewOperations();
+        const AllPreviewsAside aside;
         host->ShowIconExportDialog(view);
     } else if (id == kPrint) {
         if (!host->HasPrintDialog()) return;
-        view.GetDocument().FinishPendingOperation();
+        const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
         host->ShowPrintDialog(view);
     } else if (id == kOpenFolder) {
         const std::string folder = DocumentFolder(view.GetDocument().GetPathName());

@@ -12,6 +12,7 @@
 #include "core/CImageSelection.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
 #include "core/ClipboardFormats.h"
 #include "engine/CImageEditor.h"
@@ -231,6 +232,7 @@ std::string SelectionInfoText(CRuvo2View& view) {
                   r.Height());
     text += line;
     if (view.GetData().GetBitDepth() > 8) return text;
+    const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
     engine->PickUpFloatingPixels();
     selection = engine->GetEditSelection();
     if (!selection || !selection->HasMask() || !selection->GetFloatingPixels()) return text;

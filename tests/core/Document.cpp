@@ -74,11 +74,15 @@ public:
         pending = false;
         ++finished;
     }
+    void SetPreviewAside() override { ++asides; }
+    void PutPreviewBack() override { ++backs; }
     void OnDocumentTitleChanged(const std::string& title) override { titles.push_back(title); }
 
     int zoom = 1;
     bool pending = false;
     int finished = 0;
+    int asides = 0;
+    int backs = 0;
     std::vector<std::string> titles;
 };
 
@@ -249,7 +253,11 @@ TEST_F(DocumentTest, SavesNativeFileAndOpensItAgain) {
     view.pending = true;
     const std::string path = dir.File("picture.ruv");
     ASSERT_TRUE(doc.OnSaveDocument(path));
-    EXPECT_EQ(view.finished, 1);  // the pending stroke went in first
+    // The tool's preview was set aside for the write and put back; the tool goes on.
+    EXPECT_EQ(view.finished, 0);
+    EXPECT_TRUE(view.pending);
+    EXPECT_GE(view.asides, 1);
+    EXPECT_EQ(view.backs, view.asides);
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"picture.ruv"});
     EXPECT_EQ(ui.statusTexts.front(), "保存中...");
     EXPECT_EQ(ui.statusTexts.back(), "保存しました - " + path);

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ViewHarness.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CSerializerImageRuvo2.h"
 #include "core/PathFunctions.h"
+#include "engine/CPaletteEditor.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CBackupManager.h"
+#include "view/CImageToolDrawPolygon.h"
+#include "view/CImageToolStamp.h"
+#include "view/CStampShareInfo.h"
 #include "view/ImageToolFactory.h"
 
 namespace {
@@ -176,6 +181,130 @@ TEST_F(Backups, AToolPreviewIsNotBackedUp) {
     ASSERT_TRUE(CSerializerImageRuvo2().Read(folder + "/doc.ruv", written, false));
     const CLayer& layer = *written.GetPage(0)->GetLayer(0);
     EXPECT_EQ(std::vector<uint8_t>(layer.GetPixels(), layer.GetPixels() + 32 * 32), before);
+}
+
+// What a tool has drawn and not committed stays out of the backup, and the
+// tool goes on where it was: the polygon keeps its edges and vertices, the
+// stamp its preview, the drawing tool its pen point.
+class BackupsDuringWork : public Backups {
+public:
+    HarnessView& OpenPattern() {
+        Enable();
+        HarnessView& v = Open("doc", 32, 32, 8, CSize(116, 116));
+        uint8_t* pixels = v.Layer().GetPixels();
+        for (int i = 0; i < 32 * 32; ++i) pixels[i] = uint8_t(i * 7 + i / 32);
+        v.view.GetPaletteEditor()->SetColorIndex(true, 250);
+        v.Engine().ResetAll(false);
+        picture = Layer(v);
+        return v;
+    }
+    void Choose(int tool) {
+        bool temporary = false;
+        manager->SetTool(CreateImageTool(tool, temporary), temporary);
+    }
+    void Mouse(HarnessView& v, MouseAction action, MouseButton button, CPoint image, uint16_t flags = 0) {
+        const CPoint at = v.Engine().ImageRectToClient(image.x, image.y, 1, 1).TopLeft();
+        v.view.OnMouse(action, button, At(at.x, at.y, flags));
+    }
+    void Click(HarnessView& v, CPoint image) {
+        Mouse(v, MouseAction::move, MouseButton::none, image);
+        Mouse(v, MouseAction::down, MouseButton::left, image, MK_LBUTTON);
+        Mouse(v, MouseAction::up, MouseButton::left, image);
+    }
+    static std::vector<uint8_t> Layer(HarnessView& v) {
+        return {v.Layer().GetPixels(), v.Layer().GetPixels() + 32 * 32};
+    }
+    std::vector<uint8_t> Written() {
+        CRuvo2Data written;
+        EXPECT_TRUE(CSerializerImageRuvo2().Read(folder + "/doc.ruv", written, false));
+        const CLayer& layer = *written.GetPage(0)->GetLayer(0);
+        return {layer.GetPixels(), layer.GetPixels() + 32 * 32};
+    }
+
+    std::vector<uint8_t> picture;
+};
+
+TEST_F(BackupsDuringWork, AToolsPreviewStaysOutAndTheToolGoesOn) {
+    struct Case {
+        const char* name;
+        int tool;
+        std::function<void(BackupsDuringWork&, HarnessView&)> begin;
+        // The tool still holds its work after the backup.
+        std::function<bool(HarnessView&)> going;
+    };
+    const Case cases[] = {
+        {"polygon with two edges and a rubber edge", kToolDrawPolygon,
+         [](BackupsDuringWork& t, HarnessView& v) {
+             t.Click(v, {4, 4});
+             t.Click(v, {26, 6});
+             t.Click(v, {24, 24});
+             t.Mouse(v, MouseAction::move, MouseButton::none, {6, 20});
+         },
+         [](HarnessView& v) {
+             auto* polygon = dynamic_cast<CImageToolDrawPolygon*>(&v.Tool());
+             return polygon && polygon->GetVertexCount() == 3;
+         }},
+        {"stamp preview", kToolStamp,
+         [](BackupsDuringWork& t, HarnessView& v) { t.Mouse(v, MouseAction::move, MouseButton::none, {20, 20}); },
+         [](HarnessView& v) {
+             const CStampShareInfo* share = CImageToolStamp::GetShareInfo();
+             return share && share->shown;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HarnessView& v = OpenPattern();
+        Choose(c.tool);
+        c.begin(*this, v);
+        const std::vector<uint8_t> shown = Layer(v);
+        ASSERT_NE(shown, picture) << "the work is in the layer";
+        const int steps = v.view.GetUndoRedoList().GetUndoCount();
+
+        Fire(v);
+        EXPECT_EQ(Written(), picture);
+        EXPECT_EQ(Layer(v), shown) << "the layer shows the work again";
+        EXPECT_TRUE(c.going(v));
+        EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), steps);
+        Fire(v);
+        EXPECT_EQ(Written(), picture) << "a second backup";
+        EXPECT_EQ(Layer(v), shown);
+        views.clear();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+}
+
+// A drag (a selection, a stamp pressed and held) is left alone: the backup
+// comes shortly after it ends, and then at the set interval again.
+TEST_F(BackupsDuringWork, ADragPutsTheBackupOffUntilItEnds) {
+    const struct {
+        const char* name;
+        int tool;
+    } cases[] = {{"selection rectangle", kToolSelectRectangle}, {"stamp held down", kToolStamp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HarnessView& v = OpenPattern();
+        Choose(c.tool);
+        Mouse(v, MouseAction::move, MouseButton::none, {4, 4});
+        Mouse(v, MouseAction::down, MouseButton::left, {4, 4}, MK_LBUTTON);
+        Mouse(v, MouseAction::move, MouseButton::none, {20, 16}, MK_LBUTTON);
+        ASSERT_TRUE(v.Tool().IsDragging(CImageTool::kDragAny));
+        const int steps = v.view.GetUndoRedoList().GetUndoCount();
+
+        Fire(v);
+        EXPECT_TRUE(Files().empty());
+        EXPECT_EQ(v.window.timers[CBackupManager::kTimerId], unsigned(CBackupManager::kBusyRetryMs));
+        EXPECT_TRUE(v.Tool().IsDragging(CImageTool::kDragAny)) << "the drag goes on";
+
+        Mouse(v, MouseAction::up, MouseButton::left, {20, 16});
+        EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), steps + 1) << "the drag ends as the user ended it";
+        Fire(v);
+        EXPECT_EQ(Files(), std::vector<std::string>{"doc.ruv"});
+        EXPECT_EQ(v.window.timers[CBackupManager::kTimerId], 10u * 60000u);
+        views.clear();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
 }
 
 TEST_F(Backups, EmptyFolderIsTheProgramsFolder) {

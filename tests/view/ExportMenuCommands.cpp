@@ -28,7 +28,7 @@ struct ScriptedHost : IViewDialogHost {
         return answer;
     }
     bool RunExport(CRuvo2View&, int kind) override {
-        log.push_back("export " + std::to_string(kind) + " finishes " + std::to_string(shared ? shared->finishes : 0));
+        log.push_back("export " + std::to_string(kind) + Finishes(true));
         return result;
     }
     void ReportExport(CRuvo2View&, bool success) override { log.push_back(success ? "report ok" : "report failed"); }
@@ -39,7 +39,16 @@ struct ScriptedHost : IViewDialogHost {
     void ShowIconExportDialog(CRuvo2View&) override { log.push_back("icon" + Finishes()); }
     bool HasPrintDialog() const override { return print; }
     void ShowPrintDialog(CRuvo2View&) override { log.push_back("print" + Finishes()); }
-    std::string Finishes() const { return shared ? " finishes " + std::to_string(shared->finishes) : ""; }
+    // The tool's finishes and, with a preview, the first pixel of every view's edit layer.
+    std::string Finishes(bool always = false) const {
+        if (!shared && !always) return {};
+        std::string text = " finishes " + std::to_string(shared ? shared->finishes : 0);
+        if (!shared || !shared->preview) return text;
+        text += " pixels";
+        for (int i = 0; i < GetViewManager()->GetViewCount(); ++i)
+            text += " " + std::to_string(GetViewManager()->GetView(i)->GetImageEditor()->GetEditLayer()->GetPixels()[0]);
+        return text;
+    }
     void OpenFolder(const std::string& folder) override { log.push_back("open " + folder); }
 
     std::vector<std::string> log;
@@ -111,30 +120,43 @@ TEST_F(ExportMenu, PageGifIsRepeatedWithItsDialog) {
     EXPECT_EQ(RepeatCommandOfKind(999), 0);
 }
 
-TEST_F(ExportMenu, SheetGetsItsFramesAndAnOpenToolOperationIsFinishedFirst) {
+// A tool's preview over pixel (0, 0): 9 shown, 3 beneath.
+void ShowProbePreview(ScriptedHost& dialogs, HarnessView& v) {
+    dialogs.shared->preview = true;
+    dialogs.shared->beneath = 3;
+    v.Layer(0).GetPixels()[0] = 9;
+}
+
+TEST_F(ExportMenu, SheetGetsItsFramesAndReadsThePictureWithoutTheToolsPreview) {
     HarnessView& v = Open("a", 20, 10);
     dialogs.shared = std::make_shared<ProbeTool::Shared>();
     dialogs.shared->unfinished = true;
     manager->SetTool(std::make_unique<ProbeTool>(dialogs.shared), false);
+    ShowProbePreview(dialogs, v);
     ASSERT_TRUE(v.view.OnCommand(kLayerSheet));
     EXPECT_EQ(dialogs.last.cellSize, CSize(20, 10));
     EXPECT_EQ(dialogs.last.frames, 1);
-    EXPECT_EQ(dialogs.log[1], "export 202 finishes 1");
+    EXPECT_EQ(dialogs.log[1], "export 202 finishes 0 pixels 3");
+    EXPECT_EQ(v.Layer(0).GetPixels()[0], 9) << "the preview is back and the tool goes on";
 }
 
-// Print and the icon export read the layers too: a tool's preview goes first.
-TEST_F(ExportMenu, PrintAndIconExportFinishTheToolFirst) {
-    Open();
+// Print and the icon export read the layers too: the previews are set aside,
+// for the icon export in every view.
+TEST_F(ExportMenu, PrintAndIconExportReadThePictureWithoutTheToolsPreview) {
+    HarnessView& first = Open();
     HarnessView& other = Open("b");
     dialogs.print = true;
     dialogs.shared = std::make_shared<ProbeTool::Shared>();
     manager->SetTool(std::make_unique<ProbeTool>(dialogs.shared), false);
     dialogs.shared->unfinished = true;
+    ShowProbePreview(dialogs, first);
+    ShowProbePreview(dialogs, other);
     ASSERT_TRUE(other.view.OnCommand(kPrint));
-    dialogs.shared->unfinished = true;
     ASSERT_TRUE(other.view.OnCommand(kIcon));
-    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"print finishes 1", "icon finishes 3"}))
-        << "the icon export lists every view's image";
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"print finishes 0 pixels 9 3", "icon finishes 0 pixels 3 3"}))
+        << "print reads its own document, the icon export every view's image";
+    EXPECT_EQ(first.Layer(0).GetPixels()[0], 9);
+    EXPECT_EQ(other.Layer(0).GetPixels()[0], 9);
 }
 
 TEST_F(ExportMenu, PageSheetCellIsTheFrameBoundsOfTheUsedPages) {

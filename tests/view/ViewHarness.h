@@ -250,6 +250,9 @@ public:
         int index = kToolDrawFreeCurve;
         bool unfinished = false;
         int finishes = 0;
+        // A preview over pixel (0, 0) of the edit layer, with this beneath it.
+        bool preview = false;
+        uint8_t beneath = 0;
     };
     ProbeTool(std::shared_ptr<Shared> shared, CRuvo2View* view = nullptr) : CImageTool(view), m_shared(shared) {}
 
@@ -258,6 +261,11 @@ public:
     void FinishOperation() override {
         ++m_shared->finishes;
         Log("finish");
+    }
+    void CollectPreview(CToolPreview& preview) override {
+        CImageEditor* engine = GetImageEditor();
+        if (m_shared->preview && engine && engine->GetEditLayer())
+            preview.AddSaved(*engine->GetEditLayer(), CRect(0, 0, 1, 1), {m_shared->beneath}, CRect(0, 0, 1, 1));
     }
     void Activate(bool on) override { Log(on ? "activate" : "deactivate"); }
     void OnLButtonDown(const ToolMouseEvent& event) override {

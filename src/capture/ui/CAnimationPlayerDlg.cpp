@@ -385,9 +385,12 @@ void CAnimationPlayerDlg::FramesToPages() {
         AfxMessageBox(error, MB_OK);
         return;
     }
-    // The frames are read from the views' pages.
-    FinishAllViewOperations();
-    std::unique_ptr<CRuvo2Data> data = m_player->MakePagesFromFrames(m_image.GetBackgroundColor(), &error);
+    std::unique_ptr<CRuvo2Data> data;
+    {
+        // The frames are read from the views' pages.
+        const AllPreviewsAside aside;
+        data = m_player->MakePagesFromFrames(m_image.GetBackgroundColor(), &error);
+    }
     if (!data) {
         if (!error.empty()) AfxMessageBox(error, MB_OK);
         return;

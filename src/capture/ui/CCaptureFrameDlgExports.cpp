@@ -65,9 +65,11 @@ void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
     case kSheet:
     case kGif:
         if (!ChooseExport(data, id, this)) return;
-        // The parts read the pages of any open view: no tool may leave a preview there.
-        FinishAllViewOperations();
-        RunPatternExport(data, id);
+        {
+            // The parts read the pages of any open view.
+            const AllPreviewsAside aside;
+            RunPatternExport(data, id);
+        }
         return;
     default: return;
     }

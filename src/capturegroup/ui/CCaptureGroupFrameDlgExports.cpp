@@ -100,8 +100,8 @@ bool RunCaptureGroupExportCommand(CCaptureGroupFrameDlg& window, int id) {
     }
     CCaptureGroupSequenceData* sequence = documents.GetCurrentSequenceData();
     if (!sequence || !documents.IsSequenceShown() || !ChooseExport(*sequence, id, &window)) return true;
-    // The parts read the pages of open views: no tool may leave a preview there.
-    FinishAllViewOperations();
+    // The parts read the pages of open views.
+    const AllPreviewsAside aside;
     RunSequenceExport(*sequence, id);
     return true;
 }

@@ -118,6 +118,10 @@ void CRuvo2ViewWnd::OnActivateView(bool active) {
 int CRuvo2ViewWnd::GetZoom() const { return m_view->GetZoom(); }
 bool CRuvo2ViewWnd::HasUnfinishedOperation() const { return m_view->HasUnfinishedOperation(); }
 void CRuvo2ViewWnd::FinishOperation() { m_view->FinishOperation(); }
+
+void CRuvo2ViewWnd::SetPreviewAside() { m_view->SetPreviewAside(); }
+
+void CRuvo2ViewWnd::PutPreviewBack() { m_view->PutPreviewBack(); }
 void CRuvo2ViewWnd::OnDocumentTitleChanged(const std::string& title) { SetTitle(title); }
 
 // ---- IRuvo2ViewWindow ----

@@ -32,6 +32,8 @@ public:
     int GetZoom() const override;
     bool HasUnfinishedOperation() const override;
     void FinishOperation() override;
+    void SetPreviewAside() override;
+    void PutPreviewBack() override;
     void OnDocumentTitleChanged(const std::string& title) override;
 
     // ---- IRuvo2ViewWindow ----

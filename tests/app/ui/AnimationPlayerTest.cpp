@@ -39,6 +39,7 @@
 #include "core/ui/DialogFunctions.h"
 #include "view/CFrameSource.h"
 #include "view/CImageTool.h"
+#include "view/CToolPreview.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ViewPlayerCommands.h"
 #include "view/ui/CGeneralImageWidget.h"
@@ -63,6 +64,9 @@ public:
         m_layer->GetPixels()[0] = m_under;
         m_layer = nullptr;
         GetImageEditor()->RebuildLayerComposites();
+    }
+    void CollectPreview(CToolPreview& preview) override {
+        if (m_layer) preview.AddSaved(*m_layer, CRect(0, 0, 1, 1), {m_under}, CRect(0, 0, 1, 1));
     }
     void Show() {
         m_layer = GetImageEditor()->GetEditLayer();
@@ -672,6 +676,7 @@ TEST_F(AnimationPlayer, PagesOfTwoLayersShowTheirFiguresAndBecomePages) {
     Player()->OnCommand(CAnimationPlayerDlg::ID_FRAMES_TO_PAGES);
     QApplication::processEvents();
     ASSERT_NE(&ActiveWindow()->GetView(), &view);
+    EXPECT_TRUE(view.HasUnfinishedOperation()) << "the tool goes on";
     const CRuvo2Data& made = ActiveWindow()->GetView().GetData();
     ASSERT_EQ(made.GetPageCount(), 4);
     for (int page = 0; page < 4; ++page) {

@@ -121,6 +121,29 @@ TEST_F(DrawTextTool, PreviewFollowsIsFixedReRenderedCommittedAndUndone) {
     EXPECT_TRUE(host.boxes.empty());
 }
 
+// A command that ends the tool (here select all) takes a fixed text out of
+// the layer; the next move over the view shows it where it was fixed, and a
+// click commits it there.
+TEST_F(DrawTextTool, AFixedTextTakenOutComesBackAtTheNextMove) {
+    ASSERT_NO_FATAL_FAILURE(StartWithText("fixed.ruv", u"HI"));
+    CRuvo2View& view = window->GetView();
+    MoveTo(*window, 20, 20);
+    Click(*window, Qt::RightButton, 20, 20);
+    ASSERT_TRUE(Share().IsPositionFixed());
+    const CRect fixed = Share().overlayRect;
+    const std::vector<uint8_t> preview = Pixels(view);
+
+    ASSERT_TRUE(frame->SendCommand(32978));
+    ASSERT_TRUE(Share().lastDrawnRect.IsRectEmpty()) << "the command took the text out";
+    MoveTo(*window, 40, 30);
+    EXPECT_EQ(Share().overlayRect, fixed) << "back where it was fixed";
+    EXPECT_EQ(Pixels(view), preview);
+    const int steps = view.GetUndoRedoList().GetUndoCount();
+    Click(*window, Qt::LeftButton, 40, 30);
+    EXPECT_EQ(view.GetUndoRedoList().GetUndoCount(), steps + 1) << "the click commits it";
+    EXPECT_EQ(Pixels(view), preview);
+}
+
 // A new drawing colour reaches the text tool, picked in the palette panel's
 // grid or swapped with the background colour: the preview shows it and the
 // click commits it.

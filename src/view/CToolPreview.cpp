@@ -1,0 +1,125 @@
+#include "view/CToolPreview.h"
+
+#include <cstring>
+
+#include "core/CLayer.h"
+#include "engine/CImageEditor.h"
+#include "view/CImageTool.h"
+
+namespace {
+
+size_t RowBytes(const CLayer& layer, const CRect& rect) { return size_t(rect.Width()) * size_t(layer.GetBytesPerPixel()); }
+
+size_t Offset(const CLayer& layer, int x, int y) {
+    return (size_t(y) * size_t(layer.GetWidth()) + size_t(x)) * size_t(layer.GetBytesPerPixel());
+}
+
+bool ClipToLayer(const CLayer& layer, CRect& rect) {
+    return rect.IntersectRect(rect, CRect(0, 0, layer.GetWidth(), layer.GetHeight()));
+}
+
+const CToolPreview::Patch* FindPatch(const CToolPreview& preview, const CToolPreview::Patch& like) {
+    for (const CToolPreview::Patch& patch : preview.GetPatches())
+        if (patch.layer == like.layer && patch.rect == like.rect) return &patch;
+    return nullptr;
+}
+
+// The preview's own pixels (those it changed) go back over what the layer holds now.
+void PutOver(CLayer& layer, const CRect& rect, const std::vector<uint8_t>& shown, const std::vector<uint8_t>& beneath) {
+    const size_t bpp = size_t(layer.GetBytesPerPixel());
+    const size_t row = RowBytes(layer, rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* pixels = layer.GetPixels() + Offset(layer, rect.left, y);
+        const size_t at = size_t(y - rect.top) * row;
+        for (size_t x = 0; x < row; x += bpp)
+            if (std::memcmp(&shown[at + x], &beneath[at + x], bpp) != 0) std::memcpy(pixels + x, &shown[at + x], bpp);
+    }
+}
+
+void Redraw(CImageEditor& engine, const CRect& area, bool present) {
+    engine.RedrawImageRect(area.left, area.top, area.Width(), area.Height(), present, true, true, true, true);
+}
+
+}  // namespace
+
+std::vector<uint8_t> CToolPreview::ReadRect(const CLayer& layer, const CRect& rect) {
+    const size_t row = RowBytes(layer, rect);
+    std::vector<uint8_t> pixels(row * size_t(rect.Height()));
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::memcpy(&pixels[size_t(y - rect.top) * row], layer.GetPixels() + Offset(layer, rect.left, y), row);
+    return pixels;
+}
+
+void CToolPreview::WriteRect(CLayer& layer, const CRect& rect, const std::vector<uint8_t>& pixels) {
+    const size_t row = RowBytes(layer, rect);
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::memcpy(layer.GetPixels() + Offset(layer, rect.left, y), &pixels[size_t(y - rect.top) * row], row);
+}
+
+void CToolPreview::AddFromBackup(CImageEditor& engine, CRect rect) {
+    CLayer* layer = engine.GetEditLayer();
+    if (!layer || !layer->GetPixels() || !(CSize(layer->GetWidth(), layer->GetHeight()) == engine.GetImageSize()) ||
+        layer->GetBytesPerPixel() != engine.GetBytesPerPixel() || !ClipToLayer(*layer, rect))
+        return;
+    const uint8_t* backup = engine.GetBackupBuffer();
+    if (!backup || !(engine.GetBackupSize() == engine.GetImageSize())) return;
+    Patch patch{layer, rect, {}};
+    const size_t row = RowBytes(*layer, rect);
+    patch.beneath.resize(row * size_t(rect.Height()));
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::memcpy(&patch.beneath[size_t(y - rect.top) * row], backup + Offset(*layer, rect.left, y), row);
+    m_patches.push_back(std::move(patch));
+}
+
+void CToolPreview::AddSaved(CLayer& layer, CRect rect, const std::vector<uint8_t>& saved, const CRect& savedRect) {
+    const size_t bpp = size_t(layer.GetBytesPerPixel());
+    if (!layer.GetPixels() || !ClipToLayer(layer, rect) || !rect.IntersectRect(rect, savedRect) ||
+        saved.size() < size_t(savedRect.Width()) * size_t(savedRect.Height()) * bpp)
+        return;
+    Patch patch{&layer, rect, {}};
+    const size_t row = RowBytes(layer, rect);
+    patch.beneath.resize(row * size_t(rect.Height()));
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const size_t from = (size_t(y - savedRect.top) * size_t(savedRect.Width()) + size_t(rect.left - savedRect.left)) * bpp;
+        std::memcpy(&patch.beneath[size_t(y - rect.top) * row], &saved[from], row);
+    }
+    m_patches.push_back(std::move(patch));
+}
+
+void CPreviewAside::SetAside(CImageEditor* engine, CImageTool* tool) {
+    if (m_depth++ > 0) return;
+    m_engine = engine;
+    m_tool = tool;
+    m_stashes.clear();
+    if (!engine || !tool) return;
+    CToolPreview preview;
+    tool->CollectPreview(preview);
+    CRect area;
+    for (CToolPreview::Patch& patch : preview.GetPatches()) {
+        std::vector<uint8_t> shown = CToolPreview::ReadRect(*patch.layer, patch.rect);
+        if (shown == patch.beneath) continue;
+        CToolPreview::WriteRect(*patch.layer, patch.rect, patch.beneath);
+        area.UnionRect(area, patch.rect);
+        m_stashes.push_back({std::move(patch), std::move(shown)});
+    }
+    // The composites follow the layers, so a reader of the page sees it too.
+    if (!area.IsRectEmpty()) Redraw(*engine, area, false);
+}
+
+void CPreviewAside::PutBack(CImageEditor* engine, CImageTool* tool) {
+    if (m_depth == 0 || --m_depth > 0) return;
+    std::vector<Stash> stashes = std::move(m_stashes);
+    m_stashes.clear();
+    if (stashes.empty() || !engine || engine != m_engine || !tool || tool != m_tool) return;
+    CToolPreview now;
+    tool->CollectPreview(now);
+    CRect area;
+    for (const Stash& stash : stashes) {
+        const CToolPreview::Patch* current = FindPatch(now, stash.patch);
+        // Gone, or drawn anew by the tool in the meantime: the tool's own state stands.
+        if (!current || CToolPreview::ReadRect(*current->layer, current->rect) != current->beneath) continue;
+        PutOver(*current->layer, current->rect, stash.shown, stash.patch.beneath);
+        area.UnionRect(area, current->rect);
+    }
+    if (!area.IsRectEmpty()) Redraw(*engine, area, true);
+}

@@ -1,0 +1,324 @@
+// Commands that read the picture on the real frame while a tool's work sits
+// in the layer (a fixed text, the stamp's preview, a polygon being placed):
+// each reads the picture itself, and the tool goes on as it was.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+#include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CChooseColorFromImageDlg.h"
+#include "app/CDocTemplate.h"
+#include "app/CMainFrame.h"
+#include "controls/ColorPickers.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Doc.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CSerializerImageRuvo2.h"
+#include "effects/CDrawTextShareInfo.h"
+#include "effects/CImageToolDrawText.h"
+#include "engine/CImageEditor.h"
+#include "engine/CPaletteEditor.h"
+#include "layers/ui/CImageTipPaletteDlg.h"
+#include "undo/CUndoRedoList.h"
+#include "view/CBackupManager.h"
+#include "view/CImageToolDrawPolygon.h"
+#include "view/CViewShell.h"
+#include "view/CImageToolStamp.h"
+#include "view/CPositionImageWnd.h"
+#include "view/CRuvo2View.h"
+#include "view/CStampShareInfo.h"
+#include "view/ImageToolFactory.h"
+#include "view/SelectionCommands.h"
+#include "view/ViewImageCommands.h"
+#include "view/ui/CPositionDlg.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kWidth = 32, kHeight = 16;
+constexpr uint8_t kInk = 0x55, kStroke = 0x77;
+
+// 256 distinct colours; the left half of the picture uses row 2 of the
+// palette, the right half row 3, so chips of 8 x 8 each take one row.
+std::string WriteHalves(const std::string& path) {
+    CRuvo2Data data;
+    EXPECT_TRUE(data.Create(kWidth, kHeight, 8, 256, 0, true));
+    for (int i = 0; i < 256; ++i) {
+        uint8_t* bgr = data.GetPalette(0)->GetColor(i);
+        bgr[0] = uint8_t(i);
+        bgr[1] = uint8_t(255 - i);
+        bgr[2] = uint8_t(i * 37);
+    }
+    uint8_t* pixels = data.GetPage(0)->GetLayer(0)->GetPixels();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = uint8_t((x < 16 ? 0x20 : 0x30) + (x + y) % 16);
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
+// The table's rows drive the fixture from outside.
+class PreviewReaders : public AppFrameTest {
+public:
+    using AppFrameTest::app;
+    using AppFrameTest::ChooseTool;
+    using AppFrameTest::dir;
+    using AppFrameTest::frame;
+    using AppFrameTest::OnModal;
+
+    CRuvo2View& View() { return window->GetView(); }
+    std::vector<uint8_t> Pixels() { return apptest::FirstLayerPixels(View().GetData()); }
+    void MoveTo(int x, int y) {
+        QTest::mouseMove(window->viewport(), Cell(*window, x, y));
+        QApplication::processEvents();
+    }
+    void Click(Qt::MouseButton button, int x, int y) {
+        MoveTo(x, y);
+        QTest::mousePress(window->viewport(), button, Qt::NoModifier, Cell(*window, x, y));
+        QTest::mouseRelease(window->viewport(), button, Qt::NoModifier, Cell(*window, x, y));
+        QApplication::processEvents();
+    }
+    // A pixel the tool's work changed.
+    CPoint Changed() const {
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != picture[i]) return CPoint(int(i % kWidth), int(i / kWidth));
+        return CPoint(-1, -1);
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    std::vector<uint8_t> picture, shown;
+    std::string info;
+};
+
+struct Work {
+    const char* name;
+    std::function<void(PreviewReaders&)> begin;
+    // The tool still holds what it did.
+    std::function<bool(CRuvo2View&)> going;
+};
+
+struct Reader {
+    const char* name;
+    // Runs the command; true when what it read was the picture.
+    std::function<bool(PreviewReaders&)> readsPicture;
+    // Before the work begins.
+    std::function<void(PreviewReaders&)> prepare = [](PreviewReaders&) {};
+    // Undo steps the command itself adds.
+    int steps = 0;
+    // Works this reader is not run with.
+    std::vector<std::string> without = {};
+};
+
+class PreviewReadersTable : public PreviewReaders {
+protected:
+    // Every reader with every kind of work, each on a fresh start.
+    void Run(const std::vector<Work>& works, const std::vector<Reader>& readers) {
+        for (const Work& work : works)
+            for (const Reader& reader : readers) {
+                if (std::find(reader.without.begin(), reader.without.end(), work.name) != reader.without.end()) continue;
+                SCOPED_TRACE(std::string(work.name) + " / " + reader.name);
+                ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+                View().GetPaletteEditor()->SetColorIndex(true, kInk);
+                picture = Pixels();
+                reader.prepare(*this);
+                work.begin(*this);
+                shown = Pixels();
+                ASSERT_NE(shown, picture) << "the work is in the layer";
+                const int steps = View().GetUndoRedoList().GetUndoCount();
+                EXPECT_TRUE(reader.readsPicture(*this));
+                EXPECT_TRUE(work.going(View())) << "the tool goes on";
+                EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), steps + reader.steps) << "nothing was committed";
+                app.reset();
+                frame = nullptr;
+            }
+    }
+};
+
+const std::vector<Work>& Works() {
+    static const std::vector<Work> works = {
+        {"fixed text",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawText), kToolDrawText);
+             auto* text = dynamic_cast<CImageToolDrawText*>(t.View().GetTool());
+             text->OnTextEdited(u"HI");
+             text->OnSizeChanged(12);
+             t.MoveTo(1, 1);
+             t.MoveTo(10, 8);
+             t.Click(Qt::RightButton, 10, 8);
+         },
+         [](CRuvo2View&) {
+             const CDrawTextShareInfo& share = *CImageToolDrawText::GetShareInfo();
+             return share.IsPositionFixed() && !share.lastDrawnRect.IsRectEmpty();
+         }},
+        {"stamp preview",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolStamp), kToolStamp);
+             t.MoveTo(1, 1);
+             t.MoveTo(12, 6);
+         },
+         [](CRuvo2View&) {
+             const CStampShareInfo* share = CImageToolStamp::GetShareInfo();
+             return share && share->shown;
+         }},
+        {"polygon being placed",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
+             t.Click(Qt::LeftButton, 2, 2);
+             t.Click(Qt::LeftButton, 29, 3);
+             t.MoveTo(27, 13);
+         },
+         [](CRuvo2View& view) {
+             auto* polygon = dynamic_cast<CImageToolDrawPolygon*>(view.GetTool());
+             return polygon && polygon->GetVertexCount() == 2;
+         }},
+    };
+    return works;
+}
+
+// What the chip palette dialog assigns to unassigned chips of the picture.
+std::vector<uint8_t> AssignedFrom(const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> map;
+    for (int row = 0; row < kHeight / 8; ++row)
+        for (int column = 0; column < kWidth / 8; ++column) {
+            const int high = pixels[size_t(row * 8 * kWidth + column * 8)] >> 4;
+            bool same = true;
+            for (int y = row * 8; y < row * 8 + 8; ++y)
+                for (int x = column * 8; x < column * 8 + 8; ++x) same = same && pixels[size_t(y * kWidth + x)] >> 4 == high;
+            map.push_back(same ? uint8_t(high) : uint8_t(255));
+        }
+    return map;
+}
+
+TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
+    const std::vector<Reader> readers = {
+        {"ウィンドウ > 複製",
+         [](PreviewReaders& t) {
+             CRuvo2View& original = t.View();
+             EXPECT_TRUE(t.frame->SendCommand(33548));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return t.app->GetDocTemplate()->GetFrameCount() == 2; }));
+             const std::vector<uint8_t> copy = apptest::FirstLayerPixels(t.frame->GetActiveFrame()->GetDocument().GetData());
+             EXPECT_EQ(apptest::FirstLayerPixels(original.GetData()), t.shown) << "the original shows the work";
+             return copy == t.picture;
+         }},
+        {"チップ毎のパレット設定, 未指定部分に自動割り当て",
+         [](PreviewReaders& t) {
+             CRuvo2Data& data = t.View().GetData();
+             data.SetChipMode(true);
+             data.SetChipSize(8, 8);
+             data.GetCurrentPage()->BuildChipMap(8, 8);
+             std::vector<uint8_t> assigned;
+             t.OnModal<CImageTipPaletteDlg>([&](CImageTipPaletteDlg& dialog) {
+                 dialog.OnCommand(CImageTipPaletteDlg::ID_AUTO_ASSIGN);
+                 assigned = dialog.GetMap().Working();
+                 dialog.reject();
+             });
+             EXPECT_TRUE(t.frame->SendCommand(ImageCommandId::kChipPalette));
+             EXPECT_NE(AssignedFrom(t.shown), AssignedFrom(t.picture)) << "the work would change the assignment";
+             EXPECT_EQ(t.Pixels(), t.shown);
+             return assigned == AssignedFrom(t.picture);
+         }},
+        {"画像から色を選択",
+         [](PreviewReaders& t) {
+             const CPoint at = t.Changed();
+             int index = -1;
+             t.OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+                 dialog.GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+                 dialog.GetImageWnd().ScrollToImagePos(0, 0, true, false);
+                 CRect cell(at, CSize(1, 1));
+                 dialog.GetImageWnd().ImageRectToClient(cell);
+                 QTest::mouseMove(dialog.GetPane()->viewport(), QPoint(cell.left + 1, cell.top + 1));
+                 QTest::mouseClick(dialog.GetPane()->viewport(), Qt::LeftButton, {}, QPoint(cell.left + 1, cell.top + 1));
+             });
+             PickedColor picked;
+             EXPECT_TRUE(GetColorPickers()->PickFromImage(t.frame, {}, picked));
+             index = picked.index;
+             EXPECT_EQ(t.Pixels(), t.shown);
+             return index == t.picture[size_t(at.y * kWidth + at.x)];
+         }},
+        {"ナビゲータの自由曲線",
+         [](PreviewReaders& t) {
+             CPositionDlg* panel = t.frame->GetPositionDlg();
+             EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+             EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
+             CPositionImageWnd& pane = panel->GetImageWnd();
+             pane.SetZoom(4, nullptr, false, false, true, false);
+             pane.ScrollToImagePos(0, 0, true, false);
+             const auto client = [&](int x, int y) {
+                 CRect cell(x, y, x + 1, y + 1);
+                 pane.ImageRectToClient(cell);
+                 return QPoint(cell.left + 1, cell.top + 1);
+             };
+             t.View().GetPaletteEditor()->SetColorIndex(true, kStroke);
+             QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
+             QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
+             QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, client(kWidth - 1, kHeight - 1));
+             t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
+             // The work shows over the stroke again.
+             const std::vector<uint8_t> after = t.Pixels();
+             bool workKept = true;
+             for (size_t i = 0; i < after.size(); ++i)
+                 workKept = workKept && (after[i] == t.shown[i] || (after[i] == kStroke && t.shown[i] == t.picture[i]));
+             EXPECT_TRUE(workKept);
+             // The step committed the stroke over the picture, nothing of the work.
+             const uint8_t* committed = t.View().GetImageEditor()->GetBackupBuffer();
+             bool strokeOnly = after != t.shown;
+             for (size_t i = 0; i < after.size(); ++i)
+                 strokeOnly = strokeOnly && (committed[i] == t.picture[i] || committed[i] == kStroke);
+             return strokeOnly;
+         },
+         [](PreviewReaders&) {}, 1, {"stamp preview"}},
+        {"ナビゲータの右クリックで色を拾う",
+         [](PreviewReaders& t) {
+             const CPoint at = t.Changed();
+             CPositionDlg* panel = t.frame->GetPositionDlg();
+             EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+             EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
+             CPositionImageWnd& pane = panel->GetImageWnd();
+             pane.SetZoom(4, nullptr, false, false, true, false);
+             pane.ScrollToImagePos(0, 0, true, false);
+             CRect cell(at, CSize(1, 1));
+             pane.ImageRectToClient(cell);
+             QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, QPoint(cell.left + 1, cell.top + 1));
+             const int picked = t.View().GetPaletteEditor()->GetDrawIndex();
+             t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
+             EXPECT_EQ(t.Pixels(), t.shown);
+             return picked == t.picture[size_t(at.y * kWidth + at.x)];
+         }},
+        {"自動バックアップ",
+         [](PreviewReaders& t) {
+             auto* backups = dynamic_cast<CBackupManager*>(t.View().GetShell().services.backups);
+             EXPECT_NE(backups, nullptr);
+             if (!backups) return false;
+             BackupSettings& settings = backups->GetSettings();
+             settings.enabled = true;
+             settings.saveFolder = t.dir.File("backups");
+             std::filesystem::create_directories(settings.saveFolder);
+             t.View().OnTimer(CBackupManager::kTimerId);
+             CRuvo2Data written;
+             EXPECT_TRUE(CSerializerImageRuvo2().Read(settings.saveFolder + "/halves.ruv", written, false));
+             EXPECT_EQ(t.Pixels(), t.shown);
+             return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
+         }},
+        {"選択範囲の情報",
+         [](PreviewReaders& t) {
+             const std::string text = SelectionInfoText(t.View());
+             EXPECT_EQ(t.Pixels(), t.shown);
+             EXPECT_EQ(text, t.info);
+             return !t.info.empty() && text == t.info;
+         },
+         [](PreviewReaders& t) {
+             EXPECT_TRUE(t.frame->SendCommand(32978));
+             t.info = SelectionInfoText(t.View());
+         },
+         // The stamp takes the selection for its image.
+         0, {"stamp preview"}},
+    };
+    Run(Works(), readers);
+}
+
+}  // namespace
