@@ -8,12 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 #include <utility>
 
 #include "core/IRegisteredPaletteList.h"
+#include "core/ui/CNumericEdit.h"
 #include "core/ui/CPresetComboBox.h"
 #include "platform/Host.h"
 
@@ -23,13 +24,6 @@ QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 const char kCustomize[] = "カスタマイズ...";
 const char* const kBackgroundItems[] = {"0 番", "白", "黒"};
-
-QSpinBox* MakeSpin(QWidget* parent, const char* name, int minimum, int maximum) {
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(minimum, maximum);
-    return spin;
-}
 
 QComboBox* MakeCombo(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);
@@ -56,13 +50,32 @@ CDocInitializeDlg::CDocInitializeDlg(const CDocInitializeOptions& options, IRegi
     m_width->selectAll();
 }
 
+// The values the fields start with are the ones a right double-click restores.
+QLayout* CDocInitializeDlg::AddNumberField(CEditInt*& field, CUpDown*& upDown, const char* name, int value, int minimum,
+                                           int maximum) {
+    field = new CEditInt(this);
+    field->setObjectName(name);
+    upDown = new CUpDown(this);
+    upDown->setObjectName(QString::fromUtf8(name) + "UpDown");
+    field->Init({}, {}, nullptr, value, minimum, maximum, upDown);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(field, 1);
+    row->addWidget(upDown);
+    return row;
+}
+
 void CDocInitializeDlg::BuildControls() {
-    m_width = MakeSpin(this, "width", 1, std::max(m_options.m_widthLimit, 1));
-    m_height = MakeSpin(this, "height", 1, std::max(m_options.m_heightLimit, 1));
+    CUpDown* widthUpDown = nullptr;
+    CUpDown* heightUpDown = nullptr;
+    QLayout* widthRow =
+        AddNumberField(m_width, widthUpDown, "width", m_options.m_width, 1, std::max(m_options.m_widthLimit, 1));
+    QLayout* heightRow =
+        AddNumberField(m_height, heightUpDown, "height", m_options.m_height, 1, std::max(m_options.m_heightLimit, 1));
     m_colorMode = MakeCombo(this, "colorMode");
     for (const auto& mode : CDocInitializeOptions::kColorModes) m_colorMode->addItem(ToQ(mode.text));
-    m_colorCount =
-        MakeSpin(this, "colorCount", CDocInitializeOptions::kMinColorCount, CDocInitializeOptions::kMaxColorCount);
+    QLayout* countField = AddNumberField(m_colorCount, m_colorCountUpDown, "colorCount", m_options.GetShownColorCount(),
+                                         CDocInitializeOptions::kMinColorCount, CDocInitializeOptions::kMaxColorCount);
     m_colorUnit = new QLabel(QStringLiteral("色"), this);
     m_colorUnit->setObjectName("colorUnit");
     m_sampleLabel = new QLabel(QStringLiteral("色登録数(&R) :"), this);
@@ -87,12 +100,15 @@ void CDocInitializeDlg::BuildControls() {
     presetRow->addWidget(m_deletePreset);
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(m_sampleLabel);
-    countRow->addWidget(m_colorCount, 1);
+    countRow->addLayout(countField, 1);
     countRow->addWidget(m_colorUnit);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("プリセット :"), presetRow);
-    form->addRow(QStringLiteral("横幅(&W) :"), m_width);
-    form->addRow(QStringLiteral("縦幅(&H) :"), m_height);
+    for (auto [text, field, row] : {std::tuple{"横幅(&W) :", m_width, widthRow}, {"縦幅(&H) :", m_height, heightRow}}) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setBuddy(field);
+        form->addRow(label, row);
+    }
     form->addRow(QStringLiteral("色数(&C) :"), m_colorMode);
     form->addRow(QString(), countRow);
     form->addRow(QStringLiteral("パレット(&P) :"), m_palette);
@@ -108,8 +124,8 @@ void CDocInitializeDlg::BuildControls() {
     connect(buttons, &QDialogButtonBox::accepted, this, &CDocInitializeDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDocInitializeDlg::reject);
     connect(m_colorMode, &QComboBox::currentIndexChanged, this, &CDocInitializeDlg::OnColorModeChanged);
-    connect(m_colorCount, &QSpinBox::valueChanged, this, &CDocInitializeDlg::OnColorCountChanged);
-    connect(m_colorCount, &QSpinBox::editingFinished, this, &CDocInitializeDlg::OnColorCountLeft);
+    connect(m_colorCount, &CEditInt::valueEdited, this, &CDocInitializeDlg::OnColorCountChanged);
+    connect(m_colorCount, &QLineEdit::editingFinished, this, &CDocInitializeDlg::OnColorCountLeft);
     connect(m_precision, &QComboBox::currentIndexChanged, this, &CDocInitializeDlg::OnPrecisionChanged);
     connect(m_palette, &QComboBox::currentIndexChanged, this, &CDocInitializeDlg::OnPaletteChanged);
     connect(m_preset, &QComboBox::activated, this, &CDocInitializeDlg::OnPresetChosen);
@@ -118,8 +134,8 @@ void CDocInitializeDlg::BuildControls() {
 }
 
 void CDocInitializeDlg::SetToolTips() {
-    m_width->setToolTip(QStringLiteral("画像の横幅を設定してください(%1～%2)").arg(1).arg(m_width->maximum()));
-    m_height->setToolTip(QStringLiteral("画像の縦幅を設定してください(%1～%2)").arg(1).arg(m_height->maximum()));
+    m_width->setToolTip(QStringLiteral("画像の横幅を設定してください(%1～%2)").arg(1).arg(m_width->GetMaximum()));
+    m_height->setToolTip(QStringLiteral("画像の縦幅を設定してください(%1～%2)").arg(1).arg(m_height->GetMaximum()));
     m_colorMode->setToolTip(QStringLiteral("画像で使用する色数を選んでください"));
     m_colorCount->setToolTip(QStringLiteral("画像で使用する色数を入力してください"));
     m_palette->setToolTip(QStringLiteral("カラーパレットを設定してください"));
@@ -153,14 +169,15 @@ void CDocInitializeDlg::FillPaletteList(const std::string& remembered) {
 void CDocInitializeDlg::UpdateControls() {
     m_updating = true;
     const CDocInitializeOptions& o = m_options;
-    m_width->setValue(o.m_width);
-    m_height->setValue(o.m_height);
+    m_width->SetValue(o.m_width);
+    m_height->SetValue(o.m_height);
     m_colorMode->setCurrentIndex(o.m_colorMode);
     m_colorCount->setEnabled(o.IsColorCountEnabled());
+    m_colorCountUpDown->setEnabled(o.IsColorCountEnabled());
     m_colorUnit->setEnabled(o.IsColorCountEnabled());
     m_sampleLabel->setVisible(o.IsSampleCountLabelShown());
     m_precision->setEnabled(o.IsPrecisionEnabled());
-    m_colorCount->setValue(o.GetShownColorCount());
+    m_colorCount->SetValue(o.GetShownColorCount());
     m_precision->setCurrentIndex(CDocInitializeOptions::FindPrecisionItem(o.GetShownPrecisionData()));
     m_palette->setCurrentIndex(o.m_paletteIndex);
     m_background->setCurrentIndex(o.m_backgroundChoice);
@@ -168,10 +185,10 @@ void CDocInitializeDlg::UpdateControls() {
 }
 
 void CDocInitializeDlg::TakeControlValues() {
-    m_options.m_width = m_width->value();
-    m_options.m_height = m_height->value();
+    m_options.m_width = m_width->m_value;
+    m_options.m_height = m_height->m_value;
     m_options.m_backgroundChoice = m_background->currentIndex();
-    if (m_options.IsColorCountEnabled()) m_options.SetColorCountFromField(m_colorCount->value());
+    if (m_options.IsColorCountEnabled()) m_options.SetColorCountFromField(m_colorCount->m_value);
 }
 
 void CDocInitializeDlg::OnColorModeChanged(int index) {
@@ -186,7 +203,7 @@ void CDocInitializeDlg::OnColorCountChanged(int value) {
 }
 
 void CDocInitializeDlg::OnColorCountLeft() {
-    if (m_colorCount->value() == 1) m_colorCount->setValue(2);
+    if (m_colorCount->m_value == 1) m_colorCount->setText(QStringLiteral("2"));
 }
 
 void CDocInitializeDlg::OnPrecisionChanged(int index) {

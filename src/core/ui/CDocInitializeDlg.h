@@ -9,11 +9,13 @@
 #include "core/CDocInitializeOptions.h"
 #include "core/CIniFile.h"
 
+class CEditInt;
 class CPresetComboBox;
+class CUpDown;
 class QComboBox;
 class QIcon;
 class QLabel;
-class QSpinBox;
+class QLayout;
 class QToolButton;
 class IRegisteredPaletteList;
 
@@ -37,6 +39,8 @@ public:
 
 private:
     void BuildControls();
+    // A numeric field with its up-down arrows beside it.
+    QLayout* AddNumberField(CEditInt*& field, CUpDown*& upDown, const char* name, int value, int minimum, int maximum);
     void SetToolTips();
     void FillPrecisionList();
     void FillPaletteList(const std::string& remembered);
@@ -58,10 +62,11 @@ private:
     CIniFile m_ini;
     bool m_updating = false;
 
-    QSpinBox* m_width;
-    QSpinBox* m_height;
+    CEditInt* m_width;
+    CEditInt* m_height;
     QComboBox* m_colorMode;
-    QSpinBox* m_colorCount;
+    CEditInt* m_colorCount;
+    CUpDown* m_colorCountUpDown;
     QLabel* m_colorUnit;
     QLabel* m_sampleLabel;
     QComboBox* m_palette;

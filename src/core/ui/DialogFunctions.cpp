@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
 
 #include "core/CommandState.h"
 #include "core/ui/CActionCmdUI.h"
+#include "core/ui/CNumericEdit.h"
 
 namespace {
 
@@ -123,9 +123,9 @@ int GetDlgItemComboSel(const QWidget* dialog, int id) {
 }
 
 bool SetDlgItemSpinRange(const QWidget* dialog, int id, int minimum, int maximum) {
-    auto* spin = GetDlgItemAs<QSpinBox>(dialog, id);
-    if (!spin) return false;
-    spin->setRange(minimum, maximum);
+    auto* upDown = GetDlgItemAs<CUpDown>(dialog, id);
+    if (!upDown) return false;
+    upDown->SetRange(minimum, maximum);
     return true;
 }
 

@@ -36,7 +36,7 @@ bool SetDlgItemCheck(const QWidget* dialog, int id, int state);
 bool GetDlgItemCheck(const QWidget* dialog, int id);
 // The combo box's selection; 0 when missing.
 int GetDlgItemComboSel(const QWidget* dialog, int id);
-// The range of a spin box; false when missing.
+// The range of an up-down control; false when missing.
 bool SetDlgItemSpinRange(const QWidget* dialog, int id, int minimum, int maximum);
 // The selection of combo box 1064 (the image export dialog).
 bool SelectCombo1064(const QWidget* dialog, int index);

@@ -21,6 +21,7 @@
 #include "controls/CFontComboBox.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CRuvo2TabCtrl.h"
+#include "controls/CZeroTickTrackbar.h"
 #include "controls/ColorPickers.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CPresetComboBox.h"
@@ -60,18 +61,25 @@ void CDrawTextDlgChildBase::NotifyChanged(bool immediate) {
     if (!m_updating) m_dialog->UpdatePreview(immediate, true);
 }
 
-CDrawTextDlgChildBase::Field CDrawTextDlgChildBase::AddField(QGridLayout* grid, int row, const char* label, int id,
-                                                             int minimum, int maximum, int sliderMin, int sliderMax,
+CDrawTextDlgChildBase::Field CDrawTextDlgChildBase::AddField(QGridLayout* grid, int row, const char* label,
+                                                             FieldIds ids, int value, FieldRange range,
                                                              std::function<void(int)> apply) {
-    Field f{new CEditInt(this), new QSlider(Qt::Horizontal, this)};
+    QSlider* slider = range.sliderMin < 0 ? new CZeroTickTrackbar(this) : new QSlider(Qt::Horizontal, this);
+    Field f{new CEditInt(this), new CUpDown(this), slider};
     auto* caption = new QLabel(label, this);
     caption->setBuddy(f.edit);
-    SetDlgItemId(f.edit, id);
-    f.edit->Setup({}, {}, nullptr, minimum, minimum, maximum, false);
+    SetDlgItemId(f.edit, ids.edit);
+    SetDlgItemId(f.upDown, ids.upDown);
+    SetDlgItemId(f.slider, ids.slider);
+    f.edit->Init({}, {}, nullptr, value, range.minimum, range.maximum, f.upDown);
     f.edit->setFixedWidth(56);
-    f.slider->setRange(sliderMin, sliderMax);
+    f.slider->setRange(range.sliderMin, range.sliderMax);
+    auto* field = new QHBoxLayout;
+    field->setSpacing(0);
+    field->addWidget(f.edit);
+    field->addWidget(f.upDown);
     grid->addWidget(caption, row, 0);
-    grid->addWidget(f.edit, row, 1);
+    grid->addLayout(field, row, 1);
     grid->addWidget(f.slider, row, 2);
     connect(f.edit, &CEditInt::valueEdited, this, [this, f, apply](int value) {
         if (m_updating) return;
@@ -170,11 +178,15 @@ QCheckBox* CDrawTextDlgChildBase::AddCheck(QGridLayout* grid, int row, const cha
 CDrawTextDlgText::CDrawTextDlgText(CDrawTextDlg* dialog) : CDrawTextDlgChildBase(dialog) {
     auto* grid = new QGridLayout(this);
     CTextRendererStyle& s = GetStyle();
-    m_height = AddField(grid, 0, "文字の高さ(&H) :", 1004, 1, 256, 1, 128, [&s](int v) { s.height = v; });
-    m_width = AddField(grid, 1, "文字の横幅(&W) :", 1002, 0, 256, 0, 128, [&s](int v) { s.width = v; });
+    m_height = AddField(grid, 0, "文字の高さ(&H) :", {1004, 1005, 1141}, s.height, {1, 256, 1, 128},
+                        [&s](int v) { s.height = v; });
+    m_width = AddField(grid, 1, "文字の横幅(&W) :", {1002, 1003, 1137}, s.width, {0, 256, 0, 128},
+                       [&s](int v) { s.width = v; });
     grid->addWidget(new QLabel("（0で自動になります）", this), 1, 3);
-    m_lineSpace = AddField(grid, 2, "行間(&L) :", 1006, -256, 256, -32, 32, [&s](int v) { s.lineSpace = v; });
-    m_charSpace = AddField(grid, 3, "文字間(&C) :", 1008, -256, 256, -32, 32, [&s](int v) { s.charSpace = v; });
+    m_lineSpace = AddField(grid, 2, "行間(&L) :", {1006, 1007, 1138}, s.lineSpace, {-256, 256, -32, 32},
+                           [&s](int v) { s.lineSpace = v; });
+    m_charSpace = AddField(grid, 3, "文字間(&C) :", {1008, 1009, 1139}, s.charSpace, {-256, 256, -32, 32},
+                           [&s](int v) { s.charSpace = v; });
     m_font = new CFontComboBox(this);
     m_font->setEditable(true);
     SetDlgItemId(m_font, 1062);
@@ -286,8 +298,8 @@ CDrawTextDlgTextColor::CDrawTextDlgTextColor(CDrawTextDlg* dialog) : CDrawTextDl
     m_drawColor = new CColorWnd(this);
     m_drawColor->setFixedSize(40, 20);
     grid->addWidget(m_drawColor, 3, 1);
-    m_alpha =
-        AddField(grid, 4, "不透明度(&T) :", 1046, 0, 100, 0, 100, [this](int v) { GetStyle().alpha = uint8_t(v); });
+    m_alpha = AddField(grid, 4, "不透明度(&T) :", {1046, 1132, 1142}, GetStyle().alpha, {0, 100, 0, 100},
+                       [this](int v) { GetStyle().alpha = uint8_t(v); });
     connect(m_mode, &QComboBox::activated, this, [this](int index) {
         CTextRendererStyle& s = GetStyle();
         if (index == s.colorMode) return;
@@ -359,8 +371,10 @@ CDrawTextDlgBorder::CDrawTextDlgBorder(CDrawTextDlg* dialog) : CDrawTextDlgChild
         GetStyle().borderEnable = on;
         EnableControls();
     });
-    m_size = AddField(grid, 1, "サイズ(&S) :", 1160, 1, 32, 1, 32, [&s](int v) { s.borderSize = v; });
-    m_alpha = AddField(grid, 2, "不透明度(&T) :", 1046, 0, 100, 0, 100, [&s](int v) { s.borderAlpha = uint8_t(v); });
+    m_size = AddField(grid, 1, "サイズ(&S) :", {1160, 1161, 1162}, s.borderSize, {1, 32, 1, 32},
+                      [&s](int v) { s.borderSize = v; });
+    m_alpha = AddField(grid, 2, "不透明度(&T) :", {1046, 1132, 1142}, s.borderAlpha, {0, 100, 0, 100},
+                       [&s](int v) { s.borderAlpha = uint8_t(v); });
     m_color = AddColorRow(grid, 3, "縁色(&C) :", [this]() -> CRgb& { return GetStyle().borderColor; }).swatch;
 }
 
@@ -389,9 +403,12 @@ CDrawTextDlgShadow::CDrawTextDlgShadow(CDrawTextDlg* dialog) : CDrawTextDlgChild
         GetStyle().shadowEnable = on;
         EnableControls();
     });
-    m_blur = AddField(grid, 1, "ぼかし(&B) :", 1134, 0, 20, 0, 20, [&s](int v) { s.shadowBlur = v; });
-    m_x = AddField(grid, 2, "描画位置 X(&X) :", 1135, -32, 32, -32, 32, [this](int v) { SetOffset(0, v); });
-    m_y = AddField(grid, 3, "描画位置 Y(&Y) :", 1136, -32, 32, -32, 32, [this](int v) { SetOffset(1, v); });
+    m_blur = AddField(grid, 1, "ぼかし(&B) :", {1134, 1040, 1138}, s.shadowBlur, {0, 20, 0, 20},
+                      [&s](int v) { s.shadowBlur = v; });
+    m_x = AddField(grid, 2, "描画位置 X(&X) :", {1135, 1041, 1154}, s.shadowOffset.x, {-32, 32, -32, 32},
+                   [this](int v) { SetOffset(0, v); });
+    m_y = AddField(grid, 3, "描画位置 Y(&Y) :", {1136, 1042, 1139}, s.shadowOffset.y, {-32, 32, -32, 32},
+                   [this](int v) { SetOffset(1, v); });
     m_same = new QCheckBox("X, Yを同じ値にする(&S)", this);
     SetDlgItemId(m_same, 1153);
     grid->addWidget(m_same, 4, 0, 1, 3);
@@ -400,7 +417,8 @@ CDrawTextDlgShadow::CDrawTextDlgShadow(CDrawTextDlg* dialog) : CDrawTextDlgChild
         SetOffset(0, GetStyle().shadowOffset.x);
         NotifyChanged(true);
     });
-    m_alpha = AddField(grid, 5, "不透明度(&T) :", 1046, 0, 100, 0, 100, [&s](int v) { s.shadowAlpha = uint8_t(v); });
+    m_alpha = AddField(grid, 5, "不透明度(&T) :", {1046, 1132, 1142}, s.shadowAlpha, {0, 100, 0, 100},
+                       [&s](int v) { s.shadowAlpha = uint8_t(v); });
     m_color = AddColorRow(grid, 6, "影色(&C) :", [this]() -> CRgb& { return GetStyle().shadowColor; }).swatch;
     // The page keeps this button only as a hidden, unconnected control.
     m_window = MakeFlat(this, "窓", "", 1077, -1);

@@ -18,6 +18,7 @@ class CButtonFlat;
 class CColorWnd;
 class CDrawTextDlg;
 class CEditInt;
+class CUpDown;
 class CPresetComboBox;
 class CRuvo2TabCtrl;
 class QAbstractButton;
@@ -39,11 +40,20 @@ public:
 protected:
     struct Field {
         CEditInt* edit;
+        CUpDown* upDown;
         QSlider* slider;
     };
-    // A field with its slider; the value goes into the style through apply.
-    Field AddField(QGridLayout* grid, int row, const char* label, int id, int minimum, int maximum, int sliderMin,
-                   int sliderMax, std::function<void(int)> apply);
+    struct FieldIds {
+        int edit, upDown, slider;
+    };
+    struct FieldRange {
+        int minimum, maximum, sliderMin, sliderMax;
+    };
+    // A field with its up-down and slider; the value goes into the style
+    // through apply. A right double-click brings back value, the style's value
+    // when the dialog opened. A slider reaching below 0 has a tick at 0.
+    Field AddField(QGridLayout* grid, int row, const char* label, FieldIds ids, int value, FieldRange range,
+                   std::function<void(int)> apply);
     static void ShowValue(const Field& field, int value);
     // A caption, a swatch and the buttons choosing the colour behind color.
     struct ColorRow {

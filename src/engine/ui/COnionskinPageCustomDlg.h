@@ -6,9 +6,10 @@
 
 #include "engine/COnionskin.h"
 
+class CEditInt;
+class CUpDown;
 class QCheckBox;
 class QLabel;
-class QSpinBox;
 
 class COnionskinPageCustomDlg : public QDialog {
     Q_OBJECT
@@ -26,10 +27,11 @@ private:
     void UpdateFadeControls();
 
     OnionskinSettings m_settings;
-    QSpinBox* m_before;
-    QSpinBox* m_after;
+    CEditInt* m_before;
+    CEditInt* m_after;
     QCheckBox* m_fade;
     QLabel* m_edgeLabel;
-    QSpinBox* m_edge;
+    CEditInt* m_edge;
+    CUpDown* m_edgeUpDown;
     QLabel* m_edgeUnit;
 };

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -26,6 +25,8 @@
 #include "core/CRuvo2Palette.h"
 #include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
+#include "core/ui/CNumericEdit.h"
+#include "core/ui/DialogFunctions.h"
 #include "core/ui/VirtualKeyCodes.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
@@ -505,15 +506,24 @@ CImageTipUnitDlg::CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent) : 
         group->addButton(m_choices[size_t(i)], i);
         layout->addWidget(m_choices[size_t(i)], i, 0);
     }
-    m_width = new QSpinBox(this);
-    m_width->setRange(1, std::max(1, int(limits.cx)));
-    m_height = new QSpinBox(this);
-    m_height->setRange(1, std::max(1, int(limits.cy)));
+    const int choice = unit == CSize(8, 8) ? 0 : unit == CSize(16, 16) ? 1 : 2;
     auto* edits = new QHBoxLayout;
-    edits->addWidget(m_width);
+    auto field = [&](CEditInt*& edit, CUpDown*& upDown, int id, int value, int limit) {
+        edit = new CEditInt(this);
+        upDown = new CUpDown(this);
+        SetDlgItemId(edit, id);
+        SetDlgItemId(upDown, id + 1);
+        edit->Init({}, {}, nullptr, choice == 2 ? value : 32, 1, std::max(1, limit), upDown);
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(0);
+        cell->addWidget(edit);
+        cell->addWidget(upDown);
+        edits->addLayout(cell);
+    };
+    field(m_width, m_upDowns[0], 1002, int(unit.cx), int(limits.cx));
     m_times = new QLabel(QString::fromUtf8("×"), this);
     edits->addWidget(m_times);
-    edits->addWidget(m_height);
+    field(m_height, m_upDowns[1], 1004, int(unit.cy), int(limits.cy));
     m_dots = new QLabel(QString::fromUtf8("ドット"), this);
     edits->addWidget(m_dots);
     layout->addLayout(edits, 3, 0);
@@ -521,22 +531,20 @@ CImageTipUnitDlg::CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent) : 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons, 4, 0);
-    const int choice = unit == CSize(8, 8) ? 0 : unit == CSize(16, 16) ? 1 : 2;
     m_choices[size_t(choice)]->setChecked(true);
-    m_width->setValue(choice == 2 ? int(unit.cx) : 32);
-    m_height->setValue(choice == 2 ? int(unit.cy) : 32);
     connect(group, &QButtonGroup::idClicked, this, [this] { UpdateEnabled(); });
     UpdateEnabled();
 }
 
 void CImageTipUnitDlg::UpdateEnabled() {
     const bool other = m_choices[2]->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_width, m_height, m_times, m_dots})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_width, m_upDowns[0], m_height, m_upDowns[1], m_times, m_dots})
         control->setEnabled(other);
 }
 
 CSize CImageTipUnitDlg::GetUnit() const {
     if (m_choices[0]->isChecked()) return CSize(8, 8);
     if (m_choices[1]->isChecked()) return CSize(16, 16);
-    return CSize(m_width->value(), m_height->value());
+    return CSize(m_width->m_value, m_height->m_value);
 }

@@ -13,7 +13,9 @@
 #include "undo/ui/CIndexColorWidget.h"
 #include "view/ui/CGeneralImageWidget.h"
 
+class CEditInt;
 class CRuvo2View;
+class CUpDown;
 class CViewComboBox;
 class QButtonGroup;
 class QComboBox;
@@ -22,7 +24,6 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QToolBar;
 class CChipPaletteGrid;
 class CImageTipPaletteNumberWnd;
@@ -142,8 +143,8 @@ public:
     CImageTipUnitDlg(CSize unit, CSize limits, QWidget* parent = nullptr);
     CSize GetUnit() const;
     QRadioButton& Choice(int index) const { return *m_choices[size_t(index)]; }
-    QSpinBox& Width() const { return *m_width; }
-    QSpinBox& Height() const { return *m_height; }
+    CEditInt& Width() const { return *m_width; }
+    CEditInt& Height() const { return *m_height; }
     // "×" and "ドット" beside the edits.
     QLabel& TimesLabel() const { return *m_times; }
     QLabel& DotsLabel() const { return *m_dots; }
@@ -151,8 +152,9 @@ public:
 private:
     void UpdateEnabled();
     std::array<QRadioButton*, 3> m_choices{};
-    QSpinBox* m_width = nullptr;
-    QSpinBox* m_height = nullptr;
+    CEditInt* m_width = nullptr;
+    CEditInt* m_height = nullptr;
+    std::array<CUpDown*, 2> m_upDowns{};
     QLabel* m_times = nullptr;
     QLabel* m_dots = nullptr;
 };

@@ -8,12 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionSlider>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
+#include "controls/CZeroTickTrackbar.h"
 #include "core/CColorMode.h"
 #include "core/CIniFile.h"
 #include "core/ColorSpace.h"
@@ -24,31 +23,6 @@ namespace {
 
 const char kSection[] = "General";
 constexpr int kBarHeight = 18;
-
-// A row's trackbar: ticks at its two ends and at 0, below the groove, as
-// a trackbar shows them with one tick set at 0.
-class CZeroTickTrackbar : public QSlider {
-public:
-    explicit CZeroTickTrackbar(QWidget* parent) : QSlider(Qt::Horizontal, parent) { setTickPosition(TicksBelow); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        painter.drawComplexControl(QStyle::CC_Slider, option);
-        const int span = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, this);
-        const int middle = style()->pixelMetric(QStyle::PM_SliderLength, &option, this) / 2;
-        const int length = std::max(2, style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this) - 1);
-        painter.setPen(palette().color(QPalette::WindowText));
-        for (const int value : {minimum(), 0, maximum()}) {
-            if (value < minimum() || value > maximum()) continue;
-            const int x = QStyle::sliderPositionFromValue(minimum(), maximum(), value, span) + middle;
-            painter.drawLine(x, height() - length, x, height() - 1);
-        }
-    }
-};
 
 std::vector<uint32_t> RampColors(uint8_t kind, int n) {
     std::vector<uint32_t> colors(size_t(std::max(0, n)));

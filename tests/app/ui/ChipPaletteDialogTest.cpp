@@ -13,19 +13,21 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
 
 #include "AppFixture.h"
 #include "DroppedList.h"
+#include "NumberFieldRoad.h"
 #include "controls/SystemColors.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
 #include "core/DpiInfo.h"
+#include "core/ui/CNumericEdit.h"
+#include "core/ui/DialogFunctions.h"
 #include "layers/ui/CImageTipConfigDlgs.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
@@ -291,14 +293,35 @@ TEST_F(ChipPaletteDialog, TheUnitDialogOffersTheTwoUnitsOrItsOwn) {
     EXPECT_FALSE(dialog.Width().isEnabled());
     EXPECT_FALSE(dialog.TimesLabel().isEnabled());
     EXPECT_FALSE(dialog.DotsLabel().isEnabled());
-    EXPECT_EQ(dialog.Width().value(), 32);
+    EXPECT_EQ(dialog.Width().m_value, 32);
     dialog.Choice(2).click();
     EXPECT_TRUE(dialog.Width().isEnabled());
     EXPECT_TRUE(dialog.TimesLabel().isEnabled());
     EXPECT_TRUE(dialog.DotsLabel().isEnabled());
-    dialog.Width().setValue(99999);
-    dialog.Height().setValue(5);
+    dialog.Width().setText("99999");
+    dialog.Height().setText("5");
     EXPECT_EQ(dialog.GetUnit(), CSize(8000, 5));
+}
+
+TEST_F(ChipPaletteDialog, TheUnitFieldsAreTheProgramsNumericEdits) {
+    CImageTipUnitDlg dialog(CSize(24, 40), CSize(8000, 8000));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(dialog.Choice(2).isChecked());
+    const struct {
+        int field, upDown, initial;
+    } fields[] = {{1002, 1003, 24}, {1004, 1005, 40}};
+    for (const auto& f : fields) {
+        QWidget* field = GetDlgItem(&dialog, f.field);
+        ASSERT_NE(field, nullptr) << f.field;
+        ExpectProgramsNumericEdit(field, "６４", 64, f.initial);
+        ExpectUpDownBeside(field, GetDlgItem(&dialog, f.upDown));
+    }
+    dialog.Choice(0).click();
+    EXPECT_FALSE(GetDlgItem(&dialog, 1003)->isEnabled()) << "the arrows follow their field";
+    dialog.Choice(2).click();
+    CommitWithInputMethod(GetDlgItem(&dialog, 1002), QString::fromUtf8("１６"));
+    EXPECT_EQ(dialog.GetUnit(), CSize(16, 40));
 }
 
 }  // namespace

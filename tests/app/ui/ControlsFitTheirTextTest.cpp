@@ -316,7 +316,7 @@ TEST_F(ControlsFitTheirText, EveryOptionBarCaptionShowsWhole) {
 
 // A dialog at its size: every shown number field has its step buttons, every
 // caption stands whole, and nothing but the margin is left under the buttons.
-void ExpectWholeDialog(QDialog& dialog, bool stepFields = true) {
+void ExpectWholeDialog(QDialog& dialog) {
     SCOPED_TRACE(dialog.windowTitle().toStdString());
     QApplication::processEvents();
     int fields = 0;
@@ -326,7 +326,7 @@ void ExpectWholeDialog(QDialog& dialog, bool stepFields = true) {
         for (QToolButton* step : upDown->findChildren<QToolButton*>())
             EXPECT_GE(step->width(), ScaleByDpi(10)) << upDown->objectName().toStdString();
     }
-    EXPECT_EQ(fields > 0, stepFields);
+    EXPECT_GT(fields, 0);
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         if (!label->isVisibleTo(&dialog) || label->text().isEmpty() || label->wordWrap()) continue;
         const QRect need =
@@ -393,7 +393,7 @@ TEST_F(ControlsFitTheirText, OptionDialogsShowTheirStepButtonsAndWholeTexts) {
     ASSERT_TRUE(frame->SendCommand(33178));
     OnModal<CDocInitializeDlg>([&](CDocInitializeDlg& dialog) {
         ++opened;
-        ExpectWholeDialog(dialog, false);
+        ExpectWholeDialog(dialog);
         dialog.reject();
     });
     ASSERT_TRUE(frame->SendCommand(57600));

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -31,6 +30,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/CDocInitializeDlg.h"
+#include "core/ui/CNumericEdit.h"
 #include "engine/CImageEditor.h"
 #include "files/ui/CAlphaChannelDlg.h"
 #include "files/ui/CImageSaveFileDlg.h"
@@ -97,15 +97,15 @@ TEST_F(NewUserRoad, TheNewImageDialogTakesTheConfiguredSizeLimits) {
     std::filesystem::create_directories(folder + "Dialog");
     std::ofstream(folder + "Dialog/NewImage.ini") << "[Default]\nWidth=7000\nHeight=6000\n";
     Start();
-    QSpinBox* width = nullptr;
-    QSpinBox* height = nullptr;
+    CEditInt* width = nullptr;
+    CEditInt* height = nullptr;
     OnModal<CDocInitializeDlg>([&](CDocInitializeDlg& dialog) {
-        width = dialog.findChild<QSpinBox*>("width");
-        height = dialog.findChild<QSpinBox*>("height");
-        EXPECT_EQ(width->maximum(), 5000);
-        EXPECT_EQ(height->maximum(), 4000);
-        EXPECT_EQ(width->value(), 5000) << "the stored size is clamped";
-        EXPECT_EQ(height->value(), 4000);
+        width = dialog.findChild<CEditInt*>("width");
+        height = dialog.findChild<CEditInt*>("height");
+        EXPECT_EQ(width->GetMaximum(), 5000);
+        EXPECT_EQ(height->GetMaximum(), 4000);
+        EXPECT_EQ(width->m_value, 5000) << "the stored size is clamped";
+        EXPECT_EQ(height->m_value, 4000);
         EXPECT_TRUE(width->toolTip().endsWith(QStringLiteral("(1～5000)"))) << width->toolTip().toStdString();
         EXPECT_TRUE(height->toolTip().endsWith(QStringLiteral("(1～4000)"))) << height->toolTip().toStdString();
         dialog.reject();
@@ -128,8 +128,8 @@ TEST_F(NewUserRoad, NewImageWithARegisteredPaletteDrawsSavesAndFollowsUndoPastTh
             const QImage shown = button->icon().pixmap(expected.size()).toImage();
             EXPECT_EQ(shown.convertToFormat(expected.format()), expected) << name;
         }
-        dialog.findChild<QSpinBox*>("width")->setValue(64);
-        dialog.findChild<QSpinBox*>("height")->setValue(64);
+        dialog.findChild<CEditInt*>("width")->setText("64");
+        dialog.findChild<CEditInt*>("height")->setText("64");
         dialog.findChild<QComboBox*>("colorMode")->setCurrentIndex(2);  // 8 bits
         auto* palette = dialog.findChild<QComboBox*>("palette");
         listed = palette->count();

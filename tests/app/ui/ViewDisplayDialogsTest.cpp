@@ -2,7 +2,6 @@
 // real frame: each opens its dialog, OK takes the value, Cancel keeps it.
 #include <gtest/gtest.h>
 
-#include <QSpinBox>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -66,8 +65,8 @@ TEST_F(ViewDisplayDialogs, PageCountsAreEnabledInTheCustomPageModeAndTakenOnOk) 
     ASSERT_EQ(view.GetImageEditor()->GetOnionskin()->GetMode(), COnionskin::kModePageCustom);
     ASSERT_TRUE(Enabled(view, 33885));
     OnModal<COnionskinPageCustomDlg>([](COnionskinPageCustomDlg& dialog) {
-        dialog.findChild<QSpinBox*>("before")->setValue(5);
-        dialog.findChild<QSpinBox*>("after")->setValue(2);
+        dialog.findChild<CEditInt*>("before")->setText("5");
+        dialog.findChild<CEditInt*>("after")->setText("2");
         dialog.accept();
     });
     ASSERT_TRUE(frame->SendCommand(33885));

@@ -5,16 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
 
+#include "NumberFieldRoad.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
 #include "core/IRegisteredPaletteList.h"
 #include "core/ui/CDocInitializeDlg.h"
+#include "core/ui/CNumericEdit.h"
 #include "core/ui/CQtResourceProvider.h"
 
 namespace {
@@ -69,10 +70,10 @@ protected:
         while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
         while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
     }
-    static void TypeInto(QSpinBox* spin, const QString& text) {
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClicks(spin, text);
+    static void TypeInto(CEditInt* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
     }
     static void PressOk(CDocInitializeDlg& dlg) {
         QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -97,12 +98,12 @@ TEST_F(DocInitializeDlgTest, FirstStartWritesBuiltInPresetsAndShowsDefaults) {
     EXPECT_EQ(ini.GetInt("Preset\\___SECST___SYS___SECED___ 320 x 240  256色", "Height", 0), 240);
 
     EXPECT_EQ(dlg.windowTitle(), QString("新規作成"));
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->value(), 320);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "height")->value(), 240);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->maximum(), 8000);
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->m_value, 320);
+    EXPECT_EQ(Child<CEditInt>(dlg, "height")->m_value, 240);
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->GetMaximum(), 8000);
     EXPECT_EQ(Child<QComboBox>(dlg, "colorMode")->currentText(), QString("256 色 (8bit)"));
-    QSpinBox* count = Child<QSpinBox>(dlg, "colorCount");
-    EXPECT_EQ(count->value(), 256);
+    CEditInt* count = Child<CEditInt>(dlg, "colorCount");
+    EXPECT_EQ(count->m_value, 256);
     EXPECT_FALSE(count->isEnabled());
     EXPECT_FALSE(Child<QLabel>(dlg, "sampleLabel")->isVisible());
     QComboBox* precision = Child<QComboBox>(dlg, "precision");
@@ -115,9 +116,9 @@ TEST_F(DocInitializeDlgTest, FirstStartWritesBuiltInPresetsAndShowsDefaults) {
     ASSERT_EQ(presets->count(), 7);
     EXPECT_EQ(presets->itemText(0), QString("[SYS]  16 x  16  256色"));
     EXPECT_EQ(Child<QComboBox>(dlg, "palette")->itemText(0), QString("カスタマイズ..."));
-    EXPECT_TRUE(Child<QSpinBox>(dlg, "width")->hasFocus());
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->findChild<QLineEdit*>()->selectedText(), QString("320"));
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->toolTip(), QString("画像の横幅を設定してください(1～8000)"));
+    EXPECT_TRUE(Child<CEditInt>(dlg, "width")->hasFocus());
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->selectedText(), QString("320"));
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->toolTip(), QString("画像の横幅を設定してください(1～8000)"));
 
     PressOk(dlg);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -155,7 +156,8 @@ TEST_F(DocInitializeDlgTest, ModesWithoutPrecisionDisableThePrecisionList) {
         const bool trueColor = c.mode >= 4;
         EXPECT_EQ(precision->isEnabled(), !trueColor) << c.mode;
         EXPECT_EQ(precision->currentText(), QString(c.shown)) << c.mode;
-        EXPECT_EQ(Child<QSpinBox>(dlg, "colorCount")->isEnabled(), trueColor) << c.mode;
+        EXPECT_EQ(Child<CEditInt>(dlg, "colorCount")->isEnabled(), trueColor) << c.mode;
+        EXPECT_EQ(Child<CUpDown>(dlg, "colorCountUpDown")->isEnabled(), trueColor) << c.mode;
         EXPECT_EQ(Child<QLabel>(dlg, "sampleLabel")->isVisible(), trueColor) << c.mode;
         EXPECT_EQ(dlg.GetOptions().GetPrecisionMode(), c.precisionMode) << c.mode;
         EXPECT_EQ(dlg.GetOptions().GetBitDepth(), c.bits) << c.mode;
@@ -171,19 +173,19 @@ TEST_F(DocInitializeDlgTest, EachModeKeepsItsOwnColourCount) {
     CDocInitializeDlg dlg(defaults);
     Show(dlg);
     QComboBox* mode = Child<QComboBox>(dlg, "colorMode");
-    QSpinBox* count = Child<QSpinBox>(dlg, "colorCount");
+    CEditInt* count = Child<CEditInt>(dlg, "colorCount");
     Choose(mode, 3);
     TypeInto(count, "20");
     Choose(mode, 1);
-    EXPECT_EQ(count->value(), 16);
+    EXPECT_EQ(count->m_value, 16);
     Choose(mode, 6);
     TypeInto(count, "64");
     Choose(mode, 3);
-    EXPECT_EQ(count->value(), 20);
+    EXPECT_EQ(count->m_value, 20);
 
     TypeInto(count, "1");
     QTest::keyClick(count, Qt::Key_Tab);  // leaving the field
-    EXPECT_EQ(count->value(), 2);
+    EXPECT_EQ(count->m_value, 2);
     TypeInto(count, "20");
     PressOk(dlg);
     EXPECT_EQ(dlg.GetOptions().GetBitDepth(), 8);
@@ -193,7 +195,7 @@ TEST_F(DocInitializeDlgTest, EachModeKeepsItsOwnColourCount) {
 
     CDocInitializeDlg again(defaults);  // the last choice comes back
     EXPECT_EQ(Child<QComboBox>(again, "colorMode")->currentIndex(), 3);
-    EXPECT_EQ(Child<QSpinBox>(again, "colorCount")->value(), 20);
+    EXPECT_EQ(Child<CEditInt>(again, "colorCount")->m_value, 20);
 }
 
 TEST_F(DocInitializeDlgTest, PresetsAreChosenSavedAndDeleted) {
@@ -204,8 +206,8 @@ TEST_F(DocInitializeDlgTest, PresetsAreChosenSavedAndDeleted) {
     QTest::keyClick(presets, Qt::Key_Down);
     QTest::keyClick(presets, Qt::Key_Down);
     QTest::keyClick(presets, Qt::Key_Down);  // "[SYS]  64 x  64  256色"
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->value(), 64);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "height")->value(), 64);
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->m_value, 64);
+    EXPECT_EQ(Child<CEditInt>(dlg, "height")->m_value, 64);
     EXPECT_EQ(Child<QComboBox>(dlg, "background")->currentText(), QString("白"));
 
     presets->lineEdit()->clear();
@@ -223,10 +225,10 @@ TEST_F(DocInitializeDlgTest, PresetsAreChosenSavedAndDeleted) {
     EXPECT_EQ(ini.GetString(section, "BGColor"), "000000");
     EXPECT_EQ(presets->count(), 8);
     EXPECT_EQ(presets->itemText(0), QString("[icon] 48")) << "the list is sorted";
-    Child<QSpinBox>(dlg, "width")->setValue(10);
+    TypeInto(Child<CEditInt>(dlg, "width"), "10");
     Choose(Child<QComboBox>(dlg, "background"), 0);
     QTest::keyClick(presets, Qt::Key_Down);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->value(), 64);
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->m_value, 64);
     EXPECT_EQ(Child<QComboBox>(dlg, "background")->currentIndex(), 2) << "the sorted row's own preset";
 
     QTest::mouseClick(Child<QToolButton>(dlg, "deletePreset"), Qt::LeftButton);
@@ -239,6 +241,27 @@ TEST_F(DocInitializeDlgTest, PresetsAreChosenSavedAndDeleted) {
     EXPECT_EQ(ui.boxes.back().text, "プリセットが見つかりませんでした。");
 }
 
+TEST_F(DocInitializeDlgTest, SizeAndCountAreTheProgramsNumericEdits) {
+    CDocInitializeDlg dlg(defaults);
+    Show(dlg);
+    Choose(Child<QComboBox>(dlg, "colorMode"), 3);  // the count takes input
+    const struct {
+        const char* name;
+        int initial;
+    } fields[] = {{"width", 320}, {"height", 240}, {"colorCount", 256}};
+    for (const auto& f : fields) {
+        QWidget* field = Child<QWidget>(dlg, f.name);
+        ASSERT_NE(field, nullptr);
+        ExpectProgramsNumericEdit(field, "６４", 64, f.initial);
+        ExpectUpDownBeside(field, dlg.findChild<QWidget*>(QString(f.name) + "UpDown"));
+    }
+    CommitWithInputMethod(Child<QWidget>(dlg, "width"), QString::fromUtf8("１２８"));
+    CommitWithInputMethod(Child<QWidget>(dlg, "colorCount"), QString::fromUtf8("２０"));
+    PressOk(dlg);
+    EXPECT_EQ(dlg.GetOptions().m_width, 128);
+    EXPECT_EQ(dlg.GetOptions().GetColorCount(), 20);
+}
+
 TEST_F(DocInitializeDlgTest, DamagedSettingsAreClampedAndOddBackgroundsShowIndexZero) {
     fs::create_directories(dir.Path() / "Dialog");
     WriteAllBytes(ini.GetPath(), {});
@@ -249,10 +272,10 @@ TEST_F(DocInitializeDlgTest, DamagedSettingsAreClampedAndOddBackgroundsShowIndex
     ini.WriteInt("Default", "SampleColorCount", 100000);
     ini.WriteBGColor("Default", 0x123456);
     CDocInitializeDlg dlg(defaults);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "width")->value(), 8000);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "height")->value(), 1);
+    EXPECT_EQ(Child<CEditInt>(dlg, "width")->m_value, 8000);
+    EXPECT_EQ(Child<CEditInt>(dlg, "height")->m_value, 1);
     EXPECT_EQ(Child<QComboBox>(dlg, "colorMode")->currentIndex(), 6);
-    EXPECT_EQ(Child<QSpinBox>(dlg, "colorCount")->value(), 256);
+    EXPECT_EQ(Child<CEditInt>(dlg, "colorCount")->m_value, 256);
     EXPECT_EQ(dlg.GetOptions().m_precisionChoice, 0);
     EXPECT_EQ(Child<QComboBox>(dlg, "background")->currentText(), QString("0 番"));
     EXPECT_EQ(ini.GetInt("PresetList", "Count", 0), 0);  // an existing file is not replaced

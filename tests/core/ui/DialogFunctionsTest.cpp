@@ -5,11 +5,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QSpinBox>
 #include <QToolBar>
 #include <vector>
 
 #include "core/CommandState.h"
+#include "core/ui/CNumericEdit.h"
 #include "core/ui/DialogFunctions.h"
 
 namespace {
@@ -29,15 +29,15 @@ protected:
         label = new QLabel(QStringLiteral("幅 :"), group);
         label->setGeometry(5, 7, 40, 16);
         SetDlgItemId(label, 1002);
-        spin = new QSpinBox(&dialog);
-        SetDlgItemId(spin, 1003);
+        upDown = new CUpDown(&dialog);
+        SetDlgItemId(upDown, 1003);
     }
 
     QDialog dialog;
     QCheckBox* check = nullptr;
     QComboBox* combo = nullptr;
     QLabel* label = nullptr;
-    QSpinBox* spin = nullptr;
+    CUpDown* upDown = nullptr;
 };
 
 TEST_F(Dialog, ControlsAreFoundByIdAtAnyDepth) {
@@ -79,8 +79,8 @@ TEST_F(Dialog, ChecksTextsRangesAndSelections) {
     EXPECT_TRUE(SetDlgItemString(&dialog, 1002, "高さ :"));
     EXPECT_EQ(label->text(), QStringLiteral("高さ :"));
     EXPECT_TRUE(SetDlgItemSpinRange(&dialog, 1003, -5, 500));
-    EXPECT_EQ(spin->minimum(), -5);
-    EXPECT_EQ(spin->maximum(), 500);
+    EXPECT_EQ(upDown->GetMinimum(), -5);
+    EXPECT_EQ(upDown->GetMaximum(), 500);
 
     EXPECT_EQ(AddComboItemWithData(combo, QStringLiteral("1/60秒"), 0), 0);
     EXPECT_EQ(AddComboItemWithData(combo, QStringLiteral("1/10秒"), 3), 1);

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -336,4 +338,67 @@ TEST_F(DrawTextDlgTest, FlatButtonsShowTheirIconsAndKeepTheirTips) {
         EXPECT_FALSE(button->toolTip().isEmpty()) << b.id;
     }
     SetColorPickers(nullptr);
+}
+
+TEST_F(DrawTextDlgTest, EveryNumberFieldHasItsUpDownAndSlider) {
+    CTextRendererStyle start;
+    start.height = 20, start.width = 10, start.lineSpace = 0, start.charSpace = 0, start.alpha = 50;
+    start.borderEnable = true, start.borderSize = 3, start.borderAlpha = 50;
+    start.shadowEnable = true, start.shadowBlur = 2, start.shadowOffset = CPoint(0, 0), start.shadowAlpha = 50;
+    CDrawTextDlg& dlg = OpenDialog(start);
+    using Get = int (*)(const CTextRendererStyle&);
+    const struct {
+        int page, edit, upDown, slider, sliderMin, sliderMax;
+        bool zeroTick;
+        Get get;
+    } fields[] = {
+        {0, 1004, 1005, 1141, 1, 128, false, [](const CTextRendererStyle& s) { return s.height; }},
+        {0, 1002, 1003, 1137, 0, 128, false, [](const CTextRendererStyle& s) { return s.width; }},
+        {0, 1006, 1007, 1138, -32, 32, true, [](const CTextRendererStyle& s) { return s.lineSpace; }},
+        {0, 1008, 1009, 1139, -32, 32, true, [](const CTextRendererStyle& s) { return s.charSpace; }},
+        {1, 1046, 1132, 1142, 0, 100, false, [](const CTextRendererStyle& s) { return int(s.alpha); }},
+        {2, 1160, 1161, 1162, 1, 32, false, [](const CTextRendererStyle& s) { return s.borderSize; }},
+        {2, 1046, 1132, 1142, 0, 100, false, [](const CTextRendererStyle& s) { return int(s.borderAlpha); }},
+        {3, 1134, 1040, 1138, 0, 20, false, [](const CTextRendererStyle& s) { return s.shadowBlur; }},
+        {3, 1135, 1041, 1154, -32, 32, true, [](const CTextRendererStyle& s) { return int(s.shadowOffset.x); }},
+        {3, 1136, 1042, 1139, -32, 32, true, [](const CTextRendererStyle& s) { return int(s.shadowOffset.y); }},
+        {3, 1046, 1132, 1142, 0, 100, false, [](const CTextRendererStyle& s) { return int(s.shadowAlpha); }},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(testing::Message() << "page " << f.page << " field " << f.edit);
+        dlg.SelectPage(f.page);
+        QWidget& page = dlg.Page(f.page);
+        auto* edit = static_cast<CEditInt*>(GetDlgItem(&page, f.edit));
+        QWidget* upDown = GetDlgItem(&page, f.upDown);
+        auto* slider = qobject_cast<QSlider*>(GetDlgItem(&page, f.slider));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(upDown, nullptr);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_TRUE(upDown->isVisible());
+        const QRect field = edit->geometry(), arrows = upDown->geometry();
+        EXPECT_GE(arrows.left(), field.right()) << "the arrows sit beside the field, not over it";
+        EXPECT_EQ(arrows.center().y(), field.center().y());
+        EXPECT_EQ(slider->minimum(), f.sliderMin);
+        EXPECT_EQ(slider->maximum(), f.sliderMax);
+        EXPECT_EQ(slider->tickPosition() != QSlider::NoTicks, f.zeroTick);
+
+        const int value = f.get(dlg.GetStyle());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_EQ(f.get(dlg.GetStyle()), value + 1);
+        EXPECT_EQ(edit->text(), QString::number(value + 1));
+        EXPECT_EQ(slider->value(), value + 1);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QTest::keyClick(edit, Qt::Key_Down);
+        EXPECT_EQ(f.get(dlg.GetStyle()), value - 1);
+        QToolButton* up = nullptr;
+        for (auto* button : upDown->findChildren<QToolButton*>())
+            if (button->arrowType() == Qt::UpArrow) up = button;
+        ASSERT_NE(up, nullptr);
+        QTest::mouseClick(up, Qt::LeftButton);
+        QTest::mouseClick(up, Qt::LeftButton);
+        EXPECT_EQ(f.get(dlg.GetStyle()), value + 1);
+        QTest::mouseDClick(edit, Qt::RightButton);
+        EXPECT_EQ(f.get(dlg.GetStyle()), value) << "a right double-click brings back the opening value";
+    }
 }

@@ -1,4 +1,4 @@
-#include "controls/CNumericEdit.h"
+#include "core/ui/CNumericEdit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
