@@ -14,6 +14,7 @@
 #include "palette/PaletteBufferWalk.h"
 #include "platform/CWaitProgressBar.h"
 #include "undo/CUndoRedoBit.h"
+#include "undo/CUndoRedoImageTip.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int64_t CUndoRedoColorRemoveUnusedColor::GetSize(bool recompute) {
     int64_t size = 368;
     for (const auto& data : m_before) size += int64_t(data->GetMemorySize(true));
     if (m_count) size += m_count->GetSize(recompute);
+    if (m_chipOff) size += m_chipOff->GetSize(recompute);
     return size;
 }
 
@@ -133,6 +135,20 @@ std::array<uint8_t, 256> CUndoRedoColorRemoveUnusedColor::CollectUsedMarks() con
     return marks;
 }
 
+void CUndoRedoColorRemoveUnusedColor::LeaveChipMode() {
+    m_chipOff.reset();
+    if (!m_reduce || m_stayInChipMode || !GetData().IsChipMode()) return;
+    auto off = std::make_unique<CUndoRedoImageTipEnable>(false, GetView());
+    off->SetRefresh(false);
+    off->SetKeepTransparency(true);
+    if (off->Execute()) m_chipOff = std::move(off);
+}
+
+void CUndoRedoColorRemoveUnusedColor::ComeBackToChipMode() {
+    if (m_chipOff) m_chipOff->Undo();
+    m_chipOff.reset();
+}
+
 bool CUndoRedoColorRemoveUnusedColor::Execute() {
     CRuvo2Data& data = GetData();
     CRuvo2Palette* current = GetEditPalette();
@@ -142,6 +158,7 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         return false;
     }
     if (!current || !editor) return false;
+    LeaveChipMode();
     const bool chipRows = data.IsChipMode() && !m_reduce;
     const int count = std::min(current->GetColorCount(), 256);
     std::array<uint8_t, 256> used = CollectUsedMarks();
@@ -154,6 +171,7 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
     const EntryMarks fixed = FixedWithin();
     for (int i = 0; i < count; ++i) used[size_t(i)] |= fixed[size_t(i)];
     if (std::count(used.begin(), used.begin() + count, uint8_t(0)) == 0) {
+        ComeBackToChipMode();
         LastError() = "未使用色はありません。";
         return false;
     }
@@ -195,8 +213,16 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
             RefreshAfterCountChange();
             return true;
         }
-        // Too few colours to lower the count: the colours are packed all the same.
+        // Too few colours to lower the count: the colours are packed all the
+        // same, in chip mode as it was.
         m_count.reset();
+        if (m_chipOff) {
+            Undo();
+            m_stayInChipMode = true;
+            const bool ran = Execute();
+            m_stayInChipMode = false;
+            return ran;
+        }
     }
     RefreshPaletteGrid(true);
     RefreshPaletteList(true);
@@ -212,6 +238,7 @@ void CUndoRedoColorRemoveUnusedColor::Undo() {
     }
     m_before.clear();
     if (CImageEditor* engine = GetImageEditor()) RemapEntries(*engine, m_order.data());
+    ComeBackToChipMode();
     if (m_count) {
         RefreshAfterCountChange();
         m_count.reset();

@@ -47,10 +47,16 @@ private:
     void RefreshAfterCountChange();
 
     class CountCommand;
+    void LeaveChipMode();
+    void ComeBackToChipMode();
 
     uint8_t m_erase[3] = {};
     bool m_reduce;
     std::unique_ptr<CountCommand> m_count;
+    // A reduction leaves chip mode before it packs, while the row starts are
+    // still where the transparent cells are; it stays when the count cannot drop.
+    std::unique_ptr<class CUndoRedoImageTipEnable> m_chipOff;
+    bool m_stayInChipMode = false;
     Table m_order{};  // destination j received the entry m_order[j]
     std::vector<std::unique_ptr<CColorCompData>> m_before;
 };

@@ -108,6 +108,7 @@ void CUndoRedoBit::SwitchChipModeOff() {
     if (!GetData().IsChipMode()) return;
     auto off = std::make_unique<CUndoRedoImageTipEnable>(false, GetView());
     off->SetRefresh(false);
+    off->SetKeepTransparency(true);
     if (off->Execute()) m_chipOff = std::move(off);
 }
 
@@ -224,6 +225,9 @@ bool CUndoRedoBitReduce::Execute() {
 
 void CUndoRedoBitReduce::Swap() {
     CRuvo2Data& data = GetData();
+    // Leaving chip mode again moves the row starts of the pixels before the
+    // reduction, which the held ones then replace.
+    if (m_chipOff && !m_applied) m_chipOff->Redo();
     DocumentColorState now;
     now.count = data.GetColorCount();
     now.precision = data.GetColorPrecision().GetMode();
@@ -245,7 +249,7 @@ void CUndoRedoBitReduce::Swap() {
     now.links.Store(data);
     m_held.links.Restore(data);
 
-    if (m_chipOff) m_applied ? m_chipOff->Undo() : m_chipOff->Redo();
+    if (m_chipOff && m_applied) m_chipOff->Undo();
     m_applied = !m_applied;
     m_held = std::move(now);
     RefreshAfterColorChange();

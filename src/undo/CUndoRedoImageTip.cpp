@@ -1,13 +1,36 @@
 #include "undo/CUndoRedoImageTip.h"
 
 #include <cstring>
+#include <functional>
 
+#include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/NumericFunctions.h"
 #include "engine/CImageEditor.h"
 #include "engine/IImageEditorHost.h"
 #include "undo/IUndoRedoView.h"
+
+namespace {
+
+// Every index buffer of every page: the layers' own and their selections'.
+void ForEachIndexBuffer(CRuvo2Data& data, const std::function<void(uint8_t*, size_t)>& visit) {
+    for (int p = 0; p < data.GetPageCount(); ++p) {
+        CPage& page = *data.GetPage(p);
+        for (int l = 0; l < page.GetLayerCount(); ++l) {
+            CLayer& layer = *page.GetLayer(l);
+            const bool indexed = layer.GetBytesPerPixel() == 1;
+            visit(indexed ? layer.GetPixels() : nullptr, size_t(layer.GetWidth()) * size_t(layer.GetHeight()));
+            CImageSelection& s = layer.GetSelection();
+            if (!s.HasMask()) continue;
+            const bool selectionIndexed = s.GetBytesPerPixel() == 1;
+            visit(selectionIndexed ? s.GetFloatingPixels() : nullptr, s.GetCellCount());
+            visit(selectionIndexed ? s.GetUnderPixels() : nullptr, s.GetCellCount());
+        }
+    }
+}
+
+}  // namespace
 
 CUndoRedoImageTipEnable::CUndoRedoImageTipEnable(bool enable, IUndoRedoView* view)
     : CUndoRedoImageTip(view), m_enable(enable) {}
@@ -28,6 +51,19 @@ void CUndoRedoImageTipEnable::Redo() {
         for (int i = 0; i < data.GetPageCount(); ++i)
             data.GetPage(i)->BuildChipMap(data.GetChipWidth(), data.GetChipHeight());
     } else {
+        m_rowStarts.clear();
+        if (m_keepTransparency && data.GetBitDepth() <= 8) {
+            const uint8_t back = data.GetBackColor().m_index;
+            ForEachIndexBuffer(data, [&](uint8_t* pixels, size_t count) {
+                std::vector<uint8_t>& old = m_rowStarts.emplace_back();
+                if (!pixels) return;
+                for (size_t i = 0; i < count; ++i)
+                    if (pixels[i] % 16 == 0 && pixels[i] != back) {
+                        if (old.empty()) old.assign(pixels, pixels + count);
+                        pixels[i] = back;
+                    }
+            });
+        }
         m_maps = std::make_unique<CImageTipCompDataPtrList>();
         for (int i = 0; i < data.GetPageCount(); ++i) {
             CPage& page = *data.GetPage(i);
@@ -52,6 +88,14 @@ void CUndoRedoImageTipEnable::Undo() {
             if (!map || !map->Restore(page)) page.BuildChipMap(data.GetChipWidth(), data.GetChipHeight());
         }
         m_maps.reset();
+        size_t next = 0;
+        if (!m_rowStarts.empty())
+            ForEachIndexBuffer(data, [&](uint8_t* pixels, size_t count) {
+                if (next >= m_rowStarts.size()) return;
+                const std::vector<uint8_t>& old = m_rowStarts[next++];
+                if (pixels && old.size() == count) std::memcpy(pixels, old.data(), count);
+            });
+        m_rowStarts.clear();
     }
     Refresh();
 }
@@ -66,7 +110,10 @@ void CUndoRedoImageTipEnable::Refresh() {
 }
 
 int64_t CUndoRedoImageTipEnable::GetSize(bool recompute) {
-    if (recompute) m_size = 40 + (m_maps ? int64_t(m_maps->GetMemorySize()) : 0);
+    if (recompute) {
+        m_size = 40 + (m_maps ? int64_t(m_maps->GetMemorySize()) : 0);
+        for (const auto& old : m_rowStarts) m_size += int64_t(old.size());
+    }
     return m_size;
 }
 

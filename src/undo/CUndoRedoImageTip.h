@@ -22,6 +22,9 @@ public:
 
     // Off when run inside another command that redraws itself.
     void SetRefresh(bool refresh) { m_refresh = refresh; }
+    // For a command that leaves chip mode on its way: the row-start cells,
+    // transparent until then, take the back index so they stay transparent.
+    void SetKeepTransparency(bool keep) { m_keepTransparency = keep; }
 
     // Refused silently when chip mode already has the requested value.
     bool Execute() override;
@@ -36,7 +39,11 @@ private:
 
     bool m_enable;
     bool m_refresh = true;
+    bool m_keepTransparency = false;
     std::unique_ptr<CImageTipCompDataPtrList> m_maps;
+    // Every pixel buffer's cells before the row starts took the back index,
+    // in page, layer and buffer order; empty where none changed.
+    std::vector<std::vector<uint8_t>> m_rowStarts;
     int64_t m_size = 0;
 };
 

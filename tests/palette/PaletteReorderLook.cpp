@@ -81,7 +81,7 @@ public:
                 int shown = -1;
                 for (int l = 0; l < p.GetLayerCount() && shown < 0; ++l) {
                     const uint8_t v = p.GetLayer(l)->GetPixels()[k];
-                    if (m_chip ? v % 16 == 0 : v == back) continue;
+                    if (view.data.IsChipMode() ? v % 16 == 0 : v == back) continue;
                     const uint8_t* c = palette.GetColor(v);
                     shown = c[0] | c[1] << 8 | c[2] << 16;
                 }
@@ -158,8 +158,6 @@ TEST_P(EveryReorder, KeepsEveryPagesPictureAndThePickedColours) {
     const auto [mode, which] = GetParam();
     const Command& command = kCommands[which];
     SCOPED_TRACE(command.name);
-    if (mode == Palettes::chip && std::string(command.name) == "未使用色の削除（減色）")
-        GTEST_SKIP() << "lowering the colour count leaves chip mode, whose row starts are then opaque";
     Prepare(mode);
     const std::vector<int> before = Look();
     const EntryState otherPalette = StateOf(*view.data.GetPalette(1));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "RecordingHost.h"
 #include "UndoTestView.h"
@@ -195,6 +196,45 @@ TEST_F(ColorDepth, CountOnlyDecreaseUndoBringsChipModeAndEveryMapBack) {
     ASSERT_TRUE(view.Page().HasChipMap());
     EXPECT_EQ(view.Page().GetChipMap()[0], 255);
     EXPECT_EQ(view.Page().GetChipMap()[1], 5);
+}
+
+// Leaving chip mode on the way, the row-start cells, transparent until then,
+// end on the back index (or in the back colour), so they stay transparent.
+TEST_F(ColorDepth, LeavingChipModeKeepsTheRowStartsTransparent) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CUndoRedoCommand>(UndoTestView&)> make;
+    };
+    const Case cases[] = {
+        {"count only", [](UndoTestView& v) { return std::make_unique<CUndoRedoBitDecreaseIndexToIndexCountOnly>(64, &v); }},
+        {"to 24 bits", [](UndoTestView& v) { return std::make_unique<CUndoRedoBitIncreaseIndexToRgb>(24, &v); }},
+    };
+    constexpr uint8_t kBack = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoTestView view(8, 2, 8);
+        view.data.SetChipSize(8, 8);
+        ASSERT_TRUE(view.undoList.Execute(std::make_unique<CUndoRedoImageTipEnable>(true, &view), true));
+        view.data.GetBackColor().m_index = kBack;
+        const uint8_t cells[16] = {0, 16, 32, 48, 1, 17, kBack, 63, 0, 2, 16, 3, 4, 32, 6, 7};
+        std::memcpy(view.Layer(0).GetPixels(), cells, 16);
+        uint8_t backColor[3];
+        std::memcpy(backColor, view.data.GetPalette(0)->GetColor(kBack), 3);
+        ASSERT_TRUE(view.undoList.Execute(c.make(view), true));
+        ASSERT_FALSE(view.data.IsChipMode());
+        const int bpp = view.Layer(0).GetBytesPerPixel();
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t* cell = view.Layer(0).GetPixels() + i * bpp;
+            const bool back = bpp == 1 ? *cell == view.data.GetBackColor().m_index : std::memcmp(cell, backColor, 3) == 0;
+            EXPECT_EQ(back, cells[i] % 16 == 0 || cells[i] == kBack) << i;
+        }
+        view.undoList.Undo();
+        EXPECT_TRUE(view.data.IsChipMode());
+        EXPECT_EQ(view.Pixels(0), std::vector<uint8_t>(cells, cells + 16));
+        view.undoList.Redo();
+        EXPECT_FALSE(view.data.IsChipMode());
+        if (bpp == 1) EXPECT_EQ(view.Layer(0).GetPixels()[1], view.data.GetBackColor().m_index);
+    }
 }
 
 }  // namespace
