@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/CColorPrecision.h"
@@ -126,6 +127,10 @@ public:
     IPalettePanel* GetPanel() const;
     IImageEditorHost* GetView() const { return m_view; }
     CRuvo2Data& GetData() const { return *m_data; }
+
+    // The draw colour set aside while it is the back colour, so it can come
+    // back; its index moves with its entry.
+    std::optional<CDrawBackColorInfo>& RememberedDraw() { return m_rememberedDraw; }
     uint8_t GetFramePhase() const { return m_framePhase; }
 
 private:
@@ -145,4 +150,5 @@ private:
     bool m_editingDraw = true;
     IImageEditorHost* m_view;
     uint8_t m_framePhase = 0;
+    std::optional<CDrawBackColorInfo> m_rememberedDraw;
 };

@@ -63,6 +63,7 @@ void RemapEntries(CImageEditor& engine, const uint8_t* map) {
     if (!editor) return;
     editor->SetDrawIndex(map[editor->GetDrawIndex()]);
     editor->SetBackIndex(map[editor->GetBackIndex()]);
+    if (auto& remembered = editor->RememberedDraw()) remembered->m_index = map[remembered->m_index];
 }
 
 void FollowOrder(CImageEditor& engine, const PaletteOrder& order) {

@@ -597,7 +597,7 @@ bool CPalettePanel::UpdatePanelCommand(CCmdUI& ui) {
     if (id == kToggleDrawIsBack) {
         CPaletteEditor* editor = m_view ? m_view->GetPaletteEditor() : nullptr;
         ui.Enable(editor != nullptr);
-        ui.SetCheck(editor && m_rememberedDraw.count(m_view) && editor->GetDrawPixel() == editor->GetBackPixel());
+        ui.SetCheck(editor && editor->RememberedDraw() && editor->GetDrawPixel() == editor->GetBackPixel());
         return true;
     }
     if (UpdatePaletteShowOrSort(ui)) return true;
@@ -613,19 +613,17 @@ bool CPalettePanel::UpdatePanelCommand(CCmdUI& ui) {
 void CPalettePanel::ToggleDrawIsBack(CPaletteEditor& editor) {
     CRuvo2Data& data = m_view->GetData();
     if (editor.GetDrawPixel() != editor.GetBackPixel()) {
-        m_rememberedDraw[m_view] = data.GetDrawColor();
+        editor.RememberedDraw() = data.GetDrawColor();
         editor.SetColor(true, data.GetBackColor(), true);
         return;
     }
-    const auto remembered = m_rememberedDraw.find(m_view);
-    if (remembered == m_rememberedDraw.end()) return;
-    const CDrawBackColorInfo draw = remembered->second;
-    m_rememberedDraw.erase(remembered);
+    if (!editor.RememberedDraw()) return;
+    const CDrawBackColorInfo draw = *editor.RememberedDraw();
+    editor.RememberedDraw().reset();
     editor.SetColor(true, draw, true);
 }
 
 void CPalettePanel::ForgetView(const IUndoRedoView* view) {
-    m_rememberedDraw.erase(view);
     if (m_lastView == view) m_lastView = nullptr;
 }
 

@@ -287,8 +287,6 @@ private:
     uint8_t m_trackRgb[3] = {};
     uint16_t m_trackChannels[3] = {};
     int m_trackIndex = -1;
-    // 33729: the draw colour each view had before it took the back colour.
-    std::map<const IUndoRedoView*, CDrawBackColorInfo> m_rememberedDraw;
     bool m_shareColors = false;
     // The view attached last, while it lives.
     IUndoRedoView* m_lastView = nullptr;

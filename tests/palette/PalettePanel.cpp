@@ -569,9 +569,11 @@ TEST_F(PalettePanelTest, DrawIsBackToggleRemembersTheDrawColourPerView) {
     EXPECT_EQ(Rows(), 0);
     editor.SetColorIndex(true, 7);
     ASSERT_TRUE(panel.RunPanelCommand(33729));
+    // The view keeps it (and takes it when it closes), not the panel.
     panel.ForgetView(&view);
+    panel.AttachView(&view);
     ASSERT_TRUE(panel.RunPanelCommand(33729));
-    EXPECT_EQ(editor.GetDrawIndex(), 2) << "a closed view's remembered colour is gone";
+    EXPECT_EQ(editor.GetDrawIndex(), 7);
 }
 
 TEST_F(PalettePanelTest, SharedDrawAndBackColoursFollowTheViewAttachedBefore) {

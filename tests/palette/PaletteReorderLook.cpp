@@ -3,6 +3,7 @@
 // colours, are the same after the command and after its undo. The top layer
 // is mostly transparent (the back index, or the row starts in chip mode) and
 // holds a few cells drawn in colours that have an equal entry elsewhere.
+// The draw colour set aside behind the back colour keeps its colour too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +23,8 @@
 namespace {
 
 enum class Palettes { one, perPage, chip };
-constexpr uint8_t kBack = 5, kDraw = 40;
+// kRemembered: the draw colour set aside while the back colour is drawn.
+constexpr uint8_t kBack = 5, kDraw = 40, kRemembered = 63;
 
 class ReorderLook : public PaletteToolTest {
 public:
@@ -66,6 +68,9 @@ public:
         }
         view.paletteEditor->SetBackIndex(kBack);
         view.paletteEditor->SetDrawIndex(kDraw);
+        CDrawBackColorInfo remembered = view.data.GetDrawColor();
+        remembered.m_index = kRemembered;
+        view.paletteEditor->RememberedDraw() = remembered;
         view.engine->ResetAll(false);
     }
 
@@ -92,6 +97,9 @@ public:
         view.paletteEditor->GetDrawColor(draw);
         view.paletteEditor->GetBackColor(back3);
         look.insert(look.end(), {draw[0], draw[1], draw[2], back3[0], back3[1], back3[2]});
+        const uint8_t* remembered =
+            view.data.GetCurrentPalette()->GetColor(view.paletteEditor->RememberedDraw()->m_index);
+        look.insert(look.end(), {remembered[0], remembered[1], remembered[2]});
         return look;
     }
 
