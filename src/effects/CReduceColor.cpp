@@ -481,6 +481,14 @@ bool CReduceColor::Execute(CRuvo2Data& data) {
     const int colorCount = data.GetColorCount();
     const bool wasIndexed = data.GetBitDepth() <= 8;
 
+    // One back index has to mean transparent on every page, so with several
+    // palettes each keeps an entry for its page's back colour.
+    const int pages = data.GetPageCount();
+    bool severalPalettes = m_params.palettePerPage && pages > 1;
+    for (int p = 1; p < pages && wasIndexed && !severalPalettes; ++p)
+        severalPalettes = data.GetPagePaletteIndex(p) != data.GetPagePaletteIndex(0);
+    m_protect = m_params.paletteMode != 0 && (m_params.protectBackground || severalPalettes);
+
     m_builder.reset();
     if (m_params.paletteMode == 1)
         m_builder = std::make_unique<CReduceColorPaletteMedianCut>();
@@ -507,7 +515,6 @@ bool CReduceColor::Execute(CRuvo2Data& data) {
         bgr[0] = rgb.rgbtBlue, bgr[1] = rgb.rgbtGreen, bgr[2] = rgb.rgbtRed;
     };
     std::vector<Table> tables;
-    const int pages = data.GetPageCount();
     if (m_params.palettePerPage && m_builder && pages > 1) {
         for (int p = 0; p < pages; ++p) {
             CPage& page = *data.GetPage(p);
@@ -546,12 +553,12 @@ bool CReduceColor::Execute(CRuvo2Data& data) {
     if (const CRuvo2Palette* current = data.GetCurrentPalette()) {
         // Cells that kept their own index kept the back index too, where it
         // still shows the back colour; an earlier equal entry must not take it over.
-        const bool ownKept = wasIndexed && (m_params.paletteMode == 0 || m_params.ditherKind == 0) &&
-                             !Protecting() && m_backgroundIndex < m_params.count &&
-                             m_backgroundIndex < current->GetColorCount() &&
+        const bool ownKept = wasIndexed && (m_params.paletteMode == 0 || m_params.ditherKind == 0) && !Protecting() &&
+                             m_backgroundIndex < m_params.count && m_backgroundIndex < current->GetColorCount() &&
                              std::memcmp(current->GetColor(m_backgroundIndex), m_backgroundRgb, 3) == 0;
-        data.GetBackColor().m_index =
-            ownKept ? m_backgroundIndex : uint8_t(current->FindNearestColor(m_backgroundRgb));
+        data.GetBackColor().m_index = Protecting() ? 0
+                                      : ownKept    ? m_backgroundIndex
+                                                   : uint8_t(current->FindNearestColor(m_backgroundRgb));
     }
     m_builder.reset();
     m_mapper.reset();

@@ -165,7 +165,7 @@ public:
 
 private:
     using Table = std::vector<uint8_t>;
-    bool Protecting() const { return m_params.protectBackground && m_params.paletteMode != 0; }
+    bool Protecting() const { return m_protect; }
     int CountPageRows(const CPage& page) const;
     void AddPageColors(const CPage& page, const CRuvo2Palette* palette, CWaitProgressBar& progress);
     std::vector<uint8_t> SourceOf(const uint8_t* pixels, int bytesPerPixel, size_t cells,
@@ -186,4 +186,5 @@ private:
     uint8_t m_backgroundRgb[3] = {};  // blue, green, red
     int m_backgroundIndex = 0;
     int m_make = 0;
+    bool m_protect = false;
 };

@@ -2,6 +2,7 @@
 // indices every pixel ends with, and the refusals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -173,23 +174,112 @@ TEST_F(ReduceColor, PalettesPerPageLinkEachPageAndASinglePaletteClearsTheFlag) {
     data.InsertNewPage(1, 2, 1);
     Fill(0, {Grey(10), Grey(20)});
     Fill(1, {Grey(200), Grey(250)});
-    CReduceColor::Params perPage = Params(2, 1);
+    // Each palette starts with the back colour so one back index serves all pages.
+    CReduceColor::Params perPage = Params(3, 1);
     perPage.palettePerPage = true;
     ASSERT_TRUE(CReduceColor(perPage).Execute(data));
     ASSERT_EQ(data.GetPaletteCount(), 2);
     EXPECT_TRUE(data.GetPerPagePalettes());
     for (int j = 0; j < 2; ++j) EXPECT_EQ(data.GetPagePaletteIndex(j), j);
-    EXPECT_EQ(Entry(0, 1), Grey(20));
-    EXPECT_EQ(Entry(1, 0), Grey(200));
+    EXPECT_EQ(data.GetBackColor().m_index, 0);
+    EXPECT_EQ(Entry(0, 0), Grey(0));
+    EXPECT_EQ(Entry(0, 2), Grey(20));
+    EXPECT_EQ(Entry(1, 1), Grey(200));
 
     // Back to many colours, then one palette for both pages.
     data.GetPalette(0)->SetColorCount(16, Entry(0, 0).data());
     data.GetPalette(1)->SetColorCount(16, Entry(1, 0).data());
     data.SetColorCount(16);
-    ASSERT_TRUE(CReduceColor(Params(4, 1)).Execute(data));
+    ASSERT_TRUE(CReduceColor(Params(5, 1)).Execute(data));
     EXPECT_EQ(data.GetPaletteCount(), 1);
     EXPECT_FALSE(data.GetPerPagePalettes());
-    EXPECT_EQ(Indices(1), (std::vector<uint8_t>{2, 3}));
+    EXPECT_EQ(Indices(0), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(Indices(1), (std::vector<uint8_t>{3, 4}));
+}
+
+// Cells showing the back colour on every layer of a page must stay the only
+// see-through ones however many palettes the pages end up on.
+TEST_F(ReduceColor, EachPageKeepsItsTransparentCellsWhenPagesHaveTheirOwnPalettes) {
+    using Layers = std::array<std::array<uint8_t, 4>, 2>;
+    struct Case {
+        const char* name;
+        int depth;
+        bool perPageOutput;
+        uint8_t mode;
+        std::array<Layers, 2> pages;  // grey levels for 24 bits, indices otherwise
+    };
+    const Case cases[] = {
+        {"true colour to a palette each",
+         24,
+         true,
+         1,
+         {Layers{{{128, 0, 10, 128}, {128, 128, 128, 20}}}, Layers{{{128, 250, 128, 240}, {128, 128, 128, 128}}}}},
+        {"own palettes to one cut",
+         8,
+         false,
+         1,
+         {Layers{{{0, 3, 5, 0}, {0, 0, 9, 12}}}, Layers{{{0, 2, 0, 7}, {0, 0, 0, 14}}}}},
+        {"own palettes to one loaded each",
+         8,
+         true,
+         2,
+         {Layers{{{0, 3, 5, 0}, {0, 0, 9, 12}}}, Layers{{{0, 2, 0, 7}, {0, 0, 0, 14}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuvo2Data data;
+        data.Create(2, 2, c.depth, 16, 0, true);
+        data.GetBackColor().SetColor(c.depth, 0);
+        data.InsertNewPage(1, 2, 2);
+        if (c.depth == 24) {
+            data.GetBackColor().SetColor(24, 0x808080);
+        } else {
+            // Index 0 is black on the first page's palette and white on the second's.
+            data.InsertNewPalette(1);
+            for (int i = 0; i < 16; ++i) {
+                std::memcpy(data.GetPalette(0)->GetColor(i), Grey(uint8_t(i * 16)).data(), 3);
+                std::memcpy(data.GetPalette(1)->GetColor(i), Grey(uint8_t(255 - i * 16)).data(), 3);
+            }
+            for (int j = 0; j < 2; ++j) {
+                data.GetPalette(j)->RebuildColorTable();
+                data.GetPage(j)->GetPaletteLink().Set(data.GetPalette(j)->GetNumber(), j);
+            }
+            data.SetPerPagePalettes(true);
+        }
+        for (int p = 0; p < 2; ++p) {
+            CPage& page = *data.GetPage(p);
+            ASSERT_TRUE(page.AddLayer(1));
+            for (int l = 0; l < 2; ++l)
+                for (int i = 0; i < 4; ++i) {
+                    uint8_t* cell = page.GetLayer(l)->GetPixels() + i * page.GetLayer(l)->GetBytesPerPixel();
+                    std::memset(cell, c.pages[size_t(p)][size_t(l)][size_t(i)],
+                                size_t(page.GetLayer(l)->GetBytesPerPixel()));
+                }
+        }
+        // A cell is see-through when every layer there holds the back colour.
+        const auto transparent = [&](int p) {
+            const CPage& page = *data.GetPage(p);
+            const int bpp = page.GetLayer(0)->GetBytesPerPixel();
+            const RGBTRIPLE back = data.GetBackColor().m_color;
+            const uint8_t backBgr[3] = {back.rgbtBlue, back.rgbtGreen, back.rgbtRed};
+            std::vector<bool> cells(4, true);
+            for (int l = 0; l < page.GetLayerCount(); ++l)
+                for (size_t i = 0; i < 4; ++i) {
+                    const uint8_t* cell = page.GetLayer(l)->GetPixels() + i * size_t(bpp);
+                    if (bpp == 1 ? *cell != data.GetBackColor().m_index : std::memcmp(cell, backBgr, 3) != 0)
+                        cells[i] = false;
+                }
+            return cells;
+        };
+        const std::vector<bool> before[2] = {transparent(0), transparent(1)};
+        CReduceColor::Params params = Params(4, c.mode);
+        params.palettePerPage = c.perPageOutput;
+        ASSERT_TRUE(CReduceColor(params, Reader({Grey(0), Grey(100), Grey(200), Grey(255)})).Execute(data));
+        ASSERT_EQ(data.GetBitDepth(), 8);
+        EXPECT_EQ(data.GetPerPagePalettes(), c.perPageOutput);
+        EXPECT_EQ(transparent(0), before[0]);
+        EXPECT_EQ(transparent(1), before[1]);
+    }
 }
 
 TEST_F(ReduceColor, FloatingPixelsOutsideAndInsideTheLayerAreReducedApart) {
