@@ -113,6 +113,9 @@ public:
     // reader to set aside (CRuvo2View::SetPreviewAside); a drag's own
     // pixels are not listed.
     virtual void CollectPreview(CToolPreview&) {}
+    // What the preview was set aside from was drawn over meanwhile: the tool
+    // forgets its preview and draws it afresh at its next move.
+    virtual void ForgetPreview() {}
 
     // The mouse operation for the event's action and button.
     void OnMouse(const ToolMouseEvent& event);

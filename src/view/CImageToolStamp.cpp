@@ -290,6 +290,11 @@ void CImageToolStamp::HideCursorPreview() {
     HideStampPreview(hidden, true);
 }
 
+void CImageToolStamp::ForgetPreview() {
+    CStampShareInfo* share = GetShareInfo();
+    if (share && share->IsStampPreviewShownBy(this)) share->shown = false;
+}
+
 void CImageToolStamp::CollectPreview(CToolPreview& preview) {
     const CStampShareInfo* share = GetShareInfo();
     if (!share || !share->IsStampPreviewShownBy(this)) return;

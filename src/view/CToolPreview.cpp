@@ -114,12 +114,20 @@ void CPreviewAside::PutBack(CImageEditor* engine, CImageTool* tool) {
     CToolPreview now;
     tool->CollectPreview(now);
     CRect area;
+    bool overdrawn = false;
     for (const Stash& stash : stashes) {
         const CToolPreview::Patch* current = FindPatch(now, stash.patch);
-        // Gone, or drawn anew by the tool in the meantime: the tool's own state stands.
-        if (!current || CToolPreview::ReadRect(*current->layer, current->rect) != current->beneath) continue;
+        if (!current) continue;  // gone: the tool's own state stands
+        const std::vector<uint8_t> pixels = CToolPreview::ReadRect(*current->layer, current->rect);
+        if (pixels != current->beneath) {
+            // Shown again by the tool itself, or drawn over by a commit.
+            overdrawn = overdrawn || pixels != stash.shown;
+            continue;
+        }
         PutOver(*current->layer, current->rect, stash.shown, stash.patch.beneath);
         area.UnionRect(area, current->rect);
     }
+    // What the tool keeps as lying beneath no longer does; putting it back would undo the new pixels.
+    if (overdrawn) tool->ForgetPreview();
     if (!area.IsRectEmpty()) Redraw(*engine, area, true);
 }

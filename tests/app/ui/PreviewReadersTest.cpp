@@ -139,6 +139,26 @@ protected:
     }
 };
 
+// A stroke of the navigator's free curve from corner to corner, in kStroke.
+void NavigatorStroke(PreviewReaders& t) {
+    CPositionDlg* panel = t.frame->GetPositionDlg();
+    EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+    EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
+    CPositionImageWnd& pane = panel->GetImageWnd();
+    pane.SetZoom(4, nullptr, false, false, true, false);
+    pane.ScrollToImagePos(0, 0, true, false);
+    const auto client = [&](int x, int y) {
+        CRect cell(x, y, x + 1, y + 1);
+        pane.ImageRectToClient(cell);
+        return QPoint(cell.left + 1, cell.top + 1);
+    };
+    t.View().GetPaletteEditor()->SetColorIndex(true, kStroke);
+    QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
+    QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
+    QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, client(kWidth - 1, kHeight - 1));
+    t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
+}
+
 const std::vector<Work>& Works() {
     static const std::vector<Work> works = {
         {"fixed text",
@@ -242,22 +262,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
          }},
         {"ナビゲータの自由曲線",
          [](PreviewReaders& t) {
-             CPositionDlg* panel = t.frame->GetPositionDlg();
-             EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
-             EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
-             CPositionImageWnd& pane = panel->GetImageWnd();
-             pane.SetZoom(4, nullptr, false, false, true, false);
-             pane.ScrollToImagePos(0, 0, true, false);
-             const auto client = [&](int x, int y) {
-                 CRect cell(x, y, x + 1, y + 1);
-                 pane.ImageRectToClient(cell);
-                 return QPoint(cell.left + 1, cell.top + 1);
-             };
-             t.View().GetPaletteEditor()->SetColorIndex(true, kStroke);
-             QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
-             QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
-             QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, client(kWidth - 1, kHeight - 1));
-             t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
+             NavigatorStroke(t);
              // The work shows over the stroke again.
              const std::vector<uint8_t> after = t.Pixels();
              bool workKept = true;
@@ -319,6 +324,25 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
          0, {"stamp preview"}},
     };
     Run(Works(), readers);
+}
+
+// The stamp keeps its own copy of what lies under its preview: a stroke
+// committed across it while it was set aside must survive the stamp's next move.
+TEST_F(PreviewReaders, ANavigatorStrokeAcrossTheStampPreviewStaysWhenTheStampMoves) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    picture = Pixels();
+    ChooseTool(View(), CommandFromToolIndex(kToolStamp), kToolStamp);
+    MoveTo(1, 1);
+    MoveTo(12, 6);
+    ASSERT_NE(Pixels(), picture) << "the stamp's preview is in the layer";
+    NavigatorStroke(*this);
+    const std::vector<uint8_t> committed(View().GetImageEditor()->GetBackupBuffer(),
+                                         View().GetImageEditor()->GetBackupBuffer() + picture.size());
+    MoveTo(20, 10);
+    View().GetTool()->HideCursorPreview();
+    EXPECT_EQ(Pixels(), committed) << "taking the stamp's preview out leaves the committed stroke";
+    EXPECT_NE(committed, picture) << "the stroke was committed";
 }
 
 }  // namespace
