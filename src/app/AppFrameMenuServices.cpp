@@ -28,7 +28,7 @@ public:
             return nullptr;
         }
         // The drawing lives as long as the bar; the frame's keys are not the dialog's, so its items show none.
-        auto* drawing = new DrawingHolder(bar, CreateOwnerDrawMenu(&owner, nullptr, false, &rules));
+        auto* drawing = new DrawingHolder(bar, CreateOwnerDrawMenu(&owner, nullptr, true, &rules));
         for (QMenu* menu : menus) {
             bar->addMenu(menu);
             drawing->menu->Attach(menu);

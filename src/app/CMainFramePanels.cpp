@@ -108,7 +108,7 @@ private:
 // Only a panel's own key table gives its items keys: the main frame's keys
 // do not reach a panel.
 std::unique_ptr<COwnerDrawMenu> CreatePanelMenuDrawing(CFloatingWnd& panel, CKeyCommandTarget& rules) {
-    std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(&panel, panel.GetOwnKeys(), false, &rules);
+    std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(&panel, panel.GetOwnKeys(), true, &rules);
     drawing->SetMenuLists([&panel] { return panel.GetMenuLists(); },
                           [&panel](int id) {
                               panel.OnCommand(id);

@@ -16,6 +16,7 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2App.h"
 #include "controls/CAccelerator.h"
+#include "core/CommandState.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
 
@@ -106,7 +107,7 @@ TEST_F(OwnerDrawMenus, PanelMenusShowOnlyTheirOwnKeys) {
     Start({Document("a.ruv")});
     ASSERT_NO_FATAL_FAILURE(apptest::BuildLatePanels(*frame));
     ASSERT_EQ(frame->GetAccelerator().GetCommandKeyText(kLayerHome, true), "Home");
-    auto check = [](const char* when) {
+    auto check = [this](const char* when) {
         int panels = 0, ownKeys = 0;
         for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) {
             const auto bars = panel->findChildren<QMenuBar*>();
@@ -123,6 +124,9 @@ TEST_F(OwnerDrawMenus, PanelMenusShowOnlyTheirOwnKeys) {
                     const QString shown = text.contains('\t') ? text.section('\t', -1) : QString();
                     EXPECT_EQ(shown.toStdString(), key) << when << ": " << panel->GetKeyName() << " " << id;
                     if (!key.empty()) ++ownKeys;
+                    emit menu->hovered(action);
+                    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), GetCommandPrompt(id))
+                        << when << ": the prompt of " << panel->GetKeyName() << " " << id;
                 }
             }
         }
