@@ -139,14 +139,21 @@ protected:
     }
 };
 
-// A stroke of the navigator's free curve from corner to corner, in kStroke.
-void NavigatorStroke(PreviewReaders& t) {
+// The navigator shown with its free curve, at zoom 4 from the image's corner.
+CPositionDlg* NavigatorFreeCurve(PreviewReaders& t) {
     CPositionDlg* panel = t.frame->GetPositionDlg();
     EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
     EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
     CPositionImageWnd& pane = panel->GetImageWnd();
     pane.SetZoom(4, nullptr, false, false, true, false);
     pane.ScrollToImagePos(0, 0, true, false);
+    return panel;
+}
+
+// A stroke of the navigator's free curve from corner to corner, in kStroke.
+void NavigatorStroke(PreviewReaders& t) {
+    CPositionDlg* panel = NavigatorFreeCurve(t);
+    CPositionImageWnd& pane = panel->GetImageWnd();
     const auto client = [&](int x, int y) {
         CRect cell(x, y, x + 1, y + 1);
         pane.ImageRectToClient(cell);
@@ -280,12 +287,8 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
         {"ナビゲータの右クリックで色を拾う",
          [](PreviewReaders& t) {
              const CPoint at = t.Changed();
-             CPositionDlg* panel = t.frame->GetPositionDlg();
-             EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
-             EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
+             CPositionDlg* panel = NavigatorFreeCurve(t);
              CPositionImageWnd& pane = panel->GetImageWnd();
-             pane.SetZoom(4, nullptr, false, false, true, false);
-             pane.ScrollToImagePos(0, 0, true, false);
              CRect cell(at, CSize(1, 1));
              pane.ImageRectToClient(cell);
              QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, QPoint(cell.left + 1, cell.top + 1));
