@@ -154,7 +154,7 @@ void CCaptureGroupCommandFrameProperty::Exchange() {
     }
     if (CCaptureGroupSequenceData* data = GetSequenceData()) data->MarkBoundsDirty();
     if (ICaptureGroupHost* host = GetCaptureGroupHost()) {
-        host->UpdateLists();
+        host->RedrawLists();
         host->RedrawDestination();
         host->UpdateSequenceSummary();
     }

@@ -207,7 +207,7 @@ void CCaptureGroupCommandGroupProperty::Apply(int mode) {
             host->AddGroupChange();
             host->RedrawDestination();
         }
-        host->UpdateLists();
+        host->RedrawLists();
     }
 }
 

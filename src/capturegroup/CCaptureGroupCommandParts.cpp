@@ -275,7 +275,7 @@ void CCaptureGroupCommandPartProperty::Apply(int mode) {
     }
     if (!m_refresh) return;
     if (ICaptureGroupHost* host = GetCaptureGroupHost()) {
-        host->UpdateLists();
+        host->RedrawLists();
         host->RedrawThumbnails(true);
         host->AddGroupChange();
         host->RedrawDestination();

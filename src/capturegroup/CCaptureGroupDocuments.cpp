@@ -114,8 +114,8 @@ CCaptureGroupDocuments::~CCaptureGroupDocuments() {
     if (GetCaptureGroupHost() == this) SetCaptureGroupHost(m_previousHost);
 }
 
-void CCaptureGroupDocuments::Refresh() {
-    if (m_refresh) m_refresh();
+void CCaptureGroupDocuments::Refresh(bool showCurrent) {
+    if (m_refresh) m_refresh(showCurrent);
 }
 
 CCaptureGroupMode& CCaptureGroupDocuments::GetMode(bool sequence) {

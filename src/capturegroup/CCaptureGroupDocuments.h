@@ -33,8 +33,11 @@ public:
     CCaptureGroupDocuments& operator=(const CCaptureGroupDocuments&) = delete;
 
     // What the window redraws: everything after a change of documents,
-    // tabs or mode, and the status summary.
-    void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+    // tabs or mode, and the status summary. With showCurrent (the refresh of
+    // a command that added, removed or moved elements) every list scrolls its
+    // current row into view; otherwise a list keeps where the user scrolled
+    // it unless its current element moved.
+    void SetRefresh(std::function<void(bool showCurrent)> refresh) { m_refresh = std::move(refresh); }
     void SetSummaryChanged(std::function<void()> changed) { m_summaryChanged = std::move(changed); }
     // What the window does when another mode is shown, before the refresh.
     void SetModeShown(std::function<void(bool sequence)> shown) { m_modeShown = std::move(shown); }
@@ -97,7 +100,8 @@ public:
     CCaptureGroupSequenceData* GetCurrentSequenceData() override;
     uint32_t GetGroupChangeCounter() const override { return m_groupChanges; }
     void AddGroupChange() override { ++m_groupChanges; }
-    void UpdateLists() override { Refresh(); }
+    void UpdateLists() override { Refresh(true); }
+    void RedrawLists() override { Refresh(); }
     void RedrawDestination() override {}
     void UpdateSequenceSummary() override;
     void UpdateSourceViewCombo() override { Refresh(); }
@@ -107,7 +111,7 @@ public:
     CCaptureGroupMode& GetMode(bool sequence);
 
 private:
-    void Refresh();
+    void Refresh(bool showCurrent = false);
     // SetMode without the refresh, for the callers that refresh afterwards.
     void SwitchMode(bool sequence, bool force = false);
 
@@ -118,7 +122,7 @@ private:
     CFileHistory m_recentFiles;
     ICaptureFileDialogs* m_dialogs = nullptr;
     ICaptureGroupHost* m_previousHost = nullptr;
-    std::function<void()> m_refresh;
+    std::function<void(bool)> m_refresh;
     std::function<void()> m_summaryChanged;
     std::function<void(bool)> m_modeShown;
 };

@@ -23,6 +23,9 @@ public:
     // The group, part and frame lists, then the tool bars and the
     // destination window, after a command.
     virtual void UpdateLists() = 0;
+    // The lists repaint their rows after values changed in place; each keeps
+    // where the user scrolled it.
+    virtual void RedrawLists() = 0;
     virtual void RedrawDestination() = 0;
     virtual void UpdateSequenceSummary() = 0;
     virtual void UpdateSourceViewCombo() = 0;

@@ -568,7 +568,9 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
     }
     if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount() || event->text().isEmpty()) return false;
     // Ctrl with a letter, Backspace or Escape type a control character: no cell text, so no edit starts.
-    const bool printable = event->text().at(0).isPrint();
+    // Some keyboards report the letter itself with Ctrl; it is no text either (Ctrl with Alt may be AltGr).
+    const bool printable = event->text().at(0).isPrint() &&
+                           (mods & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier;
     const uint8_t flags = Column(m_currentColumn).flags;
     if ((flags & kCellChar) && printable && OnCellChar(event->text().at(0))) return true;
     if (key == Qt::Key_Space && (flags & kCellToggle)) return OnToggleCell(m_currentItem, m_currentColumn);

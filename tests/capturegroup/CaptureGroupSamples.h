@@ -30,6 +30,7 @@ public:
         log.push_back("group change");
     }
     void UpdateLists() override { log.push_back("lists"); }
+    void RedrawLists() override { log.push_back("rows"); }
     void RedrawDestination() override { log.push_back("destination"); }
     void UpdateSequenceSummary() override { log.push_back("summary"); }
     void UpdateSourceViewCombo() override { log.push_back("source combo"); }

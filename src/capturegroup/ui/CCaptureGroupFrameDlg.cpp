@@ -37,6 +37,7 @@
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         TrackContextMenu(29);
     });
 
-    m_documents.SetRefresh([this] { RefreshAll(); });
+    m_documents.SetRefresh([this](bool showCurrent) { RefreshAll(showCurrent); });
     m_documents.SetSummaryChanged([this] { RefreshSummary(); });
     m_documents.SetModeShown([this](bool sequence) { OnModeShown(sequence); });
     resize(420, 420);
@@ -216,9 +217,10 @@ bool CCaptureGroupFrameDlg::ExecuteCommand(std::unique_ptr<CCaptureCommand> comm
     return m_documents.ExecuteCommand(std::move(command), showError);
 }
 
-void CCaptureGroupFrameDlg::RefreshAll() {
+void CCaptureGroupFrameDlg::RefreshAll(bool showCurrent) {
     RefreshTabs();
-    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList}) list->RefreshShowingCurrent();
+    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList})
+        showCurrent ? list->RefreshShowingCurrent() : list->RefreshFollowingCurrent();
     RefreshSummary();
     RefreshPlayer();
     UpdateSourceViewCombo();
@@ -588,18 +590,24 @@ bool CCaptureGroupFrameDlg::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) return true;
     }
+    // A picked image leaves the focus in its selector, whose keys would bind
+    // the group data to another image; the lists and the window come first.
+    if (watched == m_sourceSelector && event->type() == QEvent::KeyPress &&
+        HandleWindowKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return CFloatingWnd::eventFilter(watched, event);
 }
 
-void CCaptureGroupFrameDlg::keyPressEvent(QKeyEvent* event) {
+bool CCaptureGroupFrameDlg::HandleWindowKey(QKeyEvent* event) {
     CCaptureGroupListWnd& list = GetActiveList();
-    const bool commandKey = event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Delete ||
-                            event->key() == Qt::Key_Insert || event->key() == Qt::Key_F5;
     const bool inSearch = m_search->isAncestorOf(focusWidget()) || focusWidget() == m_search;
-    if (!inSearch && !commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
-    if (TranslateOwnKey(*event)) return;
-    if (m_playerKeys && m_playerKeys(*event)) return;
-    CFloatingWnd::keyPressEvent(event);
+    if (!inSearch && list.isVisible() && list.HandleKeyEvent(event)) return true;
+    if (TranslateOwnKey(*event)) return true;
+    return m_playerKeys && m_playerKeys(*event);
+}
+
+void CCaptureGroupFrameDlg::keyPressEvent(QKeyEvent* event) {
+    if (!HandleWindowKey(event)) CFloatingWnd::keyPressEvent(event);
 }
 
 void CCaptureGroupFrameDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -89,7 +89,9 @@ public:
 
     void SetMode(bool sequence);
     bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
-    void RefreshAll();
+    // Tabs, lists, bars and the destination window; a list scrolls to its
+    // current row with showCurrent, else only when its current element moved.
+    void RefreshAll(bool showCurrent = false);
     // The search box's text, searched forwards or backwards.
     void FindGroup(int direction);
 
@@ -113,6 +115,9 @@ protected:
     void OnChange(const ChangeEvent& event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The active list first (unless the focus is in the search box), then
+    // the window's keys, then the player's; true when one took the key.
+    bool HandleWindowKey(QKeyEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

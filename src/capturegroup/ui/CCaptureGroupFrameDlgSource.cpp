@@ -55,6 +55,7 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
     m_sourceSelector->setObjectName(QStringLiteral("combo33330"));
     m_sourceSelector->m_hasNoneEntry = true;
     m_sourceSelector->CreateBox();
+    m_sourceSelector->installEventFilter(this);
     m_sourceSelector->setFixedWidth(kSelectorWidth * logicalDpiX() / 96);
     QAction* before = nullptr;
     for (QAction* action : m_groupBar->actions())

@@ -227,6 +227,8 @@ QColor CCaptureGroupListWnd::GetLineColor(int item) const {
 bool CCaptureGroupListWnd::SelectCurrent(int item) {
     CBaseDataPtrArray* items = GetItems();
     if (!items || item < 0 || item >= items->GetSize()) return false;
+    // Already the one selected element: nothing changes and nothing is told.
+    if (item == items->GetCurrentIndex() && items->GetSelectedCount() == 1) return false;
     SelectOnly(*items, item, false);
     EnsureItemVisible(item, false);
     return true;
@@ -511,12 +513,7 @@ void CCaptureGroupListWnd::wheelEvent(QWheelEvent* event) {
 }
 
 void CCaptureGroupListWnd::keyPressEvent(QKeyEvent* event) {
-    // The window's key table takes the command keys, and the window hands the
-    // others to the active list, which need not be the one with the focus.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete ||
-        event->key() == Qt::Key_Insert || event->key() == Qt::Key_F5 || !IsActiveList()) {
-        event->ignore();
-        return;
-    }
-    CCustomListWnd::keyPressEvent(event);
+    // The window offers every key to the active list, which need not be the
+    // one with the focus, before its own key table.
+    event->ignore();
 }

@@ -24,6 +24,7 @@ public:
     uint32_t GetGroupChangeCounter() const override { return 0; }
     void AddGroupChange() override {}
     void UpdateLists() override {}
+    void RedrawLists() override {}
     void RedrawDestination() override {}
     void UpdateSequenceSummary() override {}
     void UpdateSourceViewCombo() override {}
