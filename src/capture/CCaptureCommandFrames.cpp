@@ -150,7 +150,8 @@ void CCaptureCommandFrameProperty::Apply(Step step) {
     for (CProperty& record : m_records)
         if (record.index >= 0 && record.index < pattern->GetFrameCount())
             ExchangeValues(*pattern->GetFrame(record.index), *record.frame);
-    UpdateViews(0);
+    UpdateTargetBounds();
+    if (ICaptureHost* host = GetCaptureHost()) host->ShowCapturePropertyChange(CaptureListKind::frame);
 }
 
 void CCaptureCommandFrameProperty::ExchangeValues(CCaptureFrame& frame, CCaptureFrame& record) const {

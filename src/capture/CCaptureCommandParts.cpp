@@ -152,7 +152,9 @@ void CCaptureCommandPartProperty::Exchange() {
         if (frame && record.partIndex >= 0 && record.partIndex < frame->GetPartCount())
             ExchangeValues(*frame->GetPart(record.partIndex), *record.part);
     }
-    if (m_updateViews) UpdateViews(0);
+    if (!m_updateViews) return;
+    UpdateTargetBounds();
+    if (ICaptureHost* host = GetCaptureHost()) host->ShowCapturePropertyChange(CaptureListKind::part);
 }
 
 void CCaptureCommandPartProperty::ExchangeValues(CCapturePart& part, CCapturePart& record) const {

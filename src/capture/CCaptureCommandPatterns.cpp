@@ -118,7 +118,7 @@ void CCaptureCommandPatternProperty::Exchange() {
         for (CProperty& record : m_records)
             if (record.index >= 0 && record.index < data->GetPatternCount())
                 std::swap(data->GetPattern(record.index)->m_name, record.pattern->m_name);
-    UpdateViews(0);
+    if (ICaptureHost* host = GetCaptureHost()) host->ShowCapturePropertyChange(CaptureListKind::pattern);
 }
 
 int64_t CCaptureCommandPatternProperty::GetSize() const {

@@ -178,7 +178,7 @@ void CCaptureFrameDestImageToolMove::CommitFrameDrag() {
     frame->m_y = m_savedY;
     auto command = std::make_unique<CCaptureCommandFrameProperty>(7);
     command->AddRecord(m_pane->GetCurrentPattern()->GetFrames().GetCurrentIndex(), std::move(values));
-    ExecuteCaptureCommand(*m_pane->GetCaptureData(), std::move(command), true);
+    m_pane->RunCommand(std::move(command), true);
 }
 
 void CCaptureFrameDestImageToolMove::CancelFrameDrag() {
@@ -206,7 +206,7 @@ void CCaptureFrameDestImageToolMove::CommitPartDrag() {
     }
     m_savedDest.clear();
     // A drag that moved nothing ends without a message or an undo step.
-    ExecuteCaptureCommand(*m_pane->GetCaptureData(), std::move(command), false);
+    m_pane->RunCommand(std::move(command), false);
 }
 
 void CCaptureFrameDestImageToolMove::CancelPartDrag() {

@@ -86,6 +86,11 @@ void CCaptureFrameDestImageWnd::ActivateCaptureList(CaptureListKind kind) {
     if (m_hooks.titleChanged) m_hooks.titleChanged();
 }
 
+bool CCaptureFrameDestImageWnd::RunCommand(std::unique_ptr<CCaptureCommand> command, bool showError) {
+    if (m_hooks.executeCommand) return m_hooks.executeCommand(std::move(command), showError);
+    return m_data && ExecuteCaptureCommand(*m_data, std::move(command), showError);
+}
+
 std::unique_ptr<CGeneralImageTool> CCaptureFrameDestImageWnd::MakeMoveTool() {
     return std::make_unique<CCaptureFrameDestImageToolMove>(this);
 }
@@ -108,7 +113,7 @@ void CCaptureFrameDestImageWnd::Nudge(int dx, int dy) {
             command->AddRecord(int(index), -1, std::move(values));
         }
         // A part at the limit stays there without an undo step.
-        if (command->HasRecords()) ExecuteCaptureCommand(*m_data, std::move(command), true);
+        if (command->HasRecords()) RunCommand(std::move(command), true);
         return;
     }
     auto values = std::make_unique<CCaptureFrame>(*frame);
@@ -117,7 +122,7 @@ void CCaptureFrameDestImageWnd::Nudge(int dx, int dy) {
     if (!values->m_x.IsDifferent(frame->m_x) && !values->m_y.IsDifferent(frame->m_y)) return;
     auto command = std::make_unique<CCaptureCommandFrameProperty>(7);
     command->AddRecord(GetCurrentPattern()->GetFrames().GetCurrentIndex(), std::move(values));
-    ExecuteCaptureCommand(*m_data, std::move(command), true);
+    RunCommand(std::move(command), true);
 }
 
 // ---- Canvas ----

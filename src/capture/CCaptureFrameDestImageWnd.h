@@ -26,6 +26,9 @@ public:
         std::function<void(CaptureListKind)> activateList;
         // Whether the capture frame window shows its part list.
         std::function<bool()> partPaneVisible;
+        // The capture frame window's command road (its undo and redo
+        // buttons follow); unset, the command runs on the bound document.
+        std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> executeCommand;
     };
 
     CCaptureFrameDestImageWnd();
@@ -44,6 +47,8 @@ public:
     bool IsPartPaneVisible() const { return !m_hooks.partPaneVisible || m_hooks.partPaneVisible(); }
     // Whether the window is shown; the pane renders only then.
     void SetReady(bool ready);
+    // Records a move (a nudge or a drag) as one undo step; false when refused.
+    bool RunCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
 
     // One dot in part mode (selected parts, within the coordinate limits)
     // or frame mode (the current frame, relative coordinates staying

@@ -73,7 +73,6 @@ bool CCaptureFrameDocuments::Undo() {
     CCaptureData& data = GetCurrentData();
     if (!data.GetCommandList().Undo()) return false;
     data.AddChange(-1);
-    UpdateCaptureViews(2);
     return true;
 }
 
@@ -81,12 +80,18 @@ bool CCaptureFrameDocuments::Redo() {
     CCaptureData& data = GetCurrentData();
     if (!data.GetCommandList().Redo()) return false;
     data.AddChange(1);
-    UpdateCaptureViews(3);
     return true;
 }
 
 void CCaptureFrameDocuments::UpdateCaptureViews(uint8_t kind) {
     if (m_update) m_update(kind);
+}
+
+void CCaptureFrameDocuments::ShowCapturePropertyChange(CaptureListKind list) {
+    if (m_showProperty)
+        m_showProperty(list);
+    else
+        UpdateCaptureViews(0);
 }
 
 CRuvo2View* CCaptureFrameDocuments::OpenImageView(const std::string& path) { return m_open ? m_open(path) : nullptr; }

@@ -49,6 +49,7 @@ public:
 
     // What the window does after a command and how an image opens as a view.
     void SetUpdateViews(std::function<void(uint8_t)> update) { m_update = std::move(update); }
+    void SetShowPropertyChange(std::function<void(CaptureListKind)> show) { m_showProperty = std::move(show); }
     void SetOpenImageView(std::function<CRuvo2View*(const std::string&)> open) { m_open = std::move(open); }
     // Told whenever another document may have become the current one (shown,
     // made, opened, imported, closed), after the change.
@@ -93,6 +94,7 @@ public:
 
     // ---- ICaptureHost ----
     void UpdateCaptureViews(uint8_t kind) override;
+    void ShowCapturePropertyChange(CaptureListKind list) override;
     CRuvo2View* OpenImageView(const std::string& path) override;
     CCaptureData* GetCurrentCaptureData() override { return &GetCurrentData(); }
     CaptureListKind GetActiveCaptureList() override { return m_activeList; }
@@ -105,6 +107,7 @@ private:
     int m_untitledCounter = 0;
     CaptureListKind m_activeList = CaptureListKind::frame;
     std::function<void(uint8_t)> m_update;
+    std::function<void(CaptureListKind)> m_showProperty;
     std::function<CRuvo2View*(const std::string&)> m_open;
     ICaptureFileDialogs* m_dialogs = nullptr;
     std::function<bool(int&)> m_askCount;

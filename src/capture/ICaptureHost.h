@@ -22,6 +22,10 @@ public:
     // the source marks of the views. kind: 0 after a command's own work, 2
     // after an undo and 3 after a redo done by a support object.
     virtual void UpdateCaptureViews(uint8_t kind) = 0;
+    // Shows a property change of the elements of one list: the rows are drawn
+    // again where they stand (no list scrolls), and the destination window
+    // and the synced player follow. A host without its own way refreshes.
+    virtual void ShowCapturePropertyChange(CaptureListKind /*list*/) { UpdateCaptureViews(0); }
     // Opens an image file as a document with an editing view and returns that
     // view; none when it could not be opened.
     virtual CRuvo2View* OpenImageView(const std::string& path) = 0;

@@ -83,15 +83,17 @@ TEST(CaptureFrameDocuments, IsTheHostOfTheCommandsAndCountsUndoAndRedo) {
     EXPECT_FALSE(documents.HoldsUntouchedUntitled());
     EXPECT_EQ(data.GetTitle(true), "Ruvo1.anm *");
 
+    // Undo and redo show the change through the command's own refresh alone.
+    updates.clear();
     ASSERT_TRUE(documents.Undo());
     EXPECT_EQ(data.GetPatternCount(), 1);
     EXPECT_EQ(data.GetTitle(true), "Ruvo1.anm");
+    EXPECT_EQ(updates.size(), 1u);
     EXPECT_FALSE(documents.Undo());
     ASSERT_TRUE(documents.Redo());
     EXPECT_EQ(data.GetPatternCount(), 2);
     EXPECT_TRUE(data.IsModified());
-    EXPECT_FALSE(updates.empty());
-    EXPECT_EQ(updates.back(), 3);
+    EXPECT_EQ(updates.size(), 2u);
     SetCaptureHost(previous);
 }
 

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "capture/CCaptureCommand.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CCaptureSourceMarker.h"
@@ -67,10 +68,13 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
     CCaptureFrameDestImageWnd::Hooks& hooks = m_image.GetHooks();
     hooks.titleChanged = [this] { UpdateTitle(); };
     hooks.activateList = [](CaptureListKind kind) {
-        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) {
-            frame->GetDocuments().SetActiveCaptureList(kind);
-            frame->RefreshAll();
-        }
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) frame->ActivateCaptureList(kind, false);
+    };
+    hooks.executeCommand = [this](std::unique_ptr<CCaptureCommand> command, bool showError) {
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
+            return frame->ExecuteCommand(std::move(command), showError);
+        CCaptureData* data = m_image.GetCaptureData();
+        return data && ExecuteCaptureCommand(*data, std::move(command), showError);
     };
     hooks.partPaneVisible = [] {
         CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();

@@ -118,7 +118,9 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             return IsOnScreen() && (kind != CaptureListKind::pattern || m_patternPaneShown) &&
                    (kind != CaptureListKind::part || m_partPaneShown);
         });
-        list->SetSelectionChanged([this](CaptureListKind changed) { OnListChanged(changed); });
+        list->SetSelectionChanged([this](CaptureListKind changed, CCaptureCustomListWnd::Change change) {
+            OnListChanged(changed, change);
+        });
         list->SetRunCommand([this](std::unique_ptr<CCaptureCommand> command, bool showError) {
             return ExecuteCommand(std::move(command), showError);
         });
@@ -153,6 +155,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             RefreshTabs();
         });
     });
+    m_documents.SetShowPropertyChange([this](CaptureListKind kind) { ShowPropertyChange(kind); });
     // A shown player never keeps the picture and the frame count of a document no longer current.
     m_documents.SetCurrentChanged([] {
         if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
@@ -204,8 +207,36 @@ void CCaptureFrameDlg::RefreshAll() {
 
 bool CCaptureFrameDlg::ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError) {
     const bool ran = m_documents.ExecuteCommand(std::move(command), showError);
-    RefreshAll();
+    ShowCommandListChange();
     return ran;
+}
+
+void CCaptureFrameDlg::ShowCommandListChange() {
+    RefreshTabs();
+    UpdateToolBars(-1, true);
+}
+
+void CCaptureFrameDlg::ShowPropertyChange(CaptureListKind kind) {
+    if (kind == CaptureListKind::pattern) {
+        m_patternList->Refresh();
+        RefreshPicker();
+        return;
+    }
+    for (CCaptureCustomListWnd* list : {m_frameList, m_partList}) list->Refresh();
+    NotifyCaptureDestWindow(GetCurrentData());
+    SyncPlayer(true);
+}
+
+void CCaptureFrameDlg::ActivateCaptureList(CaptureListKind kind, bool takeFocus) {
+    const CaptureListKind previous = m_documents.GetActiveCaptureList();
+    if (kind == previous) return;
+    m_documents.SetActiveCaptureList(kind);
+    ShowListActivation();
+    for (CaptureListKind repainted : {previous, kind})
+        if (repainted != CaptureListKind::none) GetList(repainted).Refresh();
+    if (takeFocus && isVisible()) GetList(kind).setFocus();
+    UpdateToolBars(-1, true);
+    NotifyCaptureDestWindow(GetCurrentData());
 }
 
 bool CCaptureFrameDlg::OpenFile(const std::string& path) {
@@ -234,11 +265,21 @@ void CCaptureFrameDlg::RefreshPicker() {
     m_patternPicker->setCurrentIndex(data.GetPatterns().GetCurrentIndex());
 }
 
-void CCaptureFrameDlg::OnListChanged(CaptureListKind kind) {
-    // A list shows the children of the current element of the list above it,
-    // and every list greys its rows when another one becomes active.
+void CCaptureFrameDlg::OnListChanged(CaptureListKind kind, CCaptureCustomListWnd::Change change) {
+    using Change = CCaptureCustomListWnd::Change;
+    if (change == Change::activate) {
+        ActivateCaptureList(kind, false);
+        return;
+    }
+    // The destination window draws the selected parts' boxes; the patterns'
+    // and frames' selection shows in their own rows alone.
+    if (kind == CaptureListKind::part) {
+        NotifyCaptureDestWindow(GetCurrentData());
+        return;
+    }
+    if (change == Change::selection) return;
+    // A list shows the children of the current element of the list above it.
     if (kind == CaptureListKind::pattern) RefreshPicker();
-    ShowListActivation();
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshFollowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
@@ -342,10 +383,8 @@ void CCaptureFrameDlg::RefreshPanes() {
     // The active list never stays in a hidden pane.
     const CaptureListKind active = m_documents.GetActiveCaptureList();
     if ((active == CaptureListKind::pattern && !m_patternPaneShown) ||
-        (active == CaptureListKind::part && !m_partPaneShown)) {
-        m_documents.SetActiveCaptureList(CaptureListKind::frame);
-        if (isVisible()) m_frameList->setFocus();
-    }
+        (active == CaptureListKind::part && !m_partPaneShown))
+        ActivateCaptureList(CaptureListKind::frame, true);
     ShowListActivation();
     LayoutChildren(false);
     for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshFollowingCurrent();
@@ -398,7 +437,8 @@ bool CCaptureFrameDlg::RunEditCommand(int id) {
                            true);
         return true;
     }
-    OnListChanged(list.GetKind());
+    list.Refresh();
+    OnListChanged(list.GetKind(), CCaptureCustomListWnd::Change::selection);
     return true;
 }
 
@@ -409,7 +449,11 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     }
     if (IsDelayUnitCommand(id)) {
-        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) RefreshAll();
+        // The delays show in the new unit; no list moves.
+        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) {
+            m_frameList->Refresh();
+            ShowCommandListChange();
+        }
         return true;
     }
     if (IsEditListCommand(id)) return RunEditCommand(id);
@@ -425,11 +469,11 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     case ID_UNDO:
     case ID_EDIT_UNDO:
-        if (m_documents.Undo()) RefreshAll();
+        if (m_documents.Undo()) ShowCommandListChange();
         return true;
     case ID_REDO:
     case ID_EDIT_REDO:
-        if (m_documents.Redo()) RefreshAll();
+        if (m_documents.Redo()) ShowCommandListChange();
         return true;
     case ID_TAKE_IN: OnTakeInStart(); return true;
     case ID_TAKE_IN_END: OnTakeInEnd(); return true;
@@ -571,9 +615,12 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
 }
 
 void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
+    // The active list first, with every key: with Ctrl or Alt held a key
+    // types no character into a cell, whatever text the platform gives it.
     CCustomListWnd& list = GetList(m_documents.GetActiveCaptureList());
-    const bool commandKey = event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Delete;
-    if (!commandKey && list.isVisible() && list.HandleKeyEvent(event)) return;
+    const bool chorded = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    QKeyEvent plain(event->type(), event->key(), event->modifiers(), QString());
+    if (list.isVisible() && list.HandleKeyEvent(chorded ? &plain : event)) return;
     if (TranslateOwnKey(*event)) return;
     if (m_playerKeys && m_playerKeys(*event)) return;
     CFloatingWnd::keyPressEvent(event);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "capture/CCaptureFrameDocuments.h"
+#include "capture/ui/CCaptureListWnds.h"
 #include "controls/CDragTabCtrl.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
@@ -96,8 +97,13 @@ public:
     void SyncPlayer(bool patternChanged);
     void FollowPlayer();
     void SetPlayerSync(bool on);
-    // Runs a command on the current document and shows the change.
+    // The one road of the window's commands into the current document's
+    // undo list: the command shows its own change; the window then counts
+    // it and brings its tabs and the undo and redo buttons up to date.
     bool ExecuteCommand(std::unique_ptr<CCaptureCommand> command, bool showError);
+    // Makes a list the active one: both lists repaint their rows where they
+    // stand and the destination window follows (its mode and caption).
+    void ActivateCaptureList(CaptureListKind kind, bool takeFocus);
     bool OpenFile(const std::string& path);
     // Take-in (CCaptureFrameTakeIn.cpp): 33800 starts it, or ends it while it
     // is on; ending gives the views back the tool the take-in tool replaced.
@@ -145,7 +151,13 @@ protected:
 private:
     void RefreshTabs();
     void RefreshPicker();
-    void OnListChanged(CaptureListKind kind);
+    void OnListChanged(CaptureListKind kind, CCaptureCustomListWnd::Change change);
+    // A property change: rows drawn again where they stand, the destination
+    // window and the synced player follow; the pattern list's names also
+    // refill the picker.
+    void ShowPropertyChange(CaptureListKind kind);
+    // Tabs and the undo and redo buttons after the document's command list changed.
+    void ShowCommandListChange();
     // Only the active list frames its focused cell, and only while the window is active.
     void ShowListActivation();
     // Property dialogs, all delays and interpolation (CCaptureFrameDlgProperties.cpp).

@@ -245,9 +245,13 @@ QColor CCaptureCustomListWnd::GetLineColor(int item) const {
 void CCaptureCustomListWnd::SetCurrentItem(int item) {
     CBaseDataPtrArray* items = GetItems();
     if (!items || item < 0 || item >= items->GetSize()) return;
+    if (items->GetCurrentIndex() == item && items->GetSelectedCount() == 1) return;
     SelectOnly(*items, item, false);
-    if (CanDraw()) EnsureItemVisible(item, false);
-    if (m_changed) m_changed(m_kind);
+    if (CanDraw()) {
+        EnsureItemVisible(item, false);
+        Refresh();
+    }
+    if (m_changed) m_changed(m_kind, Change::current);
 }
 
 void CCaptureCustomListWnd::MakeCurrent(int item) {
@@ -257,9 +261,9 @@ void CCaptureCustomListWnd::MakeCurrent(int item) {
     SetCurrentItem(item);
 }
 
-void CCaptureCustomListWnd::Notify() {
-    m_documents.SetActiveCaptureList(m_kind);
-    if (m_changed) m_changed(m_kind);
+void CCaptureCustomListWnd::Notify(Change change) {
+    if (change == Change::selection) Refresh();
+    if (m_changed) m_changed(m_kind, change);
 }
 
 bool CCaptureCustomListWnd::Run(std::unique_ptr<CCaptureCommand> command, bool showError) {
@@ -271,10 +275,10 @@ bool CCaptureCustomListWnd::OnClickItem(int item, int column) {
     if (!items) return true;
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     if (keys & Qt::ControlModifier) {
-        if (ToggleSelection(*items, item)) Notify();
+        if (ToggleSelection(*items, item)) Notify(Change::selection);
     } else if (keys & Qt::ShiftModifier) {
         SelectRange(*items, item);
-        Notify();
+        Notify(Change::selection);
     } else if (!CCustomListWnd::OnClickItem(item, column)) {
         MakeCurrent(item);
     }
@@ -430,7 +434,7 @@ bool CCaptureCustomListWnd::MoveCurrent(int step) {
 
 void CCaptureCustomListWnd::Activate() {
     setFocus();
-    if (!IsActiveList()) Notify();
+    if (!IsActiveList()) Notify(Change::activate);
 }
 
 void CCaptureCustomListWnd::mousePressEvent(QMouseEvent* event) {
@@ -444,12 +448,7 @@ void CCaptureCustomListWnd::wheelEvent(QWheelEvent* event) {
 }
 
 void CCaptureCustomListWnd::keyPressEvent(QKeyEvent* event) {
-    // The window's key table takes the command keys, and the window hands the
-    // others to the active list, which need not be the one with the focus.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || event->key() == Qt::Key_Delete ||
-        !IsActiveList()) {
-        event->ignore();
-        return;
-    }
-    CCustomListWnd::keyPressEvent(event);
+    // The window hands every key to the active list first, which need not be
+    // the one with the focus, and then to its key table.
+    event->ignore();
 }

@@ -29,8 +29,11 @@ public:
     CaptureListKind GetKind() const { return m_kind; }
     // Whether the window (and the list's pane) is on screen; the list draws only then.
     void SetCanDraw(std::function<bool()> canDraw) { m_canDraw = std::move(canDraw); }
-    // Called after a click changed the current element or the active list.
-    void SetSelectionChanged(std::function<void(CaptureListKind)> changed) { m_changed = std::move(changed); }
+    // What a list tells its window: a new current element, a changed
+    // selection that kept the current one, or a press, wheel turn or scroll
+    // asking to make it the active list (the window decides and repaints).
+    enum class Change { current, selection, activate };
+    void SetSelectionChanged(std::function<void(CaptureListKind, Change)> changed) { m_changed = std::move(changed); }
     // Asked first on a double click; true when it handled the click.
     void SetDoubleClicked(std::function<bool(CaptureListKind, int, int)> handler) {
         m_doubleClicked = std::move(handler);
@@ -49,7 +52,8 @@ public:
     QString GetCellText(int item, int column) const;
     bool GetIniLocation(std::string& file, std::string& section) const override;
     // Makes the element the current and only selected one, brings its row
-    // into view and runs the reactions to it; the active list stays what it is.
+    // into view and runs the reactions to it; the active list stays what it
+    // is. Nothing happens when it already is the one selected, current element.
     void SetCurrentItem(int item);
     // The same, with this list becoming the active one (a click or a key on it).
     void MakeCurrent(int item);
@@ -84,14 +88,14 @@ private:
     bool IsSourceColumn(int column) const;
     bool OpenSourceCombo(CCapturePart& part, int column);
     std::unique_ptr<CCaptureCommand> ChosenSource(const CCapturePart& part, int index, int column) const;
-    void Notify();
+    void Notify(Change change);
     void DrawThumbnail(QPainter& dc, int item, const QRect& rect, const QColor& back);
     bool Run(std::unique_ptr<CCaptureCommand> command, bool showError);
 
     CCaptureFrameDocuments& m_documents;
     CaptureListKind m_kind;
     std::function<bool()> m_canDraw;
-    std::function<void(CaptureListKind)> m_changed;
+    std::function<void(CaptureListKind, Change)> m_changed;
     std::function<bool(CaptureListKind, int, int)> m_doubleClicked;
     std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> m_run;
     std::function<void(int)> m_send;
