@@ -46,7 +46,23 @@ public:
 
     QIcon CommandIcon(int id) const override { return CToolBarManager::Get().GetCommandIcon(id); }
 
+    std::unique_ptr<IMenuDrawing> CreateMenuDrawing(QWidget& owner, const CAccelerator* keys,
+                                                    CUpdateCommandUI& rules) override {
+        if (!GetMainFrame()) return nullptr;
+        return std::make_unique<MenuDrawing>(CreateOwnerDrawMenu(&owner, keys, true, &rules));
+    }
+
 private:
+    class MenuDrawing : public IMenuDrawing {
+    public:
+        explicit MenuDrawing(std::unique_ptr<COwnerDrawMenu> handler) : m_handler(std::move(handler)) {}
+        void Attach(QMenu& menu) override { m_handler->Attach(&menu); }
+        QAction* TrackPopup(QMenu& menu, const QPoint& at) override { return m_handler->TrackPopup(&menu, at); }
+
+    private:
+        std::unique_ptr<COwnerDrawMenu> m_handler;
+    };
+
     struct DrawingHolder : QObject {
         DrawingHolder(QObject* parent, std::unique_ptr<COwnerDrawMenu> drawing)
             : QObject(parent), menu(std::move(drawing)) {}

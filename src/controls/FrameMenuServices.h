@@ -5,11 +5,28 @@
 // without it a dialog has no menu bar and no key is bound.
 #include <QIcon>
 #include <functional>
+#include <memory>
 
+class CAccelerator;
 class CUpdateCommandUI;
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
+class QPoint;
 class QWidget;
+
+// A dialog's own menus drawn by the program's menu handler: each command's
+// picture, the key its table binds, the hovered command's prompt in the
+// status bar and the dialog's rules as a menu is about to show.
+class IMenuDrawing {
+public:
+    virtual ~IMenuDrawing() = default;
+    // The menu and its sub-menus, every time they are about to show.
+    virtual void Attach(QMenu& menu) = 0;
+    // Shows the pop-up at the point, without key column; the chosen item, or null.
+    virtual QAction* TrackPopup(QMenu& menu, const QPoint& at) = 0;
+};
 
 class IFrameMenuServices {
 public:
@@ -22,6 +39,13 @@ public:
     virtual int CommandOfKey(const QKeyEvent& event) const = 0;
     // The tool-bar picture of the command; null when it has none.
     virtual QIcon CommandIcon(int id) const = 0;
+    // The handler of a dialog that builds its menus itself, with its own keys
+    // (or none); null when the frame draws no menus.
+    virtual std::unique_ptr<IMenuDrawing> CreateMenuDrawing(QWidget& owner, const CAccelerator* keys,
+                                                            CUpdateCommandUI& rules) {
+        (void)owner, (void)keys, (void)rules;
+        return nullptr;
+    }
 };
 
 void SetFrameMenuServices(IFrameMenuServices* services);

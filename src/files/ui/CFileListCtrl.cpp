@@ -658,11 +658,12 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
         view->setFocus();
         m_leftDown = true;
         m_pressPoint = mouse->position().toPoint();
-        // A press on a selected row keeps the selection, so it can be dragged.
+        // The view keeps the selection under a press on a selected row and
+        // records the row as pressed, so a double click or a slow second
+        // click still reaches it; only its drag-selecting is kept off below.
         const int row = view->indexAt(m_pressPoint).row();
         m_pressedSelected =
             row >= 0 && IsRowSelected(row) && !(mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-        if (m_pressedSelected) return true;
         break;
     }
     case QEvent::MouseMove: {
@@ -673,7 +674,7 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
             const int pressed = view->indexAt(m_pressPoint).row();
             if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance() || pressed < 0 ||
                 !IsRowSelected(pressed))
-                break;
+                return m_pressedSelected || QWidget::eventFilter(watched, event);
             m_dragging = true;
         }
         SetDropTarget(view->indexAt(point).row());
@@ -690,11 +691,8 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
             EndDrag(true, mouse->modifiers() & Qt::ControlModifier);
             return true;
         }
-        if (m_pressedSelected) {
-            m_pressedSelected = false;
-            SelectRows({view->indexAt(m_pressPoint).row()});
-            return true;
-        }
+        // The view selects the pressed row alone as the button goes up.
+        m_pressedSelected = false;
         break;
     }
     case QEvent::KeyPress:

@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "controls/CKeyCommandTarget.h"
+#include "controls/FrameMenuServices.h"
 #include "controls/VirtualKeys.h"
 #include "core/CommandState.h"
 #include "core/PathFunctions.h"
@@ -141,13 +142,13 @@ void CRuvo2FileDialog::BuildMenu() {
     AddCommandAction(file, kNewFolder, QStringLiteral("フォルダの作成(&F)..."));
     file->addSeparator();
     AddCommandAction(file, kDuplicate, QStringLiteral("複製(&L)"));
-    AddCommandAction(file, kDelete, QStringLiteral("削除(&D)\tDel"));
-    AddCommandAction(file, kRename, QStringLiteral("名前の変更(&R)\tF2"));
+    AddCommandAction(file, kDelete, QStringLiteral("削除(&D)"));
+    AddCommandAction(file, kRename, QStringLiteral("名前の変更(&R)"));
     AddCommandAction(file, kProperties, QStringLiteral("プロパティ(&P)"));
     file->addSeparator();
     AddCommandAction(file, kOpenInFileManager, QStringLiteral("エクスプローラで開く(&E)"));
     file->addSeparator();
-    file->addAction(QStringLiteral("閉じる(&C)"), this, &QDialog::reject);
+    file->addAction(QStringLiteral("閉じる(&C)"), this, &QDialog::reject)->setData(int(IDCANCEL));
     QMenu* view = m_menuBar->addMenu(QStringLiteral("表示(&V)"));
     AddCommandAction(view, kToolBar, QStringLiteral("ツールバー(&T)"));
     AddCommandAction(view, kPathBar, QStringLiteral("パスバー(&P)"));
@@ -163,7 +164,7 @@ void CRuvo2FileDialog::BuildMenu() {
     const char* sorts[] = {"名前順(&N)", "種類順(&T)", "サイズ順(&Z)", "日付順(&D)"};
     for (int i = 0; i < 4; ++i) AddCommandAction(view, kSortName + i, QString::fromUtf8(sorts[i]));
     view->addSeparator();
-    AddCommandAction(view, kRefresh, QStringLiteral("最新の情報に更新(&U)\tF5"));
+    AddCommandAction(view, kRefresh, QStringLiteral("最新の情報に更新(&U)"));
     QMenu* go = m_menuBar->addMenu(QStringLiteral("移動(&G)"));
     AddCommandAction(go, kBack, QStringLiteral("前に戻る(&P)"));
     AddCommandAction(go, kForward, QStringLiteral("次に進む(&N)"));
@@ -176,6 +177,25 @@ void CRuvo2FileDialog::BuildMenu() {
     connect(m_favoriteMenu, &QMenu::aboutToShow, this, &CRuvo2FileDialog::UpdateFavoriteMenu);
     for (QMenu* menu : {file, view, go, m_favoriteMenu})
         connect(menu, &QMenu::aboutToShow, this, &CRuvo2FileDialog::UpdateCommandStates);
+    if (IFrameMenuServices* services = GetFrameMenuServices())
+        m_menuDrawing = services->CreateMenuDrawing(*this, &m_keys, *this);
+    if (m_menuDrawing)
+        for (QMenu* menu : {file, view, go, m_favoriteMenu}) m_menuDrawing->Attach(*menu);
+}
+
+QAction* CRuvo2FileDialog::TrackPopup(QMenu& menu, const QPoint& at) {
+    if (m_menuDrawing) return m_menuDrawing->TrackPopup(menu, at);
+    return menu.exec(at);
+}
+
+void CRuvo2FileDialog::UpdateCommandUI(CCmdUI* ui) {
+    const int id = ui->m_nID;
+    if (id >= kFavoriteFirst && id <= kFavoriteLast) {
+        const int index = id - kFavoriteFirst;
+        ui->SetText(index < m_favorites->count() ? m_favorites->GetTitle(index) : "指定のお気に入りを表示");
+    }
+    ui->Enable(IsCommandEnabled(id));
+    ui->SetCheck(IsCommandChecked(id) ? 1 : 0);
 }
 
 void CRuvo2FileDialog::SetToolBarFactory(ToolBarFactory factory) { ToolBarFactoryInstance() = std::move(factory); }
@@ -572,7 +592,7 @@ void CRuvo2FileDialog::RunCommand(int id) {
             for (QAction* action : m_commandActions)
                 if (action->data().toInt() == command) menu.addAction(action);
         QWidget* button = m_toolBar->widgetForAction(m_toolBar->actions().last());
-        menu.exec(button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
+        TrackPopup(menu, button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
         break;
     }
     case kAddFavorite: AddFavorite(); break;
@@ -636,11 +656,12 @@ void CRuvo2FileDialog::OnFavoriteChosen(const CItemIDList& folder) {
 
 void CRuvo2FileDialog::OnFavoriteContextMenu() {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("削除(&D)"), this, [this] { RunCommand(kDeleteFavorite); });
-    menu.addAction(QStringLiteral("名前の変更(&N)"), this, [this] { RunCommand(kRenameFavorite); });
+    menu.addAction(QStringLiteral("削除(&D)"), this, [this] { RunCommand(kDeleteFavorite); })->setData(kDeleteFavorite);
+    menu.addAction(QStringLiteral("名前の変更(&N)"), this, [this] { RunCommand(kRenameFavorite); })
+        ->setData(kRenameFavorite);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("キャンセル(&C)"));
-    menu.exec(QCursor::pos());
+    menu.addAction(QStringLiteral("キャンセル(&C)"))->setData(kCancelMenu);
+    TrackPopup(menu, QCursor::pos());
 }
 
 void CRuvo2FileDialog::OnContextMenu() {
@@ -650,12 +671,13 @@ void CRuvo2FileDialog::OnContextMenu() {
         for (QAction* action : m_commandActions)
             if (action->data().toInt() == command) {
                 QAction* item = menu.addAction(action->text().section('\t', 0, 0));
+                item->setData(command);
                 item->setEnabled(IsCommandEnabled(command));
                 connect(item, &QAction::triggered, this, [this, command] { RunCommand(command); });
             }
     menu.addSeparator();
-    menu.addAction(QStringLiteral("キャンセル(&C)"));
-    menu.exec(QCursor::pos());
+    menu.addAction(QStringLiteral("キャンセル(&C)"))->setData(kCancelMenu);
+    TrackPopup(menu, QCursor::pos());
 }
 
 void CRuvo2FileDialog::OnFolderSelected() {

@@ -14,6 +14,7 @@
 #include "controls/CAccelerator.h"
 #include "controls/CSplitterBar.h"
 #include "core/CIniFile.h"
+#include "core/CommandState.h"
 #include "core/CItemIDList.h"
 #include "files/FileDialogState.h"
 #include "files/FileDialogTypes.h"
@@ -23,6 +24,7 @@
 
 class CSerializerList;
 class CThumbnailDlg;
+class IMenuDrawing;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -31,6 +33,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPoint;
 class QPushButton;
 class QToolBar;
 
@@ -38,7 +41,8 @@ class CRuvo2FileDialog : public QDialog,
                          public CFileListCtrlEvent,
                          public CFolderTreeCtrlEvent,
                          public CFavoriteListBoxEvent,
-                         public CSplitterBarEvent {
+                         public CSplitterBarEvent,
+                         public CUpdateCommandUI {
     Q_OBJECT
 public:
     enum : int { kNameEdit = 1218, kTypeCombo = 1219, kFileList = 30001, kPathCombo = 30002 };
@@ -71,6 +75,8 @@ public:
         kFavoriteLast = 33509,
         kRenameFavorite = 33524,
         kDeleteFavorite = 33525,
+        // The pop-ups' last item, which closes them and does nothing.
+        kCancelMenu = 33265,
     };
 
     // Makes the tool bar of the command ids (0 a separator) in the parent,
@@ -115,6 +121,8 @@ public:
     bool IsListEditing() const;
     bool IsCommandChecked(int id) const;
     void RunCommand(int id);
+    // The rules of the menus: enabled, checked and the favourites' titles.
+    void UpdateCommandUI(CCmdUI* ui) override;
     // Visits the typed path as the path combo's Enter does.
     void VisitTypedPath(const std::string& text);
     // Rebuilds the favourites part of the menu as it is when shown.
@@ -181,6 +189,8 @@ private:
     bool HandleKey(QKeyEvent* event, QObject* watched);
     void SaveSettings();
     void AddCommandAction(QMenu* menu, int id, const QString& text);
+    // Through the program's menu handler when there is one.
+    QAction* TrackPopup(QMenu& menu, const QPoint& at);
 
     // The caller's choices.
     bool m_openMode = true;
@@ -205,6 +215,7 @@ private:
     bool m_initialized = false;
 
     QMenuBar* m_menuBar = nullptr;
+    std::unique_ptr<IMenuDrawing> m_menuDrawing;
     QMenu* m_favoriteMenu = nullptr;
     std::vector<QAction*> m_commandActions;
     QToolBar* m_toolBar = nullptr;

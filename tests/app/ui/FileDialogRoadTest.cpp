@@ -13,12 +13,17 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "AppFixture.h"
 #include "app/CChildFrame.h"
 #include "app/CDocTemplate.h"
 #include "app/CMenuManager.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToolBarManager.h"
+#include "controls/CRuvo2StatusBar.h"
+#include "core/CommandState.h"
+#include "core/ui/CInputOneTextDlg.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/PathFunctions.h"
@@ -150,3 +155,123 @@ TEST_F(FileDialogRoad, TheFirstSaveAsStartsInTheDocumentsFolder) {
 }
 
 }  // namespace
+
+// The dialog's menus, its list's right-click menu and its view drop-down go
+// through the program's menu handler: each command shows its picture, the
+// key of the dialog's own table, its prompt in the status bar on hover, and
+// the dialog's enable and tick rules; the keys themselves keep working.
+TEST_F(FileDialogRoad, TheDialogsMenusShowPicturesKeysPromptsAndRules) {
+    Document("a.ruv", 1);
+    std::filesystem::create_directories(dir.File("sub"));
+    Start();
+    const std::string folder = NormalizePath(dir.File(""));
+    CIniFile("Dialog\\File\\ImageOpen.ini").WriteItemIDList({}, "PIDLSize", "PIDL", CItemIDList(folder));
+    const auto prompt = [this] { return frame->GetStatusBar()->GetPaneText(0); };
+    struct Shown {
+        QString label, key;
+        bool icon, enabled, checked;
+    };
+    // Every item as it shows; hovering each must bring its prompt.
+    const auto read = [&](QMenu& menu) {
+        std::map<int, Shown> shown;
+        for (QAction* action : menu.actions()) {
+            const int id = action->data().toInt();
+            if (action->isSeparator() || id <= 0) continue;
+            shown[id] = {action->text().section('\t', 0, 0), action->text().section('\t', 1), !action->icon().isNull(),
+                         action->isEnabled(), action->isChecked()};
+            if (CToolBarManager::Get().GetCommandImage(id) >= 0) {
+                EXPECT_FALSE(action->icon().isNull()) << id;
+            }
+            emit menu.hovered(action);
+            EXPECT_EQ(prompt(), GetCommandPrompt(id)) << id;
+        }
+        return shown;
+    };
+    bool done = false;
+    OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& dialog) {
+        ASSERT_TRUE(WaitRead(dialog));
+        CFileListCtrl* list = dialog.GetFileList();
+        std::map<int, Shown> items;
+        std::map<int, QAction*> actions;
+        for (QAction* top : dialog.findChild<QMenuBar*>()->actions()) {
+            emit top->menu()->aboutToShow();
+            items.merge(read(*top->menu()));
+            for (QAction* action : top->menu()->actions()) actions[action->data().toInt()] = action;
+        }
+        std::map<int, QString> keys;
+        for (const auto& [id, item] : items)
+            if (!item.key.isEmpty()) keys[id] = item.key;
+        EXPECT_EQ(keys, (std::map<int, QString>{{CRuvo2FileDialog::kBack, "Alt+←"},
+                                                {CRuvo2FileDialog::kForward, "Alt+→"},
+                                                {CRuvo2FileDialog::kUp, "BS"},
+                                                {CRuvo2FileDialog::kRefresh, "F5"},
+                                                {CRuvo2FileDialog::kAddFavorite, "Ctrl+D"},
+                                                {CRuvo2FileDialog::kDelete, "Del"},
+                                                {CRuvo2FileDialog::kRename, "F2"}}));
+        EXPECT_EQ(items[CRuvo2FileDialog::kDelete].label, QStringLiteral("削除(&D)"));
+        for (const int id : {CRuvo2FileDialog::kBack, CRuvo2FileDialog::kUp, CRuvo2FileDialog::kRefresh})
+            EXPECT_TRUE(items[id].icon) << id;
+        EXPECT_FALSE(GetCommandPrompt(CRuvo2FileDialog::kBack).empty());
+        EXPECT_FALSE(items[CRuvo2FileDialog::kBack].enabled) << "no folder to go back to";
+        EXPECT_TRUE(items[CRuvo2FileDialog::kUp].enabled);
+        EXPECT_EQ(items[CRuvo2FileDialog::kToolBar].checked, true);
+        EXPECT_EQ(items[CRuvo2FileDialog::kListView].checked, list->GetViewMode() == CFileListCtrl::kList);
+        EXPECT_EQ(items[CRuvo2FileDialog::kFolderBar].checked, false);
+        // A greyed item does not run.
+        actions[CRuvo2FileDialog::kBack]->trigger();
+        EXPECT_EQ(dialog.GetCurrentFolder().GetPath(), folder);
+
+        // BS goes up from the list and Alt+← comes back.
+        list->GetView()->setFocus();
+        QTest::keyClick(list->GetView(), Qt::Key_Backspace);
+        ASSERT_TRUE(WaitRead(dialog));
+        EXPECT_EQ(dialog.GetCurrentFolder().GetPath(), std::filesystem::path(folder).parent_path());
+        QTest::keyClick(list->GetView(), Qt::Key_Left, Qt::AltModifier);
+        ASSERT_TRUE(WaitRead(dialog));
+        EXPECT_EQ(dialog.GetCurrentFolder().GetPath(), folder);
+
+        // The right-click menu: the texts without their keys, the rules of a
+        // selected file in the focused list.
+        list->SelectRows({list->FindItemByName("a.ruv")});
+        list->GetView()->setFocus();
+        std::map<int, Shown> popup;
+        OnPopup([&](QMenu& menu) {
+            popup = read(menu);
+            menu.close();
+        });
+        dialog.OnContextMenu();
+        ASSERT_EQ(popup.size(), 5u);
+        EXPECT_EQ(popup[CRuvo2FileDialog::kDelete].label, QStringLiteral("削除(&D)"));
+        EXPECT_EQ(popup[CRuvo2FileDialog::kDelete].key, QString()) << "a pop-up has no key column";
+        EXPECT_TRUE(popup[CRuvo2FileDialog::kDelete].enabled);
+        EXPECT_TRUE(popup[CRuvo2FileDialog::kDuplicate].enabled);
+        EXPECT_EQ(popup[CRuvo2FileDialog::kCancelMenu].label, QStringLiteral("キャンセル(&C)"));
+
+        // The view drop-down ticks the current view.
+        popup.clear();
+        OnPopup([&](QMenu& menu) {
+            popup = read(menu);
+            menu.close();
+        });
+        dialog.RunCommand(CRuvo2FileDialog::kViewDrop);
+        ASSERT_EQ(popup.size(), 4u);
+        EXPECT_TRUE(popup[CRuvo2FileDialog::kDetailsView].checked == (list->GetViewMode() == CFileListCtrl::kDetails));
+        EXPECT_TRUE(popup[CRuvo2FileDialog::kListView].checked == (list->GetViewMode() == CFileListCtrl::kList));
+
+        // Ctrl+D adds the folder; the favourites menu shows its title.
+        OnModal<CInputOneTextDlg>([](CInputOneTextDlg& input) { input.accept(); });
+        QTest::keyClick(list->GetView(), Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(dialog.GetFavoriteList()->count(), 1);
+        QMenu* favorites = dialog.GetFavoriteMenu();
+        emit favorites->aboutToShow();
+        const std::map<int, Shown> entries = read(*favorites);
+        ASSERT_TRUE(entries.count(CRuvo2FileDialog::kFavoriteFirst));
+        EXPECT_EQ(entries.at(CRuvo2FileDialog::kFavoriteFirst).label,
+                  QString::fromStdString(dialog.GetFavoriteList()->GetTitle(0)));
+        EXPECT_TRUE(entries.at(CRuvo2FileDialog::kFavoriteFirst).enabled);
+        done = true;
+        dialog.reject();
+    });
+    ASSERT_TRUE(TriggerMenu(kFileOpen));
+    EXPECT_TRUE(done);
+}

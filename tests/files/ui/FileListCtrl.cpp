@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -291,5 +293,100 @@ TEST_F(FileListCtrlTest, PaletteFilesShowTheirSwatch) {
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
         EXPECT_GT(red, 16);
+    }
+}
+
+namespace {
+
+class ActivationSink : public CFileListCtrlEvent {
+public:
+    void OnItemActivated() override { ++activated; }
+    int activated = 0;
+};
+
+}  // namespace
+
+// A double click opens the row under it whichever way it came to be
+// selected: a folder is visited, a file raises the activation.
+TEST_F(FileListCtrlTest, ADoubleClickOpensTheRowHoweverItWasSelected) {
+    fs::create_directory(dir.Path() / "a");
+    fs::create_directory(dir.Path() / "b");
+    WriteAllBytes(dir.File("c.png"), {1});
+    WriteAllBytes(dir.File("d.png"), {2});
+    ActivationSink sink;
+    list.SetEventSink(&sink);
+    list.SetExtensionFilter("png");
+    // Through the window, as the system's clicks come: the application makes
+    // a double click of two presses.
+    QWindow* window = list.windowHandle();
+    const auto point = [&](int row) {
+        return window->mapFromGlobal(list.GetView()->viewport()->mapToGlobal(list.GetRowRect(row).center()));
+    };
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(window, Qt::LeftButton, modifiers, point(row));
+    };
+    using Road = std::function<void(int target, int neighbour)>;
+    const std::pair<const char*, Road> roads[] = {
+        {"mouse", [&](int target, int) { click(target); }},
+        {"keys",
+         [&](int target, int neighbour) {
+             click(neighbour);
+             QTest::keyClick(list.GetView(), Qt::Key_Down);
+             ASSERT_EQ(list.GetSelectedRows(), std::vector<int>{target});
+         }},
+        {"shift range",
+         [&](int target, int neighbour) {
+             click(target);
+             click(neighbour, Qt::ShiftModifier);
+             ASSERT_EQ(list.GetSelectedRows().size(), 2u);
+         }},
+        {"ctrl range",
+         [&](int target, int neighbour) {
+             click(target);
+             click(neighbour, Qt::ControlModifier);
+             ASSERT_EQ(list.GetSelectedRows().size(), 2u);
+         }},
+        {"the dialog", [&](int target, int) { list.SelectRows({target}); }},
+    };
+    for (const int mode : {int(CFileListCtrl::kList), int(CFileListCtrl::kDetails)})
+        for (const auto& [road, select] : roads)
+            for (const char* name : {"b", "d.png"}) {
+                SCOPED_TRACE(std::string(road) + ", " + name + (mode == CFileListCtrl::kList ? ", list" : ", details"));
+                list.SetViewMode(mode);
+                VisitAndWait(dir.Path().string());
+                const int target = list.FindItemByName(name);
+                ASSERT_GT(target, 0);
+                select(target, target - 1);
+                sink.activated = 0;
+                QTest::mouseDClick(window, Qt::LeftButton, {}, point(target));
+                if (name[0] == 'b')
+                    EXPECT_EQ(list.GetCurrentFolder().GetPath(), (dir.Path() / "b").string());
+                else
+                    EXPECT_EQ(sink.activated, 1);
+            }
+    list.SetEventSink(nullptr);
+}
+
+// A second, slow click on the selected row edits its name.
+TEST_F(FileListCtrlTest, ASlowSecondClickOnTheSelectedRowRenamesIt) {
+    WriteAllBytes(dir.File("a.png"), {1});
+    list.SetExtensionFilter("png");
+    for (const int mode : {int(CFileListCtrl::kList), int(CFileListCtrl::kDetails)}) {
+        SCOPED_TRACE(mode);
+        list.SetViewMode(mode);
+        VisitAndWait(dir.Path().string());
+        QWidget* viewport = list.GetView()->viewport();
+        const QPoint point = list.GetRowRect(0).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        ASSERT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        const auto editor = [&] {
+            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return edit && viewport->isAncestorOf(edit) ? edit : nullptr;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, QApplication::doubleClickInterval() * 4));
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        EXPECT_TRUE(fs::exists(dir.File("a.png")));
     }
 }
