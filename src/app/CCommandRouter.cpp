@@ -4,6 +4,7 @@ void CCommandRouter::Update(CCmdUI& ui) {
     const std::vector<ICommandTarget*> chain = m_chain();
     for (ICommandTarget* target : chain)
         if (target && target->OnUpdateCommand(ui)) return;
+    if (!ui.m_disableIfNoHandler) return;
     bool handled = false;
     for (ICommandTarget* target : chain) handled = handled || (target && target->HasCommand(ui.m_nID));
     ui.Enable(handled);

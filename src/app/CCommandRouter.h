@@ -3,7 +3,7 @@
 // document, its frame, the main frame, the application), each asked in
 // turn. The first target with an update rule for a command decides its
 // state; a command without any rule is enabled exactly when some target
-// handles it. A command runs only when enabled, so a key can never run what
+// handles it (a combo box without a rule keeps its state). A command runs only when enabled, so a key can never run what
 // the menu shows disabled.
 #include <functional>
 #include <vector>

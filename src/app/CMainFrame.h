@@ -144,7 +144,6 @@ public:
     std::string GetToolTipText(int id);
     // Brings the visible tool bars' buttons in step with the update rules.
     void UpdateToolBars();
-    void UpdateToneGroupBox();
     CRuvo2StatusBar* GetStatusBar() const { return m_statusBar; }
     // Refreshes the information panes from the active view: the layer, page
     // and palette panes show only when the document has more than one.

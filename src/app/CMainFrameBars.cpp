@@ -62,6 +62,7 @@ public:
         case ChangeKind::layers:
         case ChangeKind::pages:
         case ChangeKind::palettes:
+        case ChangeKind::colorFormat:
         case ChangeKind::viewActivated:
         case ChangeKind::viewClosed:
             if (m_pending) return;

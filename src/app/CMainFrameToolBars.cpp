@@ -9,11 +9,9 @@
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2ToolBar.h"
-#include "app/CToneComboBox.h"
 #include "app/CToneToolBar.h"
 #include "app/CToolBarManager.h"
 #include "core/ResourceFunctions.h"
-#include "core/ui/CActionCmdUI.h"
 #include "core/ui/CRuvo2ToolBarCmdUI.h"
 #include "engine/CImageEditor.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -26,6 +24,8 @@ namespace {
 
 constexpr int kBarLockCommand = 34072;
 constexpr int kZoomCombo = 32954;
+constexpr int kLayerCombo = 33326, kVisibleModeCombo = 33328, kPageCombo = 33424, kPaletteCombo = 33310,
+              kColorRangeCombo = 211;
 
 struct ToolBarRow {
     const char* caption;
@@ -204,6 +204,11 @@ void CMainFrame::RegisterToolBarCommands() {
             table[i].viewCommand, [bar](int) { bar->setVisible(bar->isHidden()); },
             [bar](CCmdUI& ui) { UpdateToolBarMenuItem(*bar, ui, !bar->isHidden()); });
     }
+    // The zoom box is the active view's; the panels' boxes act on the active view.
+    m_commands.Add(kZoomCombo, [](int) {}, [](CCmdUI& ui) { ui.Enable(false); });
+    for (const int box : {kLayerCombo, kVisibleModeCombo, kPageCombo, kPaletteCombo, kColorRangeCombo})
+        m_commands.Add(
+            box, [](int) {}, [this](CCmdUI& ui) { ui.Enable(m_views && m_views->GetActiveView()); });
     m_commands.Add(
         kBarLockCommand,
         [](int) {
@@ -234,19 +239,9 @@ void CMainFrame::ScheduleToolBarUpdate() {
     RunOnceSoon(this, m_toolBarUpdatePending, [this] { UpdateToolBars(); });
 }
 
-// The group box's widget action hands the enabled state of its command's rule
-// on to the box.
-void CMainFrame::UpdateToneGroupBox() {
-    QAction* action = m_toneBar && m_toneBar->isVisible() ? m_toneBar->GetAction(CToneComboBox::kControlId) : nullptr;
-    if (!action) return;
-    CActionCmdUI ui(action, CToneComboBox::kControlId);
-    m_router.UpdateCommandUI(&ui);
-}
-
 void CMainFrame::UpdateToolBars() {
     for (CRuvo2ToolBar* bar : m_toolBars) UpdateToolBarButtons(m_router, bar, -1, true);
     UpdateToolBarButtons(m_router, m_toneBar, -1, true);
-    UpdateToneGroupBox();
     // Other programs change the clipboard too; the panel's paste follows it.
     constexpr int kPaletteColorPaste = 33079;
     if (CPaletteDlg* palette = CPaletteDlg::GetInstance()) palette->UpdateToolBars(kPaletteColorPaste);

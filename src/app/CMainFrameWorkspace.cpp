@@ -153,9 +153,10 @@ void CMainFrame::SyncAllCombos() {
 
 void CMainFrame::RegisterWorkspaceCommands() {
     m_commands.Add(ID_WINDOW_ARRANGE, [this](int) {
-        // The client lines its minimised windows up again whenever it is resized.
-        QResizeEvent resize(m_client->size(), m_client->size());
-        QCoreApplication::sendEvent(m_client, &resize);
+        // The client lines its minimised windows up again whenever its viewport is resized.
+        QWidget* viewport = m_client->viewport();
+        QResizeEvent resize(viewport->size(), viewport->size());
+        QCoreApplication::sendEvent(viewport, &resize);
     });
     m_commands.AddRange(
         ID_WINDOW_FIRST, ID_WINDOW_LAST,

@@ -273,7 +273,7 @@ void CFloatingWnd::UpdateCommandUI(CCmdUI& ui) {
                 g_host->UpdateDelayUnitCommand(ui);
             else
                 ui.Enable(false);
-        } else {
+        } else if (ui.m_disableIfNoHandler) {
             ui.Enable(false);
         }
         break;

@@ -8,3 +8,9 @@ class CRuvo2TabCtrl : public QTabBar {
 public:
     explicit CRuvo2TabCtrl(QWidget* parent = nullptr);
 };
+
+#include <functional>
+
+// Runs picked with the new index whenever the user changes the tab, by a
+// click, the mouse wheel or a key; a tab the program selects runs nothing.
+void ConnectTabPick(QTabBar& tabs, std::function<void(int)> picked);

@@ -23,4 +23,7 @@ public:
 
     int m_nID;
     int m_nIndex;
+    // A control that is no button (a combo box) keeps its state when no rule
+    // answers for its command; a button is then enabled exactly when handled.
+    bool m_disableIfNoHandler = true;
 };

@@ -510,6 +510,10 @@ bool CRuvo2View::OnUpdateCommand(CCmdUI& ui) {
         ui.Enable(m_engine && zoom > GetMinZoomLevel());
         return true;
     }
+    if (ui.m_nID == ID_VIEW_ZOOM_COMBO) {
+        ui.Enable(m_engine != nullptr);
+        return true;
+    }
     if (ui.m_nID >= ID_VIEW_ZOOM_FIRST && ui.m_nID <= ID_VIEW_ZOOM_LAST) {
         ui.SetCheck(m_engine && ZoomFromCommand(int(ui.m_nID)) == zoom ? 1 : 0);
         return true;

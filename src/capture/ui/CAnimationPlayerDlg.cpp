@@ -14,6 +14,7 @@
 #include "controls/CChooseColorByScrollBarDlg.h"
 #include "controls/CCommandImageList.h"
 #include "controls/CRuvo2StatusBar.h"
+#include "controls/CRuvo2TabCtrl.h"
 #include "core/CColor.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -123,8 +124,8 @@ CAnimationPlayerDlg::CAnimationPlayerDlg(QWidget* parent) : CFloatingWnd(kTempla
     // so that no tab shows as selected.
     m_tabs->addTab(QString());
     m_tabs->setTabVisible(kTabCount, false);
-    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index < kTabCount) m_player->SelectSource(index);
+    ConnectTabPick(*m_tabs, [this](int index) {
+        if (index < kTabCount) m_player->SelectSource(index);
     });
     m_statusBar = new CRuvo2StatusBar(this);
     m_statusBar->setSizeGripEnabled(false);

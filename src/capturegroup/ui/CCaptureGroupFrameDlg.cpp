@@ -144,9 +144,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_groupListWidth = m_groupList->FullWidth();
     m_splitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
 
-    connect(m_modeTabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) SetMode(index != 0);
-    });
+    ConnectTabPick(*m_modeTabs, [this](int index) { SetMode(index != 0); });
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         CCaptureGroupMode& mode = m_documents.GetActiveMode();
         if (index >= 0 && index != mode.GetCurrentIndex()) mode.SelectDocument(index, false);

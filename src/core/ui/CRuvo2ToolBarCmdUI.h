@@ -1,8 +1,9 @@
 #pragma once
 // The command-update object of one tool-bar button: an update rule's
-// enabled and checked states go to the button's action. A button that
-// becomes disabled is no longer shown pressed; radio and text leave a
-// button alone.
+// enabled and checked states go to the button's action (a combo box's
+// action hands the enabled state on to the box). A button that becomes
+// disabled is no longer shown pressed; radio and text leave a button alone,
+// and a combo box is never checked.
 #include <QAction>
 #include <QToolBar>
 
@@ -26,5 +27,5 @@ private:
 
 // Lets the target's update rules set every button of the bar with the id (any
 // id for -1); nothing when visibleOnly is set and the bar is hidden.
-// Separators and combo boxes are skipped.
+// Separators are skipped; a combo box takes the enabled state of its rule.
 void UpdateToolBarButtons(CUpdateCommandUI& target, QToolBar* bar, int id, bool visibleOnly);

@@ -210,9 +210,7 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     m_paletteTabs = new CRuvo2TabCtrl(m_gridHost);
     m_paletteTabs->setObjectName(QStringLiteral("tab1030"));
     m_paletteTabs->setShape(QTabBar::RoundedSouth);
-    connect(m_paletteTabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) m_panel.SelectPaletteTab(index);
-    });
+    ConnectTabPick(*m_paletteTabs, [this](int index) { m_panel.SelectPaletteTab(index); });
 
     m_infoHost = new CReBarBandWnd(this);
     m_box = new CPaletteDBColorWidget(m_panel, m_infoHost);

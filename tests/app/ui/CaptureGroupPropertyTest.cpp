@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
         CCaptureGroupGroupData& groups = *dlg->GetDocuments().GetCurrentGroupData();
         while (groups.GetGroupCount() < 2) groups.AddGroup();
-        dlg->GetModeTabs().tabBarClicked(1);
+        QTest::mouseClick(&dlg->GetModeTabs(), Qt::LeftButton, Qt::NoModifier, dlg->GetModeTabs().tabRect(1).center());
         ASSERT_TRUE(dlg->GetDocuments().IsSequenceShown());
         for (int i = 0; i < 3; ++i) dlg->OnCommand(CCaptureGroupFrameDlg::ID_ADD);
         ASSERT_EQ(Sequence().GetFrameCount(), 3);

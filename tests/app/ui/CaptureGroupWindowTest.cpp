@@ -172,7 +172,7 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     ASSERT_EQ(data.GetGroupCount(), 3);
 
     // Sequence mode: a frame of group 2; "*" makes its X relative.
-    dlg.GetModeTabs().tabBarClicked(1);
+    QTest::mouseClick(&dlg.GetModeTabs(), Qt::LeftButton, Qt::NoModifier, dlg.GetModeTabs().tabRect(1).center());
     ASSERT_TRUE(dlg.GetDocuments().IsSequenceShown());
     EXPECT_EQ(dlg.GetDocumentTabs().tabText(0), QStringLiteral("Ruvo1.cgs"));
     dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD);
@@ -623,7 +623,7 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
     const std::vector<TakeInEnd> ends = {
         {"end button", [&] { QTest::mouseClick(end, Qt::LeftButton); }},
         {"start again", [&] { QTest::mouseClick(start, Qt::LeftButton); }},
-        {"sequence mode", [&] { dlg.GetModeTabs().tabBarClicked(1); }},
+        {"sequence mode", [&] { QTest::mouseClick(&dlg.GetModeTabs(), Qt::LeftButton, Qt::NoModifier, dlg.GetModeTabs().tabRect(1).center()); }},
         {"hidden", [&] { dlg.ShowFloatingWindow(false, false); }},
     };
     ASSERT_NO_FATAL_FAILURE(CheckTakeInEnds(view, start, end, kToolCaptureGroupFrame, show, ends));

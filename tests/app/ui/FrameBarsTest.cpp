@@ -22,6 +22,7 @@
 #include "app/CWindowBar.h"
 #include "app/CWindowListDlg.h"
 #include "controls/CRuvo2StatusBar.h"
+#include "effects/ui/CReduceColorDlg.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ChangeNotifications.h"
@@ -172,6 +173,41 @@ TEST_F(FrameBars, StatusPanesFollowTheActiveDocument) {
     EXPECT_EQ(bar->GetShownPaneCount(), 3);
     EXPECT_EQ(bar->GetPaneText(1), "");
     EXPECT_EQ(bar->GetPaneText(2), "");
+}
+
+// A depth or colour-count step, its undo and its redo each show the depth
+// they leave at once.
+TEST_F(FrameBars, TheSizePaneFollowsEveryColourDepthStep) {
+    Start({apptest::WriteBlankDocument(dir.File("full.ruv"), 24, 16, 8, 256)});
+    ASSERT_NE(Active(), nullptr);
+    CRuvo2StatusBar* bar = frame->GetStatusBar();
+    constexpr int kUndo = 57643, kRedo = 57644, kColors16 = 33176, kColors2 = 33006;
+    const std::pair<int, const char*> steps[] = {
+        {kColors16, "24 x 16, 4Bit"}, {kColors2, "24 x 16, 1Bit"},  {33179, "24 x 16, 15Bit"},
+        {33180, "24 x 16, 16Bit"},    {33181, "24 x 16, 24Bit"},
+    };
+    const auto pane = [&](const char* text) {
+        return QTest::qWaitFor([&] { return bar->GetPaneText(2) == text; }, 1000);
+    };
+    ASSERT_TRUE(pane("24 x 16, 8Bit"));
+    for (const auto& [command, text] : steps) {
+        SCOPED_TRACE(command);
+        const bool reduces = command == kColors16 || command == kColors2;
+        if (reduces) OnModal<CReduceColorDlg>([](CReduceColorDlg& dialog) { dialog.accept(); });
+        ASSERT_TRUE(frame->SendCommand(command));
+        EXPECT_TRUE(pane(text));
+        ASSERT_TRUE(frame->SendCommand(kUndo));
+        EXPECT_TRUE(pane("24 x 16, 8Bit")) << bar->GetPaneText(2);
+        ASSERT_TRUE(frame->SendCommand(kRedo));
+        EXPECT_TRUE(pane(text)) << bar->GetPaneText(2);
+        ASSERT_TRUE(frame->SendCommand(kUndo));
+        ASSERT_TRUE(pane("24 x 16, 8Bit"));
+    }
+    // Whoever changes the colour format, its notice alone refreshes the pane.
+    CRuvo2Data& data = Active()->GetDocument().GetData();
+    data.SetColorCount(2);
+    Publish(ChangeKind::colorFormat, Active(), &data);
+    EXPECT_TRUE(pane("24 x 16, 1Bit")) << bar->GetPaneText(2);
 }
 
 TEST_F(FrameBars, HostTextAndProgressShareTheMessagePane) {

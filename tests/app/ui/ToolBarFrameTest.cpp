@@ -348,3 +348,44 @@ TEST_F(ToolBarFrame, InANarrowDialogTheMoreButtonListsExactlyTheCutOffButtons) {
 }
 
 }  // namespace
+
+// Every control of a bar follows its command's rule, the combo boxes as the
+// buttons: without a document nothing that needs one stays enabled.
+TEST_F(ToolBarFrame, ComboBoxesFollowTheirRulesAsButtonsDo) {
+    Start();
+    CRuvo2ToolBar* user = frame->GetToolBar(7);
+    constexpr int kNew = 57600, kUndo = 57643, kWindows = 33330, kZoom = 32954, kLayers = 33326, kModes = 33328,
+                  kPages = 33424, kPalettes = 33310, kRanges = 211;
+    const std::vector<int> ids = {kNew, kUndo, kWindows, kZoom, kLayers, kModes, kPages, kPalettes, kRanges};
+    ASSERT_TRUE(CToolBarManager::Get().SetupToolBar(*user, ids, "all", false));
+    user->show();
+    frame->SyncAllCombos();
+    const auto control = [&](int id) -> QWidget* {
+        for (QAction* action : user->actions())
+            if (action->data().toInt() == id) return user->widgetForAction(action);
+        return nullptr;
+    };
+    struct Row {
+        int id;
+        bool withoutDocument;
+    };
+    const Row rows[] = {{kNew, true},    {kUndo, false},  {kWindows, false},  {kZoom, false}, {kLayers, false},
+                        {kModes, false}, {kPages, false}, {kPalettes, false}, {kRanges, false}};
+    const auto check = [&](bool document) {
+        frame->UpdateToolBars();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::to_string(row.id) + (document ? " with a document" : " without"));
+            QWidget* widget = control(row.id);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->isEnabled(), document ? row.id != kUndo : row.withoutDocument);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(check(false));
+    app->OpenDocumentFile(Document("a.ruv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control(kLayers)->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(check(true));
+    // The frame's own pass greys them once the last view is gone.
+    frame->GetActiveFrame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control(kWindows)->isEnabled() && !control(kLayers)->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(check(false));
+}

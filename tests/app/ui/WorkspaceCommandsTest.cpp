@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "AppFixture.h"
 #include "app/CDocTemplate.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/COptionBar.h"
 #include "app/CRuvo2ToolBar.h"
@@ -214,6 +217,23 @@ TEST_F(WorkspaceCommands, HelpAddressesStayEnabledWithoutABuildSetting) {
     EXPECT_TRUE(State(32941).m_enabled) << "it says that the address is missing";
     EXPECT_TRUE(State(32942).m_enabled);
     EXPECT_TRUE(State(32971).m_enabled);
+}
+
+// 32971 lines the minimised windows up again, also one the user dragged away.
+TEST_F(WorkspaceCommands, ArrangeIconsLinesUpTheMinimisedWindows) {
+    Start({Document("a.ruv"), Document("b.ruv")});
+    QMdiArea* client = frame->GetClient();
+    const QList<QMdiSubWindow*> windows = client->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (QMdiSubWindow* window : windows) window->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows[0]->isMinimized() && windows[1]->isMinimized(); }));
+    const QPoint home = windows[1]->pos();
+    windows[1]->move(client->viewport()->width() / 2, 10);
+    ASSERT_NE(windows[1]->pos(), home);
+    ASSERT_TRUE(frame->SendCommand(32971));
+    EXPECT_EQ(windows[1]->pos(), home);
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+    for (QMdiSubWindow* window : windows) EXPECT_EQ(window->geometry().bottom(), client->viewport()->rect().bottom());
 }
 
 TEST_F(WorkspaceCommands, ToolGroupDialogKeepsItsGroupsInTheFile) {
