@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/CMenuManager.h"
+#include "app/COwnerDrawMenu.h"
 #include "controls/CDragListBox2.h"
 #include "controls/CNumericEdit.h"
 #include "core/CFileOperatorChunk.h"
@@ -212,12 +213,15 @@ void CGridEditUnitConfigDlg::PastePreset() {
 }
 
 void CGridEditUnitConfigDlg::ShowContextMenu() {
+    // Drawn as the program's other dialogs' menus are, with prompts; made
+    // first, so it outlives the menu.
+    const std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(this, nullptr, true, nullptr);
     QMenu menu(this);
     if (!CMenuManager::Get().LoadPopup(&menu, kPopupMenu, kGridPresetPopup)) return;
     for (QAction* action : menu.actions())
         if (action->data().toInt() == kPaste)
             action->setEnabled(Clipboard().IsFormatAvailable(GetClipboardFormatRegisteredName(kCfGrid)));
-    const QAction* chosen = menu.exec(QCursor::pos());
+    const QAction* chosen = drawing->TrackPopup(&menu, QCursor::pos());
     const int id = chosen ? chosen->data().toInt() : 0;
     if (id == kCopy) CopyPreset();
     if (id == kPaste) PastePreset();

@@ -237,6 +237,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The bars have no menu of Qt's own listing them: a right click on the
+    // tool-bar area or the window bar beside its tabs shows nothing.
+    QMenu* createPopupMenu() override { return nullptr; }
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -169,6 +169,9 @@ public:
             drawing->ownerDraw->PreparePopup(menu);
             return true;
         });
+        // The overflow popup of a narrowed panel shows the panel's rules and prompts too.
+        toolBar->SetOverflowDrawing(
+            [drawing, toolBar] { return CreateOwnerDrawMenu(toolBar, nullptr, true, &drawing->rules); });
         CToolBarManager& manager = CToolBarManager::Get();
         if (key.empty()) return manager.SetupToolBar(*toolBar, ids, caption, true);
         // A panel's bars share key names with the frame's; their layouts live in the panel's folder.

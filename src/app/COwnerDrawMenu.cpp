@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStatusTipEvent>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
@@ -25,6 +27,8 @@ constexpr const char* kOwnerDrawn = "ruvo2OwnerDrawn";
 constexpr const char* kIconGeneration = "ruvo2IconGeneration";
 constexpr const char* kAttached = "ruvo2MenuAttached";
 constexpr const char* kRemoved = "ruvo2MenuItemRemoved";
+constexpr const char* kPrompting = "ruvo2MenuPrompting";
+constexpr const char* kSubMenu = "ruvo2SubMenu";
 constexpr int kCheckBox = 19;
 
 std::string CutBeforeLastTab(const std::string& text) { return text.substr(0, text.rfind('\t')); }
@@ -143,6 +147,24 @@ private:
     const COwnerDrawMenu& m_handler;
 };
 
+// A separator under the pointer selects no command: its prompt is empty.
+class CMenuPromptFilter : public QObject {
+public:
+    CMenuPromptFilter(std::function<void(QAction*)> hovered, QObject* parent)
+        : QObject(parent), m_hovered(std::move(hovered)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && event->type() == QEvent::MouseMove) {
+            QAction* at = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (at && at->isSeparator()) m_hovered(at);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QAction*)> m_hovered;
+};
+
 }  // namespace
 
 void CRuvo2MenuCmdUI::Enable(bool on) { m_action->setEnabled(on); }
@@ -212,15 +234,41 @@ void COwnerDrawMenu::Attach(QMenu* menu) {
     if (menu->property(kAttached).toBool()) return;
     menu->setProperty(kAttached, true);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { PrepareMenu(menu); });
-    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
-        if (m_prompts && !action->menu() && !action->isSeparator()) ShowPrompt(action->data().toInt());
-    });
+    ConnectPrompts(menu);
     if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) {
         menu->setStyle(classic->GetStyle());
         menu->installEventFilter(new CMenuCharFilter(*this, menu));
     }
     for (QAction* action : menu->actions())
-        if (action->menu()) Attach(action->menu());
+        if (action->menu()) {
+            action->menu()->setProperty(kSubMenu, true);
+            Attach(action->menu());
+        }
+}
+
+void COwnerDrawMenu::ConnectPrompts(QMenu* menu) {
+    if (menu->property(kPrompting).toBool()) return;
+    menu->setProperty(kPrompting, true);
+    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) { HoverItem(action); });
+    menu->installEventFilter(new CMenuPromptFilter([this](QAction* action) { HoverItem(action); }, menu));
+    // A sub-menu closing leaves its parent open, whose hovered item says what shows.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [this, menu] {
+        if (!menu->property(kSubMenu).toBool()) HoverItem(nullptr);
+    });
+}
+
+void COwnerDrawMenu::HoverItem(QAction* action) {
+    // A separator, a sub-menu item or the closing menu select no command.
+    const int id = action && !action->menu() && !action->isSeparator() ? action->data().toInt() : 0;
+    if (m_prompts) {
+        ShowPrompt(id);
+        return;
+    }
+    // Without prompts of its own the handler leaves them to the owner window, as
+    // the main frame's menu bar does: an empty tip is the closing or no command.
+    if (!m_owner) return;
+    QStatusTipEvent tip(id > 0 ? QString::fromStdString(GetCommandPrompt(id)) : QString());
+    QApplication::sendEvent(m_owner, &tip);
 }
 
 void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
@@ -232,13 +280,17 @@ void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
 
 void COwnerDrawMenu::PreparePopup(QMenu* menu) {
     if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) menu->setStyle(classic->GetStyle());
+    ConnectPrompts(menu);
     m_showShortcuts = false;
     m_popup = true;
     PrepareMenu(menu);
     m_popup = false;
     m_showShortcuts = true;
     for (QAction* action : menu->actions())
-        if (action->menu()) PreparePopup(action->menu());
+        if (action->menu()) {
+            action->menu()->setProperty(kSubMenu, true);
+            PreparePopup(action->menu());
+        }
 }
 
 void COwnerDrawMenu::MakeOwnerDrawn(QMenu* menu) {
@@ -254,6 +306,9 @@ void COwnerDrawMenu::MakeOwnerDrawn(QMenu* menu) {
         const ItemInfo* record = MakeItemData(text, id);
         if (!record) continue;
         if (id == -1) m_subMenus[action] = *record;
+        // Items a list adds when its menu opens have no tip of their own.
+        if (id > 0 && action->statusTip().isEmpty())
+            action->setStatusTip(QString::fromStdString(GetCommandPrompt(id)));
         action->setProperty(kOwnerDrawn, true);
         ApplyRecord(action, *record);
     }
@@ -369,8 +424,7 @@ int COwnerDrawMenu::MenuChar(const QMenu* menu, char character) const {
 
 void COwnerDrawMenu::ShowPrompt(int id) const {
     if (!m_prompts) return;
-    const std::string text = id > 0 ? LoadResourceString(id) : std::string();
-    SetStatusText(text.substr(0, text.find('\n')), 0);
+    SetStatusText(id > 0 ? GetCommandPrompt(id) : std::string(), 0);
 }
 
 COwnerDrawMenuClassic::COwnerDrawMenuClassic() {

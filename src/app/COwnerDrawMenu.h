@@ -103,6 +103,12 @@ protected:
     ItemInfo m_subMenuScratch;
 
 private:
+    // Hovered items, separators and the closing show their prompt (see HoverItem).
+    void ConnectPrompts(QMenu* menu);
+    // The prompt of the item, none for a separator, a sub-menu item or none at
+    // all (the menu closes): in the message pane with the prompt flag, else
+    // as a status tip to the owner window.
+    void HoverItem(QAction* action);
     void SyncMenuLists(QMenu* menu);
     void RunUpdateHandlers(QMenu* menu);
     void ApplyRecord(QAction* action, const ItemInfo& record) const;

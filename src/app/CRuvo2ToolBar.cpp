@@ -186,6 +186,11 @@ std::vector<int> CRuvo2ToolBar::GetOverflowCommands() const {
 void CRuvo2ToolBar::ShowOverflowPopup() {
     const std::vector<int> items = GetOverflowCommands();
     if (items.empty()) return;
+    // A dialog that has update rules gets them run on the items, and prompts.
+    auto* target = dynamic_cast<CUpdateCommandUI*>(FindParentDialog());
+    // Made before the menu, so it outlives the menu's signals.
+    const std::unique_ptr<COwnerDrawMenu> drawing =
+        m_overflowDrawing ? m_overflowDrawing() : CreateOwnerDrawMenu(this, nullptr, target != nullptr, target);
     QMenu menu(this);
     for (const int id : items) {
         if (id == 0) {
@@ -196,14 +201,13 @@ void CRuvo2ToolBar::ShowOverflowPopup() {
         action->setData(id);
         if (QToolButton* button = GetButton(id)) action->setIcon(button->icon());
     }
-    if (m_menuUpdater) m_menuUpdater(&menu);
     const QPoint at =
         m_moreButton ? m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())) : mapToGlobal(QPoint());
-    // The chosen command reaches the owner as a button click would.
-    connect(&menu, &QMenu::triggered, this, [this](QAction* chosen) { RunCommand(chosen->data().toInt()); });
-    // A dialog that has update rules gets them run on the items, and prompts.
-    auto* target = dynamic_cast<CUpdateCommandUI*>(FindParentDialog());
-    CreateOwnerDrawMenu(this, nullptr, target != nullptr, target)->TrackPopup(&menu, at);
+    // The chosen command reaches the owner as a button click would; a greyed one never.
+    connect(&menu, &QMenu::triggered, this, [this](QAction* chosen) {
+        if (chosen->isEnabled()) RunCommand(chosen->data().toInt());
+    });
+    drawing->TrackPopup(&menu, at);
 }
 
 void CRuvo2ToolBar::Relayout() {

@@ -17,6 +17,7 @@
 #include "app/CToolBarBugfix.h"
 #include "controls/CButtonMoreTool.h"
 
+class COwnerDrawMenu;
 class QMenu;
 class QToolButton;
 
@@ -73,8 +74,12 @@ public:
     void RunCommand(int id) const;
     std::string GetTipText(int id) const;
     bool FillDropDownMenu(QMenu* menu, int id) const;
-    // Hands the update rules of the owner to the overflow popup.
-    void SetMenuUpdater(std::function<void(QMenu*)> updater) { m_menuUpdater = std::move(updater); }
+    // The owner's drawing of the overflow popup, with its update rules and
+    // prompts; made for each popup. Without one a dialog that has update
+    // rules gives them.
+    void SetOverflowDrawing(std::function<std::unique_ptr<COwnerDrawMenu>()> make) {
+        m_overflowDrawing = std::move(make);
+    }
 
     // "TBLBtnDownExec" of "Config\General.ini": run a button on the press.
     static bool IsExecuteOnPress();
@@ -100,7 +105,7 @@ private:
     std::function<void(int)> m_sink;
     std::function<std::string(int)> m_tips;
     std::function<bool(QMenu*, int)> m_dropDown;
-    std::function<void(QMenu*)> m_menuUpdater;
+    std::function<std::unique_ptr<COwnerDrawMenu>()> m_overflowDrawing;
 };
 
 // The View menu item of a bar: checked while visible and enabled when the

@@ -1,5 +1,6 @@
 #include "app/CWindowBar.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -33,6 +34,9 @@ void CWindowTabCtrl::mousePressEvent(QMouseEvent* event) {
     }
     CRuvo2TabCtrl::mousePressEvent(event);
 }
+
+// The tab menu has opened on the press; the event the press brings shows no other menu.
+void CWindowTabCtrl::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 void CWindowTabCtrl::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) && m_pressedTab >= 0) {

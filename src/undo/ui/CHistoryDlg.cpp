@@ -1,9 +1,9 @@
 #include "undo/ui/CHistoryDlg.h"
 
-#include <QMenu>
 #include <QVBoxLayout>
 
 #include "core/ui/CInputOneTextDlg.h"
+#include "platform/CCmdUI.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
@@ -120,26 +120,27 @@ void CHistoryDlg::OnRowClicked(int row, Qt::MouseButton button) {
         m_list->setUpdatesEnabled(true);
         m_list->viewport()->repaint();
     }
-    if (button == Qt::RightButton) GetContextMenu().popup(QCursor::pos());
+    if (button == Qt::RightButton) TrackContextMenu(kContextMenu);
 }
 
-QMenu& CHistoryDlg::GetContextMenu() {
-    if (m_menu) return *m_menu;
-    m_menu = new QMenu(this);
-    QAction* comment = m_menu->addAction(QString::fromUtf8("コメントを設定(&C)..."));
-    comment->setData(int(ID_HISTORY_SET_COMMENT));
-    comment->setStatusTip(QString::fromUtf8("現在のコマンドにコメントを設定します。"));
-    comment->setToolTip(QString::fromUtf8("コメントを設定"));
-    connect(comment, &QAction::triggered, this, &CHistoryDlg::EditCurrentComment);
-    QAction* clear = m_menu->addAction(QString::fromUtf8("全コメントの削除(&D)"));
-    clear->setData(int(ID_HISTORY_DELETE_COMMENTS));
-    clear->setStatusTip(QString::fromUtf8("全コメントを削除します。"));
-    clear->setToolTip(QString::fromUtf8("全コメントの削除"));
-    connect(clear, &QAction::triggered, this, &CHistoryDlg::DeleteAllComments);
-    m_menu->addSeparator();
-    m_menu->addAction(QString::fromUtf8("キャンセル(&X)"))->setData(int(ID_CANCEL_MENU));
-    connect(m_menu, &QMenu::aboutToShow, this, [this, comment] { comment->setEnabled(CanSetComment()); });
-    return *m_menu;
+bool CHistoryDlg::OnCommand(int id) {
+    switch (id) {
+    case ID_HISTORY_SET_COMMENT:
+        if (CanSetComment()) EditCurrentComment();
+        return true;
+    case ID_HISTORY_DELETE_COMMENTS: DeleteAllComments(); return true;
+    case ID_CANCEL_MENU: return true;
+    default: return CFloatingWnd::OnCommand(id);
+    }
+}
+
+void CHistoryDlg::UpdateCommandUI(CCmdUI& ui) {
+    switch (ui.m_nID) {
+    case ID_HISTORY_SET_COMMENT: ui.Enable(CanSetComment()); break;
+    case ID_HISTORY_DELETE_COMMENTS:
+    case ID_CANCEL_MENU: ui.Enable(true); break;
+    default: CFloatingWnd::UpdateCommandUI(ui);
+    }
 }
 
 // ---- Comments ----

@@ -12,7 +12,6 @@
 
 class CHistoryListCtrl;
 class CRuvo2View;
-class QMenu;
 
 class CHistoryDlg : public CFloatingWnd, public IUndoHistoryWindow {
     Q_OBJECT
@@ -24,6 +23,8 @@ public:
         ID_CANCEL_MENU = 33265,
         ID_VIEW_HISTORY = 32879
     };
+    // The sub-menu of the panels' context menus the right button opens.
+    static constexpr int kContextMenu = 28;
 
     explicit CHistoryDlg(QWidget* parent = nullptr);
     ~CHistoryDlg() override;
@@ -61,8 +62,8 @@ public:
 
     const CHistoryRows& GetRows() const { return m_rows; }
     CHistoryListCtrl& GetList() const { return *m_list; }
-    // The menu the right button opens (built on first use).
-    QMenu& GetContextMenu();
+    bool OnCommand(int id) override;
+    void UpdateCommandUI(CCmdUI& ui) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,5 +76,4 @@ private:
     CHistoryRows m_rows;
     CHistoryListCtrl* m_list;
     CRuvo2View* m_view = nullptr;
-    QMenu* m_menu = nullptr;
 };

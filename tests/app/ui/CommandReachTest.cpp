@@ -636,6 +636,9 @@ protected:
     // As many steps undone as the redo list shows.
     void TenStepsUndone() {
         for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame->SendCommand(33064));
+        // The history window lists them, its last row a command to comment.
+        ASSERT_TRUE(frame->SendCommand(32879));
+        Sweep();
         for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame->SendCommand(57643));
         Sweep();
     }

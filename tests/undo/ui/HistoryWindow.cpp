@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
 #include <QTest>
 
 #include "../../view/ViewHarness.h"
+#include "platform/CCmdUI.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "undo/ui/CHistoryListCtrl.h"
@@ -119,15 +119,16 @@ TEST_F(HistoryWindowTest, ClickingARowUndoesOrRedoesToIt) {
     EXPECT_EQ(Pixels(), all);
     EXPECT_EQ(List().GetUndoCount(), 3);
     EXPECT_TRUE(history.GetRows().GetRow(3).done);
-    // The right button does the same, then offers the menu.
+    // The right button does the same (its menu, the panel's, is the frame's to show).
     Click(2, Qt::RightButton);
     EXPECT_EQ(List().GetUndoCount(), 2);
-    QMenu& menu = history.GetContextMenu();
-    EXPECT_TRUE(menu.isVisible());
-    ASSERT_EQ(menu.actions().size(), 4);
-    EXPECT_EQ(menu.actions()[0]->text(), QString::fromUtf8("コメントを設定(&C)..."));
-    EXPECT_TRUE(menu.actions()[0]->isEnabled());
-    menu.hide();
+    struct Probe : CCmdUI {
+        using CCmdUI::CCmdUI;
+        void Enable(bool on) override { enabled = on; }
+        bool enabled = false;
+    } comment(CHistoryDlg::ID_HISTORY_SET_COMMENT);
+    history.UpdateCommandUI(comment);
+    EXPECT_TRUE(comment.enabled) << "the selected row holds a command";
     // Keys do not move through the history.
     history.GetList().setFocus();
     QTest::keyClick(history.GetList().viewport(), Qt::Key_Down);
