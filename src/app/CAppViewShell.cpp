@@ -113,16 +113,7 @@ IUndoHistoryWindow* CAppViewShell::GetHistoryWindow(CRuvo2View& view) {
 }
 
 bool CAppViewShell::LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes) {
-    CBaseDataPtrArray read;
-    if (!::LoadPaletteFile(path, read, m_frame.GetPaletteSerializers())) return false;
-    while (read.GetSize() > 0) {
-        std::unique_ptr<CBaseData> element(read.RemoveElement(0, false));
-        if (auto* palette = dynamic_cast<CRuvo2Palette*>(element.get())) {
-            element.release();
-            palettes.emplace_back(palette);
-        }
-    }
-    return !palettes.empty();
+    return ::LoadPaletteFile(path, palettes, m_frame.GetPaletteSerializers());
 }
 
 std::string CAppViewShell::GetRegisteredPalettePath(int number) { return m_frame.GetPaletteEntries().GetPath(number); }

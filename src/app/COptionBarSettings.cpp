@@ -62,7 +62,7 @@ constexpr SettingCheck kSettingChecks[] = {
     {kRangeTransparentCheck, FilterOutBackColor},
 };
 
-std::vector<std::string>& PatternHistory(int id) {
+DrawToolSettings::History& PatternHistory(int id) {
     DrawToolSettings& s = GetDrawToolSettings();
     return id == kDashCombo ? s.brokenHistory : s.lineHistory;
 }
@@ -129,7 +129,7 @@ void COptionBar::LoadPatternHistories() {
         auto* box = static_cast<CHistroyComboBox*>(GetControl(id));
         if (box->count() > 0) continue;
         const QSignalBlocker quiet(box);
-        for (const std::string& text : PatternHistory(id))
+        for (const std::string& text : PatternHistory(id).items)
             if (box->count() < box->maximum) box->addItem(QString::fromStdString(text));
         // The field starts empty, as the pattern does.
         box->setCurrentIndex(-1);
@@ -146,9 +146,10 @@ void COptionBar::CommitPattern(int id, bool fromSelection) {
         shapes.broken.ParsePattern(text);
     else
         shapes.lineCustom.ParsePattern(text);
-    std::vector<std::string>& history = PatternHistory(id);
-    history.clear();
-    for (int i = 0; i < box->count(); ++i) history.push_back(box->itemText(i).toStdString());
+    DrawToolSettings::History& history = PatternHistory(id);
+    history.items.clear();
+    for (int i = 0; i < box->count(); ++i) history.items.push_back(box->itemText(i).toStdString());
+    history.changed = true;
 }
 
 void COptionBar::ShowActiveZoom() {

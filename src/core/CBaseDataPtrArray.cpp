@@ -25,7 +25,6 @@ void CBaseDataPtrArray::InsertElement(int index, CBaseData* element, bool keepCu
     ClearCurrent();
     m_items.insert(m_items.begin() + index, element);
     element->m_owner = this;
-    if (index == 0) element->m_grouped = 0;
     if (firstBecomesCurrent && GetSize() == 1) {
         // The counts restart here, so flags the element brought along would
         // otherwise be set without being counted.
@@ -49,7 +48,6 @@ CBaseData* CBaseDataPtrArray::RemoveElement(int index, bool deleteElement) {
         ResetCounts();
     } else {
         CountFlags(*element, -1);
-        if (m_items.front()->IsGrouped()) m_items.front()->SetGrouped(false);
         if (oldCurrent != -1) {
             int current = oldCurrent;
             if (index < oldCurrent)

@@ -3,7 +3,10 @@
 // counts as selected without its selected flag) and running counts of
 // selected, grouped and selected grouped elements, exact after every
 // operation; from 20 elements up it remembers where numbers were found.
-// The first element never carries the grouped flag.
+// The first element is a group head whatever its grouped flag says
+// (GetGroupHead); taking elements out or putting them in leaves the flags of
+// the others as they are, so a list taken apart and put together again keeps
+// its groups.
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +29,8 @@ public:
     // keepCurrent); otherwise its flags are counted and, with keepCurrent, the
     // old current element stays current. Without keepCurrent nothing is current.
     void InsertElement(int index, CBaseData* element, bool keepCurrent, bool firstBecomesCurrent);
-    // Takes the element out; its successor (or the new last element) becomes
-    // current when it was. With deleteElement it is deleted and null returned,
+    // Takes the element out, its flags uncounted; its successor (or the new
+    // last element) becomes current when it was. With deleteElement it is deleted and null returned,
     // otherwise the caller owns it.
     CBaseData* RemoveElement(int index, bool deleteElement);
     // For readers: appends without counting; the element's flags are then

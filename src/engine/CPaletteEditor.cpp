@@ -139,20 +139,22 @@ bool CPaletteEditor::SetEditedIsDraw(bool draw) {
 void CPaletteEditor::SetColorIndex(bool draw, int index) {
     if (index < 0 || index >= GetColorCount()) return;
     const bool edited = SetEditedIsDraw(draw);
-    bool changed = false;
-    if (IsIndexed()) {
-        changed = SetIndex(draw, uint8_t(index));
-    } else {
-        const CRuvo2Palette* palette = m_data->GetCurrentPalette();
-        if (!palette || index >= palette->GetColorCount()) return;
-        ClearColorMarker(draw);
-        changed = SetRgb(draw, palette->GetColor(index), true);
-        Record(draw).m_index = uint8_t(index);
-        DrawColorMarkers();
-        DrawSelectionFrames();
-        if (IPalettePanel* panel = GetPanel()) panel->CopyToScreen();
-    }
+    const bool changed = SetEntryColor(draw, index);
     if (edited || changed) UpdateColorControls();
+}
+
+bool CPaletteEditor::SetEntryColor(bool draw, int index) {
+    if (index < 0 || index >= GetColorCount()) return false;
+    if (IsIndexed()) return SetIndex(draw, uint8_t(index));
+    const CRuvo2Palette* palette = m_data->GetCurrentPalette();
+    if (!palette || index >= palette->GetColorCount()) return false;
+    ClearColorMarker(draw);
+    const bool changed = SetRgb(draw, palette->GetColor(index), true);
+    Record(draw).m_index = uint8_t(index);
+    DrawColorMarkers();
+    DrawSelectionFrames();
+    if (IPalettePanel* panel = GetPanel()) panel->CopyToScreen();
+    return changed;
 }
 
 void CPaletteEditor::SetColor(bool draw, const CDrawBackColorInfo& record, bool refreshControls) {

@@ -71,6 +71,9 @@ public:
     // Makes an entry the draw or background colour and the edited one;
     // nothing for an index past the colour count.
     void SetColorIndex(bool draw, int index);
+    // The same, leaving the edited colour as it is; true when the colour
+    // changed.
+    bool SetEntryColor(bool draw, int index);
     // A colour picked from the image.
     void SetColor(bool draw, const CDrawBackColorInfo& record, bool refreshControls);
     void SwapColors();

@@ -58,7 +58,7 @@ void CUndoRedoColorChanged::Exchange() {
     for (int c = 0; c < 3; ++c) std::swap(channels[c], m_channels[c]);
     std::swap(palette->GetModels()[m_index], m_model);
     editor->NotifyEntriesChanged(m_index, 1);
-    if (GetData().GetBitDepth() <= 8) editor->SetColorIndex(editor->IsEditingDrawColor(), m_index);
+    if (GetData().GetBitDepth() <= 8) editor->SetColorIndex(true, m_index);
     RefreshPaletteList(false);
 }
 

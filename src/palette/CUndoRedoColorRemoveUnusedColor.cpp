@@ -28,7 +28,7 @@ void MarkCells(const uint8_t* pixels, size_t count, const uint8_t* mask, uint8_t
 std::array<uint8_t, 256> CUndoRedoColorRemoveUnusedColor::FixedWithin() const {
     // The reduction leaves chip mode, so the row starts stop being transparent.
     const CImageEditor* engine = GetImageEditor();
-    return engine ? FixedEntries(*engine, !m_reduce) : EntryMarks{};
+    return engine ? FixedEntries(*engine, !Lowering()) : EntryMarks{};
 }
 
 std::vector<CRuvo2Palette*> CUndoRedoColorRemoveUnusedColor::SnapshotPalettes() const {
@@ -159,15 +159,18 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
     }
     if (!current || !editor) return false;
     LeaveChipMode();
-    const bool chipRows = data.IsChipMode() && !m_reduce;
+    const bool chipRows = data.IsChipMode() && !Lowering();
     const int count = std::min(current->GetColorCount(), 256);
     std::array<uint8_t, 256> used = CollectUsedMarks();
     if (chipRows)
         for (int i = 0; i < count; i += 16) used[size_t(i)] = 1;
     // The picked colours keep their entries: an unused back or draw entry
-    // would otherwise be cleared, or cut off by the reduction.
+    // would otherwise be cleared, or cut off by the reduction; so does the
+    // draw colour set aside while the back colour is drawn.
     for (const uint8_t picked : {editor->GetBackIndex(), editor->GetDrawIndex()})
         if (picked < count) used[picked] = 1;
+    if (const auto& remembered = editor->RememberedDraw(); remembered && remembered->m_index < count)
+        used[remembered->m_index] = 1;
     const EntryMarks fixed = FixedWithin();
     for (int i = 0; i < count; ++i) used[size_t(i)] |= fixed[size_t(i)];
     if (std::count(used.begin(), used.begin() + count, uint8_t(0)) == 0) {
@@ -202,7 +205,7 @@ bool CUndoRedoColorRemoveUnusedColor::Execute() {
         palette->RebuildColorTable();
     }
     if (CImageEditor* engine = GetImageEditor()) FollowOrder(*engine, m_order);
-    if (m_reduce) {
+    if (Lowering()) {
         // Past the last entry kept, and past every index a page with another
         // palette uses, whose pixels stay as they are.
         int kept = HighestIndexOfOtherPalettes() + 1;

@@ -47,6 +47,8 @@ private:
     void RefreshAfterCountChange();
 
     class CountCommand;
+    // False while packing again in chip mode after the count could not drop.
+    bool Lowering() const { return m_reduce && !m_stayInChipMode; }
     void LeaveChipMode();
     void ComeBackToChipMode();
 

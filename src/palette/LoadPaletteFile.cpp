@@ -1,6 +1,7 @@
 #include "palette/LoadPaletteFile.h"
 
 #include "core/CBaseDataPtrArray.h"
+#include "core/CRuvo2Palette.h"
 #include "core/CSerializerList.h"
 #include "palette/IPaletteFileReader.h"
 #include "platform/Host.h"
@@ -34,4 +35,19 @@ bool LoadPaletteFile(const std::string& untrimmed, CBaseDataPtrArray& palettes, 
         return false;
     }
     return palettes.GetSize() > before;
+}
+
+bool LoadPaletteFile(const std::string& path, std::vector<std::unique_ptr<CRuvo2Palette>>& palettes,
+                     const CSerializerList& formats) {
+    CBaseDataPtrArray read;
+    if (!LoadPaletteFile(path, read, formats)) return false;
+    const size_t before = palettes.size();
+    while (read.GetSize() > 0) {
+        std::unique_ptr<CBaseData> element(read.RemoveElement(0, false));
+        if (auto* palette = dynamic_cast<CRuvo2Palette*>(element.get())) {
+            element.release();
+            palettes.emplace_back(palette);
+        }
+    }
+    return palettes.size() > before;
 }

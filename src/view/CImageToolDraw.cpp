@@ -45,24 +45,26 @@ SavedDrawColors& SavedColors() {
 
 const char kDrawIni[] = "ImageTool\\Draw.ini";
 
-void ExchangeHistory(const CIniFile& ini, bool save, const char* section, std::vector<std::string>& history) {
+void ExchangeHistory(const CIniFile& ini, bool save, const char* section, DrawToolSettings::History& history) {
     if (save) {
+        if (!history.changed) return;
+        history.changed = false;
         ini.DeleteSection(section);
-        ini.WriteInt(section, "Count", int(history.size()));
-        for (size_t i = 0; i < history.size(); ++i) {
+        ini.WriteInt(section, "Count", int(history.items.size()));
+        for (size_t i = 0; i < history.items.size(); ++i) {
             char key[16];
             std::snprintf(key, sizeof key, "It%03d", int(i));
-            ini.WriteString(section, key, history[i]);
+            ini.WriteString(section, key, history.items[i]);
         }
         return;
     }
-    history.clear();
+    history = {};
     // A combo box keeps a short history; a damaged count cannot make a huge one.
     const int count = std::clamp(ini.GetInt(section, "Count", 0), 0, 100);
     for (int i = 0; i < count; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "It%03d", i);
-        history.push_back(ini.GetString(section, key));
+        history.items.push_back(ini.GetString(section, key));
     }
 }
 
@@ -86,6 +88,9 @@ void CImageToolDraw::ExchangeDrawSettings(bool save) {
         ini.ExchangeBool(false, {}, "StampMoveCursor", s.stampMoveCursor);
         ini.ExchangeBool(false, {}, "RBtnDrawByBackCol", s.rightButtonDrawsBackColor);
         ini.ExchangeBool(false, {}, "ToggleEffectByRBtn", s.toggleEffectByRightButton);
+        s.brokenHistory = {};
+        s.lineHistory = {};
+        s.historiesLoaded = false;
         return;
     }
     ExchangeHistory(ini, true, "BrokenCustom", s.brokenHistory);
@@ -93,10 +98,9 @@ void CImageToolDraw::ExchangeDrawSettings(bool save) {
 }
 
 void CImageToolDraw::LoadPatternHistories() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
     DrawToolSettings& s = GetDrawToolSettings();
+    if (s.historiesLoaded) return;
+    s.historiesLoaded = true;
     const CIniFile ini(kDrawIni);
     ExchangeHistory(ini, false, "BrokenCustom", s.brokenHistory);
     ExchangeHistory(ini, false, "LineCustom", s.lineHistory);

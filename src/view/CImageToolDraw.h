@@ -42,9 +42,15 @@ struct DrawToolSettings {
     bool toggleEffectByRightButton = true;   // "ToggleEffectByRBtn" (read only)
     // Input histories of the option bar's "破線" and "段" fields (sections
     // "BrokenCustom" and "LineCustom", keys "Count" and "It%03d"), newest
-    // first.
-    std::vector<std::string> brokenHistory;
-    std::vector<std::string> lineHistory;
+    // first. They are read only when the line tool first needs them, so
+    // shut-down writes one only after it changed.
+    struct History {
+        std::vector<std::string> items;
+        bool changed = false;
+    };
+    History brokenHistory;
+    History lineHistory;
+    bool historiesLoaded = false;
 };
 
 DrawToolSettings& GetDrawToolSettings();
@@ -66,8 +72,8 @@ public:
 
     // Reads (or writes) "ImageTool\Draw.ini".
     static void ExchangeDrawSettings(bool save);
-    // The two pattern histories, read once when the line tool builds its
-    // option bar.
+    // The two pattern histories, read once per start when the line tool
+    // builds its option bar.
     static void LoadPatternHistories();
 
     // ---- Operations added by the drawing tools ----

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/CBaseDataPtrArray.h"
 
@@ -51,9 +52,6 @@ void ExpectCountsMatchFlags(const CBaseDataPtrArray& a) {
     EXPECT_EQ(a.GetSelectedCount(), selected);
     EXPECT_EQ(a.GetGroupedCount(), grouped);
     EXPECT_EQ(a.GetSelectedGroupedCount(), selectedGrouped);
-    if (!a.IsEmpty()) {
-        EXPECT_FALSE(a.GetAt(0)->IsGrouped());
-    }
 }
 
 struct Step {
@@ -90,19 +88,19 @@ TEST(BaseDataPtrArray, CountersStayExactThroughEveryOperation) {
         {"deselect all but the current", [](auto& a) { a.DeselectAll(); }, "C D +A +B", 2, 1, 2, 1},
         {"deselect all with only the current is a no-op", [](auto& a) { a.DeselectAll(); }, "C D +A +B", 2, 1, 2, 1},
         {"remove before current", [](auto& a) { a.RemoveElement(0, true); }, "D +A +B", 1, 1, 2, 1},
-        {"removing the head makes its grouped successor top level", [](auto& a) { a.RemoveElement(0, true); }, "A +B",
-         0, 1, 1, 0},
-        {"insert at the front drops the grouped flag, counts selected",
-         [](auto& a) { a.InsertElement(0, Flagged('E', true, true), true, true); }, "E* A +B", 1, 2, 1, 0},
+        {"removing the head leaves its members grouped", [](auto& a) { a.RemoveElement(0, true); }, "+A +B", 0, 1, 2,
+         1},
+        {"insert at the front keeps the element's flags",
+         [](auto& a) { a.InsertElement(0, Flagged('E', true, true), true, true); }, "+E* +A +B", 1, 2, 3, 2},
         {"insert a grouped selected element", [](auto& a) { a.InsertElement(3, Flagged('F', true, true), true, true); },
-         "E* A +B +F*", 1, 3, 2, 1},
+         "+E* +A +B +F*", 1, 3, 4, 3},
         {"remove the current element: its successor becomes current", [](auto& a) { a.RemoveElement(1, true); },
-         "E* +B +F*", 1, 3, 2, 2},
-        {"remove a selected grouped element", [](auto& a) { delete a.RemoveElement(2, false); }, "E* +B", 1, 2, 1, 1},
+         "+E* +B +F*", 1, 3, 3, 3},
+        {"remove a selected grouped element", [](auto& a) { delete a.RemoveElement(2, false); }, "+E* +B", 1, 2, 2, 2},
         {"remove the current last element: the new last becomes current", [](auto& a) { a.RemoveElement(1, true); },
-         "E*", 0, 2, 0, 0},
-        {"clear current", [](auto& a) { a.ClearCurrent(); }, "E*", -1, 1, 0, 0},
-        {"set current by identity", [](auto& a) { a.SetCurrentElement(a.GetAt(0)); }, "E*", 0, 2, 0, 0},
+         "+E*", 0, 2, 1, 2},
+        {"clear current", [](auto& a) { a.ClearCurrent(); }, "+E*", -1, 1, 1, 1},
+        {"set current by identity", [](auto& a) { a.SetCurrentElement(a.GetAt(0)); }, "+E*", 0, 2, 1, 2},
         {"remove the only element", [](auto& a) { a.RemoveElement(0, true); }, "", -1, 0, 0, 0},
         {"first element into an empty array without keep",
          [](auto& a) { a.InsertElement(0, Flagged('G', true, false), false, true); }, "G", -1, 0, 0, 0},
@@ -122,6 +120,38 @@ TEST(BaseDataPtrArray, CountersStayExactThroughEveryOperation) {
         EXPECT_EQ(a.GetGroupedCount(), step.grouped);
         EXPECT_EQ(a.GetSelectedGroupedCount(), step.selectedGrouped);
         ExpectCountsMatchFlags(a);
+    }
+}
+
+// Taking any one element out of "A +B C +D +E" (C current) leaves the
+// others' flags as they were; the first left is a head whatever its flag.
+TEST(BaseDataPtrArray, RemovingAnElementLeavesTheOthersGroups) {
+    const struct {
+        int index;
+        const char* order;
+        int current;
+        std::vector<int> firstGroup;
+    } cases[] = {
+        {0, "+B C +D +E", 1, {0}},
+        {1, "A C +D +E", 1, {0}},
+        {2, "A +B +D +E", 2, {0, 1, 2, 3}},
+        {3, "A +B C +E", 2, {0, 1}},
+        {4, "A +B C +D", 2, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        CBaseDataPtrArray a;
+        for (const char* name = "ABCDE"; *name; ++name) a.InsertElement(a.GetSize(), new Item(*name), false, false);
+        for (int grouped : {1, 3, 4}) a.GetAt(grouped)->SetGrouped(true);
+        a.SetCurrentIndex(2);
+        a.RemoveElement(c.index, true);
+        EXPECT_EQ(Order(a), c.order);
+        EXPECT_EQ(a.GetCurrentIndex(), c.current);
+        ExpectCountsMatchFlags(a);
+        EXPECT_EQ(a.GetGroupHead(0), 0);
+        std::vector<int> group;
+        a.GetGroupIndices(group, 0);
+        EXPECT_EQ(group, c.firstGroup);
     }
 }
 

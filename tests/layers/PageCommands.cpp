@@ -80,6 +80,14 @@ struct Row {
 
 const std::vector<Row>& Rows() {
     const auto none = [](PageCommands&) {};
+    // Two layer groups on the edit page (0 +1, 2 +3 +4) and the second page
+    // grouped with the first.
+    const auto groups = [](PageCommands& t) {
+        t.view.AddLayer(40);
+        t.view.AddLayer(50);
+        for (int layer : {1, 3, 4}) t.view.Layer(layer).SetGrouped(true);
+        t.PageAt(1).SetGrouped(true);
+    };
     static const std::vector<Row> rows = {
         {"編集ページを変更", false, none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageChangeEditSingle>(1, v); }},
@@ -93,6 +101,9 @@ const std::vector<Row>& Rows() {
         {"ページの削除", true, none,
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageRemove>(std::nullopt, v); }},
         {"ページの複製", true, none, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageReplicate>(v); }},
+        {"ページの削除", true, groups,
+         [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageRemove>(std::nullopt, v); }},
+        {"ページの複製", true, groups, [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageReplicate>(v); }},
         {"ページ内の空白レイヤを削除", true,
          [](PageCommands& t) { std::fill(t.view.Layer(1).GetPixels(), t.view.Layer(1).GetPixels() + 64, uint8_t(0)); },
          [](IUndoRedoView* v) { return std::make_unique<CUndoRedoPageRemoveEmptyLayer>(v); }},

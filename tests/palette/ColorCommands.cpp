@@ -71,6 +71,28 @@ TEST_F(ColorCommands, ChangedExchangesColourChannelsAndModel) {
     EXPECT_EQ(Palette().GetChannels()[15], 123);
 }
 
+// Whichever colour the controls edit, undo and redo make the entry the draw
+// colour; the back colour, which keys the transparent cells, stays.
+TEST_F(ColorCommands, ChangedUndoMakesTheEntryTheDrawColourWhicheverSideIsEdited) {
+    for (const bool editingDraw : {true, false}) {
+        SCOPED_TRACE(editingDraw ? "draw side edited" : "back side edited");
+        view.paletteEditor->SetDrawIndex(1);
+        view.paletteEditor->SetBackIndex(0);
+        view.paletteEditor->SetEditedIsDraw(editingDraw);
+        std::memset(Palette().GetColor(9), 200, 3);
+        const uint8_t oldBgr[3] = {9, 9, 9};
+        const uint16_t oldChannels[3] = {};
+        ASSERT_TRUE(Run(std::make_unique<CUndoRedoColorChanged>(oldBgr, oldChannels, 9, &view)));
+        view.undoList.Undo();
+        EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 9);
+        EXPECT_EQ(view.paletteEditor->GetBackIndex(), 0);
+        view.paletteEditor->SetDrawIndex(1);
+        view.undoList.Redo();
+        EXPECT_EQ(view.paletteEditor->GetDrawIndex(), 9);
+        EXPECT_EQ(view.paletteEditor->GetBackIndex(), 0);
+    }
+}
+
 TEST_F(ColorCommands, CommentRefusesItsOwnTextAndEntriesPastTheCount) {
     EXPECT_FALSE(Run(std::make_unique<CUndoRedoColorComment>(4, "c4", &view)));
     EXPECT_FALSE(Run(std::make_unique<CUndoRedoColorComment>(256, "x", &view)));

@@ -85,6 +85,23 @@ protected:
     CRuvo2Data data;
 };
 
+// The palettes handed over to the open commands keep their palette groups.
+TEST_F(PaletteFormats, PalettesHandedOverKeepTheirGroups) {
+    MakeDocument(16, 4);
+    data.GetPalette(1)->SetGrouped(true);
+    data.GetPalette(3)->SetGrouped(true);
+    const std::string path = dir.File("groups.pal");
+    CSerializerPaletteRuvo2 own;
+    ASSERT_TRUE(own.Write(path, data)) << own.GetErrorText();
+    std::vector<std::unique_ptr<CRuvo2Palette>> palettes;
+    ASSERT_TRUE(LoadPaletteFile(path, palettes, formats));
+    ASSERT_EQ(palettes.size(), 4u);
+    for (size_t p = 0; p < palettes.size(); ++p) {
+        EXPECT_EQ(palettes[p]->IsGrouped(), p % 2 == 1) << p;
+        EXPECT_EQ(palettes[p]->GetOwner(), nullptr) << p;
+    }
+}
+
 TEST_F(PaletteFormats, OwnFormatKeepsEveryPaletteAndPythonSeesItsChunks) {
     MakeDocument(16, 3);
     CRuvo2Palette& first = *data.GetPalette(0);

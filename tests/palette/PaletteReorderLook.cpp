@@ -3,7 +3,8 @@
 // colours, are the same after the command and after its undo. The top layer
 // is mostly transparent (the back index, or the row starts in chip mode) and
 // holds a few cells drawn in colours that have an equal entry elsewhere.
-// The draw colour set aside behind the back colour keeps its colour too.
+// The draw colour set aside behind the back colour keeps its colour too,
+// though no pixel uses its entry.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,14 +23,17 @@
 
 namespace {
 
-enum class Palettes { one, perPage, chip };
+// chipPerPage: the second page uses the last entry of its palette, so a
+// reduction cannot lower the count and packs in chip mode instead.
+enum class Palettes { one, perPage, chip, chipPerPage };
 // kRemembered: the draw colour set aside while the back colour is drawn.
-constexpr uint8_t kBack = 5, kDraw = 40, kRemembered = 63;
+constexpr uint8_t kBack = 5, kDraw = 40, kRemembered = 99;
 
 class ReorderLook : public PaletteToolTest {
 public:
     void Prepare(Palettes mode) {
-        m_chip = mode == Palettes::chip;
+        m_chip = mode == Palettes::chip || mode == Palettes::chipPerPage;
+        const bool perPage = mode == Palettes::perPage || mode == Palettes::chipPerPage;
         CRuvo2Data& data = view.data;
         while (data.GetPaletteCount() < 2) data.InsertNewPalette(data.GetPaletteCount());
         for (int p = 0; p < 2; ++p) {
@@ -48,7 +52,7 @@ public:
         data.GetPalettes().SetCurrentIndex(0);
         data.InsertNewPage(1, 8, 8);
         data.SetChipMode(m_chip);
-        if (mode == Palettes::perPage) {
+        if (perPage) {
             data.SetPerPagePalettes(true);
             for (int page = 0; page < 2; ++page)
                 data.GetPage(page)->GetPaletteLink().Set(data.GetPalette(page)->GetNumber(), page);
@@ -65,6 +69,7 @@ public:
                 top[k] = k >= 9 && k < 9 + int(sizeof drawn) ? drawn[k - 9] : (k % 3 == 0 && m_chip ? 0 : clear);
                 bottom[k] = below[k % sizeof below];
             }
+            if (page == 1 && mode == Palettes::chipPerPage) bottom[63] = 255;
         }
         view.paletteEditor->SetBackIndex(kBack);
         view.paletteEditor->SetDrawIndex(kDraw);
@@ -171,7 +176,7 @@ TEST_P(EveryReorder, KeepsEveryPagesPictureAndThePickedColours) {
     const EntryState otherPalette = StateOf(*view.data.GetPalette(1));
     command.run(*this);
     EXPECT_EQ(Look(), before) << "after";
-    if (mode == Palettes::perPage && view.data.GetColorCount() == 256) {
+    if ((mode == Palettes::perPage || mode == Palettes::chipPerPage) && view.data.GetColorCount() == 256) {
         EXPECT_EQ(StateOf(*view.data.GetPalette(1)), otherPalette);
     }
     view.undoList.Undo();
@@ -183,12 +188,13 @@ TEST_P(EveryReorder, KeepsEveryPagesPictureAndThePickedColours) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Palettes, int>>& info) {
-    static const char* modes[] = {"OnePalette", "PerPage", "Chip"};
+    static const char* modes[] = {"OnePalette", "PerPage", "Chip", "ChipPerPage"};
     return std::string(modes[int(std::get<0>(info.param))]) + "_" + std::to_string(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, EveryReorder,
-                         ::testing::Combine(::testing::Values(Palettes::one, Palettes::perPage, Palettes::chip),
+                         ::testing::Combine(::testing::Values(Palettes::one, Palettes::perPage, Palettes::chip,
+                                                              Palettes::chipPerPage),
                                             ::testing::Range(0, int(std::size(kCommands)))),
                          CaseName);
 

@@ -523,7 +523,7 @@ TEST_F(DrawToolTest, SettingsFilesKeepThePenAndTheDrawKeys) {
     CImageToolDraw::ExchangeDrawSettings(false);
     EXPECT_EQ(GetDrawToolSettings().rightDragMode, 3);
     EXPECT_EQ(GetEngineSettings().cornerRadius, 9);
-    GetDrawToolSettings().lineHistory = {"1 2", "3"};
+    GetDrawToolSettings().lineHistory = {{"1 2", "3"}, true};
     CImageToolDraw::ExchangeDrawSettings(true);
     EXPECT_EQ(CIniFile("ImageTool\\Draw.ini").GetString("LineCustom", "It001"), "3");
     EXPECT_EQ(CIniFile("ImageTool\\Draw.ini").GetInt("LineCustom", "Count", 0), 2);

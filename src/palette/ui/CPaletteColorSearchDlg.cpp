@@ -66,11 +66,11 @@ CPaletteColorSearchDlg::CPaletteColorSearchDlg(CPaletteEditor& editor, QWidget* 
     layout->addLayout(pickers, 4, 0, 1, 2, Qt::AlignLeft);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_drawButton, &QPushButton::clicked, this, [this] {
-        m_editor.SetColorIndex(true, m_nearest);
+        m_editor.SetEntryColor(true, m_nearest);
         m_editor.UpdateColorControls();
     });
     connect(m_backButton, &QPushButton::clicked, this, [this] {
-        m_editor.SetColorIndex(false, m_nearest);
+        m_editor.SetEntryColor(false, m_nearest);
         m_editor.UpdateColorControls();
     });
     m_target->SetColor(ToQColor(m_settings.target));

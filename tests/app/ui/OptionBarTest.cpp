@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
 #include <functional>
 #include <map>
 #include <set>
@@ -26,6 +29,7 @@
 #include "app/CToolBarManager.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/CNumericEdit.h"
+#include "core/CIniFile.h"
 #include "engine/EngineSettings.h"
 #include "view/CFillSources.h"
 #include "view/CImageToolDraw.h"
@@ -349,18 +353,51 @@ TEST_F(OptionBarTest, DashAndStepHistoriesApplyTheirPatterns) {
     EXPECT_TRUE(GetSharedShapes().broken.HasDashes());
     type(dash, "5 1");
     EXPECT_EQ(GetSharedShapes().broken.GetPattern().runs, (std::vector<unsigned>{5, 1}));
-    EXPECT_EQ(GetDrawToolSettings().brokenHistory, (std::vector<std::string>{"5 1", "2 2"}));
+    EXPECT_EQ(GetDrawToolSettings().brokenHistory.items, (std::vector<std::string>{"5 1", "2 2"}));
     // Choosing the older entry applies it at once.
     dash->setCurrentIndex(1);
     emit dash->activated(1);
     EXPECT_EQ(GetSharedShapes().broken.GetPattern().runs, (std::vector<unsigned>{2, 2}));
-    EXPECT_EQ(GetDrawToolSettings().brokenHistory.front(), "2 2");
+    EXPECT_EQ(GetDrawToolSettings().brokenHistory.items.front(), "2 2");
 
     type(step, "3");
     EXPECT_TRUE(GetSharedShapes().lineCustom.HasPattern());
-    EXPECT_EQ(GetDrawToolSettings().lineHistory, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(GetDrawToolSettings().lineHistory.items, (std::vector<std::string>{"3"}));
     GetSharedShapes().broken.ParsePattern("");
     GetSharedShapes().lineCustom.ParsePattern("");
+}
+
+// A run that never chooses the line tool leaves the saved dash and step
+// histories as they are, and the next run offers them again.
+TEST_F(OptionBarTest, PatternHistoriesSurviveARunWithoutTheLineTool) {
+    Start();
+    const std::string folder = CIniFile::GetSettingsFolder();
+    ASSERT_TRUE(frame->close());
+    app.reset();
+    std::filesystem::create_directories(folder + "ImageTool");
+    std::ofstream(folder + "ImageTool/Draw.ini") << "[BrokenCustom]\nCount=2\nIt000=2 2\nIt001=5 1\n"
+                                                 << "[LineCustom]\nCount=2\nIt000=3\nIt001=1 4\n";
+    Start();
+    ASSERT_TRUE(frame->close());
+    app.reset();
+    CIniFile::SetRootFolder(folder);
+    for (const auto& [section, first, second] :
+         {std::tuple{"BrokenCustom", "2 2", "5 1"}, std::tuple{"LineCustom", "3", "1 4"}}) {
+        SCOPED_TRACE(section);
+        const CIniFile ini("ImageTool\\Draw.ini");
+        EXPECT_EQ(ini.GetInt(section, "Count", 0), 2);
+        EXPECT_EQ(ini.GetString(section, "It000"), first);
+        EXPECT_EQ(ini.GetString(section, "It001"), second);
+    }
+    CIniFile::SetRootFolder({});
+    Start();
+    ChooseLineTool();
+    for (const auto& [id, first, second] : {std::tuple{213, "2 2", "5 1"}, std::tuple{215, "3", "1 4"}}) {
+        auto* box = static_cast<CHistroyComboBox*>(bar->GetControl(id));
+        ASSERT_EQ(box->count(), 2) << id;
+        EXPECT_EQ(box->itemText(0), QString::fromLatin1(first)) << id;
+        EXPECT_EQ(box->itemText(1), QString::fromLatin1(second)) << id;
+    }
 }
 
 TEST_F(OptionBarTest, SettingChecksAndRefreshFromSettings) {

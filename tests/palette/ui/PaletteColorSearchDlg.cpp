@@ -61,6 +61,26 @@ TEST_F(PaletteColorSearchDialog, FindsTheLowerEqualEntryAndKeepsTargetAndMode) {
     EXPECT_EQ(again.GetBars().color.green, 48);
 }
 
+// The buttons set the draw or the back colour; the colour the palette
+// panel's controls edit stays the one it was.
+TEST_F(PaletteColorSearchDialog, ButtonsSetTheirColourAndLeaveTheEditedSide) {
+    CPaletteEditor& editor = *view.paletteEditor;
+    for (const bool editingDraw : {true, false}) {
+        SCOPED_TRACE(editingDraw ? "draw side edited" : "back side edited");
+        editor.SetDrawIndex(1);
+        editor.SetBackIndex(0);
+        editor.SetEditedIsDraw(editingDraw);
+        CPaletteColorSearchDlg dialog(editor);
+        QTest::mouseClick(&dialog.GetDrawButton(), Qt::LeftButton);
+        EXPECT_EQ(editor.GetDrawIndex(), 3);
+        EXPECT_EQ(editor.GetBackIndex(), 0);
+        EXPECT_EQ(editor.IsEditingDrawColor(), editingDraw);
+        QTest::mouseClick(&dialog.GetBackButton(), Qt::LeftButton);
+        EXPECT_EQ(editor.GetBackIndex(), 3);
+        EXPECT_EQ(editor.IsEditingDrawColor(), editingDraw);
+    }
+}
+
 // Pickers that answer with fixed colours.
 struct FixedPickers : IColorPickers {
     bool IsAvailable() const override { return true; }
