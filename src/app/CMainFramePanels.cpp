@@ -602,8 +602,6 @@ void CMainFrame::RegisterFloatingPanelCommands() {
         [this](int) {
             CRuvo2View* view = m_views ? m_views->GetActiveView() : nullptr;
             if (!view || !view->GetData().IsChipMode()) return;
-            // The dialog shows and reads the page itself, without a tool's preview.
-            const CRuvo2Doc::PreviewsAside aside(view->GetDocument());
             CImageTipPaletteDlg dialog(*view, this);
             dialog.exec();
         },

@@ -113,9 +113,12 @@ public:
     // reader to set aside (CRuvo2View::SetPreviewAside); a drag's own
     // pixels are not listed.
     virtual void CollectPreview(CToolPreview&) {}
-    // What the preview was set aside from was drawn over meanwhile: the tool
-    // forgets its preview and draws it afresh at its next move.
-    virtual void ForgetPreview() {}
+    // What lies beneath the preview changed while it was set aside; the
+    // layers hold only what lies beneath now, and `before` what lay there
+    // when it was set aside. A tool that keeps its own copy of what lies
+    // beneath takes it afresh, draws its preview again and returns true;
+    // false puts the preview's own pixels back over the new ones.
+    virtual bool RenewPreview(const CToolPreview& /*before*/) { return false; }
 
     // The mouse operation for the event's action and button.
     void OnMouse(const ToolMouseEvent& event);

@@ -290,9 +290,13 @@ void CImageToolStamp::HideCursorPreview() {
     HideStampPreview(hidden, true);
 }
 
-void CImageToolStamp::ForgetPreview() {
+// Every target layer is taken afresh, so no layer keeps an old copy.
+bool CImageToolStamp::RenewPreview(const CToolPreview&) {
     CStampShareInfo* share = GetShareInfo();
-    if (share && share->IsStampPreviewShownBy(this)) share->shown = false;
+    if (!share || !share->IsStampPreviewShownBy(this)) return false;
+    share->shown = false;
+    if (CheckStampLayerCount()) ShowStampPreview();
+    return true;
 }
 
 void CImageToolStamp::CollectPreview(CToolPreview& preview) {

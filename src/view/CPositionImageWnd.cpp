@@ -58,6 +58,7 @@ void CPositionImageWnd::AttachToView(CRuvo2View* view, CPositionWndInfo* info) {
         DetachFromView();
         return;
     }
+    if (view != m_view) LetToolGoOfView();
     m_view = view;
     m_info = info;
     m_viewRect = EngineViewRect();
@@ -71,7 +72,13 @@ void CPositionImageWnd::AttachToView(CRuvo2View* view, CPositionWndInfo* info) {
     if (m_onZoomChanged) m_onZoomChanged();
 }
 
+void CPositionImageWnd::LetToolGoOfView() {
+    if (!m_view) return;
+    if (auto* tool = dynamic_cast<CPositionTool*>(GetTool())) tool->LetGoOfView();
+}
+
 void CPositionImageWnd::DetachFromView() {
+    LetToolGoOfView();
     m_view = nullptr;
     m_info = m_detachedInfo.get();
     m_viewRect = m_frameRect = CRect();

@@ -95,6 +95,8 @@ public:
     void PaintToScreen(IImagePaintTarget& target) override;
 
 private:
+    // A stroke held on the attached view ends before the view goes.
+    void LetToolGoOfView();
     CRect EngineViewRect() const;
     CRect ClippedToImage(const CRect& rect) const;
 

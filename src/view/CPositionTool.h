@@ -21,6 +21,9 @@ public:
     void ScrollViewTo(CPoint topLeft);
     // The frame is the view's actual rectangle again, no longer forced.
     void ResetFrame();
+    // The attached view is about to go or be replaced: what the tool holds of
+    // it (a stroke being drawn) ends while the view is still there.
+    virtual void LetGoOfView() {}
 
 private:
     CPositionImageWnd* m_pane;

@@ -67,17 +67,28 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
 // The preview goes back over the stroke once it is committed or taken back.
 void CPositionToolFreeCurve::EndStroke() { m_aside.reset(); }
 
+void CPositionToolFreeCurve::CancelStroke() {
+    EndDrag();
+    CImageEditor* engine = GetEngine();
+    CRect rect = m_changed;
+    m_changed.SetRectEmpty();
+    if (engine && engine->ClipRectToImage(rect)) {
+        engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
+        engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
+    }
+    EndStroke();
+}
+
+void CPositionToolFreeCurve::LetGoOfView() {
+    if (IsDragging(kDragLeft)) CancelStroke();
+    EndStroke();
+}
+
 void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
     CImageEditor* engine = GetEngine();
     if (!engine) return;
     if (IsDragging(kDragLeft)) {
-        EndDrag();
-        CRect rect = m_changed;
-        if (engine->ClipRectToImage(rect)) {
-            engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
-            engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
-        }
-        EndStroke();
+        CancelStroke();
         return;
     }
     CRuvo2View* view = GetPositionWnd()->GetView();

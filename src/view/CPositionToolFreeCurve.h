@@ -18,10 +18,12 @@ public:
     void OnMouseMove(uint16_t flags, CPoint point) override;
     void OnLButtonUp(uint16_t flags, CPoint point) override;
     void OnRButtonDown(uint16_t flags, CPoint point) override;
+    void LetGoOfView() override;
 
 private:
     void DrawLine(CPoint from, CPoint to, bool includeStart);
     void EndStroke();
+    void CancelStroke();
 
     CRect m_changed;
     CPoint m_last;

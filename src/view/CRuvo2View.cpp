@@ -303,8 +303,11 @@ bool CRuvo2View::OnSetCursor(bool clientArea) {
     return true;
 }
 
+// A timer that fires while the preview is set aside (a tool redrawing it,
+// a backup) would put it into what a reader takes: it runs once put back.
 void CRuvo2View::OnTimer(unsigned id) {
     MessageScope scope(*this);
+    if (m_previewAside.HoldTimer(id)) return;
     if (m_engine) m_engine->HandleTimer(id, 0);
 }
 
@@ -589,7 +592,10 @@ void CRuvo2View::FinishOperation() {
 
 void CRuvo2View::SetPreviewAside() { m_previewAside.SetAside(m_engine.get(), m_tool.get()); }
 
-void CRuvo2View::PutPreviewBack() { m_previewAside.PutBack(m_engine.get(), m_tool.get()); }
+void CRuvo2View::PutPreviewBack() {
+    m_previewAside.PutBack(m_engine.get(), m_tool.get());
+    for (unsigned id : m_previewAside.TakeHeldTimers()) OnTimer(id);
+}
 
 void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.SetTitle(title); }
 

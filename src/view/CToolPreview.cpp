@@ -1,6 +1,8 @@
 #include "view/CToolPreview.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/CLayer.h"
 #include "engine/CImageEditor.h"
@@ -86,24 +88,49 @@ void CToolPreview::AddSaved(CLayer& layer, CRect rect, const std::vector<uint8_t
     m_patches.push_back(std::move(patch));
 }
 
+void CToolPreview::Rebase(uint8_t* buffer, const CRect& bufferRect, const Patch& before) {
+    CRect rect;
+    if (!buffer || !before.layer || !rect.IntersectRect(before.rect, bufferRect)) return;
+    const CLayer& layer = *before.layer;
+    const size_t bpp = size_t(layer.GetBytesPerPixel());
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            uint8_t* kept = buffer + (size_t(y - bufferRect.top) * size_t(bufferRect.Width()) + size_t(x - bufferRect.left)) * bpp;
+            const uint8_t* beneath =
+                &before.beneath[(size_t(y - before.rect.top) * size_t(before.rect.Width()) + size_t(x - before.rect.left)) * bpp];
+            if (std::memcmp(kept, beneath, bpp) == 0) std::memcpy(kept, layer.GetPixels() + Offset(layer, x, y), bpp);
+        }
+}
+
 void CPreviewAside::SetAside(CImageEditor* engine, CImageTool* tool) {
-    if (m_depth++ > 0) return;
-    m_engine = engine;
-    m_tool = tool;
-    m_stashes.clear();
-    if (!engine || !tool) return;
+    if (m_depth++ == 0) {
+        m_engine = engine;
+        m_tool = tool;
+        m_stashes.clear();
+    }
+    // A nested call takes out what was drawn again since the outer one.
+    if (engine && tool && engine == m_engine && tool == m_tool) TakeOut(*engine, *tool);
+}
+
+void CPreviewAside::TakeOut(CImageEditor& engine, CImageTool& tool) {
     CToolPreview preview;
-    tool->CollectPreview(preview);
+    tool.CollectPreview(preview);
     CRect area;
     for (CToolPreview::Patch& patch : preview.GetPatches()) {
         std::vector<uint8_t> shown = CToolPreview::ReadRect(*patch.layer, patch.rect);
         if (shown == patch.beneath) continue;
         CToolPreview::WriteRect(*patch.layer, patch.rect, patch.beneath);
         area.UnionRect(area, patch.rect);
-        m_stashes.push_back({std::move(patch), std::move(shown)});
+        const auto same = std::find_if(m_stashes.begin(), m_stashes.end(), [&](const Stash& stash) {
+            return stash.patch.layer == patch.layer && stash.patch.rect == patch.rect;
+        });
+        if (same != m_stashes.end())
+            same->shown = std::move(shown);
+        else
+            m_stashes.push_back({std::move(patch), std::move(shown)});
     }
     // The composites follow the layers, so a reader of the page sees it too.
-    if (!area.IsRectEmpty()) Redraw(*engine, area, false);
+    if (!area.IsRectEmpty()) Redraw(engine, area, false);
 }
 
 void CPreviewAside::PutBack(CImageEditor* engine, CImageTool* tool) {
@@ -111,23 +138,48 @@ void CPreviewAside::PutBack(CImageEditor* engine, CImageTool* tool) {
     std::vector<Stash> stashes = std::move(m_stashes);
     m_stashes.clear();
     if (stashes.empty() || !engine || engine != m_engine || !tool || tool != m_tool) return;
+    Restore(*engine, *tool, std::move(stashes));
+}
+
+void CPreviewAside::Restore(CImageEditor& engine, CImageTool& tool, std::vector<Stash> stashes) {
     CToolPreview now;
-    tool->CollectPreview(now);
+    tool.CollectPreview(now);
+    if (now.GetPatches().empty()) return;  // the tool let go of its preview meanwhile
+    bool same = true;
+    CToolPreview before;
     CRect area;
-    bool overdrawn = false;
-    for (const Stash& stash : stashes) {
-        const CToolPreview::Patch* current = FindPatch(now, stash.patch);
-        if (!current) continue;  // gone: the tool's own state stands
-        const std::vector<uint8_t> pixels = CToolPreview::ReadRect(*current->layer, current->rect);
-        if (pixels != current->beneath) {
-            // Shown again by the tool itself, or drawn over by a commit.
-            overdrawn = overdrawn || pixels != stash.shown;
+    for (Stash& stash : stashes) {
+        // Only a patch the tool still holds is read: a layer it let go of may be gone.
+        if (!FindPatch(now, stash.patch)) {
+            same = false;
             continue;
         }
-        PutOver(*current->layer, current->rect, stash.shown, stash.patch.beneath);
-        area.UnionRect(area, current->rect);
+        const std::vector<uint8_t> pixels = CToolPreview::ReadRect(*stash.patch.layer, stash.patch.rect);
+        const bool shownAgain = pixels == stash.shown;
+        same = same && (shownAgain || pixels == stash.patch.beneath);
+        if (shownAgain) stash.shown = stash.patch.beneath;  // it stays as it is
+        before.GetPatches().push_back(stash.patch);
+        area.UnionRect(area, stash.patch.rect);
     }
-    // What the tool keeps as lying beneath no longer does; putting it back would undo the new pixels.
-    if (overdrawn) tool->ForgetPreview();
-    if (!area.IsRectEmpty()) Redraw(*engine, area, true);
+    if (same) {
+        for (const Stash& stash : stashes)
+            if (stash.shown != stash.patch.beneath) CToolPreview::WriteRect(*stash.patch.layer, stash.patch.rect, stash.shown);
+    } else if (!tool.RenewPreview(before)) {
+        // The tool keeps no copy of its own: its pixels go over what lies there now.
+        for (const Stash& stash : stashes)
+            if (const CToolPreview::Patch* current = FindPatch(now, stash.patch))
+                PutOver(*current->layer, current->rect, stash.shown, stash.patch.beneath);
+    }
+    if (!area.IsRectEmpty()) Redraw(engine, area, true);
+}
+
+bool CPreviewAside::HoldTimer(unsigned id) {
+    if (!IsAside()) return false;
+    if (std::find(m_heldTimers.begin(), m_heldTimers.end(), id) == m_heldTimers.end()) m_heldTimers.push_back(id);
+    return true;
+}
+
+std::vector<unsigned> CPreviewAside::TakeHeldTimers() {
+    if (IsAside()) return {};
+    return std::exchange(m_heldTimers, {});
 }

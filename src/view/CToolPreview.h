@@ -31,21 +31,31 @@ public:
     // The pixels of rect of the layer, packed; and the way back.
     static std::vector<uint8_t> ReadRect(const CLayer& layer, const CRect& rect);
     static void WriteRect(CLayer& layer, const CRect& rect, const std::vector<uint8_t>& pixels);
+    // buffer (packed rows of bufferRect) held what lay beneath `before` with
+    // the tool's own pixels over it: where it still holds what lay beneath,
+    // it takes what the layer holds there now.
+    static void Rebase(uint8_t* buffer, const CRect& bufferRect, const Patch& before);
 
 private:
     std::vector<Patch> m_patches;
 };
 
-// The set-aside state of one view: nested calls count, and only the
-// outermost sets aside and puts back. What was set aside goes back only
-// while the tool still holds the same preview and nothing has been drawn
-// over its place in the meantime; it then lies over whatever was committed
-// there meanwhile.
+// The set-aside state of one view. Calls nest; each one takes out whatever
+// of the preview is in the layers again, and the outermost puts it back.
+// A tool's patches go back all together: when what lies beneath any of them
+// changed meanwhile (a stroke or a step committed there), the tool takes
+// what lies beneath afresh (CImageTool::RenewPreview) before its preview
+// shows again. While set aside the view's timers wait, and run once each
+// after it is put back.
 class CPreviewAside {
 public:
     void SetAside(CImageEditor* engine, CImageTool* tool);
     void PutBack(CImageEditor* engine, CImageTool* tool);
     bool IsAside() const { return m_depth > 0; }
+    // True when the timer must wait; it is then kept for TakeHeldTimers.
+    bool HoldTimer(unsigned id);
+    // The timers that waited, once the preview is back.
+    std::vector<unsigned> TakeHeldTimers();
 
 private:
     struct Stash {
@@ -53,7 +63,11 @@ private:
         std::vector<uint8_t> shown;
     };
 
+    void TakeOut(CImageEditor& engine, CImageTool& tool);
+    void Restore(CImageEditor& engine, CImageTool& tool, std::vector<Stash> stashes);
+
     int m_depth = 0;
+    std::vector<unsigned> m_heldTimers;
     CImageEditor* m_engine = nullptr;
     CImageTool* m_tool = nullptr;
     std::vector<Stash> m_stashes;

@@ -151,7 +151,10 @@ void CImageTipPaletteNumberWnd::mousePressEvent(QMouseEvent* event) {
 // ---- The dialog ----
 
 CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
-    : QDialog(parent), m_view(&view), m_pageIndex(view.GetData().GetCurrentPageIndex()) {
+    : QDialog(parent),
+      m_view(&view),
+      m_aside(std::make_unique<CRuvo2Doc::PreviewsAside>(view.GetDocument())),
+      m_pageIndex(view.GetData().GetCurrentPageIndex()) {
     setWindowTitle(QString::fromUtf8("チップ毎のパレット設定"));
     m_image.ExchangeSettings(false);
 
@@ -477,7 +480,9 @@ void CImageTipPaletteDlg::ChooseView(int comboIndex) {
         return;
     }
     AskApply();
+    m_aside.reset();
     m_view = view;
+    m_aside = std::make_unique<CRuvo2Doc::PreviewsAside>(view->GetDocument());
     m_pageIndex = view->GetData().GetCurrentPageIndex();
     Reload();
 }

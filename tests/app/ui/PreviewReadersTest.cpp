@@ -3,7 +3,10 @@
 // each reads the picture itself, and the tool goes on as it was.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <algorithm>
 #include <functional>
 
@@ -18,6 +21,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSerializerImageRuvo2.h"
+#include "core/ui/DialogFunctions.h"
 #include "effects/CDrawTextShareInfo.h"
 #include "effects/CImageToolDrawText.h"
 #include "engine/CImageEditor.h"
@@ -25,12 +29,18 @@
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CBackupManager.h"
+#include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawPolygon.h"
 #include "view/CViewShell.h"
 #include "view/CImageToolStamp.h"
 #include "view/CPositionImageWnd.h"
 #include "view/CRuvo2View.h"
 #include "view/CStampShareInfo.h"
+#include "view/CToolPreview.h"
+#include "view/ui/CViewComboBox.h"
+#include "files/ui/CImageSaveFileDlg.h"
+#include "files/ui/CFileListCtrl.h"
+#include "files/ui/CRuvo2FileDialog.h"
 #include "view/ImageToolFactory.h"
 #include "view/SelectionCommands.h"
 #include "view/ViewImageCommands.h"
@@ -62,11 +72,38 @@ std::string WriteHalves(const std::string& path) {
     return path;
 }
 
+// The same picture with a second layer of its own pattern, selected with
+// the edit layer, so the stamp has two target layers.
+std::string WriteTwoLayers(const std::string& path) {
+    WriteHalves(path);
+    CRuvo2Data data;
+    EXPECT_TRUE(CSerializerImageRuvo2().Read(path, data, false));
+    CPage& page = *data.GetPage(0);
+    EXPECT_TRUE(page.AddLayer(1));
+    uint8_t* pixels = page.GetLayer(1)->GetPixels();
+    for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = uint8_t(0x40 + (i * 7) % 16);
+    page.GetLayer(1)->SetSelected(true);
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
+// Every layer of the first page, in order.
+std::vector<std::vector<uint8_t>> AllLayers(CRuvo2Data& data) {
+    std::vector<std::vector<uint8_t>> layers;
+    CPage& page = *data.GetPage(0);
+    for (int i = 0; i < page.GetLayerCount(); ++i) {
+        const uint8_t* pixels = page.GetLayer(i)->GetPixels();
+        layers.emplace_back(pixels, pixels + kWidth * kHeight);
+    }
+    return layers;
+}
+
 // The table's rows drive the fixture from outside.
 class PreviewReaders : public AppFrameTest {
 public:
     using AppFrameTest::app;
     using AppFrameTest::ChooseTool;
+    using AppFrameTest::DragCells;
     using AppFrameTest::dir;
     using AppFrameTest::frame;
     using AppFrameTest::OnModal;
@@ -100,6 +137,7 @@ struct Work {
     std::function<void(PreviewReaders&)> begin;
     // The tool still holds what it did.
     std::function<bool(CRuvo2View&)> going;
+    std::function<std::string(PreviewReaders&)> file = [](PreviewReaders& t) { return WriteHalves(t.dir.File("halves.ruv")); };
 };
 
 struct Reader {
@@ -122,9 +160,10 @@ protected:
             for (const Reader& reader : readers) {
                 if (std::find(reader.without.begin(), reader.without.end(), work.name) != reader.without.end()) continue;
                 SCOPED_TRACE(std::string(work.name) + " / " + reader.name);
-                ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+                ASSERT_NO_FATAL_FAILURE(StartWith({work.file(*this)}, window));
                 View().GetPaletteEditor()->SetColorIndex(true, kInk);
                 picture = Pixels();
+                const std::vector<std::vector<uint8_t>> start = AllLayers(View().GetData());
                 reader.prepare(*this);
                 work.begin(*this);
                 shown = Pixels();
@@ -133,11 +172,25 @@ protected:
                 EXPECT_TRUE(reader.readsPicture(*this));
                 EXPECT_TRUE(work.going(View())) << "the tool goes on";
                 EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), steps + reader.steps) << "nothing was committed";
+                // The tool moves on: no ghost of its preview stays, what was committed does.
+                View().FinishOperation();
+                View().GetTool()->HideCursorPreview();
+                std::vector<std::vector<uint8_t>> expected = start;
+                const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
+                expected[0].assign(committed, committed + kWidth * kHeight);
+                EXPECT_EQ(AllLayers(View().GetData()), expected) << "only the committed steps stay";
+                for (int i = 0; i < reader.steps; ++i) View().GetUndoRedoList().Undo();
+                EXPECT_EQ(AllLayers(View().GetData()), start) << "undo restores the picture exactly";
                 app.reset();
                 frame = nullptr;
             }
     }
 };
+
+bool WaitRead(CRuvo2FileDialog& dialog) {
+    return QTest::qWaitFor([&] { return dialog.IsStarted() && dialog.GetFileList()->GetState() == CFileListCtrl::kFinished; },
+                           10000);
+}
 
 // The navigator shown with its free curve, at zoom 4 from the image's corner.
 CPositionDlg* NavigatorFreeCurve(PreviewReaders& t) {
@@ -166,8 +219,28 @@ void NavigatorStroke(PreviewReaders& t) {
     t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
 }
 
+bool HoldsPreview(CRuvo2View& view) {
+    CToolPreview preview;
+    view.GetTool()->CollectPreview(preview);
+    return !preview.GetPatches().empty();
+}
+
 const std::vector<Work>& Works() {
     static const std::vector<Work> works = {
+        {"stamp on two target layers",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolStamp), kToolStamp);
+             t.MoveTo(1, 1);
+             t.MoveTo(12, 6);
+             ASSERT_EQ(CImageToolStamp::GetShareInfo()->previewLayers.size(), 2u);
+         },
+         HoldsPreview, [](PreviewReaders& t) { return WriteTwoLayers(t.dir.File("two.ruv")); }},
+        {"Bezier half placed",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawBezier), kToolDrawBezier);
+             t.DragCells(*t.window, {2, 2}, {29, 12});
+         },
+         HoldsPreview},
         {"fixed text",
          [](PreviewReaders& t) {
              t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawText), kToolDrawText);
@@ -248,7 +321,9 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              EXPECT_NE(AssignedFrom(t.shown), AssignedFrom(t.picture)) << "the work would change the assignment";
              EXPECT_EQ(t.Pixels(), t.shown);
              return assigned == AssignedFrom(t.picture);
-         }},
+         },
+         // The assignment reads the composed picture; the fixture reckons with one layer.
+         [](PreviewReaders&) {}, 0, {"stamp on two target layers"}},
         {"画像から色を選択",
          [](PreviewReaders& t) {
              const CPoint at = t.Changed();
@@ -283,7 +358,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
                  strokeOnly = strokeOnly && (committed[i] == t.picture[i] || committed[i] == kStroke);
              return strokeOnly;
          },
-         [](PreviewReaders&) {}, 1, {"stamp preview"}},
+         [](PreviewReaders&) {}, 1},
         {"ナビゲータの右クリックで色を拾う",
          [](PreviewReaders& t) {
              const CPoint at = t.Changed();
@@ -308,10 +383,69 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              std::filesystem::create_directories(settings.saveFolder);
              t.View().OnTimer(CBackupManager::kTimerId);
              CRuvo2Data written;
-             EXPECT_TRUE(CSerializerImageRuvo2().Read(settings.saveFolder + "/halves.ruv", written, false));
+             const std::string name = std::filesystem::path(t.View().GetDocument().GetPathName()).filename().string();
+             EXPECT_TRUE(CSerializerImageRuvo2().Read(settings.saveFolder + "/" + name, written, false));
              EXPECT_EQ(t.Pixels(), t.shown);
              return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
          }},
+        {"名前を付けて保存, the text's refresh firing while the dialog is open",
+         [](PreviewReaders& t) {
+             const std::string folder = t.dir.File("out");
+             std::filesystem::create_directories(folder);
+             t.OnModal<CImageSaveFileDlg>([&](CImageSaveFileDlg& dialog) {
+                 EXPECT_TRUE(WaitRead(dialog));
+                 t.View().OnTimer(CImageToolDrawText::kTimerRefresh);
+                 dialog.VisitTypedPath(folder);
+                 EXPECT_TRUE(WaitRead(dialog));
+                 dialog.SelectType(dialog.FindTypeOfExtension("x.ruv"));
+                 dialog.GetNameEdit()->setText(QStringLiteral("saved"));
+                 QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK)), Qt::LeftButton);
+             });
+             EXPECT_TRUE(t.frame->SendCommand(CRuvo2Doc::ID_FILE_SAVE_AS));
+             EXPECT_EQ(t.Pixels(), t.shown);
+             CRuvo2Data written;
+             EXPECT_TRUE(CSerializerImageRuvo2().Read(folder + "/saved.ruv", written, false));
+             return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
+         }},
+        {"上書き保存",
+         [](PreviewReaders& t) {
+             const std::string path = t.View().GetDocument().GetPathName();
+             EXPECT_TRUE(t.frame->SendCommand(CRuvo2Doc::ID_FILE_SAVE));
+             EXPECT_EQ(t.Pixels(), t.shown);
+             CRuvo2Data written;
+             EXPECT_TRUE(CSerializerImageRuvo2().Read(path, written, false));
+             return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
+         }},
+        {"チップ毎のパレット設定 opened on another image, then switched to this one",
+         [](PreviewReaders& t) {
+             CRuvo2View& worked = t.View();
+             CRuvo2Doc* other = t.app->OpenDocumentFile(WriteHalves(t.dir.File("other.ruv")));
+             EXPECT_NE(other, nullptr);
+             if (!other) return false;
+             for (CRuvo2Data* data : {&worked.GetData(), &other->GetData()}) {
+                 data->SetChipMode(true);
+                 data->SetChipSize(8, 8);
+                 data->GetCurrentPage()->BuildChipMap(8, 8);
+             }
+             std::vector<uint8_t> assigned, shownMeanwhile;
+             t.OnModal<CImageTipPaletteDlg>([&](CImageTipPaletteDlg& dialog) {
+                 CViewComboBox& combo = dialog.GetImageCombo();
+                 for (int i = 0; i < combo.count(); ++i)
+                     if (combo.ViewOfEntry(i) == &worked) {
+                         combo.setCurrentIndex(i);
+                         emit combo.activated(i);
+                     }
+                 EXPECT_EQ(dialog.GetView(), &worked);
+                 shownMeanwhile = apptest::FirstLayerPixels(worked.GetData());
+                 dialog.OnCommand(CImageTipPaletteDlg::ID_AUTO_ASSIGN);
+                 assigned = dialog.GetMap().Working();
+                 dialog.reject();
+             });
+             EXPECT_TRUE(t.frame->SendCommand(ImageCommandId::kChipPalette));
+             EXPECT_EQ(shownMeanwhile, t.picture) << "the chosen image is shown without the work";
+             return assigned == AssignedFrom(t.picture);
+         },
+         [](PreviewReaders&) {}, 0, {"stamp preview", "stamp on two target layers"}},
         {"選択範囲の情報",
          [](PreviewReaders& t) {
              const std::string text = SelectionInfoText(t.View());
@@ -324,7 +458,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              t.info = SelectionInfoText(t.View());
          },
          // The stamp takes the selection for its image.
-         0, {"stamp preview"}},
+         0, {"stamp preview", "stamp on two target layers"}},
     };
     Run(Works(), readers);
 }
@@ -346,6 +480,68 @@ TEST_F(PreviewReaders, ANavigatorStrokeAcrossTheStampPreviewStaysWhenTheStampMov
     View().GetTool()->HideCursorPreview();
     EXPECT_EQ(Pixels(), committed) << "taking the stamp's preview out leaves the committed stroke";
     EXPECT_NE(committed, picture) << "the stroke was committed";
+}
+
+// The polygon keeps its own copy of the layer under its rubber edge: a
+// stroke committed across it while it was set aside must survive the next
+// rubber move, and undoing the stroke must still take it away exactly.
+TEST_F(PreviewReaders, ANavigatorStrokeAcrossThePolygonsRubberEdgeStaysWhenTheRubberMoves) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    picture = Pixels();
+    ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
+    Click(Qt::LeftButton, 2, 2);
+    Click(Qt::LeftButton, 29, 3);
+    MoveTo(27, 13);
+    NavigatorStroke(*this);
+    const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
+    MoveTo(5, 14);
+    MoveTo(20, 10);
+    const std::vector<uint8_t> now = Pixels();
+    int strokePixels = 0, kept = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (committed[i] == kStroke) {
+            ++strokePixels;
+            kept += now[i] == kStroke || now[i] == kInk;
+        }
+    EXPECT_GT(strokePixels, 20);
+    EXPECT_EQ(kept, strokePixels) << "the stroke's pixels stay under the moved rubber edge";
+}
+
+// A window closed while a navigator stroke across a tool's preview is still
+// held: the stroke ends before its document goes, and the document the
+// navigator shows next gains neither pixels nor a step when the button comes up.
+TEST_F(PreviewReaders, ClosingTheWindowMidStrokeEndsTheStrokeWithIt) {
+    for (const Work& work : Works()) {
+        SCOPED_TRACE(work.name);
+        const std::string other = WriteHalves(dir.File("other.ruv"));
+        ASSERT_NO_FATAL_FAILURE(StartWith({other, work.file(*this)}, window));
+        ASSERT_EQ(app->GetDocTemplate()->GetFrameCount(), 2);
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        picture = Pixels();
+        work.begin(*this);
+        CPositionDlg* panel = NavigatorFreeCurve(*this);
+        CPositionImageWnd& pane = panel->GetImageWnd();
+        const auto client = [&](int x, int y) {
+            CRect cell(x, y, x + 1, y + 1);
+            pane.ImageRectToClient(cell);
+            return QPoint(cell.left + 1, cell.top + 1);
+        };
+        QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
+        QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
+        frame->GetActiveFrame()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->GetDocTemplate()->GetFrameCount() == 1; }));
+        window = ActiveWindow();
+        ASSERT_NE(window, nullptr);
+        const std::vector<uint8_t> before = Pixels();
+        QTest::mouseMove(panel->GetPane(), client(3, kHeight - 1));
+        QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, client(3, kHeight - 1));
+        QApplication::processEvents();
+        EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), 0) << "no step lands in the other document";
+        EXPECT_EQ(Pixels(), before);
+        app.reset();
+        frame = nullptr;
+    }
 }
 
 }  // namespace
