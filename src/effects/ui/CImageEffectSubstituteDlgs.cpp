@@ -286,10 +286,12 @@ void CImageEffectSubstituteOneToOneDlg::accept() {
         QDialog::accept();
         return;
     }
-    if (m_command && m_command->IsPreviewing()) m_command->EndPreview(false);
-    if (IUndoRedoView* view = GetActiveUndoRedoView())
+    IUndoRedoView* view = GetActiveUndoRedoView();
+    if (!view) return;
+    RunInPlaceOfPreview(m_command, [&] {
         view->GetUndoRedoList().Execute(
             std::make_unique<CUndoRedoImageEffectSubstituteOneToOne>(m_before, m_after, view), true);
+    });
 }
 
 std::unique_ptr<CPreviewParams> CImageEffectSubstituteOneToOneDlg::MakeParams() const {
