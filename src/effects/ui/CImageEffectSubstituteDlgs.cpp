@@ -143,7 +143,7 @@ std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::fun
     if (!GetColorPickers()) return std::nullopt;
     auto toRgbi = [](const PickedColor& picked) { return CRgbi{picked.color, uint8_t(std::max(0, picked.index))}; };
     ColorPickRequest request;
-    request.showViewChoice = !IsIndexed();
+    request.showViewChoice = m_pickFromOtherImages && !IsIndexed();
     if (each) {
         request.rangePicking = !fromImage;
         request.onPick = [&each, &toRgbi](const PickedColor& picked) { each(toRgbi(picked)); };
@@ -305,7 +305,6 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteOneToOneDlg::MakeParams() 
 
 CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色 → 1色 置換", "SubstituteManyToOne.ini", parent) {
-    m_stopBeforeEveryPicker = true;
     AddPresetRow();
     auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
     m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);
@@ -411,6 +410,7 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteManyToOneDlg::MakeParams()
 CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色（パレットから指定） → 1色 置換", "SubstitutePaletteToOne.ini", parent) {
     m_stopBeforeEveryPicker = true;
+    m_pickFromOtherImages = false;
     AddPresetRow();
     auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
     m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);
