@@ -102,7 +102,13 @@ bool CUndoRedoImageDecoration::BeginPreview() {
 
 bool CUndoRedoImageDecoration::UpdatePreview() {
     CImageEditor* engine = GetImageEditor();
-    if (!engine || m_blocks.IsEmpty()) return true;
+    if (!engine) return true;
+    // An area wholly off the image applies nothing, but the last preview's
+    // area was put back quietly and still shows the old picture.
+    if (m_blocks.IsEmpty()) {
+        ShowWithPrevious(CRect());
+        return true;
+    }
     const std::vector<CLayer*> layers = Targets();
     const CLayer* edit = GetEditLayer();
     if (!edit) return false;
@@ -115,18 +121,17 @@ bool CUndoRedoImageDecoration::UpdatePreview() {
     engine->ClipRectToImage(rows);
     CWaitProgressBar progress("", rows.Height() * int(layers.size()));
     for (CLayer* layer : layers) Apply(*layer, progress, blurred->map.get(), blurred->mapRect);
-    CRect shown = m_area;
-    if (m_previousRect) {
-        shown = Unite(shown, *m_previousRect);
-        m_previousRect.reset();
-    }
-    Show(shown);
+    ShowWithPrevious(m_area);
     return true;
 }
 
 void CUndoRedoImageDecoration::EndPreview(bool redraw) {
     CImageEditor* engine = GetImageEditor();
-    if (!engine || m_blocks.IsEmpty()) return;
+    if (!engine) return;
+    if (m_blocks.IsEmpty()) {
+        if (redraw) ShowWithPrevious(CRect());
+        return;
+    }
     const std::vector<CLayer*> layers = Targets();
     for (size_t i = 0; i < layers.size() && !m_blocks.IsEmpty(); ++i) {
         m_blocks.GetHead()->Restore(*engine, *layers[i], m_area);
@@ -134,7 +139,7 @@ void CUndoRedoImageDecoration::EndPreview(bool redraw) {
     }
     m_blocks.DeleteAll();
     if (redraw)
-        Show(m_area);
+        ShowWithPrevious(m_area);
     else {
         engine->SaveToBackup(m_area.left, m_area.top, m_area.Width(), m_area.Height());
         if (KeepsPreviousRect()) m_previousRect = std::make_unique<CRect>(m_area);
@@ -153,6 +158,14 @@ void CUndoRedoImageDecoration::Undo() {
     }
     Show(m_area);
     GetSize(true);
+}
+
+void CUndoRedoImageDecoration::ShowWithPrevious(CRect rect) {
+    if (m_previousRect) {
+        rect = Unite(rect, *m_previousRect);
+        m_previousRect.reset();
+    }
+    if (!rect.IsRectEmpty()) Show(rect);
 }
 
 void CUndoRedoImageDecoration::Show(const CRect& rect) {

@@ -33,6 +33,8 @@ public:
 
     bool IsPreviewing() const override { return !m_blocks.IsEmpty(); }
     bool BeginPreview() override;
+    // With redraw and nothing kept, the area of a preview ended earlier
+    // without redraw is shown as it now is.
     void EndPreview(bool redraw) override;
     bool UpdatePreview() override;
 
@@ -53,6 +55,8 @@ protected:
 private:
     std::vector<CLayer*> Targets() const;
     void Show(const CRect& rect);
+    // Also the area of a preview ended without redraw, which is then forgotten.
+    void ShowWithPrevious(CRect rect);
 
     int m_commandId;
     bool m_withDialog;

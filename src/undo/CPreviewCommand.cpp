@@ -11,3 +11,10 @@ bool RefreshPreview(CPreviewCommand* command, const CPreviewParams& params) {
 void StopPreview(CPreviewCommand* command) {
     if (command && command->IsPreviewing()) command->EndPreview(true);
 }
+
+void RunInPlaceOfPreview(CPreviewCommand* command, const std::function<void()>& run) {
+    const bool previewing = command && command->IsPreviewing();
+    if (previewing) command->EndPreview(false);
+    run();
+    if (previewing) command->EndPreview(true);
+}

@@ -6,6 +6,7 @@
 
 #include "../undo/UndoTestView.h"
 #include "RecordingHost.h"
+#include "ShownPicture.h"
 #include "effects/DecorationEffects.h"
 #include "effects/FilterEffectCommands.h"
 #include "effects/FilterEffects.h"
@@ -280,6 +281,79 @@ TEST_F(FilterEffects, CancelledShadowDialogLeavesEverythingAsItWas) {
     ASSERT_TRUE(view.undoList.Redo());
     EXPECT_TRUE(DocumentBytes(view) == after);
     EXPECT_EQ(dialogs.ids.size(), 2u);
+}
+
+// A dialog that refreshes the preview with each record in turn, the view
+// checked after every refresh, then cancels or confirms.
+struct PreviewSteps : IFilterEffectDialogs {
+    bool Run(int, CPreviewCommand& command) override {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            RefreshPreview(&command, *steps[i]);
+            EXPECT_TRUE(ShowsItsLayers(*view)) << "after refresh " << i;
+        }
+        if (!confirm) StopPreview(&command);
+        return confirm;
+    }
+    UndoTestView* view = nullptr;
+    std::vector<std::shared_ptr<CPreviewParams>> steps;
+    bool confirm = false;
+};
+
+// The selection touches the right edge: a shadow moved 32 cells right lies
+// wholly off the image, and the area of the last preview must still be
+// shown restored.
+TEST_F(FilterEffects, DecorationPreviewsMovedOffTheImageAndBackLeaveNoGhost) {
+    const auto shadow = [](int x, int y, int blur) {
+        auto p = std::make_shared<ShadowParams>();
+        p->color = 0xFFFFFF;
+        p->blur = blur;
+        p->x = x;
+        p->y = y;
+        return p;
+    };
+    const auto edge = [](int size) {
+        auto p = std::make_shared<EdgeParams>();
+        p->color = 0xFFFFFF;
+        p->size = size;
+        return p;
+    };
+    const struct {
+        const char* name;
+        bool isShadow;
+        std::vector<std::shared_ptr<CPreviewParams>> steps;
+    } cases[] = {
+        {"shadow off the image", true, {shadow(2, 2, 0), shadow(32, 2, 0)}},
+        {"shadow off and back", true, {shadow(2, 2, 0), shadow(32, 32, 0), shadow(-3, 2, 0)}},
+        {"blurred shadow off the image", true, {shadow(2, 2, 5), shadow(32, 2, 5)}},
+        {"edge grown, then narrowed", false, {edge(6), edge(1)}},
+    };
+    for (const auto& c : cases)
+        for (bool confirm : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (confirm ? ", OK" : ", cancelled"));
+            UndoTestView view(16, 16, 24);
+            Paint(view, [](int x, int y) { return (x * 7 + y * 11) % 256; });
+            view.AddLayer(90);
+            Select(view, CRect(12, 4, 16, 8));
+            view.engine->ResetAll(false);
+            const std::vector<uint8_t> before = view.Pixels(0);
+            PreviewSteps dialogs;
+            dialogs.view = &view;
+            dialogs.steps = c.steps;
+            dialogs.confirm = confirm;
+            SetFilterEffectDialogs(&dialogs);
+            std::unique_ptr<CUndoRedoCommand> command;
+            if (c.isShadow)
+                command = std::make_unique<CUndoRedoImageEffectShadow>(ShadowParams(), true, &view);
+            else
+                command = std::make_unique<CUndoRedoImageEffectEdge>(EdgeParams(), &view);
+            EXPECT_EQ(Run(view, std::move(command)), confirm);
+            EXPECT_TRUE(ShowsItsLayers(view));
+            if (confirm) {
+                ASSERT_TRUE(view.undoList.Undo());
+                EXPECT_TRUE(ShowsItsLayers(view)) << "undone";
+            }
+            EXPECT_EQ(view.Pixels(0), before);
+        }
 }
 
 TEST_F(FilterEffects, MenuItemsAreRegisteredWithTheirOptionsOnlyWhileDialogsAreInstalled) {

@@ -148,12 +148,14 @@ void CImageEffectShadowDlg::accept() {
     }
     SaveSettings();
     SaveAutoPreview();
-    if (m_command && m_command->IsPreviewing()) m_command->EndPreview(false);
     IUndoRedoView* view = GetActiveUndoRedoView();
     if (!view) return;
     const auto params = MakeParams();
-    view->GetUndoRedoList().Execute(
-        std::make_unique<CUndoRedoImageEffectShadow>(static_cast<const ShadowParams&>(*params), false, view), true);
+    RunInPlaceOfPreview(m_command, [&] {
+        view->GetUndoRedoList().Execute(
+            std::make_unique<CUndoRedoImageEffectShadow>(static_cast<const ShadowParams&>(*params), false, view),
+            true);
+    });
 }
 
 std::unique_ptr<CPreviewParams> CImageEffectShadowDlg::MakeParams() const {

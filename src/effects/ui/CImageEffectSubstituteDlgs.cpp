@@ -143,7 +143,7 @@ std::optional<CRgbi> CSubstituteDlgBase::PickFromPicker(bool fromImage, std::fun
     if (!GetColorPickers()) return std::nullopt;
     auto toRgbi = [](const PickedColor& picked) { return CRgbi{picked.color, uint8_t(std::max(0, picked.index))}; };
     ColorPickRequest request;
-    request.showViewChoice = !IsIndexed();
+    request.showViewChoice = m_pickFromOtherImages && !IsIndexed();
     if (each) {
         request.rangePicking = !fromImage;
         request.onPick = [&each, &toRgbi](const PickedColor& picked) { each(toRgbi(picked)); };
@@ -286,10 +286,12 @@ void CImageEffectSubstituteOneToOneDlg::accept() {
         QDialog::accept();
         return;
     }
-    if (m_command && m_command->IsPreviewing()) m_command->EndPreview(false);
-    if (IUndoRedoView* view = GetActiveUndoRedoView())
+    IUndoRedoView* view = GetActiveUndoRedoView();
+    if (!view) return;
+    RunInPlaceOfPreview(m_command, [&] {
         view->GetUndoRedoList().Execute(
             std::make_unique<CUndoRedoImageEffectSubstituteOneToOne>(m_before, m_after, view), true);
+    });
 }
 
 std::unique_ptr<CPreviewParams> CImageEffectSubstituteOneToOneDlg::MakeParams() const {
@@ -303,7 +305,6 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteOneToOneDlg::MakeParams() 
 
 CImageEffectSubstituteManyToOneDlg::CImageEffectSubstituteManyToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色 → 1色 置換", "SubstituteManyToOne.ini", parent) {
-    m_stopBeforeEveryPicker = true;
     AddPresetRow();
     auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
     m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);
@@ -409,6 +410,7 @@ std::unique_ptr<CPreviewParams> CImageEffectSubstituteManyToOneDlg::MakeParams()
 CImageEffectSubstitutePaletteToOneDlg::CImageEffectSubstitutePaletteToOneDlg(CPreviewCommand* command, QWidget* parent)
     : CSubstituteDlgBase(command, "複数色（パレットから指定） → 1色 置換", "SubstitutePaletteToOne.ini", parent) {
     m_stopBeforeEveryPicker = true;
+    m_pickFromOtherImages = false;
     AddPresetRow();
     auto* beforeLabel = new QLabel("変更前の色(&B) :", this);
     m_grid->addWidget(beforeLabel, m_grid->rowCount(), 0, 1, 3);

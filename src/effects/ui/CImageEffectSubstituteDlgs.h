@@ -100,6 +100,8 @@ protected:
     CPresetComboBox* m_presets = nullptr;
     // Otherwise only the image picker stops the preview first.
     bool m_stopBeforeEveryPicker = false;
+    // True-colour documents may pick from other open images unless cleared.
+    bool m_pickFromOtherImages = true;
 
 private:
     QWidget* m_buttonRow;

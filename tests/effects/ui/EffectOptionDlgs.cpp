@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "../../undo/UndoTestView.h"
+#include "../ShownPicture.h"
 #include "CommandImagesGuard.h"
 #include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
@@ -339,6 +340,33 @@ TEST_F(EffectDialogsTest, ShadowContinuousUseRecordsEachRunAndStaysOpen) {
     const CIniFile ini("Dialog\\Image\\Effect\\Shadow.ini");
     EXPECT_TRUE(ini.GetBool("General", "Continue", false));
     EXPECT_FALSE(ini.GetBool("General", "AutoPreview", true)) << "a run stores the automatic preview";
+}
+
+// 実行 while the preview of another offset is shown: what that preview
+// covered beyond the new shadow is shown restored, the dialog still open.
+TEST_F(EffectDialogsTest, ShadowRunAfterAPreviewOfAnotherOffsetLeavesNoGhost) {
+    UndoTestView view(16, 16, 24);
+    ActiveView active(view);
+    Paint(view);
+    view.AddLayer(90);
+    Select(view, CRect(4, 4, 8, 8));
+    view.engine->ResetAll(false);
+    ::testing::AssertionResult afterRun = ::testing::AssertionFailure() << "not run";
+    OnModal<CImageEffectShadowDlg>([&](CImageEffectShadowDlg& dlg) {
+        Click(dlg.Check(CImageEffectShadowDlg::kContinue));
+        Type(dlg.Field(CImageEffectShadowBaseDlg::kBlur), "0");
+        Type(dlg.Field(CImageEffectShadowBaseDlg::kX), "6");
+        dlg.OnPreviewTimer();
+        Type(dlg.Field(CImageEffectShadowBaseDlg::kX), "1");
+        Click(dlg.Button(CEffectOptionDlg::kOk));
+        afterRun = ShowsItsLayers(view);
+        Click(dlg.Button(CEffectOptionDlg::kCancel));
+    });
+    EXPECT_FALSE(
+        view.undoList.Execute(std::make_unique<CUndoRedoImageEffectShadow>(ShadowParams(), true, &view), true));
+    EXPECT_TRUE(afterRun);
+    EXPECT_TRUE(ShowsItsLayers(view));
+    EXPECT_EQ(Rows(view), 1);
 }
 
 TEST_F(EffectDialogsTest, RotationDialAndMoveOffset) {

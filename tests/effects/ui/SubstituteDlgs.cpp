@@ -185,40 +185,75 @@ TEST_F(SubstituteDlgsTest, MarkAllSendsOnlyTheDocumentsColours) {
     EXPECT_TRUE(again.GetMarkedIndices().empty());
 }
 
-// Records what the layer held when the palette picker opened.
-struct PixelAtPick : IColorPickers {
-    explicit PixelAtPick(const CLayer& layer) : layer(layer) {}
+// Records, as each picker opens, what the layer shows and whether the
+// picker offers other open images.
+struct PickerSpy : IColorPickers {
+    explicit PickerSpy(const CLayer& layer) : layer(layer) {}
     bool IsAvailable() const override { return true; }
-    bool PickFromImage(QWidget*, const ColorPickRequest&, PickedColor&) override { return false; }
-    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor&) override {
-        seen = layer.GetPixels()[0];
+    bool PickFromImage(QWidget*, const ColorPickRequest& request, PickedColor&) override { return Note(request); }
+    bool PickFromPalette(QWidget*, const ColorPickRequest& request, PickedColor&) override { return Note(request); }
+    bool Note(const ColorPickRequest& request) {
+        shown.push_back(layer.GetPixels()[0]);
+        otherImages.push_back(request.showViewChoice);
         return false;
     }
     const CLayer& layer;
-    int seen = -1;
+    std::vector<int> shown;
+    std::vector<bool> otherImages;
 };
 
-TEST_F(SubstituteDlgsTest, PaletteToOneStopsThePreviewBeforeThePalettePicker) {
-    UndoTestView view(4, 4, 8, 16);
-    ActiveView active(view);
-    CLayer& layer = view.Layer(0);
-    for (size_t i = 0; i < layer.GetPixelBytes(); ++i) layer.GetPixels()[i] = 3;
-    PixelAtPick pickers(layer);
-    SetColorPickers(&pickers);
-    int previewed = -1;
-    OnModal<CImageEffectSubstitutePaletteToOneDlg>([&](CImageEffectSubstitutePaletteToOneDlg& dlg) {
-        QTest::mouseClick(dlg.Button(CImageEffectSubstitutePaletteToOneDlg::kMarkAll), Qt::LeftButton);
-        dlg.SetAfter(CRgbi::FromIndex(7));
-        Click(dlg.Button(CSubstituteDlgBase::kPreview));
-        previewed = layer.GetPixels()[0];
-        Click(dlg.Button(CImageEffectSubstitutePaletteToOneDlg::kAfterPalette));
-        Click(dlg.Button(2));
-    });
-    view.undoList.Execute(
-        std::make_unique<CUndoRedoImageEffectSubstitutePaletteToOne>(SubstitutePaletteToOneParams(), &view), true);
-    SetColorPickers(nullptr);
-    EXPECT_EQ(previewed, 7);
-    EXPECT_EQ(pickers.seen, 3);
+// Only the image picker takes the preview back first, but in the
+// palette-to-one dialog, whose pickers stop it alike and keep to the current
+// image; elsewhere a true-colour document may pick from other images.
+TEST_F(SubstituteDlgsTest, PickersStopThePreviewAndOfferOtherImagesAsEachDialogSays) {
+    enum Kind { oneToOne, manyToOne, paletteToOne };
+    const struct {
+        Kind kind;
+        int button;
+        bool stops, otherImages;
+    } cases[] = {
+        {oneToOne, 1187, false, true},     {oneToOne, 1197, false, true},     {oneToOne, 1189, true, true},
+        {oneToOne, 1193, true, true},      {manyToOne, 1187, false, true},    {manyToOne, 1197, false, true},
+        {manyToOne, 1189, true, true},     {manyToOne, 1193, true, true},     {paletteToOne, 1197, true, false},
+        {paletteToOne, 1193, true, false},
+    };
+    for (const auto& c : cases)
+        for (int depth : {8, 24}) {
+            SCOPED_TRACE(::testing::Message() << "dialog " << c.kind << " button " << c.button << " depth " << depth);
+            UndoTestView view(4, 4, depth, 16);
+            ActiveView active(view);
+            CLayer& layer = view.Layer(0);
+            std::fill_n(layer.GetPixels(), layer.GetPixelBytes(), uint8_t(3));
+            PickerSpy pickers(layer);
+            SetColorPickers(&pickers);
+            int previewed = -1;
+            OnModal<CSubstituteDlgBase>([&](CSubstituteDlgBase& dlg) {
+                const CRgbi from{{3, 3, 3}, 3}, to{{7, 7, 7}, 7};
+                if (auto* one = dynamic_cast<CImageEffectSubstituteOneToOneDlg*>(&dlg)) one->SetBefore(from);
+                if (auto* many = dynamic_cast<CImageEffectSubstituteManyToOneDlg*>(&dlg)) many->AddColor(from);
+                if (auto* marks = dynamic_cast<CImageEffectSubstitutePaletteToOneDlg*>(&dlg)) marks->MarkAll(true);
+                dlg.SetAfter(to);
+                Click(dlg.Button(CSubstituteDlgBase::kPreview));
+                previewed = layer.GetPixels()[0];
+                Click(dlg.Button(c.button));
+                Click(dlg.Button(2));
+            });
+            std::unique_ptr<CUndoRedoCommand> command;
+            if (c.kind == oneToOne) command = std::make_unique<CUndoRedoImageEffectSubstituteOneToOne>(&view);
+            if (c.kind == manyToOne)
+                command =
+                    std::make_unique<CUndoRedoImageEffectSubstituteManyToOne>(SubstituteManyToOneParams(), &view);
+            if (c.kind == paletteToOne)
+                command = std::make_unique<CUndoRedoImageEffectSubstitutePaletteToOne>(SubstitutePaletteToOneParams(),
+                                                                                       &view);
+            view.undoList.Execute(std::move(command), true);
+            SetColorPickers(nullptr);
+            // Marked entries carry no colour bytes, which true colour compares.
+            EXPECT_EQ(previewed, c.kind == paletteToOne && depth == 24 ? 3 : 7);
+            ASSERT_EQ(pickers.shown.size(), 1u);
+            EXPECT_EQ(pickers.shown[0], c.stops ? 3 : 7);
+            EXPECT_EQ(pickers.otherImages[0], depth == 24 && c.otherImages);
+        }
 }
 
 }  // namespace
