@@ -88,12 +88,21 @@ void CCaptureGroupFrameDestDlg::InstallHooks() {
     };
     hooks.titleChanged = [this] { UpdateTitle(); };
     // The rows are drawn again from the data: a click, a band or a drag here
-    // changes the current part, the selection or the positions they show.
+    // changes the current part, the selection or the positions they show. A
+    // list scrolled away stays there unless its current row changed or lies
+    // in a closed part group, which opens to show it.
     hooks.listsChanged = [] {
         CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance();
         if (!window) return;
-        for (CaptureGroupListKind kind : {CaptureGroupListKind::part, CaptureGroupListKind::frame})
-            window->GetList(kind).RefreshShowingCurrent();
+        for (CaptureGroupListKind kind : {CaptureGroupListKind::part, CaptureGroupListKind::frame}) {
+            CCaptureGroupListWnd& list = window->GetList(kind);
+            const CBaseDataPtrArray* items = list.GetItemArray();
+            const int current = items ? items->GetCurrentIndex() : -1;
+            if (current >= 0 && list.RowMap().RowOfItem(current) == -1)
+                list.RefreshShowingCurrent();
+            else
+                list.RefreshFollowingCurrent();
+        }
     };
     hooks.editSourceRect = [](int part) {
         if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "AppFixture.h"
 #include "capture/CCaptureCommandList.h"
@@ -519,6 +522,72 @@ TEST_F(CaptureGroupDest, AGroupHeadsPictureFollowsItsHiddenChild) {
     ASSERT_EQ(child.m_dest, CPoint(20, 0));
     EXPECT_EQ(headWidth(), 28);
     EXPECT_TRUE(drawnAfresh()) << "after an undo";
+}
+
+// What a click, a band or a drag here does to the lists leaves each where the
+// user scrolled it, unless the current element changed.
+TEST_F(CaptureGroupDest, ListsKeepTheirScrollUnlessTheCurrentRowChanges) {
+    SetUpWindows();
+    constexpr int kLast = 39;
+    while (Group().GetPartCount() <= kLast) AddPart(CPoint(20, 0));
+    CCaptureGroupSequenceData& sequence = *dlg->GetDocuments().GetCurrentSequenceData();
+    while (sequence.GetFrameCount() <= kLast) AddFrame(0, 0);
+    CCaptureGroupListWnd& parts = dlg->GetList(CaptureGroupListKind::part);
+    CCaptureGroupListWnd& frames = dlg->GetList(CaptureGroupListKind::frame);
+    struct Road {
+        const char* name;
+        bool sequence;
+        std::function<void()> act;
+    };
+    const std::vector<Road> roads = {
+        {"Ctrl click on another part", false, [&] {
+             Press(CPoint(1, 1), Qt::ControlModifier);
+             ReleaseAt(CPoint(0, 0));
+             EXPECT_TRUE(Part(0).IsSelected());
+         }},
+        {"drag of two selected parts", false, [&] {
+             Select({0, kLast}, kLast);
+             parts.VerticalBar()->setValue(0);
+             Press(CPoint(1, 1));
+             MoveBy(CPoint(4, 0));
+             EXPECT_EQ(Part(0).m_dest, CPoint(4, 0));
+             ReleaseAt(CPoint(4, 0));
+         }},
+        {"Ctrl band keeping the current part", false, [&] {
+             Select({}, kLast);
+             parts.VerticalBar()->setValue(0);
+             Press(CPoint(-10, -10), Qt::ControlModifier);
+             MoveBy(CPoint(14, 14));
+             ReleaseAt(CPoint(14, 14));
+             EXPECT_TRUE(Part(0).IsSelected());
+         }},
+        {"frame drag", true, [&] {
+             Press(CPoint(-20, -20));
+             MoveBy(CPoint(5, 0));
+             ReleaseAt(CPoint(5, 0));
+             EXPECT_EQ(sequence.GetFrame(kLast)->GetDestPos(), CPoint(5, 0));
+         }},
+    };
+    for (const Road& road : roads) {
+        dlg->SetMode(road.sequence);
+        if (road.sequence) dlg->GetList(CaptureGroupListKind::frame).SetCurrentItem(kLast);
+        else Select({}, kLast);
+        QApplication::processEvents();
+        CCaptureGroupListWnd& list = road.sequence ? frames : parts;
+        ASSERT_TRUE(list.VerticalBar()->isVisible()) << road.name;
+        list.VerticalBar()->setValue(0);
+        road.act();
+        QApplication::processEvents();
+        EXPECT_EQ(list.VerticalBar()->value(), 0) << road.name << ": the list jumped to its current row";
+    }
+    // A click that makes another part current brings it into view.
+    dlg->SetMode(false);
+    Select({0}, 0);
+    parts.VerticalBar()->setValue(parts.VerticalBar()->maximum());
+    Press(CPoint(21, 1));
+    ReleaseAt(CPoint(0, 0));
+    ASSERT_NE(Group().GetParts().GetCurrentIndex(), 0);
+    EXPECT_LT(parts.VerticalBar()->value(), parts.VerticalBar()->maximum());
 }
 
 }  // namespace
