@@ -121,16 +121,16 @@ void COptionBar::EditFillGradation() {
     ApplyFillSourceRules();
 }
 
-// A texture shows the gradation as "無し" and disables it, keeping the
-// stored kind for when the texture goes; a gradation disables the texture;
-// the gradation's details need a gradation.
+// A texture sets the gradation to "無し" and disables it, so the list, the
+// details button and the stored kind never disagree; a gradation disables
+// the texture; the gradation's details need a gradation.
 void COptionBar::ApplyFillSourceRules() {
-    const EngineSettings& s = GetEngineSettings();
+    EngineSettings& s = GetEngineSettings();
     const bool texture = GetFillSources().GetTextureView() != nullptr;
-    const int shownKind = texture ? 0 : s.gradationKind;
-    SelectOptionBarComboData(kGradationCombo, shownKind);
+    if (texture) s.gradationKind = 0;
+    SelectOptionBarComboData(kGradationCombo, s.gradationKind);
     for (int id : {kGradationLabel, kGradationCombo}) GetControl(id)->setEnabled(!texture);
-    for (int id : {kTextureLabel, kTextureCombo}) GetControl(id)->setEnabled(shownKind == 0);
+    for (int id : {kTextureLabel, kTextureCombo}) GetControl(id)->setEnabled(s.gradationKind == 0);
     GetControl(kGradationButton)->setEnabled(s.gradationKind != 0);
 }
 

@@ -206,7 +206,8 @@ bool CImageEditor::IsMainGridShown() const {
 }
 
 bool CImageEditor::UsesPaleLayers() const {
-    const bool onion = m_onionskin && m_onionskin->IsActive();
+    // An onion skin switched on with nothing to show still rules the pale layers out.
+    const bool onion = m_onionskin && m_onionskin->IsOn();
     return !onion && GetEngineSettings().paleUDLayerAlpha < 100 && m_paleOtherLayers &&
            (m_aboveComposite || m_belowComposite);
 }

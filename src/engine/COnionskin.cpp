@@ -43,7 +43,9 @@ void COnionskin::SelectMode(uint8_t mode) {
         m_image.reset();
         m_imagePlacement.reset();
         m_layer = nullptr;
-        if (wasActive) RedrawImage();
+        // Off, the pale layers come back even where nothing was shown.
+        const CImageEditor* engine = m_view ? m_view->GetImageEditor() : nullptr;
+        if (wasActive || (engine && engine->UsesPaleLayers())) RedrawImage();
         return;
     }
     m_on = 1;

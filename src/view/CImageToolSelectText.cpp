@@ -141,6 +141,11 @@ void CImageToolSelectText::FinishOperation() {
     Share().m_owner = nullptr;
 }
 
+void CImageToolSelectText::HideCursorPreview() {
+    HideTextPreview();
+    Share().m_owner = nullptr;
+}
+
 void CImageToolSelectText::Activate(bool active) {
     if (!active && Share().m_owner == this) Share().m_owner = nullptr;
 }

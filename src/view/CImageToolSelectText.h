@@ -88,6 +88,9 @@ public:
     int GetZoneCursorIndex(int zone) override { return zone + 44; }
     bool HasUnfinishedOperation() override;
     void FinishOperation() override;
+    // The outline is no edit: it goes and the tool owns no preview until the
+    // next move.
+    void HideCursorPreview() override;
     void Activate(bool active) override;
     void SetUseEditUnit(bool use) override;
     void SetUseEditUnit2(bool use) override;

@@ -84,6 +84,31 @@ protected:
         FillScreen(engine.GetScreenDib(), kSentinel);
         return engine;
     }
+    // Page 0 holds three 4 x 1 layers over a white back colour, page 1 one
+    // layer; the screen shows them unzoomed.
+    CImageEditor& StartThreeLayersAndANextPage(EngineTestView& view, int editLayer) {
+        view.clientSize = {4, 1};
+        view.data.GetBackColor().m_color = RGBTRIPLE{255, 255, 255};
+        view.data.GetBackColor().m_index = 0;
+        const uint32_t back = Value(view, 0, Bgr(255, 255, 255));
+        const uint32_t a = Value(view, 5, Bgr(100, 50, 200));
+        const uint32_t e = Value(view, 6, Bgr(1, 2, 3));
+        const uint32_t black = Value(view, 7, Bgr(0, 0, 0));
+        view.Page().AddLayer(0);
+        view.Page().AddLayer(0);
+        view.Page().GetLayers().SetCurrentIndex(editLayer);
+        const uint32_t layers[3][4] = {{a, back, back, back}, {e, e, back, back}, {black, black, back, black}};
+        for (int l = 0; l < 3; ++l)
+            for (int x = 0; x < 4; ++x) SetPixel(view.Layer(l), x, 0, layers[l][x]);
+        view.data.InsertNewPage(1, 4, 1);
+        for (int x = 0; x < 4; ++x) SetPixel(view.Layer(0, 1), x, 0, a);
+        return Start(view, 1);
+    }
+    static std::vector<uint32_t> ScreenRow(CImageEditor& engine) {
+        std::vector<uint32_t> pixels;
+        for (int x = 0; x < 4; ++x) pixels.push_back(ScreenPixel(engine.GetScreenDib(), x, 0));
+        return pixels;
+    }
 };
 
 // The 8 x 8 fixture page in the engine's depth.
@@ -224,6 +249,74 @@ TEST_P(Rendering, PaleLayersAroundTheEditLayer) {
     FillScreen(engine.GetScreenDib(), kSentinel);
     engine.RenderRectOverlays(0, 0, 4, 1, false);
     EXPECT_TRUE(ScreenMatches(engine.GetScreenDib(), {"akwk"}, colors, kSentinel)) << GetParam().name;
+}
+
+// The redraw renders composited while the onion skin shows something, pale
+// only while the onion skin is off: switched on with nothing to show, it
+// renders plain.
+TEST_P(Rendering, RedrawChoosesItsRenderByTheOnionSkinsOnFlagAndWhatItShows) {
+    enum Render { kPlain, kPale, kComposited };
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        int editLayer;
+        bool pale;
+        Render expected;
+    };
+    const Case cases[] = {
+        {"off", COnionskin::kModeNone, 1, false, kPlain},
+        {"off, pale", COnionskin::kModeNone, 1, true, kPale},
+        {"showing the next page", COnionskin::kModePageAfter, 1, false, kComposited},
+        {"showing the next page, pale", COnionskin::kModePageAfter, 1, true, kComposited},
+        {"no page before the first", COnionskin::kModePageBefore, 1, false, kPlain},
+        {"no page before the first, pale", COnionskin::kModePageBefore, 1, true, kPlain},
+        {"no layer above the top", COnionskin::kModeLayerAbove, 0, false, kPlain},
+        {"no layer above the top, pale", COnionskin::kModeLayerAbove, 0, true, kPlain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineTestView view(4, 1, GetParam().depth);
+        CImageEditor& engine = StartThreeLayersAndANextPage(view, c.editLayer);
+        engine.SetPaleOtherLayers(c.pale);
+        if (c.mode != COnionskin::kModeNone) engine.GetOnionskin()->SelectMode(c.mode);
+        ASSERT_EQ(engine.GetOnionskin()->IsOn(), c.mode != COnionskin::kModeNone);
+        ASSERT_EQ(engine.GetOnionskin()->IsActive(), c.expected == kComposited);
+
+        auto picture = [&engine] { return ScreenRow(engine); };
+        std::vector<uint32_t> renders[3];
+        for (int r = kPlain; r <= kComposited; ++r) {
+            FillScreen(engine.GetScreenDib(), kSentinel);
+            if (r == kPlain) engine.RenderRect(0, 0, 4, 1, false);
+            if (r == kPale) engine.RenderRectOverlays(0, 0, 4, 1, false);
+            if (r == kComposited) engine.RenderRectComposited(0, 0, 4, 1, false);
+            renders[r] = picture();
+        }
+        for (int r = kPlain; r <= kComposited; ++r)
+            if (r != c.expected && (c.pale || r != kPale) && (c.expected == kComposited || r != kComposited))
+                ASSERT_NE(renders[r], renders[c.expected]) << "the fixture tells render " << r << " apart";
+        FillScreen(engine.GetScreenDib(), kSentinel);
+        engine.RedrawImage();
+        EXPECT_EQ(picture(), renders[c.expected]) << GetParam().name;
+        EXPECT_EQ(engine.UsesPaleLayers(), c.expected == kPale) << GetParam().name;
+    }
+}
+
+// Switched off, an onion skin that showed nothing gives the pale layers back
+// on the screen at once.
+TEST_P(Rendering, SwitchingOffAnOnionSkinThatShowedNothingRedrawsPale) {
+    EngineTestView view(4, 1, GetParam().depth);
+    CImageEditor& engine = StartThreeLayersAndANextPage(view, 1);
+    engine.SetPaleOtherLayers(true);
+    engine.RenderRectOverlays(0, 0, 4, 1, false);
+    const std::vector<uint32_t> pale = ScreenRow(engine);
+    COnionskin& onion = *engine.GetOnionskin();
+    onion.SelectMode(COnionskin::kModePageBefore);
+    ASSERT_FALSE(onion.IsActive());
+    ASSERT_NE(ScreenRow(engine), pale);
+    FillScreen(engine.GetScreenDib(), kSentinel);
+    onion.SelectMode(COnionskin::kModePageBefore);
+    ASSERT_FALSE(onion.IsOn());
+    EXPECT_EQ(ScreenRow(engine), pale) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngine, Rendering,

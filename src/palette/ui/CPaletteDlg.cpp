@@ -620,6 +620,14 @@ void CPaletteDlg::CycleEditFocus(QObject* from) {
     field->selectAll();
 }
 
+// Left, the panel takes the focus itself: activated again, it gives no value
+// field the keys (nor a field's own Ctrl+Z).
+bool CPaletteDlg::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && focusWidget() && focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
+    return CFloatingWnd::event(event);
+}
+
 bool CPaletteDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -141,6 +141,7 @@ public:
     void OnScrollEnd(int index, int, bool changed) override { m_panel.OnEndTrack(index, false, changed); }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void OnChange(const ChangeEvent& event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

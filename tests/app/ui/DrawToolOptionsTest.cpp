@@ -202,9 +202,10 @@ TEST_F(DrawToolOptions, TextureListsTheViewsAndForgetsAClosedOne) {
     EXPECT_EQ(texture->count(), 1);
 }
 
-// A texture wins: the gradation list shows "無し" while the stored kind stays
-// for when the texture goes.
-TEST_F(DrawToolOptions, ATextureShowsTheGradationAsNoneAndKeepsTheStoredKind) {
+// A texture wins: the gradation becomes "無し", in the list and in the
+// settings, so its details button greys out and the texture stays choosable
+// once it goes.
+TEST_F(DrawToolOptions, ATextureSetsTheGradationToNone) {
     StartWithDocument();
     Choose(kToolDrawFill);
     GetEngineSettings().gradationKind = 0;
@@ -216,16 +217,17 @@ TEST_F(DrawToolOptions, ATextureShowsTheGradationAsNoneAndKeepsTheStoredKind) {
     auto* gradation = static_cast<QComboBox*>(bar->GetControl(kGradationCombo));
     EXPECT_EQ(gradation->currentData().toInt(), 0);
     EXPECT_FALSE(gradation->isEnabled());
-    EXPECT_EQ(GetEngineSettings().gradationKind, 2);
+    EXPECT_EQ(GetEngineSettings().gradationKind, 0);
+    EXPECT_FALSE(bar->GetControl(kGradationButton)->isEnabled());
 
     QWidget* texture = bar->GetControl(kTextureCombo);
     texture->setFocus();
     QTest::keyClick(texture, Qt::Key_Up);
     ASSERT_EQ(GetFillSources().GetTextureView(), nullptr);
-    EXPECT_EQ(gradation->currentData().toInt(), 2);
+    EXPECT_EQ(gradation->currentData().toInt(), 0);
     EXPECT_TRUE(gradation->isEnabled());
-    EXPECT_FALSE(texture->isEnabled());
-    GetEngineSettings().gradationKind = 0;
+    EXPECT_TRUE(texture->isEnabled());
+    EXPECT_EQ(GetEngineSettings().gradationKind, 0);
 }
 
 TEST_F(DrawToolOptions, BlurStrengthIsEnabledOnlyForThePlainBlur) {

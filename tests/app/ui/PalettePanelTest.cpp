@@ -133,6 +133,49 @@ TEST_F(AppFrameTest, PalettePanelFollowsTheViewAndItsRedBarIsOneUndoStep) {
     EXPECT_TRUE(panel->isVisible());
 }
 
+// Left for the image, the panel keeps no value field focused: activated
+// again, no field takes its keys, and after a click on its ground Ctrl+Z
+// undoes the document.
+TEST_F(AppFrameTest, PalettePanelDropsTheValueFieldsFocusWhenLeft) {
+    Start({Document("sample.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    CRuvo2View& view = window->GetView();
+    CRuvo2Palette& palette = *view.GetData().GetCurrentPalette();
+    view.GetPaletteEditor()->SetDrawIndex(3);
+    view.GetPaletteEditor()->UpdateColorControls();
+    CUndoRedoList& undo = view.GetUndoRedoList();
+
+    panel->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), panel);
+    QLineEdit& blue = panel->GetField(2);
+    blue.setFocus();
+    blue.selectAll();
+    QTest::keyClicks(&blue, QStringLiteral("77"));
+    ASSERT_EQ(palette.GetColor(3)[0], 77);
+    const int rows = undo.GetUndoCount();
+
+    frame->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), frame);
+    EXPECT_NE(panel->focusWidget(), &blue);
+    panel->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), panel);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_NE(focus, &blue);
+    QTest::keyClicks(focus ? focus : panel, QStringLiteral("5"));
+    EXPECT_EQ(palette.GetColor(3)[0], 77) << "no field takes the key";
+    EXPECT_EQ(undo.GetUndoCount(), rows);
+    // A click on the panel's own ground gives the keys back to the document.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 2, panel->height() - 2));
+    QTRY_COMPARE(QApplication::activeWindow(), frame);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undo.GetUndoCount(), rows - 1) << "the document's last step undone";
+    EXPECT_EQ(palette.GetColor(3)[0], 7);
+}
+
 // The colour search dialog's panel follows the palette panel's number
 // display: hexadecimal RGB levels, decimal in the other models.
 TEST_F(AppFrameTest, ColourSearchFieldsShowHexadecimalInRgbWhenThePaletteShowsIt) {

@@ -202,6 +202,38 @@ TEST_F(SelectTextToolTest, AnOutsidePressHidesTheOutlineUntilItEnds) {
     EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
 }
 
+// The outline under the cursor is no edit: Space + right drag moves the
+// selection, and the outline comes back under the cursor afterwards (outside
+// the selection, with "SelOutsideLCancel" off, it shows).
+TEST_F(SelectTextToolTest, TheOutlineGivesWayToTheSelectionMoveKey) {
+    HarnessView& v = OpenText();
+    Tool(v).SetText(u"A");
+    const CRect area(30, 20, 60, 50);
+    ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
+        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
+                                                     std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
+                                                     area, area, &v.view),
+        true));
+    GetSelectToolSettings().outsideLeftCancel = false;
+    CImageTool* tool = &v.Tool();
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(70, 60));
+    ASSERT_EQ(CImageToolSelectText::GetShareInfo()->m_owner, tool);
+    host.statusTexts.clear();
+    v.view.OnKey(VK_SPACE, true);
+    v.view.OnMouse(MouseAction::down, MouseButton::right, At(70, 60, MK_RBUTTON));
+    EXPECT_EQ(v.Tool().GetToolIndex(), kToolPalm);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(80, 65, MK_RBUTTON));
+    v.view.OnMouse(MouseAction::up, MouseButton::right, At(80, 65));
+    v.view.OnKey(VK_SPACE, false);
+    EXPECT_EQ(std::count(host.statusTexts.begin(), host.statusTexts.end(), "画像を編集中に範囲を移動させる事は出来ません。"), 0);
+    EXPECT_EQ(v.Layer().GetSelection().GetRect(), CRect(40, 25, 70, 55));
+    EXPECT_EQ(v.view.GetUndoRedoList().GetUndoCount(), 2);
+    EXPECT_EQ(&v.Tool(), tool);
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(90, 90));
+    EXPECT_EQ(CImageToolSelectText::GetShareInfo()->m_owner, tool);
+    EXPECT_GT(Tool(v).GetSelector().GetPointCount(), 0);
+}
+
 TEST_F(SelectTextToolTest, WithoutTextAClickSelectsNothing) {
     HarnessView& v = OpenText();
     Tool(v).SetText(u"");
