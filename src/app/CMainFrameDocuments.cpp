@@ -76,7 +76,7 @@ enum : int {
 bool SaveCaptureDocuments(CCaptureFrameDlg* captureFrame) {
     if (captureFrame) {
         const bool saved = captureFrame->GetDocuments().SaveAllDocuments(false);
-        captureFrame->RefreshAll();
+        captureFrame->ShowCommandListChange();
         if (!saved) return false;
     }
     CCaptureGroupFrameDlg* groupFrame = CCaptureGroupFrameDlg::GetInstance();

@@ -490,9 +490,19 @@ bool CCaptureFrameDlg::OnCommand(int id) {
     case ID_OPEN: m_documents.OpenFilesFromDialog(); break;
     case ID_CLOSE: m_documents.CloseCurrentDocument(); break;
     case ID_CLOSE_ALL: m_documents.CloseAllDocuments(); break;
-    case ID_SAVE: m_documents.SaveDocument(); break;
-    case ID_SAVE_AS: m_documents.SaveDocumentAs(); break;
-    case ID_SAVE_ALL: m_documents.SaveAllDocuments(false); break;
+    // A save changes titles alone; the lists stay where they are.
+    case ID_SAVE:
+        m_documents.SaveDocument();
+        ShowCommandListChange();
+        return true;
+    case ID_SAVE_AS:
+        m_documents.SaveDocumentAs();
+        ShowCommandListChange();
+        return true;
+    case ID_SAVE_ALL:
+        m_documents.SaveAllDocuments(false);
+        ShowCommandListChange();
+        return true;
     case ID_IMPORT_XML: m_documents.ImportXmlFromDialog(); break;
     case ID_EXPORT_QOZ: m_documents.ExportQozFromDialog(); return true;
     case ID_ADD_PATTERN: ExecuteCommand(std::make_unique<CCaptureCommandPatternAdd>(), true); return true;
@@ -675,5 +685,9 @@ void CCaptureFrameDlg::OnChange(const ChangeEvent& event) {
             data.RelinkSources(view);
         }
     }
-    RefreshAll();
+    // The rows show the new links where they stand; a closed view has
+    // emptied the undo lists.
+    for (CCaptureCustomListWnd* list : {m_frameList, m_partList}) list->Refresh();
+    UpdateToolBars(-1, true);
+    NotifyCaptureDestWindow(GetCurrentData());
 }

@@ -104,6 +104,9 @@ public:
     // Makes a list the active one: both lists repaint their rows where they
     // stand and the destination window follows (its mode and caption).
     void ActivateCaptureList(CaptureListKind kind, bool takeFocus);
+    // Tabs, title and the undo and redo buttons after a document's command
+    // list or saved state changed; no list moves.
+    void ShowCommandListChange();
     bool OpenFile(const std::string& path);
     // Take-in (CCaptureFrameTakeIn.cpp): 33800 starts it, or ends it while it
     // is on; ending gives the views back the tool the take-in tool replaced.
@@ -156,8 +159,6 @@ private:
     // window and the synced player follow; the pattern list's names also
     // refill the picker.
     void ShowPropertyChange(CaptureListKind kind);
-    // Tabs and the undo and redo buttons after the document's command list changed.
-    void ShowCommandListChange();
     // Only the active list frames its focused cell, and only while the window is active.
     void ShowListActivation();
     // Property dialogs, all delays and interpolation (CCaptureFrameDlgProperties.cpp).

@@ -58,7 +58,6 @@ void CCaptureFrameDlg::ShowProperties(CaptureListKind kind) {
         break;
     default: return;
     }
-    RefreshAll();
 }
 
 bool CCaptureFrameDlg::OnListDoubleClick(CaptureListKind kind, int item, int column) {
@@ -75,11 +74,7 @@ bool CCaptureFrameDlg::OnListDoubleClick(CaptureListKind kind, int item, int col
     CCaptureFrame* frame =
         frameIndex >= 0 && frameIndex < pattern->GetFrameCount() ? pattern->GetFrame(frameIndex) : nullptr;
     if (!frame || item >= frame->GetPartCount()) return true;
-    if (auto command = AdjustPartSourceRect(*frame->GetPart(item), item, this)) {
-        int changes = 0;
-        if (data.GetCommandList().Execute(command.release(), false, &changes)) data.AddChange(changes);
-        RefreshAll();
-    }
+    if (auto command = AdjustPartSourceRect(*frame->GetPart(item), item, this)) ExecuteCommand(std::move(command), false);
     return true;
 }
 
@@ -107,11 +102,7 @@ bool CCaptureFrameDlg::OnPropertyCommand(int id) {
         command = BuildInterpolateCommand(*pattern,
                                           {dialog.m_start, dialog.m_end, dialog.m_x, dialog.m_y, dialog.m_delay}, unit);
     }
-    if (command) {
-        int changes = 0;
-        if (data.GetCommandList().Execute(command.release(), true, &changes)) data.AddChange(changes);
-    }
-    RefreshAll();
+    if (command) ExecuteCommand(std::move(command), true);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/ICaptureHost.h"
+#include "capture/ui/CCaptureFrameDlg.h"
 #include "core/CIniFile.h"
 
 CCapturePropertyDlg::CCapturePropertyDlg(QWidget* parent, const char* settingsFile) : QDialog(parent) {
@@ -124,7 +125,12 @@ void CCapturePropertyDlg::ShowTabPage() {
 }
 
 void CCapturePropertyDlg::RunAndClose(CCaptureCommand* command) {
-    if (CCaptureData* data = CurrentData()) {
+    // Through the capture frame window's command road, so its tabs and its
+    // undo and redo buttons follow.
+    CCaptureFrameDlg* window = CCaptureFrameDlg::GetInstance();
+    if (window && CurrentData() == &window->GetCurrentData()) {
+        window->ExecuteCommand(std::unique_ptr<CCaptureCommand>(command), false);
+    } else if (CCaptureData* data = CurrentData()) {
         int changes = 0;
         if (data->GetCommandList().Execute(command, false, &changes)) data->AddChange(changes);
     } else {

@@ -16,6 +16,7 @@
 #include "AppFixture.h"
 #include "app/CRuvo2ToolBar.h"
 #include "capture/CAnimationPlayer.h"
+#include "capture/CCaptureCommand.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -26,6 +27,7 @@
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CCapturePropertyDlg.h"
 #include "capture/ui/DestDisplayCommands.h"
 #include "view/ui/CGeneralImageWidget.h"
 
@@ -198,6 +200,62 @@ TEST_F(CaptureListReactions, APropertyCellOnAFarRowKeepsTheListWhereItWasScrolle
         ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
         EXPECT_EQ(c.value(39), before);
         EXPECT_EQ(bar.value(), scrolled) << "undone: " << int(c.list) << "," << c.column;
+    }
+}
+
+// Roads that make no element current (a save, a batch change of every
+// delay, a property dialog, an image opening) leave the scrolled list where
+// it was, and the window's tabs and undo button follow.
+TEST_F(CaptureListReactions, RoadsThatMakeNoElementCurrentKeepTheListsScroll) {
+    ASSERT_NO_FATAL_FAILURE(Open(40));
+    dlg->GetCurrentData().SetPath(dir.File("kept.anm"));
+    const auto acceptDialog = [&] {
+        OnModal<QDialog>([](QDialog& dialog) {
+            if (auto* property = dynamic_cast<CCapturePropertyDlg*>(&dialog))
+                property->GetOkButton().click();
+            else
+                dialog.accept();
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool addsStep;
+    };
+    const Case cases[] = {
+        {"save", [&] { ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SAVE)); }, false},
+        {"all delays",
+         [&] {
+             acceptDialog();
+             ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_DELAY_ALL));
+         },
+         true},
+        {"frame properties",
+         [&] {
+             acceptDialog();
+             ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES));
+         },
+         false},
+        {"image opened", [&] { ASSERT_NE(app->OpenDocumentFile(Document("opened.ruv")), nullptr); }, false},
+    };
+    Activate(Kind::frame);
+    QScrollBar& bar = *List(Kind::frame).VerticalBar();
+    for (const Case& c : cases) {
+        // A step to undo first, so the save has a modified mark to clear.
+        ASSERT_TRUE(dlg->ExecuteCommand(MakeFrameUseToggle(*pattern->GetFrame(39), 39), false)) << c.name;
+        bar.setValue(bar.maximum());
+        const int scrolled = bar.value();
+        ASSERT_GT(scrolled, 0);
+        const size_t steps = dlg->GetCurrentData().GetCommandList().GetUndoCount();
+        c.act();
+        EXPECT_EQ(bar.value(), scrolled) << c.name;
+        EXPECT_EQ(pattern->GetFrames().GetCurrentIndex(), 0) << c.name;
+        if (c.addsStep) {
+            EXPECT_EQ(dlg->GetCurrentData().GetCommandList().GetUndoCount(), steps + 1) << c.name;
+            EXPECT_TRUE(dlg->GetTabBar().tabText(0).endsWith(" *")) << c.name;
+        }
+        if (std::string(c.name) == "save") EXPECT_FALSE(dlg->GetTabBar().tabText(0).endsWith(" *"));
+        ASSERT_TRUE(ButtonEnabled(CCaptureFrameDlg::ID_UNDO) || std::string(c.name) == "image opened") << c.name;
     }
 }
 
