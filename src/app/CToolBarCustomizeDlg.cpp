@@ -103,6 +103,8 @@ CToolBarCustomizeDlg::CToolBarCustomizeDlg(int contextMask, int menuResource, QW
     connect(m_barList, &QListWidget::itemClicked, this, &CToolBarCustomizeDlg::Describe);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The delete keys act wherever the focus is; a list or a combo box would take them first.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     FillCommands(0);
 }
 
@@ -224,9 +226,21 @@ void CToolBarCustomizeDlg::RenameBar() {
     if (dialog.exec() == QDialog::Accepted) SetCaption(dialog.GetText());
 }
 
+namespace {
+bool IsDeleteKey(const QKeyEvent& event) { return event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace; }
+}  // namespace
+
 void CToolBarCustomizeDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) return DeleteSelected();
+    if (IsDeleteKey(*event)) return DeleteSelected();
     QDialog::keyPressEvent(event);
+}
+
+bool CToolBarCustomizeDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsDeleteKey(*static_cast<QKeyEvent*>(event))) {
+        DeleteSelected();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CToolBarCustomizeDlg::accept() {

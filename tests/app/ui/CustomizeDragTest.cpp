@@ -237,3 +237,30 @@ TEST_F(CustomizeDrag, AClickedToolIsDescribedByItsStringUpToTheLineBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// Delete and Backspace remove the selected bar items wherever the focus is
+// in the dialog, the lists included.
+TEST_F(CustomizeDrag, DeleteAndBackspaceRemoveTheSelectedBarItemsFromAnyControl) {
+    Start();
+    CToolBarCustomizeDlg dialog(kContextMainFrame, CMainFrame::kMenuDocument, frame);
+    dialog.AddToolBar(*frame->GetToolBar(0));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget* bar = dialog.GetBarList();
+    QWidget* focusTargets[] = {bar, dialog.GetCommandList(), dialog.GetCategorySelector()};
+    for (QWidget* target : focusTargets) {
+        for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+            ASSERT_GT(bar->count(), 1);
+            const int before = bar->count();
+            bar->clearSelection();
+            bar->item(0)->setSelected(true);
+            target->setFocus();
+            QTest::keyClick(target, key);
+            EXPECT_EQ(bar->count(), before - 1) << target->metaObject()->className() << " key " << key;
+        }
+    }
+}
+
+}  // namespace
