@@ -7,10 +7,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -235,7 +237,11 @@ protected:
     template <typename T, typename F>
     void WaitModal(F check) {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            QPointer<QWidget> open(dialog);
             check(*dialog);
+            // A check stopped by a failed assertion leaves its dialog open: close it, or the test hangs in exec().
+            if (::testing::Test::HasFatalFailure() && open && open == QApplication::activeModalWidget())
+                if (auto* modal = qobject_cast<QDialog*>(open.data())) modal->reject();
             return;
         }
         QTimer::singleShot(10, frame, [this, check] { WaitModal<T>(check); });
