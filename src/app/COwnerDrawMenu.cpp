@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
+#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
@@ -41,6 +42,12 @@ int CommandOf(const QAction* action) { return action->menu() ? -1 : action->data
 // pixels high with a shadow and a highlight line.
 class CClassicMenuStyle : public QProxyStyle {
 public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -121,6 +128,18 @@ private:
             Draw3dRect(painter, box, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
         else if (selected)
             Draw3dRect(painter, box, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
+    }
+};
+
+// The application's style, except that a greyed item can be hovered, as it
+// is in the classic menus: its prompt shows, though it never runs.
+class CThemedMenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
 
@@ -235,10 +254,8 @@ void COwnerDrawMenu::Attach(QMenu* menu) {
     menu->setProperty(kAttached, true);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { PrepareMenu(menu); });
     ConnectPrompts(menu);
-    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) {
-        menu->setStyle(classic->GetStyle());
-        menu->installEventFilter(new CMenuCharFilter(*this, menu));
-    }
+    menu->setStyle(m_style);
+    if (IsClassic()) menu->installEventFilter(new CMenuCharFilter(*this, menu));
     for (QAction* action : menu->actions())
         if (action->menu()) {
             action->menu()->setProperty(kSubMenu, true);
@@ -279,7 +296,7 @@ void COwnerDrawMenu::PrepareMenu(QMenu* menu) {
 }
 
 void COwnerDrawMenu::PreparePopup(QMenu* menu) {
-    if (auto* classic = dynamic_cast<COwnerDrawMenuClassic*>(this)) menu->setStyle(classic->GetStyle());
+    menu->setStyle(m_style);
     ConnectPrompts(menu);
     m_showShortcuts = false;
     m_popup = true;
@@ -431,6 +448,15 @@ COwnerDrawMenuClassic::COwnerDrawMenuClassic() {
     // Shared by every classic handler and kept until the application goes.
     static QStyle* style = [] {
         auto* made = new CClassicMenuStyle;
+        made->setParent(qApp);
+        return made;
+    }();
+    m_style = style;
+}
+
+COwnerDrawMenuVista::COwnerDrawMenuVista() {
+    static QStyle* style = [] {
+        auto* made = new CThemedMenuStyle(QStyleFactory::create(QApplication::style()->name()));
         made->setParent(qApp);
         return made;
     }();

@@ -97,6 +97,8 @@ protected:
     virtual ItemInfo* MakeItemData(const std::string& text, int id) = 0;
     ItemInfo MakeRecord(const std::string& label, int id) const;
 
+    // The style of every menu the handler prepares.
+    QStyle* m_style = nullptr;
     std::map<int, ItemInfo> m_commands;
     std::map<const QAction*, ItemInfo> m_subMenus;
     // A sub-menu item's record before it is stored by its action.
@@ -135,14 +137,12 @@ public:
 
 protected:
     ItemInfo* MakeItemData(const std::string& text, int id) override;
-
-private:
-    QStyle* m_style;
 };
 
 // The text converted last is a command's label; the Qt style draws it.
 class COwnerDrawMenuVista : public COwnerDrawMenu {
 public:
+    COwnerDrawMenuVista();
     bool IsClassic() const override { return false; }
 
 protected:

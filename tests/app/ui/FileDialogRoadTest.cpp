@@ -246,6 +246,23 @@ TEST_F(FileDialogRoad, TheDialogsMenusShowPicturesKeysPromptsAndRules) {
         EXPECT_TRUE(popup[CRuvo2FileDialog::kDelete].enabled);
         EXPECT_TRUE(popup[CRuvo2FileDialog::kDuplicate].enabled);
         EXPECT_EQ(popup[CRuvo2FileDialog::kCancelMenu].label, QStringLiteral("キャンセル(&C)"));
+        // With the focus in the name box, a right press on the selected row
+        // gives the list the focus first, so its menu offers the row's commands.
+        QApplication::setActiveWindow(&dialog);
+        GetDlgItem(&dialog, 1218)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), GetDlgItem(&dialog, 1218));
+        popup.clear();
+        OnPopup([&](QMenu& menu) {
+            popup = read(menu);
+            menu.close();
+        });
+        QTest::mousePress(list->GetView()->viewport(), Qt::RightButton, {},
+                          list->GetRowRect(list->FindItemByName("a.ruv")).center());
+        ASSERT_EQ(popup.size(), 5u);
+        EXPECT_TRUE(popup[CRuvo2FileDialog::kDelete].enabled);
+        EXPECT_TRUE(popup[CRuvo2FileDialog::kRename].enabled);
+        QTest::mouseRelease(list->GetView()->viewport(), Qt::RightButton, {},
+                            list->GetRowRect(list->FindItemByName("a.ruv")).center());
 
         // The view drop-down ticks the current view.
         popup.clear();

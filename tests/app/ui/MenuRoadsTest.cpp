@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "LatePanels.h"
+#include "app/CGridEditUnitConfigDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
@@ -23,6 +25,7 @@
 #include "app/CWindowBar.h"
 #include "controls/CAccelerator.h"
 #include "controls/CButtonMoreTool.h"
+#include "controls/CDragListBox2.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/CRuvo2StatusBar.h"
@@ -90,11 +93,11 @@ protected:
             const std::string key = owner.keys ? owner.keys->GetCommandKeyText(id, true) : std::string();
             const QString text = action->text();
             EXPECT_EQ(text.contains('\t') ? text.section('\t', -1).toStdString() : std::string(), key) << where;
-            // The style lets no greyed item be hovered.
-            if (action->isEnabled()) {
-                menu.setActiveAction(action);
-                EXPECT_EQ(Pane(), GetCommandPrompt(id)) << where << ": the prompt";
-            }
+            // A greyed item is hovered like any other and shows its prompt.
+            SetStatusText("x", 0);
+            menu.setActiveAction(action);
+            EXPECT_EQ(menu.activeAction(), action) << where << ": hovered";
+            EXPECT_EQ(Pane(), GetCommandPrompt(id)) << where << ": the prompt";
             if (!owner.rules) continue;
             RuleProbe probe(id);
             owner.rules->UpdateCommandUI(&probe);
@@ -227,7 +230,49 @@ TEST_F(MenuRoads, TheHistoryPanelsRightClickMenu) {
     EXPECT_EQ(texts, (QStringList{"コメントを設定(&C)...", "全コメントの削除(&D)", "", "キャンセル(&X)"}));
 }
 
-// A narrowed panel's » popup: its items follow the panel's rules and show
+// The grid-preset dialog's right click: its items' pictures and prompts, no
+// key column; paste is greyed until the clipboard holds a preset.
+TEST_F(MenuRoads, TheGridPresetDialogsRightClickMenu) {
+    constexpr int kPresets = 33082, kPaste = 34109;
+    Start({Document("a.ruv")});
+    QApplication::clipboard()->clear();
+    const Owner owner{nullptr, nullptr, "", ""};
+    bool done = false;
+    std::function<void()> wait = [&] {
+        auto* dialog = dynamic_cast<CGridEditUnitConfigDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, frame, wait);
+            return;
+        }
+        CDragListBox2* list = dialog->GetList();
+        const QPoint row = list->visualItemRect(list->item(0)).center();
+        const auto rightPress = [&] { QTest::mousePress(list->viewport(), Qt::RightButton, {}, row); };
+        const auto paste = [](QMenu& popup) {
+            for (QAction* action : popup.actions())
+                if (action->data().toInt() == kPaste) return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        CheckPopup(rightPress, owner, "the grid presets");
+        OnPopup("the grid presets", rightPress, [&](QMenu& popup) {
+            QAction* item = paste(popup);
+            ASSERT_NE(item, nullptr);
+            EXPECT_FALSE(item->isEnabled()) << "nothing to paste";
+        });
+        dialog->CopyPreset();
+        OnPopup("the grid presets", rightPress, [&](QMenu& popup) {
+            QAction* item = paste(popup);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->isEnabled()) << "a preset on the clipboard";
+        });
+        done = true;
+        dialog->reject();
+    };
+    QTimer::singleShot(0, frame, wait);
+    EXPECT_TRUE(frame->SendCommand(kPresets));
+    EXPECT_TRUE(done);
+}
+
+// A narrowed panel's »: its items follow the panel's rules and show
 // prompts, and a greyed one never runs.
 TEST_F(MenuRoads, APanelsOverflowPopupFollowsThePanelsRules) {
     Start({Document("a.ruv")});
@@ -257,6 +302,8 @@ TEST_F(MenuRoads, APanelsOverflowPopupFollowsThePanelsRules) {
                     if (!action->isSeparator() && !action->isEnabled()) {
                         ++greyed;
                         QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(action).center());
+                        popup.setActiveAction(action);
+                        QTest::keyClick(&popup, Qt::Key_Return);
                     }
             });
     EXPECT_GT(greyed, 0) << "one layer: moving and deleting it are greyed";
