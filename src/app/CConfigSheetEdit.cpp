@@ -26,18 +26,12 @@ constexpr const char* kDrawIni = "ImageTool\\Draw.ini";
 constexpr const char* kSelectIni = "ImageTool\\Select.ini";
 constexpr const char* kEditIni = "Config\\Edit.ini";
 
-// The edit-unit fields reach up to the image size limits read at start.
-CSize EditUnitLimits() {
-    const CIniFile general("Config\\General.ini");
-    return {std::clamp(general.GetInt({}, "WidthLimit", 8000), 1, 60000),
-            std::clamp(general.GetInt({}, "HeightLimit", 8000), 1, 60000)};
-}
-
 }  // namespace
 
 CConfigSheetEdit::CConfigSheetEdit(QWidget* parent) : CConfigSheet(parent) {
     const ImageToolSettings& tools = GetImageToolSettings();
-    const CSize limits = EditUnitLimits();
+    // The limits in force are those read at start; a changed "WidthLimit" waits for a restart.
+    const CSize limits = GetPasteSettings().sizeLimit;
     m_unit1[0] = AddNumber(1295, "編集単位1(&E) :", tools.editUnit.cx, 1, limits.cx, 16, "×");
     m_unit1[1] = AddNumber(1296, "", tools.editUnit.cy, 1, limits.cy, 16);
     m_unit2[0] = AddNumber(1300, "編集単位2(&U) :", tools.editUnit2.cx, 1, limits.cx, 8, "×");

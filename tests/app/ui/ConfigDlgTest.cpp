@@ -302,6 +302,9 @@ TEST_F(ConfigDlgTest, FlagOnlyRowsSetTheOwnersValueAndWriteNoFile) {
 TEST_F(ConfigDlgTest, EditPageHoldsTheUnitAtTheLimitAndRewritesAllPasteKeys) {
     Start();
     CIniFile("Config\\General.ini").WriteInt({}, "WidthLimit", 500);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    // A limit changed since the start waits for the next one.
+    CIniFile("Config\\General.ini").WriteInt({}, "WidthLimit", 100);
     CConfigDlg dialog(3, frame);
     auto* unitWidth = Control<CEditInt>(dialog, 3, 1295);
     unitWidth->setText("900");
