@@ -81,11 +81,12 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
         return !frame || !frame->GetList(CaptureListKind::part).isHidden();
     };
     // The rows are drawn again from the data: a click, a band or a drag here
-    // changes the current part, the selection or the positions they show.
+    // changes the current part, the selection or the positions they show. A
+    // list scrolled away stays there unless its current row changed.
     hooks.listsChanged = [] {
         if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance())
             for (CaptureListKind kind : {CaptureListKind::frame, CaptureListKind::part})
-                frame->GetList(kind).RefreshShowingCurrent();
+                frame->GetList(kind).RefreshFollowingCurrent();
     };
     resize(320, 320);
     SetInitialised();

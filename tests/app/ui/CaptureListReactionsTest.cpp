@@ -3,8 +3,10 @@
 // window follows the part list's selection and the active list, a property
 // cell on a far row leaves the list where the user scrolled it, the
 // destination window's moves are steps the window's undo and redo buttons
-// know, a hidden pane hands the activation on, and keypad plus and minus
-// step the current number cell with Alt, Ctrl and Shift.
+// know, the destination window's clicks, bands and drags leave a scrolled
+// list alone unless they change its current row, a hidden pane hands the
+// activation on, and keypad plus and minus step the current number cell with
+// Alt, Ctrl and Shift.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
@@ -86,6 +88,22 @@ protected:
         QWheelEvent wheel(QPointF(5, 5), list.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&list, &wheel);
+    }
+    // A mouse event on the destination pane at a point of the current frame.
+    void SendToDest(QEvent::Type type, Qt::MouseButtons buttons, CPoint at, Qt::KeyboardModifiers keys = {}) {
+        CCaptureFrameDestImageWnd& pane = dest->GetImageWnd();
+        CRect rect(at + pane.GetCurrentFrame()->GetDestPos() + pane.GetCanvasOrigin(), CSize(1, 1));
+        pane.ImageRectToClient(rect);
+        QWidget* viewport = dest->GetPaneWidget()->viewport();
+        const QPoint client(rect.left, rect.top);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(client), QPointF(viewport->mapToGlobal(client)), button, buttons, keys);
+        QApplication::sendEvent(viewport, &event);
+    }
+    void DragInDest(CPoint from, CPoint to, Qt::KeyboardModifiers keys = {}) {
+        SendToDest(QEvent::MouseButtonPress, Qt::LeftButton, from, keys);
+        SendToDest(QEvent::MouseMove, Qt::LeftButton, to, keys);
+        SendToDest(QEvent::MouseButtonRelease, Qt::NoButton, to, keys);
     }
     bool ButtonEnabled(int id) {
         auto* bar = dynamic_cast<CRuvo2ToolBar*>(dlg->GetToolBars().at(0));
@@ -293,6 +311,75 @@ TEST_F(CaptureListReactions, TheDestinationWindowsMovesAreStepsTheUndoButtonsKno
             EXPECT_TRUE(ButtonEnabled(CCaptureFrameDlg::ID_UNDO)) << int(mode);
         }
     }
+}
+
+// The last of 40 rows made current by a click, then the list scrolled to its
+// top: what a click, a band or a drag in the destination window does leaves
+// the list there unless the current element changed.
+TEST_F(CaptureListReactions, DestinationWindowRoadsKeepTheListsScrollUnlessTheCurrentRowChanges) {
+    ASSERT_NO_FATAL_FAILURE(Open(40));
+    constexpr int kLast = 39;
+    CCaptureFrame& first = *pattern->GetFrame(0);
+    for (int j = 2; j <= kLast; ++j) {
+        auto* part = new CCapturePart;
+        part->m_srcRect = CRect(0, 0, 8, 8);
+        part->m_dest = CPoint(40, 40);
+        first.GetParts().InsertElement(j, part, true, true);
+    }
+    first.GetPart(1)->m_dest = CPoint(20, 0);
+    first.GetParts().SetCurrentIndex(0);
+    dlg->RefreshAll();
+    const auto makeLastCurrent = [&](Kind kind) {
+        QScrollBar& bar = *List(kind).VerticalBar();
+        bar.setValue(bar.maximum());
+        QTest::mouseClick(&List(kind), Qt::LeftButton, Qt::NoModifier, CellCentre(kind, kLast, 1));
+        ASSERT_EQ(List(kind).GetItemArray()->GetCurrentIndex(), kLast);
+        ASSERT_EQ(dlg->GetDocuments().GetActiveCaptureList(), kind);
+        bar.setValue(0);
+    };
+    struct Road {
+        const char* name;
+        Kind list;
+        std::function<void()> act;
+    };
+    const Road roads[] = {
+        {"Ctrl click on another part", Kind::part,
+         [&] {
+             DragInDest(CPoint(21, 1), CPoint(21, 1), Qt::ControlModifier);
+             EXPECT_TRUE(first.GetPart(1)->IsSelected());
+         }},
+        {"drag of the current part", Kind::part,
+         [&] {
+             DragInDest(CPoint(41, 41), CPoint(45, 41));
+             EXPECT_EQ(first.GetPart(kLast)->m_dest, CPoint(44, 40));
+         }},
+        {"Ctrl band keeping the current part", Kind::part,
+         [&] {
+             DragInDest(CPoint(-10, -10), CPoint(4, 4), Qt::ControlModifier);
+             EXPECT_TRUE(first.GetPart(0)->IsSelected());
+             EXPECT_EQ(first.GetParts().GetCurrentIndex(), kLast);
+         }},
+        {"frame drag", Kind::frame,
+         [&] {
+             const CPoint before = pattern->GetFrame(kLast)->GetDestPos();
+             DragInDest(CPoint(4, 4), CPoint(9, 4));
+             EXPECT_EQ(pattern->GetFrame(kLast)->GetDestPos(), before + CPoint(5, 0));
+         }},
+    };
+    for (const Road& road : roads) {
+        ASSERT_NO_FATAL_FAILURE(makeLastCurrent(road.list)) << road.name;
+        road.act();
+        QApplication::processEvents();
+        EXPECT_EQ(List(road.list).VerticalBar()->value(), 0) << road.name << ": the list jumped to its current row";
+    }
+    // A press that makes another part current brings its row into view.
+    pattern->SelectFrame(0, false);
+    Activate(Kind::part);
+    QScrollBar& bar = *List(Kind::part).VerticalBar();
+    bar.setValue(bar.maximum());
+    DragInDest(CPoint(41, 41), CPoint(41, 41));
+    ASSERT_EQ(first.GetParts().GetCurrentIndex(), 2);
+    EXPECT_LE(bar.value(), 2);
 }
 
 // Hiding the pane of the active list makes the frame list active, and the
