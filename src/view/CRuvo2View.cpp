@@ -346,7 +346,10 @@ void CRuvo2View::Publish(ChangeKind kind) {
 bool CRuvo2View::OnKey(unsigned key, bool down) {
     MessageScope scope(*this);
     MouseKeys().OnKey(key, down);
-    return m_tool && m_engine ? m_tool->OnModifierKeyChanged(key) : false;
+    if (!m_tool || !m_engine) return false;
+    // A stroke drawn elsewhere holds the preview aside: the tool redraws it once back.
+    if (m_previewAside.HoldKey(key)) return false;
+    return m_tool->OnModifierKeyChanged(key);
 }
 
 // ---- Commands ----
@@ -594,6 +597,8 @@ void CRuvo2View::SetPreviewAside() { m_previewAside.SetAside(m_engine.get(), m_t
 
 void CRuvo2View::PutPreviewBack() {
     m_previewAside.PutBack(m_engine.get(), m_tool.get());
+    for (unsigned key : m_previewAside.TakeHeldKeys())
+        if (m_tool && m_engine) m_tool->OnModifierKeyChanged(key);
     for (unsigned id : m_previewAside.TakeHeldTimers()) OnTimer(id);
 }
 

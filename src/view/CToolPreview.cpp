@@ -173,13 +173,17 @@ void CPreviewAside::Restore(CImageEditor& engine, CImageTool& tool, std::vector<
     if (!area.IsRectEmpty()) Redraw(engine, area, true);
 }
 
-bool CPreviewAside::HoldTimer(unsigned id) {
+bool CPreviewAside::HoldTimer(unsigned id) { return Hold(m_heldTimers, id); }
+
+std::vector<unsigned> CPreviewAside::TakeHeldTimers() { return Take(m_heldTimers); }
+
+bool CPreviewAside::Hold(std::vector<unsigned>& held, unsigned id) const {
     if (!IsAside()) return false;
-    if (std::find(m_heldTimers.begin(), m_heldTimers.end(), id) == m_heldTimers.end()) m_heldTimers.push_back(id);
+    if (std::find(held.begin(), held.end(), id) == held.end()) held.push_back(id);
     return true;
 }
 
-std::vector<unsigned> CPreviewAside::TakeHeldTimers() {
+std::vector<unsigned> CPreviewAside::Take(std::vector<unsigned>& held) const {
     if (IsAside()) return {};
-    return std::exchange(m_heldTimers, {});
+    return std::exchange(held, {});
 }

@@ -45,8 +45,8 @@ private:
 // A tool's patches go back all together: when what lies beneath any of them
 // changed meanwhile (a stroke or a step committed there), the tool takes
 // what lies beneath afresh (CImageTool::RenewPreview) before its preview
-// shows again. While set aside the view's timers wait, and run once each
-// after it is put back.
+// shows again. While set aside the view's timers and the tool's answers to
+// key changes wait, and run once each after it is put back.
 class CPreviewAside {
 public:
     void SetAside(CImageEditor* engine, CImageTool* tool);
@@ -56,6 +56,9 @@ public:
     bool HoldTimer(unsigned id);
     // The timers that waited, once the preview is back.
     std::vector<unsigned> TakeHeldTimers();
+    // The same for a key whose change the tool would answer.
+    bool HoldKey(unsigned key) { return Hold(m_heldKeys, key); }
+    std::vector<unsigned> TakeHeldKeys() { return Take(m_heldKeys); }
 
 private:
     struct Stash {
@@ -65,9 +68,12 @@ private:
 
     void TakeOut(CImageEditor& engine, CImageTool& tool);
     void Restore(CImageEditor& engine, CImageTool& tool, std::vector<Stash> stashes);
+    bool Hold(std::vector<unsigned>& held, unsigned id) const;
+    std::vector<unsigned> Take(std::vector<unsigned>& held) const;
 
     int m_depth = 0;
     std::vector<unsigned> m_heldTimers;
+    std::vector<unsigned> m_heldKeys;
     CImageEditor* m_engine = nullptr;
     CImageTool* m_tool = nullptr;
     std::vector<Stash> m_stashes;

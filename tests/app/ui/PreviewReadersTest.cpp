@@ -30,7 +30,9 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CBackupManager.h"
 #include "view/CImageToolDraw.h"
+#include "view/CImageToolDrawFreeCurve.h"
 #include "view/CImageToolDrawPolygon.h"
+#include "view/MouseKeys.h"
 #include "view/CViewShell.h"
 #include "view/CImageToolStamp.h"
 #include "view/CPositionImageWnd.h"
@@ -102,6 +104,7 @@ std::vector<std::vector<uint8_t>> AllLayers(CRuvo2Data& data) {
 class PreviewReaders : public AppFrameTest {
 public:
     using AppFrameTest::app;
+    using AppFrameTest::Cell;
     using AppFrameTest::ChooseTool;
     using AppFrameTest::DragCells;
     using AppFrameTest::dir;
@@ -127,17 +130,29 @@ public:
         return CPoint(-1, -1);
     }
 
+    // The layer shows the work, or nothing of it when it went with the cursor.
+    void ExpectShown() {
+        const std::vector<uint8_t> now = Pixels();
+        if (followsCursor && now == picture) return;
+        EXPECT_EQ(now, shown);
+    }
+
     CRuvo2ViewWnd* window = nullptr;
+    bool followsCursor = false;
     std::vector<uint8_t> picture, shown;
     std::string info;
 };
+
+std::string Halves(PreviewReaders& t) { return WriteHalves(t.dir.File("halves.ruv")); }
 
 struct Work {
     const char* name;
     std::function<void(PreviewReaders&)> begin;
     // The tool still holds what it did.
     std::function<bool(CRuvo2View&)> going;
-    std::function<std::string(PreviewReaders&)> file = [](PreviewReaders& t) { return WriteHalves(t.dir.File("halves.ruv")); };
+    std::function<std::string(PreviewReaders&)> file = Halves;
+    // The preview follows the cursor and goes when a dialog or panel takes it.
+    bool followsCursor = false;
 };
 
 struct Reader {
@@ -162,19 +177,24 @@ protected:
                 SCOPED_TRACE(std::string(work.name) + " / " + reader.name);
                 ASSERT_NO_FATAL_FAILURE(StartWith({work.file(*this)}, window));
                 View().GetPaletteEditor()->SetColorIndex(true, kInk);
-                picture = Pixels();
-                const std::vector<std::vector<uint8_t>> start = AllLayers(View().GetData());
+                followsCursor = work.followsCursor;
+                std::vector<std::vector<uint8_t>> start = AllLayers(View().GetData());
                 reader.prepare(*this);
                 work.begin(*this);
+                // What the work committed before its preview (a chain's first stroke) is the picture.
+                const uint8_t* committedFirst = View().GetImageEditor()->GetBackupBuffer();
+                start[0].assign(committedFirst, committedFirst + kWidth * kHeight);
+                picture = start[0];
                 shown = Pixels();
                 ASSERT_NE(shown, picture) << "the work is in the layer";
                 const int steps = View().GetUndoRedoList().GetUndoCount();
                 EXPECT_TRUE(reader.readsPicture(*this));
-                EXPECT_TRUE(work.going(View())) << "the tool goes on";
+                if (!work.followsCursor) EXPECT_TRUE(work.going(View())) << "the tool goes on";
                 EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), steps + reader.steps) << "nothing was committed";
                 // The tool moves on: no ghost of its preview stays, what was committed does.
                 View().FinishOperation();
                 View().GetTool()->HideCursorPreview();
+                MouseKeys().OnKey(VK_SHIFT, false);
                 std::vector<std::vector<uint8_t>> expected = start;
                 const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
                 expected[0].assign(committed, committed + kWidth * kHeight);
@@ -265,6 +285,44 @@ const std::vector<Work>& Works() {
              const CStampShareInfo* share = CImageToolStamp::GetShareInfo();
              return share && share->shown;
          }},
+        {"pen point",
+         [](PreviewReaders& t) {
+             GetDrawToolSettings().visiblePenPoint = true;
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
+             t.MoveTo(1, 1);
+             t.MoveTo(12, 6);
+         },
+         HoldsPreview, Halves, true},
+        {"following text",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawText), kToolDrawText);
+             auto* text = dynamic_cast<CImageToolDrawText*>(t.View().GetTool());
+             text->OnTextEdited(u"HI");
+             text->OnSizeChanged(12);
+             t.MoveTo(1, 1);
+             t.MoveTo(10, 8);
+         },
+         [](CRuvo2View& view) {
+             return view.GetTool()->GetToolIndex() == kToolDrawText && !CImageToolDrawText::GetShareInfo()->IsPositionFixed();
+         },
+         Halves, true},
+        // A stroke released with Shift held: the line from its end to the
+        // cursor waits for the next press.
+        {"free-curve chain",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
+             QWidget* client = t.window->viewport();
+             MouseKeys().OnKey(VK_SHIFT, true);
+             QTest::mouseMove(client, t.Cell(*t.window, 2, 2));
+             QTest::mousePress(client, Qt::LeftButton, Qt::ShiftModifier, t.Cell(*t.window, 2, 2));
+             QTest::mouseMove(client, t.Cell(*t.window, 6, 3));
+             QTest::mouseRelease(client, Qt::LeftButton, Qt::ShiftModifier, t.Cell(*t.window, 6, 3));
+             t.MoveTo(27, 13);
+         },
+         [](CRuvo2View& view) {
+             auto* curve = dynamic_cast<CImageToolDrawFreeCurve*>(view.GetTool());
+             return curve && curve->IsChainPending();
+         }},
         {"polygon being placed",
          [](PreviewReaders& t) {
              t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
@@ -302,7 +360,9 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              EXPECT_TRUE(t.frame->SendCommand(33548));
              EXPECT_TRUE(QTest::qWaitFor([&] { return t.app->GetDocTemplate()->GetFrameCount() == 2; }));
              const std::vector<uint8_t> copy = apptest::FirstLayerPixels(t.frame->GetActiveFrame()->GetDocument().GetData());
-             EXPECT_EQ(apptest::FirstLayerPixels(original.GetData()), t.shown) << "the original shows the work";
+             EXPECT_TRUE(apptest::FirstLayerPixels(original.GetData()) == t.shown ||
+                         (t.followsCursor && apptest::FirstLayerPixels(original.GetData()) == t.picture))
+                 << "the original shows the work";
              return copy == t.picture;
          }},
         {"チップ毎のパレット設定, 未指定部分に自動割り当て",
@@ -319,7 +379,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              });
              EXPECT_TRUE(t.frame->SendCommand(ImageCommandId::kChipPalette));
              EXPECT_NE(AssignedFrom(t.shown), AssignedFrom(t.picture)) << "the work would change the assignment";
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              return assigned == AssignedFrom(t.picture);
          },
          // The assignment reads the composed picture; the fixture reckons with one layer.
@@ -339,7 +399,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              PickedColor picked;
              EXPECT_TRUE(GetColorPickers()->PickFromImage(t.frame, {}, picked));
              index = picked.index;
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              return index == t.picture[size_t(at.y * kWidth + at.x)];
          }},
         {"ナビゲータの自由曲線",
@@ -349,7 +409,8 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              const std::vector<uint8_t> after = t.Pixels();
              bool workKept = true;
              for (size_t i = 0; i < after.size(); ++i)
-                 workKept = workKept && (after[i] == t.shown[i] || (after[i] == kStroke && t.shown[i] == t.picture[i]));
+                 workKept = workKept && (after[i] == t.shown[i] || (after[i] == kStroke && (t.followsCursor || t.shown[i] == t.picture[i])) ||
+                                         (t.followsCursor && after[i] == t.picture[i]));
              EXPECT_TRUE(workKept);
              // The step committed the stroke over the picture, nothing of the work.
              const uint8_t* committed = t.View().GetImageEditor()->GetBackupBuffer();
@@ -369,7 +430,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, QPoint(cell.left + 1, cell.top + 1));
              const int picked = t.View().GetPaletteEditor()->GetDrawIndex();
              t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              return picked == t.picture[size_t(at.y * kWidth + at.x)];
          }},
         {"自動バックアップ",
@@ -385,7 +446,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              CRuvo2Data written;
              const std::string name = std::filesystem::path(t.View().GetDocument().GetPathName()).filename().string();
              EXPECT_TRUE(CSerializerImageRuvo2().Read(settings.saveFolder + "/" + name, written, false));
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
          }},
         {"名前を付けて保存, the text's refresh firing while the dialog is open",
@@ -402,7 +463,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
                  QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK)), Qt::LeftButton);
              });
              EXPECT_TRUE(t.frame->SendCommand(CRuvo2Doc::ID_FILE_SAVE_AS));
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              CRuvo2Data written;
              EXPECT_TRUE(CSerializerImageRuvo2().Read(folder + "/saved.ruv", written, false));
              return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
@@ -411,7 +472,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
          [](PreviewReaders& t) {
              const std::string path = t.View().GetDocument().GetPathName();
              EXPECT_TRUE(t.frame->SendCommand(CRuvo2Doc::ID_FILE_SAVE));
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              CRuvo2Data written;
              EXPECT_TRUE(CSerializerImageRuvo2().Read(path, written, false));
              return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
@@ -449,7 +510,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
         {"選択範囲の情報",
          [](PreviewReaders& t) {
              const std::string text = SelectionInfoText(t.View());
-             EXPECT_EQ(t.Pixels(), t.shown);
+             t.ExpectShown();
              EXPECT_EQ(text, t.info);
              return !t.info.empty() && text == t.info;
          },
@@ -457,8 +518,9 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              EXPECT_TRUE(t.frame->SendCommand(32978));
              t.info = SelectionInfoText(t.View());
          },
-         // The stamp takes the selection for its image.
-         0, {"stamp preview", "stamp on two target layers"}},
+         // The stamp takes the selection for its image; the chain commits a
+         // stroke after the information is first read.
+         0, {"stamp preview", "stamp on two target layers", "free-curve chain"}},
     };
     Run(Works(), readers);
 }
@@ -508,6 +570,44 @@ TEST_F(PreviewReaders, ANavigatorStrokeAcrossThePolygonsRubberEdgeStaysWhenTheRu
     EXPECT_EQ(kept, strokePixels) << "the stroke's pixels stay under the moved rubber edge";
 }
 
+// The frame hands every key to the active view, also while a navigator
+// stroke holds the view's preview aside: the tool answers the key only once
+// its preview is back, so nothing of it lands in the stroke's step.
+TEST_F(PreviewReaders, AKeyChangedMidStrokeWaitsUntilThePreviewIsBack) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    picture = Pixels();
+    ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
+    Click(Qt::LeftButton, 2, 2);
+    Click(Qt::LeftButton, 29, 3);
+    MoveTo(27, 13);
+    CPositionDlg* panel = NavigatorFreeCurve(*this);
+    CPositionImageWnd& pane = panel->GetImageWnd();
+    const auto client = [&](int x, int y) {
+        CRect cell(x, y, x + 1, y + 1);
+        pane.ImageRectToClient(cell);
+        return QPoint(cell.left + 1, cell.top + 1);
+    };
+    View().GetPaletteEditor()->SetColorIndex(true, kStroke);
+    QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
+    QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
+    frame->GetActiveView()->OnToolKey(VK_SHIFT, true);
+    QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, client(kWidth - 1, kHeight - 1));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
+    int strokePixels = 0, foreign = 0;
+    for (size_t i = 0; i < picture.size(); ++i) {
+        strokePixels += committed[i] == kStroke;
+        foreign += committed[i] != kStroke && committed[i] != picture[i];
+    }
+    EXPECT_GT(strokePixels, 20);
+    EXPECT_EQ(foreign, 0) << "the step holds the stroke over the picture, nothing of the rubber edge";
+    View().OnKey(VK_SHIFT, false);
+    View().GetUndoRedoList().Undo();
+    const uint8_t* undone = View().GetImageEditor()->GetBackupBuffer();
+    EXPECT_EQ(std::vector<uint8_t>(undone, undone + picture.size()), picture) << "undo takes the stroke away exactly";
+}
+
 // A window closed while a navigator stroke across a tool's preview is still
 // held: the stroke ends before its document goes, and the document the
 // navigator shows next gains neither pixels nor a step when the button comes up.
@@ -539,6 +639,7 @@ TEST_F(PreviewReaders, ClosingTheWindowMidStrokeEndsTheStrokeWithIt) {
         QApplication::processEvents();
         EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), 0) << "no step lands in the other document";
         EXPECT_EQ(Pixels(), before);
+        MouseKeys().OnKey(VK_SHIFT, false);
         app.reset();
         frame = nullptr;
     }
