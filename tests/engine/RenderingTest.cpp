@@ -84,9 +84,8 @@ protected:
         FillScreen(engine.GetScreenDib(), kSentinel);
         return engine;
     }
-    // Page 0 holds three 4 x 1 layers over a white back colour, page 1 one
-    // layer; the screen shows them unzoomed.
-    CImageEditor& StartThreeLayersAndANextPage(EngineTestView& view, int editLayer) {
+    // Three 4 x 1 layers over a white back colour.
+    void FillThreeLayers(EngineTestView& view, int editLayer) {
         view.clientSize = {4, 1};
         view.data.GetBackColor().m_color = RGBTRIPLE{255, 255, 255};
         view.data.GetBackColor().m_index = 0;
@@ -100,6 +99,12 @@ protected:
         const uint32_t layers[3][4] = {{a, back, back, back}, {e, e, back, back}, {black, black, back, black}};
         for (int l = 0; l < 3; ++l)
             for (int x = 0; x < 4; ++x) SetPixel(view.Layer(l), x, 0, layers[l][x]);
+    }
+    // Page 0 holds the three layers, page 1 one layer; the screen shows them
+    // unzoomed.
+    CImageEditor& StartThreeLayersAndANextPage(EngineTestView& view, int editLayer) {
+        FillThreeLayers(view, editLayer);
+        const uint32_t a = Value(view, 5, Bgr(100, 50, 200));
         view.data.InsertNewPage(1, 4, 1);
         for (int x = 0; x < 4; ++x) SetPixel(view.Layer(0, 1), x, 0, a);
         return Start(view, 1);
@@ -221,19 +226,7 @@ TEST_P(Rendering, OnionSkinLayerIsBlendedOverTheBackColourPixel) {
 
 TEST_P(Rendering, PaleLayersAroundTheEditLayer) {
     EngineTestView view(4, 1, GetParam().depth);
-    view.clientSize = {4, 1};
-    view.data.GetBackColor().m_color = RGBTRIPLE{255, 255, 255};
-    view.data.GetBackColor().m_index = 0;
-    const uint32_t back = Value(view, 0, Bgr(255, 255, 255));
-    const uint32_t a = Value(view, 5, Bgr(100, 50, 200));
-    const uint32_t e = Value(view, 6, Bgr(1, 2, 3));
-    const uint32_t black = Value(view, 7, Bgr(0, 0, 0));
-    view.Page().AddLayer(0);
-    view.Page().AddLayer(0);
-    view.Page().GetLayers().SetCurrentIndex(1);
-    const uint32_t layers[3][4] = {{a, back, back, back}, {e, e, back, back}, {black, black, back, black}};
-    for (int l = 0; l < 3; ++l)
-        for (int x = 0; x < 4; ++x) SetPixel(view.Layer(l), x, 0, layers[l][x]);
+    FillThreeLayers(view, 1);
     CImageEditor& engine = Start(view, 1);
     engine.SetPaleOtherLayers(true);
     ASSERT_TRUE(engine.UsesPaleLayers());
@@ -292,8 +285,9 @@ TEST_P(Rendering, RedrawChoosesItsRenderByTheOnionSkinsOnFlagAndWhatItShows) {
             renders[r] = picture();
         }
         for (int r = kPlain; r <= kComposited; ++r)
-            if (r != c.expected && (c.pale || r != kPale) && (c.expected == kComposited || r != kComposited))
+            if (r != c.expected && (c.pale || r != kPale) && (c.expected == kComposited || r != kComposited)) {
                 ASSERT_NE(renders[r], renders[c.expected]) << "the fixture tells render " << r << " apart";
+            }
         FillScreen(engine.GetScreenDib(), kSentinel);
         engine.RedrawImage();
         EXPECT_EQ(picture(), renders[c.expected]) << GetParam().name;

@@ -153,7 +153,9 @@ TEST_F(CaptureGroupListRoads, EachListKeepsItsScrollThroughEditsAndRefreshesInPl
             ASSERT_GT(before.back(), 0);
         }
         road.act();
-        if (road.done) EXPECT_TRUE(road.done()) << road.name << ": the road did not run";
+        if (road.done) {
+            EXPECT_TRUE(road.done()) << road.name << ": the road did not run";
+        }
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(List(shown[i]).VerticalBar()->value(), before[i]) << road.name << ", list " << int(shown[i]);
     }

@@ -272,7 +272,9 @@ TEST_F(CaptureListReactions, RoadsThatMakeNoElementCurrentKeepTheListsScroll) {
             EXPECT_EQ(dlg->GetCurrentData().GetCommandList().GetUndoCount(), steps + 1) << c.name;
             EXPECT_TRUE(dlg->GetTabBar().tabText(0).endsWith(" *")) << c.name;
         }
-        if (std::string(c.name) == "save") EXPECT_FALSE(dlg->GetTabBar().tabText(0).endsWith(" *"));
+        if (std::string(c.name) == "save") {
+            EXPECT_FALSE(dlg->GetTabBar().tabText(0).endsWith(" *"));
+        }
         ASSERT_TRUE(ButtonEnabled(CCaptureFrameDlg::ID_UNDO) || std::string(c.name) == "image opened") << c.name;
     }
 }

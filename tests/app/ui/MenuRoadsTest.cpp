@@ -101,10 +101,16 @@ protected:
             if (!owner.rules) continue;
             RuleProbe probe(id);
             owner.rules->UpdateCommandUI(&probe);
-            if (probe.enabled) EXPECT_EQ(action->isEnabled(), *probe.enabled) << where << ": enabled";
-            if (probe.checked) EXPECT_EQ(action->isChecked(), *probe.checked != 0) << where << ": checked";
+            if (probe.enabled) {
+                EXPECT_EQ(action->isEnabled(), *probe.enabled) << where << ": enabled";
+            }
+            if (probe.checked) {
+                EXPECT_EQ(action->isChecked(), *probe.checked != 0) << where << ": checked";
+            }
         }
-        if (!menu.property("ruvo2SubMenu").toBool()) EXPECT_GT(commands, 0) << road;
+        if (!menu.property("ruvo2SubMenu").toBool()) {
+            EXPECT_GT(commands, 0) << road;
+        }
     }
 
     // Runs check on the popup the action opens, closes it and runs closed.

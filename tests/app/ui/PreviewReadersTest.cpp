@@ -123,6 +123,16 @@ public:
         QTest::mouseRelease(window->viewport(), button, Qt::NoModifier, Cell(*window, x, y));
         QApplication::processEvents();
     }
+    // The polygon in ink with two corners placed and its rubber edge out.
+    void StartAHalfPlacedPolygon() {
+        ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        picture = Pixels();
+        ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
+        Click(Qt::LeftButton, 2, 2);
+        Click(Qt::LeftButton, 29, 3);
+        MoveTo(27, 13);
+    }
     // A pixel the tool's work changed.
     CPoint Changed() const {
         for (size_t i = 0; i < shown.size(); ++i)
@@ -189,7 +199,9 @@ protected:
                 ASSERT_NE(shown, picture) << "the work is in the layer";
                 const int steps = View().GetUndoRedoList().GetUndoCount();
                 EXPECT_TRUE(reader.readsPicture(*this));
-                if (!work.followsCursor) EXPECT_TRUE(work.going(View())) << "the tool goes on";
+                if (!work.followsCursor) {
+                    EXPECT_TRUE(work.going(View())) << "the tool goes on";
+                }
                 EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), steps + reader.steps) << "nothing was committed";
                 // The tool moves on: no ghost of its preview stays, what was committed does.
                 View().FinishOperation();
@@ -548,13 +560,7 @@ TEST_F(PreviewReaders, ANavigatorStrokeAcrossTheStampPreviewStaysWhenTheStampMov
 // stroke committed across it while it was set aside must survive the next
 // rubber move, and undoing the stroke must still take it away exactly.
 TEST_F(PreviewReaders, ANavigatorStrokeAcrossThePolygonsRubberEdgeStaysWhenTheRubberMoves) {
-    ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
-    View().GetPaletteEditor()->SetColorIndex(true, kInk);
-    picture = Pixels();
-    ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
-    Click(Qt::LeftButton, 2, 2);
-    Click(Qt::LeftButton, 29, 3);
-    MoveTo(27, 13);
+    ASSERT_NO_FATAL_FAILURE(StartAHalfPlacedPolygon());
     NavigatorStroke(*this);
     const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
     MoveTo(5, 14);
@@ -574,13 +580,7 @@ TEST_F(PreviewReaders, ANavigatorStrokeAcrossThePolygonsRubberEdgeStaysWhenTheRu
 // stroke holds the view's preview aside: the tool answers the key only once
 // its preview is back, so nothing of it lands in the stroke's step.
 TEST_F(PreviewReaders, AKeyChangedMidStrokeWaitsUntilThePreviewIsBack) {
-    ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
-    View().GetPaletteEditor()->SetColorIndex(true, kInk);
-    picture = Pixels();
-    ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
-    Click(Qt::LeftButton, 2, 2);
-    Click(Qt::LeftButton, 29, 3);
-    MoveTo(27, 13);
+    ASSERT_NO_FATAL_FAILURE(StartAHalfPlacedPolygon());
     CPositionDlg* panel = NavigatorFreeCurve(*this);
     CPositionImageWnd& pane = panel->GetImageWnd();
     const auto client = [&](int x, int y) {

@@ -58,6 +58,14 @@ protected:
         SetResourceProvider(previousResources);
         ViewTest::TearDown();
     }
+    // Selects the whole of area as one step.
+    static bool Select(HarnessView& v, const CRect& area) {
+        return v.view.GetUndoRedoList().Execute(
+            std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
+                                                         std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
+                                                         area, area, &v.view),
+            true);
+    }
     HarnessView& OpenText() {
         HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
         manager->SetTool(std::make_unique<CImageToolSelectText>(), false);
@@ -104,11 +112,7 @@ TEST_F(SelectTextToolTest, ACombiningClickKeepsTheShapeAndItsPlaceForTheNext) {
         HarnessView& v = OpenText();
         Tool(v).SetText(u"A");
         const CRect area(30, 20, 90, 70);
-        ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
-            std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                         std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
-                                                         area, area, &v.view),
-            true));
+        ASSERT_TRUE(Select(v, area));
         GetSelectToolSettings().operation = operation;
         Click(v, 60, 45);
         const CImageSelection& selection = v.Layer().GetSelection();
@@ -151,11 +155,7 @@ TEST_F(SelectTextToolTest, AClickWithoutAMoveAfterACommandStillSelects) {
         Tool(v).SetText(u"A");
         GetSelectToolSettings().outsideLeftCancel = c.outsideCancels;
         const CRect area(10, 10, 40, 40);
-        ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
-            std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                         std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
-                                                         area, area, &v.view),
-            true));
+        ASSERT_TRUE(Select(v, area));
         for (int command : c.before) ASSERT_TRUE(v.view.OnCommand(command));
         v.view.OnMouse(MouseAction::move, MouseButton::none, At(c.at.x, c.at.y));
         for (int command : c.after) ASSERT_TRUE(v.view.OnCommand(command));
@@ -178,11 +178,7 @@ TEST_F(SelectTextToolTest, AnOutsidePressHidesTheOutlineUntilItEnds) {
     HarnessView& v = OpenText();
     Tool(v).SetText(u"A");
     const CRect area(30, 20, 60, 50);
-    ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
-        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                     std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
-                                                     area, area, &v.view),
-        true));
+    ASSERT_TRUE(Select(v, area));
     const CImageEditor& engine = *v.view.GetImageEditor();
     ASSERT_TRUE(engine.IsOutlineEnabled());
     v.view.OnMouse(MouseAction::move, MouseButton::none, At(90, 90));
@@ -209,11 +205,7 @@ TEST_F(SelectTextToolTest, TheOutlineGivesWayToTheSelectionMoveKey) {
     HarnessView& v = OpenText();
     Tool(v).SetText(u"A");
     const CRect area(30, 20, 60, 50);
-    ASSERT_TRUE(v.view.GetUndoRedoList().Execute(
-        std::make_unique<CUndoRedoImageSelectionNew>(CUndoRedoImageSelectionNew::kSelect,
-                                                     std::vector<uint8_t>(size_t(area.Width() * area.Height()), 1),
-                                                     area, area, &v.view),
-        true));
+    ASSERT_TRUE(Select(v, area));
     GetSelectToolSettings().outsideLeftCancel = false;
     CImageTool* tool = &v.Tool();
     v.view.OnMouse(MouseAction::move, MouseButton::none, At(70, 60));
