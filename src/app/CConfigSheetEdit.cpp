@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
+#include "core/CanvasLimits.h"
 #include "effects/GeometricEffects.h"
 #include "engine/EngineSettings.h"
 #include "layers/LayerPanelSettings.h"
@@ -31,7 +32,7 @@ constexpr const char* kEditIni = "Config\\Edit.ini";
 CConfigSheetEdit::CConfigSheetEdit(QWidget* parent) : CConfigSheet(parent) {
     const ImageToolSettings& tools = GetImageToolSettings();
     // The limits in force are those read at start; a changed "WidthLimit" waits for a restart.
-    const CSize limits = GetPasteSettings().sizeLimit;
+    const CSize limits = GetCanvasLimits().Size();
     m_unit1[0] = AddNumber(1295, "編集単位1(&E) :", tools.editUnit.cx, 1, limits.cx, 16, "×");
     m_unit1[1] = AddNumber(1296, "", tools.editUnit.cy, 1, limits.cy, 16);
     m_unit2[0] = AddNumber(1300, "編集単位2(&U) :", tools.editUnit2.cx, 1, limits.cx, 8, "×");

@@ -14,6 +14,7 @@
 #include "controls/CColorWnd.h"
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
+#include "core/CanvasLimits.h"
 #include "engine/CImageLine.h"
 #include "engine/EngineSettings.h"
 #include "undo/CUndoRedoImagePaste.h"
@@ -124,7 +125,7 @@ void CConfigSheetGridParts::BuildGrid(int kind) {
             record.divide = Named(new QCheckBox("分割", box), row.divide);
             spacing->addWidget(depend(record.divide));
         }
-        const CSize limits = GetPasteSettings().sizeLimit;
+        const CSize limits = GetCanvasLimits().Size();
         auto field = [&](int id, int upDownId, int fieldDefault, int maximum) {
             auto* edit = Named(new CEditInt(box), id);
             auto* upDown = Named(new CUpDown(box), upDownId);

@@ -21,6 +21,7 @@
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CSerializerList.h"
+#include "core/CanvasLimits.h"
 #include "core/DpiInfo.h"
 #include "core/FrameSourceViewState.h"
 #include "core/PathFunctions.h"
@@ -182,7 +183,7 @@ CConfigSheetTone::CConfigSheetTone(QWidget* parent) : CConfigSheet(parent) {
     AddWidget(box);
 
     const CPoint offset = GetImageTone().GetOffset();
-    const CSize limits = GetPasteSettings().sizeLimit;
+    const CSize limits = GetCanvasLimits().Size();
     auto* start = new QGroupBox("トーンの開始位置(&O)", this);
     auto* form = new QFormLayout(start);
     auto makeField = [&](int id, int spinId, const QString& label, int value, int limit) {

@@ -249,7 +249,6 @@ void CMainFrame::RestoreState() {
     ExchangeUndoSettings(false);
     ExchangeLayerPanelSettings(false);
     ExchangePasteSettings(false);
-    GetPasteSettings().sizeLimit = CSize(GetCanvasLimits().width, GetCanvasLimits().height);
     ExchangeScalingSettings(false);
     CRuvo2Doc::LoadDocumentSettings();
     m_paletteEntries.Load();

@@ -12,7 +12,6 @@
 #include "app/ImageCommandDialogs.h"
 #include "app/StartupTiming.h"
 #include "capture/CImageToolCaptureFrame.h"
-#include "capture/CaptureLimits.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capturegroup/CImageToolCaptureGroupFrame.h"
 #include "controls/SystemColors.h"
@@ -109,7 +108,6 @@ bool CRuvo2App::StartFrame() {
     const CIniWriteBatch settings;
     LoadView32Bit();
     LoadCanvasLimits();
-    SetCaptureCoordinateLimits({GetCanvasLimits().width, GetCanvasLimits().height});
     ExchangeExportSettings(false);
     InstallImageCommandDialogs();
     CImageToolCaptureFrame::Register();

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "controls/CAnyValueDlg.h"
-#include "files/SerializerFunctions.h"
 #include "view/ViewImageCommands.h"
 
 namespace {
@@ -23,5 +22,4 @@ public:
 void InstallImageCommandDialogs() {
     static CImageCommandDialogs dialogs;
     SetImageCommandDialogs(&dialogs);
-    SetImageCommandCanvasLimits(CSize(GetCanvasLimits().width, GetCanvasLimits().height));
 }

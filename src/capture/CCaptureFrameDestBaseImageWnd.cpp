@@ -8,6 +8,7 @@
 #include "capture/CaptureLimits.h"
 #include "core/CFrameCoordinateSystem.h"
 #include "core/CIniFile.h"
+#include "core/CanvasLimits.h"
 #include "core/NumericFunctions.h"
 #include "engine/CImageEditor.h"
 #include "platform/Host.h"
@@ -41,7 +42,7 @@ RGBTRIPLE ColorRefToTriple(uint32_t color) {
 }
 
 CRect NormaliseFixedCanvasRect(const CRect& rect) {
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     CRect r = rect;
     r.NormalizeRect();
     r.left = std::clamp(int(r.left), -limits.width, limits.width - 1);

@@ -12,6 +12,7 @@
 #include "capture/ICaptureHost.h"
 #include "core/CImageSelector.h"
 #include "core/CIniFile.h"
+#include "core/CanvasLimits.h"
 #include "engine/CImageEditor.h"
 #include "view/CCursorManager.h"
 #include "view/CRuvo2View.h"
@@ -55,7 +56,7 @@ void ExchangeCaptureToolSettings(const char* file, bool save, CaptureToolSetting
     ini.ExchangeBool(save, {}, "EnableEditUnit2", s.enableEditUnit2);
     ini.ExchangeFixedSize(save, s.fixedSize);
     // A size read from outside must stay a usable rectangle.
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     s.fixedSize.cx = std::clamp<int>(s.fixedSize.cx, 1, limits.width);
     s.fixedSize.cy = std::clamp<int>(s.fixedSize.cy, 1, limits.height);
     ini.ExchangeByte(save, {}, "SizeMode", s.sizeMode);

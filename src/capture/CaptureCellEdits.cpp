@@ -8,6 +8,7 @@
 #include "capture/CCapturePattern.h"
 #include "capture/CaptureLimits.h"
 #include "core/CFrame.h"
+#include "core/CanvasLimits.h"
 #include "core/DelayUnit.h"
 
 namespace {
@@ -126,7 +127,7 @@ std::unique_ptr<CCaptureCommand> MakeFrameRelativeToggle(const CCaptureFrame& fr
 }
 
 std::unique_ptr<CCaptureCommand> MakePartIntEdit(const CCapturePart& part, int index, int column, int value) {
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     int current = 0;
     if (!ReadPartCellInt(part, column, current)) return nullptr;
     int clamped = value;

@@ -4,27 +4,19 @@
 #include <limits>
 
 #include "core/CFrameInt.h"
+#include "core/CanvasLimits.h"
 
 namespace {
-CaptureCoordinateLimits g_limits;
 constexpr int kMaxResolved = 1 << 28;
 }  // namespace
-
-const CaptureCoordinateLimits& GetCaptureCoordinateLimits() { return g_limits; }
-
-void SetCaptureCoordinateLimits(const CaptureCoordinateLimits& limits) {
-    g_limits = CaptureCoordinateLimits();
-    if (limits.width >= 1) g_limits.width = limits.width;
-    if (limits.height >= 1) g_limits.height = limits.height;
-}
 
 int ClampRange(int64_t value, int minimum, int maximum) {
     return value < minimum ? minimum : value > maximum ? maximum : int(value);
 }
 
-int ClampCaptureX(int64_t x) { return ClampRange(x, -g_limits.width, g_limits.width); }
+int ClampCaptureX(int64_t x) { return ClampRange(x, -GetCanvasLimits().width, GetCanvasLimits().width); }
 
-int ClampCaptureY(int64_t y) { return ClampRange(y, -g_limits.height, g_limits.height); }
+int ClampCaptureY(int64_t y) { return ClampRange(y, -GetCanvasLimits().height, GetCanvasLimits().height); }
 
 CPoint ClampCapturePoint(int64_t x, int64_t y) { return CPoint(ClampCaptureX(x), ClampCaptureY(y)); }
 

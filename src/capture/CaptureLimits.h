@@ -1,21 +1,12 @@
 #pragma once
 // Bounds of the values capture documents read from outside: destination and
-// source coordinates within "WidthLimit" and "HeightLimit" of
-// "Config\General.ini" (8000 each unless the application sets the values it
-// read), frame positions within -8000 to 8000, and sums that saturate.
+// source coordinates within the canvas limits in force, frame positions
+// within -8000 to 8000, and sums that saturate.
 #include <cstdint>
 
 #include "platform/Geometry.h"
 
 class CFrameInt;
-
-struct CaptureCoordinateLimits {
-    int width = 8000;
-    int height = 8000;
-};
-const CaptureCoordinateLimits& GetCaptureCoordinateLimits();
-// Values below 1 keep the default.
-void SetCaptureCoordinateLimits(const CaptureCoordinateLimits& limits);
 
 constexpr int kCaptureFramePositionLimit = 8000;
 

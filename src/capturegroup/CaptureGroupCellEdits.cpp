@@ -12,6 +12,7 @@
 #include "capturegroup/CCaptureGroupPart.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/DelayUnit.h"
 #include "core/TextFunctions.h"
 
@@ -107,7 +108,7 @@ std::unique_ptr<CCaptureCommand> MakeCaptureGroupPartIntEdit(const CCaptureGroup
                                                              int value) {
     int old = 0;
     if (part.m_lock || !ReadCaptureGroupPartInt(part, column, old)) return nullptr;
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     auto values = CopyOf(part);
     CRect& source = values->m_srcRect;
     uint8_t kind = 0;

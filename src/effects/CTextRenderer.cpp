@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/CUnicodeString.h"
+#include "core/CanvasLimits.h"
 #include "effects/CTextRendererStyle.h"
 #include "effects/ITextRasterizer.h"
 #include "effects/RenderGradation.h"
@@ -170,7 +171,7 @@ bool CTextRenderer::Layout(const std::u16string& text, const CTextRendererStyle&
     int64_t h = textHeight + 5 + 2 * border;
     w = (w + f - 1) / f * f;
     h = (h + f - 1) / f * f;
-    const CSize limits = GetImageCommandCanvasLimits();
+    const CSize limits = GetCanvasLimits().Size();
     const int64_t vertical = style.vertical ? 1 : 0;
     const int64_t outW = vertical ? h : w, outH = vertical ? w : h;
     if (outW / f > limits.cx || outH / f > limits.cy || w * h > (int64_t(1) << 31)) return false;

@@ -5,6 +5,7 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CanvasLimits.h"
 #include "engine/CImageEditor.h"
 #include "engine/COnionskin.h"
 #include "engine/CPaletteEditor.h"
@@ -108,7 +109,7 @@ std::vector<CSize> CUndoRedoImageEffect::GetWorkSizes() const {
 }
 
 bool CUndoRedoImageEffect::CheckResultSizes(const std::function<CSize(CSize)>& result) const {
-    const CSize limits = GetImageCommandCanvasLimits();
+    const CSize limits = GetCanvasLimits().Size();
     for (CSize size : GetWorkSizes()) {
         const CSize out = result(size);
         if (out.cx > limits.cx || out.cy > limits.cy) {

@@ -7,6 +7,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Rect.h"
+#include "core/CanvasLimits.h"
 #include "effects/IEffectDialogs.h"
 #include "engine/BufferTransforms.h"
 #include "engine/CImageEditor.h"
@@ -357,7 +358,7 @@ CSize CUndoRedoImageEffectRotateCont::Space() const {
         const CPage* page = GetEditPage();
         return CSize(page->GetWidth() - rect.left, page->GetHeight() - rect.top);
     }
-    return GetImageCommandCanvasLimits();
+    return GetCanvasLimits().Size();
 }
 
 int CUndoRedoImageEffectRotateCont::GetProgressTotal(const std::vector<int>& pages) {

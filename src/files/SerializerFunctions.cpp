@@ -10,7 +10,6 @@
 
 #include "core/CBaseDataPtrArray.h"
 #include "core/CDrawBackColorInfo.h"
-#include "core/CIniFile.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -25,8 +24,6 @@
 #include "platform/CFile.h"
 
 namespace {
-CanvasLimits g_canvasLimits;
-
 const char kCanvasTooLarge[] = "キャンバスサイズが上限を超えています。";
 const char kCanvasAbnormal[] = "キャンバスサイズが異常です。";
 
@@ -50,20 +47,6 @@ bool LayerFits(const CLayer* layer, const CPage& page) {
 }
 }  // namespace
 
-const CanvasLimits& GetCanvasLimits() { return g_canvasLimits; }
-
-void SetCanvasLimits(const CanvasLimits& limits) { g_canvasLimits = limits; }
-
-void LoadCanvasLimits() {
-    const CIniFile ini("Config\\General.ini");
-    CanvasLimits limits;
-    const int width = ini.GetInt("General", "WidthLimit", limits.width);
-    const int height = ini.GetInt("General", "HeightLimit", limits.height);
-    if (width >= 1) limits.width = width;
-    if (height >= 1) limits.height = height;
-    g_canvasLimits = limits;
-}
-
 bool CheckCanvasSize(int64_t width, int64_t height, const CanvasLimits& limits, std::string* errorText) {
     const char* message = nullptr;
     if (width > limits.width || height > limits.height)
@@ -76,7 +59,7 @@ bool CheckCanvasSize(int64_t width, int64_t height, const CanvasLimits& limits, 
 }
 
 bool CheckCanvasSize(int64_t width, int64_t height, std::string* errorText) {
-    return CheckCanvasSize(width, height, g_canvasLimits, errorText);
+    return CheckCanvasSize(width, height, GetCanvasLimits(), errorText);
 }
 
 bool CheckPixelBudget(uint64_t count, int64_t width, int64_t height, std::string* errorText) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CanvasLimits.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 
@@ -20,18 +21,6 @@ class CDrawBackColorInfo;
 class CPage;
 class CRuvo2Data;
 class CRuvo2Palette;
-
-// The largest width and height an image may take ("WidthLimit" and
-// "HeightLimit" of "Config\General.ini", 8000 each by default). The main
-// frame loads them once at start-up; readers and effects compare with them.
-struct CanvasLimits {
-    int width = 8000;
-    int height = 8000;
-};
-const CanvasLimits& GetCanvasLimits();
-void SetCanvasLimits(const CanvasLimits& limits);
-// Reads the two settings (values below 1 keep the default).
-void LoadCanvasLimits();
 
 // True when 1 <= width <= limit and 1 <= height <= limit; otherwise the
 // message goes into *errorText when given. Without limits, the loaded ones.

@@ -5,6 +5,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/DelayUnit.h"
 #include "layers/CPagePanel.h"
 #include "layers/CUndoRedoLayerList.h"
@@ -284,7 +285,7 @@ bool CPageListRules::WriteInt(int item, int column, int& value) {
     switch (column) {
     case PageListColumn::kWidth:
     case PageListColumn::kHeight: {
-        const CSize limits = GetImageCommandCanvasLimits();
+        const CSize limits = GetCanvasLimits().Size();
         const bool width = column == PageListColumn::kWidth;
         value = std::clamp(value, 1, std::max(1, width ? limits.cx : limits.cy));
         const CSize size = width ? CSize(value, page->GetHeight()) : CSize(page->GetWidth(), value);

@@ -8,6 +8,7 @@
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CanvasLimits.h"
 #include "core/ClipboardFormats.h"
 #include "core/NumericFunctions.h"
 #include "engine/CDibSection.h"
@@ -86,7 +87,7 @@ bool CUndoRedoImagePasteToNewLayer::Execute() {
         return false;
     }
     CDibSection source;
-    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetPasteSettings().sizeLimit)) return false;
+    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetCanvasLimits().Size())) return false;
     const int w = source.GetWidth(), h = source.GetHeight();
     const std::vector<std::vector<uint8_t>> images = ReadMatchingLayerImages(clipboard, source);
     std::vector<std::unique_ptr<CLayer>> infos;

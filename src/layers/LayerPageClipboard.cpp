@@ -8,6 +8,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/ClipboardFormats.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoImagePaste.h"
@@ -136,7 +137,7 @@ bool ReadLayerPagePayload(int formatId, CRuvo2Data& data, std::string& error) {
     if (!clipboard.Open()) return false;
     if (!ReadDocumentFromClipboard(clipboard, GetClipboardFormat(ClipboardFormatId(formatId)), data)) return false;
     if (data.GetPageCount() < 1 || data.GetPaletteCount() < 1) return false;
-    const CSize limit = GetPasteSettings().sizeLimit;
+    const CSize limit = GetCanvasLimits().Size();
     for (int i = 0; i < data.GetPageCount(); ++i) {
         const CPage& page = *data.GetPage(i);
         if (page.GetWidth() > limit.cx || page.GetHeight() > limit.cy) return false;

@@ -8,6 +8,7 @@
 #include "core/CLayer.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/ClipboardFormats.h"
 #include "core/NumericFunctions.h"
 #include "engine/CDib.h"
@@ -172,7 +173,7 @@ bool CUndoRedoImagePaste::Execute() {
         return false;
     }
     CDibSection source;
-    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetPasteSettings().sizeLimit)) return false;
+    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetCanvasLimits().Size())) return false;
     if (m_mode == kColorNumbers && GetData().GetBitDepth() > 8) {
         LastError() = "編集画像が256色以下ではないため、色番号の貼り付けは出来ません。";
         return false;
@@ -302,7 +303,7 @@ bool CUndoRedoImagePasteToSelection::Execute() {
         return false;
     }
     CDibSection source;
-    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetPasteSettings().sizeLimit)) return false;
+    if (!ReadClipboardDibSection(clipboard, source, LastError(), GetCanvasLimits().Size())) return false;
     const int w = source.GetWidth(), h = source.GetHeight();
     const std::vector<std::vector<uint8_t>> images = ReadMatchingLayerImages(clipboard, source);
     std::vector<uint8_t> mask = ReadMatchingMask(clipboard, CSize(w, h));

@@ -25,9 +25,6 @@ struct PasteSettings {
     bool posNearMouse = false;   // "PastePosNearMouse"
     bool posSelection = true;    // "PastePosSel"
     bool indexPriority = false;  // "PasteIndexPriority"
-    // "WidthLimit" and "HeightLimit" of "Config\General.ini", as the
-    // application read them.
-    CSize sizeLimit{8000, 8000};
 };
 PasteSettings& GetPasteSettings();
 void ExchangePasteSettings(bool save);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/CRuvo2Data.h"
+#include "core/CanvasLimits.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoBit.h"
 #include "undo/CUndoRedoImageReplicate.h"
@@ -50,11 +51,6 @@ std::map<int, ImageEffectFactory>& EffectFactories() {
 IImageCommandDialogs*& Dialogs() {
     static IImageCommandDialogs* dialogs = nullptr;
     return dialogs;
-}
-
-CSize& CanvasLimits() {
-    static CSize limits(8000, 8000);
-    return limits;
 }
 
 bool IsColorCountItem(int id) { return id == kColors2 || (id >= kColors16 && id <= kBits24) || id == kMaximizeColors; }
@@ -165,9 +161,6 @@ IImageCommandDialogs* SetImageCommandDialogs(IImageCommandDialogs* dialogs) {
     return previous;
 }
 
-void SetImageCommandCanvasLimits(CSize limits) { CanvasLimits() = limits; }
-CSize GetImageCommandCanvasLimits() { return CanvasLimits(); }
-
 DepthStep ChooseDepthStep(int depth, int count, int targetDepth, int targetCount) {
     const bool indexed = depth <= 8, toIndexed = targetDepth <= 8;
     if (indexed && toIndexed)
@@ -202,12 +195,11 @@ bool RunImageCommand(CRuvo2View& view, int id) {
     if (!IsImageCommand(id)) return false;
     if (!view.GetImageEditor()) return true;
     if (id == kTrimming)
-        Run(view, std::make_unique<CUndoRedoImageTrimming>(GetImageCommandCanvasLimits(), &view));
+        Run(view, std::make_unique<CUndoRedoImageTrimming>(GetCanvasLimits().Size(), &view));
     else if (id == kReplicate)
         Run(view, std::make_unique<CUndoRedoImageReplicate>(&view));
     else if (id == kCanvasSize)
-        Run(view,
-            std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(0, 0), 0, GetImageCommandCanvasLimits(), &view));
+        Run(view, std::make_unique<CUndoRedoImageResizeCanvas>(-1, CSize(0, 0), 0, GetCanvasLimits().Size(), &view));
     else if (id == kChipMode)
         Run(view, std::make_unique<CUndoRedoImageTipEnable>(!view.GetData().IsChipMode(), &view));
     else if (IsColorCountItem(id))

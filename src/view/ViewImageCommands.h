@@ -55,10 +55,6 @@ public:
 };
 // Returns the previous one; none makes the asking item do nothing.
 IImageCommandDialogs* SetImageCommandDialogs(IImageCommandDialogs* dialogs);
-// "WidthLimit" and "HeightLimit" as the application read them.
-void SetImageCommandCanvasLimits(CSize limits);
-CSize GetImageCommandCanvasLimits();
-
 bool IsImageCommand(int id);
 // True when the id is an image command (run or not).
 bool RunImageCommand(CRuvo2View& view, int id);

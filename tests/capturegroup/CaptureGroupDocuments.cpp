@@ -12,6 +12,7 @@
 #include "capturegroup/CCaptureGroupCommandGroups.h"
 #include "capturegroup/CCaptureGroupDocuments.h"
 #include "capturegroup/CaptureGroupCellEdits.h"
+#include "core/CanvasLimits.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(TransformTest, CellEditsClampAndALockedPartTakesOnlyItsLockToggle) {
         EXPECT_EQ(MakeCaptureGroupPartIntEdit(*group->GetPart(0), 0, c.column, c.typed), nullptr) << c.column;
     }
     // The configured image limits bound the same cells, each by its own axis.
-    SetCaptureCoordinateLimits({12000, 9000});
+    SetCanvasLimits({12000, 9000});
     for (const Case& c : {Case{5, 20000, 12000}, Case{6, -20000, -9000}, Case{15, 20000, 12000}, Case{16, 20000, 9000},
                           Case{13, 20000, 11999}, Case{14, 20000, 8999}}) {
         const CCaptureGroupPart& part = *group->GetPart(0);
@@ -255,7 +256,7 @@ TEST_F(TransformTest, CellEditsClampAndALockedPartTakesOnlyItsLockToggle) {
         ASSERT_TRUE(ReadCaptureGroupPartInt(*group->GetPart(0), c.column, value));
         EXPECT_EQ(value, c.stored) << c.column;
     }
-    SetCaptureCoordinateLimits({});
+    SetCanvasLimits({});
     ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartChoice(*left, 0, 17, 2), false));
     ASSERT_TRUE(docs.ExecuteCommand(MakeCaptureGroupPartChoice(*group->GetPart(0), 0, 17, -1), false));
     EXPECT_EQ(group->GetPart(0)->m_paletteIndex, -1);

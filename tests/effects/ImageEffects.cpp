@@ -9,6 +9,7 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "core/CIniFile.h"
+#include "core/CanvasLimits.h"
 #include "core/ColorSpace.h"
 #include "effects/ColorEffects.h"
 #include "effects/GeometricEffects.h"
@@ -54,7 +55,7 @@ protected:
         CUndoRedoCommand::LastError().clear();
         GetImageToolSettings() = ImageToolSettings();
         GetScalingSettings() = ScalingSettings();
-        SetImageCommandCanvasLimits(CSize(8000, 8000));
+        SetCanvasLimits({});
         CIniFile::SetRootFolder(dir.File("ini"));
         std::filesystem::create_directories(dir.Path() / "ini" / "Dialog" / "Image" / "Effect");
         ResetRotationMemorySetting();
@@ -510,7 +511,7 @@ TEST_F(ImageEffects, MirrorQuartersOfASelectionAndUndo) {
 }
 
 TEST_F(ImageEffects, ResultsPastTheCanvasLimitAreRefused) {
-    SetImageCommandCanvasLimits(CSize(10, 10));
+    SetCanvasLimits({10, 10});
     UndoTestView view(6, 4, 8);
     const DocumentState before(view.data);
     EXPECT_FALSE(Run(view, std::make_unique<CUndoRedoImageEffectMirror>(0, &view)));

@@ -9,6 +9,7 @@
 
 #include "../undo/UndoTestView.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/DelayUnit.h"
 #include "layers/CPageListRules.h"
 #include "layers/CPagePanel.h"
@@ -158,13 +159,13 @@ TEST_F(PageList, EditsClampAndSkipUnchangedValues) {
     EXPECT_EQ(view.undoList.GetUndoCount(), steps + 1) << "unchanged delay, Y and name build no step";
     EXPECT_EQ(Page(1).GetFrame().GetDelay(unit), 0);
 
-    SetImageCommandCanvasLimits(CSize(100, 100));
+    SetCanvasLimits({100, 100});
     value = 500;
     ASSERT_TRUE(rules.WriteInt(1, PageListColumn::kWidth, value));
     EXPECT_EQ(value, 100);
     EXPECT_EQ(Page(1).GetWidth(), 100);
     EXPECT_EQ(Page(1).GetHeight(), 8);
-    SetImageCommandCanvasLimits(CSize(8000, 8000));
+    SetCanvasLimits({});
     EXPECT_FALSE(rules.WriteInt(1, PageListColumn::kName, value));
 }
 

@@ -11,11 +11,12 @@
 
 #include "capture/CaptureLimits.h"
 #include "controls/CNumericEdit.h"
+#include "core/CanvasLimits.h"
 
 CCaptureDestScreenFixedConfigDlg::CCaptureDestScreenFixedConfigDlg(const CRect& rect, bool centred, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("固定スクリーンサイズの設定"));
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     auto field = [this](const char* name, int value, int minimum, int maximum, CUpDown*& spin) {
         auto* edit = new CEditInt(this);
         edit->setObjectName(QString::fromUtf8(name));

@@ -20,6 +20,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/DelayUnit.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/FrameCombos.h"
@@ -291,7 +292,7 @@ void Clear(QComboBox* combo) {
 }  // namespace
 
 CCapturePartPageBase::CCapturePartPageBase(bool multi, QWidget* parent) : QWidget(parent), m_multi(multi) {
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     m_destX = IntEdit(this, 1135, 0, -limits.width, limits.width, multi);
     m_destY = IntEdit(this, 1136, 0, -limits.height, limits.height, multi);
     m_visibleLayer = new QRadioButton(U("可視レイヤ"), this);

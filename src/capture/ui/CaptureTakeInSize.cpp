@@ -3,6 +3,7 @@
 #include "capture/CImageToolCaptureFrame.h"
 #include "capture/CaptureLimits.h"
 #include "controls/CAnyValueDlg.h"
+#include "core/CanvasLimits.h"
 #include "core/TextFunctions.h"
 #include "platform/CCmdUI.h"
 
@@ -15,7 +16,7 @@ TakeInSizeResult RunTakeInSizeCommand(int id, CaptureToolSettings& settings, QWi
         settings.sizeMode = uint8_t(id - ID_TAKE_IN_SIZE_FIRST_PART);
         return TakeInSizeResult::modeChanged;
     case ID_TAKE_IN_FIXED_SIZE: {
-        const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+        const CanvasLimits& limits = GetCanvasLimits();
         CAnyValueDlg dialog(QString::fromUtf8("固定サイズ設定"), {}, nullptr, QString(), parent);
         dialog.AddValue(QString::fromUtf8("横幅(&W) :"), QString::fromUtf8("ドット"), 1, limits.width,
                         settings.fixedSize.cx);

@@ -19,6 +19,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CanvasLimits.h"
 #include "core/ui/DialogFunctions.h"
 #include "layers/ui/CPageComboBox.h"
 #include "palette/ui/CPaletteComboBox.h"
@@ -86,7 +87,7 @@ CRuvo2View* SourceView() {
 }  // namespace
 
 CCaptureGroupPartPageBase::CCaptureGroupPartPageBase(bool multi, QWidget* parent) : QWidget(parent), m_multi(multi) {
-    const CaptureCoordinateLimits& limits = GetCaptureCoordinateLimits();
+    const CanvasLimits& limits = GetCanvasLimits();
     m_use = Check(this, 1212, "アニメーションに使用する", multi);
     m_lock = Check(this, 1096, "編集出来ないようにロックする", multi);
     m_grouped = Check(this, 1095, "上のパーツとグループ化する", multi);

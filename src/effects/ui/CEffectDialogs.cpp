@@ -4,6 +4,7 @@
 
 #include "controls/CAnyValueDlg.h"
 #include "core/CIniFile.h"
+#include "core/CanvasLimits.h"
 #include "effects/ui/CImageEffectDecorationDlgs.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
@@ -48,7 +49,7 @@ bool CEffectDialogs::RunIndexOffset(CPreviewCommand& command) {
 
 bool CEffectDialogs::RunShift(bool rotate, CPoint& movement) {
     CIniFile ini(rotate ? "Dialog\\Image\\Effect\\DotRotate.ini" : "Dialog\\Image\\Effect\\DotShift.ini");
-    const CSize limits = rotate ? GetImageCommandCanvasLimits() : CSize(256, 256);
+    const CSize limits = rotate ? GetCanvasLimits().Size() : CSize(256, 256);
     CAnyValueDlg dialog(rotate ? "ドットローテート" : "ドットシフト", "General", &ini, {}, Parent());
     dialog.AddValue("X方向(&X) :", "ドット", -limits.cx, limits.cx, 0);
     dialog.AddValue("Y方向(&Y) :", "ドット", -limits.cy, limits.cy, 0);

@@ -11,6 +11,7 @@
 #include "controls/CNumericEdit.h"
 #include "controls/CUpDownStep.h"
 #include "core/CRuvo2Data.h"
+#include "core/CanvasLimits.h"
 #include "core/ui/CPresetComboBox.h"
 #include "effects/ColorEffects.h"
 #include "effects/ComboColorChoice.h"
@@ -25,7 +26,7 @@
 
 CImageEffectMosaicDlg::CImageEffectMosaicDlg(CPreviewCommand* command, QWidget* parent)
     : CEffectOptionDlg(command, "モザイク", "Mosaic.ini", parent) {
-    const CSize limits = GetImageCommandCanvasLimits();
+    const CSize limits = GetCanvasLimits().Size();
     AddField(1002, "Width", "横幅(&W) : ", 3, 1, limits.cx);
     AddField(1004, "Height", "縦幅(&H) : ", 3, 1, limits.cy);
     QCheckBox* square = AddCheck(1318, "Square", "正方形(&S)", true);

@@ -9,6 +9,7 @@
 
 #include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
+#include "core/CanvasLimits.h"
 #include "effects/EffectDialogRules.h"
 #include "effects/GeometricEffects.h"
 #include "undo/CUndoRedoList.h"
@@ -62,7 +63,7 @@ CImageEffectRotateDlg::CImageEffectRotateDlg(CPreviewCommand* command, QWidget* 
     m_dial->Create(placeholder, this);
     m_dial->setFixedSize(96, 96);
     Grid()->addWidget(m_dial, NextRow(), 1);
-    const CSize limits = GetImageCommandCanvasLimits();
+    const CSize limits = GetCanvasLimits().Size();
     AddField(kMoveX, nullptr, "移動(&M) :", 0, -limits.cx, limits.cx);
     AddField(kMoveY, nullptr, ",", 0, -limits.cy, limits.cy);
     FieldLabel(*this, Field(kMoveX))->setObjectName(QString::number(kMoveLabel));
@@ -202,7 +203,7 @@ std::unique_ptr<CPreviewParams> CImageEffectRotateContDlg::MakeParams() const {
 
 CImageEffectScalingDlg::CImageEffectScalingDlg(CPreviewCommand* command, CSize size, QWidget* parent)
     : CEffectOptionDlg(command, "イメージの拡大・縮小", "Scaling.ini", parent), m_size(size) {
-    const CSize limits = GetImageCommandCanvasLimits();
+    const CSize limits = GetCanvasLimits().Size();
     const int row = NextRow();
     for (int i = 0; i < 2; ++i) {
         auto* current = new QLabel(QString::number(i ? size.cy : size.cx), this);
@@ -252,7 +253,7 @@ void CImageEffectScalingDlg::ShowModeControls() {
 
 void CImageEffectScalingDlg::ApplyFactor() {
     const CSize size = ScaleSizeByFactor(m_size, m_mode->currentIndex(), Double(kFactor)->m_value, FieldValue(kPercent),
-                                         GetImageCommandCanvasLimits());
+                                         GetCanvasLimits().Size());
     SetFieldValue(kWidth, size.cx);
     SetFieldValue(kHeight, size.cy);
 }

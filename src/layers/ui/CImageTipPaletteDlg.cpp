@@ -23,6 +23,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/CNumericEdit.h"
@@ -458,7 +459,7 @@ void CImageTipPaletteDlg::ShowHoveredEntry(CPoint point, bool leaving) {
 }
 
 void CImageTipPaletteDlg::AskUnit() {
-    CImageTipUnitDlg dialog(m_map.GetUnit(), GetImageCommandCanvasLimits(), this);
+    CImageTipUnitDlg dialog(m_map.GetUnit(), GetCanvasLimits().Size(), this);
     if (dialog.exec() != QDialog::Accepted || dialog.GetUnit() == m_map.GetUnit()) return;
     m_map.SetUnit(m_view->GetData(), dialog.GetUnit());
     m_image.Render(true);

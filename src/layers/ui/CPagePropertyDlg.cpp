@@ -17,6 +17,7 @@
 #include "controls/CNumericEdit.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CanvasLimits.h"
 #include "core/DelayUnit.h"
 #include "layers/CUndoRedoPageProperty.h"
 #include "layers/ui/CPageComboBox.h"
@@ -100,7 +101,7 @@ void CPagePropertyPages::Build(const CRuvo2Data& data, bool multi, QDialog& dial
         box->setObjectName(QString::fromLatin1(id));
         return box;
     };
-    const CSize limits = GetImageCommandCanvasLimits();
+    const CSize limits = GetCanvasLimits().Size();
     auto* general = new QWidget;
     name = new QLineEdit(general);
     name->setObjectName(QStringLiteral("edit1094"));
@@ -250,7 +251,7 @@ void CPagePropertySingleDlg::accept() {
     for (size_t i = 0; i < m_scratches.size(); ++i)
         if (m_scratches[i]) scratches.emplace_back(int(i), *m_scratches[i]);
     m_view.GetUndoRedoList().Execute(
-        BuildPagePropertyCommand(data, scratches, m_p.Choice(), GetImageCommandCanvasLimits(), &m_view), false);
+        BuildPagePropertyCommand(data, scratches, m_p.Choice(), GetCanvasLimits().Size(), &m_view), false);
     SetDocumentDelayUnit(data, m_p.Unit());
     SaveTab(*m_p.tabs, kSettings);
     QDialog::accept();
@@ -360,7 +361,7 @@ void CPagePropertyMultiDlg::accept() {
         ApplyPageMultiEdits(edits, scratches.back().second);
     }
     m_view.GetUndoRedoList().Execute(
-        BuildPagePropertyCommand(data, scratches, m_p.Choice(), GetImageCommandCanvasLimits(), &m_view), false);
+        BuildPagePropertyCommand(data, scratches, m_p.Choice(), GetCanvasLimits().Size(), &m_view), false);
     SetDocumentDelayUnit(data, m_p.Unit());
     SaveTab(*m_p.tabs, kSettings);
     QDialog::accept();

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "controls/CNumericEdit.h"
+#include "core/CanvasLimits.h"
 #include "core/ui/WindowFunctions.h"
 
 namespace {
@@ -31,9 +32,7 @@ int RoundHalfAway(double value) { return int(std::lround(value)); }
 
 CImageResizeCanvasDlg::CImageResizeCanvasDlg(const std::vector<CSize>& pages, QWidget* parent) : QDialog(parent) {
     setWindowTitle("キャンバスの大きさを変更");
-    const CIniFile config("Config\\General.ini");
-    m_limits = CSize(std::max(config.GetInt(kGeneral, "WidthLimit", 8000), 1),
-                     std::max(config.GetInt(kGeneral, "HeightLimit", 8000), 1));
+    m_limits = GetCanvasLimits().Size();
     long long sumW = 0, sumH = 0;
     bool commonW = true, commonH = true;
     for (const CSize& size : pages) {

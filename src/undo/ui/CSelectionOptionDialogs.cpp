@@ -17,6 +17,7 @@
 #include "controls/CCommandImageList.h"
 #include "controls/CNumericEdit.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/ui/CPresetComboBox.h"
 #include "platform/Host.h"
 #include "undo/ui/CIndexColorWidget.h"
@@ -25,12 +26,6 @@
 namespace {
 
 constexpr char kGeneral[] = "General";
-
-CSize ImageLimits() {
-    const CIniFile config("Config\\General.ini");
-    return {std::max(config.GetInt(kGeneral, "WidthLimit", 8000), 1),
-            std::max(config.GetInt(kGeneral, "HeightLimit", 8000), 1)};
-}
 
 QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -162,7 +157,7 @@ void CImageSelectColorIndexDlg::accept() {
 
 CImageSelectCoordinateDlg::CImageSelectCoordinateDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("座標指定による範囲の選択");
-    const CSize limits = ImageLimits();
+    const CSize limits = GetCanvasLimits().Size();
     auto* column = new QVBoxLayout(this);
     m_operation = CreateSelectionOperationCombo(this);
     m_operation->setCurrentIndex(std::clamp(m_ini.GetInt(kGeneral, "Kind", 0), 0, 3));

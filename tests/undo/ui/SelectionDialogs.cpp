@@ -18,6 +18,7 @@
 #include "controls/CNumericEdit.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Palette.h"
+#include "core/CanvasLimits.h"
 #include "core/DpiInfo.h"
 #include "core/ui/CPresetComboBox.h"
 #include "undo/ui/CImageResizeCanvasDlg.h"
@@ -91,6 +92,36 @@ TEST_F(DialogTest, CanvasSizeStepStopsAtTheLimit) {
     Type(dialog.WidthEdit(), "100");
     dialog.WidthPlus()->click();
     EXPECT_EQ(dialog.GetNewSize().cx, 116);
+}
+
+// The size fields reach the limits in force since start; a lower limit
+// written to the settings since then waits for the next start.
+TEST_F(DialogTest, SizeFieldsReachTheLimitsReadAtStart) {
+    const CanvasLimits saved = GetCanvasLimits();
+    SetCanvasLimits({300, 200});
+    std::filesystem::create_directories(dir.Path() / "ini" / "Config");
+    CIniFile general("Config\\General.ini");
+    general.WriteInt("General", "WidthLimit", 100);
+    general.WriteInt("General", "HeightLimit", 50);
+    {
+        CImageResizeCanvasDlg dialog({CSize(250, 150)});
+        dialog.show();
+        dialog.KeepRatioCheck()->setChecked(false);
+        Type(dialog.WidthEdit(), "290");
+        Type(dialog.HeightEdit(), "190");
+        EXPECT_EQ(dialog.GetNewSize(), CSize(290, 190));
+        Type(dialog.WidthEdit(), "5000");
+        EXPECT_EQ(dialog.GetNewSize().cx, 300);
+    }
+    {
+        CImageSelectCoordinateDlg dialog;
+        dialog.show();
+        Type(dialog.RightEdit(), "290");
+        Type(dialog.BottomEdit(), "5000");
+        dialog.accept();
+        EXPECT_EQ(dialog.GetRect(), CRect(0, 0, 290, 200));
+    }
+    SetCanvasLimits(saved);
 }
 
 // Every number field's step buttons keep their own narrow width, also where
