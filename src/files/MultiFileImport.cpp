@@ -223,8 +223,10 @@ int AddImportPalette(CRuvo2Data& data, const CRuvo2Palette& palette, bool search
     for (int i = 0; i < data.GetPaletteCount(); ++i)
         if (data.GetPalette(i)->GetColorCount() != largest) data.GetPalette(i)->SetColorCount(largest, black);
     data.SetColorCount(largest);
-    // The depth follows the count, so every page's indices fit the document.
-    data.ChangeBitDepth(data.GetEffectiveBitDepth());
+    // A larger count deepens the document so every page's indices fit; a
+    // smaller one keeps its depth, so later pages of that depth are copied
+    // as they are rather than converted to the nearest colours.
+    if (data.GetEffectiveBitDepth() > data.GetBitDepth()) data.ChangeBitDepth(data.GetEffectiveBitDepth());
     return index;
 }
 

@@ -1,6 +1,7 @@
 // Many files into one document as layers or pages, and the file list's rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -163,6 +164,37 @@ TEST_F(MultiFileImport, PalettesPerPageAddedOrReused) {
     ASSERT_TRUE(skipped);
     EXPECT_EQ(skipped->GetPageCount(), 2);
     EXPECT_EQ(log.GetText(), paths[1] + "\r\nパレットが異なるため、読み飛ばします。\r\n\r\n");
+}
+
+// The second file repeats entry 1 in entry 6 and draws with 6: a page on a
+// palette of its own keeps its indices, and the 8-bit document stays 8-bit
+// though its few colours would fit fewer bits.
+TEST_F(MultiFileImport, AddedPalettesKeepTheDocumentsDepthAndThePagesIndices) {
+    const Rows paths = {File("a.ruv", 4, 4, 8, 1, 1, 4, 0), File("b.ruv", 4, 4, 8, 6, 1, 8, 3)};
+    {
+        CRuvo2Data second;
+        ASSERT_TRUE(ImportReadFile(second, paths[1], formats, log));
+        CRuvo2Palette& palette = *second.GetPalette(0);
+        std::copy_n(palette.GetColor(1), 3, palette.GetColor(6));
+        palette.RebuildColorTable();
+        auto* format = dynamic_cast<CSerializerImage*>(formats.FindByPath(paths[1], CSerializer::kCapsWrite));
+        ASSERT_TRUE(format && format->Write(paths[1], second));
+    }
+    for (int diffPal : {2, 3}) {
+        SCOPED_TRACE(diffPal);
+        ImportPageOptions options;
+        options.diffPal = diffPal;
+        auto data = ImportFilesAsPages(paths, options, formats, log);
+        ASSERT_TRUE(data) << log.GetText();
+        ASSERT_EQ(data->GetPageCount(), 2);
+        EXPECT_EQ(data->GetBitDepth(), 8);
+        EXPECT_EQ(data->GetPagePaletteIndex(1), 1);
+        const CLayer& layer = *data->GetPage(1)->GetLayer(0);
+        EXPECT_EQ(layer.GetBitDepth(), 8);
+        EXPECT_EQ(layer.GetPixels()[0], 0);
+        for (int i = 1; i < 16; ++i) ASSERT_EQ(layer.GetPixels()[i], 6) << i;
+    }
+    EXPECT_TRUE(log.IsEmpty()) << log.GetText();
 }
 
 TEST_F(MultiFileImport, IndexedDepthsAreOneClass) {

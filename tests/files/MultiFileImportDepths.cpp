@@ -189,10 +189,10 @@ TEST_P(MultiFileImportDepths, EveryPageAndLayerShowsTheFilesColours) {
     EXPECT_TRUE(log.IsEmpty()) << log.GetText();
     ASSERT_EQ(data->GetPageCount(), 2);
     const bool indexed = firstDepth <= 8;
-    // An indexed document is as deep as its colour count needs, and every
+    // An indexed document is deep enough for its colour count, and every
     // page and layer as deep as the document.
     if (indexed) {
-        EXPECT_EQ(data->GetBitDepth(), data->GetEffectiveBitDepth());
+        EXPECT_GE(data->GetBitDepth(), data->GetEffectiveBitDepth());
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(data->GetPage(i)->GetBitDepth(), data->GetBitDepth()) << "page " << i + 1;

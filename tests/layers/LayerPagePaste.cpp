@@ -250,6 +250,7 @@ TEST_F(LayerPagePaste, PagesFollowTheEditPageWithTheirSizesAndUndoRestoresTheStr
     view.data.InsertNewPage(1, 8, 8);
     view.data.GetPages().SetCurrentIndex(0);
     auto clip = MakeClip(5, 3, 8, {11, 12});
+    clip->GetPage(0)->GetLayer(1)->SetGrouped(true);
     clip->InsertNewPage(1, 6, 2);
     clip->GetPage(1)->SetGrouped(true);
     clip->GetPage(1)->SetName("second");
@@ -267,6 +268,7 @@ TEST_F(LayerPagePaste, PagesFollowTheEditPageWithTheirSizesAndUndoRestoresTheStr
     EXPECT_EQ(first.GetHeight(), 3);
     EXPECT_EQ(first.GetLayerCount(), 2);
     EXPECT_EQ(first.GetLayer(1)->GetPixels()[0], 12);
+    EXPECT_TRUE(first.GetLayer(1)->IsGrouped());
     EXPECT_EQ(second.GetWidth(), 6);
     EXPECT_EQ(second.GetName(), "second");
     EXPECT_TRUE(second.IsGrouped());
@@ -278,6 +280,7 @@ TEST_F(LayerPagePaste, PagesFollowTheEditPageWithTheirSizesAndUndoRestoresTheStr
     EXPECT_EQ(Stream(view.data), before);
     view.undoList.Redo();
     EXPECT_EQ(Stream(view.data), pasted);
+    EXPECT_TRUE(view.data.GetPage(1)->GetLayer(1)->IsGrouped());
 
     // Inserted at 0 a grouped page is not grouped: nothing above it to group with.
     auto grouped = MakeClip(4, 4, 8, {1});
