@@ -161,10 +161,12 @@ TEST_F(FileDialogRoad, TheFirstSaveAsStartsInTheDocumentsFolder) {
 // key of the dialog's own table, its prompt in the status bar on hover, and
 // the dialog's enable and tick rules; the keys themselves keep working.
 TEST_F(FileDialogRoad, TheDialogsMenusShowPicturesKeysPromptsAndRules) {
-    Document("a.ruv", 1);
+    // The dialog starts one folder down, so going up lands in a folder of the
+    // test's own, however full the machine's temporary folder is.
     std::filesystem::create_directories(dir.File("sub"));
+    Document("sub/a.ruv", 1);
     Start();
-    const std::string folder = NormalizePath(dir.File(""));
+    const std::string folder = NormalizePath(dir.File("sub"));
     CIniFile("Dialog\\File\\ImageOpen.ini").WriteItemIDList({}, "PIDLSize", "PIDL", CItemIDList(folder));
     const auto prompt = [this] { return frame->GetStatusBar()->GetPaneText(0); };
     struct Shown {
