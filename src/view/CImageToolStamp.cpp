@@ -80,6 +80,12 @@ void CopyWithBackup(CLayer& layer, const CRect& rect, std::vector<uint8_t>& back
     }
 }
 
+// The stamp writes into every target layer, not only the edit layer, so the
+// composites of the layers above and below are made again before showing.
+void RedrawLayers(CImageEditor& engine, const CRect& area) {
+    engine.RedrawImageRect(area.left, area.top, area.Width(), area.Height(), true, true, true, true, false);
+}
+
 }  // namespace
 
 CImageToolStamp::CImageToolStamp(CRuvo2View* view) : CImageToolSelect(view) {
@@ -246,7 +252,7 @@ void CImageToolStamp::ShowStampPreview() {
     TransferStamp(rect);
     share.shown = true;
     share.previewPos = topLeft;
-    if (engine.ClipRectToImage(area)) GetView()->RedrawImageRect(area);
+    if (engine.ClipRectToImage(area)) RedrawLayers(engine, area);
     ShowRectStatus(rect);
     engine.StartOutlineTimer();
 }
@@ -277,7 +283,7 @@ void CImageToolStamp::HideStampPreview(CRect& rect, bool redraw) {
         CopyWithBackup(*share->previewLayers[i], rect, share->backups[i], false);
     share->shown = false;
     CRect area = rect;
-    if (redraw && GetImageEditor()->ClipRectToImage(area)) GetView()->RedrawImageRect(area);
+    if (redraw && GetImageEditor()->ClipRectToImage(area)) RedrawLayers(*GetImageEditor(), area);
 }
 
 void CImageToolStamp::FinishOperation() {
@@ -328,7 +334,7 @@ void CImageToolStamp::StampAtPreview() {
     CRect area = rect;
     if (engine.ClipRectToImage(area)) {
         engine.SaveToBackup(area.left, area.top, area.Width(), area.Height());
-        GetView()->RedrawImageRect(area);
+        RedrawLayers(engine, area);
     }
     m_pending = std::move(command);
 }

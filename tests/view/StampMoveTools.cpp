@@ -209,6 +209,52 @@ TEST_F(StampMoveTest, AViewWithAnotherTargetLayerCountShowsNoPreview) {
     EXPECT_EQ(two.view.GetUndoRedoList().GetUndoCount(), 0);
 }
 
+// With two shown layers the view shows a composite: the preview, the printed
+// copy and the place the preview leaves must all reach it, not only the layers.
+TEST_F(StampMoveTest, TheShownPictureFollowsTheStampOnTwoTargetLayers) {
+    HarnessView& v = Open("two", 32, 32, 24, CSize(116, 116));
+    manager->SetTool(std::make_unique<CImageToolSelectRectangle>(), false);
+    CPage& page = *v.Data().GetCurrentPage();
+    ASSERT_TRUE(page.AddLayer(0));
+    page.GetLayer(0)->SetSelected(true);
+    for (int layer = 0; layer < 2; ++layer) {
+        uint8_t* p = v.Layer(layer).GetPixels();
+        for (int i = 0; i < 32 * 32; ++i) {
+            p[i * 3] = uint8_t(i + layer * 7);
+            p[i * 3 + 1] = uint8_t(i >> 3);
+            p[i * 3 + 2] = uint8_t(i * 5 + 1);
+        }
+    }
+    v.Engine().ResetAll(false);
+    ASSERT_EQ(v.Engine().GetTargetLayers().size(), 2u);
+    const size_t bytes = v.Layer().GetPixelBytes();
+    const auto shown = [&] {
+        const uint8_t* image = v.Engine().GetDisplayImage();
+        return std::vector<uint8_t>(image, image + bytes);
+    };
+    const auto fresh = [&] {
+        v.Engine().RebuildLayerComposites();
+        return shown();
+    };
+    const std::vector<uint8_t> before = shown();
+    Choose(33231);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"preview", [&] { Move(v, {20, 20}); }},
+        {"moved on", [&] { Move(v, {8, 9}); }},
+        {"printed", [&] { Click(v, {8, 9}); }},
+        {"left", [&] { Press(v, {8, 9}, MouseAction::down, MouseButton::right, MK_RBUTTON); }},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        const std::vector<uint8_t> seen = shown();
+        EXPECT_TRUE(seen == fresh()) << s.step;
+    }
+    EXPECT_NE(shown(), before);
+}
+
 TEST_F(StampMoveTest, LeavingTheStampDropsTheRandomEffectAndKeepsTheFlips) {
     HarnessView& v = OpenPage(16, 16);
     Choose(33231);
