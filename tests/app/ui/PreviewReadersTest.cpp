@@ -153,6 +153,15 @@ public:
     std::string info;
 };
 
+// The text tool's "HI" following the cursor to (10, 8).
+void FollowWithText(PreviewReaders& t) {
+    t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawText), kToolDrawText);
+    auto* text = dynamic_cast<CImageToolDrawText*>(t.View().GetTool());
+    text->OnTextEdited(u"HI");
+    text->OnSizeChanged(12);
+    t.MoveTo(1, 1);
+    t.MoveTo(10, 8);
+}
 std::string Halves(PreviewReaders& t) { return WriteHalves(t.dir.File("halves.ruv")); }
 
 struct Work {
@@ -275,12 +284,7 @@ const std::vector<Work>& Works() {
          HoldsPreview},
         {"fixed text",
          [](PreviewReaders& t) {
-             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawText), kToolDrawText);
-             auto* text = dynamic_cast<CImageToolDrawText*>(t.View().GetTool());
-             text->OnTextEdited(u"HI");
-             text->OnSizeChanged(12);
-             t.MoveTo(1, 1);
-             t.MoveTo(10, 8);
+             FollowWithText(t);
              t.Click(Qt::RightButton, 10, 8);
          },
          [](CRuvo2View&) {
@@ -307,12 +311,7 @@ const std::vector<Work>& Works() {
          HoldsPreview, Halves, true},
         {"following text",
          [](PreviewReaders& t) {
-             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawText), kToolDrawText);
-             auto* text = dynamic_cast<CImageToolDrawText*>(t.View().GetTool());
-             text->OnTextEdited(u"HI");
-             text->OnSizeChanged(12);
-             t.MoveTo(1, 1);
-             t.MoveTo(10, 8);
+             FollowWithText(t);
          },
          [](CRuvo2View& view) {
              return view.GetTool()->GetToolIndex() == kToolDrawText && !CImageToolDrawText::GetShareInfo()->IsPositionFixed();
