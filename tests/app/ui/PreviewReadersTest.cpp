@@ -244,15 +244,18 @@ CPositionDlg* NavigatorFreeCurve(PreviewReaders& t) {
     return panel;
 }
 
+// The client point inside image cell (x, y) of the navigator's pane.
+QPoint NavigatorCell(CPositionImageWnd& pane, int x, int y) {
+    CRect cell(x, y, x + 1, y + 1);
+    pane.ImageRectToClient(cell);
+    return QPoint(cell.left + 1, cell.top + 1);
+}
+
 // A stroke of the navigator's free curve from corner to corner, in kStroke.
 void NavigatorStroke(PreviewReaders& t) {
     CPositionDlg* panel = NavigatorFreeCurve(t);
     CPositionImageWnd& pane = panel->GetImageWnd();
-    const auto client = [&](int x, int y) {
-        CRect cell(x, y, x + 1, y + 1);
-        pane.ImageRectToClient(cell);
-        return QPoint(cell.left + 1, cell.top + 1);
-    };
+    const auto client = [&](int x, int y) { return NavigatorCell(pane, x, y); };
     t.View().GetPaletteEditor()->SetColorIndex(true, kStroke);
     QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
     QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
@@ -435,10 +438,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
          [](PreviewReaders& t) {
              const CPoint at = t.Changed();
              CPositionDlg* panel = NavigatorFreeCurve(t);
-             CPositionImageWnd& pane = panel->GetImageWnd();
-             CRect cell(at, CSize(1, 1));
-             pane.ImageRectToClient(cell);
-             QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, QPoint(cell.left + 1, cell.top + 1));
+             QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, NavigatorCell(panel->GetImageWnd(), at.x, at.y));
              const int picked = t.View().GetPaletteEditor()->GetDrawIndex();
              t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
              t.ExpectShown();
@@ -582,11 +582,7 @@ TEST_F(PreviewReaders, AKeyChangedMidStrokeWaitsUntilThePreviewIsBack) {
     ASSERT_NO_FATAL_FAILURE(StartAHalfPlacedPolygon());
     CPositionDlg* panel = NavigatorFreeCurve(*this);
     CPositionImageWnd& pane = panel->GetImageWnd();
-    const auto client = [&](int x, int y) {
-        CRect cell(x, y, x + 1, y + 1);
-        pane.ImageRectToClient(cell);
-        return QPoint(cell.left + 1, cell.top + 1);
-    };
+    const auto client = [&](int x, int y) { return NavigatorCell(pane, x, y); };
     View().GetPaletteEditor()->SetColorIndex(true, kStroke);
     QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
     QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
@@ -621,11 +617,7 @@ TEST_F(PreviewReaders, ClosingTheWindowMidStrokeEndsTheStrokeWithIt) {
         work.begin(*this);
         CPositionDlg* panel = NavigatorFreeCurve(*this);
         CPositionImageWnd& pane = panel->GetImageWnd();
-        const auto client = [&](int x, int y) {
-            CRect cell(x, y, x + 1, y + 1);
-            pane.ImageRectToClient(cell);
-            return QPoint(cell.left + 1, cell.top + 1);
-        };
+        const auto client = [&](int x, int y) { return NavigatorCell(pane, x, y); };
         QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
         QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
         frame->GetActiveFrame()->close();
