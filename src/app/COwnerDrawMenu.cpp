@@ -37,17 +37,23 @@ std::string CutBeforeFirstTab(const std::string& text) { return text.substr(0, t
 
 int CommandOf(const QAction* action) { return action->menu() ? -1 : action->data().toInt(); }
 
-// The classic menu item: label at 21 pixels, the key 14 pixels inside the
-// right side, a 19 x 19 box for the icon or the check cell, separators 9
-// pixels high with a shadow and a highlight line.
-class CClassicMenuStyle : public QProxyStyle {
+// A style whose greyed items can be hovered, as in the classic menus: the
+// prompt shows, though the item never runs.
+class CThemedMenuStyle : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
+};
 
+// The classic menu item: label at 21 pixels, the key 14 pixels inside the
+// right side, a 19 x 19 box for the icon or the check cell, separators 9
+// pixels high with a shadow and a highlight line.
+class CClassicMenuStyle : public CThemedMenuStyle {
+public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -128,18 +134,6 @@ private:
             Draw3dRect(painter, box, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
         else if (selected)
             Draw3dRect(painter, box, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
-    }
-};
-
-// The application's style, except that a greyed item can be hovered, as it
-// is in the classic menus: its prompt shows, though it never runs.
-class CThemedMenuStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override {
-        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
-        return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
 
