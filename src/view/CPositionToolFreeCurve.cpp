@@ -80,8 +80,10 @@ void CPositionToolFreeCurve::CancelStroke() {
 }
 
 void CPositionToolFreeCurve::LetGoOfView() {
-    if (IsDragging(kDragLeft)) CancelStroke();
-    EndStroke();
+    if (IsDragging(kDragLeft))
+        CancelStroke();
+    else
+        EndStroke();
 }
 
 void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
