@@ -58,3 +58,5 @@ bool CChildEditDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::FocusOut && isVisible()) EndEdit();
     return QWidget::eventFilter(watched, event);
 }
+
+void CChildEditDlg::keyPressEvent(QKeyEvent* event) { event->accept(); }

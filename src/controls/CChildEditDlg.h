@@ -32,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key the box does not use (Ctrl+S, Alt+letter) stops here.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CChildEditDlgEvent* m_sink;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "controls/CAnyValueDlg.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/ProgramCursors.h"
 #include "controls/SystemColors.h"
 #include "core/CBaseDataPtrArray.h"
@@ -567,21 +568,18 @@ bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
         return true;
     }
     if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount() || event->text().isEmpty()) return false;
-    // Ctrl with a letter, Backspace or Escape type a control character: no cell text, so no edit starts.
-    // Some keyboards report the letter itself with Ctrl; it is no text either (Ctrl with Alt may be AltGr).
-    const bool printable = event->text().at(0).isPrint() &&
-                           (mods & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier;
+    // Only a typed character is cell text: a chord with Ctrl or Alt never is.
+    const bool typed = CCellEditRouter::IsTypedText(*event);
     const uint8_t flags = Column(m_currentColumn).flags;
-    if ((flags & kCellChar) && printable && OnCellChar(event->text().at(0))) return true;
+    if ((flags & kCellChar) && typed && OnCellChar(event->text().at(0))) return true;
+    if (!typed) return false;
     if (key == Qt::Key_Space && (flags & kCellToggle)) return OnToggleCell(m_currentItem, m_currentColumn);
     if (key == Qt::Key_Space && (flags & kCellCombo)) return OnComboCell(false, m_currentItem, m_currentColumn);
     if (!(flags & (kCellInt | kCellText))) return false;
-    // A key reaching the list while its editor is open (the panel passes on
-    // keys typed in its other controls) belongs in the editor.
+    // A character reaching the list while its editor is open (typed in
+    // another control of the window) belongs in the editor.
     if (m_popupEdit)
         QCoreApplication::sendEvent(m_popupEdit->Edit(), event);
-    else if (!printable)
-        return false;
     else
         BeginCellEdit(key == Qt::Key_Space, event->text());
     return true;

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "controls/CAccelerator.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/CMenuBarRows.h"
 #include "controls/VirtualKeys.h"
@@ -230,6 +231,16 @@ void CFloatingWnd::SetTopMost(bool topMost) {
 void CFloatingWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     ShowFloatingWindow(false, false);
+}
+
+CCellEditRouter& CFloatingWnd::CellEdits() {
+    if (!m_cellEdits) m_cellEdits = new CCellEditRouter(this);
+    return *m_cellEdits;
+}
+
+void CFloatingWnd::keyPressEvent(QKeyEvent* event) {
+    if (m_cellEdits && m_cellEdits->RouteKey(event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 // ---- Commands ----
@@ -573,7 +584,8 @@ bool CFloatingWnd::IsTypingInValueField() const {
 
 void OnWorkAreaMouseMove() {
     if (g_autoMainFrmFocus && g_activePanel && g_activePanel->isActiveWindow()) {
-        if (g_activePanel->IsTypingInValueField()) return;
+        // An open cell editor keeps the keyboard as the palette's value fields do.
+        if (g_activePanel->IsTypingInValueField() || CCellEditRouter::IsEditingIn(g_activePanel)) return;
         g_activePanel = nullptr;
         if (g_host) g_host->ActivateMainFrame();
         if (QInputMethod* ime = QGuiApplication::inputMethod()) ime->reset();

@@ -27,6 +27,7 @@
 #include "platform/Geometry.h"
 
 class CAccelerator;
+class CCellEditRouter;
 class CCmdUI;
 class CKeyCommandTarget;
 class CFloatingWnd;
@@ -187,6 +188,11 @@ public:
     // The palette panel keeps the keyboard while a value field is typed in.
     bool IsTypingInValueField() const;
 
+    // ---- Lists and cell editors ----
+    // How the panel's keys, presses and open cell editors are routed; made
+    // on first use, so panels without lists go without.
+    CCellEditRouter& CellEdits();
+
     // The placement and flags in the placement file.
     void SaveWindowSettings();
     void LoadWindowSettings();
@@ -218,6 +224,8 @@ protected:
     void accept() override {}
     void reject() override { ShowFloatingWindow(false, false); }
     void closeEvent(QCloseEvent* event) override;
+    // The active list first, then the panel's own keys, then the dialog's.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
@@ -248,6 +256,7 @@ private:
     QSize m_normalSize;
     std::vector<QToolBar*> m_toolBars;
     std::unique_ptr<CAccelerator> m_ownKeys;
+    CCellEditRouter* m_cellEdits = nullptr;
     std::vector<MenuList> m_menuLists;
     std::unique_ptr<CMenuBarRows> m_menuRows;
     const void* m_attachedView = nullptr;

@@ -29,7 +29,7 @@
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CaptureExportSupport.h"
 #include "controls/CAnyValueDlg.h"
-#include "controls/CChildEditDlg.h"
+#include "controls/CCellEditRouter.h"
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
 #include "core/DelayUnit.h"
@@ -129,7 +129,11 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         list->SetDoubleClicked(
             [this](CaptureListKind clicked, int item, int column) { return OnListDoubleClick(clicked, item, column); });
         list->Create(this);
+        CellEdits().AddList(list);
     }
+    CellEdits().SetActiveList([this]() -> CCustomListWnd* { return &GetList(m_documents.GetActiveCaptureList()); });
+    CellEdits().SetWindowKeys(
+        [this](QKeyEvent& key) { return TranslateOwnKey(key) || (m_playerKeys && m_playerKeys(key)); });
     m_patternSplitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
     m_frameSplitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kVertical);
 
@@ -622,29 +626,6 @@ void CCaptureFrameDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_PART_PANE: ui.Enable(true), ui.SetCheck(m_partPaneShown); return;
     default: CFloatingWnd::UpdateCommandUI(ui);
     }
-}
-
-void CCaptureFrameDlg::keyPressEvent(QKeyEvent* event) {
-    // The active list first, with every key: with Ctrl or Alt held a key
-    // types no character into a cell, whatever text the platform gives it.
-    CCustomListWnd& list = GetList(m_documents.GetActiveCaptureList());
-    const bool chorded = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    QKeyEvent plain(event->type(), event->key(), event->modifiers(), QString());
-    if (list.isVisible() && list.HandleKeyEvent(chorded ? &plain : event)) return;
-    if (TranslateOwnKey(*event)) return;
-    if (m_playerKeys && m_playerKeys(*event)) return;
-    CFloatingWnd::keyPressEvent(event);
-}
-
-bool CCaptureFrameDlg::eventFilter(QObject* watched, QEvent* event) {
-    // A click anywhere in the window (a tab, a button) first ends the active
-    // list's cell edit, so the text goes to the element it was typed for.
-    if (event->type() == QEvent::MouseButtonPress) {
-        CChildEditDlg* edit = GetList(m_documents.GetActiveCaptureList()).PopupEdit();
-        const auto* pressed = qobject_cast<const QWidget*>(watched);
-        if (edit && edit->isVisible() && pressed && pressed != edit && !edit->isAncestorOf(pressed)) edit->EndEdit();
-    }
-    return CFloatingWnd::eventFilter(watched, event);
 }
 
 // Take-in and the commands on open images depend on the active view.

@@ -143,9 +143,7 @@ public:
 
 protected:
     void OnChange(const ChangeEvent& event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void AttachView(CRuvo2View* view) override;
     void DetachView() override;
     void dragEnterEvent(QDragEnterEvent* event) override;

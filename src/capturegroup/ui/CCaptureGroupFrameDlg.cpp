@@ -26,6 +26,7 @@
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlgExports.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/CCommandImageList.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/CRuvo2StatusBar.h"
@@ -140,7 +141,13 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
         list->SetValueKeyMode([this] { return m_arrowKeyEdit; });
         list->Create(this);
+        CellEdits().AddList(list);
     }
+    CellEdits().SetActiveList([this]() -> CCustomListWnd* { return &GetActiveList(); });
+    CellEdits().SetWindowKeys(
+        [this](QKeyEvent& key) { return TranslateOwnKey(key) || (m_playerKeys && m_playerKeys(key)); });
+    // The search box keeps its typing; Delete and the edit commands still act on the lists.
+    CellEdits().KeepTypedKeys(m_search, [this](QKeyEvent& key) { return TranslateOwnKey(key); });
     m_groupListWidth = m_groupList->FullWidth();
     m_splitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
 
@@ -578,8 +585,7 @@ void CCaptureGroupFrameDlg::UpdateCommandUI(CCmdUI& ui) {
 }
 
 bool CCaptureGroupFrameDlg::eventFilter(QObject* watched, QEvent* event) {
-    // In the search box Enter searches; the editing keys and the arrows stay
-    // in the box, so typing there never edits the lists.
+    // In the search box Enter searches and the arrows stay in the box.
     if (m_search && (watched == m_search || watched == m_search->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -588,24 +594,7 @@ bool CCaptureGroupFrameDlg::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) return true;
     }
-    // A picked image leaves the focus in its selector, whose keys would bind
-    // the group data to another image; the lists and the window come first.
-    if (watched == m_sourceSelector && event->type() == QEvent::KeyPress &&
-        HandleWindowKey(static_cast<QKeyEvent*>(event)))
-        return true;
     return CFloatingWnd::eventFilter(watched, event);
-}
-
-bool CCaptureGroupFrameDlg::HandleWindowKey(QKeyEvent* event) {
-    CCaptureGroupListWnd& list = GetActiveList();
-    const bool inSearch = m_search->isAncestorOf(focusWidget()) || focusWidget() == m_search;
-    if (!inSearch && list.isVisible() && list.HandleKeyEvent(event)) return true;
-    if (TranslateOwnKey(*event)) return true;
-    return m_playerKeys && m_playerKeys(*event);
-}
-
-void CCaptureGroupFrameDlg::keyPressEvent(QKeyEvent* event) {
-    if (!HandleWindowKey(event)) CFloatingWnd::keyPressEvent(event);
 }
 
 void CCaptureGroupFrameDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -114,10 +114,7 @@ public:
 protected:
     void OnChange(const ChangeEvent& event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // The active list first (unless the focus is in the search box), then
-    // the window's keys, then the player's; true when one took the key.
-    bool HandleWindowKey(QKeyEvent* event);
+    // Enter in the search box searches; its arrows stay in it.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

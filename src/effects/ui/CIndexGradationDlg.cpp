@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "controls/CButtonFlat.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
@@ -204,7 +205,7 @@ void CIndexGradationListCtrl::keyPressEvent(QKeyEvent* event) {
         }
         const QString typed = event->text();
         const bool column = m_column == 1 || (m_column == 2 && m_gradation->IsCustomPositions());
-        if (typed.size() == 1 && typed[0].isDigit() && m_focused >= 0 && column) {
+        if (CCellEditRouter::IsTypedText(*event) && typed.size() == 1 && typed[0].isDigit() && m_focused >= 0 && column) {
             m_editedRow = m_focused;
             EnsureVisible(m_focused);
             m_edit = new CChildEditDlg(viewport(), this, &font());
@@ -501,6 +502,7 @@ void CIndexGradationDlg::InitDialog() {
     m_list = new CIndexGradationListCtrl(this);
     m_list->Create(m_gradation, this);
     middle->addWidget(m_list, 1);
+    (new CCellEditRouter(this))->AddEditor([this] { return m_list->Editor(); });
     auto* side = new QVBoxLayout;
     auto* addRow = new QHBoxLayout;
     connect(addButton(addRow, kAddEmpty, "空データ追加", "色番号を追加します"), &QPushButton::clicked, this,

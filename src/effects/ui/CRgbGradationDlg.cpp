@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "controls/CButtonFlat.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "core/ui/DialogFunctions.h"
@@ -86,6 +87,8 @@ void CRgbGradationDlg::InitDialog() {
     m_list->setMinimumHeight(110);
     m_list->Create(m_gradation, this);
     lower->addWidget(m_list);
+    // A press on a stop or a button first ends the position being typed.
+    (new CCellEditRouter(this))->AddEditor([this] { return m_list->Editor(); });
 
     auto* right = new QVBoxLayout;
     m_bars = new CColorScrollBarDlg(this, nullptr, this, 0, nullptr);

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "controls/CCellEditRouter.h"
 #include "effects/CRgbGradationData.h"
 #include "effects/ui/CRgbGradationDlg.h"
 
@@ -83,7 +84,7 @@ void CRgbGradationListCtrl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    if (m_edit || typed.isEmpty() || !typed[0].isPrint() || m_current < 0 || m_current >= RowCount()) {
+    if (m_edit || !CCellEditRouter::IsTypedText(*event) || m_current < 0 || m_current >= RowCount()) {
         event->ignore();
         return;
     }

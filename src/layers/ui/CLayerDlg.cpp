@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "controls/CCellEditRouter.h"
 #include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
@@ -102,6 +103,7 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
         if (ui.m_enabled) OnCommand(LayerCommandId::kLayerProperties);
     });
     m_list->Create(this);
+    CellEdits().AddList(m_list);
     // Wide enough for the columns through the delay beside the scroll bar.
     resize(std::max(360, m_list->WidthThrough(LayerListColumn::kDelay) + 2), 300);
     DetachView();
@@ -277,18 +279,8 @@ void CLayerDlg::OnChange(const ChangeEvent& event) {
     m_panel.UpdateThumbnails(event.scope == ChangeScope::all ? 2 : event.scope == ChangeScope::selected ? 1 : 0);
 }
 
-void CLayerDlg::keyPressEvent(QKeyEvent* event) {
-    if (m_list->isEnabled() && m_list->HandleKeyEvent(event)) return;
-    CFloatingWnd::keyPressEvent(event);
-}
-
 void CLayerDlg::changeEvent(QEvent* event) {
     CFloatingWnd::changeEvent(event);
     // The focused cell is framed only while the panel is active.
     if (event->type() == QEvent::ActivationChange) m_list->OnParentActivate(isActiveWindow());
-}
-
-void CLayerDlg::mousePressEvent(QMouseEvent* event) {
-    if (CChildEditDlg* edit = m_list->PopupEdit()) edit->EndEdit();
-    CFloatingWnd::mousePressEvent(event);
 }

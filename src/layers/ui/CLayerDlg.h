@@ -73,8 +73,6 @@ public:
 
 protected:
     void OnChange(const ChangeEvent& event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/CAnyValueDlg.h"
+#include "controls/CCellEditRouter.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
 #include "core/CommandState.h"
@@ -61,6 +62,7 @@ CPageDlg::CPageDlg(QWidget* parent) : CFloatingWnd(201, parent) {
         if (ui.m_enabled) OnCommand(ID_PROPERTIES);
     });
     m_list->Create(this);
+    CellEdits().AddList(m_list);
     // Wide enough for the columns through the delay beside the scroll bar.
     resize(std::max(360, m_list->WidthThrough(PageListColumn::kDelay) + 2), 300);
     DetachView();
@@ -235,17 +237,7 @@ void CPageDlg::OnChange(const ChangeEvent& event) {
         m_panel.UpdateThumbnails(event.scope == ChangeScope::all ? 2 : event.scope == ChangeScope::selected ? 1 : 0);
 }
 
-void CPageDlg::keyPressEvent(QKeyEvent* event) {
-    if (m_list->isEnabled() && m_list->HandleKeyEvent(event)) return;
-    CFloatingWnd::keyPressEvent(event);
-}
-
 void CPageDlg::changeEvent(QEvent* event) {
     CFloatingWnd::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) m_list->OnParentActivate(isActiveWindow());
-}
-
-void CPageDlg::mousePressEvent(QMouseEvent* event) {
-    if (CChildEditDlg* edit = m_list->PopupEdit()) edit->EndEdit();
-    CFloatingWnd::mousePressEvent(event);
 }

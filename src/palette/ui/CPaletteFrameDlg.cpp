@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "controls/CCellEditRouter.h"
 #include "core/CRuvo2Data.h"
 #include "core/DelayUnit.h"
 #include "palette/PalettePropertyEdits.h"
@@ -41,6 +42,7 @@ CPaletteFrameDlg::CPaletteFrameDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, 
     // Posted, so the list's double click is over before the dialog opens.
     m_list->SetPropertyCommand([this] { QTimer::singleShot(0, this, [this] { OnCommand(ID_PROPERTIES); }); });
     m_list->Create(this);
+    CellEdits().AddList(m_list);
     resize(220, 300);
     DetachView();
     SetInitialised();
@@ -168,17 +170,7 @@ void CPaletteFrameDlg::FollowEditPalette(bool scroll) {
     UpdateToolBars(-1, false);
 }
 
-void CPaletteFrameDlg::keyPressEvent(QKeyEvent* event) {
-    if (m_list->isEnabled() && m_list->HandleKeyEvent(event)) return;
-    CFloatingWnd::keyPressEvent(event);
-}
-
 void CPaletteFrameDlg::changeEvent(QEvent* event) {
     CFloatingWnd::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) m_list->OnParentActivate(isActiveWindow());
-}
-
-void CPaletteFrameDlg::mousePressEvent(QMouseEvent* event) {
-    if (CChildEditDlg* edit = m_list->PopupEdit()) edit->EndEdit();
-    CFloatingWnd::mousePressEvent(event);
 }

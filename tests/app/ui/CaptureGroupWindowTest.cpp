@@ -159,6 +159,42 @@ TEST_F(CaptureGroupWindow, TakeInAddsAPartAndTheListsEditIt) {
     EXPECT_EQ(part.m_srcRect.Width(), 8);
 }
 
+// A Ctrl key or an Alt chord in a part's X.先 editor stops there; a click on a
+// mode tab ends the edit first, so the value goes to the part it was typed for.
+TEST_F(CaptureGroupWindow, ACellEditEndsBeforeAModeTabActsAndKeepsItsChords) {
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    CCaptureGroupPart& part = *dlg.GetDocuments().GetCurrentGroupData()->GetGroup(0)->GetPart(0);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    ASSERT_TRUE(parts.IsActiveList());
+    ASSERT_EQ(part.m_lock, 0);
+
+    // No typed text: Alt+letter and Alt+Space open no editor.
+    parts.m_currentColumn = 5;
+    parts.setFocus();
+    QTest::keyClick(&parts, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(&parts, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(parts.PopupEdit() == nullptr);
+
+    QTest::keyClicks(&parts, QStringLiteral("7"));
+    ASSERT_NE(parts.PopupEdit(), nullptr);
+    QLineEdit* edit = parts.PopupEdit()->Edit();
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_N, Qt::Key_O}) QTest::keyClick(edit, key, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_NE(parts.PopupEdit(), nullptr);
+    EXPECT_FALSE(parts.PopupEdit()->IsEnded()) << "the keys stop at the editor";
+    EXPECT_EQ(dlg.GetDocuments().GetActiveMode().GetDocumentCount(), 1) << "Ctrl+N made no document under the open editor";
+
+    QTabBar& modes = dlg.GetModeTabs();
+    QTest::mouseClick(&modes, Qt::LeftButton, Qt::NoModifier, modes.tabRect(1).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.GetDocuments().IsSequenceShown());
+    EXPECT_TRUE(parts.PopupEdit() == nullptr || parts.PopupEdit()->IsEnded());
+    EXPECT_EQ(part.m_dest.x, 7);
+}
+
 TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     Start({Document("sprites.ruv")});
     CCaptureGroupFrameDlg& dlg = TakeIn();
@@ -202,14 +238,17 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, QPoint(5, parts.height() - 5));
     ASSERT_TRUE(parts.IsActiveList());
 
-    // In the search box Enter searches; Delete and the arrows stay in the box.
+    // In the search box Enter searches and the arrows stay in the box;
+    // Delete is the window's key for the active list (its part list is
+    // empty here) and leaves the text as it is.
     QComboBox& search = dlg.GetSearchBox();
     search.setFocus();
     search.lineEdit()->setText(QStringLiteral("10"));
     search.lineEdit()->setCursorPosition(0);
     QTest::keyClick(search.lineEdit(), Qt::Key_Delete);
-    EXPECT_EQ(search.currentText(), QStringLiteral("0"));
+    EXPECT_EQ(search.currentText(), QStringLiteral("10"));
     EXPECT_EQ(data.GetGroupCount(), 3);
+    search.lineEdit()->setText(QStringLiteral("0"));
     QTest::keyClick(search.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 0);
     QTest::keyClick(search.lineEdit(), Qt::Key_Down);
@@ -218,6 +257,14 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     QTest::keyClick(search.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(data.GetGroups().GetCurrentIndex(), 2);
     EXPECT_TRUE(parts.IsActiveList());
+
+    // With the group list active, Delete in the box deletes the current group.
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 2, 0));
+    ASSERT_TRUE(groups.IsActiveList());
+    search.setFocus();
+    QTest::keyClick(search.lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(data.GetGroupCount(), 2);
+    EXPECT_EQ(search.currentText(), QStringLiteral("Group02"));
 }
 
 TEST_F(CaptureGroupWindow, TheListsCutCopyPasteAndDuplicateByKeys) {

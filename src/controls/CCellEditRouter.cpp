@@ -1,0 +1,109 @@
+#include "controls/CCellEditRouter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "controls/CChildEditDlg.h"
+#include "controls/CCustomListWnd.h"
+
+namespace {
+
+bool Within(const QObject* object, const QWidget* ancestor) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+const CChildEditDlg* EditorHolding(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (const auto* editor = dynamic_cast<const CChildEditDlg*>(widget)) return editor;
+    return nullptr;
+}
+
+}  // namespace
+
+// Ahead of every widget's own filters (a tab bar's pick filter takes its
+// presses), so a press ends the edit before anything acts on it.
+CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
+    qApp->installEventFilter(this);
+}
+
+void CCellEditRouter::AddList(CCustomListWnd* list) { m_lists.push_back(list); }
+
+void CCellEditRouter::AddEditor(std::function<CChildEditDlg*()> editor) { m_editors.push_back(std::move(editor)); }
+
+void CCellEditRouter::KeepTypedKeys(QWidget* field, KeyHandler keys) {
+    m_keptFields.emplace_back(field, std::move(keys));
+}
+
+CCustomListWnd* CCellEditRouter::ActiveList() const {
+    if (m_activeList) return m_activeList();
+    return m_lists.empty() ? nullptr : m_lists.front();
+}
+
+std::vector<CChildEditDlg*> CCellEditRouter::OpenEditors() const {
+    std::vector<CChildEditDlg*> open;
+    for (CCustomListWnd* list : m_lists)
+        if (CChildEditDlg* editor = list->PopupEdit(); editor && !editor->IsEnded()) open.push_back(editor);
+    for (const auto& editorOf : m_editors)
+        if (CChildEditDlg* editor = editorOf(); editor && !editor->IsEnded()) open.push_back(editor);
+    return open;
+}
+
+void CCellEditRouter::EndEdits(const QObject* pressed) {
+    for (CChildEditDlg* editor : OpenEditors())
+        if (!Within(pressed, editor)) editor->EndEdit();
+}
+
+bool CCellEditRouter::RouteKey(QKeyEvent* event) {
+    // The window's own focus widget: keys can reach a window that is not the active one.
+    const QWidget* focus = m_window->focusWidget();
+    for (auto& [field, keys] : m_keptFields)
+        if (Within(focus, field)) return keys && keys(*event);
+    CCustomListWnd* list = ActiveList();
+    if (list && list->isVisible() && list->isEnabled() && list->HandleKeyEvent(event))
+        return true;
+    return m_windowKeys && m_windowKeys(*event);
+}
+
+bool CCellEditRouter::OnControlKey(QWidget* control, QKeyEvent* event) {
+    // A key is looked at once, where it starts; the lists, the editors and
+    // the window itself route their own keys.
+    const QWidget* focus = m_window->focusWidget();
+    // The box of an editable combo stands in for it as the focus.
+    const bool first = focus && (control == focus || control->focusProxy() == focus || focus->focusProxy() == control);
+    if (!first || control == m_window || control->window() != m_window) return false;
+    if (EditorHolding(control)) return false;
+    for (const CCustomListWnd* list : m_lists)
+        if (Within(control, list)) return false;
+    return RouteKey(event);
+}
+
+bool CCellEditRouter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (Within(watched, m_window)) EndEdits(watched);
+        break;
+    case QEvent::Hide:
+        if (watched == m_window) EndEdits();
+        break;
+    case QEvent::KeyPress:
+        if (auto* control = qobject_cast<QWidget*>(watched); control && OnControlKey(control, static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CCellEditRouter::IsTypedText(const QKeyEvent& event) {
+    return !event.text().isEmpty() && event.text().at(0).isPrint() &&
+           !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool CCellEditRouter::IsEditingIn(const QWidget* window) {
+    const QWidget* focus = QApplication::focusWidget();
+    const CChildEditDlg* editor = EditorHolding(focus);
+    return editor && !editor->IsEnded() && Within(editor, window);
+}

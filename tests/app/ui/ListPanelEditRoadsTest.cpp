@@ -1,0 +1,266 @@
+// The panels holding an element list (layers, pages, palette frames) on the
+// real frame, with a name being typed in a row: a Ctrl key, an Alt chord or
+// Escape in the editor, a press on a tool-bar button or another row, the
+// pointer over the document and closing the panel. After each the program
+// runs, the typed name went to the element it was typed for or nowhere, and
+// the list stays where it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <string>
+
+#include "AppFixture.h"
+#include "controls/CChildEditDlg.h"
+#include "controls/CCustomListWnd.h"
+#include "controls/CFloatingWnd.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "layers/CLayerListRules.h"
+#include "layers/CPageListRules.h"
+#include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CLayerListWnd.h"
+#include "layers/ui/CPageDlg.h"
+#include "layers/ui/CPageListWnd.h"
+#include "palette/CPaletteListRules.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteFrameDlg.h"
+#include "palette/ui/CPaletteListWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+enum class Panel { layer, page, paletteFrame };
+enum class Road { ctrlKey, altChord, escape, toolBarPress, otherRowPress, pointerOverDocument, closeBox };
+
+struct Case {
+    Panel panel;
+    Road road;
+};
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    static const char* panels[] = {"Layer", "Page", "PaletteFrame"};
+    static const char* roads[] = {"CtrlKey", "AltChord", "Escape", "ToolBarPress", "OtherRowPress",
+                                  "PointerOverDocument", "CloseBox"};
+    return std::string(panels[int(info.param.panel)]) + roads[int(info.param.road)];
+}
+
+class ListPanelFixture : public AppFrameTest {
+protected:
+    // The panel shown over a document of three of its elements.
+    void Open(Panel which) {
+        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+        switch (which) {
+        case Panel::layer:
+            panel = frame->GetLayerDlg();
+            list = &frame->GetLayerDlg()->GetList();
+            column = LayerListColumn::kName;
+            view = CLayerDlg::ID_VIEW_LAYER;
+            add = 33064;
+            element = [this](int i) -> const void* { return Data().GetCurrentPage()->GetLayer(i); };
+            count = [this] { return Data().GetCurrentPage()->GetLayerCount(); };
+            current = [this]() -> const void* { return Data().GetCurrentPage()->GetEditLayer(); };
+            name = [](const void* e) { return static_cast<const CLayer*>(e)->GetName(); };
+            break;
+        case Panel::page:
+            panel = CPageDlg::GetInstance();
+            list = &CPageDlg::GetInstance()->GetList();
+            column = PageListColumn::kName;
+            view = CPageDlg::ID_VIEW_PAGE;
+            add = 33381;
+            element = [this](int i) -> const void* { return Data().GetPage(i); };
+            count = [this] { return Data().GetPageCount(); };
+            current = [this]() -> const void* { return Data().GetCurrentPage(); };
+            name = [](const void* e) { return static_cast<const CPage*>(e)->GetName(); };
+            break;
+        case Panel::paletteFrame:
+            panel = CPaletteFrameDlg::GetInstance();
+            list = &CPaletteFrameDlg::GetInstance()->GetList();
+            column = PaletteListColumn::kName;
+            view = CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME;
+            add = 33289;
+            element = [this](int i) -> const void* { return Data().GetPalette(i); };
+            count = [this] { return Data().GetPaletteCount(); };
+            current = [this]() -> const void* { return Data().GetCurrentPalette(); };
+            name = [](const void* e) { return static_cast<const CRuvo2Palette*>(e)->GetName(); };
+            break;
+        }
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(frame->SendCommand(view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        panel->resize(600, 300);
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(frame->SendCommand(add));
+        ASSERT_GE(list->GetItemCount(), 3);
+        host.boxes.clear();
+    }
+    CRuvo2Data& Data() { return window->GetView().GetData(); }
+    QPoint CellCentre(int item) {
+        CRect r;
+        EXPECT_TRUE(list->GetCellRect(r, item, column));
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // Row 0 current, its name column chosen and "ab" typed into its editor.
+    void TypeInFirstRow() {
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, CellCentre(0));
+        ASSERT_EQ(list->m_currentItem, 0);
+        list->m_currentColumn = column;
+        // The click hands the activation back to the main frame; the user then types in the panel.
+        QApplication::processEvents();
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        list->setFocus();
+        QTest::keyClicks(list, QStringLiteral("ab"));
+        ASSERT_NE(list->PopupEdit(), nullptr);
+        ASSERT_EQ(list->PopupEdit()->Edit()->text(), QStringLiteral("ab"));
+    }
+    bool EditorOpen() const { return list->PopupEdit() && !list->PopupEdit()->IsEnded(); }
+    void Accept() {
+        ASSERT_TRUE(EditorOpen());
+        QTest::keyClick(list->PopupEdit()->Edit(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CFloatingWnd* panel = nullptr;
+    CCustomListWnd* list = nullptr;
+    int column = 0, view = 0, add = 0;
+    // The elements in document order, and the one the current row shows.
+    std::function<const void*(int)> element;
+    std::function<int()> count;
+    std::function<const void*()> current;
+    std::function<std::string(const void*)> name;
+};
+
+class ListPanelEditRoads : public ListPanelFixture, public testing::WithParamInterface<Case> {};
+
+TEST_P(ListPanelEditRoads, TheTypedNameGoesToItsRowOrNowhere) {
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().panel));
+    const int scroll = list->VerticalBar()->value();
+    ASSERT_NO_FATAL_FAILURE(TypeInFirstRow());
+    const void* typedFor = current();
+    const std::string before = name(typedFor);
+    std::string expected = "ab";
+    switch (GetParam().road) {
+    case Road::ctrlKey:
+        // The box does not use Ctrl+S or Ctrl+N; they stop at it and the edit goes on.
+        QTest::keyClick(list->PopupEdit()->Edit(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(list->PopupEdit()->Edit(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(EditorOpen());
+        ASSERT_NO_FATAL_FAILURE(Accept());
+        break;
+    case Road::altChord:
+        QTest::keyClick(list->PopupEdit()->Edit(), Qt::Key_Q, Qt::AltModifier);
+        ASSERT_TRUE(EditorOpen());
+        ASSERT_NO_FATAL_FAILURE(Accept());
+        expected = name(typedFor);
+        EXPECT_EQ(expected.rfind("ab", 0), 0u) << expected;
+        break;
+    case Road::escape:
+        QTest::keyClick(list->PopupEdit()->Edit(), Qt::Key_Escape);
+        expected = before;
+        EXPECT_TRUE(panel->isVisible()) << "Escape ends the edit, not the panel";
+        break;
+    case Road::toolBarPress: {
+        // With MouseActive on, no loss of activation ends the edit for the button.
+        panel->OnCommand(CFloatingWnd::ID_MOUSE_ACTIVE);
+        ASSERT_FALSE(panel->GetToolBars().empty());
+        QToolButton* button = nullptr;
+        for (QToolButton* b : panel->GetToolBars().front()->findChildren<QToolButton*>())
+            if (b->isVisible() && b->isEnabled() && b->defaultAction()) {
+                button = b;
+                break;
+            }
+        ASSERT_NE(button, nullptr);
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_FALSE(EditorOpen()) << "the press ends the edit before the button acts";
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        break;
+    }
+    case Road::otherRowPress:
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, CellCentre(1));
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_EQ(list->m_currentItem, 1);
+        break;
+    case Road::pointerOverDocument:
+        OnWorkAreaMouseMove();
+        QApplication::processEvents();
+        ASSERT_TRUE(EditorOpen()) << "the pointer crossing the document keeps the edit open";
+        EXPECT_TRUE(list->PopupEdit()->Edit()->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(Accept());
+        break;
+    case Road::closeBox:
+        panel->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(EditorOpen()) << "closing the panel ends the edit";
+        break;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(name(typedFor), expected);
+    for (int i = 0; i < count(); ++i)
+        if (element(i) != typedFor) EXPECT_NE(name(element(i)), "ab") << "element " << i;
+    EXPECT_EQ(list->VerticalBar()->value(), scroll);
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (Panel panel : {Panel::layer, Panel::page, Panel::paletteFrame})
+        for (Road road : {Road::ctrlKey, Road::altChord, Road::escape, Road::toolBarPress, Road::otherRowPress,
+                          Road::pointerOverDocument, Road::closeBox})
+            cases.push_back({panel, road});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ListPanelEditRoads, testing::ValuesIn(AllCases()), CaseName);
+
+class ListPanelChords : public ListPanelFixture, public testing::WithParamInterface<Panel> {};
+
+// An Alt chord on a name cell is no typed text: no editor opens, nothing is renamed.
+TEST_P(ListPanelChords, AnAltChordOnTheListOpensNoEditor) {
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam()));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, CellCentre(0));
+    list->m_currentColumn = column;
+    list->setFocus();
+    const std::string before = name(current());
+    QTest::keyClick(list, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(name(current()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ListPanelChords, testing::Values(Panel::layer, Panel::page, Panel::paletteFrame));
+
+class LayerModeCombo : public ListPanelFixture {};
+
+// Keys typed in the mode combo after a pick go to the layer list first.
+TEST_F(LayerModeCombo, KeysTypedInTheModeComboMoveTheEditLayer) {
+    ASSERT_NO_FATAL_FAILURE(Open(Panel::layer));
+    CLayerDlg& layers = *frame->GetLayerDlg();
+    CPage& page = *Data().GetCurrentPage();
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, CellCentre(1));
+    ASSERT_EQ(page.GetEditLayerIndex(), 1);
+    const uint8_t mode = page.GetVisibleMode();
+    QComboBox& combo = layers.GetModeCombo();
+    layers.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&layers));
+    combo.setFocus();
+    ASSERT_TRUE(combo.hasFocus());
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(page.GetVisibleMode(), mode);
+    EXPECT_EQ(page.GetEditLayerIndex(), 2);
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(page.GetVisibleMode(), mode);
+    EXPECT_EQ(page.GetEditLayerIndex(), 1);
+}
+
+}  // namespace
