@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -57,6 +58,38 @@ protected:
         return dlg;
     }
 };
+
+// Keys typed in the pattern picker go to the active list first: a letter
+// opens the pattern's name editor instead of searching the picker, and a
+// Ctrl key in that editor stops there.
+TEST_F(CaptureFrameWindow, KeysInThePatternPickerGoToTheActiveListFirst) {
+    Start({Document("sprites.ruv")});
+    CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
+    ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+    CCaptureData& data = dlg->GetCurrentData();
+    data.AddPattern();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PATTERN_PANE));
+    dlg->RefreshAll();
+    CCaptureCustomListWnd& patterns = dlg->GetList(CaptureListKind::pattern);
+    ASSERT_TRUE(patterns.isVisible());
+    CRect cell;
+    ASSERT_TRUE(patterns.GetCellRect(cell, 0, 0));
+    QTest::mouseClick(&patterns, Qt::LeftButton, Qt::NoModifier, QPoint(cell.left + 4, cell.top + 4));
+    ASSERT_EQ(data.GetPatterns().GetCurrentIndex(), 0);
+    patterns.m_currentColumn = 0;
+
+    QComboBox& picker = dlg->GetPatternPicker();
+    picker.setFocus();
+    QTest::keyClick(&picker, 'Q');
+    ASSERT_NE(patterns.PopupEdit(), nullptr);
+    EXPECT_EQ(data.GetPatterns().GetCurrentIndex(), 0);
+    QTest::keyClick(patterns.PopupEdit()->Edit(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(dlg->GetDocuments().GetCount(), 1) << "no new document under the open editor";
+    ASSERT_FALSE(patterns.PopupEdit()->IsEnded());
+    QTest::keyClick(patterns.PopupEdit()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(Text(*dlg, CaptureListKind::pattern, 0, 0), QStringLiteral("Q"));
+}
 
 TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     Start({Document("sprites.ruv")});

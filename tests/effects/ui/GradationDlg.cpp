@@ -27,6 +27,7 @@
 #include "core/IResourceProvider.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "core/ui/DialogFunctions.h"
+#include "controls/CChildEditDlg.h"
 #include "effects/ui/CGradationColorPosWnd.h"
 #include "effects/ui/CGradationDlg.h"
 #include "effects/ui/CIndexGradationDlg.h"
@@ -197,6 +198,25 @@ TEST_F(GradationDlgTest, TypedPositionMovesTheStopPastItsNeighbour) {
     ASSERT_NE(list.Editor(), nullptr);
     QTest::keyClick(list.Editor()->Edit(), Qt::Key_Return);
     EXPECT_EQ(Positions(), std::vector<int>({0, 60, 100, 100}));
+}
+
+// A press on the stop strip ends the typed position first, so it moves the
+// stop it was typed for; an Alt chord opens no editor.
+TEST_F(GradationDlgTest, APressOnTheStripEndsTheTypedPositionFirst) {
+    OpenRgb({{0, kBlack}, {30, kRed}, {60, kGreen}, {100, kWhite}});
+    CRgbGradationListCtrl& list = Rgb().List();
+    ClickListRow(&list, 1);
+    QTest::keyClick(&list, 'x', Qt::AltModifier);
+    EXPECT_EQ(list.Editor(), nullptr);
+    QTest::keyClick(&list, '4');
+    ASSERT_NE(list.Editor(), nullptr);
+    QTest::keyClicks(list.Editor()->Edit(), "5");
+    CGradationColorPosWnd& strip = Rgb().Stops();
+    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(strip.width() - 8, strip.height() - 8));
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(strip.width() - 8, strip.height() - 8));
+    EXPECT_TRUE(list.Editor() == nullptr || list.Editor()->IsEnded());
+    EXPECT_EQ(Positions(), std::vector<int>({0, 45, 60, 100}));
+    EXPECT_TRUE(Stops().GetColor(1).IsEqual(kRed));
 }
 
 TEST_F(GradationDlgTest, PresetSavedUnderAnExistingNameInOtherCaseReplacesItsStops) {
