@@ -192,9 +192,17 @@ TEST_P(ListPanelEditRoads, TheTypedNameGoesToItsRowOrNowhere) {
         EXPECT_EQ(list->m_currentItem, 1);
         break;
     case Road::pointerOverDocument:
+        ASSERT_TRUE(GetAutoMainFrmFocus());
+        // The offscreen platform reports no activation of its own.
+        if (CFloatingWnd::GetActivePanel() != panel) {
+            QEvent activated(QEvent::WindowActivate);
+            QApplication::sendEvent(panel, &activated);
+        }
+        ASSERT_EQ(CFloatingWnd::GetActivePanel(), panel);
         OnWorkAreaMouseMove();
         QApplication::processEvents();
         ASSERT_TRUE(EditorOpen()) << "the pointer crossing the document keeps the edit open";
+        EXPECT_EQ(CFloatingWnd::GetActivePanel(), panel) << "the main frame is not given the keyboard";
         EXPECT_TRUE(list->PopupEdit()->Edit()->hasFocus());
         ASSERT_NO_FATAL_FAILURE(Accept());
         break;
