@@ -145,7 +145,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     connect(m_patternPicker, &QComboBox::activated, this, [this](int row) { m_patternList->SetCurrentItem(row); });
 
     m_documents.SetUpdateViews([this](uint8_t) {
-        RefreshAll();
+        RefreshAll(true);
         SyncPlayer(true);
         // The take-in tool counts the change after the command reported it.
         if (m_refreshQueued) return;
@@ -156,9 +156,16 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         });
     });
     m_documents.SetShowPropertyChange([this](CaptureListKind kind) { ShowPropertyChange(kind); });
+    m_documents.SetShowBoundsChange([this] {
+        NotifyCaptureDestWindow(GetCurrentData());
+        if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance(); player && m_playerSync)
+            player->RefreshCaptureSource();
+    });
+    m_documents.SetShowDelayUnitChange([this] { ShowDelayUnitChange(); });
     // A shown player never keeps the picture and the frame count of a document no longer current.
-    m_documents.SetCurrentChanged([] {
+    m_documents.SetCurrentChanged([this] {
         if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
+        RefreshAll();
     });
     m_documents.SetAskTakeInRightCount([this](int& count) {
         CIniFile ini("Dialog\\Capture\\TakeInRight.ini");
@@ -192,15 +199,14 @@ CCaptureCustomListWnd& CCaptureFrameDlg::GetList(CaptureListKind kind) const {
                                             : *m_frameList;
 }
 
-void CCaptureFrameDlg::ShowDocument(int index) {
-    if (m_documents.ShowDocument(index)) RefreshAll();
-}
+void CCaptureFrameDlg::ShowDocument(int index) { m_documents.ShowDocument(index); }
 
-void CCaptureFrameDlg::RefreshAll() {
+void CCaptureFrameDlg::RefreshAll(bool showCurrent) {
     RefreshTabs();
     RefreshPicker();
     ShowListActivation();
-    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshShowingCurrent();
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList})
+        showCurrent ? list->RefreshShowingCurrent() : list->RefreshFollowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
 }
@@ -214,6 +220,11 @@ bool CCaptureFrameDlg::ExecuteCommand(std::unique_ptr<CCaptureCommand> command, 
 void CCaptureFrameDlg::ShowCommandListChange() {
     RefreshTabs();
     UpdateToolBars(-1, true);
+}
+
+void CCaptureFrameDlg::ShowDelayUnitChange() {
+    m_frameList->Refresh();
+    ShowCommandListChange();
 }
 
 void CCaptureFrameDlg::ShowPropertyChange(CaptureListKind kind) {
@@ -449,11 +460,7 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     }
     if (IsDelayUnitCommand(id)) {
-        // The delays show in the new unit; no list moves.
-        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) {
-            m_frameList->Refresh();
-            ShowCommandListChange();
-        }
+        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) ShowDelayUnitChange();
         return true;
     }
     if (IsEditListCommand(id)) return RunEditCommand(id);
