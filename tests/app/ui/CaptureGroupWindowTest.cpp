@@ -866,6 +866,49 @@ TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
     EXPECT_EQ(mode.GetDocument(2), first);
 }
 
+// A right press during a document-tab drag only cancels it: the pressed
+// document is shown again, nothing moves and no tab menu opens. A right
+// click afterwards opens the menu on its tab as before.
+TEST_F(CaptureGroupWindow, ARightPressThatCancelsATabDragDoesNothingElse) {
+    Start();
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    CDragTabCtrl& tabs = dlg.GetDocumentTabs();
+    CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
+    dlg.GetDocuments().ShowDocument(false, 0);
+    ASSERT_EQ(tabs.currentIndex(), 0);
+    const CCaptureBaseData* first = mode.GetDocument(0);
+    std::vector<int> menusOnDocument;
+    OnPopup([&](QMenu& popup) {
+        menusOnDocument.push_back(mode.GetCurrentIndex());
+        popup.close();
+    });
+    // Pressed as the platform delivers it, so the press brings its context menu event.
+    QWindow* window = dlg.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto at = [&](int tab) { return tabs.mapTo(&dlg, tabs.tabRect(tab).center()); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(0));
+    QTest::mouseMove(window, at(0) + QPoint(12, 0));
+    QTest::mouseMove(window, at(2));
+    ASSERT_TRUE(tabs.IsDragging());
+    ASSERT_EQ(mode.GetCurrentIndex(), 2);
+    QTest::mousePress(window, Qt::RightButton, {}, at(2));
+    QTest::mouseRelease(window, Qt::RightButton, {}, at(2));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(2));
+    QApplication::processEvents();
+    EXPECT_TRUE(menusOnDocument.empty());
+    EXPECT_EQ(mode.GetCurrentIndex(), 0);
+    EXPECT_EQ(mode.GetDocument(0), first);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+
+    QTest::mouseClick(window, Qt::RightButton, {}, at(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menusOnDocument.empty(); }));
+    EXPECT_EQ(menusOnDocument, std::vector<int>{1});
+}
+
 // A sequence opened or imported while take-in is on shows the sequence mode
 // as the mode commands do: take-in ends, the group lists let go of their
 // pictures and the frame list takes the focus.
