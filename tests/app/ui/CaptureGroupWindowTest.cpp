@@ -74,6 +74,17 @@ protected:
         DragCells(*window, {2, 3}, {9, 7});
         return dlg;
     }
+    // The program started with the window shown and holding three documents of the group mode.
+    CCaptureGroupFrameDlg& ShowWithThreeDocuments() {
+        Start();
+        CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+        EXPECT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+        EXPECT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+        EXPECT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+        EXPECT_EQ(dlg.GetDocumentTabs().count(), 3);
+        return dlg;
+    }
     static QPoint CellCentre(CCaptureGroupListWnd& list, int item, int column) {
         CRect r;
         EXPECT_TRUE(list.GetCellRect(r, item, column));
@@ -832,12 +843,7 @@ TEST_F(CaptureGroupWindow, ATabsRightClickMenuClosesItsDocument) {
 // A document tab dragged onto another with the mouse moves its document
 // there and stays the shown one.
 TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
-    Start();
-    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
-    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
-    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
-    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    CCaptureGroupFrameDlg& dlg = ShowWithThreeDocuments();
     CDragTabCtrl& tabs = dlg.GetDocumentTabs();
     CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
     ASSERT_EQ(tabs.count(), 3);
@@ -870,14 +876,10 @@ TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
 // document is shown again, nothing moves and no tab menu opens. A right
 // click afterwards opens the menu on its tab as before.
 TEST_F(CaptureGroupWindow, ARightPressThatCancelsATabDragDoesNothingElse) {
-    Start();
-    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
-    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
-    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
-    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    CCaptureGroupFrameDlg& dlg = ShowWithThreeDocuments();
     CDragTabCtrl& tabs = dlg.GetDocumentTabs();
     CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
+    ASSERT_EQ(tabs.count(), 3);
     dlg.GetDocuments().ShowDocument(false, 0);
     ASSERT_EQ(tabs.currentIndex(), 0);
     const CCaptureBaseData* first = mode.GetDocument(0);

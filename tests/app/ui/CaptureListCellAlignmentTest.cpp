@@ -66,9 +66,16 @@ struct Expected {
     Align align;
 };
 
+// Row 1 of the list (row 0 is current, so no focus frame crosses the text).
+void ExpectTextPlaces(CCustomListWnd& list, const std::vector<Expected>& cells, int listKind) {
+    for (const Expected& cell : cells) {
+        list.EnsureCellVisible(1, cell.column);
+        EXPECT_TRUE(TextSits(list, 1, cell.column, cell.align)) << "list " << listKind << ", column " << cell.column;
+    }
+}
+
 class CaptureListCellAlignment : public AppFrameTest {};
 
-// Row 1 of each list (row 0 is current, so no focus frame crosses the text).
 TEST_F(CaptureListCellAlignment, CaptureFrameWindowLists) {
     Start();
     CCaptureFrameDlg* dlg = frame->GetCaptureFrameDlg();
@@ -118,14 +125,7 @@ TEST_F(CaptureListCellAlignment, CaptureFrameWindowLists) {
           {int(PC::alpha), Align::right},
           {int(PC::width), Align::right}}},
     };
-    for (const auto& list : lists) {
-        CCaptureCustomListWnd& wnd = dlg->GetList(list.list);
-        for (const Expected& cell : list.cells) {
-            wnd.EnsureCellVisible(1, cell.column);
-            EXPECT_TRUE(TextSits(wnd, 1, cell.column, cell.align)) << "list " << int(list.list) << ", column "
-                                                                   << cell.column;
-        }
-    }
+    for (const auto& list : lists) ExpectTextPlaces(dlg->GetList(list.list), list.cells, int(list.list));
 }
 
 TEST_F(CaptureListCellAlignment, CaptureGroupWindowLists) {
@@ -174,12 +174,7 @@ TEST_F(CaptureListCellAlignment, CaptureGroupWindowLists) {
     for (const auto& list : lists) {
         dlg->SetMode(list.list == CaptureGroupListKind::frame);
         dlg->RefreshAll(true);
-        CCaptureGroupListWnd& wnd = dlg->GetList(list.list);
-        for (const Expected& cell : list.cells) {
-            wnd.EnsureCellVisible(1, cell.column);
-            EXPECT_TRUE(TextSits(wnd, 1, cell.column, cell.align)) << "list " << int(list.list) << ", column "
-                                                                   << cell.column;
-        }
+        ExpectTextPlaces(dlg->GetList(list.list), list.cells, int(list.list));
     }
 }
 
