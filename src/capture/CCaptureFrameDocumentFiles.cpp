@@ -121,6 +121,7 @@ bool CCaptureFrameDocuments::SaveAllDocuments(bool ask) {
     for (int i = 0; i < GetCount(); ++i) {
         if (!GetDocument(i).IsModified()) continue;
         ShowDocument(i);
+        if (m_takeFocus) m_takeFocus();
         if (!(ask ? SaveModified() : SaveDocument())) return false;
     }
     if (m_current != remembered) ShowDocument(remembered);

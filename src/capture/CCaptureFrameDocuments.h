@@ -57,6 +57,8 @@ public:
     // made, opened, imported, closed), after the change: the window shows it
     // (save all walks the modified documents this way).
     void SetCurrentChanged(std::function<void()> changed) { m_currentChanged = std::move(changed); }
+    // Save all hands the keyboard to the window before each document it saves.
+    void SetTakeFocus(std::function<void()> take) { m_takeFocus = std::move(take); }
 
     // ---- files (CCaptureFrameDocumentFiles.cpp) ----
     void SetFileDialogs(ICaptureFileDialogs* dialogs) { m_dialogs = dialogs; }
@@ -115,6 +117,7 @@ private:
     std::function<void(CaptureListKind)> m_showProperty;
     std::function<void()> m_showBounds;
     std::function<void()> m_showDelayUnit;
+    std::function<void()> m_takeFocus;
     std::function<CRuvo2View*(const std::string&)> m_open;
     ICaptureFileDialogs* m_dialogs = nullptr;
     std::function<bool(int&)> m_askCount;

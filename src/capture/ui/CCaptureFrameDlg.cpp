@@ -162,6 +162,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             player->RefreshCaptureSource();
     });
     m_documents.SetShowDelayUnitChange([this] { ShowDelayUnitChange(); });
+    m_documents.SetTakeFocus([this] { TakeKeyboardFocus(); });
     // A shown player never keeps the picture and the frame count of a document no longer current.
     m_documents.SetCurrentChanged([this] {
         if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
