@@ -158,8 +158,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     m_documents.SetShowPropertyChange([this](CaptureListKind kind) { ShowPropertyChange(kind); });
     m_documents.SetShowBoundsChange([this] {
         NotifyCaptureDestWindow(GetCurrentData());
-        if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance(); player && m_playerSync)
-            player->RefreshCaptureSource();
+        RefreshSyncedPlayer();
     });
     m_documents.SetShowDelayUnitChange([this] { ShowDelayUnitChange(); });
     m_documents.SetTakeFocus([this] { TakeKeyboardFocus(); });
@@ -236,7 +235,7 @@ void CCaptureFrameDlg::ShowPropertyChange(CaptureListKind kind) {
     }
     for (CCaptureCustomListWnd* list : {m_frameList, m_partList}) list->Refresh();
     NotifyCaptureDestWindow(GetCurrentData());
-    SyncPlayer(true);
+    RefreshSyncedPlayer();
 }
 
 void CCaptureFrameDlg::ActivateCaptureList(CaptureListKind kind, bool takeFocus) {

@@ -99,6 +99,9 @@ public:
     // with sync on, the player shows the current frame, and the frame list
     // follows the frame the player shows.
     void SyncPlayer(bool patternChanged);
+    // A synced player shows the document's new values where it stands: it
+    // neither pauses nor moves to another frame.
+    void RefreshSyncedPlayer();
     void FollowPlayer();
     void SetPlayerSync(bool on);
     // The one road of the window's commands into the current document's

@@ -282,7 +282,8 @@ TEST_F(CaptureListReactions, RoadsThatMakeNoElementCurrentKeepTheListsScroll) {
 // 40 patterns, frames and parts, every list scrolled to its end and a synced
 // player playing: the window's roads that make no other row current (save
 // all, the reference point and its undo and redo, a delay unit chosen in the
-// frame dialog, hiding and showing, a cancelled dialog or question) leave
+// frame dialog, a frame's property, hiding and showing, a cancelled dialog or
+// question) leave
 // every list where it was and the player playing.
 TEST_F(CaptureListReactions, WindowRoadsKeepTheListsScrollAndASyncedPlayerPlaying) {
     ASSERT_NO_FATAL_FAILURE(Open(40));
@@ -327,6 +328,8 @@ TEST_F(CaptureListReactions, WindowRoadsKeepTheListsScrollAndASyncedPlayerPlayin
              dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES);
          },
          [&, unit = data.GetDelayUnit()] { return data.GetDelayUnit() != unit; }},
+        {"a frame's use toggled", false,
+         [&] { ASSERT_TRUE(dlg->ExecuteCommand(MakeFrameUseToggle(*pattern->GetFrame(39), 39), false)); }, nullptr},
         {"hidden and shown", false,
          [&] {
              for (bool shown : {false, true}) {
