@@ -88,5 +88,5 @@ void CCaptureCommandChangeDestPositionBase::Swap() {
     data->GetCoordinateSystem().SetMode(m_mode);
     m_mode = old;
     data->UpdateAllBounds();
-    CCaptureCommand::UpdateViews(0);
+    if (ICaptureHost* host = GetCaptureHost()) host->ShowCaptureBoundsChange();
 }

@@ -121,13 +121,10 @@ bool CCaptureFrameDocuments::SaveAllDocuments(bool ask) {
     for (int i = 0; i < GetCount(); ++i) {
         if (!GetDocument(i).IsModified()) continue;
         ShowDocument(i);
-        UpdateCaptureViews(0);
+        if (m_takeFocus) m_takeFocus();
         if (!(ask ? SaveModified() : SaveDocument())) return false;
     }
-    if (m_current != remembered) {
-        ShowDocument(remembered);
-        UpdateCaptureViews(0);
-    }
+    if (m_current != remembered) ShowDocument(remembered);
     return true;
 }
 

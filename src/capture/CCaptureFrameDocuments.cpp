@@ -94,4 +94,18 @@ void CCaptureFrameDocuments::ShowCapturePropertyChange(CaptureListKind list) {
         UpdateCaptureViews(0);
 }
 
+void CCaptureFrameDocuments::ShowCaptureBoundsChange() {
+    if (m_showBounds)
+        m_showBounds();
+    else
+        UpdateCaptureViews(0);
+}
+
+void CCaptureFrameDocuments::ShowCaptureDelayUnitChange() {
+    if (m_showDelayUnit)
+        m_showDelayUnit();
+    else
+        UpdateCaptureViews(0);
+}
+
 CRuvo2View* CCaptureFrameDocuments::OpenImageView(const std::string& path) { return m_open ? m_open(path) : nullptr; }

@@ -50,10 +50,15 @@ public:
     // What the window does after a command and how an image opens as a view.
     void SetUpdateViews(std::function<void(uint8_t)> update) { m_update = std::move(update); }
     void SetShowPropertyChange(std::function<void(CaptureListKind)> show) { m_showProperty = std::move(show); }
+    void SetShowBoundsChange(std::function<void()> show) { m_showBounds = std::move(show); }
+    void SetShowDelayUnitChange(std::function<void()> show) { m_showDelayUnit = std::move(show); }
     void SetOpenImageView(std::function<CRuvo2View*(const std::string&)> open) { m_open = std::move(open); }
     // Told whenever another document may have become the current one (shown,
-    // made, opened, imported, closed), after the change.
+    // made, opened, imported, closed), after the change: the window shows it
+    // (save all walks the modified documents this way).
     void SetCurrentChanged(std::function<void()> changed) { m_currentChanged = std::move(changed); }
+    // Save all hands the keyboard to the window before each document it saves.
+    void SetTakeFocus(std::function<void()> take) { m_takeFocus = std::move(take); }
 
     // ---- files (CCaptureFrameDocumentFiles.cpp) ----
     void SetFileDialogs(ICaptureFileDialogs* dialogs) { m_dialogs = dialogs; }
@@ -95,6 +100,8 @@ public:
     // ---- ICaptureHost ----
     void UpdateCaptureViews(uint8_t kind) override;
     void ShowCapturePropertyChange(CaptureListKind list) override;
+    void ShowCaptureBoundsChange() override;
+    void ShowCaptureDelayUnitChange() override;
     CRuvo2View* OpenImageView(const std::string& path) override;
     CCaptureData* GetCurrentCaptureData() override { return &GetCurrentData(); }
     CaptureListKind GetActiveCaptureList() override { return m_activeList; }
@@ -108,6 +115,9 @@ private:
     CaptureListKind m_activeList = CaptureListKind::frame;
     std::function<void(uint8_t)> m_update;
     std::function<void(CaptureListKind)> m_showProperty;
+    std::function<void()> m_showBounds;
+    std::function<void()> m_showDelayUnit;
+    std::function<void()> m_takeFocus;
     std::function<CRuvo2View*(const std::string&)> m_open;
     ICaptureFileDialogs* m_dialogs = nullptr;
     std::function<bool(int&)> m_askCount;

@@ -26,6 +26,14 @@ public:
     // again where they stand (no list scrolls), and the destination window
     // and the synced player follow. A host without its own way refreshes.
     virtual void ShowCapturePropertyChange(CaptureListKind /*list*/) { UpdateCaptureViews(0); }
+    // Shows new destination bounds of every pattern (another reference
+    // point): the destination window and a synced player follow; no list
+    // changes. A host without its own way refreshes.
+    virtual void ShowCaptureBoundsChange() { UpdateCaptureViews(0); }
+    // Shows the current document's delays in its new unit: the delay column
+    // is drawn again where it stands and the modified mark follows; nothing
+    // else changes. A host without its own way refreshes.
+    virtual void ShowCaptureDelayUnitChange() { UpdateCaptureViews(0); }
     // Opens an image file as a document with an editing view and returns that
     // view; none when it could not be opened.
     virtual CRuvo2View* OpenImageView(const std::string& path) = 0;

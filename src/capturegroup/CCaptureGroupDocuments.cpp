@@ -292,6 +292,7 @@ bool CCaptureGroupDocuments::SaveAllDocuments(bool ask) {
         for (int i = 0; i < mode.GetDocumentCount(); ++i) {
             if (!mode.GetDocument(i)->IsModified()) continue;
             ShowDocument(sequence, i);
+            if (m_takeFocus) m_takeFocus();
             if (!(ask ? SaveModified() : SaveDocument())) return false;
         }
         mode.SelectDocument(remembered, false);

@@ -41,6 +41,8 @@ public:
     void SetSummaryChanged(std::function<void()> changed) { m_summaryChanged = std::move(changed); }
     // What the window does when another mode is shown, before the refresh.
     void SetModeShown(std::function<void(bool sequence)> shown) { m_modeShown = std::move(shown); }
+    // Save all hands the keyboard to the window before each document it saves.
+    void SetTakeFocus(std::function<void()> take) { m_takeFocus = std::move(take); }
     void SetFileDialogs(ICaptureFileDialogs* dialogs) { m_dialogs = dialogs; }
 
     bool IsSequenceShown() const { return m_sequenceShown; }
@@ -125,4 +127,5 @@ private:
     std::function<void(bool)> m_refresh;
     std::function<void()> m_summaryChanged;
     std::function<void(bool)> m_modeShown;
+    std::function<void()> m_takeFocus;
 };

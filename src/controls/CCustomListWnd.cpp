@@ -358,6 +358,14 @@ void CCustomListWnd::DrawCellText(QPainter& dc, const QString& text, const QRect
                 dc.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
 }
 
+int CCustomListWnd::ColumnTextAlignment(int column) const {
+    switch (Column(column).format) {
+    case 1: return kTextRight;
+    case 2: return kTextCentre;
+    default: return kTextLeft;
+    }
+}
+
 void CCustomListWnd::SyncCurrentItem(bool scroll) {
     if (!isVisible() || !GetItemArray()) return;
     const int previous = m_currentItem;

@@ -84,7 +84,12 @@ public:
         if (m_redrawAllowed.size() > 1) m_redrawAllowed.pop_back();
     }
 
+    // DrawCellText's alignments; a header's alignment codes differ (0 left,
+    // 1 right, 2 centre).
+    enum : int { kTextLeft = 0, kTextCentre = 1, kTextRight = 2 };
     static void DrawCellText(QPainter& dc, const QString& text, const QRect& rect, bool currentRow, int alignment);
+    // The alignment of the column's header as DrawCellText takes it.
+    int ColumnTextAlignment(int column) const;
 
     const QImage& DisplayDib() const { return m_dib; }
     // A hidden list gives its image back; the next Refresh makes a new one.

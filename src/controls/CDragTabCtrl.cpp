@@ -1,5 +1,6 @@
 #include "controls/CDragTabCtrl.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -16,12 +17,25 @@ void CDragTabCtrl::ReleaseCapture() {
     unsetCursor();
 }
 
+bool CDragTabCtrl::event(QEvent* event) {
+    // Some platforms ask for the menu on the press, others on the release.
+    if (event->type() == QEvent::ContextMenu && !m_passContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+        m_passContextMenu = true;
+        event->accept();
+        return true;
+    }
+    return CRuvo2TabCtrl::event(event);
+}
+
 void CDragTabCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    m_passContextMenu = true;
     if (event->button() == Qt::RightButton && m_captured) {
         ReleaseCapture();
         SelectTabAndNotify(m_pressedTab);
         m_passRightButtonUp = false;
+        m_passContextMenu = false;
         return;
     }
     CRuvo2TabCtrl::mousePressEvent(event);

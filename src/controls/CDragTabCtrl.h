@@ -2,7 +2,9 @@
 // A tab control whose selected tab can be dragged onto another tab. While
 // dragging, the tab under the pointer is selected (its page shows); the drop
 // tells the owner through tabDropped with the message the owner chose. The
-// right button cancels the drag and selects the pressed tab again.
+// right button cancels the drag and selects the pressed tab again; the rest
+// of that right click (its release and its context menu, whenever the
+// platform sends it) reaches nobody.
 #include <QPoint>
 
 #include "controls/CRuvo2TabCtrl.h"
@@ -25,6 +27,7 @@ signals:
     void tabDropped(int message, int pressedTab);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -37,5 +40,6 @@ private:
     int m_pressedTab = -1;
     int m_dropMessage = -1;
     bool m_passRightButtonUp = true;
+    bool m_passContextMenu = true;
     bool m_captured = false;
 };

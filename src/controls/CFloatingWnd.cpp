@@ -152,6 +152,12 @@ void CFloatingWnd::SetShown(bool shown) {
     OnShowChanged(IsOnScreen());
 }
 
+void CFloatingWnd::TakeKeyboardFocus() {
+    if (!isVisible()) return;
+    activateWindow();
+    (focusWidget() ? focusWidget() : this)->setFocus(Qt::OtherFocusReason);
+}
+
 void CFloatingWnd::ApplyOnScreen(bool onScreen) {
     if (!onScreen) {
         hide();

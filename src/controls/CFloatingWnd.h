@@ -138,6 +138,9 @@ public:
     bool IsAutoHide() const { return m_autoHide; }
     bool IsMouseActive() const { return m_mouseActive; }
     bool IsOnScreen() const { return m_shown && m_visibleWindow; }
+    // A shown panel becomes the active window and its last focused control
+    // (or the panel itself) takes the keyboard.
+    void TakeKeyboardFocus();
     // Runs one of the panel's own commands; false when it is not one.
     bool OnPanelCommand(int id);
     // A command of the panel's menu or tool bars; panels add theirs.

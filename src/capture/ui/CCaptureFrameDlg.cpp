@@ -149,7 +149,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     connect(m_patternPicker, &QComboBox::activated, this, [this](int row) { m_patternList->SetCurrentItem(row); });
 
     m_documents.SetUpdateViews([this](uint8_t) {
-        RefreshAll();
+        RefreshAll(true);
         SyncPlayer(true);
         // The take-in tool counts the change after the command reported it.
         if (m_refreshQueued) return;
@@ -160,9 +160,16 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         });
     });
     m_documents.SetShowPropertyChange([this](CaptureListKind kind) { ShowPropertyChange(kind); });
+    m_documents.SetShowBoundsChange([this] {
+        NotifyCaptureDestWindow(GetCurrentData());
+        RefreshSyncedPlayer();
+    });
+    m_documents.SetShowDelayUnitChange([this] { ShowDelayUnitChange(); });
+    m_documents.SetTakeFocus([this] { TakeKeyboardFocus(); });
     // A shown player never keeps the picture and the frame count of a document no longer current.
-    m_documents.SetCurrentChanged([] {
+    m_documents.SetCurrentChanged([this] {
         if (CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance()) player->RefreshCaptureSource();
+        RefreshAll();
     });
     m_documents.SetAskTakeInRightCount([this](int& count) {
         CIniFile ini("Dialog\\Capture\\TakeInRight.ini");
@@ -196,15 +203,14 @@ CCaptureCustomListWnd& CCaptureFrameDlg::GetList(CaptureListKind kind) const {
                                             : *m_frameList;
 }
 
-void CCaptureFrameDlg::ShowDocument(int index) {
-    if (m_documents.ShowDocument(index)) RefreshAll();
-}
+void CCaptureFrameDlg::ShowDocument(int index) { m_documents.ShowDocument(index); }
 
-void CCaptureFrameDlg::RefreshAll() {
+void CCaptureFrameDlg::RefreshAll(bool showCurrent) {
     RefreshTabs();
     RefreshPicker();
     ShowListActivation();
-    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList}) list->RefreshShowingCurrent();
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList})
+        showCurrent ? list->RefreshShowingCurrent() : list->RefreshFollowingCurrent();
     UpdateToolBars(-1, true);
     NotifyCaptureDestWindow(GetCurrentData());
 }
@@ -220,6 +226,11 @@ void CCaptureFrameDlg::ShowCommandListChange() {
     UpdateToolBars(-1, true);
 }
 
+void CCaptureFrameDlg::ShowDelayUnitChange() {
+    m_frameList->Refresh();
+    ShowCommandListChange();
+}
+
 void CCaptureFrameDlg::ShowPropertyChange(CaptureListKind kind) {
     if (kind == CaptureListKind::pattern) {
         m_patternList->Refresh();
@@ -228,7 +239,7 @@ void CCaptureFrameDlg::ShowPropertyChange(CaptureListKind kind) {
     }
     for (CCaptureCustomListWnd* list : {m_frameList, m_partList}) list->Refresh();
     NotifyCaptureDestWindow(GetCurrentData());
-    SyncPlayer(true);
+    RefreshSyncedPlayer();
 }
 
 void CCaptureFrameDlg::ActivateCaptureList(CaptureListKind kind, bool takeFocus) {
@@ -453,11 +464,7 @@ bool CCaptureFrameDlg::OnCommand(int id) {
         return true;
     }
     if (IsDelayUnitCommand(id)) {
-        // The delays show in the new unit; no list moves.
-        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) {
-            m_frameList->Refresh();
-            ShowCommandListChange();
-        }
+        if (m_documents.SetDelayUnit(DelayUnitFromCommand(id))) ShowDelayUnitChange();
         return true;
     }
     if (IsEditListCommand(id)) return RunEditCommand(id);

@@ -88,13 +88,20 @@ public:
     // The application's player transport keys, tried after the window's own keys.
     void SetPlayerKeys(std::function<bool(const QKeyEvent&)> keys) { m_playerKeys = std::move(keys); }
 
+    // Makes a document current; the window shows it (RefreshAll).
     void ShowDocument(int index);
-    // Shows the current document again: tabs, picker and lists.
-    void RefreshAll();
+    // Shows the current document again: tabs, picker, lists, tool bars and
+    // the destination window. A list keeps where the user scrolled it unless
+    // its current row changed; with showCurrent (a command's refresh) every
+    // list brings its current row into view.
+    void RefreshAll(bool showCurrent = false);
     // The coupling with the animation player (CCaptureFrameDlgPlayer.cpp):
     // with sync on, the player shows the current frame, and the frame list
     // follows the frame the player shows.
     void SyncPlayer(bool patternChanged);
+    // A synced player shows the document's new values where it stands: it
+    // neither pauses nor moves to another frame.
+    void RefreshSyncedPlayer();
     void FollowPlayer();
     void SetPlayerSync(bool on);
     // The one road of the window's commands into the current document's
@@ -157,6 +164,9 @@ private:
     // window and the synced player follow; the pattern list's names also
     // refill the picker.
     void ShowPropertyChange(CaptureListKind kind);
+    // The delays in the document's new unit, drawn where they stand; the
+    // modified mark follows.
+    void ShowDelayUnitChange();
     // Only the active list frames its focused cell, and only while the window is active.
     void ShowListActivation();
     // Property dialogs, all delays and interpolation (CCaptureFrameDlgProperties.cpp).

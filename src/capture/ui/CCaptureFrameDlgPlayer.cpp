@@ -22,6 +22,11 @@ void CCaptureFrameDlg::SyncPlayer(bool patternChanged) {
     player->UpdateToolBars(-1, false);
 }
 
+void CCaptureFrameDlg::RefreshSyncedPlayer() {
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
+    if (m_playerSync && player) player->RefreshCaptureSource();
+}
+
 void CCaptureFrameDlg::FollowPlayer() {
     CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
     if (!m_playerSync || !player || player->GetPlayer().GetSourceKind() != int(FrameSourceKind::capture)) return;

@@ -216,8 +216,9 @@ void CCaptureCustomListWnd::DrawCell(QPainter& dc, int item, int column, const Q
     }
     dc.fillRect(rect, back);
     const bool highlighted = current && IsActiveList();
-    const int format = m_kind != CaptureListKind::pattern && column == 0 ? kCentre : Column(column).format;
-    DrawCellText(dc, GetCellText(item, column), rect, highlighted, format);
+    // The frames' and parts' numbers are centred under their left-aligned header.
+    const int align = m_kind != CaptureListKind::pattern && column == 0 ? kTextCentre : ColumnTextAlignment(column);
+    DrawCellText(dc, GetCellText(item, column), rect, highlighted, align);
     DrawCaptureFocusedCell(dc, rect, state, IsActiveList());
 }
 

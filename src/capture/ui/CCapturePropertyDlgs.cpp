@@ -69,7 +69,7 @@ int DocumentUnit() {
 void ApplyFrameDialogDelayUnit(int unit) {
     ICaptureHost* host = GetCaptureHost();
     CCaptureData* data = host ? host->GetCurrentCaptureData() : nullptr;
-    if (data && data->ChangeDelayUnit(unit)) host->UpdateCaptureViews(0);
+    if (data && data->ChangeDelayUnit(unit)) host->ShowCaptureDelayUnitChange();
 }
 
 // ---- Patterns ----

@@ -175,6 +175,7 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_documents.SetRefresh([this](bool showCurrent) { RefreshAll(showCurrent); });
     m_documents.SetSummaryChanged([this] { RefreshSummary(); });
     m_documents.SetModeShown([this](bool sequence) { OnModeShown(sequence); });
+    m_documents.SetTakeFocus([this] { TakeKeyboardFocus(); });
     resize(420, 420);
     SetInitialised();
     m_documents.SetMode(false, true);
@@ -186,6 +187,7 @@ CCaptureGroupFrameDlg::~CCaptureGroupFrameDlg() {
     m_documents.SetRefresh(nullptr);
     m_documents.SetSummaryChanged(nullptr);
     m_documents.SetModeShown(nullptr);
+    m_documents.SetTakeFocus(nullptr);
     RemoveCaptureGroupExports(*this);
     if (g_instance == this) g_instance = nullptr;
 }

@@ -175,7 +175,9 @@ void CCaptureGroupListWnd::DrawCell(QPainter& dc, int item, int column, const QR
         if (column == int(PC::grouped) && part->IsGrouped()) DrawCellIcon(dc, kGroupedIcon, rect);
     }
     const bool highlighted = current && IsActiveList();
-    DrawCellText(dc, GetCellText(item, column), rect, highlighted, column == 0 ? kCentre : Column(column).format);
+    // The numbers are centred under their left-aligned header.
+    DrawCellText(dc, GetCellText(item, column), rect, highlighted,
+                 column == 0 ? kTextCentre : ColumnTextAlignment(column));
     DrawCaptureFocusedCell(dc, rect, state, IsActiveList());
 }
 

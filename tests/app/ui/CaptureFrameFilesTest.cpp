@@ -19,6 +19,7 @@
 #include "AppFixture.h"
 #include "app/CCloseAllDlg.h"
 #include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureCommandPatterns.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
 #include "capture/CCapturePart.h"
@@ -27,6 +28,9 @@
 #include "capture/ui/CCaptureListWnds.h"
 #include "capture/ui/CCapturePropertyDlgs.h"
 #include "capture/ui/CCapturePropertyPages.h"
+#include "capturegroup/CCaptureGroupCommandGroups.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "core/CIniFile.h"
 #include "core/PathFunctions.h"
 #include "core/ui/DialogFunctions.h"
@@ -225,6 +229,52 @@ TEST_F(CaptureFrameFiles, SavedWithCtrlSAndOpenedAgainFromTheRecentList) {
 
 // Every road to a new delay unit marks the saved document the same way: an
 // undo of an older step afterwards leaves it modified, and closing it asks.
+// Save all shows each modified document and hands the keyboard to its window
+// before saving it, in the capture frame window and the capture-group window
+// alike, wherever the keyboard was.
+TEST_F(CaptureFrameFiles, SaveAllGivesTheWindowTheKeyboard) {
+    Start();
+    CCaptureFrameDlg& capture = *frame->GetCaptureFrameDlg();
+    CCaptureGroupFrameDlg& group = *CCaptureGroupFrameDlg::GetInstance();
+    struct Window {
+        const char* name;
+        CFloatingWnd& window;
+        int show;
+        std::function<void()> modify;
+        std::function<bool()> saved;
+        std::function<void()> saveAll;
+    };
+    CCaptureGroupDocuments& groups = group.GetDocuments();
+    const Window windows[] = {
+        {"capture", capture, CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME,
+         [&] {
+             capture.GetCurrentData().SetPath(dir.File("a.anm"));
+             ASSERT_TRUE(capture.ExecuteCommand(std::make_unique<CCaptureCommandPatternAdd>(), true));
+         },
+         [&] { return !capture.GetCurrentData().IsModified(); },
+         [&] { capture.OnCommand(CCaptureFrameDlg::ID_SAVE_ALL); }},
+        {"capture group", group, CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME,
+         [&] {
+             groups.GetCurrentDocument().SetPath(dir.File("g.cgg"));
+             ASSERT_TRUE(groups.ExecuteCommand(std::make_unique<CCaptureGroupCommandGroupAdd>(), true));
+         },
+         [&] { return !groups.GetCurrentDocument().IsModified(); },
+         [&] { group.OnCommand(CCaptureGroupFrameDlg::ID_SAVE_ALL); }},
+    };
+    for (const Window& w : windows) {
+        ASSERT_TRUE(frame->SendCommand(w.show)) << w.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.window.IsOnScreen(); })) << w.name;
+        ASSERT_NO_FATAL_FAILURE(w.modify()) << w.name;
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isActiveWindow(); })) << w.name;
+        w.saveAll();
+        EXPECT_TRUE(w.saved()) << w.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.window.isActiveWindow(); })) << w.name;
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && (focused == &w.window || w.window.isAncestorOf(focused))) << w.name;
+    }
+}
+
 TEST_F(CaptureFrameFiles, AUnitChangeKeepsTheDocumentModifiedThroughAnUndo) {
     Start({Document("sprites.ruv")});
     CCaptureFrameDlg& dlg = TakeIn();

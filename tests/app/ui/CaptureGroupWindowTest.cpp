@@ -74,6 +74,17 @@ protected:
         DragCells(*window, {2, 3}, {9, 7});
         return dlg;
     }
+    // The program started with the window shown and holding three documents of the group mode.
+    CCaptureGroupFrameDlg& ShowWithThreeDocuments() {
+        Start();
+        CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+        EXPECT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+        EXPECT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+        EXPECT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+        EXPECT_EQ(dlg.GetDocumentTabs().count(), 3);
+        return dlg;
+    }
     static QPoint CellCentre(CCaptureGroupListWnd& list, int item, int column) {
         CRect r;
         EXPECT_TRUE(list.GetCellRect(r, item, column));
@@ -879,12 +890,7 @@ TEST_F(CaptureGroupWindow, ATabsRightClickMenuClosesItsDocument) {
 // A document tab dragged onto another with the mouse moves its document
 // there and stays the shown one.
 TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
-    Start();
-    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
-    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
-    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
-    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_NEW));
+    CCaptureGroupFrameDlg& dlg = ShowWithThreeDocuments();
     CDragTabCtrl& tabs = dlg.GetDocumentTabs();
     CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
     ASSERT_EQ(tabs.count(), 3);
@@ -911,6 +917,45 @@ TEST_F(CaptureGroupWindow, ADraggedTabMovesItsDocument) {
     EXPECT_EQ(tabs.currentIndex(), 2);
     EXPECT_EQ(mode.GetCurrentIndex(), 2);
     EXPECT_EQ(mode.GetDocument(2), first);
+}
+
+// A right press during a document-tab drag only cancels it: the pressed
+// document is shown again, nothing moves and no tab menu opens. A right
+// click afterwards opens the menu on its tab as before.
+TEST_F(CaptureGroupWindow, ARightPressThatCancelsATabDragDoesNothingElse) {
+    CCaptureGroupFrameDlg& dlg = ShowWithThreeDocuments();
+    CDragTabCtrl& tabs = dlg.GetDocumentTabs();
+    CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
+    ASSERT_EQ(tabs.count(), 3);
+    dlg.GetDocuments().ShowDocument(false, 0);
+    ASSERT_EQ(tabs.currentIndex(), 0);
+    const CCaptureBaseData* first = mode.GetDocument(0);
+    std::vector<int> menusOnDocument;
+    OnPopup([&](QMenu& popup) {
+        menusOnDocument.push_back(mode.GetCurrentIndex());
+        popup.close();
+    });
+    // Pressed as the platform delivers it, so the press brings its context menu event.
+    QWindow* window = dlg.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto at = [&](int tab) { return tabs.mapTo(&dlg, tabs.tabRect(tab).center()); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(0));
+    QTest::mouseMove(window, at(0) + QPoint(12, 0));
+    QTest::mouseMove(window, at(2));
+    ASSERT_TRUE(tabs.IsDragging());
+    ASSERT_EQ(mode.GetCurrentIndex(), 2);
+    QTest::mousePress(window, Qt::RightButton, {}, at(2));
+    QTest::mouseRelease(window, Qt::RightButton, {}, at(2));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(2));
+    QApplication::processEvents();
+    EXPECT_TRUE(menusOnDocument.empty());
+    EXPECT_EQ(mode.GetCurrentIndex(), 0);
+    EXPECT_EQ(mode.GetDocument(0), first);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+
+    QTest::mouseClick(window, Qt::RightButton, {}, at(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menusOnDocument.empty(); }));
+    EXPECT_EQ(menusOnDocument, std::vector<int>{1});
 }
 
 // A sequence opened or imported while take-in is on shows the sequence mode

@@ -279,6 +279,118 @@ TEST_F(CaptureListReactions, RoadsThatMakeNoElementCurrentKeepTheListsScroll) {
     }
 }
 
+// 40 patterns, frames and parts, every list scrolled to its end and a synced
+// player playing: the window's roads that make no other row current (save
+// all, the reference point and its undo and redo, a delay unit chosen in the
+// frame dialog, a frame's property, hiding and showing, a cancelled dialog or
+// question) leave
+// every list where it was and the player playing.
+TEST_F(CaptureListReactions, WindowRoadsKeepTheListsScrollAndASyncedPlayerPlaying) {
+    ASSERT_NO_FATAL_FAILURE(Open(40));
+    CCaptureData& data = dlg->GetCurrentData();
+    while (data.GetPatternCount() < 40) data.AddPattern();
+    data.SelectPattern(0, false);
+    CCaptureFrame& first = *pattern->GetFrame(0);
+    for (int j = 2; j < 40; ++j) first.GetParts().InsertElement(j, new CCapturePart, true, true);
+    first.GetParts().SetCurrentIndex(0);
+    // The longest delay: the player never reaches the next frame during the test.
+    for (int i = 0; i < pattern->GetFrameCount(); ++i) pattern->GetFrame(i)->SetDelayRaw(3932100);
+    data.SetPath(dir.File("kept.anm"));
+    dlg->RefreshAll();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SYNC_PLAYER));
+    CAnimationPlayer& player = CAnimationPlayerDlg::GetBuiltInstance()->GetPlayer();
+    constexpr int kMainSaveAll = 34013;  // wants an image open
+    ASSERT_NE(app->OpenDocumentFile(Document("opened.ruv")), nullptr);
+    const auto cancelDialog = [&] { OnModal<QDialog>([](QDialog& dialog) { dialog.reject(); }); };
+    const auto mode = [&] { return int(data.GetCoordinateSystem().GetMode()); };
+    struct Road {
+        const char* name;
+        bool modifies;  // runs a step first, so there is something to save or to ask about
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Road roads[] = {
+        {"全て保存", true, [&] { dlg->OnCommand(CCaptureFrameDlg::ID_SAVE_ALL); }, [&] { return !data.IsModified(); }},
+        {"the main frame's 全て保存", true, [&] { frame->SendCommand(kMainSaveAll); }, [&] { return !data.IsModified(); }},
+        {"中心", false, [&] { dlg->OnCommand(CCaptureFrameDlg::ID_BASE_CENTER); }, [&] { return mode() == 1; }},
+        {"its undo", false, [&] { dlg->OnCommand(CCaptureFrameDlg::ID_UNDO); }, [&] { return mode() == 0; }},
+        {"its redo", false, [&] { dlg->OnCommand(CCaptureFrameDlg::ID_REDO); }, [&] { return mode() == 1; }},
+        {"左上", false, [&] { dlg->OnCommand(CCaptureFrameDlg::ID_BASE_TOP_LEFT); }, [&] { return mode() == 0; }},
+        {"a delay unit chosen in the frame dialog", false,
+         [&] {
+             OnModal<QDialog>([](QDialog& dialog) {
+                 auto* unit = dialog.findChild<QComboBox*>(QStringLiteral("combo1109"));
+                 auto* property = dynamic_cast<CCapturePropertyDlg*>(&dialog);
+                 ASSERT_TRUE(unit && property);
+                 unit->setCurrentIndex((unit->currentIndex() + 1) % unit->count());
+                 property->GetOkButton().click();
+             });
+             dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES);
+         },
+         [&, unit = data.GetDelayUnit()] { return data.GetDelayUnit() != unit; }},
+        {"a frame's use toggled", false,
+         [&] { ASSERT_TRUE(dlg->ExecuteCommand(MakeFrameUseToggle(*pattern->GetFrame(39), 39), false)); }, nullptr},
+        {"hidden and shown", false,
+         [&] {
+             for (bool shown : {false, true}) {
+                 frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen() == shown; }));
+             }
+         },
+         nullptr},
+        {"開く cancelled", false,
+         [&] {
+             cancelDialog();
+             dlg->OnCommand(CCaptureFrameDlg::ID_OPEN);
+         },
+         nullptr},
+        {"XML読み込み cancelled", false,
+         [&] {
+             cancelDialog();
+             dlg->OnCommand(CCaptureFrameDlg::ID_IMPORT_XML);
+         },
+         nullptr},
+        {"閉じる cancelled", true,
+         [&] {
+             host.Answer(IDCANCEL);
+             dlg->OnCommand(CCaptureFrameDlg::ID_CLOSE);
+         },
+         [&] { return &dlg->GetCurrentData() == &data; }},
+        {"全て閉じる cancelled", true,
+         [&] {
+             host.Answer(IDCANCEL);
+             dlg->OnCommand(CCaptureFrameDlg::ID_CLOSE_ALL);
+         },
+         [&] { return &dlg->GetCurrentData() == &data; }},
+    };
+    for (const Road& road : roads) {
+        if (road.modifies) {
+            ASSERT_TRUE(dlg->ExecuteCommand(MakeFrameUseToggle(*pattern->GetFrame(39), 39), false)) << road.name;
+        }
+        std::vector<int> scrolled;
+        for (Kind kind : {Kind::pattern, Kind::frame, Kind::part}) {
+            QScrollBar& bar = *List(kind).VerticalBar();
+            ASSERT_TRUE(bar.isVisible()) << road.name << ": list " << int(kind) << " must be longer than its pane";
+            bar.setValue(bar.maximum());
+            scrolled.push_back(bar.value());
+            ASSERT_GT(scrolled.back(), 0);
+        }
+        player.Play();
+        ASSERT_TRUE(player.IsPlaying()) << road.name;
+        road.act();
+        QApplication::processEvents();
+        if (road.done) {
+            EXPECT_TRUE(road.done()) << road.name << ": the road did not run";
+        }
+        int i = 0;
+        for (Kind kind : {Kind::pattern, Kind::frame, Kind::part})
+            EXPECT_EQ(List(kind).VerticalBar()->value(), scrolled[size_t(i++)]) << road.name << ", list " << int(kind);
+        EXPECT_TRUE(player.IsPlaying()) << road.name;
+        EXPECT_EQ(pattern->GetFrames().GetCurrentIndex(), 0) << road.name;
+        player.Stop(false);
+    }
+}
+
 // After an undo, a nudge or a drag in the destination window clears the
 // redo list: the window's redo button greys and its undo button lights.
 TEST_F(CaptureListReactions, TheDestinationWindowsMovesAreStepsTheUndoButtonsKnow) {

@@ -145,6 +145,29 @@ TEST(DragTabCtrl, ATabDroppedOnAnotherIsReportedWithTheOwnersMessage) {
     EXPECT_EQ(f.bar.currentIndex(), 2);
 }
 
+// Through the window, as the platform delivers a press: the context menu of
+// the right press that cancels a drag is not asked for; a later right click
+// asks as before.
+TEST(DragTabCtrl, TheRightPressThatCancelsADragAsksForNoMenu) {
+    TabFixture f(3, 0x8003);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.bar));
+    f.bar.setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy menus(&f.bar, &QWidget::customContextMenuRequested);
+    QWindow* window = f.bar.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, f.Center(0));
+    QTest::mouseMove(window, f.Center(2));
+    ASSERT_TRUE(f.bar.IsDragging());
+    QTest::mousePress(window, Qt::RightButton, {}, f.Center(2));
+    QTest::mouseRelease(window, Qt::RightButton, {}, f.Center(2));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, f.Center(2));
+    EXPECT_EQ(menus.count(), 0);
+    EXPECT_EQ(f.bar.currentIndex(), 0);
+    EXPECT_EQ(f.drops.count(), 0);
+
+    QTest::mouseClick(window, Qt::RightButton, {}, f.Center(1));
+    EXPECT_EQ(menus.count(), 1);
+}
+
 TEST(DragTabCtrl, WithoutAMessageOrASecondTabNothingIsDropped) {
     TabFixture quiet(3, -1);
     QTest::mousePress(&quiet.bar, Qt::LeftButton, {}, quiet.Center(0));
