@@ -126,8 +126,12 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         });
         list->SetSendCommand([this](int id) { OnCommand(id); });
         list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
-        list->SetDoubleClicked(
-            [this](CaptureListKind clicked, int item, int column) { return OnListDoubleClick(clicked, item, column); });
+        list->SetDoubleClicked([this](CaptureListKind clicked, int item, int column) {
+            const bool handled = OnListDoubleClick(clicked, item, column);
+            OnGestureEnded();  // a property dialog may have closed
+            return handled;
+        });
+        list->SetGestureEnded([this] { OnGestureEnded(); });
         list->Create(this);
     }
     m_patternSplitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
@@ -443,6 +447,11 @@ bool CCaptureFrameDlg::RunEditCommand(int id) {
 }
 
 bool CCaptureFrameDlg::OnCommand(int id) {
+    // A command's dialog kept the frame current; the list catches up with the player afterwards.
+    struct CatchUp {
+        CCaptureFrameDlg& dlg;
+        ~CatchUp() { dlg.OnGestureEnded(); }
+    } catchUp{*this};
     if (id >= ID_RECENT_FIRST && id < ID_RECENT_FIRST + CFileHistory::kMaxEntries) {
         const int index = id - ID_RECENT_FIRST;
         if (index < m_documents.GetRecentFiles().GetCount()) OpenFile(m_documents.GetRecentFiles().GetAt(index));
