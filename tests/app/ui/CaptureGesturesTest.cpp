@@ -297,3 +297,39 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The part dialogs write to the frame they opened on, also when another frame
+// became current meanwhile by a road that does not wait, one with fewer parts
+// included.
+TEST_F(CaptureGestures, ThePartDialogsKeepTheFrameTheyOpenedOn) {
+    player->Stop(false);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    CCaptureFrame& begun = Frame(0);
+    ASSERT_TRUE(WithModal<CCapturePartPropertySingleDlg>(
+        [&](CCapturePartPropertySingleDlg& dialog) {
+            pattern->SelectFrame(1, false);
+            dialog.m_page->m_alpha->setText(QStringLiteral("40"));
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+    EXPECT_EQ(begun.GetPart(0)->m_alpha, 40);
+    EXPECT_EQ(Frame(1).GetPart(0)->m_alpha, 100);
+
+    pattern->SelectFrame(0, false);
+    begun.GetPart(1)->SetSelected(true);
+    ASSERT_TRUE(WithModal<CCapturePartPropertyMultiDlg>(
+        [&](CCapturePartPropertyMultiDlg& dialog) {
+            pattern->SelectFrame(1, false);
+            dialog.m_page->m_alpha->setText(QStringLiteral("30"));
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+    EXPECT_EQ(begun.GetPart(0)->m_alpha, 30);
+    EXPECT_EQ(begun.GetPart(1)->m_alpha, 30);
+    EXPECT_EQ(Frame(1).GetPart(0)->m_alpha, 100);
+    EXPECT_EQ(dlg->GetCurrentData().GetCommandList().GetUndoCount(), 2u);
+}
+
+}  // namespace
