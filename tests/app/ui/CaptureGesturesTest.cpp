@@ -37,6 +37,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WithModal;
 
 // Every frame's attributes and its parts' attributes, in frame order.
 struct Snapshot {
@@ -122,19 +123,6 @@ protected:
         CRect r;
         EXPECT_TRUE(list.GetCellRect(r, item, column));
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    // Runs action inside the modal dialog that open shows.
-    template <typename Dialog>
-    bool WithModal(const std::function<void(Dialog&)>& action, const std::function<void()>& open) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            seen = dialog != nullptr;
-            if (dialog) action(*dialog);
-            if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
-        });
-        open();
-        return seen;
     }
     // A left drag in the destination pane from a canvas point by an offset,
     // with a tick of the player between its two moves.
