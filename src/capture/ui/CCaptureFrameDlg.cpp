@@ -183,6 +183,9 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
 }
 
 CCaptureFrameDlg::~CCaptureFrameDlg() {
+    // An editor closing with its list reports to no window.
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList})
+        if (list) list->SetGestureEnded({});
     if (GetCaptureHost() == &m_documents) SetCaptureHost(m_previousHost);
     // A later window may have put itself in front; it then keeps its place.
     if (ICaptureExportWindows* current = SetCaptureExportWindows(m_previousExport); current != this)
