@@ -125,8 +125,9 @@ protected:
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     // A left drag in the destination pane from a canvas point by an offset,
-    // with a tick of the player between its two moves.
-    void DestDragWithTick(CPoint from, QPoint by) {
+    // with a tick of the player between its two moves; given up, the right
+    // button cancels it after the tick.
+    void DestDragWithTick(CPoint from, QPoint by, bool giveUp = false) {
         CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
         if (!dest->IsOnScreen()) ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
@@ -145,6 +146,7 @@ protected:
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
         send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + by / 2);
         ASSERT_NO_FATAL_FAILURE(Tick());
+        if (giveUp) send(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, at + by / 2);
         send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + by);
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + by);
     }
@@ -318,6 +320,90 @@ TEST_F(CaptureGestures, ThePartDialogsKeepTheFrameTheyOpenedOn) {
     EXPECT_EQ(begun.GetPart(1)->m_alpha, 30);
     EXPECT_EQ(Frame(1).GetPart(0)->m_alpha, 100);
     EXPECT_EQ(dlg->GetCurrentData().GetCommandList().GetUndoCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// However a gesture ends, kept or given up, the frame list then follows the
+// player again; a wait that outlived its gesture would leave the list behind
+// for good.
+TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
+    const auto followsPlayer = [&] { return pattern->GetFrames().GetCurrentIndex() == player->GetCurrentFrame(); };
+    const struct Ending {
+        const char* name;
+        std::function<void()> run;
+    } endings[] = {
+        {"Escape in the cell editor",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             frames.m_currentColumn = 6;
+             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::keyClick(frames.PopupEdit()->Edit(), Qt::Key_Escape);
+         }},
+        {"the cell editor losing the focus",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             frames.m_currentColumn = 6;
+             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QLineEdit* edit = frames.PopupEdit()->Edit();
+             edit->activateWindow();
+             edit->setFocus();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+             List(CaptureListKind::part).setFocus();
+             ASSERT_FALSE(edit->hasFocus());
+         }},
+        {"an in-cell choice closed without a choice",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             dlg->RefreshAll();
+             CCaptureCustomListWnd& parts = List(CaptureListKind::part);
+             QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
+             ASSERT_NE(parts.PopupCombo(), nullptr);
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             parts.PopupCombo()->GetComboBox()->hidePopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return parts.PopupCombo() == nullptr; }));
+         }},
+        {"a row drag given up by the right button",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             const QPoint from = CellCentre(frames, 0, 2);
+             QTest::mousePress(&frames, Qt::LeftButton, Qt::NoModifier, from);
+             QTest::mouseMove(&frames, from + QPoint(0, 12));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::mousePress(&frames, Qt::RightButton, Qt::NoModifier, from + QPoint(0, 12));
+             QTest::mouseRelease(&frames, Qt::RightButton, Qt::NoModifier, from + QPoint(0, 12));
+             QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 12));
+         }},
+        {"a destination drag given up by the right button",
+         [&] { DestDragWithTick(CPoint(4, 4), QPoint(10, 6), true); }},
+        {"a property dialog cancelled",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             ASSERT_TRUE(WithModal<CCapturePartPropertySingleDlg>(
+                 [&](CCapturePartPropertySingleDlg& dialog) {
+                     ASSERT_NO_FATAL_FAILURE(Tick());
+                     dialog.reject();
+                 },
+                 [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        if (&ending != endings) {
+            TearDown();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        ASSERT_NO_FATAL_FAILURE(ending.run());
+        QApplication::processEvents();
+        EXPECT_TRUE(followsPlayer()) << pattern->GetFrames().GetCurrentIndex() << " " << player->GetCurrentFrame();
+        // And it keeps following.
+        ASSERT_NO_FATAL_FAILURE(Tick());
+        EXPECT_TRUE(followsPlayer());
+    }
 }
 
 }  // namespace
