@@ -9,6 +9,7 @@
 #include <vector>
 
 class CBaseDataPtrArray;
+class CRuvo2View;
 
 // The reason a refusing command leaves for its caller; the list clears it
 // before every run.
@@ -32,6 +33,8 @@ public:
     virtual CBaseDataPtrArray* GetTargetArray() { return nullptr; }
     // Refreshes the capture windows through the installed capture host.
     virtual void UpdateViews(uint8_t kind);
+    // The view is closing: a command that holds it lets go of it.
+    virtual void ForgetView(const CRuvo2View* /*view*/) {}
 
     void SaveSelection();
     void RestoreSelection(bool freeSnapshot);

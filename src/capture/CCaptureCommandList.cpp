@@ -50,6 +50,11 @@ bool CCaptureCommandList::Execute(CCaptureCommand* rawCommand, bool showError, i
     return true;
 }
 
+void CCaptureCommandList::ForgetView(const CRuvo2View* view) {
+    for (List* list : {&m_undo, &m_redo})
+        for (const std::unique_ptr<CCaptureCommand>& command : *list) command->ForgetView(view);
+}
+
 bool CCaptureCommandList::Undo() { return Move(m_undo, m_redo, true); }
 
 bool CCaptureCommandList::Redo() { return Move(m_redo, m_undo, false); }

@@ -15,6 +15,7 @@
 #include <string>
 
 class CCaptureCommand;
+class CRuvo2View;
 
 class CCaptureCommandList {
 public:
@@ -31,6 +32,8 @@ public:
     bool Undo();
     bool Redo();
     void Clear();
+    // Every held command lets go of a view that is closing.
+    void ForgetView(const CRuvo2View* view);
 
     std::string GetUndoMenuText() const;
     std::string GetRedoMenuText() const;

@@ -206,13 +206,15 @@ bool CCaptureCommandTakeInRight::Execute() {
         CaptureErrorText() = "最後のパーツ情報を取得出来ませんでした。";
         return false;
     }
+    // The new frames go after the frame current when the command began.
+    CBaseDataPtrArray& frames = pattern->GetFrames();
+    int first = frames.GetCurrentIndex() + 1;
     int count = 1;
     ICaptureHost* host = GetCaptureHost();
     if (!host || !host->AskTakeInRightCount(count)) return false;
     count = std::clamp(count, 1, kMaxCount);
+    first = std::min(first, frames.GetSize());
     m_savedFrameNameCounter = pattern->m_frameNameCounter;
-    CBaseDataPtrArray& frames = pattern->GetFrames();
-    const int first = frames.GetCurrentIndex() + 1;
     const CPage& page = *source->GetSourcePage();
     CRect rect = source->m_srcRect;
     int made = 0;

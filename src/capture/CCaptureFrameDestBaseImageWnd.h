@@ -49,6 +49,8 @@ public:
         std::function<void()> titleChanged;
         // Status bar text of a drag (unset: the status bar's message pane).
         std::function<void(const std::string&)> status;
+        // A drag of the move tool ended, kept or cancelled.
+        std::function<void()> dragEnded;
     };
     // The display settings and their defaults (a new installation).
     struct Settings {

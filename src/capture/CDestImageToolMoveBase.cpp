@@ -101,6 +101,7 @@ void CDestImageToolMoveBase::OnLButtonUp(uint16_t, CPoint) {
         break;
     default: break;
     }
+    if (m_destPane->GetPaneHooks().dragEnded) m_destPane->GetPaneHooks().dragEnded();
 }
 
 bool CDestImageToolMoveBase::CancelDrag() {
@@ -112,6 +113,7 @@ bool CDestImageToolMoveBase::CancelDrag() {
     case kBand: CancelBand(); break;
     default: break;
     }
+    if (m_destPane->GetPaneHooks().dragEnded) m_destPane->GetPaneHooks().dragEnded();
     return true;
 }
 

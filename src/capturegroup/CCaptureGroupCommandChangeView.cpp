@@ -11,6 +11,7 @@ void CCaptureGroupCommandChangeView::Exchange(CCaptureGroupGroupData& data, CRuv
     std::string previousPath = previousView ? previousView->GetDocument().GetPathName() : data.GetSourcePath();
     data.SetSource(view, view ? std::string() : m_path);
     m_view = previousView;
+    m_viewClosed = false;
     m_path = std::move(previousPath);
     if (m_refresh) UpdateViews(0);
 }
@@ -28,12 +29,20 @@ void CCaptureGroupCommandChangeView::Undo() {
     if (!data) return;
     CRuvo2ViewManager* manager = GetViewManager();
     CRuvo2View* restore = nullptr;
-    if (!m_view) {
+    if (m_viewClosed) {
+        // Its image closed: the path alone comes back.
+    } else if (!m_view) {
         if (manager && !m_path.empty()) restore = manager->FindViewByPath(m_path);
     } else if (manager && manager->IndexOfView(m_view) != -1 && m_view->GetDocument().GetPathName() == m_path) {
         restore = m_view;
     }
     Exchange(*data, restore);
+}
+
+void CCaptureGroupCommandChangeView::ForgetView(const CRuvo2View* view) {
+    if (!m_view || m_view != view) return;
+    m_view = nullptr;
+    m_viewClosed = true;
 }
 
 void CCaptureGroupCommandChangeView::UpdateViews(uint8_t kind) {

@@ -21,6 +21,10 @@ public:
     // Thumbnails out of date, the window's image selector, then the lists.
     void UpdateViews(uint8_t kind) override;
 
+    // A held view that closes leaves its path alone: undo and redo bind no
+    // other view in its place, even one at the same address or path.
+    void ForgetView(const CRuvo2View* view) override;
+
     // The take-in refreshes once for all it did.
     void SetRefresh(bool refresh) { m_refresh = refresh; }
 
@@ -29,5 +33,6 @@ private:
 
     CRuvo2View* m_view;
     std::string m_path;
+    bool m_viewClosed = false;
     bool m_refresh = true;
 };

@@ -130,3 +130,7 @@ void CCaptureGroupCommandTakeIn::UpdateViews(uint8_t kind) {
         data->GetGroup(m_groupIndex)->MarkThumbnailDirty();
     CCaptureGroupCommand::UpdateViews(kind);
 }
+
+void CCaptureGroupCommandTakeIn::ForgetView(const CRuvo2View* view) {
+    if (m_change) m_change->ForgetView(view);
+}

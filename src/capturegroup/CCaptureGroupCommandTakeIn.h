@@ -22,6 +22,7 @@ public:
     int64_t GetSize() const override;
     std::string GetName() const override { return "取り込み"; }
     void UpdateViews(uint8_t kind) override;
+    void ForgetView(const CRuvo2View* view) override;
 
 private:
     void Refresh();

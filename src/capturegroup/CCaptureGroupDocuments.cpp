@@ -350,8 +350,11 @@ void CCaptureGroupDocuments::OnViewOpened(CRuvo2View* view) {
 }
 
 void CCaptureGroupDocuments::OnViewClosing(CRuvo2View* view) {
-    for (int i = 0; i < m_groupMode.GetDocumentCount(); ++i)
-        static_cast<CCaptureGroupGroupData*>(m_groupMode.GetDocument(i))->ReleaseView(view);
+    for (int i = 0; i < m_groupMode.GetDocumentCount(); ++i) {
+        auto* data = static_cast<CCaptureGroupGroupData*>(m_groupMode.GetDocument(i));
+        data->ReleaseView(view);
+        data->GetCommandList().ForgetView(view);
+    }
     Refresh();
 }
 

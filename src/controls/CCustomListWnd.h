@@ -103,6 +103,8 @@ public:
     QScrollBar* VerticalBar() const { return m_vBar; }
     QScrollBar* HorizontalBar() const { return m_hBar; }
     bool IsDragging() const { return m_dragging; }
+    // A left press on a row is held (a click to come, or a drag).
+    bool IsPressed() const { return m_pressed; }
     bool IsAutoScrolling() const;
     // One tick of the auto-scroll timer.
     void OnAutoScrollTimer();

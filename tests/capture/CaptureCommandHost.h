@@ -1,6 +1,7 @@
 #pragma once
 // A capture host for command tests: the document the commands edit, the
 // active list, a scripted count for repeated take-ins, and the refreshes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
     CaptureListKind GetActiveCaptureList() override { return list; }
     bool AskTakeInRightCount(int& count) override {
         ++countQuestions;
+        if (whileAsking) whileAsking();
         if (countAnswer < 0) return false;
         count = countAnswer;
         return true;
@@ -28,6 +30,7 @@ public:
     CaptureListKind list = CaptureListKind::frame;
     int countAnswer = 1;  // negative: the user cancels
     int countQuestions = 0;
+    std::function<void()> whileAsking;  // what happens while the question is open
     std::vector<int> kinds;
 
 private:

@@ -160,6 +160,20 @@ TEST_F(TakeInTest, RepeatingToTheRightWrapsAndStopsAtThePageBottom) {
     }
 }
 
+// The new frames go after the frame current when the command began, though
+// another became current while the count was asked.
+TEST_F(TakeInTest, RepeatingKeepsTheInsertionPointItBeganWith) {
+    HarnessView& v = Open("img.png", 48, 32);
+    AddSourcePart(v, CRect(0, 0, 16, 16));
+    AddSourcePart(v, CRect(0, 16, 16, 32));
+    Pattern().SelectFrame(0, false);
+    capture.countAnswer = 1;
+    capture.whileAsking = [&] { Pattern().SelectFrame(1, false); };
+    ASSERT_TRUE(Run(new CCaptureCommandTakeInRight));
+    EXPECT_EQ(FrameNames(), "F001 F003 F002");
+    EXPECT_EQ(Pattern().GetFrame(1)->GetPart(0)->m_srcRect, CRect(16, 16, 32, 32));
+}
+
 TEST_F(TakeInTest, RepeatingRefusesFromTheCornerWithoutASourceOrWhenCancelled) {
     HarnessView& v = Open("img.png", 48, 32);
     capture.countAnswer = 3;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "../view/ViewHarness.h"
 #include "CaptureGroupSamples.h"
@@ -12,6 +13,7 @@
 #include "capturegroup/CCaptureGroupCommandChangeDestPositionBase.h"
 #include "capturegroup/CCaptureGroupCommandChangeView.h"
 #include "capturegroup/CCaptureGroupCommandFrames.h"
+#include "capturegroup/CCaptureGroupDocuments.h"
 #include "capturegroup/CaptureGroupClipboard.h"
 #include "capturegroup/SequenceDelayAll.h"
 #include "core/CClipboard.h"
@@ -160,6 +162,46 @@ TEST_F(CaptureGroupCommandTest, ChangingTheImageSwapsSourcesAndFallsBackToThePat
     c.document.SetPathName("/pictures/c.png");
     ASSERT_TRUE(groups->GetCommandList().Undo());
     EXPECT_EQ(groups->GetSourceView(), &c.view);
+}
+
+// An image that closes lets go of the steps that hold it: an untitled image
+// opened afterwards at the same address is not taken for it, in undo or redo.
+TEST_F(ViewTest, AClosedImageIsNotTakenForTheOneOpenedInItsPlace) {
+    HarnessView& b = Open("b.png");
+    CCaptureGroupDocuments docs;
+    CCaptureGroupGroupData& groups = *docs.GetCurrentGroupData();
+    std::optional<HarnessView> slot;
+    slot.emplace(docHost, "untitled", 8, 8, 8, CSize(100, 100));
+    ASSERT_TRUE(slot->view.OnInitialUpdate());
+    CRuvo2View* const closed = &slot->view;
+    groups.SetSource(closed, {});
+    ASSERT_TRUE(docs.ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(&b.view), true));
+    ASSERT_EQ(groups.GetSourceView(), &b.view);
+
+    docs.OnViewClosing(closed);
+    slot.reset();
+    slot.emplace(docHost, "untitled", 8, 8, 8, CSize(100, 100));
+    ASSERT_TRUE(slot->view.OnInitialUpdate());
+    ASSERT_EQ(&slot->view, closed) << "the new image sits where the closed one was";
+
+    ASSERT_TRUE(groups.GetCommandList().Undo());
+    EXPECT_EQ(groups.GetSourceView(), nullptr);
+    EXPECT_TRUE(groups.GetSourcePath().empty());
+    ASSERT_TRUE(groups.GetCommandList().Redo());
+    EXPECT_EQ(groups.GetSourceView(), &b.view);
+
+    // The image a step waiting to be redone would bring back closes.
+    ASSERT_TRUE(docs.ExecuteCommand(std::make_unique<CCaptureGroupCommandChangeView>(&slot->view), true));
+    ASSERT_TRUE(groups.GetCommandList().Undo());
+    ASSERT_EQ(groups.GetSourceView(), &b.view);
+    docs.OnViewClosing(closed);
+    slot.reset();
+    slot.emplace(docHost, "untitled", 8, 8, 8, CSize(100, 100));
+    ASSERT_TRUE(slot->view.OnInitialUpdate());
+    ASSERT_EQ(&slot->view, closed);
+    ASSERT_TRUE(groups.GetCommandList().Redo());
+    EXPECT_EQ(groups.GetSourceView(), nullptr);
+    EXPECT_TRUE(groups.GetSourcePath().empty());
 }
 
 TEST_F(CaptureGroupCommandTest, TheReferencePointChangesOnceAndBack) {

@@ -76,6 +76,9 @@ CCaptureFrameDestDlg::CCaptureFrameDestDlg(QWidget* parent) : CFloatingWnd(kTemp
         CCaptureData* data = m_image.GetCaptureData();
         return data && ExecuteCaptureCommand(*data, std::move(command), showError);
     };
+    hooks.dragEnded = [] {
+        if (CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance()) frame->OnGestureEnded();
+    };
     hooks.partPaneVisible = [] {
         CCaptureFrameDlg* frame = CCaptureFrameDlg::GetInstance();
         return !frame || !frame->GetList(CaptureListKind::part).isHidden();

@@ -126,8 +126,12 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
         });
         list->SetSendCommand([this](int id) { OnCommand(id); });
         list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
-        list->SetDoubleClicked(
-            [this](CaptureListKind clicked, int item, int column) { return OnListDoubleClick(clicked, item, column); });
+        list->SetDoubleClicked([this](CaptureListKind clicked, int item, int column) {
+            const bool handled = OnListDoubleClick(clicked, item, column);
+            OnGestureEnded();  // a property dialog may have closed
+            return handled;
+        });
+        list->SetGestureEnded([this] { OnGestureEnded(); });
         list->Create(this);
         CellEdits().AddList(list);
     }
@@ -190,6 +194,9 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
 }
 
 CCaptureFrameDlg::~CCaptureFrameDlg() {
+    // An editor closing with its list reports to no window.
+    for (CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList})
+        if (list) list->SetGestureEnded({});
     if (GetCaptureHost() == &m_documents) SetCaptureHost(m_previousHost);
     // A later window may have put itself in front; it then keeps its place.
     if (ICaptureExportWindows* current = SetCaptureExportWindows(m_previousExport); current != this)
@@ -458,6 +465,11 @@ bool CCaptureFrameDlg::RunEditCommand(int id) {
 }
 
 bool CCaptureFrameDlg::OnCommand(int id) {
+    // A command's dialog kept the frame current; the list catches up with the player afterwards.
+    struct CatchUp {
+        CCaptureFrameDlg& dlg;
+        ~CatchUp() { dlg.OnGestureEnded(); }
+    } catchUp{*this};
     if (id >= ID_RECENT_FIRST && id < ID_RECENT_FIRST + CFileHistory::kMaxEntries) {
         const int index = id - ID_RECENT_FIRST;
         if (index < m_documents.GetRecentFiles().GetCount()) OpenFile(m_documents.GetRecentFiles().GetAt(index));

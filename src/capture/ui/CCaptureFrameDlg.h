@@ -102,7 +102,12 @@ public:
     // A synced player shows the document's new values where it stands: it
     // neither pauses nor moves to another frame.
     void RefreshSyncedPlayer();
+    // A gesture keeps the frame it began on: while a cell edit, an in-cell
+    // choice, a row press, a destination drag or a dialog is open the list
+    // does not follow, and catches up once the gesture ended.
     void FollowPlayer();
+    bool IsGestureOpen() const;
+    void OnGestureEnded();
     void SetPlayerSync(bool on);
     // The one road of the window's commands into the current document's
     // undo list: the command shows its own change; the window then counts
@@ -202,6 +207,7 @@ private:
     bool m_refreshQueued = false;
     bool m_playerSync = false;
     int m_playerSyncDepth = 0;
+    bool m_followPending = false;
     bool m_mainBarShown = true;
     bool m_patternBarShown = true;
     bool m_patternPaneShown = false;

@@ -1,9 +1,13 @@
 // The capture frame window's coupling with the animation player.
+#include <QApplication>
+
 #include "capture/CCaptureData.h"
+#include "capture/CCaptureFrameDestImageWnd.h"
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
+#include "view/CGeneralImageTool.h"
 
 void CCaptureFrameDlg::SetPlayerSync(bool on) {
     m_playerSync = on;
@@ -30,10 +34,25 @@ void CCaptureFrameDlg::RefreshSyncedPlayer() {
 void CCaptureFrameDlg::FollowPlayer() {
     CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
     if (!m_playerSync || !player || player->GetPlayer().GetSourceKind() != int(FrameSourceKind::capture)) return;
+    m_followPending = IsGestureOpen();
+    if (m_followPending) return;
     CCapturePattern* pattern = GetCurrentData().GetCurrentPattern();
     const int index = player->GetPlayer().GetCurrentFrame();
     if (!pattern || index == pattern->GetFrames().GetCurrentIndex()) return;
     ++m_playerSyncDepth;
     m_frameList->SetCurrentItem(index);
     --m_playerSyncDepth;
+}
+
+bool CCaptureFrameDlg::IsGestureOpen() const {
+    for (const CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList})
+        if (list->IsGestureOpen()) return true;
+    const CCaptureFrameDestImageWnd* dest = CCaptureFrameDestImageWnd::GetInstance();
+    if (dest && dest->GetTool() && dest->GetTool()->IsDragging()) return true;
+    // A dialog works on the frame that was current when it opened.
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void CCaptureFrameDlg::OnGestureEnded() {
+    if (m_followPending) FollowPlayer();
 }

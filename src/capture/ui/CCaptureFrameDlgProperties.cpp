@@ -74,7 +74,8 @@ bool CCaptureFrameDlg::OnListDoubleClick(CaptureListKind kind, int item, int col
     CCaptureFrame* frame =
         frameIndex >= 0 && frameIndex < pattern->GetFrameCount() ? pattern->GetFrame(frameIndex) : nullptr;
     if (!frame || item >= frame->GetPartCount()) return true;
-    if (auto command = AdjustPartSourceRect(*frame->GetPart(item), item, this)) ExecuteCommand(std::move(command), false);
+    if (auto command = AdjustPartSourceRect(*frame->GetPart(item), item, frameIndex, this))
+        ExecuteCommand(std::move(command), false);
     return true;
 }
 

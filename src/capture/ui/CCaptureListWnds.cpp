@@ -440,7 +440,39 @@ void CCaptureCustomListWnd::Activate() {
 
 void CCaptureCustomListWnd::mousePressEvent(QMouseEvent* event) {
     Activate();
+    const bool pressed = IsPressed();
     CCustomListWnd::mousePressEvent(event);
+    if (pressed && !IsPressed()) GestureEnded();  // the right button cancelled a drag
+}
+
+void CCaptureCustomListWnd::mouseReleaseEvent(QMouseEvent* event) {
+    const bool pressed = IsPressed();
+    CCustomListWnd::mouseReleaseEvent(event);
+    if (pressed && !IsPressed()) GestureEnded();
+}
+
+void CCaptureCustomListWnd::OnEditAccepted() {
+    CCustomListWnd::OnEditAccepted();
+    GestureEnded();
+}
+
+void CCaptureCustomListWnd::OnEditCancelled() {
+    CCustomListWnd::OnEditCancelled();
+    GestureEnded();
+}
+
+void CCaptureCustomListWnd::OnComboAccepted() {
+    CCustomListWnd::OnComboAccepted();
+    GestureEnded();
+}
+
+void CCaptureCustomListWnd::OnComboCancelled() {
+    CCustomListWnd::OnComboCancelled();
+    GestureEnded();
+}
+
+void CCaptureCustomListWnd::GestureEnded() {
+    if (m_gestureEnded && !IsGestureOpen()) m_gestureEnded();
 }
 
 void CCaptureCustomListWnd::wheelEvent(QWheelEvent* event) {

@@ -43,6 +43,14 @@ public:
     void SetRunCommand(std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> run) { m_run = std::move(run); }
     void SetSendCommand(std::function<void(int)> send) { m_send = std::move(send); }
     void SetTrackMenu(std::function<void(int)> track) { m_track = std::move(track); }
+    // A cell edit, an in-cell choice, or a press or drag of rows is open; the
+    // window is told once it ended.
+    bool IsGestureOpen() const { return PopupEdit() || PopupCombo() || IsPressed(); }
+    void SetGestureEnded(std::function<void()> ended) { m_gestureEnded = std::move(ended); }
+    void OnEditAccepted() override;
+    void OnEditCancelled() override;
+    void OnComboAccepted() override;
+    void OnComboCancelled() override;
 
     const CBaseDataPtrArray* GetItemArray() const override;
     CBaseDataPtrArray* GetItems() const { return const_cast<CBaseDataPtrArray*>(GetItemArray()); }
@@ -76,10 +84,12 @@ protected:
     QColor GetLineColor(int item) const override;
     bool CanDraw() const override { return m_canDraw && m_canDraw(); }
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void GestureEnded();
     // Makes this list the active one and gives it the focus (a click, a wheel turn or a scroll bar).
     void Activate();
     bool MoveCurrent(int step);
@@ -100,4 +110,5 @@ private:
     std::function<bool(std::unique_ptr<CCaptureCommand>, bool)> m_run;
     std::function<void(int)> m_send;
     std::function<void(int)> m_track;
+    std::function<void()> m_gestureEnded;
 };

@@ -246,7 +246,7 @@ void CCapturePartSourceDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 std::unique_ptr<CCaptureCommandPartProperty> AdjustPartSourceRect(const CCapturePart& part, int partIndex,
-                                                                  QWidget* parent) {
+                                                                  int frameIndex, QWidget* parent) {
     const CPage* page = part.GetSourcePage();
     if (!page) return nullptr;
     const int layer = part.GetSourceLayer(page) ? part.m_layerLink.GetIndex() : page->GetEditLayerIndex();
@@ -257,6 +257,6 @@ std::unique_ptr<CCaptureCommandPartProperty> AdjustPartSourceRect(const CCapture
     auto values = std::make_unique<CCapturePart>();
     values->CopyAttributes(part);
     values->m_srcRect = dialog.GetSourceRect();
-    command->AddRecord(partIndex, -1, std::move(values));
+    command->AddRecord(partIndex, frameIndex, std::move(values));
     return command;
 }

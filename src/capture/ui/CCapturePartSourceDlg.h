@@ -61,7 +61,7 @@ private:
 };
 
 // Opens the dialog on a bound part whose page exists; a different rectangle
-// accepted gives the part property command (kind 18) for the part of the
-// current frame at that index, else none.
+// accepted gives the part property command (kind 18) for the part at that
+// index of the frame at frameIndex, else none.
 std::unique_ptr<CCaptureCommandPartProperty> AdjustPartSourceRect(const CCapturePart& part, int partIndex,
-                                                                  QWidget* parent);
+                                                                  int frameIndex, QWidget* parent);

@@ -29,12 +29,6 @@ int CurrentFrameIndex(const CCapturePattern* pattern) {
     return index >= 0 && index < pattern->GetFrameCount() ? index : -1;
 }
 
-CCaptureFrame* CurrentFrame(CCaptureData* data) {
-    CCapturePattern* pattern = CurrentPattern(data);
-    const int index = CurrentFrameIndex(pattern);
-    return index >= 0 ? pattern->GetFrame(index) : nullptr;
-}
-
 // The selected indices in list order, the current one counted as selected.
 std::vector<unsigned> SelectedIndices(const CBaseDataPtrArray* array) {
     std::vector<unsigned> indices;
@@ -42,9 +36,16 @@ std::vector<unsigned> SelectedIndices(const CBaseDataPtrArray* array) {
     return indices;
 }
 
+// None when the index is no longer in the array.
 template <typename T>
 T* Element(const CBaseDataPtrArray& array, unsigned index) {
-    return static_cast<T*>(array.GetAt(int(index)));
+    return index < unsigned(array.GetSize()) ? static_cast<T*>(array.GetAt(int(index))) : nullptr;
+}
+
+// The frame of the current pattern at index; none when there is none.
+CCaptureFrame* FrameAt(CCaptureData* data, int index) {
+    CCapturePattern* pattern = CurrentPattern(data);
+    return pattern && index >= 0 ? Element<CCaptureFrame>(pattern->GetFrames(), unsigned(index)) : nullptr;
 }
 
 template <typename T>
@@ -235,7 +236,9 @@ void CCaptureFramePropertyMultiDlg::accept() {
     auto* command = new CCaptureCommandFrameProperty(0);
     auto parts = std::make_unique<CCaptureCommandPartProperty>(0);
     for (unsigned index : m_indices) {
-        const CCaptureFrame& frame = *Element<CCaptureFrame>(pattern->GetFrames(), index);
+        const CCaptureFrame* found = pattern ? Element<CCaptureFrame>(pattern->GetFrames(), index) : nullptr;
+        if (!found) continue;
+        const CCaptureFrame& frame = *found;
         auto values = std::make_unique<CCaptureFrame>();
         values->CopyAttributes(frame);
         m_page->ApplyTo(*values);
@@ -258,7 +261,8 @@ CCapturePartPropertySingleDlg::CCapturePartPropertySingleDlg(QWidget* parent) : 
     setWindowTitle(U("パーツプロパティ"));
     m_page = new CCapturePartPropertySingleChild;
     AddPage(QStringLiteral("Part"), m_page);
-    CCaptureFrame* frame = CurrentFrame(CurrentData());
+    m_frameIndex = CurrentFrameIndex(CurrentPattern(CurrentData()));
+    CCaptureFrame* frame = OpenedFrame();
     auto* picker = new CCapturePartComboBox(this);
     picker->RefreshItems();
     ResizeCopies(m_copies, frame ? frame->GetPartCount() : 0);
@@ -267,6 +271,8 @@ CCapturePartPropertySingleDlg::CCapturePartPropertySingleDlg(QWidget* parent) : 
 
 CCapturePartPropertySingleDlg::~CCapturePartPropertySingleDlg() = default;
 
+CCaptureFrame* CCapturePartPropertySingleDlg::OpenedFrame() const { return FrameAt(CurrentData(), m_frameIndex); }
+
 void CCapturePartPropertySingleDlg::CommitShown() {
     if (m_shown >= 0 && m_copies[size_t(m_shown)]) m_page->ApplyTo(*m_copies[size_t(m_shown)]);
 }
@@ -274,21 +280,24 @@ void CCapturePartPropertySingleDlg::CommitShown() {
 void CCapturePartPropertySingleDlg::ShowIndex(int index) {
     std::unique_ptr<CCapturePart>& copy = m_copies[size_t(index)];
     if (!copy) {
+        const CCaptureFrame* frame = OpenedFrame();
+        const CCapturePart* part = frame ? Element<CCapturePart>(frame->GetParts(), unsigned(index)) : nullptr;
+        if (!part) return;
         copy = std::make_unique<CCapturePart>();
-        copy->CopyFrom(*CurrentFrame(CurrentData())->GetPart(index));
+        copy->CopyFrom(*part);
     }
     m_page->ShowElement(*copy);
 }
 
 void CCapturePartPropertySingleDlg::accept() {
     CommitShown();
-    CCaptureFrame* frame = CurrentFrame(CurrentData());
+    CCaptureFrame* frame = OpenedFrame();
     auto* command = new CCaptureCommandPartProperty(0);
     for (size_t i = 0; frame && i < m_copies.size(); ++i)
         if (m_copies[i] && int(i) < frame->GetPartCount() && !m_copies[i]->IsSameAttributes(*frame->GetPart(int(i)))) {
             auto values = std::make_unique<CCapturePart>();
             values->CopyAttributes(*m_copies[i]);
-            command->AddRecord(int(i), -1, std::move(values));
+            command->AddRecord(int(i), m_frameIndex, std::move(values));
         }
     RunAndClose(command);
 }
@@ -297,7 +306,8 @@ CCapturePartPropertyMultiDlg::CCapturePartPropertyMultiDlg(QWidget* parent) : CC
     m_page = new CCapturePartPropertyMultiChild;
     AddPage(U("パーツ"), m_page);
     PrepareMultiPropertyDlg(U("複数パーツのプロパティ"));
-    CCaptureFrame* frame = CurrentFrame(CurrentData());
+    m_frameIndex = CurrentFrameIndex(CurrentPattern(CurrentData()));
+    CCaptureFrame* frame = FrameAt(CurrentData(), m_frameIndex);
     m_indices = SelectedIndices(frame ? &frame->GetParts() : nullptr);
     std::vector<const CCapturePart*> parts;
     for (unsigned index : m_indices) parts.push_back(Element<CCapturePart>(frame->GetParts(), index));
@@ -306,16 +316,15 @@ CCapturePartPropertyMultiDlg::CCapturePartPropertyMultiDlg(QWidget* parent) : CC
 }
 
 void CCapturePartPropertyMultiDlg::accept() {
-    CCaptureData* data = CurrentData();
-    CCaptureFrame* frame = CurrentFrame(data);
-    const int frameIndex = CurrentFrameIndex(CurrentPattern(data));
+    const CCaptureFrame* frame = FrameAt(CurrentData(), m_frameIndex);
     auto* command = new CCaptureCommandPartProperty(0);
     for (unsigned index : m_indices) {
-        const CCapturePart& part = *Element<CCapturePart>(frame->GetParts(), index);
+        const CCapturePart* part = frame ? Element<CCapturePart>(frame->GetParts(), index) : nullptr;
+        if (!part) continue;
         auto values = std::make_unique<CCapturePart>();
-        values->CopyAttributes(part);
+        values->CopyAttributes(*part);
         m_page->ApplyTo(*values);
-        if (!values->IsSameAttributes(part)) command->AddRecord(int(index), frameIndex, std::move(values));
+        if (!values->IsSameAttributes(*part)) command->AddRecord(int(index), m_frameIndex, std::move(values));
     }
     RunAndClose(command);
 }

@@ -85,6 +85,9 @@ protected:
     void ShowIndex(int index) override;
 
 private:
+    CCaptureFrame* OpenedFrame() const;
+
+    int m_frameIndex = -1;  // the frame whose parts the dialog opened on
     std::vector<std::unique_ptr<CCapturePart>> m_copies;
 };
 
@@ -95,6 +98,7 @@ public:
     CCapturePartPropertyMultiChild* m_page;
 
 private:
+    int m_frameIndex = -1;  // the frame whose parts the dialog opened on
     std::vector<unsigned> m_indices;
 };
 

@@ -190,14 +190,20 @@ void CViewComboBox::mouseDoubleClickEvent(QMouseEvent* event) {
 void CViewComboBox::ToggleNone() {
     if (!m_hasNoneEntry) return;
     const int current = currentIndex();
+    const CRuvo2ViewManager* registry = GetViewManager();
+    const int remembered = m_remembered && registry ? registry->IndexOfView(m_remembered) : -1;
     if (current >= 1) {
-        m_remembered = current;
+        m_remembered = ViewOfEntry(current);
         setCurrentIndex(0);
-    } else if (m_remembered >= 1 && m_remembered < count()) {
-        setCurrentIndex(m_remembered);
+    } else if (remembered >= 0 && remembered + 1 < count()) {
+        setCurrentIndex(remembered + 1);
     } else {
         return;
     }
     // Reported after this event, as a choice of the user would be.
     QTimer::singleShot(0, this, [this] { emit activated(currentIndex()); });
+}
+
+void CViewComboBox::OnChange(const ChangeEvent& event) {
+    if (event.kind == ChangeKind::viewClosed && event.view == m_remembered) m_remembered = nullptr;
 }

@@ -4,13 +4,17 @@
 // time with a small picture of its current page and the document's name.
 // Entries are not tied to views: the owner calls SyncItemCount and
 // SelectView after the registry changed. With the none entry a right click
-// switches between the chosen view and "無し" and reports it like a choice.
+// switches between the chosen view and "無し" and reports it like a choice;
+// the view it brings back is remembered by itself, not by its entry, and
+// forgotten when it closes.
 #include <QComboBox>
 #include <string>
 
+#include "core/ChangeNotifications.h"
+
 class CRuvo2View;
 
-class CViewComboBox : public QComboBox {
+class CViewComboBox : public QComboBox, public IChangeSubscriber {
     Q_OBJECT
 public:
     static constexpr int kControlId = 33330;
@@ -41,6 +45,8 @@ public:
     // column and every name.
     void showPopup() override;
 
+    void OnChange(const ChangeEvent& event) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -49,5 +55,6 @@ protected:
 private:
     void ToggleNone();
     int WidestLabel() const;
-    int m_remembered = 0;
+    const CRuvo2View* m_remembered = nullptr;
+    CChangeSubscription m_subscription{this};
 };

@@ -177,6 +177,22 @@ inline QTreeWidgetItem* FindCommandItem(QTreeWidget* tree, int command) {
     return found;
 }
 
+// Runs action on the modal dialog of type Dialog that open shows (at once,
+// from inside its event loop), then closes whatever modal dialog is still
+// open; false when no such dialog came.
+template <typename Dialog>
+bool WithModal(const std::function<void(Dialog&)>& action, const std::function<void()>& open) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (dialog) action(*dialog);
+        if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
+    });
+    open();
+    return seen;
+}
+
 // Resources, host and folders for one test.
 class AppTest : public ::testing::Test {
 protected:

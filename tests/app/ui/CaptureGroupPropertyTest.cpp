@@ -68,15 +68,7 @@ protected:
     size_t Steps() { return Sequence().GetCommandList().GetUndoCount(); }
     template <typename Dialog>
     bool WithDialog(const std::function<void(Dialog&)>& action) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            seen = dialog != nullptr;
-            if (dialog) action(*dialog);
-            if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
-        });
-        dlg->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY);
-        return seen;
+        return apptest::WithModal<Dialog>(action, [&] { dlg->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY); });
     }
     static void Type(CEditInt* edit, const QString& text) {
         edit->selectAll();
@@ -169,15 +161,7 @@ protected:
     }
     template <typename Dialog>
     bool WithDialog(const std::function<void(Dialog&)>& action) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            seen = dialog != nullptr;
-            if (dialog) action(*dialog);
-            if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
-        });
-        dlg->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY);
-        return seen;
+        return apptest::WithModal<Dialog>(action, [&] { dlg->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY); });
     }
 
     CCaptureGroupFrameDlg* dlg = nullptr;

@@ -24,6 +24,8 @@
 #include <utility>
 
 #include "AppFixture.h"
+#include "app/CChildFrame.h"
+#include "app/CDocTemplate.h"
 #include "app/CRuvo2ToolBar.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
@@ -431,6 +433,47 @@ TEST_F(CaptureGroupWindow, TheImageSelectorShowsEachImagesPageAndARightClickTogg
     EXPECT_EQ(selector->currentIndex(), 2);
     dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO);
     EXPECT_EQ(data.GetSourceView(), nullptr) << "each toggle is a step";
+}
+
+// The right click brings back the image it switched away from, also after
+// an image listed before it closed; once that image closes it brings none.
+TEST_F(CaptureGroupWindow, TheImageSelectorsToggleFollowsItsImage) {
+    Start({Document("a.ruv", 1), Document("b.ruv", 2), Document("c.ruv", 3)});
+    CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
+    frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsOnScreen(); }));
+    QComboBox* selector = dlg.GetSourceSelector();
+    ASSERT_EQ(selector->count(), 4);
+    CRuvo2View* a = GetViewManager()->GetView(0);
+    CRuvo2View* b = GetViewManager()->GetView(1);
+    CCaptureGroupGroupData& data = *dlg.GetDocuments().GetCurrentGroupData();
+    const auto close = [&](CRuvo2View* view) {
+        const int left = GetViewManager()->GetViewCount() - 1;
+        app->GetDocTemplate()->GetFrames(view->GetDocument())[0]->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return selector->count() == left + 1; }));
+        QApplication::processEvents();  // the window's own refresh of the selector
+    };
+    const auto rightClick = [&] {
+        QTest::mouseClick(selector, Qt::RightButton);
+        QApplication::processEvents();
+    };
+
+    selector->activated(2);
+    ASSERT_EQ(data.GetSourceView(), b);
+    rightClick();
+    ASSERT_EQ(data.GetSourceView(), nullptr);
+    close(a);
+    rightClick();
+    EXPECT_EQ(data.GetSourceView(), b);
+    EXPECT_EQ(selector->currentIndex(), 1);
+
+    rightClick();
+    ASSERT_EQ(data.GetSourceView(), nullptr);
+    const size_t steps = data.GetCommandList().GetUndoCount();
+    close(b);
+    rightClick();
+    EXPECT_EQ(data.GetSourceView(), nullptr);
+    EXPECT_EQ(data.GetCommandList().GetUndoCount(), steps);
 }
 
 // After an add, paste, duplicate, undo or redo the new current row is scrolled into view.

@@ -43,6 +43,7 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::WithModal;
 
 class CapturePropertyCommands : public AppFrameTest {
 protected:
@@ -67,19 +68,6 @@ protected:
     CCaptureData& Data() { return dlg->GetCurrentData(); }
     CCaptureFrame& Frame(int i) { return *Data().GetPattern(0)->GetFrame(i); }
     size_t Steps() { return Data().GetCommandList().GetUndoCount(); }
-    // Runs the action on the modal dialog that the command opens.
-    template <typename Dialog>
-    bool WithModal(const std::function<void(Dialog&)>& action, const std::function<void()>& open) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            seen = dialog != nullptr;
-            if (dialog) action(*dialog);
-            if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
-        });
-        open();
-        return seen;
-    }
     bool Enabled(int id) {
         CDummyCmdUI ui(id);
         dlg->UpdateCommandUI(ui);

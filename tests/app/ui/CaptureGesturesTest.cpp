@@ -1,0 +1,409 @@
+// What the user has begun in the capture frame window stays with the frame it
+// began on while a synced player moves on: each gesture below takes a tick of
+// the playing player in its middle, and its value still lands on the frame it
+// began on, as one undo step that restores everything exactly.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "AppFixture.h"
+#include "capture/CAnimationPlayer.h"
+#include "capture/CCaptureCommandList.h"
+#include "capture/CCaptureData.h"
+#include "capture/CCaptureFrame.h"
+#include "capture/CCaptureFrameDestImageWnd.h"
+#include "capture/CCapturePart.h"
+#include "capture/CCapturePattern.h"
+#include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
+#include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCaptureListWnds.h"
+#include "capture/ui/CCapturePartSourceDlg.h"
+#include "capture/ui/CCapturePropertyDlgs.h"
+#include "capture/ui/CCapturePropertyPages.h"
+#include "controls/CAnyValueDlg.h"
+#include "controls/CChildEditDlg.h"
+#include "controls/CNumericEdit.h"
+#include "view/CImageTool.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CGeneralImageWidget.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+using apptest::WithModal;
+
+// Every frame's attributes and its parts' attributes, in frame order.
+struct Snapshot {
+    std::vector<const CCaptureFrame*> order;
+    std::vector<std::unique_ptr<CCaptureFrame>> frames;
+
+    explicit Snapshot(const CCapturePattern& pattern) {
+        for (int f = 0; f < pattern.GetFrameCount(); ++f) {
+            order.push_back(pattern.GetFrame(f));
+            frames.push_back(std::make_unique<CCaptureFrame>(*pattern.GetFrame(f)));
+        }
+    }
+    // The frame and its parts as they were.
+    static bool SameFrame(const CCaptureFrame& a, const CCaptureFrame& b) {
+        if (!a.IsSameAttributes(b) || a.GetPartCount() != b.GetPartCount()) return false;
+        for (int p = 0; p < a.GetPartCount(); ++p)
+            if (!a.GetPart(p)->IsSameAttributes(*b.GetPart(p))) return false;
+        return true;
+    }
+    bool Matches(const CCapturePattern& pattern) const {
+        if (pattern.GetFrameCount() != int(order.size())) return false;
+        for (int f = 0; f < pattern.GetFrameCount(); ++f)
+            if (pattern.GetFrame(f) != order[size_t(f)] || !SameFrame(*pattern.GetFrame(f), *frames[size_t(f)]))
+                return false;
+        return true;
+    }
+};
+
+class CaptureGestures : public AppFrameTest {
+protected:
+    // Three frames cut from sprites.ruv: the first with two parts, the second
+    // and third with one each; sync on and the player playing from the first.
+    void SetUp() override {
+        AppFrameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartWith({Document("sprites.ruv")}, window));
+        dlg = frame->GetCaptureFrameDlg();
+        ASSERT_TRUE(frame->SendCommand(CCaptureFrameDlg::ID_VIEW_CAPTURE_FRAME));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->IsOnScreen(); }));
+        dlg->resize(1400, 500);
+        ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
+        DragCells(*window, {2, 3}, {9, 7});
+        ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN_END));
+        pattern = dlg->GetCurrentData().GetCurrentPattern();
+        ASSERT_NE(pattern, nullptr);
+        ASSERT_EQ(pattern->GetFrameCount(), 1);
+        CCaptureFrame& first = *pattern->GetFrame(0);
+        for (int f = 1; f < 3; ++f) {
+            auto* added = new CCaptureFrame;
+            auto* part = new CCapturePart(*first.GetPart(0));
+            part->m_dest = CPoint(3 * f, 4 * f);
+            added->AppendPart(part);
+            pattern->AppendFrame(added);
+        }
+        auto* second = new CCapturePart(*first.GetPart(0));
+        second->m_dest = CPoint(12, 0);
+        second->SetSelected(false);
+        first.AppendPart(second);
+        pattern->SelectFrame(0, false);
+        first.GetParts().SetCurrentIndex(0);
+        dlg->GetCurrentData().GetCommandList().Clear();
+        dlg->RefreshAll();
+        dlg->SetPlayerSync(true);
+        player = &CAnimationPlayerDlg::GetBuiltInstance()->GetPlayer();
+        ASSERT_EQ(player->GetFrameCount(), 3);
+        player->Play();
+    }
+    void TearDown() override {
+        if (player) player->Stop(false);
+        app.reset();
+        AppFrameTest::TearDown();
+    }
+    // A tick of the playing player: it shows the next frame.
+    void Tick() {
+        if (!player->IsPlaying()) player->Play();
+        const int before = player->GetCurrentFrame();
+        player->OnTick();
+        ASSERT_NE(player->GetCurrentFrame(), before);
+    }
+    CCaptureFrame& Frame(int i) { return *pattern->GetFrame(i); }
+    CCaptureCustomListWnd& List(CaptureListKind kind) { return dlg->GetList(kind); }
+    QPoint CellCentre(CCustomListWnd& list, int item, int column) {
+        CRect r;
+        EXPECT_TRUE(list.GetCellRect(r, item, column));
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // A left drag in the destination pane from a canvas point by an offset,
+    // with a tick of the player between its two moves; given up, the right
+    // button cancels it after the tick.
+    void DestDragWithTick(CPoint from, QPoint by, bool giveUp = false) {
+        CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+        if (!dest->IsOnScreen()) ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+        dest->resize(420, 320);
+        QApplication::processEvents();
+        CCaptureFrameDestImageWnd& pane = dest->GetImageWnd();
+        QWidget* viewport = dest->GetPaneWidget()->viewport();
+        CRect rect(from + pane.GetCanvasOrigin(), CSize(1, 1));
+        pane.ImageRectToClient(rect);
+        const QPoint at(rect.left, rect.top);
+        const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint point) {
+            QMouseEvent event(type, QPointF(point), QPointF(viewport->mapToGlobal(point)), button, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + by / 2);
+        ASSERT_NO_FATAL_FAILURE(Tick());
+        if (giveUp) send(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, at + by / 2);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + by);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + by);
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+    CCaptureFrameDlg* dlg = nullptr;
+    CCapturePattern* pattern = nullptr;
+    CAnimationPlayer* player = nullptr;
+};
+
+TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
+    const struct Gesture {
+        const char* name;
+        std::function<void()> run;
+        // The gesture's result, on the frame it began on.
+        std::function<bool(const CCaptureFrame& begun)> landed;
+    } gestures[] = {
+        {"a typed delay",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             frames.m_currentColumn = 6;
+             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
+             ASSERT_NE(frames.PopupEdit(), nullptr);
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::keyClick(frames.PopupEdit()->Edit(), Qt::Key_Return);
+         },
+         [&](const CCaptureFrame& begun) { return begun.GetDelay(dlg->GetCurrentData().GetDelayUnit()) == 8; }},
+        {"an in-cell flip choice",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             dlg->RefreshAll();
+             CCaptureCustomListWnd& parts = List(CaptureListKind::part);
+             QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
+             ASSERT_NE(parts.PopupCombo(), nullptr);
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QComboBox* box = parts.PopupCombo()->GetComboBox();
+             box->setCurrentIndex(1);
+             emit box->activated(1);
+             box->hidePopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return parts.PopupCombo() == nullptr; }));
+         },
+         [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_invert == 1; }},
+        {"a frame row drag",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             const QPoint from = CellCentre(frames, 0, 2), to = CellCentre(frames, 2, 2);
+             QTest::mousePress(&frames, Qt::LeftButton, Qt::NoModifier, from);
+             QTest::mouseMove(&frames, from + QPoint(0, 12));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::mouseMove(&frames, to);
+             QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, to);
+         },
+         [&](const CCaptureFrame& begun) { return pattern->GetFrame(2) == &begun; }},
+        {"a frame drag in the destination",
+         [&] { DestDragWithTick(CPoint(4, 4), QPoint(10, 6)); },
+         [](const CCaptureFrame& begun) { return begun.GetDestPos() == CPoint(10, 6); }},
+        {"a part drag in the destination",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             dlg->RefreshAll();
+             DestDragWithTick(CPoint(1, 1), QPoint(10, 6));
+         },
+         [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_dest == CPoint(10, 6); }},
+        {"the part property dialog",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             ASSERT_TRUE(WithModal<CCapturePartPropertySingleDlg>(
+                 [&](CCapturePartPropertySingleDlg& dialog) {
+                     ASSERT_NO_FATAL_FAILURE(Tick());
+                     dialog.m_page->m_alpha->setText(QStringLiteral("40"));
+                     dialog.accept();
+                 },
+                 [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+         },
+         [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_alpha == 40; }},
+        {"the property dialog of several parts",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             Frame(0).GetPart(1)->SetSelected(true);
+             ASSERT_TRUE(WithModal<CCapturePartPropertyMultiDlg>(
+                 [&](CCapturePartPropertyMultiDlg& dialog) {
+                     ASSERT_NO_FATAL_FAILURE(Tick());
+                     dialog.m_page->m_alpha->setText(QStringLiteral("30"));
+                     dialog.accept();
+                 },
+                 [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+         },
+         [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_alpha == 30 && begun.GetPart(1)->m_alpha == 30; }},
+        {"the part source rectangle dialog",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             dlg->RefreshAll();
+             CCaptureCustomListWnd& parts = List(CaptureListKind::part);
+             ASSERT_TRUE(WithModal<CCapturePartSourceDlg>(
+                 [&](CCapturePartSourceDlg& dialog) {
+                     ASSERT_NO_FATAL_FAILURE(Tick());
+                     QTest::keyClick(&dialog, Qt::Key_Right);
+                     dialog.accept();
+                 },
+                 [&] { QTest::mouseDClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 13)); }));
+         },
+         [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_srcRect == CRect(3, 3, 11, 8); }},
+        {"the count of the take-in to the right",
+         [&] {
+             ASSERT_TRUE(WithModal<CAnyValueDlg>(
+                 [&](CAnyValueDlg& dialog) {
+                     ASSERT_NO_FATAL_FAILURE(Tick());
+                     dialog.accept();
+                 },
+                 [&] { dlg->OnCommand(33855); }));
+         },
+         [&](const CCaptureFrame& begun) {
+             return pattern->GetFrameCount() == 4 && pattern->GetFrame(0) == &begun &&
+                    pattern->GetFrame(1)->GetPart(0)->m_srcRect.left == 10;
+         }},
+    };
+    for (const Gesture& gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        if (&gesture != gestures) {  // each on a fresh start
+            TearDown();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        const Snapshot before(*pattern);
+        const CCaptureFrame* begunOn = &Frame(0);
+        ASSERT_NO_FATAL_FAILURE(gesture.run());
+        QApplication::processEvents();
+        CCaptureCommandList& steps = dlg->GetCurrentData().GetCommandList();
+        EXPECT_EQ(steps.GetUndoCount(), 1u);
+        EXPECT_TRUE(gesture.landed(*begunOn)) << "on the frame it began on";
+        // The other frames kept what they had, unless they are new.
+        for (int f = 1; f < int(before.order.size()); ++f)
+            if (pattern->GetFrames().IndexOf(before.order[size_t(f)]) >= 0)
+                EXPECT_TRUE(Snapshot::SameFrame(*before.order[size_t(f)], *before.frames[size_t(f)])) << f;
+        ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
+        EXPECT_TRUE(before.Matches(*pattern)) << "one undo step restores";
+        EXPECT_TRUE(dlg->isVisible());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The part dialogs write to the frame they opened on, also when another frame
+// became current meanwhile by a road that does not wait, one with fewer parts
+// included.
+TEST_F(CaptureGestures, ThePartDialogsKeepTheFrameTheyOpenedOn) {
+    player->Stop(false);
+    dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+    CCaptureFrame& begun = Frame(0);
+    ASSERT_TRUE(WithModal<CCapturePartPropertySingleDlg>(
+        [&](CCapturePartPropertySingleDlg& dialog) {
+            pattern->SelectFrame(1, false);
+            dialog.m_page->m_alpha->setText(QStringLiteral("40"));
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+    EXPECT_EQ(begun.GetPart(0)->m_alpha, 40);
+    EXPECT_EQ(Frame(1).GetPart(0)->m_alpha, 100);
+
+    pattern->SelectFrame(0, false);
+    begun.GetPart(1)->SetSelected(true);
+    ASSERT_TRUE(WithModal<CCapturePartPropertyMultiDlg>(
+        [&](CCapturePartPropertyMultiDlg& dialog) {
+            pattern->SelectFrame(1, false);
+            dialog.m_page->m_alpha->setText(QStringLiteral("30"));
+            dialog.accept();
+        },
+        [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+    EXPECT_EQ(begun.GetPart(0)->m_alpha, 30);
+    EXPECT_EQ(begun.GetPart(1)->m_alpha, 30);
+    EXPECT_EQ(Frame(1).GetPart(0)->m_alpha, 100);
+    EXPECT_EQ(dlg->GetCurrentData().GetCommandList().GetUndoCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// However a gesture ends, kept or given up, the frame list then follows the
+// player again; a wait that outlived its gesture would leave the list behind
+// for good.
+TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
+    const auto followsPlayer = [&] { return pattern->GetFrames().GetCurrentIndex() == player->GetCurrentFrame(); };
+    const struct Ending {
+        const char* name;
+        std::function<void()> run;
+    } endings[] = {
+        {"Escape in the cell editor",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             frames.m_currentColumn = 6;
+             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::keyClick(frames.PopupEdit()->Edit(), Qt::Key_Escape);
+         }},
+        {"the cell editor losing the focus",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             frames.m_currentColumn = 6;
+             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QLineEdit* edit = frames.PopupEdit()->Edit();
+             edit->activateWindow();
+             edit->setFocus();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+             List(CaptureListKind::part).setFocus();
+             ASSERT_FALSE(edit->hasFocus());
+         }},
+        {"an in-cell choice closed without a choice",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             dlg->RefreshAll();
+             CCaptureCustomListWnd& parts = List(CaptureListKind::part);
+             QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
+             ASSERT_NE(parts.PopupCombo(), nullptr);
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             parts.PopupCombo()->GetComboBox()->hidePopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return parts.PopupCombo() == nullptr; }));
+         }},
+        {"a row drag given up by the right button",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             const QPoint from = CellCentre(frames, 0, 2);
+             QTest::mousePress(&frames, Qt::LeftButton, Qt::NoModifier, from);
+             QTest::mouseMove(&frames, from + QPoint(0, 12));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::mousePress(&frames, Qt::RightButton, Qt::NoModifier, from + QPoint(0, 12));
+             QTest::mouseRelease(&frames, Qt::RightButton, Qt::NoModifier, from + QPoint(0, 12));
+             QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 12));
+         }},
+        {"a destination drag given up by the right button",
+         [&] { DestDragWithTick(CPoint(4, 4), QPoint(10, 6), true); }},
+        {"a property dialog cancelled",
+         [&] {
+             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+             ASSERT_TRUE(WithModal<CCapturePartPropertySingleDlg>(
+                 [&](CCapturePartPropertySingleDlg& dialog) {
+                     ASSERT_NO_FATAL_FAILURE(Tick());
+                     dialog.reject();
+                 },
+                 [&] { dlg->OnCommand(CCaptureFrameDlg::ID_PROPERTIES); }));
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        if (&ending != endings) {
+            TearDown();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        ASSERT_NO_FATAL_FAILURE(ending.run());
+        QApplication::processEvents();
+        EXPECT_TRUE(followsPlayer()) << pattern->GetFrames().GetCurrentIndex() << " " << player->GetCurrentFrame();
+        // And it keeps following.
+        ASSERT_NO_FATAL_FAILURE(Tick());
+        EXPECT_TRUE(followsPlayer());
+    }
+}
+
+}  // namespace
