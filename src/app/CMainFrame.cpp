@@ -76,6 +76,7 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
+#include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/CQtCursorPlatform.h"
@@ -614,14 +615,21 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Every window's keys, the panels' and dialogs' too: the held mouse
+        // keys count wherever a mouse operation asks them.
         if (!key->isAutoRepeat()) {
-            m_keyboard.OnKey(VirtualKeyFromQtKey(key->key(), key->modifiers()), event->type() == QEvent::KeyPress);
+            const unsigned code = VirtualKeyFromQtKey(key->key(), key->modifiers());
+            m_keyboard.OnKey(code, event->type() == QEvent::KeyPress);
             m_keyboard.SetModifiers(AcceleratorModifiers(key->modifiers()));
+            if (code) MouseKeys().OnKey(code, event->type() == QEvent::KeyPress);
         }
         ScheduleToolBarUpdate();
         return PreTranslateKey(watched, key);
     }
-    case QEvent::ApplicationDeactivate: m_keyboard.Clear(); break;
+    case QEvent::ApplicationDeactivate:
+        m_keyboard.Clear();
+        MouseKeys().ReleaseAllKeys();
+        break;
     // The buttons follow the state after each burst of input.
     case QEvent::MouseButtonPress:
         if (auto* bar = qobject_cast<QToolBar*>(watched); bar && bar->parentWidget() == this)
@@ -665,7 +673,6 @@ bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
     if (m_optionBar && m_optionBar->isAncestorOf(first)) return false;
 
     KeyMessage message = KeyMessageFromEvent(*event);
-    message.mouseCaptured = QWidget::mouseGrabber() != nullptr || QApplication::mouseButtons() != Qt::NoButton;
     message.windowMinimised = isMinimized();
     const bool down = message.type == KeyMessage::KeyDown || message.type == KeyMessage::SysKeyDown;
     if (IHostedView* view = GetActiveView(); view && message.key != 0 && view->OnToolKey(message.key, down))
@@ -678,6 +685,8 @@ bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
 // Ctrl+F6 and Ctrl+Shift+F6 go to the next and previous one.
 bool CMainFrame::TranslateMdiSystemKey(const KeyMessage& message) {
     constexpr unsigned kF4 = 0x73, kF6 = 0x75;
+    // As the table's keys: a drag keeps the window it runs in.
+    if (message.mouseCaptured) return false;
     if (message.key == kF4 && message.modifiers == kAccelCtrl) {
         if (CChildFrame* frame = GetActiveFrame()) frame->close();
         return true;
