@@ -626,6 +626,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         ScheduleToolBarUpdate();
         return PreTranslateKey(watched, key);
     }
+    case QEvent::ShortcutOverride: return OverridesShortcut(watched, static_cast<QKeyEvent*>(event));
     case QEvent::ApplicationDeactivate:
         m_keyboard.Clear();
         MouseKeys().ReleaseAllKeys();
@@ -660,18 +661,33 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
+bool CMainFrame::TakesKeysOf(QObject* watched) const {
     // Only while the frame itself is the active window: a floating panel, a
     // dialog or an open menu handles its own keys.
     if (QApplication::activeWindow() != this || QApplication::activePopupWidget()) return false;
     // A key event travels up from the focus widget; it is looked at once.
-    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (watched != first) return false;
     // The menu bar walked with the keyboard keeps its keys.
-    if (qobject_cast<QMenuBar*>(first) || QWidget::keyboardGrabber()) return false;
+    if (qobject_cast<const QMenuBar*>(first) || QWidget::keyboardGrabber()) return false;
     // So does a focused control of the option bar (digits, arrows, Enter).
-    if (m_optionBar && m_optionBar->isAncestorOf(first)) return false;
+    return !(m_optionBar && m_optionBar->isAncestorOf(first));
+}
 
+bool CMainFrame::OverridesShortcut(QObject* watched, QKeyEvent* event) {
+    // A chord of the table comes as a key: a menu title's letter or a
+    // control's mnemonic does not take a key the user bound.
+    if (!TakesKeysOf(watched)) return false;
+    QKeyEvent press(QEvent::KeyPress, event->key(), event->modifiers());
+    KeyMessage message = KeyMessageFromEvent(press);
+    message.windowMinimised = isMinimized();
+    if (m_accelerator.CommandFromKeyMessage(message) == 0) return false;
+    event->accept();
+    return true;
+}
+
+bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
+    if (!TakesKeysOf(watched)) return false;
     KeyMessage message = KeyMessageFromEvent(*event);
     message.windowMinimised = isMinimized();
     const bool down = message.type == KeyMessage::KeyDown || message.type == KeyMessage::SysKeyDown;

@@ -258,6 +258,9 @@ private:
     friend void SetStatusText(const std::string& text, int pane);
 
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
+    // Whether the frame's table sees the keys of the event's receiver.
+    bool TakesKeysOf(QObject* watched) const;
+    bool OverridesShortcut(QObject* watched, QKeyEvent* event);
     bool TranslateMdiSystemKey(const KeyMessage& message);
     void RegisterSerializers();
     void RegisterCommands();

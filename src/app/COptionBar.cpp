@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <algorithm>
 
 #include "app/CToolBarManager.h"
@@ -237,6 +238,7 @@ void COptionBar::InitControls() {
         else
             control = new QPushButton(Text(caption), m_page);
         m_controls[id] = control;
+        TakeMnemonic(control);
     }
     for (const NumberField& field : kNumberFields) {
         auto* upDown = new CUpDown(m_page);
@@ -486,6 +488,33 @@ void COptionBar::TakeFocusFromOptionBar(CRuvo2View&) {
     if (!isAncestorOf(QApplication::focusWidget()) || !m_owner.focusActiveView) return;
     QGuiApplication::inputMethod()->reset();
     m_owner.focusActiveView();
+}
+
+void COptionBar::TakeMnemonic(QWidget* control) {
+    // The button's own mnemonic would act in the whole frame (Alt+S of
+    // "詳細設定(&S)" against the selection menu's title): the bar holds it
+    // instead, for the focus inside the bar only.
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    const QKeySequence mnemonic = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+    if (mnemonic.isEmpty()) return;
+    button->setShortcut(QKeySequence());
+    if (std::find(m_mnemonics.begin(), m_mnemonics.end(), mnemonic) != m_mnemonics.end()) return;
+    m_mnemonics.push_back(mnemonic);
+    grabShortcut(mnemonic, Qt::WidgetWithChildrenShortcut);
+}
+
+bool COptionBar::event(QEvent* event) {
+    if (event->type() != QEvent::Shortcut) return QToolBar::event(event);
+    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+    for (const auto& [id, control] : m_controls) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button && button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->animateClick();
+            return true;
+        }
+    }
+    return true;
 }
 
 bool COptionBar::eventFilter(QObject* watched, QEvent* event) {

@@ -2,10 +2,12 @@
 // The option bar: the controls of every tool in one docked bar. Each tool
 // names the controls it shows (LayoutOptionBar); the geometry comes from
 // COptionBarLayout. A change in a control goes to the active view's tool.
+#include <QKeySequence>
 #include <QToolBar>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/ChangeNotifications.h"
 #include "view/COptionBarLayout.h"
@@ -62,10 +64,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void InitControls();
+    void TakeMnemonic(QWidget* control);
     void Connect();
     // Combine mode, colour filter and corner radius of the selection tools.
     void ConnectSelectionControls();
@@ -95,6 +99,7 @@ private:
 
     Owner m_owner;
     QWidget* m_page;
+    std::vector<QKeySequence> m_mnemonics;
     std::map<int, QWidget*> m_controls;
     OptionBarMetrics m_metrics;
     std::vector<int> m_lastLayout;
