@@ -263,7 +263,9 @@ void CPalettePanel::AdoptColorsFrom(IUndoRedoView& previous) {
 }
 
 void CPalettePanel::DetachView() {
-    CommitPendingComment();
+    // A comment still waiting for its timer goes with the view.
+    if (m_pendingComment) m_window.StopCommentTimer();
+    m_pendingComment.reset();
     m_view = nullptr;
     m_lastView = nullptr;
     m_model->BindPrecision(nullptr);

@@ -196,7 +196,7 @@ public:
     // Every user change of the comment (its whole text) restarts the timer;
     // its firing commits. The comment belongs to the colour and document it
     // was typed for: it is committed before the field shows another colour or
-    // the panel another document.
+    // the panel another document, and dropped when the panel lets its view go.
     void OnCommentEdited(const std::string& text);
     void OnCommentTimer();
     // The fields of the focus cycle (0..2 channels, 3 alpha, 4 comment).

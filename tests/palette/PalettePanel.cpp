@@ -243,6 +243,14 @@ TEST_F(PalettePanelTest, CommentIsOneStepAfterTheTimerAndAlphaRecordsNothing) {
     ASSERT_EQ(Rows(), 1);
     EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "色のコメント変更");
     EXPECT_EQ(Palette().GetComment(view.paletteEditor->GetDrawIndex()), "12");
+    // A detach before the timer fires drops the pending comment.
+    panel.OnCommentEdited("123");
+    panel.DetachView();
+    EXPECT_FALSE(window.timerRunning);
+    panel.OnCommentTimer();
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Palette().GetComment(view.paletteEditor->GetDrawIndex()), "12");
+    panel.AttachView(&view);
 
     panel.OnBeginTrack(3);
     window.Drag(panel, 3, 40);
