@@ -661,7 +661,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool CMainFrame::TakesKeysOf(QObject* watched) const {
+bool CMainFrame::IsFocusKey(QObject* watched) const {
     // Only while the frame itself is the active window: a floating panel, a
     // dialog or an open menu handles its own keys.
     if (QApplication::activeWindow() != this || QApplication::activePopupWidget()) return false;
@@ -669,12 +669,24 @@ bool CMainFrame::TakesKeysOf(QObject* watched) const {
     const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (watched != first) return false;
     // The menu bar walked with the keyboard keeps its keys.
-    if (qobject_cast<const QMenuBar*>(first) || QWidget::keyboardGrabber()) return false;
-    // So does a focused control of the option bar (digits, arrows, Enter).
-    return !(m_optionBar && m_optionBar->isAncestorOf(first));
+    return !qobject_cast<const QMenuBar*>(first) && !QWidget::keyboardGrabber();
+}
+
+bool CMainFrame::IsOptionBarKey(QObject* watched) const {
+    return IsFocusKey(watched) && m_optionBar && m_optionBar->isAncestorOf(QApplication::focusWidget());
+}
+
+bool CMainFrame::TakesKeysOf(QObject* watched) const {
+    // A focused control of the option bar keeps its keys (digits, arrows, Enter).
+    return IsFocusKey(watched) && !IsOptionBarKey(watched);
 }
 
 bool CMainFrame::OverridesShortcut(QObject* watched, QKeyEvent* event) {
+    // With the focus in the option bar its buttons' mnemonics come first.
+    if (IsOptionBarKey(watched) && m_optionBar->IsMnemonic(*event)) {
+        event->accept();
+        return true;
+    }
     // A chord of the table comes as a key: a menu title's letter or a
     // control's mnemonic does not take a key the user bound.
     if (!TakesKeysOf(watched)) return false;
@@ -687,6 +699,8 @@ bool CMainFrame::OverridesShortcut(QObject* watched, QKeyEvent* event) {
 }
 
 bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsOptionBarKey(watched) && m_optionBar->PressMnemonic(*event))
+        return true;
     if (!TakesKeysOf(watched)) return false;
     KeyMessage message = KeyMessageFromEvent(*event);
     message.windowMinimised = isMinimized();

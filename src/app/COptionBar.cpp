@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcutEvent>
 #include <algorithm>
 
 #include "app/CToolBarManager.h"
@@ -492,28 +491,29 @@ void COptionBar::TakeFocusFromOptionBar(CRuvo2View&) {
 
 void COptionBar::TakeMnemonic(QWidget* control) {
     // The button's own mnemonic would act in the whole frame (Alt+S of
-    // "詳細設定(&S)" against the selection menu's title): the bar holds it
-    // instead, for the focus inside the bar only.
-    auto* button = qobject_cast<QAbstractButton*>(control);
-    const QKeySequence mnemonic = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
-    if (mnemonic.isEmpty()) return;
-    button->setShortcut(QKeySequence());
-    if (std::find(m_mnemonics.begin(), m_mnemonics.end(), mnemonic) != m_mnemonics.end()) return;
-    m_mnemonics.push_back(mnemonic);
-    grabShortcut(mnemonic, Qt::WidgetWithChildrenShortcut);
+    // "詳細設定(&S)" against the selection menu's title): the bar answers it
+    // as a key of its own, with the focus inside the bar only.
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setShortcut(QKeySequence());
 }
 
-bool COptionBar::event(QEvent* event) {
-    if (event->type() != QEvent::Shortcut) return QToolBar::event(event);
-    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+QAbstractButton* COptionBar::MnemonicButton(const QKeyEvent& key) const {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key.key() == Qt::Key_Alt) return nullptr;
+    const QKeySequence typed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
     for (const auto& [id, control] : m_controls) {
         auto* button = qobject_cast<QAbstractButton*>(control);
-        if (button && button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key) {
-            button->setFocus(Qt::ShortcutFocusReason);
-            button->animateClick();
-            return true;
-        }
+        if (button && button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == typed)
+            return button;
     }
+    return nullptr;
+}
+
+bool COptionBar::IsMnemonic(const QKeyEvent& key) const { return MnemonicButton(key) != nullptr; }
+
+bool COptionBar::PressMnemonic(const QKeyEvent& key) {
+    QAbstractButton* button = MnemonicButton(key);
+    if (!button) return false;
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->animateClick();
     return true;
 }
 

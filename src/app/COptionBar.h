@@ -2,7 +2,6 @@
 // The option bar: the controls of every tool in one docked bar. Each tool
 // names the controls it shows (LayoutOptionBar); the geometry comes from
 // COptionBarLayout. A change in a control goes to the active view's tool.
-#include <QKeySequence>
 #include <QToolBar>
 #include <functional>
 #include <map>
@@ -16,7 +15,9 @@
 class CEditInt;
 class CRuvo2View;
 class CUnicodeEditWnd;
+class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
 class CImageTool;
 
 class COptionBar : public QToolBar, public IOptionBar, private IChangeSubscriber {
@@ -61,15 +62,19 @@ public:
     // 207 is enabled exactly while "AutoWindowSize" is on.
     void UpdateClipFloatWndCheck();
     CUnicodeEditWnd& GetTextField() { return *m_textField; }
+    // A key typed with the focus inside the bar: whether it is the mnemonic
+    // of a shown and enabled button, and pressing that button.
+    bool IsMnemonic(const QKeyEvent& key) const;
+    bool PressMnemonic(const QKeyEvent& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void InitControls();
     void TakeMnemonic(QWidget* control);
+    QAbstractButton* MnemonicButton(const QKeyEvent& key) const;
     void Connect();
     // Combine mode, colour filter and corner radius of the selection tools.
     void ConnectSelectionControls();
@@ -99,7 +104,6 @@ private:
 
     Owner m_owner;
     QWidget* m_page;
-    std::vector<QKeySequence> m_mnemonics;
     std::map<int, QWidget*> m_controls;
     OptionBarMetrics m_metrics;
     std::vector<int> m_lastLayout;

@@ -80,12 +80,17 @@ TEST_F(KeyRoads, OptionBarMnemonicsActOnlyWithTheFocusInTheBar) {
     }
     EXPECT_EQ(clicks.count(), 0);
 
-    // Typing in the bar, Alt+S is the button's.
-    bar->GetControl(201)->setFocus();
-    QApplication::processEvents();
-    OnModal<QDialog>([](QDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(Type(Qt::Key_S, Qt::AltModifier), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() == 1; }));
+    // Typing in the bar, Alt+S is the button's, each time.
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        bar->GetControl(201)->setFocus();
+        QApplication::processEvents();
+        OnModal<QDialog>([](QDialog& dialog) { dialog.reject(); });
+        EXPECT_EQ(Type(Qt::Key_S, Qt::AltModifier), QString());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() == press; }));
+    }
 }
 
 }  // namespace
