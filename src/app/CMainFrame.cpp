@@ -76,6 +76,7 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/ImageToolFactory.h"
 #include "view/ImageToolSettings.h"
+#include "view/MouseKeys.h"
 #include "view/ViewImageCommands.h"
 #include "view/ZoomFunctions.h"
 #include "view/ui/CQtCursorPlatform.h"
@@ -614,14 +615,22 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Every window's keys, the panels' and dialogs' too: the held mouse
+        // keys count wherever a mouse operation asks them.
         if (!key->isAutoRepeat()) {
-            m_keyboard.OnKey(VirtualKeyFromQtKey(key->key(), key->modifiers()), event->type() == QEvent::KeyPress);
+            const unsigned code = VirtualKeyFromQtKey(key->key(), key->modifiers());
+            m_keyboard.OnKey(code, event->type() == QEvent::KeyPress);
             m_keyboard.SetModifiers(AcceleratorModifiers(key->modifiers()));
+            if (code) MouseKeys().OnKey(code, event->type() == QEvent::KeyPress);
         }
         ScheduleToolBarUpdate();
         return PreTranslateKey(watched, key);
     }
-    case QEvent::ApplicationDeactivate: m_keyboard.Clear(); break;
+    case QEvent::ShortcutOverride: return OverridesShortcut(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::ApplicationDeactivate:
+        m_keyboard.Clear();
+        MouseKeys().ReleaseAllKeys();
+        break;
     // The buttons follow the state after each burst of input.
     case QEvent::MouseButtonPress:
         if (auto* bar = qobject_cast<QToolBar*>(watched); bar && bar->parentWidget() == this)
@@ -652,20 +661,48 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
+bool CMainFrame::IsFocusKey(QObject* watched) const {
     // Only while the frame itself is the active window: a floating panel, a
     // dialog or an open menu handles its own keys.
     if (QApplication::activeWindow() != this || QApplication::activePopupWidget()) return false;
     // A key event travels up from the focus widget; it is looked at once.
-    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (watched != first) return false;
     // The menu bar walked with the keyboard keeps its keys.
-    if (qobject_cast<QMenuBar*>(first) || QWidget::keyboardGrabber()) return false;
-    // So does a focused control of the option bar (digits, arrows, Enter).
-    if (m_optionBar && m_optionBar->isAncestorOf(first)) return false;
+    return !qobject_cast<const QMenuBar*>(first) && !QWidget::keyboardGrabber();
+}
 
+bool CMainFrame::IsOptionBarKey(QObject* watched) const {
+    return IsFocusKey(watched) && m_optionBar && m_optionBar->isAncestorOf(QApplication::focusWidget());
+}
+
+bool CMainFrame::TakesKeysOf(QObject* watched) const {
+    // A focused control of the option bar keeps its keys (digits, arrows, Enter).
+    return IsFocusKey(watched) && !IsOptionBarKey(watched);
+}
+
+bool CMainFrame::OverridesShortcut(QObject* watched, QKeyEvent* event) {
+    // With the focus in the option bar its buttons' mnemonics come first.
+    if (IsOptionBarKey(watched) && m_optionBar->IsMnemonic(*event)) {
+        event->accept();
+        return true;
+    }
+    // A chord of the table comes as a key: a menu title's letter or a
+    // control's mnemonic does not take a key the user bound.
+    if (!TakesKeysOf(watched)) return false;
+    QKeyEvent press(QEvent::KeyPress, event->key(), event->modifiers());
+    KeyMessage message = KeyMessageFromEvent(press);
+    message.windowMinimised = isMinimized();
+    if (m_accelerator.CommandFromKeyMessage(message) == 0) return false;
+    event->accept();
+    return true;
+}
+
+bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsOptionBarKey(watched) && m_optionBar->PressMnemonic(*event))
+        return true;
+    if (!TakesKeysOf(watched)) return false;
     KeyMessage message = KeyMessageFromEvent(*event);
-    message.mouseCaptured = QWidget::mouseGrabber() != nullptr || QApplication::mouseButtons() != Qt::NoButton;
     message.windowMinimised = isMinimized();
     const bool down = message.type == KeyMessage::KeyDown || message.type == KeyMessage::SysKeyDown;
     if (IHostedView* view = GetActiveView(); view && message.key != 0 && view->OnToolKey(message.key, down))
@@ -678,6 +715,8 @@ bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
 // Ctrl+F6 and Ctrl+Shift+F6 go to the next and previous one.
 bool CMainFrame::TranslateMdiSystemKey(const KeyMessage& message) {
     constexpr unsigned kF4 = 0x73, kF6 = 0x75;
+    // As the table's keys: a drag keeps the window it runs in.
+    if (message.mouseCaptured) return false;
     if (message.key == kF4 && message.modifiers == kAccelCtrl) {
         if (CChildFrame* frame = GetActiveFrame()) frame->close();
         return true;

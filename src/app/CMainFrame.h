@@ -258,6 +258,12 @@ private:
     friend void SetStatusText(const std::string& text, int pane);
 
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
+    // Whether the event's receiver is the focus of the active frame, with
+    // the focus inside the option bar, and seen by the frame's table.
+    bool IsFocusKey(QObject* watched) const;
+    bool IsOptionBarKey(QObject* watched) const;
+    bool TakesKeysOf(QObject* watched) const;
+    bool OverridesShortcut(QObject* watched, QKeyEvent* event);
     bool TranslateMdiSystemKey(const KeyMessage& message);
     void RegisterSerializers();
     void RegisterCommands();

@@ -237,6 +237,7 @@ void COptionBar::InitControls() {
         else
             control = new QPushButton(Text(caption), m_page);
         m_controls[id] = control;
+        TakeMnemonic(control);
     }
     for (const NumberField& field : kNumberFields) {
         auto* upDown = new CUpDown(m_page);
@@ -486,6 +487,34 @@ void COptionBar::TakeFocusFromOptionBar(CRuvo2View&) {
     if (!isAncestorOf(QApplication::focusWidget()) || !m_owner.focusActiveView) return;
     QGuiApplication::inputMethod()->reset();
     m_owner.focusActiveView();
+}
+
+void COptionBar::TakeMnemonic(QWidget* control) {
+    // The button's own mnemonic would act in the whole frame (Alt+S of
+    // "詳細設定(&S)" against the selection menu's title): the bar answers it
+    // as a key of its own, with the focus inside the bar only.
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setShortcut(QKeySequence());
+}
+
+QAbstractButton* COptionBar::MnemonicButton(const QKeyEvent& key) const {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key.key() == Qt::Key_Alt) return nullptr;
+    const QKeySequence typed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+    for (const auto& [id, control] : m_controls) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button && button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == typed)
+            return button;
+    }
+    return nullptr;
+}
+
+bool COptionBar::IsMnemonic(const QKeyEvent& key) const { return MnemonicButton(key) != nullptr; }
+
+bool COptionBar::PressMnemonic(const QKeyEvent& key) {
+    QAbstractButton* button = MnemonicButton(key);
+    if (!button) return false;
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->animateClick();
+    return true;
 }
 
 bool COptionBar::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/ChangeNotifications.h"
 #include "view/COptionBarLayout.h"
@@ -14,7 +15,9 @@
 class CEditInt;
 class CRuvo2View;
 class CUnicodeEditWnd;
+class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
 class CImageTool;
 
 class COptionBar : public QToolBar, public IOptionBar, private IChangeSubscriber {
@@ -59,6 +62,10 @@ public:
     // 207 is enabled exactly while "AutoWindowSize" is on.
     void UpdateClipFloatWndCheck();
     CUnicodeEditWnd& GetTextField() { return *m_textField; }
+    // A key typed with the focus inside the bar: whether it is the mnemonic
+    // of a shown and enabled button, and pressing that button.
+    bool IsMnemonic(const QKeyEvent& key) const;
+    bool PressMnemonic(const QKeyEvent& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +73,8 @@ protected:
 
 private:
     void InitControls();
+    void TakeMnemonic(QWidget* control);
+    QAbstractButton* MnemonicButton(const QKeyEvent& key) const;
     void Connect();
     // Combine mode, colour filter and corner radius of the selection tools.
     void ConnectSelectionControls();

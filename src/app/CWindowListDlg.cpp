@@ -1,5 +1,6 @@
 #include "app/CWindowListDlg.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -50,4 +51,12 @@ void CWindowListDlg::accept() {
     if (!item || !item->isSelected()) return;
     m_chosen = static_cast<CRuvo2View*>(item->data(Qt::UserRole).value<void*>());
     QDialog::accept();
+}
+
+void CWindowListDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The "ウィンドウ一覧" dialog: large thumbnails of every open view, in the
-// registry's order, the active one selected; OK or a double click on an item
+// registry's order, the active one selected; OK (Enter) or a double click on an item
 // chooses its view. Thumbnails show every pixel as it is (black included).
 #include <QDialog>
 #include <QImage>
 
 class CRuvo2View;
+class QKeyEvent;
 class QListWidget;
 
 class CWindowListDlg : public QDialog {
@@ -17,6 +18,10 @@ public:
     CRuvo2View* GetChosenView() const { return m_chosen; }
     QListWidget* GetList() const { return m_list; }
     void accept() override;
+
+protected:
+    // Enter is OK: the list only reports it, and the dialog has no button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QListWidget* m_list = nullptr;

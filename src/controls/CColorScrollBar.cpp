@@ -244,7 +244,11 @@ void CColorScrollBar::OnTimer() {
 }
 
 void CColorScrollBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || m_press == kNone) return;
+    if (event->button() == Qt::LeftButton) EndPress();
+}
+
+void CColorScrollBar::EndPress() {
+    if (m_press == kNone) return;
     if (m_press == kLeftArrow || m_press == kRightArrow) {
         const bool right = m_press == kRightArrow;
         m_press = kNone;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/ColorBarGeometry.h"
+#include "controls/MouseCapture.h"
 #include "engine/CDibSection8Bit.h"
 
 class CColorScrollBarEvent {
@@ -23,7 +24,7 @@ public:
 bool& ColorBarStepOption();
 void ExchangeColorBarOption(bool save);
 
-class CColorScrollBar : public QWidget {
+class CColorScrollBar : public QWidget, public ICaptureHolder {
     Q_OBJECT
 public:
     enum Press : uint8_t { kNone, kLeftArrow, kRightArrow, kThumb, kTrack };
@@ -48,6 +49,8 @@ public:
     int GetPressState() const { return m_press; }
     // Pixel x of the centre of gradient column c.
     int ColumnX(int column) const { return m_geometry.gradientLeft + column; }
+    // A press held now ends as its release would.
+    void EndCapture() override { EndPress(); }
 
     int maximum = 255;
 
@@ -72,6 +75,7 @@ private:
     void Press(QPoint point);
     bool StepBy(int delta);
     bool OnArrow(QPoint point) const;
+    void EndPress();
 
     CColorScrollBarEvent* m_sink;
     int m_index;

@@ -12,6 +12,7 @@
 #include "controls/CChildComboDlg.h"
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListLayout.h"
+#include "controls/MouseCapture.h"
 
 class QHeaderView;
 class QInputMethodEvent;
@@ -19,7 +20,11 @@ class QScrollBar;
 class QStandardItemModel;
 class QTimer;
 
-class CCustomListWnd : public QWidget, public CCustomListLayout, public CChildEditDlgEvent, public CChildComboDlgEvent {
+class CCustomListWnd : public QWidget,
+                       public CCustomListLayout,
+                       public CChildEditDlgEvent,
+                       public CChildComboDlgEvent,
+                       public ICaptureHolder {
 public:
     static constexpr int kAutoScrollTimer = 103;
     static constexpr int kAutoScrollMs = 50;
@@ -105,6 +110,10 @@ public:
     bool IsDragging() const { return m_dragging; }
     // A left press on a row is held (a click to come, or a drag).
     bool IsPressed() const { return m_pressed; }
+    // A press or row drag held now ends without moving anything.
+    void EndCapture() override {
+        if (m_pressed) CancelPress();
+    }
     bool IsAutoScrolling() const;
     // One tick of the auto-scroll timer.
     void OnAutoScrollTimer();

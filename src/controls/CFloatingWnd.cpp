@@ -22,6 +22,7 @@
 #include "controls/CCellEditRouter.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/CMenuBarRows.h"
+#include "controls/MouseCapture.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
@@ -307,12 +308,16 @@ void CFloatingWnd::UpdateViewCommand(CCmdUI& ui) const {
 void CFloatingWnd::OnChange(const ChangeEvent& event) {
     switch (event.kind) {
     case ChangeKind::viewActivated:
+        // A drag begun on the view shown so far ends on it, before the
+        // windows show another one.
+        if (event.view != m_attachedView) EndCapturesIn(*this);
         // A view publishes itself as its identity.
         m_attachedView = event.view;
         AttachView(const_cast<CRuvo2View*>(static_cast<const CRuvo2View*>(event.view)));
         break;
     case ChangeKind::viewClosed:
         if (event.view && event.view == m_attachedView) {
+            EndCapturesIn(*this);
             m_attachedView = nullptr;
             DetachView();
         }

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "controls/MouseCapture.h"
+
 uint8_t AcceleratorModifiers(Qt::KeyboardModifiers modifiers) {
     uint8_t bits = 0;
     if (modifiers.testFlag(Qt::ShiftModifier)) bits |= kAccelShift;
@@ -22,5 +24,6 @@ KeyMessage KeyMessageFromEvent(const QKeyEvent& event) {
     const bool system = (message.modifiers & kAccelAlt) || event.key() == Qt::Key_F10;
     message.type = press ? (system ? KeyMessage::SysKeyDown : KeyMessage::KeyDown)
                          : (system ? KeyMessage::SysKeyUp : KeyMessage::KeyUp);
+    message.mouseCaptured = IsMouseCaptured();
     return message;
 }

@@ -14,5 +14,6 @@ uint8_t AcceleratorModifiers(Qt::KeyboardModifiers modifiers);
 // The binding of a Qt key with its modifiers, for the fixed tables written in Qt keys.
 AcceleratorRow AcceleratorRowFromQtKey(int command, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The message of a key press or release; a key pressed with Alt (or F10) is
-// a system key.
+// a system key. It says whether the mouse is captured, so no table of any
+// window translates it during a drag.
 KeyMessage KeyMessageFromEvent(const QKeyEvent& event);

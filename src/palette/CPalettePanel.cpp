@@ -228,6 +228,7 @@ void CPalettePanel::AttachView(IUndoRedoView* view) {
         DetachView();
         return;
     }
+    if (view != m_view) CommitPendingComment();
     const bool first = m_view == nullptr;
     IUndoRedoView* previous = m_lastView;
     m_view = view;
@@ -262,6 +263,9 @@ void CPalettePanel::AdoptColorsFrom(IUndoRedoView& previous) {
 }
 
 void CPalettePanel::DetachView() {
+    // A comment still waiting for its timer goes with the view.
+    if (m_pendingComment) m_window.StopCommentTimer();
+    m_pendingComment.reset();
     m_view = nullptr;
     m_lastView = nullptr;
     m_model->BindPrecision(nullptr);
@@ -457,14 +461,28 @@ void CPalettePanel::OnValueFieldChanged(int channel, int value) {
     RecordColorChange();
 }
 
-void CPalettePanel::OnCommentEdited() { m_window.StartCommentTimer(); }
-
-void CPalettePanel::OnCommentTimer(const std::string& text) {
-    m_window.StopCommentTimer();
+void CPalettePanel::OnCommentEdited(const std::string& text) {
     CPaletteEditor* editor = GetPaletteEditor();
     if (!editor) return;
-    RunCommand(std::make_unique<CUndoRedoColorComment>(editor->GetEditedColorRecord().m_index, text, m_view), true);
+    m_pendingComment = PendingComment{editor->GetEditedColorRecord().m_index, text};
+    m_window.StartCommentTimer();
+}
+
+void CPalettePanel::OnCommentTimer() { CommitPendingComment(); }
+
+void CPalettePanel::CommitPendingComment() {
+    if (!m_pendingComment) return;
+    m_window.StopCommentTimer();
+    const PendingComment pending = std::move(*m_pendingComment);
+    m_pendingComment.reset();
+    if (!m_view) return;
+    RunCommand(std::make_unique<CUndoRedoColorComment>(pending.index, pending.text, m_view), true);
     OnDocumentEdited();
+}
+
+void CPalettePanel::SetCommentField(const std::string& comment) {
+    CommitPendingComment();
+    m_window.SetCommentField(comment);
 }
 
 std::vector<int> CPalettePanel::GetFocusCycle() const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,12 @@ public:
     void OnEndTrack(int channel, bool cancelled, bool changed);
     // A value typed into the field of a channel (3: alpha).
     void OnValueFieldChanged(int channel, int value);
-    // Every user change of the comment restarts the timer; its firing commits.
-    void OnCommentEdited();
-    void OnCommentTimer(const std::string& text);
+    // Every user change of the comment (its whole text) restarts the timer;
+    // its firing commits. The comment belongs to the colour and document it
+    // was typed for: it is committed before the field shows another colour or
+    // the panel another document, and dropped when the panel lets its view go.
+    void OnCommentEdited(const std::string& text);
+    void OnCommentTimer();
     // The fields of the focus cycle (0..2 channels, 3 alpha, 4 comment).
     std::vector<int> GetFocusCycle() const;
     // The field after `current` (-1: none of them); -1 means the panel itself.
@@ -248,7 +252,7 @@ public:
     void SetChannelControls(const uint16_t* channels) override { m_window.SetChannelControls(channels); }
     void ReadColorBarChannels(uint16_t* channels) override { m_window.ReadColorBarChannels(channels); }
     void SetAlphaControl(uint8_t alpha) override { m_window.SetAlphaControl(alpha); }
-    void SetCommentField(const std::string& comment) override { m_window.SetCommentField(comment); }
+    void SetCommentField(const std::string& comment) override;
     int GetColorBarSteps(int bar) override { return m_window.GetColorBarSteps(bar); }
     void SetColorBarGradient(int bar, const std::vector<RGBTRIPLE>& colors) override {
         m_window.SetColorBarGradient(bar, colors);
@@ -290,4 +294,11 @@ private:
     bool m_shareColors = false;
     // The view attached last, while it lives.
     IUndoRedoView* m_lastView = nullptr;
+    // A typed comment the timer has not committed yet.
+    struct PendingComment {
+        int index;
+        std::string text;
+    };
+    std::optional<PendingComment> m_pendingComment;
+    void CommitPendingComment();
 };

@@ -234,15 +234,23 @@ TEST_F(PalettePanelTest, ShiftMovesTheOtherChannelsClamped) {
 TEST_F(PalettePanelTest, CommentIsOneStepAfterTheTimerAndAlphaRecordsNothing) {
     view.data.SetAlphaMode(1);
     panel.AttachView(&view);
-    panel.OnCommentEdited();
-    panel.OnCommentEdited();
+    panel.OnCommentEdited("1");
+    panel.OnCommentEdited("12");
     EXPECT_EQ(window.timerStarts, 2);
     EXPECT_EQ(Rows(), 0);
-    panel.OnCommentTimer("12");
+    panel.OnCommentTimer();
     EXPECT_FALSE(window.timerRunning);
     ASSERT_EQ(Rows(), 1);
     EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "色のコメント変更");
     EXPECT_EQ(Palette().GetComment(view.paletteEditor->GetDrawIndex()), "12");
+    // A detach before the timer fires drops the pending comment.
+    panel.OnCommentEdited("123");
+    panel.DetachView();
+    EXPECT_FALSE(window.timerRunning);
+    panel.OnCommentTimer();
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Palette().GetComment(view.paletteEditor->GetDrawIndex()), "12");
+    panel.AttachView(&view);
 
     panel.OnBeginTrack(3);
     window.Drag(panel, 3, 40);

@@ -15,6 +15,7 @@
 #include "capture/CCapturePartSourceImageWnd.h"
 #include "controls/CCommandImageList.h"
 #include "controls/FrameMenuServices.h"
+#include "controls/MouseCapture.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "view/CGeneralImageToolPalm.h"
@@ -225,7 +226,8 @@ void CCapturePartSourceDlg::ShowHandleCursor(CPoint client) {
 
 bool CCapturePartSourceDlg::HandleZoomKey() {
     CRuvo2View* view = m_pane->GetView();
-    if (!view) return false;
+    // As every table's key: a drag keeps the zoom it began with.
+    if (!view || IsMouseCaptured()) return false;
     for (const int id : {ID_ZOOM_IN, ID_ZOOM_OUT})
         if (view->GetShell().IsCommandKeyDown(id)) return OnCommand(id);
     return false;

@@ -188,7 +188,7 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     m_metrics.valueWidth = fm.horizontalAdvance(QStringLiteral("0000")) + 6;
     m_commentTimer.setSingleShot(true);
     connect(&m_commentTimer, &QTimer::timeout, this,
-            [this] { m_panel.OnCommentTimer(m_comment->GetText().toStdString()); });
+            [this] { m_panel.OnCommentTimer(); });
     if (IFloatingWndHost* host = GetHost()) m_menuBar = host->CreateMenuBar(*this, ID_MENU);
     if (m_menuBar) {
         m_menuBar->setNativeMenuBar(false);
@@ -315,7 +315,7 @@ void CPaletteDlg::CreateColorEditors() {
     m_comment->setObjectName(QStringLiteral("edit1046"));
     m_commentCaption->setBuddy(m_comment);
     connect(m_comment, &QLineEdit::textEdited, this, [this] {
-        if (m_panel.GetView()) m_panel.OnCommentEdited();
+        if (m_panel.GetView()) m_panel.OnCommentEdited(m_comment->GetText().toStdString());
     });
     m_modeTabs = new CRuvo2TabCtrl(m_infoHost);
     m_modeTabs->setObjectName(QStringLiteral("tab1029"));

@@ -4,6 +4,7 @@
 // grid's tool. Losing the capture ends a drag as a left, then right release.
 #include <QWidget>
 
+#include "controls/MouseCapture.h"
 #include "core/ui/CWindowTimers.h"
 #include "palette/CIndexColorWnd.h"
 
@@ -11,7 +12,7 @@
 // face, then the stored cell metrics are read.
 void LoadIndexColorCellSettings();
 
-class CIndexColorWidget : public QWidget, public IIndexColorScreen {
+class CIndexColorWidget : public QWidget, public IIndexColorScreen, public ICaptureHolder {
 public:
     explicit CIndexColorWidget(CIndexColorWnd& grid, QWidget* parent = nullptr);
     ~CIndexColorWidget() override;
@@ -28,6 +29,7 @@ public:
     void StartTimer(unsigned id, unsigned milliseconds) override { m_gridTimers.Start(id, milliseconds); }
     void StopTimer(unsigned id) override { m_gridTimers.Stop(id); }
     bool IsGridTimerRunning(unsigned id) const { return m_gridTimers.IsRunning(id); }
+    void EndCapture() override { LoseCapture(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -237,6 +237,8 @@ void CGeneralImageWidget::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
 }
 
+void CGeneralImageWidget::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+
 void CGeneralImageWidget::timerEvent(QTimerEvent* event) {
     if (const auto id = m_timers.Find(event->timerId()))
         m_pane.OnTimer(*id);

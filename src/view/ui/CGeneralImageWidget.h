@@ -2,17 +2,19 @@
 // The window of a secondary image pane (CGeneralImageWnd): translates mouse,
 // wheel, leave, capture loss, resizes, scroll-bar actions and the pane's
 // timer into its messages and paints what the pane paints. The pane is owned
-// elsewhere (usually beside the widget in the same panel).
+// elsewhere (usually beside the widget in the same panel). It has no keys of
+// its own: arrows and page keys go on to its window, and never scroll it.
 #include <QAbstractScrollArea>
 #include <optional>
 
+#include "controls/MouseCapture.h"
 #include "core/ui/CWindowTimers.h"
 #include "view/IGeneralImageWindow.h"
 
 class CGeneralImageWnd;
 class QScrollBar;
 
-class CGeneralImageWidget : public QAbstractScrollArea, public IGeneralImageWindow {
+class CGeneralImageWidget : public QAbstractScrollArea, public IGeneralImageWindow, public ICaptureHolder {
 public:
     CGeneralImageWidget(CGeneralImageWnd& pane, QWidget* parent = nullptr);
     ~CGeneralImageWidget() override;
@@ -30,6 +32,7 @@ public:
     void SetCapture() override { m_captured = true; }
     void ReleaseCapture() override { m_captured = false; }
     bool HasCapture() const override { return m_captured; }
+    void EndCapture() override { LoseCapture(); }
 
     // ---- IScrollBarWindow ----
     bool HasScrollBar(int bar) const override;
@@ -51,6 +54,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int, int) override {}
 

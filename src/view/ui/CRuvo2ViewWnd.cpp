@@ -382,7 +382,9 @@ void CRuvo2ViewWnd::wheelEvent(QWheelEvent* event) {
 
 void CRuvo2ViewWnd::keyPressEvent(QKeyEvent* event) {
     if (const unsigned key = VirtualKeyFromQtKey(event->key(), event->modifiers())) MouseKeys().OnKey(key, true);
-    QAbstractScrollArea::keyPressEvent(event);
+    // The view's keys are its tool's and the shortcut table's, both asked
+    // before the key arrives here: an arrow or page key left over scrolls nothing.
+    event->accept();
 }
 
 void CRuvo2ViewWnd::keyReleaseEvent(QKeyEvent* event) {

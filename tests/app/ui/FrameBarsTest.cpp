@@ -374,7 +374,10 @@ TEST_F(FrameBars, WindowListPicksAViewAndRestoresIt) {
     WhenModal([] {
         auto* dialog = qobject_cast<CWindowListDlg*>(QApplication::activeModalWidget());
         dialog->GetList()->setCurrentRow(0);
-        dialog->accept();
+        dialog->GetList()->setFocus();
+        QTest::keyClick(dialog->GetList(), Qt::Key_Return);
+        // A dialog Enter did not close is closed unchosen, so the check below fails.
+        if (QApplication::activeModalWidget() == dialog) dialog->reject();
     });
     frame->ShowWindowList();
     QApplication::processEvents();

@@ -34,6 +34,7 @@
 #include "engine/COnionskin.h"
 #include "engine/CPaletteEditor.h"
 #include "palette/CIndexColorWnd.h"
+#include "palette/CPalettePanel.h"
 #include "palette/PaletteFileMenu.h"
 #include "palette/ui/CColorIndexRangeComboBox.h"
 #include "palette/ui/CPaletteColorSearchDlg.h"
@@ -45,6 +46,7 @@
 #include "undo/CUndoRedoPaletteOpen.h"
 #include "undo/ui/CHistoryDlg.h"
 #include "view/CRuvo2View.h"
+#include "view/CRuvo2ViewManager.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -682,6 +684,55 @@ TEST_F(AppFrameTest, ColourBoxDragShowsTheProgramsDropCursors) {
     QTest::mouseMove(&box, overCell);
     EXPECT_TRUE(same(box.cursor(), *onCell)) << "over cell 5";
     QTest::mousePress(&box, Qt::RightButton, {}, overCell);
+}
+
+// A comment typed for one colour goes to that colour and document, also when
+// a pick or another document refills the field before the timer fires.
+TEST_F(AppFrameTest, TypedCommentStaysWithItsColourAndDocument) {
+    Start({Document("a.ruv", 1), Document("b.ruv", 2)});
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMMENT_ROW));
+    CRuvo2View& second = ActiveWindow()->GetView();
+    auto& widget = dynamic_cast<CPaletteIndexColorWidget&>(panel->GetGridWidget());
+    const CPaletteIndexColorWnd& grid = widget.GetPaletteGrid();
+    const auto cellCentre = [&](int index) {
+        const CRect cell = grid.GetCellRect(index);
+        const CPoint offset = grid.GetHeaderOffset();
+        return QPoint((cell.left + cell.right) / 2 + offset.x, (cell.top + cell.bottom) / 2 + offset.y);
+    };
+    const auto typeComment = [&](const QString& text) {
+        panel->GetCommentField().selectAll();
+        QTest::keyClicks(&panel->GetCommentField(), text);
+        ASSERT_TRUE(panel->GetCommentTimer().isActive());
+    };
+    const auto settle = [&] {
+        QTest::qWait(2 * CPalettePanel::kCommentDelayMs);
+        EXPECT_FALSE(panel->GetCommentTimer().isActive());
+    };
+
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, cellCentre(3));
+    ASSERT_EQ(second.GetPaletteEditor()->GetEditedColorRecord().m_index, 3);
+    ASSERT_NO_FATAL_FAILURE(typeComment(QStringLiteral("ab")));
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, cellCentre(5));
+    settle();
+    const CRuvo2Palette& palette = *second.GetData().GetCurrentPalette();
+    EXPECT_EQ(palette.GetComment(3), "ab") << "a pick elsewhere";
+    EXPECT_EQ(palette.GetComment(5), "");
+
+    ASSERT_NO_FATAL_FAILURE(typeComment(QStringLiteral("cd")));
+    CRuvo2View* first = nullptr;
+    for (int i = 0; i < GetViewManager()->GetViewCount(); ++i)
+        if (GetViewManager()->GetView(i) != &second) first = GetViewManager()->GetView(i);
+    ASSERT_NE(first, nullptr);
+    frame->ActivateView(*first);
+    settle();
+    EXPECT_EQ(palette.GetComment(5), "cd") << "another document";
+    const int edited = first->GetPaletteEditor()->GetEditedColorRecord().m_index;
+    EXPECT_EQ(first->GetData().GetCurrentPalette()->GetComment(edited), "");
+    ASSERT_TRUE(second.GetUndoRedoList().Undo());
+    EXPECT_EQ(palette.GetComment(5), "");
 }
 
 }  // namespace

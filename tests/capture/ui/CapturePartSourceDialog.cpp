@@ -102,6 +102,7 @@ TEST_F(PartSourceDialogTest, RightHandleSnapsToTheEditUnitAndARightClickRestores
     QTest::mousePress(Viewport(), Qt::RightButton, Qt::NoModifier, Client(20, 20));
     EXPECT_EQ(dialog->GetSourceRect(), CRect(4, 4, 16, 12));
     QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, Client(20, 20));
+    QTest::mouseRelease(Viewport(), Qt::RightButton, Qt::NoModifier, Client(20, 20));
 }
 
 TEST_F(PartSourceDialogTest, ArrowsMoveEscapeDoesNothingAndTheStatusFollows) {
@@ -169,6 +170,15 @@ TEST_F(PartSourceDialogTest, TheMainWindowsZoomKeysZoomThePane) {
     keys.held = 0;
     QTest::keyClick(Viewport(), Qt::Key_Right);
     EXPECT_EQ(dialog->GetSourceRect(), CRect(5, 4, 13, 12));
+    // Not while a drag holds the mouse: the drag keeps the zoom it began with.
+    const int dragZoom = Pane().GetZoomFactor();
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, Client(8, 8));
+    keys.held = CCapturePartSourceDlg::ID_ZOOM_IN;
+    QTest::keyClick(Viewport(), Qt::Key_Z);
+    EXPECT_EQ(Pane().GetZoomFactor(), dragZoom);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, Client(8, 8));
+    QTest::keyClick(Viewport(), Qt::Key_Z);
+    EXPECT_GT(Pane().GetZoomFactor(), dragZoom);
     shell.services.commandKeys = nullptr;
 }
 
