@@ -7,6 +7,7 @@
 // trash and shown with their properties. The list reports to its owner
 // through CFileListCtrlEvent.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "files/FileListFunctions.h"
 
 class CFileListModel;
+class CFileNameDelegate;
 class CFileObjectEnumThread;
 class CSerializerList;
 class CThumbnailThread;
@@ -79,6 +81,9 @@ public:
     // The first row whose display name is exactly the name; -1 when none.
     int FindItemByName(const std::string& name) const;
     void StartRename(int row = -1);
+    // Closes an open name editor without renaming.
+    void CancelLabelEdit();
+    bool IsLabelEditing() const;
     bool OpenSelectedFolder();
     bool CanRename() const;
     bool CanDelete() const;
@@ -128,6 +133,10 @@ private:
     void SetWaitCursor(bool on);
     void ActivateRow(int row);
     bool IsRowSelected(int row) const;
+    // A right press: the row under the pointer joins no selection that lacks it.
+    void SelectForContextMenu(int row);
+    void OnLabelEditStarted(QWidget* editor);
+    void OnLabelEditEnded();
     bool IsValidDropTarget(int row) const;
     void SetDropTarget(int row);
     void UpdateDragCursor(bool ctrl);
@@ -138,6 +147,9 @@ private:
     QStackedLayout* m_stack;
     QListView* m_listView;
     QTreeView* m_details;
+    CFileNameDelegate* m_nameDelegate;
+    QPointer<QWidget> m_editor;
+    bool m_editCancelled = false;
     std::vector<std::unique_ptr<CFileListCtrlItem>> m_items;
     std::shared_ptr<CFileObjectEnumThread> m_reader;
     std::shared_ptr<CThumbnailThread> m_thumbnails;

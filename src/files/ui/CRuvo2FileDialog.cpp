@@ -485,12 +485,7 @@ bool CRuvo2FileDialog::ConfirmOverwrite(const std::string& path) {
     return AfxMessageBox(path + " は既に存在します。\n上書きしますか？", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool CRuvo2FileDialog::IsListEditing() const {
-    // An item's name editor is a child of the view's viewport.
-    const QWidget* focus = QApplication::focusWidget();
-    const QAbstractItemView* view = m_list->GetView();
-    return focus && view && focus != view && view->viewport()->isAncestorOf(focus);
-}
+bool CRuvo2FileDialog::IsListEditing() const { return m_list->IsLabelEditing(); }
 
 bool CRuvo2FileDialog::IsCommandEnabled(int id) const {
     const CItemIDList& folder = m_list->GetCurrentFolder();
