@@ -83,7 +83,6 @@ public:
 class IFloatingPanels {
 public:
     virtual ~IFloatingPanels() = default;
-    // The frames of the shown panels, in the coordinates of IFrameWindow::GetFrameRect.
     virtual std::vector<CRect> GetShownFloatingPanelRects() = 0;
     // The panels' rule on every mouse move over a view.
     virtual void OnViewMouseMove() = 0;

@@ -181,6 +181,7 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
 }
 
 CFileListCtrl::~CFileListCtrl() {
+    m_state = kIdle;
     CancelLabelEdit();
     StopThreads();
     ClearRows();

@@ -78,6 +78,18 @@ protected:
         QMouseEvent event(type, point, list.GetView()->viewport()->mapToGlobal(point), button, buttons, modifiers);
         QApplication::sendEvent(list.GetView()->viewport(), &event);
     }
+    // Visits the folder's "tst" files with a GatedFormat in formats whose gate opens with open.
+    GatedFormat* VisitWithGatedThumbnails(const std::string& folder, CSerializerList& formats,
+                                          std::promise<void>& open) {
+        auto owned = std::make_unique<GatedFormat>();
+        GatedFormat* format = owned.get();
+        formats.Add(std::move(owned));
+        format->gate = open.get_future().share();
+        list.SetFormats(&formats);
+        list.SetExtensionFilter("tst");
+        list.Visit(CItemIDList(folder), true);
+        return format;
+    }
     void Drag(int from, int to, Qt::KeyboardModifiers modifiers) {
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
         Mouse(QEvent::MouseMove, to, Qt::NoButton, modifiers);
@@ -255,14 +267,8 @@ TEST_F(FileListCtrlTest, ANewVisitWhileAThumbnailLoadsGetsNoLateThumbnail) {
     WriteAllBytes(dir.File("slow.tst"), {1});
     WriteAllBytes(other.File("plain.tst"), {1});
     CSerializerList formats;
-    auto owned = std::make_unique<GatedFormat>();
-    GatedFormat* format = owned.get();
-    formats.Add(std::move(owned));
     std::promise<void> open;
-    format->gate = open.get_future().share();
-    list.SetFormats(&formats);
-    list.SetExtensionFilter("tst");
-    list.Visit(CItemIDList(dir.Path().string()), true);
+    GatedFormat* format = VisitWithGatedThumbnails(dir.Path().string(), formats, open);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetState() == CFileListCtrl::kLoadingThumbnails; }));
     format->entered.get_future().wait();
     std::thread opener([&] { open.set_value(); });
@@ -405,14 +411,8 @@ TEST_F(FileListCtrlTest, ThumbnailsGoOnAfterEveryEndOfARename) {
         WriteAllBytes(folder.File("a.tst"), {1});
         WriteAllBytes(folder.File("slow.tst"), {1});
         CSerializerList formats;
-        auto owned = std::make_unique<GatedFormat>();
-        GatedFormat* format = owned.get();
-        formats.Add(std::move(owned));
         std::promise<void> open;
-        format->gate = open.get_future().share();
-        list.SetFormats(&formats);
-        list.SetExtensionFilter("tst");
-        list.Visit(CItemIDList(folder.Path().string()), true);
+        GatedFormat* format = VisitWithGatedThumbnails(folder.Path().string(), formats, open);
         ASSERT_TRUE(QTest::qWaitFor([&] { return format->IsEntered(); }, 10000));
         // The thumbnail is made but never reaches the row: the rename stops its worker first.
         open.set_value();
