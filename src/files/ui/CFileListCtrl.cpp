@@ -120,22 +120,34 @@ private:
     QFileIconProvider m_icons;
 };
 
-// Tells the list when a name editor opens, however the edit was started
-// (F2, a slow second click, StartRename).
+// One per view, as a delegate's signals reach every view it serves. Tells
+// the list when a name editor opens, however the edit was started (F2, a
+// slow second click, StartRename), and asks it, as the editor loses the
+// focus, whether the edit is dropped instead of accepted.
 class CFileNameDelegate : public QStyledItemDelegate {
 public:
-    CFileNameDelegate(CFileListCtrl& list, std::function<void(QWidget*)> opened)
-        : QStyledItemDelegate(&list), m_opened(std::move(opened)) {}
+    CFileNameDelegate(CFileListCtrl& list, std::function<void(CFileNameDelegate&, QWidget*)> opened,
+                      std::function<bool()> dropsOnFocusOut)
+        : QStyledItemDelegate(&list), m_opened(std::move(opened)), m_dropsOnFocusOut(std::move(dropsOnFocusOut)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor) m_opened(editor);
+        if (editor) m_opened(const_cast<CFileNameDelegate&>(*this), editor);
         return editor;
+    }
+    // Closes the editor without handing its text to the model.
+    void Close(QWidget* editor) { emit closeEditor(editor, NoHint); }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && m_dropsOnFocusOut()) return false;
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 private:
-    std::function<void(QWidget*)> m_opened;
+    std::function<void(CFileNameDelegate&, QWidget*)> m_opened;
+    std::function<bool()> m_dropsOnFocusOut;
 };
 
 CFileListCtrl::CFileListCtrl(QWidget* parent)
@@ -144,7 +156,6 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
       m_stack(new QStackedLayout(this)),
       m_listView(new QListView(this)),
       m_details(new QTreeView(this)),
-      m_nameDelegate(new CFileNameDelegate(*this, [this](QWidget* editor) { OnLabelEditStarted(editor); })),
       m_reader(std::make_shared<CFileObjectEnumThread>()),
       m_thumbnails(std::make_shared<CThumbnailThread>()),
       m_poster(this, [this](UiEvent& event) { OnPosted(event); }) {
@@ -165,15 +176,18 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         view->setDragEnabled(false);
-        view->setItemDelegate(m_nameDelegate);
+        auto* delegate = new CFileNameDelegate(
+            *this, [this](CFileNameDelegate& owner, QWidget* editor) { OnLabelEditStarted(owner, editor); },
+            [this] { return DropEditForFocus(); });
+        // Every end of an edit, also Escape or a cancel, which never reach the model.
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { OnLabelEditEnded(); });
+        view->setItemDelegate(delegate);
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
         connect(view, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex& index) { ActivateRow(index.row()); });
         m_stack->addWidget(view);
     }
-    // Every end of an edit, also Escape or a cancel, which never reach the model.
-    connect(m_nameDelegate, &QAbstractItemDelegate::closeEditor, this, [this] { OnLabelEditEnded(); });
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_sink) m_sink->OnSelectionChanged();
     });
@@ -480,10 +494,11 @@ void CFileListCtrl::StartRename(int row) {
     GetView()->edit(m_model->index(row, 0));
 }
 
-void CFileListCtrl::OnLabelEditStarted(QWidget* editor) {
+void CFileListCtrl::OnLabelEditStarted(CFileNameDelegate& delegate, QWidget* editor) {
     StopThreads();
     m_editCancelled = false;
     m_editor = editor;
+    m_editorDelegate = &delegate;
 }
 
 void CFileListCtrl::OnLabelEditEnded() {
@@ -496,10 +511,29 @@ bool CFileListCtrl::IsLabelEditing() const { return m_editor != nullptr; }
 
 void CFileListCtrl::CancelLabelEdit() {
     if (!m_editor) return;
+    CloseLabelEdit();
+    GetView()->setFocus();
+}
+
+void CFileListCtrl::CloseLabelEdit() {
     m_editCancelled = true;
     // Closed without committing: the editor would otherwise commit as it loses the focus.
-    emit m_nameDelegate->closeEditor(m_editor.data(), QAbstractItemDelegate::NoHint);
-    GetView()->setFocus();
+    m_editorDelegate->Close(m_editor.data());
+}
+
+void CFileListCtrl::SetVisitControls(const std::vector<QWidget*>& controls) {
+    m_visitControls.assign(controls.begin(), controls.end());
+}
+
+bool CFileListCtrl::DropEditForFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!m_editor || !focus) return false;
+    for (const QPointer<QWidget>& control : m_visitControls)
+        if (control && (control == focus || control->isAncestorOf(focus))) {
+            CloseLabelEdit();
+            return true;
+        }
+    return false;
 }
 
 bool CFileListCtrl::RenameRow(int row, const std::string& newName) {

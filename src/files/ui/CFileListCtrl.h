@@ -83,6 +83,10 @@ public:
     void StartRename(int row = -1);
     // Closes an open name editor without renaming.
     void CancelLabelEdit();
+    // The owner's controls that lead to another folder (a path field, a
+    // folder tree): the focus moving into one drops an open rename, as the
+    // visit it leads to would.
+    void SetVisitControls(const std::vector<QWidget*>& controls);
     bool IsLabelEditing() const;
     bool OpenSelectedFolder();
     bool CanRename() const;
@@ -135,8 +139,12 @@ private:
     bool IsRowSelected(int row) const;
     // A right press: the row under the pointer joins no selection that lacks it.
     void SelectForContextMenu(int row);
-    void OnLabelEditStarted(QWidget* editor);
+    void OnLabelEditStarted(CFileNameDelegate& delegate, QWidget* editor);
     void OnLabelEditEnded();
+    void CloseLabelEdit();
+    // True when the focus, leaving the name editor, went to a visit control
+    // and the edit was dropped.
+    bool DropEditForFocus();
     bool IsValidDropTarget(int row) const;
     void SetDropTarget(int row);
     void UpdateDragCursor(bool ctrl);
@@ -147,8 +155,9 @@ private:
     QStackedLayout* m_stack;
     QListView* m_listView;
     QTreeView* m_details;
-    CFileNameDelegate* m_nameDelegate;
     QPointer<QWidget> m_editor;
+    CFileNameDelegate* m_editorDelegate = nullptr;
+    std::vector<QPointer<QWidget>> m_visitControls;
     bool m_editCancelled = false;
     std::vector<std::unique_ptr<CFileListCtrlItem>> m_items;
     std::shared_ptr<CFileObjectEnumThread> m_reader;

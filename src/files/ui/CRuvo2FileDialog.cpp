@@ -102,6 +102,7 @@ CRuvo2FileDialog::CRuvo2FileDialog(QWidget* parent) : QDialog(parent), m_ini("Di
     SetDlgItemId(m_list, kFileList);
     m_list->SetEventSink(this);
     BuildExplorerBar();
+    m_list->SetVisitControls({m_pathCombo, m_tree, m_favorites});
     BuildOptionsArea();
     m_thumbnail = new CThumbnailDlg(this);
     m_thumbnail->SetNotify([this] { m_settings.visibleThumbnailPopup = false; });

@@ -25,6 +25,7 @@
 #include "core/ui/DialogFunctions.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CFavoriteListBox.h"
+#include "files/ui/CFolderTreeCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "files/ui/CThumbnailDlg.h"
@@ -404,25 +405,87 @@ TEST_F(FileDialogTest, AVisitCancelsARenameAndAnAcceptedOneRenamesTheNameField) 
     Run(dialog, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         CFileListCtrl& list = *dialog.GetFileList();
-        const std::pair<const char*, std::function<void()>> roads[] = {
-            {"up", [&] { dialog.RunCommand(CRuvo2FileDialog::kUp); }},
-            {"back", [&] { dialog.RunCommand(CRuvo2FileDialog::kBack); }},
-            {"top", [&] { dialog.RunCommand(CRuvo2FileDialog::kDesktop); }},
-            {"refresh", [&] { dialog.RunCommand(CRuvo2FileDialog::kRefresh); }},
-            {"typed path", [&] { dialog.VisitTypedPath(work + "/sub"); }},
-            {"favourite", [&] { dialog.OnFavoriteChosen(CItemIDList(work + "/sub")); }},
+        const auto menuItem = [&](int id) {
+            dialog.UpdateFavoriteMenu();
+            for (QMenu* menu : dialog.findChildren<QMenu*>())
+                for (QAction* action : menu->actions())
+                    if (action->data().toInt() == id) return action->trigger();
+            ADD_FAILURE() << "no menu item " << id;
         };
-        for (const auto& [name, road] : roads) {
-            SCOPED_TRACE(name);
+        // Clicks through the window, as the user's: the focus moves first.
+        const auto click = [&](QWidget* widget, const QPoint& point) {
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(&dialog, point));
+        };
+        const auto showBar = [&](QWidget* bar, int command) {
+            if (!bar->isVisible()) dialog.RunCommand(command);
+        };
+        auto* tree = dialog.findChild<CFolderTreeCtrl*>();
+        CFavoriteListBox* favorites = dialog.GetFavoriteList();
+        QLineEdit* pathEdit = dialog.GetPathCombo()->lineEdit();
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(pathEdit, nullptr);
+        favorites->Add("sub", CItemIDList(work + "/sub"));
+        const auto inWork = [&] {
             VisitAndWait(dialog, work + "/sub");
             VisitAndWait(dialog, work);
+        };
+        struct Road {
+            const char* name;
+            std::function<void()> prepare, go;
+        } const roads[] = {
+            {"up", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kUp); }},
+            {"back", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kBack); }},
+            {"forward",
+             [&] {
+                 VisitAndWait(dialog, work);
+                 VisitAndWait(dialog, work + "/sub");
+                 dialog.RunCommand(CRuvo2FileDialog::kBack);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return ReadingDone(dialog); }, 10000));
+             },
+             [&] { dialog.RunCommand(CRuvo2FileDialog::kForward); }},
+            {"top", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kDesktop); }},
+            {"refresh", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kRefresh); }},
+            {"go menu item", inWork, [&] { menuItem(CRuvo2FileDialog::kUp); }},
+            {"favourites menu item", inWork, [&] { menuItem(CRuvo2FileDialog::kFavoriteFirst); }},
+            {"path typed into the combo", inWork,
+             [&] {
+                 click(pathEdit, pathEdit->rect().center());
+                 pathEdit->selectAll();
+                 QTest::keyClicks(pathEdit, QString::fromStdString(work + "/sub"));
+                 QTest::keyClick(pathEdit, Qt::Key_Return);
+             }},
+            {"folder tree",
+             [&] {
+                 showBar(tree, CRuvo2FileDialog::kFolderBar);
+                 inWork();
+                 ASSERT_TRUE(QTest::qWaitFor(
+                     [&] { return tree->GetState() == CFolderTreeCtrl::kIdle && tree->currentItem(); }, 10000));
+                 ASSERT_NE(tree->currentItem()->parent(), nullptr);
+             },
+             [&] { click(tree->viewport(), tree->visualItemRect(tree->currentItem()->parent()).center()); }},
+            {"favourites list",
+             [&] {
+                 showBar(favorites, CRuvo2FileDialog::kFavorites);
+                 inWork();
+             },
+             [&] { click(favorites->viewport(), favorites->visualItemRect(favorites->item(0)).center()); }},
+        };
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            ASSERT_NO_FATAL_FAILURE(road.prepare());
+            const std::string before = Folder(dialog);
             ASSERT_NE(TypeNewName(list, "a.png", "renamed.png"), nullptr);
-            road();
+            road.go();
             ASSERT_TRUE(QTest::qWaitFor([&] { return ReadingDone(dialog); }, 10000));
             EXPECT_FALSE(dialog.IsListEditing());
             EXPECT_TRUE(fs::exists(work + "/a.png"));
             EXPECT_FALSE(fs::exists(work + "/renamed.png"));
+            if (std::string(road.name) != "refresh") {
+                EXPECT_NE(Folder(dialog), before) << "no visit";
+            }
+            if (fs::exists(work + "/renamed.png")) fs::rename(work + "/renamed.png", work + "/a.png");
         }
+        dialog.RunCommand(CRuvo2FileDialog::kFavorites);
 
         VisitAndWait(dialog, work);
         list.SelectRows({list.FindItemByName("a.png")});
