@@ -91,7 +91,15 @@ void CAppViewShell::ShowImagePopupMenu(CRuvo2View&) {
         m_frame.SendCommand(command);
 }
 
-std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() { return ::GetShownFloatingPanelRects(); }
+// The frame windows are placed in the document area's coordinates, the panels on the screen.
+std::vector<CRect> CAppViewShell::GetShownFloatingPanelRects() {
+    std::vector<CRect> rects = ::GetShownFloatingPanelRects();
+    if (const CMDIClientWnd* client = m_frame.GetClient()) {
+        const QPoint origin = client->viewport()->mapToGlobal(QPoint(0, 0));
+        for (CRect& rect : rects) rect.OffsetRect(-origin.x(), -origin.y());
+    }
+    return rects;
+}
 
 void CAppViewShell::OnViewMouseMove() { OnWorkAreaMouseMove(); }
 

@@ -30,14 +30,20 @@ public:
     // Every open document window takes the current minimum width.
     static void ApplyMDIMinWidthToAll();
 
+    // The rectangle the window has when neither maximised nor minimised.
+    QRect GetNormalGeometry() const;
+
     bool OnCommand(int id) override;
     bool HasCommand(int id) const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CDocTemplate& m_template;
     CRuvo2Doc& m_document;
     IHostedView* m_view = nullptr;
+    QRect m_normalGeometry;
 };

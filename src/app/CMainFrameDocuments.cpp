@@ -300,11 +300,11 @@ int32_t GetInt(const uint8_t* at) {
 
 }  // namespace
 
-void StoreWindowPlacement(const QMdiSubWindow& window, uint8_t* placement) {
+void StoreWindowPlacement(const CChildFrame& window, uint8_t* placement) {
     std::memset(placement, 0, CFileGroupData::kPlacementSize);
     PutInt(placement, int32_t(CFileGroupData::kPlacementSize));
     PutInt(placement + 8, window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal);
-    const QRect r = window.geometry();
+    const QRect r = window.GetNormalGeometry();
     PutInt(placement + 28, r.left());
     PutInt(placement + 32, r.top());
     PutInt(placement + 36, r.left() + r.width());

@@ -7,6 +7,7 @@
 
 #include "engine/CDibSection.h"
 
+class CChildFrame;
 class CRuvo2Data;
 class QImage;
 class QMdiSubWindow;
@@ -28,9 +29,9 @@ std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap
                                                        uint32_t drawColor, uint32_t backColor);
 // A child window's place as the 44 bytes of a work-group entry (byte count,
 // flags, show state 1 normal / 2 minimised / 3 maximised, two unused corners,
-// the rectangle in the client area); a maximised or minimised window keeps
-// the rectangle it has.
-void StoreWindowPlacement(const QMdiSubWindow& window, uint8_t* placement);
+// the normal rectangle in the client area, also of a maximised or minimised
+// window).
+void StoreWindowPlacement(const CChildFrame& window, uint8_t* placement);
 // Puts a stored place back; false, window untouched, for bytes that hold
 // none (an entry without a place or with an empty rectangle).
 bool ApplyWindowPlacement(QMdiSubWindow& window, const uint8_t* placement);

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "controls/CAccelerator.h"
 #include "controls/CCellEditRouter.h"
@@ -97,7 +98,7 @@ std::vector<CRect> ScreenRects() {
 std::vector<CRect> OtherPanelFrames(const CFloatingWnd* self) {
     std::vector<CRect> frames;
     for (const CFloatingWnd* panel : Panels())
-        if (panel != self && panel->IsOnScreen() && panel->isVisible()) frames.push_back(ToRect(panel->frameGeometry()));
+        if (panel != self && panel->IsOnScreen() && panel->isVisible()) frames.push_back(ToRect(panel->GetFrameRect()));
     return frames;
 }
 
@@ -203,7 +204,7 @@ void CFloatingWnd::KeepClearAfterGrowth(const QSize& oldSize) {
     const auto clear = [&area, &taken](const QRect& rect) {
         return area.contains(rect) && !OverlapsAny(ToRect(rect), taken);
     };
-    const QRect now = frameGeometry();
+    const QRect now = GetFrameRect();
     const QRect before(now.topLeft(), now.size() - size() + oldSize);
     if (clear(now) || !clear(before)) return;
     const QPoint grown(before.right() - now.right(), before.bottom() - now.bottom());
@@ -342,17 +343,26 @@ void CFloatingWnd::resizeEvent(QResizeEvent* event) {
     if (IsOnScreen() && isVisible() && !m_minimised && event->oldSize().isValid() &&
         (event->size().width() > event->oldSize().width() || event->size().height() > event->oldSize().height()))
         KeepClearAfterGrowth(event->oldSize());
-    m_lastGeometry = QRect(pos(), size());
+    m_lastGeometry = GetFrameRect();
 }
 
-// Only a window system that lets the program place its windows (X11) gets
-// the dragged panel stuck to the edges; elsewhere it goes where it is put.
+namespace {
+std::optional<bool> g_snapsWhileDragged;
+}
+
+bool CFloatingWnd::SnapsWhileDragged() {
+    return g_snapsWhileDragged.value_or(QGuiApplication::platformName() == "xcb");
+}
+
+void CFloatingWnd::SetSnapsWhileDragged(bool on) { g_snapsWhileDragged = on; }
+
+// Elsewhere than X11 the dragged panel goes where it is put.
 void CFloatingWnd::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    const QRect now(pos(), size());
+    const QRect now = GetFrameRect();
     const QRect before = m_lastGeometry;
     m_lastGeometry = now;
-    if (m_snapping || QGuiApplication::platformName() != "xcb" || !isVisible() || before.isNull()) return;
+    if (m_snapping || !SnapsWhileDragged() || !isVisible() || before.isNull()) return;
     FloatingSnapRequest request;
     request.current = ToRect(before);
     request.proposed = ToRect(now);
@@ -371,7 +381,7 @@ void CFloatingWnd::PlaceBesideDocumentArea() {
     const CRect area = g_documentArea ? g_documentArea() : CRect();
     if (area.IsRectEmpty()) return;
     const CPoint corner =
-        PlaceInDocumentArea(area, CSize(frameGeometry().width(), frameGeometry().height()), OtherPanelFrames(this));
+        PlaceInDocumentArea(area, CSize(GetFrameRect().width(), GetFrameRect().height()), OtherPanelFrames(this));
     const QPoint place(corner.x, corner.y);
     m_snapping = true;
     move(place);
@@ -617,7 +627,7 @@ void SetAutoMainFrmFocus(bool on) { g_autoMainFrmFocus = on; }
 std::vector<CRect> GetShownFloatingPanelRects() {
     std::vector<CRect> rects;
     for (CFloatingWnd* panel : Panels())
-        if (panel->IsOnScreen() && panel->isVisible()) rects.push_back(ToRect(panel->frameGeometry()));
+        if (panel->IsOnScreen() && panel->isVisible()) rects.push_back(ToRect(panel->GetFrameRect()));
     return rects;
 }
 

@@ -141,6 +141,13 @@ public:
     // A shown panel becomes the active window and its last focused control
     // (or the panel itself) takes the keyboard.
     void TakeKeyboardFocus();
+    // The window with the window manager's frame, on the screen: the one
+    // rectangle every placement of panels compares.
+    virtual QRect GetFrameRect() const { return frameGeometry(); }
+    // Whether a dragged panel sticks to edges; by default only where the
+    // program places its own windows (X11).
+    static bool SnapsWhileDragged();
+    static void SetSnapsWhileDragged(bool on);
     // Runs one of the panel's own commands; false when it is not one.
     bool OnPanelCommand(int id);
     // A command of the panel's menu or tool bars; panels add theirs.

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
@@ -118,6 +120,36 @@ private:
     QFileIconProvider m_icons;
 };
 
+// One per view, as a delegate's signals reach every view it serves. Tells
+// the list when a name editor opens, however the edit was started (F2, a
+// slow second click, StartRename), and asks it, as the editor loses the
+// focus, whether the edit is dropped instead of accepted.
+class CFileNameDelegate : public QStyledItemDelegate {
+public:
+    CFileNameDelegate(CFileListCtrl& list, std::function<void(CFileNameDelegate&, QWidget*)> opened,
+                      std::function<bool()> dropsOnFocusOut)
+        : QStyledItemDelegate(&list), m_opened(std::move(opened)), m_dropsOnFocusOut(std::move(dropsOnFocusOut)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) m_opened(const_cast<CFileNameDelegate&>(*this), editor);
+        return editor;
+    }
+    // Closes the editor without handing its text to the model.
+    void Close(QWidget* editor) { emit closeEditor(editor, NoHint); }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && m_dropsOnFocusOut()) return false;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    std::function<void(CFileNameDelegate&, QWidget*)> m_opened;
+    std::function<bool()> m_dropsOnFocusOut;
+};
+
 CFileListCtrl::CFileListCtrl(QWidget* parent)
     : QWidget(parent),
       m_model(new CFileListModel(*this)),
@@ -144,6 +176,12 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         view->setDragEnabled(false);
+        auto* delegate = new CFileNameDelegate(
+            *this, [this](CFileNameDelegate& owner, QWidget* editor) { OnLabelEditStarted(owner, editor); },
+            [this] { return DropEditForFocus(); });
+        // Every end of an edit, also Escape or a cancel, which never reach the model.
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { OnLabelEditEnded(); });
+        view->setItemDelegate(delegate);
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
         connect(view, &QAbstractItemView::doubleClicked, this,
@@ -157,6 +195,8 @@ CFileListCtrl::CFileListCtrl(QWidget* parent)
 }
 
 CFileListCtrl::~CFileListCtrl() {
+    m_state = kIdle;
+    CancelLabelEdit();
     StopThreads();
     ClearRows();
     // The views ask the model, which asks this list, as they go; their last
@@ -178,10 +218,9 @@ void CFileListCtrl::StopThreads() {
 }
 
 void CFileListCtrl::Visit(const CItemIDList& folder, bool record, bool refresh) {
-    StopThreads();
     m_state = kIdle;
-    if (QWidget* editor = QApplication::focusWidget(); editor && GetView()->isAncestorOf(editor) && editor != GetView())
-        GetView()->setFocus();
+    CancelLabelEdit();
+    StopThreads();
     ClearRows();
     m_folder = folder.IsEmpty() ? CItemIDList("/") : folder;
     if (m_reader->Start(m_folder, &m_poster, this, CFileObjectEnumThread::kLinksToFolders)) {
@@ -451,16 +490,57 @@ void CFileListCtrl::StartRename(int row) {
     if (row < 0) row = m_listView->selectionModel()->currentIndex().row();
     const CFileObject* object = GetObject(row);
     if (!object || !object->CanRename()) return;
-    StopThreads();
     GetView()->setFocus();
     GetView()->edit(m_model->index(row, 0));
+}
+
+void CFileListCtrl::OnLabelEditStarted(CFileNameDelegate& delegate, QWidget* editor) {
+    StopThreads();
+    m_editCancelled = false;
+    m_editor = editor;
+    m_editorDelegate = &delegate;
+}
+
+void CFileListCtrl::OnLabelEditEnded() {
+    m_editor = nullptr;
+    // A visit clears the rows right after cancelling.
+    if (m_state != kIdle) StartThumbnails();
+}
+
+bool CFileListCtrl::IsLabelEditing() const { return m_editor != nullptr; }
+
+void CFileListCtrl::CancelLabelEdit() {
+    if (!m_editor) return;
+    CloseLabelEdit();
+    GetView()->setFocus();
+}
+
+void CFileListCtrl::CloseLabelEdit() {
+    m_editCancelled = true;
+    // Closed without committing: the editor would otherwise commit as it loses the focus.
+    m_editorDelegate->Close(m_editor.data());
+}
+
+void CFileListCtrl::SetVisitControls(const std::vector<QWidget*>& controls) {
+    m_visitControls.assign(controls.begin(), controls.end());
+}
+
+bool CFileListCtrl::DropEditForFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!m_editor || !focus) return false;
+    for (const QPointer<QWidget>& control : m_visitControls)
+        if (control && (control == focus || control->isAncestorOf(focus))) {
+            CloseLabelEdit();
+            return true;
+        }
+    return false;
 }
 
 bool CFileListCtrl::RenameRow(int row, const std::string& newName) {
     const CFileObject* object = GetObject(row);
     // An unchanged name, or one that differs only by case elsewhere, is
     // compared exactly: "a.png" to "A.png" is a rename here.
-    if (!object || newName.empty() || newName == object->m_displayName) return false;
+    if (m_editCancelled || !object || newName.empty() || newName == object->m_displayName) return false;
     StopThreads();
     std::string error;
     const bool renamed = RenameItem(m_folder.GetPath(), object->m_displayName, newName, error);
@@ -470,11 +550,12 @@ bool CFileListCtrl::RenameRow(int row, const std::string& newName) {
             m_items[size_t(row)]->m_object = std::move(replaced);
             m_items[size_t(row)]->m_thumbnailLoaded = false;
             m_model->RowChanged(row);
+            // The selection now carries another name.
+            if (m_sink && IsRowSelected(row)) m_sink->OnSelectionChanged();
         }
     } else {
         AfxMessageBox(error, MB_OK | MB_ICONWARNING);
     }
-    StartThumbnails();
     return renamed;
 }
 
@@ -582,6 +663,18 @@ void CFileListCtrl::ShowProperties() {
     Host().MessageBox(text, MB_OK | MB_ICONINFORMATION, "プロパティ");
 }
 
+void CFileListCtrl::SelectForContextMenu(int row) {
+    QAbstractItemView* view = GetView();
+    view->setFocus();
+    if (row < 0) {
+        view->selectionModel()->clearSelection();
+        return;
+    }
+    // A selection that holds the row stays whole.
+    if (!IsRowSelected(row)) SelectRows({row});
+    view->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 bool CFileListCtrl::IsRowSelected(int row) const {
     return row >= 0 && m_listView->selectionModel()->isSelected(m_model->index(row, kColumnName));
 }
@@ -651,8 +744,10 @@ bool CFileListCtrl::eventFilter(QObject* watched, QEvent* event) {
                 EndDrag(false, false);
                 return true;
             }
+            SelectForContextMenu(view->indexAt(mouse->position().toPoint()).row());
             if (m_sink) m_sink->OnContextMenu();
-            break;
+            // The menu's command may have changed the rows under the pointer.
+            return true;
         }
         if (mouse->button() != Qt::LeftButton) break;
         view->setFocus();

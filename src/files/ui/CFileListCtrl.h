@@ -7,6 +7,7 @@
 // trash and shown with their properties. The list reports to its owner
 // through CFileListCtrlEvent.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "files/FileListFunctions.h"
 
 class CFileListModel;
+class CFileNameDelegate;
 class CFileObjectEnumThread;
 class CSerializerList;
 class CThumbnailThread;
@@ -79,6 +81,13 @@ public:
     // The first row whose display name is exactly the name; -1 when none.
     int FindItemByName(const std::string& name) const;
     void StartRename(int row = -1);
+    // Closes an open name editor without renaming.
+    void CancelLabelEdit();
+    // The owner's controls that lead to another folder (a path field, a
+    // folder tree): the focus moving into one drops an open rename, as the
+    // visit it leads to would.
+    void SetVisitControls(const std::vector<QWidget*>& controls);
+    bool IsLabelEditing() const;
     bool OpenSelectedFolder();
     bool CanRename() const;
     bool CanDelete() const;
@@ -128,6 +137,14 @@ private:
     void SetWaitCursor(bool on);
     void ActivateRow(int row);
     bool IsRowSelected(int row) const;
+    // A right press: the row under the pointer joins no selection that lacks it.
+    void SelectForContextMenu(int row);
+    void OnLabelEditStarted(CFileNameDelegate& delegate, QWidget* editor);
+    void OnLabelEditEnded();
+    void CloseLabelEdit();
+    // True when the focus, leaving the name editor, went to a visit control
+    // and the edit was dropped.
+    bool DropEditForFocus();
     bool IsValidDropTarget(int row) const;
     void SetDropTarget(int row);
     void UpdateDragCursor(bool ctrl);
@@ -138,6 +155,10 @@ private:
     QStackedLayout* m_stack;
     QListView* m_listView;
     QTreeView* m_details;
+    QPointer<QWidget> m_editor;
+    CFileNameDelegate* m_editorDelegate = nullptr;
+    std::vector<QPointer<QWidget>> m_visitControls;
+    bool m_editCancelled = false;
     std::vector<std::unique_ptr<CFileListCtrlItem>> m_items;
     std::shared_ptr<CFileObjectEnumThread> m_reader;
     std::shared_ptr<CThumbnailThread> m_thumbnails;

@@ -102,6 +102,7 @@ CRuvo2FileDialog::CRuvo2FileDialog(QWidget* parent) : QDialog(parent), m_ini("Di
     SetDlgItemId(m_list, kFileList);
     m_list->SetEventSink(this);
     BuildExplorerBar();
+    m_list->SetVisitControls({m_pathCombo, m_tree, m_favorites});
     BuildOptionsArea();
     m_thumbnail = new CThumbnailDlg(this);
     m_thumbnail->SetNotify([this] { m_settings.visibleThumbnailPopup = false; });
@@ -485,12 +486,7 @@ bool CRuvo2FileDialog::ConfirmOverwrite(const std::string& path) {
     return AfxMessageBox(path + " は既に存在します。\n上書きしますか？", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool CRuvo2FileDialog::IsListEditing() const {
-    // An item's name editor is a child of the view's viewport.
-    const QWidget* focus = QApplication::focusWidget();
-    const QAbstractItemView* view = m_list->GetView();
-    return focus && view && focus != view && view->viewport()->isAncestorOf(focus);
-}
+bool CRuvo2FileDialog::IsListEditing() const { return m_list->IsLabelEditing(); }
 
 bool CRuvo2FileDialog::IsCommandEnabled(int id) const {
     const CItemIDList& folder = m_list->GetCurrentFolder();

@@ -17,7 +17,12 @@
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "app/CChildFrame.h"
+#include "engine/CImageEditor.h"
+#include "engine/EngineSettings.h"
 #include "platform/CCmdUI.h"
+#include "view/CRuvo2View.h"
+#include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
 
@@ -184,3 +189,31 @@ TEST_F(FramePanelServices, APanelThatGrowsKeepsToTheScreenAndOffThePanelBesideIt
 }
 
 }  // namespace
+
+// A document window fitted to a larger zoom stops at the left side of a
+// shown panel beside it, wherever the document area sits on the screen.
+TEST_F(FramePanelServices, AFittedDocumentWindowStopsAtThePanelBesideIt) {
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+    frame->move(150, 80);
+    for (CFloatingWnd* panel : CFloatingWnd::GetPanels()) panel->hide();
+    BarPanel panel(frame);
+    panel.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ZoomSettings& zoom = GetEngineSettings().zoom;
+    const ZoomSettings kept = zoom;
+    zoom.autoWindowSize = true;
+    zoom.clipFloatWndOnAutoWndSize = true;
+    CImageEditor& engine = *window->GetView().GetImageEditor();
+    engine.SetZoom(1, nullptr, false, false, true, false);
+    engine.FitWindowToImage(true, false, nullptr);
+    CChildFrame* child = frame->GetActiveFrame();
+    const int oldRight = child->geometry().right() + 1;
+    const QPoint area = frame->GetClient()->viewport()->mapToGlobal(QPoint(0, 0));
+    ASSERT_GT(area.x(), 0);
+    panel.move(area.x() + oldRight + 60, area.y() + 10);
+    QApplication::processEvents();
+    engine.SetZoom(16, nullptr, false, false, true, false);
+    EXPECT_EQ(child->geometry().right() + 1, panel.frameGeometry().left() - area.x());
+    zoom = kept;
+}

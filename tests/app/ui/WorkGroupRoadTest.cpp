@@ -116,6 +116,8 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     ASSERT_NE(app->OpenDocumentFromData(untitled, {}), nullptr);
     ASSERT_EQ(Template().GetDocuments().size(), 3u);
     CChildFrame* childB = Template().GetFrames(*Template().FindDocument(second)).front();
+    childB->showNormal();
+    childB->setGeometry(40, 30, 250, 120);
     childB->showMaximized();
     ASSERT_TRUE(childB->isMaximized());
     ASSERT_FALSE(childA->isMaximized());
@@ -152,6 +154,7 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     CChildFrame* reopened = Template().GetFrames(*Template().FindDocument(second)).front();
     EXPECT_TRUE(reopened->isMaximized());
     reopened->showNormal();
+    EXPECT_EQ(reopened->geometry(), QRect(40, 30, 250, 120)) << "a maximised window keeps its normal place";
     EXPECT_FALSE(Template().GetFrames(*back).front()->isMaximized());
     EXPECT_EQ(Template().GetFrames(*back).front()->geometry(), QRect(17, 23, 210, 160));
     EXPECT_FALSE(back->IsModified());

@@ -439,4 +439,46 @@ TEST_F(FloatingWndTest, ShownPanelRectsAndReattaching) {
     for (TestPanel* panel : {&shown, &hidden, &allHidden}) EXPECT_EQ(panel->attached, view);
 }
 
+// A panel in a window manager's frame: borders of 3 pixels and a title bar
+// of 20 around the client area, the frame's top-left at pos().
+class FramedPanel : public TestPanel {
+public:
+    using TestPanel::TestPanel;
+    QRect GetFrameRect() const override { return QRect(pos(), size() + QSize(6, 23)); }
+};
+
+// A dragged panel sticks to another by their frames: beside it without
+// overlapping, and also when only the title bar or the lower border
+// reaches the other's rows.
+TEST_F(FloatingWndTest, ADraggedPanelSnapsFrameToFrame) {
+    CFloatingWnd::SetSnapsWhileDragged(true);
+    FramedPanel still("SnapStill"), moving("SnapMoving");
+    still.ShowFloatingWindow(true, false);
+    moving.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&still));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&moving));
+    still.move(600, 300);
+    QApplication::processEvents();
+    const QRect other = still.GetFrameRect();
+    const int width = moving.GetFrameRect().width(), height = moving.GetFrameRect().height();
+    struct Case {
+        const char* name;
+        QPoint dropped;
+        QPoint snapped;
+    } const cases[] = {
+        {"left of it", {other.left() - width - 4, other.top() + 3}, {other.left() - width, other.top()}},
+        {"rows met by the lower border", {other.left() - width - 4, other.top() - height + 5},
+         {other.left() - width, other.top() - height + 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moving.move(100, 100);
+        QApplication::processEvents();
+        moving.move(c.dropped);
+        QApplication::processEvents();
+        EXPECT_EQ(moving.GetFrameRect().topLeft(), c.snapped);
+    }
+    CFloatingWnd::SetSnapsWhileDragged(QGuiApplication::platformName() == "xcb");
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "core/ui/DialogFunctions.h"
 #include "files/ImageSerializers.h"
 #include "files/ui/CFavoriteListBox.h"
+#include "files/ui/CFolderTreeCtrl.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "files/ui/CThumbnailDlg.h"
@@ -380,3 +381,182 @@ TEST_F(FileDialogTest, ANarrowMomentDoesNotShrinkTheFolderBarForGood) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the name editor on the row and types the new name.
+QLineEdit* TypeNewName(CFileListCtrl& list, const char* row, const char* name) {
+    list.StartRename(list.FindItemByName(row));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(name));
+    return editor;
+}
+
+}  // namespace
+
+// Every road to another folder, or to this one again, drops the typed name;
+// Return and a click on another row rename, and the name field follows.
+TEST_F(FileDialogTest, AVisitCancelsARenameAndAnAcceptedOneRenamesTheNameField) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        CFileListCtrl& list = *dialog.GetFileList();
+        const auto menuItem = [&](int id) {
+            dialog.UpdateFavoriteMenu();
+            for (QMenu* menu : dialog.findChildren<QMenu*>())
+                for (QAction* action : menu->actions())
+                    if (action->data().toInt() == id) return action->trigger();
+            ADD_FAILURE() << "no menu item " << id;
+        };
+        // Clicks through the window, as the user's: the focus moves first.
+        const auto click = [&](QWidget* widget, const QPoint& point) {
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(&dialog, point));
+        };
+        const auto showBar = [&](QWidget* bar, int command) {
+            if (!bar->isVisible()) dialog.RunCommand(command);
+        };
+        auto* tree = dialog.findChild<CFolderTreeCtrl*>();
+        CFavoriteListBox* favorites = dialog.GetFavoriteList();
+        QLineEdit* pathEdit = dialog.GetPathCombo()->lineEdit();
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(pathEdit, nullptr);
+        favorites->Add("sub", CItemIDList(work + "/sub"));
+        const auto inWork = [&] {
+            VisitAndWait(dialog, work + "/sub");
+            VisitAndWait(dialog, work);
+        };
+        struct Road {
+            const char* name;
+            std::function<void()> prepare, go;
+        } const roads[] = {
+            {"up", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kUp); }},
+            {"back", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kBack); }},
+            {"forward",
+             [&] {
+                 VisitAndWait(dialog, work);
+                 VisitAndWait(dialog, work + "/sub");
+                 dialog.RunCommand(CRuvo2FileDialog::kBack);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return ReadingDone(dialog); }, 10000));
+             },
+             [&] { dialog.RunCommand(CRuvo2FileDialog::kForward); }},
+            {"top", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kDesktop); }},
+            {"refresh", inWork, [&] { dialog.RunCommand(CRuvo2FileDialog::kRefresh); }},
+            {"go menu item", inWork, [&] { menuItem(CRuvo2FileDialog::kUp); }},
+            {"favourites menu item", inWork, [&] { menuItem(CRuvo2FileDialog::kFavoriteFirst); }},
+            {"path typed into the combo", inWork,
+             [&] {
+                 click(pathEdit, pathEdit->rect().center());
+                 pathEdit->selectAll();
+                 QTest::keyClicks(pathEdit, QString::fromStdString(work + "/sub"));
+                 QTest::keyClick(pathEdit, Qt::Key_Return);
+             }},
+            {"folder tree",
+             [&] {
+                 showBar(tree, CRuvo2FileDialog::kFolderBar);
+                 inWork();
+                 ASSERT_TRUE(QTest::qWaitFor(
+                     [&] { return tree->GetState() == CFolderTreeCtrl::kIdle && tree->currentItem(); }, 10000));
+                 ASSERT_NE(tree->currentItem()->parent(), nullptr);
+             },
+             [&] { click(tree->viewport(), tree->visualItemRect(tree->currentItem()->parent()).center()); }},
+            {"favourites list",
+             [&] {
+                 showBar(favorites, CRuvo2FileDialog::kFavorites);
+                 inWork();
+             },
+             [&] { click(favorites->viewport(), favorites->visualItemRect(favorites->item(0)).center()); }},
+        };
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            ASSERT_NO_FATAL_FAILURE(road.prepare());
+            const std::string before = Folder(dialog);
+            ASSERT_NE(TypeNewName(list, "a.png", "renamed.png"), nullptr);
+            road.go();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ReadingDone(dialog); }, 10000));
+            EXPECT_FALSE(dialog.IsListEditing());
+            EXPECT_TRUE(fs::exists(work + "/a.png"));
+            EXPECT_FALSE(fs::exists(work + "/renamed.png"));
+            if (std::string(road.name) != "refresh") {
+                EXPECT_NE(Folder(dialog), before) << "no visit";
+            }
+            if (fs::exists(work + "/renamed.png")) fs::rename(work + "/renamed.png", work + "/a.png");
+        }
+        dialog.RunCommand(CRuvo2FileDialog::kFavorites);
+
+        VisitAndWait(dialog, work);
+        list.SelectRows({list.FindItemByName("a.png")});
+        QLineEdit* editor = TypeNewName(list, "a.png", "c.png");
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsListEditing(); }));
+        EXPECT_TRUE(fs::exists(work + "/c.png"));
+        EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("c.png"));
+
+        ASSERT_NE(TypeNewName(list, "b.png", "d.png"), nullptr);
+        QTest::mouseClick(list.GetView()->viewport(), Qt::LeftButton, {},
+                          list.GetRowRect(list.FindItemByName("c.png")).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsListEditing(); }));
+        EXPECT_TRUE(fs::exists(work + "/d.png")) << "a click elsewhere in the list accepts the name";
+    });
+}
+
+// A right press selects the row under the pointer before the menu opens,
+// unless a selection already holds it; the menu's command acts on that.
+TEST_F(FileDialogTest, ARightPressActsOnThePressedRow) {
+    CRuvo2FileDialog dialog;
+    dialog.SetFormats(&formats);
+    dialog.SetInitialFolder(CItemIDList(work));
+    Run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        CFileListCtrl& list = *dialog.GetFileList();
+        const int a = list.FindItemByName("a.png"), b = list.FindItemByName("b.png");
+        dialog.GetNameEdit()->setFocus();
+        const auto rightPress = [&](int row, const std::function<void(QMenu&)>& pick) {
+            bool opened = false;
+            std::function<void()> wait = [&] {
+                if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    opened = true;
+                    pick(*popup);
+                    return;
+                }
+                QTimer::singleShot(10, &dialog, wait);
+            };
+            QTimer::singleShot(0, &dialog, wait);
+            QTest::mousePress(list.GetView()->viewport(), Qt::RightButton, {}, list.GetRowRect(row).center());
+            return opened;
+        };
+        const auto choose = [](const char* text) {
+            return [text](QMenu& menu) {
+                for (QAction* action : menu.actions())
+                    if (action->text().startsWith(QString::fromUtf8(text))) {
+                        EXPECT_TRUE(action->isEnabled());
+                        action->trigger();
+                    }
+                menu.close();
+            };
+        };
+
+        list.SelectRows({a});
+        ASSERT_TRUE(rightPress(b, choose("複製")));
+        EXPECT_TRUE(fs::exists(work + "/b - コピー.png"));
+        EXPECT_FALSE(fs::exists(work + "/a - コピー.png"));
+
+        list.SelectRows({a, b});
+        ASSERT_TRUE(rightPress(b, [&](QMenu& menu) {
+            EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{a, b}));
+            menu.close();
+        }));
+
+        list.SelectRows({});
+        const int copy = list.FindItemByName("b - コピー.png");
+        ASSERT_TRUE(rightPress(copy, [&](QMenu& menu) {
+            EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{copy});
+            EXPECT_EQ(dialog.GetNameEdit()->text(), QStringLiteral("b - コピー.png"));
+            menu.close();
+        }));
+    });
+}

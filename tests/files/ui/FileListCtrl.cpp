@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -37,12 +38,16 @@ public:
     }
     bool MakeThumbnail(const std::string& path, CDibSection& bitmap, CSize) override {
         if (fs::path(path).filename() != "slow.tst") return false;
-        entered.set_value();
+        if (!m_entered.exchange(true)) entered.set_value();
         gate.wait();
         return bitmap.CreateEx(8, 8, 24);
     }
+    bool IsEntered() const { return m_entered; }
     std::promise<void> entered;
     std::shared_future<void> gate;
+
+private:
+    std::atomic<bool> m_entered{false};
 };
 
 class FileListCtrlTest : public ::testing::Test {
@@ -72,6 +77,18 @@ protected:
                                                                             : Qt::MouseButtons(button);
         QMouseEvent event(type, point, list.GetView()->viewport()->mapToGlobal(point), button, buttons, modifiers);
         QApplication::sendEvent(list.GetView()->viewport(), &event);
+    }
+    // Visits the folder's "tst" files with a GatedFormat in formats whose gate opens with open.
+    GatedFormat* VisitWithGatedThumbnails(const std::string& folder, CSerializerList& formats,
+                                          std::promise<void>& open) {
+        auto owned = std::make_unique<GatedFormat>();
+        GatedFormat* format = owned.get();
+        formats.Add(std::move(owned));
+        format->gate = open.get_future().share();
+        list.SetFormats(&formats);
+        list.SetExtensionFilter("tst");
+        list.Visit(CItemIDList(folder), true);
+        return format;
     }
     void Drag(int from, int to, Qt::KeyboardModifiers modifiers) {
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -250,14 +267,8 @@ TEST_F(FileListCtrlTest, ANewVisitWhileAThumbnailLoadsGetsNoLateThumbnail) {
     WriteAllBytes(dir.File("slow.tst"), {1});
     WriteAllBytes(other.File("plain.tst"), {1});
     CSerializerList formats;
-    auto owned = std::make_unique<GatedFormat>();
-    GatedFormat* format = owned.get();
-    formats.Add(std::move(owned));
     std::promise<void> open;
-    format->gate = open.get_future().share();
-    list.SetFormats(&formats);
-    list.SetExtensionFilter("tst");
-    list.Visit(CItemIDList(dir.Path().string()), true);
+    GatedFormat* format = VisitWithGatedThumbnails(dir.Path().string(), formats, open);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetState() == CFileListCtrl::kLoadingThumbnails; }));
     format->entered.get_future().wait();
     std::thread opener([&] { open.set_value(); });
@@ -388,5 +399,32 @@ TEST_F(FileListCtrlTest, ASlowSecondClickOnTheSelectedRowRenamesIt) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, QApplication::doubleClickInterval() * 4));
         QTest::keyClick(editor(), Qt::Key_Escape);
         EXPECT_TRUE(fs::exists(dir.File("a.png")));
+    }
+}
+
+// However an edit ends, the thumbnails it stopped go on: a rename, Escape,
+// or Return on the unchanged name (a new folder keeping its default name).
+TEST_F(FileListCtrlTest, ThumbnailsGoOnAfterEveryEndOfARename) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        TempDir folder;
+        WriteAllBytes(folder.File("a.tst"), {1});
+        WriteAllBytes(folder.File("slow.tst"), {1});
+        CSerializerList formats;
+        std::promise<void> open;
+        GatedFormat* format = VisitWithGatedThumbnails(folder.Path().string(), formats, open);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return format->IsEntered(); }, 10000));
+        // The thumbnail is made but never reaches the row: the rename stops its worker first.
+        open.set_value();
+        const int slow = list.FindItemByName("slow.tst");
+        list.StartRename(list.FindItemByName("a.tst"));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(list.IsThumbnailLoaded(slow));
+        QTest::keyClick(editor, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.IsThumbnailLoaded(slow); }, 3000));
+        EXPECT_TRUE(fs::exists(folder.File("a.tst")));
+        list.SetFormats(nullptr);
+        VisitAndWait(dir.Path().string());
     }
 }
