@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QWidgetAction>
 
+#include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/ToolBarCommandTable.h"
 #include "app/ToolBarLayoutFile.h"
@@ -87,8 +88,14 @@ QToolButton* CRuvo2ToolBar::GetButton(int command) const {
     return nullptr;
 }
 
-void CRuvo2ToolBar::AdoptButton(QToolButton* button) {
-    if (button) button->installEventFilter(this);
+void CRuvo2ToolBar::AdoptItem(QWidget* item) {
+    if (item) item->installEventFilter(this);
+}
+
+int CRuvo2ToolBar::CommandOfItem(const QObject* item) const {
+    for (QAction* action : actions())
+        if (widgetForAction(action) == item) return action->isSeparator() ? 0 : action->data().toInt();
+    return 0;
 }
 
 bool CRuvo2ToolBar::ExecuteButtonAt(const QPoint& point) {
@@ -105,6 +112,12 @@ bool CRuvo2ToolBar::ExecuteButtonAt(const QPoint& point) {
 }
 
 bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
+    // Buttons and boxes alike show their command's prompt while the pointer rests on them.
+    if (event->type() == QEvent::Enter) {
+        if (const int id = CommandOfItem(watched); id != 0) ShowMessagePrompt(GetCommandPrompt(id));
+    } else if (event->type() == QEvent::Leave) {
+        if (CommandOfItem(watched) != 0) EndMessagePrompt();
+    }
     auto* button = qobject_cast<QToolButton*>(watched);
     if (!button) return CToolBarBugfix::eventFilter(watched, event);
     switch (event->type()) {

@@ -86,14 +86,17 @@ public:
     static void SetExecuteOnPress(bool on);
     static void ExchangeExecuteOnPress(bool save);
 
-    // Takes over the mouse of a button made for this bar.
-    void AdoptButton(QToolButton* button);
+    // Takes over the mouse of a button or box made for this bar: its prompt
+    // while the pointer rests on it, and for a button the press and the tip.
+    void AdoptItem(QWidget* item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowOverflowPopup();
+    // The command of a button or box of the bar; 0 for none.
+    int CommandOfItem(const QObject* item) const;
 
     std::vector<int> m_defaultButtons;
     std::string m_defaultCaption;
