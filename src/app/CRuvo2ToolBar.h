@@ -65,6 +65,12 @@ public:
     std::vector<int> GetOverflowCommands() const;
     // Lays the bar out again after its buttons changed.
     void Relayout();
+    // Sizes the buttons for the icon cell: larger cells than the classic
+    // 16 x 15 make buttons of the cell and the classic 7 x 6 border (the arrow
+    // of a drop-down button beside it); with captions every button is as
+    // large as the largest caption needs. Runs again when the captions show
+    // or hide.
+    void FitButtons();
 
     // Where the commands of the buttons go, where the tips come from and who
     // fills a drop-down button's menu (false: nothing to show).

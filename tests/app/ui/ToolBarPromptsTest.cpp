@@ -83,7 +83,7 @@ TEST_F(ToolBarPrompts, TheFileDialogsBarShowsItsCommandsPrompts) {
         auto* bar = qobject_cast<QToolBar*>(GetDlgItem(&dialog, 59392));
         ASSERT_NE(bar, nullptr);
         QWidget* list = dialog.GetFileList()->GetView();
-        for (const int id : {CRuvo2FileDialog::kBack, CRuvo2FileDialog::kUp, CRuvo2FileDialog::kRefresh})
+        for (const int id : {CRuvo2FileDialog::kBack, CRuvo2FileDialog::kUp, CRuvo2FileDialog::kDesktop})
             EXPECT_EQ(Hover(bar, id, list), GetCommandPrompt(id)) << id;
         EXPECT_FALSE(GetCommandPrompt(CRuvo2FileDialog::kUp).empty());
         checked = true;
