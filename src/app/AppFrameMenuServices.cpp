@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMenuManager.h"
 #include "app/COwnerDrawMenu.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "controls/CAccelerator.h"
 #include "controls/FrameMenuServices.h"
@@ -50,6 +51,20 @@ public:
                                                     CUpdateCommandUI& rules) override {
         if (!GetMainFrame()) return nullptr;
         return std::make_unique<MenuDrawing>(CreateOwnerDrawMenu(&owner, keys, true, &rules));
+    }
+
+    QToolBar* CreateToolBar(QWidget& owner, const std::vector<int>& ids, CUpdateCommandUI* rules,
+                            std::function<void(int)> onCommand) override {
+        auto* bar = new CRuvo2ToolBar(&owner);
+        bar->SetCommandSink(std::move(onCommand));
+        if (rules) bar->SetOverflowDrawing([bar, rules] { return CreateOwnerDrawMenu(bar, nullptr, true, rules); });
+        if (CToolBarManager::Get().SetupToolBar(*bar, ids, "", true)) return bar;
+        delete bar;
+        return nullptr;
+    }
+
+    void UpdateMoreButton(QToolBar& bar) override {
+        if (auto* own = dynamic_cast<CRuvo2ToolBar*>(&bar)) own->UpdateMoreButton();
     }
 
 private:

@@ -28,9 +28,9 @@ CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget
                 actions[i]->setStatusTip(QString::fromStdString(LoadResourceString(kSystemPrompts[i])));
         }
         // The menu is a window of its own: its prompts reach the frame's message pane directly.
-        connect(menu, &QMenu::hovered, this, [](QAction* action) {
-            if (!action->statusTip().isEmpty()) SetStatusText(action->statusTip().toStdString(), 0);
-        });
+        connect(menu, &QMenu::hovered, this,
+                [](QAction* action) { ShowMessagePrompt(action->statusTip().toStdString()); });
+        connect(menu, &QMenu::aboutToHide, this, [] { EndMessagePrompt(); });
     }
     if (CMainFrame* main = GetMainFrame()) {
         connect(this, &QWidget::windowTitleChanged, main, &CMainFrame::RefreshTitle);

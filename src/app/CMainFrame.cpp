@@ -180,14 +180,6 @@ bool CMainFrame::OnCreate() {
 
     m_winCtrlImage = std::make_unique<CWinCtrlImage>();
     if (!m_winCtrlImage->Load() || !CToolBarManager::Get().Init()) return false;
-    CRuvo2FileDialog::SetToolBarFactory([](QWidget* parent, const std::vector<int>& ids, std::function<void(int)> run) {
-        auto* bar = new CRuvo2ToolBar(parent);
-        bar->SetCommandSink(std::move(run));
-        if (CToolBarManager::Get().SetupToolBar(*bar, ids, "", true)) return static_cast<QToolBar*>(bar);
-        delete bar;
-        return static_cast<QToolBar*>(nullptr);
-    });
-
     StartupMark("tool-bar images");
     if (!CreateStatusBar()) return false;
 

@@ -440,3 +440,8 @@ private:
 CMainFrame* GetMainFrame();
 // Writes into a pane of the main frame's status bar (0: the message pane).
 void SetStatusText(const std::string& text, int pane = 0);
+// The one road of prompts: what the pointer rests on (a menu item, a bar's
+// button or control) shows its prompt in the message pane; when the pointer
+// leaves it, or the frame's menu closes, the pane shows the idle message again.
+void ShowMessagePrompt(const std::string& prompt);
+void EndMessagePrompt();

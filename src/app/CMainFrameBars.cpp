@@ -142,6 +142,10 @@ void CMainFrame::UpdateStatusText() {
     m_statusBar->repaint();
 }
 
+void ShowMessagePrompt(const std::string& prompt) { SetStatusText(prompt, 0); }
+
+void EndMessagePrompt() { SetStatusText(kIdleMessage, 0); }
+
 // The prompts of menu items and buttons go to the message pane, which keeps
 // the panes beside it; leaving an item shows the idle message again.
 bool CMainFrame::event(QEvent* event) {
@@ -154,7 +158,10 @@ bool CMainFrame::event(QEvent* event) {
         ScheduleToolBarRows();
     if (event->type() == QEvent::StatusTip && m_statusBar) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_statusBar->SetPaneTextAt(0, tip.isEmpty() ? std::string(kIdleMessage) : tip.toStdString());
+        if (tip.isEmpty())
+            EndMessagePrompt();
+        else
+            ShowMessagePrompt(tip.toStdString());
         return true;
     }
     return QMainWindow::event(event);

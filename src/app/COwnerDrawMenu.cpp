@@ -435,7 +435,7 @@ int COwnerDrawMenu::MenuChar(const QMenu* menu, char character) const {
 
 void COwnerDrawMenu::ShowPrompt(int id) const {
     if (!m_prompts) return;
-    SetStatusText(id > 0 ? GetCommandPrompt(id) : std::string(), 0);
+    ShowMessagePrompt(id > 0 ? GetCommandPrompt(id) : std::string());
 }
 
 COwnerDrawMenuClassic::COwnerDrawMenuClassic() {

@@ -9,10 +9,12 @@
 #include <QToolTip>
 #include <QWidgetAction>
 
+#include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
 #include "app/ToolBarCommandTable.h"
 #include "app/ToolBarLayoutFile.h"
 #include "controls/CButtonMoreTool.h"
+#include "controls/CCommandImageList.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "core/ResourceFunctions.h"
@@ -32,7 +34,9 @@ std::string TipOfResource(int id) {
 
 }  // namespace
 
-CRuvo2ToolBar::CRuvo2ToolBar(QWidget* parent) : CToolBarBugfix(parent) {}
+CRuvo2ToolBar::CRuvo2ToolBar(QWidget* parent) : CToolBarBugfix(parent) {
+    connect(this, &QToolBar::toolButtonStyleChanged, this, &CRuvo2ToolBar::FitButtons);
+}
 
 CRuvo2ToolBar::~CRuvo2ToolBar() = default;
 
@@ -87,8 +91,14 @@ QToolButton* CRuvo2ToolBar::GetButton(int command) const {
     return nullptr;
 }
 
-void CRuvo2ToolBar::AdoptButton(QToolButton* button) {
-    if (button) button->installEventFilter(this);
+void CRuvo2ToolBar::AdoptItem(QWidget* item) {
+    if (item) item->installEventFilter(this);
+}
+
+int CRuvo2ToolBar::CommandOfItem(const QObject* item) const {
+    for (QAction* action : actions())
+        if (widgetForAction(action) == item) return action->isSeparator() ? 0 : action->data().toInt();
+    return 0;
 }
 
 bool CRuvo2ToolBar::ExecuteButtonAt(const QPoint& point) {
@@ -105,6 +115,12 @@ bool CRuvo2ToolBar::ExecuteButtonAt(const QPoint& point) {
 }
 
 bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
+    // Buttons and boxes alike show their command's prompt while the pointer rests on them.
+    if (event->type() == QEvent::Enter) {
+        if (const int id = CommandOfItem(watched); id != 0) ShowMessagePrompt(GetCommandPrompt(id));
+    } else if (event->type() == QEvent::Leave) {
+        if (CommandOfItem(watched) != 0) EndMessagePrompt();
+    }
     auto* button = qobject_cast<QToolButton*>(watched);
     if (!button) return CToolBarBugfix::eventFilter(watched, event);
     switch (event->type()) {
@@ -208,6 +224,34 @@ void CRuvo2ToolBar::ShowOverflowPopup() {
         if (chosen->isEnabled()) RunCommand(chosen->data().toInt());
     });
     drawing->TrackPopup(&menu, at);
+}
+
+void CRuvo2ToolBar::FitButtons() {
+    const QSize cell = GetCommandImageList().GetCellSize();
+    const bool classic = cell == QSize(16, 15);
+    const bool captions = toolButtonStyle() != Qt::ToolButtonIconOnly;
+    std::vector<QToolButton*> buttons;
+    QSize largest = cell + QSize(7, 6);
+    for (QAction* action : actions()) {
+        auto* button = qobject_cast<QToolButton*>(widgetForAction(action));
+        if (!button || action->isSeparator()) continue;
+        // The bar's buttons may not have heard of a new style yet.
+        button->setToolButtonStyle(toolButtonStyle());
+        button->setMinimumSize(0, 0);
+        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        largest = largest.expandedTo(button->sizeHint());
+        buttons.push_back(button);
+    }
+    for (QToolButton* button : buttons) {
+        if (captions) {
+            button->setFixedSize(largest);
+        } else if (!classic) {
+            const int arrow = button->popupMode() == QToolButton::MenuButtonPopup
+                                  ? style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button)
+                                  : 0;
+            button->setFixedSize(cell + QSize(7 + arrow, 6));
+        }
+    }
 }
 
 void CRuvo2ToolBar::Relayout() {

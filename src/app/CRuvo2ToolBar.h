@@ -65,6 +65,12 @@ public:
     std::vector<int> GetOverflowCommands() const;
     // Lays the bar out again after its buttons changed.
     void Relayout();
+    // Sizes the buttons for the icon cell: larger cells than the classic
+    // 16 x 15 make buttons of the cell and the classic 7 x 6 border (the arrow
+    // of a drop-down button beside it); with captions every button is as
+    // large as the largest caption needs. Runs again when the captions show
+    // or hide.
+    void FitButtons();
 
     // Where the commands of the buttons go, where the tips come from and who
     // fills a drop-down button's menu (false: nothing to show).
@@ -86,14 +92,17 @@ public:
     static void SetExecuteOnPress(bool on);
     static void ExchangeExecuteOnPress(bool save);
 
-    // Takes over the mouse of a button made for this bar.
-    void AdoptButton(QToolButton* button);
+    // Takes over the mouse of a button or box made for this bar: its prompt
+    // while the pointer rests on it, and for a button the press and the tip.
+    void AdoptItem(QWidget* item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowOverflowPopup();
+    // The command of a button or box of the bar; 0 for none.
+    int CommandOfItem(const QObject* item) const;
 
     std::vector<int> m_defaultButtons;
     std::string m_defaultCaption;

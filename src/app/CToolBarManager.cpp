@@ -75,6 +75,7 @@ void CToolBarManager::RefreshIcons() {
         for (QAction* action : bar->actions())
             if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
                 action->setIcon(GetCommandIcon(action->data().toInt()));
+        bar->FitButtons();
     }
 }
 
@@ -138,14 +139,13 @@ bool CToolBarManager::SetupToolBar(CRuvo2ToolBar& bar, const std::vector<int>& i
         if (id == -1) break;
         AddButton(bar, id);
     }
-    for (QAction* action : bar.actions()) {
-        QWidget* widget = bar.widgetForAction(action);
-        if (!widget) continue;
-        // In a dialog a plain separator is 7 pixels wide.
-        if (inDialog && action->isSeparator() && action->data().toInt() == 0) widget->setFixedWidth(7);
-        // Icons larger than the classic 16 x 15 get the classic 7 x 6 border.
-        if (cell != QSize(16, 15) && qobject_cast<QToolButton*>(widget)) widget->setFixedSize(cell + QSize(7, 6));
-    }
+    // In a dialog a plain separator is 7 pixels wide.
+    if (inDialog)
+        for (QAction* action : bar.actions())
+            if (QWidget* widget = bar.widgetForAction(action);
+                widget && action->isSeparator() && action->data().toInt() == 0)
+                widget->setFixedWidth(7);
+    bar.FitButtons();
     bar.SetCaption(caption);
     return true;
 }
@@ -165,7 +165,7 @@ void CToolBarManager::AddButton(CRuvo2ToolBar& bar, int id) {
     action->setData(id);
     QObject::connect(action, &QAction::triggered, &bar, [&bar, id] { bar.RunCommand(id); });
     auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
-    bar.AdoptButton(button);
+    bar.AdoptItem(button);
     if (button && (row->flags & kDropDown)) {
         auto* menu = new QMenu(button);
         QObject::connect(menu, &QMenu::aboutToShow, &bar, [&bar, menu, id] {
@@ -205,6 +205,7 @@ void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
     }
     QAction* action = bar.addWidget(box);
     action->setData(id);
+    bar.AdoptItem(box);
     QObject::connect(box, &QComboBox::activated, &bar, [&bar, id] { bar.RunCommand(id); });
     GetComboList(id).push_back(box);
 }

@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWindow>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -24,6 +24,7 @@
 #include "controls/CKeyCommandTarget.h"
 #include "controls/CMenuBarRows.h"
 #include "controls/MouseCapture.h"
+#include "controls/DialogToolBar.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
@@ -467,14 +468,7 @@ void CFloatingWnd::LayoutToolBar(QWidget* bar, int& top, bool show, int left) {
     }
     auto* toolBar = qobject_cast<QToolBar*>(bar);
     if (toolBar && g_host) g_host->PrepareToolBarRow(*toolBar);
-    const int height = bar->sizeHint().height();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect target(left, top, screen ? screen->geometry().width() : width(), height);
-    if (bar->isHidden() || bar->geometry() != target) {
-        bar->setGeometry(target);
-        bar->show();
-    }
-    top += height;
+    top += PlaceToolBarRow(*bar, left, top);
 }
 
 int CFloatingWnd::LayoutMenuBar(QMenuBar* bar, int top, int width) {

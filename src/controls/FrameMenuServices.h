@@ -1,11 +1,13 @@
 #pragma once
-// What dialogs outside the main frame borrow of its menus and keys: a
-// dialog's own menu (a menu resource) as its menu bar, and the command the
-// frame's shortcut table binds to a key. The main frame installs them;
-// without it a dialog has no menu bar and no key is bound.
+// What dialogs outside the main frame borrow of its menus, keys and bars: a
+// dialog's own menu (a menu resource) as its menu bar, the command the
+// frame's shortcut table binds to a key, and a tool bar made as the frame's
+// are. The main frame installs them; without it a dialog has no menu bar, no
+// key is bound and a plain bar stands in (DialogToolBar.h).
 #include <QIcon>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CAccelerator;
 class CUpdateCommandUI;
@@ -14,6 +16,7 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPoint;
+class QToolBar;
 class QWidget;
 
 // A dialog's own menus drawn by the program's menu handler: each command's
@@ -46,6 +49,19 @@ public:
         (void)owner, (void)keys, (void)rules;
         return nullptr;
     }
+    // A tool bar of the command ids (0 a separator) in the owner, made as
+    // the program's bars are: pictures, tips and prompts, buttons that run on
+    // the press with "TBLBtnDownExec", the cell size of the screen, and a
+    // more button for what a narrow owner cuts off, whose popup follows rules
+    // (none: the owner's own, when it has them). The buttons run onCommand.
+    // Null when the frame makes none, or the bar could not be made.
+    virtual QToolBar* CreateToolBar(QWidget& owner, const std::vector<int>& ids, CUpdateCommandUI* rules,
+                                    std::function<void(int)> onCommand) {
+        (void)owner, (void)ids, (void)rules, (void)onCommand;
+        return nullptr;
+    }
+    // After the owner placed the bar: its more button shows while buttons are cut off.
+    virtual void UpdateMoreButton(QToolBar& bar) { (void)bar; }
 };
 
 void SetFrameMenuServices(IFrameMenuServices* services);

@@ -13,9 +13,8 @@
 #include "capture/CCaptureCommandParts.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePartSourceImageWnd.h"
-#include "controls/CCommandImageList.h"
-#include "controls/FrameMenuServices.h"
 #include "controls/MouseCapture.h"
+#include "controls/DialogToolBar.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "view/CGeneralImageToolPalm.h"
@@ -29,25 +28,25 @@ namespace {
 
 constexpr const char* kSettings = "Dialog\\Capture\\SrcRect.ini";
 
-struct CommandText {
+// The tool bar's buttons (0 a separator) and which of them show a state.
+struct CommandButton {
     int id;
-    const char* text;
     bool checkable;
 };
 
-const CommandText kCommands[] = {
-    {CCapturePartSourceDlg::ID_RECT_TOOL, "通常カーソル", true},
-    {CCapturePartSourceDlg::ID_LOUPE, "ズームイン／ズームアウト", true},
-    {CCapturePartSourceDlg::ID_HAND, "ハンド", true},
-    {0, nullptr, false},
-    {CCapturePartSourceDlg::ID_EDIT_UNIT1, "編集単位1使用", true},
-    {CCapturePartSourceDlg::ID_EDIT_UNIT2, "編集単位2使用", true},
-    {0, nullptr, false},
-    {CCapturePartSourceDlg::ID_ZOOM_IN, "ズームイン", false},
-    {CCapturePartSourceDlg::ID_ZOOM_OUT, "ズームアウト", false},
-    {0, nullptr, false},
-    {CCapturePartSourceDlg::ID_GRID, "グリッドの表示切り替え", true},
-    {CCapturePartSourceDlg::ID_HANDLES, "つまみ（■）の表示切り替え", true},
+const CommandButton kCommands[] = {
+    {CCapturePartSourceDlg::ID_RECT_TOOL, true},
+    {CCapturePartSourceDlg::ID_LOUPE, true},
+    {CCapturePartSourceDlg::ID_HAND, true},
+    {0, false},
+    {CCapturePartSourceDlg::ID_EDIT_UNIT1, true},
+    {CCapturePartSourceDlg::ID_EDIT_UNIT2, true},
+    {0, false},
+    {CCapturePartSourceDlg::ID_ZOOM_IN, false},
+    {CCapturePartSourceDlg::ID_ZOOM_OUT, false},
+    {0, false},
+    {CCapturePartSourceDlg::ID_GRID, true},
+    {CCapturePartSourceDlg::ID_HANDLES, true},
 };
 
 // The sizing cursor of each handle (0 top-left, clockwise), the move cursor
@@ -78,25 +77,15 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
     m_pane->m_useEditUnit1 = settings.GetBool("General", "EnableEditUnit", false);
     m_pane->m_useEditUnit2 = !m_pane->m_useEditUnit1 && settings.GetBool("General", "EnableEditUnit2", false);
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setIconSize(GetCommandImageList().GetCellSize());
-    const IFrameMenuServices* services = GetFrameMenuServices();
-    for (const CommandText& command : kCommands) {
-        if (!command.text) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolBar->addAction(QString::fromUtf8(command.text));
-        action->setCheckable(command.checkable);
-        // The program's own tool-bar pictures; the text stands in only without them.
-        if (services)
-            if (const QIcon icon = services->CommandIcon(command.id); !icon.isNull()) action->setIcon(icon);
-        action->setData(command.id);
-        action->setToolTip(action->text());
-        const int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        m_actions[id] = action;
-    }
+    std::vector<int> buttons;
+    for (const CommandButton& command : kCommands) buttons.push_back(command.id);
+    m_toolBar = CreateDialogToolBar(*this, buttons, nullptr, [this](int id) { OnCommand(id); });
+    for (QAction* action : m_toolBar->actions())
+        for (const CommandButton& command : kCommands)
+            if (command.id != 0 && action->data().toInt() == command.id) {
+                action->setCheckable(command.checkable);
+                m_actions[command.id] = action;
+            }
     m_widget = new CGeneralImageWidget(*m_pane, this);
     m_widget->setMinimumSize(320, 240);
     m_widget->installEventFilter(this);
@@ -115,8 +104,8 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_toolBar);
+    // The bar is placed by hand above the rest (resizeEvent).
+    layout->setContentsMargins(0, m_toolBar->sizeHint().height(), 0, 0);
     layout->addWidget(m_widget, 1);
     layout->addLayout(bottom);
     resize(480, 400);
@@ -144,6 +133,11 @@ CCapturePartSourceDlg::~CCapturePartSourceDlg() {
 }
 
 CRect CCapturePartSourceDlg::GetSourceRect() const { return m_pane->GetSourceRect(); }
+
+void CCapturePartSourceDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayoutDialogToolBar(*m_toolBar, 0, 0);
+}
 
 void CCapturePartSourceDlg::SaveSettings() const {
     const CIniFile settings(kSettings);

@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include <filesystem>
 
 #include "controls/CKeyCommandTarget.h"
+#include "controls/DialogToolBar.h"
 #include "controls/FrameMenuServices.h"
 #include "controls/VirtualKeys.h"
 #include "core/CommandState.h"
@@ -41,11 +41,6 @@ namespace {
 constexpr int kMargin = 4, kGap = 4, kDefaultBarWidth = 200;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-CRuvo2FileDialog::ToolBarFactory& ToolBarFactoryInstance() {
-    static CRuvo2FileDialog::ToolBarFactory factory;
-    return factory;
-}
 
 int Scaled(const QWidget* widget, int value) { return value * widget->logicalDpiX() / 96; }
 
@@ -199,56 +194,38 @@ void CRuvo2FileDialog::UpdateCommandUI(CCmdUI* ui) {
     ui->SetCheck(IsCommandChecked(id) ? 1 : 0);
 }
 
-void CRuvo2FileDialog::SetToolBarFactory(ToolBarFactory factory) { ToolBarFactoryInstance() = std::move(factory); }
-
 void CRuvo2FileDialog::BuildToolBar() {
     delete m_toolBar;
-    m_toolBar = nullptr;
     struct Button {
         int id;
         const char* caption;
-        QStyle::StandardPixmap icon;
     };
     static const Button buttons[] = {
-        {kBack, "前へ", QStyle::SP_ArrowBack},
-        {kForward, "次へ", QStyle::SP_ArrowForward},
-        {kUp, "上へ", QStyle::SP_FileDialogToParent},
-        {0, nullptr, {}},
-        {kDesktop, "トップ", QStyle::SP_DriveHDIcon},
-        {0, nullptr, {}},
-        {kFolderBar, "フォルダ", QStyle::SP_DirIcon},
-        {kNewFolder, "新規作成", QStyle::SP_FileDialogNewFolder},
-        {0, nullptr, {}},
-        {kFavorites, "お気に入り", QStyle::SP_DirLinkIcon},
-        {kAddFavorite, "追加", QStyle::SP_DialogApplyButton},
-        {0, nullptr, {}},
-        {kRefresh, "更新", QStyle::SP_BrowserReload},
-        {kViewDrop, "表示", QStyle::SP_FileDialogDetailedView},
+        {kBack, "前へ"},
+        {kForward, "次へ"},
+        {kUp, "上へ"},
+        {0, nullptr},
+        {kDesktop, "トップ"},
+        {0, nullptr},
+        {kFolderBar, "フォルダ"},
+        {kNewFolder, "新規作成"},
+        {0, nullptr},
+        {kFavorites, "お気に入り"},
+        {kAddFavorite, "追加"},
+        {0, nullptr},
+        {kRefresh, "更新"},
+        {kViewDrop, "表示"},
     };
-    if (const ToolBarFactory& factory = ToolBarFactoryInstance()) {
-        std::vector<int> ids;
-        for (const Button& button : buttons) ids.push_back(button.id);
-        m_toolBar = factory(this, ids, [this](int id) { RunCommand(id); });
-        if (!m_toolBar) AfxMessageBox("ツールバーの作成に失敗しました。");
-    }
-    if (!m_toolBar) {
-        m_toolBar = new QToolBar(this);
-        for (const Button& button : buttons) {
-            if (!button.id) {
-                m_toolBar->addSeparator();
-                continue;
-            }
-            QAction* action = m_toolBar->addAction(style()->standardIcon(button.icon), QString());
-            action->setData(button.id);
-            connect(action, &QAction::triggered, this, [this, id = button.id] { RunCommand(id); });
-        }
-    }
+    std::vector<int> ids;
+    for (const Button& button : buttons) ids.push_back(button.id);
+    m_toolBar = CreateDialogToolBar(*this, ids, this, [this](int id) { RunCommand(id); });
     SetDlgItemId(m_toolBar, 59392);
-    m_toolBar->setToolButtonStyle(m_settings.visibleButtonNames ? Qt::ToolButtonTextBesideIcon
-                                                                : Qt::ToolButtonIconOnly);
     for (QAction* action : m_toolBar->actions())
         for (const Button& button : buttons)
             if (button.id && action->data().toInt() == button.id) action->setText(QString::fromUtf8(button.caption));
+    // After the captions, so that the buttons are sized for them.
+    m_toolBar->setToolButtonStyle(m_settings.visibleButtonNames ? Qt::ToolButtonTextBesideIcon
+                                                                : Qt::ToolButtonIconOnly);
     m_toolBar->setVisible(m_settings.visibleToolBar);
 }
 
@@ -748,11 +725,7 @@ void CRuvo2FileDialog::Layout() {
     const int m = Scaled(this, kMargin), g = Scaled(this, kGap);
     int y = top;
     m_toolBar->setVisible(m_settings.visibleToolBar);
-    if (m_settings.visibleToolBar) {
-        const int h = m_toolBar->sizeHint().height();
-        m_toolBar->setGeometry(0, y, W, h);
-        y += h;
-    }
+    if (m_settings.visibleToolBar) y += LayoutDialogToolBar(*m_toolBar, 0, y);
     for (QWidget* part : std::initializer_list<QWidget*>{m_pathLine, m_pathLabel, m_pathCombo})
         part->setVisible(m_settings.visiblePathBar);
     if (m_settings.visiblePathBar) {

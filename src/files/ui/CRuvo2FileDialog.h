@@ -79,14 +79,6 @@ public:
         kCancelMenu = 33265,
     };
 
-    // Makes the tool bar of the command ids (0 a separator) in the parent,
-    // whose buttons run their command through run; null on failure. The
-    // application installs the program's tool-bar manager here; without a
-    // factory the dialog makes a plain bar with the style's icons.
-    using ToolBarFactory =
-        std::function<QToolBar*(QWidget* parent, const std::vector<int>& ids, std::function<void(int)> run)>;
-    static void SetToolBarFactory(ToolBarFactory factory);
-
     explicit CRuvo2FileDialog(QWidget* parent = nullptr);
     ~CRuvo2FileDialog() override;
 

@@ -17,6 +17,7 @@
 
 #include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
+#include "controls/DialogToolBar.h"
 #include "controls/FrameMenuServices.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -25,7 +26,6 @@
 #include "core/CRuvo2Palette.h"
 #include "core/CanvasLimits.h"
 #include "core/DpiInfo.h"
-#include "core/ResourceFunctions.h"
 #include "core/ui/CNumericEdit.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/VirtualKeyCodes.h"
@@ -193,45 +193,28 @@ CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
 }
 
 void CImageTipPaletteDlg::CreateToolBar() {
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setIconSize(GetCommandImageList().GetCellSize());
-    struct Item {
-        int id;
-        const char* text;
-    };
-    static const Item kItems[] = {
-        {ID_TOOL_ROUPE, "ルーペ"},
-        {ID_TOOL_PALM, "ハンド"},
-        {0, nullptr},
-        {ID_TOOL_FREE_CURVE, "自由曲線"},
-        {ID_TOOL_RECTANGLE, "長方形塗りつぶし"},
-        {0, nullptr},
-        {ID_ZOOM_IN, "ズームイン"},
-        {ID_ZOOM_OUT, "ズームアウト"},
-        {0, nullptr},
-        {ID_GRID, "グリッド"},
-        {ID_NUMBERS, "パレット番号"},
-        {0, nullptr},
-        {ID_UNIT, "チップ単位設定..."},
-        {ID_AUTO_ASSIGN, "未指定部分に自動割り当て"},
-    };
-    for (const Item& item : kItems) {
-        if (!item.id) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolBar->addAction(QString::fromUtf8(item.text));
-        // The string table holds the prompt, a line break and the tip.
-        const QString tip = QString::fromStdString(LoadResourceString(item.id)).section('\n', -1);
-        action->setToolTip(tip.isEmpty() ? action->text() : tip);
-        if (const IFrameMenuServices* services = GetFrameMenuServices())
-            if (const QIcon icon = services->CommandIcon(item.id); !icon.isNull()) action->setIcon(icon);
-        action->setData(item.id);
-        action->setCheckable(item.id == ID_TOOL_ROUPE || item.id == ID_TOOL_PALM || item.id == ID_TOOL_FREE_CURVE ||
-                             item.id == ID_TOOL_RECTANGLE || item.id == ID_GRID || item.id == ID_NUMBERS);
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+    // The two boxes follow the last separator.
+    const std::vector<int> buttons = {ID_TOOL_ROUPE,
+                                      ID_TOOL_PALM,
+                                      0,
+                                      ID_TOOL_FREE_CURVE,
+                                      ID_TOOL_RECTANGLE,
+                                      0,
+                                      ID_ZOOM_IN,
+                                      ID_ZOOM_OUT,
+                                      0,
+                                      ID_GRID,
+                                      ID_NUMBERS,
+                                      0,
+                                      ID_UNIT,
+                                      ID_AUTO_ASSIGN,
+                                      0};
+    m_toolBar = CreateDialogToolBar(*this, buttons, this, [this](int id) { OnCommand(id); });
+    for (QAction* action : m_toolBar->actions()) {
+        const int id = action->data().toInt();
+        action->setCheckable(id == ID_TOOL_ROUPE || id == ID_TOOL_PALM || id == ID_TOOL_FREE_CURVE ||
+                             id == ID_TOOL_RECTANGLE || id == ID_GRID || id == ID_NUMBERS);
     }
-    m_toolBar->addSeparator();
     m_imageCombo = new CViewComboBox(m_toolBar);
     m_imageCombo->CreateBox();
     m_toolBar->addWidget(m_imageCombo);
@@ -263,8 +246,7 @@ void CImageTipPaletteDlg::LayoutChildren() {
         m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
         top = m_menuBar->height();
     }
-    const int barHeight = m_toolBar->sizeHint().height();
-    m_toolBar->setGeometry(0, top, width(), barHeight);
+    const int barHeight = LayoutDialogToolBar(*m_toolBar, 0, top);
     top += barHeight;
     const QSize button = m_cancel->sizeHint().expandedTo(m_ok->sizeHint());
     const QRect cancel(width() - kMargin - button.width(), height() - kMargin - button.height(), button.width(),
@@ -364,7 +346,7 @@ void CImageTipPaletteDlg::Reload() {
 
 void CImageTipPaletteDlg::RefreshControls() {
     for (QAction* action : m_toolBar->actions()) {
-        if (!action->data().isValid()) continue;
+        if (action->isSeparator() || !action->data().isValid()) continue;
         CDummyCmdUI state(action->data().toInt());
         UpdateCommandUI(&state);
         action->setEnabled(state.m_enabled);

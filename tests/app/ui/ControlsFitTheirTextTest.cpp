@@ -24,6 +24,7 @@
 #include "app/COptionBar.h"
 #include "app/CToolBarManager.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "capture/ui/CCapturePartSourceDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CAnyValueDlg.h"
@@ -35,9 +36,11 @@
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
 #include "core/ui/CDocInitializeDlg.h"
+#include "core/ui/DialogFunctions.h"
 #include "effects/ui/CChooseColorComboDlg.h"
 #include "effects/ui/CImageEffectDecorationDlgs.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
+#include "files/ui/CRuvo2FileDialog.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CLayerDlg.h"
@@ -532,3 +535,59 @@ TEST_F(ControlsFitTheirText, ThePageAndLayerPanelsShowTheirDelayColumn) {
 }
 
 }  // namespace
+
+// Tool-bar buttons fit their cells at every resolution: the file dialog's
+// captions show whole, a drop-down button's arrow sits beside its picture
+// and a dialog's buttons take the program's cell, not the toolkit's size.
+TEST_F(ControlsFitTheirText, ToolBarButtonsShowTheirCaptionsAndPicturesWhole) {
+    CRuvo2ViewWnd* window = nullptr;
+    StartWithSample(window);
+    SCOPED_TRACE(StartedDpi());
+    const QSize cell = GetCommandImageList().GetCellSize();
+    const bool classic = cell == QSize(16, 15);
+
+    CRuvo2FileDialog files(frame);
+    files.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
+    auto* bar = qobject_cast<QToolBar*>(GetDlgItem(&files, 59392));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << "captions by default";
+    int captions = 0;
+    for (QAction* action : bar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        if (!button || action->isSeparator()) continue;
+        ++captions;
+        const QString caption = action->text();
+        const QRect ink = InkOfText(*button, [&](bool on) { action->setText(on ? caption : QString()); });
+        const QRect whole = button->fontMetrics().boundingRect(caption);
+        EXPECT_GE(ink.width(), whole.width() - 2) << caption.toStdString();
+        EXPECT_LT(ink.right(), button->width()) << caption.toStdString();
+        EXPECT_GE(button->height(), cell.height() + 6) << caption.toStdString();
+    }
+    EXPECT_EQ(captions, 10);
+
+    QToolButton* undo = frame->GetToolBar(0)->GetButton(57643);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_EQ(undo->popupMode(), QToolButton::MenuButtonPopup);
+    const int arrow = undo->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, undo);
+    EXPECT_GE(undo->width() - arrow, cell.width() + (classic ? 0 : 7)) << "the picture beside the arrow";
+
+    CCapturePartSourceDlg source(&window->GetView(), 0, 0, false, CRect(0, 0, 8, 8));
+    auto* tools = source.findChild<QToolBar*>();
+    ASSERT_NE(tools, nullptr);
+    CRuvo2Data& data = window->GetView().GetData();
+    data.SetChipMode(true);
+    data.SetChipSize(8, 8);
+    data.GetCurrentPage()->BuildChipMap(8, 8);
+    CImageTipPaletteDlg chips(window->GetView());
+    for (QToolBar* dialogBar : {tools, &chips.GetToolBar()})
+        for (QAction* action : dialogBar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(dialogBar->widgetForAction(action));
+            if (!button || action->isSeparator()) continue;
+            if (classic) {
+                EXPECT_GE(button->width(), cell.width()) << action->data().toInt();
+            } else {
+                EXPECT_EQ(button->size(), cell + QSize(7, 6)) << action->data().toInt();
+            }
+        }
+}

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -16,9 +15,9 @@
 #include "app/COwnerDrawMenu.h"
 #include "app/CRuvo2App.h"
 #include "controls/CAccelerator.h"
-#include "core/CommandState.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2StatusBar.h"
+#include "core/CommandState.h"
 
 namespace {
 
@@ -155,19 +154,37 @@ TEST_F(OwnerDrawMenus, HoveringAPanelCommandShowsItsPrompt) {
     menu.close();
 }
 
+// The document window's system menu, walked with the mouse and the keys:
+// each item shows its prompt, and the closing gives the pane its idle message.
 TEST_F(OwnerDrawMenus, SystemMenuItemsOfADocumentWindowHaveTheirPrompts) {
     Start();
     app->OpenDocumentFile(Document("a.ruv"));
-    QMenu* system = frame->GetActiveFrame()->systemMenu();
+    CChildFrame* window = frame->GetActiveFrame();
+    ASSERT_NE(window, nullptr);
+    QMenu* system = window->systemMenu();
     ASSERT_NE(system, nullptr);
-    QAction* close = system->actions().last();
-    emit system->hovered(close);
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "ウィンドウを閉じます。");
-    emit system->hovered(system->actions().first());
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "ウィンドウを通常のサイズに戻します。");
-    QStatusTipEvent leave{QString()};
-    QApplication::sendEvent(frame, &leave);
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "レディ") << "the idle message when a prompt ends";
+    const auto pane = [this] { return frame->GetStatusBar()->GetPaneText(0); };
+    const QList<QAction*> items = system->actions();
+    QAction* move = items[1];
+    QAction* close = items.last();
+
+    window->showSystemMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(system));
+    QTest::mouseMove(system, system->actionGeometry(close).center());
+    EXPECT_EQ(pane(), "ウィンドウを閉じます。");
+    QTest::mouseMove(system, system->actionGeometry(move).center());
+    EXPECT_EQ(pane(), "ウィンドウの位置を変更");
+    QTest::keyClick(system, Qt::Key_Escape);
+    EXPECT_FALSE(system->isVisible());
+    EXPECT_EQ(pane(), "レディ") << "the idle message once the menu closes";
+
+    window->showSystemMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(system));
+    QTest::keyClick(system, Qt::Key_Up);
+    ASSERT_EQ(system->activeAction(), close);
+    EXPECT_EQ(pane(), "ウィンドウを閉じます。");
+    QTest::keyClick(system, Qt::Key_Escape);
+    EXPECT_EQ(pane(), "レディ");
 }
 
 TEST_F(OwnerDrawMenus, SettingTheSameTextLeavesTheItemAlone) {

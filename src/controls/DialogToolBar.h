@@ -1,0 +1,24 @@
+#pragma once
+// The tool bar of a dialog or a panel: made through the frame's services and
+// placed in a row of the owner.
+#include <functional>
+#include <vector>
+
+class CUpdateCommandUI;
+class QToolBar;
+class QWidget;
+
+// The frame's bar of the command ids (IFrameMenuServices::CreateToolBar).
+// Without a frame a plain bar of the commands' tips stands in; a bar the
+// frame could not make is reported and the plain one serves.
+QToolBar* CreateDialogToolBar(QWidget& owner, const std::vector<int>& ids, CUpdateCommandUI* rules,
+                              std::function<void(int)> onCommand);
+
+// Places the bar at (left, top) at its own height, as wide as the screen or
+// its buttons when they are wider: the owner cuts it off at its edge, where
+// the bar's more button stands for what is cut off, and the toolkit never
+// folds buttons into a menu of its own. The row's height.
+int PlaceToolBarRow(QWidget& bar, int left, int top);
+
+// PlaceToolBarRow, then the bar's more button; the row's height.
+int LayoutDialogToolBar(QToolBar& bar, int left, int top);
