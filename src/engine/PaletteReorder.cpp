@@ -38,16 +38,12 @@ EntryMarks FixedEntries(const CImageEditor& engine, bool chipRows) {
 }
 
 PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fixed) {
-    PaletteOrder kept = order;
-    for (int p = 0; p < 256; ++p) {
-        if (!fixed[size_t(p)] || kept[size_t(p)] == p) continue;
-        // The place p would have gone to receives what p's place would have.
-        for (int j = 0; j < 256; ++j)
-            if (kept[size_t(j)] == p) {
-                kept[size_t(j)] = kept[size_t(p)];
-                break;
-            }
-        kept[size_t(p)] = uint8_t(p);
+    PaletteOrder kept = IdentityOrder();
+    int slot = 0;
+    for (const uint8_t source : order) {
+        if (fixed[source]) continue;
+        while (fixed[size_t(slot)]) ++slot;
+        kept[size_t(slot++)] = source;
     }
     return kept;
 }

@@ -20,8 +20,8 @@ PaletteOrder InvertOrder(const PaletteOrder& order);
 
 // chipRows false: without the row starts, for a change that leaves chip mode.
 EntryMarks FixedEntries(const CImageEditor& engine, bool chipRows = true);
-// The same arrangement with the marked entries in place: each is taken out
-// of its cycle, so entries outside those cycles do not move.
+// The same arrangement with the marked entries in place: the others keep the
+// order the arrangement gives them and fill the remaining slots in turn.
 PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fixed);
 PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order);
 
