@@ -1,7 +1,8 @@
 // A command's preview on the real frame (an effect dialog's, a palette
 // effect's, the colour check's blinking): the backup tick that fires while it
 // shows writes nothing and waits; after Cancel the next tick writes the
-// picture itself, with "only when changed" on.
+// picture itself, with "only when changed" on. The status bar's size follows
+// a preview that resizes the page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -130,6 +131,8 @@ const Road kRoads[] = {
              [&t](CImageEffectScalingDlg& dialog) {
                  CommandPreviewReaders::Type(dialog.Field(CImageEffectScalingDlg::kWidth), "48");
                  QTest::mouseClick(dialog.Button(CEffectOptionDlg::kPreview), Qt::LeftButton);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return t.SizePane() == "48 x 32, 4Bit"; }, 2000))
+                     << "the size pane during the preview: " << t.SizePane().c_str();
              },
              tick);
      }},
@@ -151,6 +154,7 @@ TEST_P(EveryCommandPreview, TheBackupTickWaitsAndWritesThePictureAfterCancel) {
     const Road& road = kRoads[GetParam()];
     SCOPED_TRACE(road.name);
     const Picture before = Shown();
+    const std::string size = SizePane();
     bool previewShown = false, writtenDuring = true;
     road.open(*this, [&] {
         previewShown = !(Shown() == before);
@@ -161,6 +165,7 @@ TEST_P(EveryCommandPreview, TheBackupTickWaitsAndWritesThePictureAfterCancel) {
     EXPECT_TRUE(previewShown) << "the preview was in the document when the tick came";
     EXPECT_FALSE(writtenDuring) << "nothing of the preview is written";
     ASSERT_EQ(Shown(), before) << "cancelled";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SizePane() == size; }, 2000)) << SizePane().c_str();
 
     Tick();
     Picture written;
