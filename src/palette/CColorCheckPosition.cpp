@@ -22,7 +22,7 @@ CColorCheckPosition::CColorCheckPosition(IUndoRedoView& view, int mode) : m_view
     m_saved.assign(size_t(count) * 3, 0);
     editor->GetEntries(0, count, m_saved.data());
     m_working = m_saved;
-    m_blinking.emplace(view.GetUndoRedoList());
+    m_blinking.Hold(&view.GetUndoRedoList());
 }
 
 void CColorCheckPosition::SetMode(int mode) {
@@ -67,7 +67,7 @@ bool CColorCheckPosition::SelectArea() {
 
 void CColorCheckPosition::Restore() {
     WriteBlinkColors(m_view, m_saved, false);
-    m_blinking.reset();
+    m_blinking.Release();
 }
 
 void WriteBlinkColors(IUndoRedoView& view, const std::vector<uint8_t>& colors, bool quantize) {

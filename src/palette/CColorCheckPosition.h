@@ -8,7 +8,6 @@
 // so a backup waits for the true colours.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "undo/CUndoRedoList.h"
@@ -50,7 +49,7 @@ public:
 
 private:
     IUndoRedoView& m_view;
-    std::optional<CUndoRedoList::Interim> m_blinking;
+    CUndoRedoList::HeldInterim m_blinking;
     int m_mode;
     std::vector<uint8_t> m_saved;
     std::vector<uint8_t> m_working;

@@ -250,6 +250,7 @@ bool CPaletteToolEraser::BeginErase(int subMode) {
     m_erased.fill(0);
     GetPaletteEditor()->GetEraseColor(m_eraseColor);
     BeginDrag(kDragLeft, int16_t(subMode));
+    m_live.Hold(GetUndoList());
     return true;
 }
 
@@ -300,6 +301,7 @@ void CPaletteToolEraser::Commit() {
     CUndoRedoList* list = GetUndoList();
     if (list && m_kept) list->Execute(std::make_unique<CUndoRedoColorErase>(m_erased.data(), *m_kept, GetView()), true);
     m_kept.reset();
+    m_live.Release();
 }
 
 void CPaletteToolEraser::OnRButtonDown(uint16_t, CPoint) {
@@ -308,6 +310,7 @@ void CPaletteToolEraser::OnRButtonDown(uint16_t, CPoint) {
     CRuvo2Palette* palette = GetEditPalette();
     if (palette && m_kept) palette->CopyColors(*m_kept);
     m_kept.reset();
+    m_live.Release();
     RedrawAll();
 }
 
@@ -332,7 +335,7 @@ void CPaletteToolCheckUsedPlace::OnLButtonDown(uint16_t, CPoint point) {
     editor.GetEntries(0, count, m_saved.data());
     m_working = m_saved;
     m_index = cell;
-    m_blinking.emplace(view->GetUndoRedoList());
+    m_live.Hold(&view->GetUndoRedoList());
     if (IPaletteGridWindow* window = GetGrid()->GetWindow()) window->SetTimer(CPaletteIndexColorWnd::kFlashTimer, 160);
     BeginDrag(kDragLeft, kZoneCells);
 }
@@ -352,7 +355,7 @@ void CPaletteToolCheckUsedPlace::OnLButtonUp(uint16_t, CPoint) {
     EndDrag();
     if (IPaletteGridWindow* window = GetGrid()->GetWindow()) window->KillTimer(CPaletteIndexColorWnd::kFlashTimer);
     WriteColors(m_saved, false);
-    m_blinking.reset();
+    m_live.Release();
     m_index = -1;
     m_saved.clear();
     m_working.clear();

@@ -7,11 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "palette/CPaletteTool.h"
-#include "undo/CUndoRedoList.h"
 
 class CColorIndexRange;
 
@@ -137,6 +135,4 @@ private:
     int m_index = -1;
     std::vector<uint8_t> m_saved;
     std::vector<uint8_t> m_working;
-    // While the button is held the palette blinks: not the document's colours.
-    std::optional<CUndoRedoList::Interim> m_blinking;
 };

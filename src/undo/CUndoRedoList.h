@@ -85,6 +85,19 @@ public:
         std::shared_ptr<int> m_count;
     };
     bool IsInterim() const { return *m_interims > 0; }
+    // An interim taken and given back over time: a drag that writes colours
+    // live holds it from its press to its release or cancel.
+    class HeldInterim {
+    public:
+        void Hold(CUndoRedoList* list) {
+            if (list && !m_held) m_held = std::make_unique<Interim>(*list);
+        }
+        void Release() { m_held.reset(); }
+        bool IsHeld() const { return m_held != nullptr; }
+
+    private:
+        std::unique_ptr<Interim> m_held;
+    };
 
 private:
     // A kept command with the size it was last counted with, so that the
