@@ -52,6 +52,25 @@ PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order) {
     return KeepEntriesInPlace(order, FixedEntries(engine));
 }
 
+PaletteOrder KeepEntriesOutOfMoves(const PaletteOrder& order, const EntryMarks& fixed) {
+    PaletteOrder kept = order;
+    for (int p = 0; p < 256; ++p) {
+        if (!fixed[size_t(p)] || kept[size_t(p)] == p) continue;
+        // The place p would have gone to receives what p's place would have.
+        for (int j = 0; j < 256; ++j)
+            if (kept[size_t(j)] == p) {
+                kept[size_t(j)] = kept[size_t(p)];
+                break;
+            }
+        kept[size_t(p)] = uint8_t(p);
+    }
+    return kept;
+}
+
+PaletteOrder FitMove(const CImageEditor& engine, const PaletteOrder& order) {
+    return KeepEntriesOutOfMoves(order, FixedEntries(engine));
+}
+
 void RemapEntries(CImageEditor& engine, const uint8_t* map) {
     if (engine.GetData().GetBitDepth() > 8) return;
     engine.RemapIndicesAllPages(map);

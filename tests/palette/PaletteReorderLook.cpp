@@ -237,6 +237,35 @@ TEST_P(SortAroundKeptEntries, TheOthersFillTheRemainingSlotsInOrder) {
     }
 }
 
+// A swap stays a swap around the kept back entry: the pair that would move it
+// is left out, every other pair exchanges, and no entry between them shifts.
+void ExpectOnlyPairsExchanged(ReorderLook& t, CPoint from, CPoint to, const std::vector<std::pair<int, int>>& pairs) {
+    t.Prepare(Palettes::perPage);
+    const CRuvo2Palette& palette = *t.view.data.GetCurrentPalette();
+    const EntryState before = StateOf(palette);
+    Drag(t, CPaletteTool::kDragModeSwap, {from, to});
+    std::vector<int> source(256);
+    for (int j = 0; j < 256; ++j) source[size_t(j)] = j;
+    for (const auto& [a, b] : pairs) std::swap(source[size_t(a)], source[size_t(b)]);
+    for (int j = 0; j < 256; ++j)
+        EXPECT_TRUE(std::equal(palette.GetColor(j), palette.GetColor(j) + 3,
+                               &before.colors[size_t(source[size_t(j)]) * 3]))
+            << "entry " << j << " should hold the colour of " << source[size_t(j)];
+    t.view.undoList.Undo();
+    EXPECT_EQ(StateOf(palette), before) << "undo";
+}
+
+TEST_F(ReorderLook, ACellSwapWithTheKeptEntryMovesNothing) {
+    ExpectOnlyPairsExchanged(*this, Cell(kDraw), Cell(kBack), {});
+}
+
+TEST_F(ReorderLook, ARowSwapOverTheKeptEntryExchangesEveryOtherPair) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < 16; ++i)
+        if (i != kBack) pairs.emplace_back(i, 32 + i);
+    ExpectOnlyPairsExchanged(*this, Row(0), Row(2), pairs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SortAroundKeptEntries,
                          ::testing::Values(Palettes::perPage, Palettes::chip, Palettes::chipPerPage));
 
