@@ -296,6 +296,7 @@ void CUndoRedoImageEffect::Redraw(bool transform) {
     if (transform) {
         if (m_mode == Mode::pages) RebuildSelectedPageImages();
         GetView()->UpdateAfterPageChange(m_mode == Mode::pages ? 1 : 0);
+        RedrawListRows();
         return;
     }
     if (m_mode == Mode::pages) {

@@ -38,6 +38,21 @@ EntryMarks FixedEntries(const CImageEditor& engine, bool chipRows) {
 }
 
 PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fixed) {
+    PaletteOrder kept = IdentityOrder();
+    int slot = 0;
+    for (const uint8_t source : order) {
+        if (fixed[source]) continue;
+        while (fixed[size_t(slot)]) ++slot;
+        kept[size_t(slot++)] = source;
+    }
+    return kept;
+}
+
+PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order) {
+    return KeepEntriesInPlace(order, FixedEntries(engine));
+}
+
+PaletteOrder KeepEntriesOutOfMoves(const PaletteOrder& order, const EntryMarks& fixed) {
     PaletteOrder kept = order;
     for (int p = 0; p < 256; ++p) {
         if (!fixed[size_t(p)] || kept[size_t(p)] == p) continue;
@@ -52,8 +67,8 @@ PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fix
     return kept;
 }
 
-PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order) {
-    return KeepEntriesInPlace(order, FixedEntries(engine));
+PaletteOrder FitMove(const CImageEditor& engine, const PaletteOrder& order) {
+    return KeepEntriesOutOfMoves(order, FixedEntries(engine));
 }
 
 void RemapEntries(CImageEditor& engine, const uint8_t* map) {

@@ -20,10 +20,16 @@ PaletteOrder InvertOrder(const PaletteOrder& order);
 
 // chipRows false: without the row starts, for a change that leaves chip mode.
 EntryMarks FixedEntries(const CImageEditor& engine, bool chipRows = true);
-// The same arrangement with the marked entries in place: each is taken out
-// of its cycle, so entries outside those cycles do not move.
+// The same arrangement with the marked entries in place: the others keep the
+// order the arrangement gives them and fill the remaining slots in turn (a
+// sort, a packing).
 PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fixed);
 PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order);
+// The same moves with the marked entries in place: each is taken out of its
+// cycle, so an exchange with one of them is left out and every other
+// exchange or shift stays as it was (drags, selection moves).
+PaletteOrder KeepEntriesOutOfMoves(const PaletteOrder& order, const EntryMarks& fixed);
+PaletteOrder FitMove(const CImageEditor& engine, const PaletteOrder& order);
 
 // map: old index to new index (several old ones may share a new one). Remaps
 // the pixels of the pages drawn with the current palette and moves the draw

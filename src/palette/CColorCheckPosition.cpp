@@ -22,6 +22,7 @@ CColorCheckPosition::CColorCheckPosition(IUndoRedoView& view, int mode) : m_view
     m_saved.assign(size_t(count) * 3, 0);
     editor->GetEntries(0, count, m_saved.data());
     m_working = m_saved;
+    m_blinking.Hold(&view.GetUndoRedoList());
 }
 
 void CColorCheckPosition::SetMode(int mode) {
@@ -49,7 +50,7 @@ void CColorCheckPosition::Blink(const uint8_t* bgr) {
     const std::array<uint8_t, 256> flags = CheckedEntries();
     for (size_t i = 0; i < m_working.size() / 3; ++i)
         if (flags[i]) std::copy_n(bgr, 3, &m_working[i * 3]);
-    Write(m_working, true);
+    WriteBlinkColors(m_view, m_working, true);
 }
 
 void CColorCheckPosition::BlinkRandom() {
@@ -64,11 +65,14 @@ bool CColorCheckPosition::SelectArea() {
         std::make_unique<CUndoRedoImageSelectionSelectColorIndex>(flags.data(), &m_view), true);
 }
 
-void CColorCheckPosition::Restore() { Write(m_saved, false); }
+void CColorCheckPosition::Restore() {
+    WriteBlinkColors(m_view, m_saved, false);
+    m_blinking.Release();
+}
 
-void CColorCheckPosition::Write(const std::vector<uint8_t>& colors, bool quantize) {
-    CPaletteEditor* editor = m_view.GetPaletteEditor();
-    CRuvo2Palette* palette = m_view.GetData().GetCurrentPalette();
+void WriteBlinkColors(IUndoRedoView& view, const std::vector<uint8_t>& colors, bool quantize) {
+    CPaletteEditor* editor = view.GetPaletteEditor();
+    CRuvo2Palette* palette = view.GetData().GetCurrentPalette();
     if (!editor || !palette || colors.empty()) return;
     if (quantize) {
         editor->SetEntries(0, int(colors.size() / 3), colors.data());
@@ -77,11 +81,11 @@ void CColorCheckPosition::Write(const std::vector<uint8_t>& colors, bool quantiz
         std::copy_n(colors.data(), std::min(colors.size(), size_t(palette->GetColorCount()) * 3), palette->GetColors());
         palette->RebuildColorTable();
     }
-    if (CImageEditor* engine = m_view.GetImageEditor()) engine->RedrawImage();
+    if (CImageEditor* engine = view.GetImageEditor()) engine->RedrawImage();
     // The position navigator takes the new colours.
     ChangeEvent event;
     event.kind = ChangeKind::palettes;
-    event.data = &m_view.GetData();
-    event.view = dynamic_cast<const void*>(&m_view);
+    event.data = &view.GetData();
+    event.view = dynamic_cast<const void*>(&view);
     PublishChange(event);
 }

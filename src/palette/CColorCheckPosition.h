@@ -3,12 +3,21 @@
 // open the checked entries (the draw colour's, the back colour's or every
 // selected one) take a new random colour at each tick, so the places that
 // use them blink in the image; closing writes the colours back exactly.
-// Nothing of it reaches the undo history except the area selection.
+// Nothing of it reaches the undo history except the area selection, and
+// while it is open the view's undo manager counts the document as interim,
+// so a backup waits for the true colours.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "undo/CUndoRedoList.h"
+
 class IUndoRedoView;
+
+// The colours (three bytes an entry from entry 0) into the view's current
+// palette, through the precision when quantize is set, else byte for byte;
+// the image is drawn again and the change published.
+void WriteBlinkColors(IUndoRedoView& view, const std::vector<uint8_t>& colors, bool quantize);
 
 class CColorCheckPosition {
 public:
@@ -35,13 +44,12 @@ public:
     // Selects the pixels of the edit layer that use a checked entry (one
     // undo step through the view).
     bool SelectArea();
-    // Writes the saved colours back and redraws.
+    // Writes the saved colours back and redraws; the document is itself again.
     void Restore();
 
 private:
-    void Write(const std::vector<uint8_t>& colors, bool quantize);
-
     IUndoRedoView& m_view;
+    CUndoRedoList::HeldInterim m_blinking;
     int m_mode;
     std::vector<uint8_t> m_saved;
     std::vector<uint8_t> m_working;

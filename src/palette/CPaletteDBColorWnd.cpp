@@ -9,6 +9,7 @@
 #include "palette/CPalettePanel.h"
 #include "palette/CUndoRedoColorEdit.h"
 #include "palette/FormatColorIndex.h"
+#include "undo/IUndoRedoView.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ void CPaletteDBColorWnd::OnMouseMove(CPoint point) {
         }
         m_target = -1;
         m_window.SetDragCursor(kCursorNoCell);
+        if (IUndoRedoView* view = m_panel.GetView()) m_live.Hold(&view->GetUndoRedoList());
     }
     const int cell = m_window.HitTestGridCell(point);
     if (cell == m_target) return;
@@ -250,6 +252,7 @@ void CPaletteDBColorWnd::EndDrag() {
     m_window.SetDragCursor(0);
     m_backup.reset();
     m_target = -1;
+    m_live.Release();
 }
 
 void CPaletteDBColorWnd::OnLButtonUp(CPoint) {

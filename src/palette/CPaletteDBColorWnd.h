@@ -11,6 +11,7 @@
 
 #include "engine/CDibSection8Bit.h"
 #include "platform/Geometry.h"
+#include "undo/CUndoRedoList.h"
 
 class CPalettePanel;
 class CRuvo2Palette;
@@ -97,4 +98,6 @@ private:
     CPoint m_press;
     int m_target = -1;
     std::unique_ptr<CRuvo2Palette> m_backup;
+    // From the first live write to the end of the drag.
+    CUndoRedoList::HeldInterim m_live;
 };

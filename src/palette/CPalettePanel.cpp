@@ -392,6 +392,8 @@ bool CPalettePanel::SetColorMode(int mode, bool refreshToolBars) {
 void CPalettePanel::OnBeginTrack(int channel) {
     CPaletteEditor* editor = GetPaletteEditor();
     if (!editor || channel < 0 || channel > 2) return;
+    // The bar writes the entry live; the step comes at the release.
+    if (m_view) m_trackLive.Hold(&m_view->GetUndoRedoList());
     editor->GetEditedColor(m_trackRgb);
     editor->GetEditedChannels(m_trackChannels);
     m_trackIndex = editor->GetEditedColorRecord().m_index;
@@ -430,6 +432,7 @@ void CPalettePanel::RecordColorChange() {
 }
 
 void CPalettePanel::OnEndTrack(int channel, bool cancelled, bool changed) {
+    m_trackLive.Release();
     CPaletteEditor* editor = GetPaletteEditor();
     if (!editor || cancelled || !changed) return;
     if (channel == 3) {

@@ -19,6 +19,7 @@
 #include "core/CDrawBackColorInfo.h"
 #include "engine/IPalettePanel.h"
 #include "palette/IPaletteListNotify.h"
+#include "undo/CUndoRedoList.h"
 
 class CCmdUI;
 class CColorMode;
@@ -291,6 +292,7 @@ private:
     uint8_t m_trackRgb[3] = {};
     uint16_t m_trackChannels[3] = {};
     int m_trackIndex = -1;
+    CUndoRedoList::HeldInterim m_trackLive;
     bool m_shareColors = false;
     // The view attached last, while it lives.
     IUndoRedoView* m_lastView = nullptr;

@@ -146,6 +146,7 @@ void CPaletteToolNormal::BeginCellDrag(int kind, CPoint point) {
     m_source = m_target = cell;
     GetPaletteEditor()->SetColorIndex(true, cell);
     BeginDrag(kDragLeft, int16_t(kind));
+    m_live.Hold(GetUndoList());
 }
 
 void CPaletteToolNormal::BeginLineDrag(int kind, CPoint point) {
@@ -165,6 +166,7 @@ void CPaletteToolNormal::BeginLineDrag(int kind, CPoint point) {
     m_moved = false;
     m_source = m_target = line;
     BeginDrag(kDragLeft, int16_t(kind));
+    m_live.Hold(GetUndoList());
 }
 
 void CPaletteToolNormal::OnMouseMove(uint16_t, CPoint point) {
@@ -297,6 +299,7 @@ void CPaletteToolNormal::OnLButtonUp(uint16_t, CPoint) {
     OnSetCursor();
     if (m_moved && m_target >= 0 && m_kept) Commit();
     m_kept.reset();
+    m_live.Release();
 }
 
 void CPaletteToolNormal::Commit() {
@@ -324,6 +327,7 @@ void CPaletteToolNormal::CancelLeftDrag() {
     OnSetCursor();
     if (m_moved && m_target >= 0) Cancel(m_target);
     m_kept.reset();
+    m_live.Release();
 }
 
 void CPaletteToolNormal::OnRButtonDown(uint16_t, CPoint point) {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "palette/CIndexColorTool.h"
+#include "undo/CUndoRedoList.h"
 
 class CColorHeaderArea;
 class CPaletteEditor;
 class CPaletteIndexColorWnd;
 class CRuvo2Palette;
-class CUndoRedoList;
 class IUndoRedoView;
 
 // The system colour dialog behind the normal tool's double click.
@@ -74,6 +74,9 @@ protected:
     // outline, and copy them to the screen.
     void RedrawEntries(int first, int count) const;
     void RedrawAll() const { RedrawEntries(0, -1); }
+
+    // Held while a drag has written colours no history step names yet.
+    CUndoRedoList::HeldInterim m_live;
 };
 
 // Installed while no view is attached: does nothing.

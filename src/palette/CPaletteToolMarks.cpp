@@ -7,9 +7,9 @@
 #include "core/CColorIndexRange.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
-#include "core/ChangeNotifications.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "palette/CColorCheckPosition.h"
 #include "palette/CColorHeaderArea.h"
 #include "palette/CPaletteIndexColorWnd.h"
 #include "palette/CUndoRedoColorEdit.h"
@@ -250,6 +250,7 @@ bool CPaletteToolEraser::BeginErase(int subMode) {
     m_erased.fill(0);
     GetPaletteEditor()->GetEraseColor(m_eraseColor);
     BeginDrag(kDragLeft, int16_t(subMode));
+    m_live.Hold(GetUndoList());
     return true;
 }
 
@@ -300,6 +301,7 @@ void CPaletteToolEraser::Commit() {
     CUndoRedoList* list = GetUndoList();
     if (list && m_kept) list->Execute(std::make_unique<CUndoRedoColorErase>(m_erased.data(), *m_kept, GetView()), true);
     m_kept.reset();
+    m_live.Release();
 }
 
 void CPaletteToolEraser::OnRButtonDown(uint16_t, CPoint) {
@@ -308,6 +310,7 @@ void CPaletteToolEraser::OnRButtonDown(uint16_t, CPoint) {
     CRuvo2Palette* palette = GetEditPalette();
     if (palette && m_kept) palette->CopyColors(*m_kept);
     m_kept.reset();
+    m_live.Release();
     RedrawAll();
 }
 
@@ -332,6 +335,7 @@ void CPaletteToolCheckUsedPlace::OnLButtonDown(uint16_t, CPoint point) {
     editor.GetEntries(0, count, m_saved.data());
     m_working = m_saved;
     m_index = cell;
+    m_live.Hold(&view->GetUndoRedoList());
     if (IPaletteGridWindow* window = GetGrid()->GetWindow()) window->SetTimer(CPaletteIndexColorWnd::kFlashTimer, 160);
     BeginDrag(kDragLeft, kZoneCells);
 }
@@ -343,24 +347,7 @@ void CPaletteToolCheckUsedPlace::OnFlashTimer() {
 }
 
 void CPaletteToolCheckUsedPlace::WriteColors(const std::vector<uint8_t>& colors, bool quantize) {
-    CPaletteEditor* editor = GetPaletteEditor();
-    IUndoRedoView* view = GetView();
-    CRuvo2Palette* palette = GetEditPalette();
-    if (!editor || !view || !palette) return;
-    if (quantize) {
-        editor->SetEntries(0, int(colors.size() / 3), colors.data());
-    } else {
-        // Byte for byte, so a colour finer than the precision survives the check.
-        std::copy_n(colors.data(), std::min(colors.size(), size_t(palette->GetColorCount()) * 3), palette->GetColors());
-        palette->RebuildColorTable();
-    }
-    if (CImageEditor* engine = view->GetImageEditor()) engine->RedrawImage();
-    // The position navigator takes the new colours.
-    ChangeEvent event;
-    event.kind = ChangeKind::palettes;
-    event.data = &view->GetData();
-    event.view = dynamic_cast<const void*>(view);
-    PublishChange(event);
+    if (IUndoRedoView* view = GetView(); view && GetEditPalette()) WriteBlinkColors(*view, colors, quantize);
 }
 
 void CPaletteToolCheckUsedPlace::OnLButtonUp(uint16_t, CPoint) {
@@ -368,6 +355,7 @@ void CPaletteToolCheckUsedPlace::OnLButtonUp(uint16_t, CPoint) {
     EndDrag();
     if (IPaletteGridWindow* window = GetGrid()->GetWindow()) window->KillTimer(CPaletteIndexColorWnd::kFlashTimer);
     WriteColors(m_saved, false);
+    m_live.Release();
     m_index = -1;
     m_saved.clear();
     m_working.clear();

@@ -133,6 +133,7 @@ void CPaletteToolSelect::BeginMove(int mode, CPoint point) {
         PickUpSelectedColors(palette);
     }
     BeginDrag(kDragLeft, int16_t(mode));
+    m_live.Hold(GetUndoList());
     CPaletteEditor& editor = *GetPaletteEditor();
     if (mode == kModeMix) {
         RedrawPaletteSelection(editor, true);
@@ -298,6 +299,7 @@ void CPaletteToolSelect::EndMove() {
     m_mover.reset();
     m_keptBeneath.reset();
     m_pressPalette.reset();
+    m_live.Release();
 }
 
 void CPaletteToolSelect::ShowSelection() {

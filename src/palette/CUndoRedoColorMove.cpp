@@ -101,7 +101,7 @@ void CUndoRedoColorMove::Reorder(const ColorMoveTable& table, bool keep, bool wi
     CImageEditor* engine = keep ? GetImageEditor() : nullptr;
     ColorMoveTable order = withCurrent ? InvertMoveTable(m_applied) : table;
     if (!withCurrent && engine) {
-        order = FitOrder(*engine, table);
+        order = FitMove(*engine, table);
         CRuvo2Palette* current = GetEditPalette();
         const ColorMoveTable undone = InvertMoveTable(table);
         ColorMoveTable correction;

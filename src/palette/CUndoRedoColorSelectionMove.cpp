@@ -156,7 +156,7 @@ bool CUndoRedoColorSelectionSwap::Execute() {
     m_applied = moved;
     CImageEditor* engine = m_keep ? GetImageEditor() : nullptr;
     if (engine) {
-        m_applied = FitOrder(*engine, moved);
+        m_applied = FitMove(*engine, moved);
         const ColorMoveTable undone = InvertMoveTable(moved);
         ColorMoveTable correction;
         for (int j = 0; j < 256; ++j) correction[size_t(j)] = undone[m_applied[size_t(j)]];

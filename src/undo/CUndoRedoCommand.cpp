@@ -4,6 +4,7 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/ChangeNotifications.h"
 #include "engine/CImageEditor.h"
 #include "engine/COnionskin.h"
 #include "undo/IUndoRedoView.h"
@@ -76,6 +77,14 @@ void IUndoRedoView::UpdateAfterPageChange(int scope) {
     GetData().ComputeFrameBounds();
     if (IPageChangeListener* listener = GetPageChangeListener()) listener->OnPageContentChanged(*this, scope);
     engine->RedrawImage();
+    // The pages' sizes may have changed before any history step: whoever shows
+    // them (the status bar's size, the page rows) follows now.
+    ChangeEvent event;
+    event.kind = ChangeKind::pages;
+    event.data = &GetData();
+    event.view = dynamic_cast<const void*>(this);
+    event.scope = scope <= 0 ? ChangeScope::edit : scope == 1 ? ChangeScope::selected : ChangeScope::all;
+    PublishChange(event);
 }
 
 void IUndoRedoView::RecreateImageEditor() { RebindEngine(); }

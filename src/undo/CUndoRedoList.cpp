@@ -84,6 +84,7 @@ bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool show
     CUndoRedoCommand::LastError().clear();
     bool done = false;
     try {
+        const Interim running(*this);
         done = command->Execute();
     } catch (...) {
         ReportException(kExecuteException, SafeName(*command));
@@ -177,6 +178,7 @@ bool CUndoRedoList::Move(Commands& from, Commands& to, bool undo, std::string& n
     CUndoRedoCommand& command = *entry.command;
     name = SafeName(command);
     try {
+        const Interim running(*this);
         if (undo)
             command.Undo();
         else

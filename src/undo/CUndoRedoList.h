@@ -69,6 +69,36 @@ public:
     // command, counts the same steps).
     int32_t GetHistoryPosition() const { return m_position; }
 
+    // While one lives, the document holds what no history position names: a
+    // command under way (its option dialog's preview in the layers or the
+    // palette) or a preview written outside any command (a blinking colour).
+    // Readers that keep what they read, as a backup does, wait until none is
+    // left. Safe to outlive the list.
+    class Interim {
+    public:
+        explicit Interim(CUndoRedoList& list) : m_count(list.m_interims) { ++*m_count; }
+        ~Interim() { --*m_count; }
+        Interim(const Interim&) = delete;
+        Interim& operator=(const Interim&) = delete;
+
+    private:
+        std::shared_ptr<int> m_count;
+    };
+    bool IsInterim() const { return *m_interims > 0; }
+    // An interim taken and given back over time: a drag that writes colours
+    // live holds it from its press to its release or cancel.
+    class HeldInterim {
+    public:
+        void Hold(CUndoRedoList* list) {
+            if (list && !m_held) m_held = std::make_unique<Interim>(*list);
+        }
+        void Release() { m_held.reset(); }
+        bool IsHeld() const { return m_held != nullptr; }
+
+    private:
+        std::unique_ptr<Interim> m_held;
+    };
+
 private:
     // A kept command with the size it was last counted with, so that the
     // total always takes back exactly what it added.
@@ -109,4 +139,5 @@ private:
     int32_t m_stepCount = 0;
     int32_t m_position = 0;
     int32_t m_serial = 0;
+    std::shared_ptr<int> m_interims = std::make_shared<int>(0);
 };

@@ -142,12 +142,14 @@ std::string CBackupManager::GetBackupPath(const CRuvo2Doc& document) const {
     return folder + name + "." + extensions;
 }
 
-bool CBackupManager::IsDragging(const CRuvo2Doc& document) const {
+// A drag in a view or a command's preview: what the layers and palettes
+// hold now is not the document yet.
+bool CBackupManager::IsBusy(const CRuvo2Doc& document) const {
     for (int i = 0; i < m_views.GetViewCount(); ++i) {
         CRuvo2View* view = m_views.GetView(i);
-        if (view && &view->GetDocument() == &document && view->GetTool() &&
-            view->GetTool()->IsDragging(CImageTool::kDragAny))
-            return true;
+        if (!view || &view->GetDocument() != &document) continue;
+        if (view->GetUndoRedoList().IsInterim()) return true;
+        if (view->GetTool() && view->GetTool()->IsDragging(CImageTool::kDragAny)) return true;
     }
     return false;
 }
@@ -155,7 +157,7 @@ bool CBackupManager::IsDragging(const CRuvo2Doc& document) const {
 void CBackupManager::BackupDocument(CRuvo2View& view) {
     if (!m_settings.enabled) return;
     CRuvo2Doc& document = view.GetDocument();
-    if (IsDragging(document)) {
+    if (IsBusy(document)) {
         view.SetTimer(kTimerId, kBusyRetryMs);
         return;
     }

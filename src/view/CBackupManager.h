@@ -46,8 +46,9 @@ public:
     void ArmTimer(CRuvo2View& view);
     void ArmAllTimers();
     // Leaves every tool as it was and writes the layers without its preview;
-    // while a drag runs in one of the document's views, it tries again
-    // shortly after instead.
+    // while a drag runs in one of the document's views or a command's preview
+    // is in the document (CUndoRedoList::IsInterim), it writes nothing, keeps
+    // the mark and tries again shortly after.
     void BackupDocument(CRuvo2View& view) override;
     // Where the document's backup goes now.
     std::string GetBackupPath(const CRuvo2Doc& document) const;
@@ -55,7 +56,7 @@ public:
     void OnChange(const ChangeEvent& event) override;
 
 private:
-    bool IsDragging(const CRuvo2Doc& document) const;
+    bool IsBusy(const CRuvo2Doc& document) const;
     std::string GetBaseName(const CRuvo2Doc& document) const;
     // "" for the first open document with this base name, "_2" for the next.
     std::string GetSharedNameSuffix(const CRuvo2Doc& document, const std::string& base) const;

@@ -395,7 +395,9 @@ TEST_F(ColorUsage, CheckBlinksOnlyTheCheckedEntryAndClosingRestoresEveryByte) {
         view.data.GetColorPrecision().SetMode(1);
         check.Blink(flash);
         EXPECT_NE(Colors(), before);
+        EXPECT_TRUE(view.undoList.IsInterim()) << "a backup waits for the true colours";
         check.Restore();
+        EXPECT_FALSE(view.undoList.IsInterim());
     }
     EXPECT_EQ(Colors(), before);
     EXPECT_EQ(view.undoList.GetUndoCount(), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "KeepLookFixture.h"
 #include "PaletteToolFixture.h"
@@ -273,6 +274,48 @@ TEST_F(KeepLook, OffChangesOnlyTheCurrentPalette) {
     EXPECT_TRUE(Recorded("パレットの色を交換"));
     EXPECT_EQ(StateOf(*view.data.GetPalette(2)), other);
     EXPECT_EQ(Pixel(0, 1), 1);
+}
+
+// Every grid drag that writes colours before its step is recorded holds the
+// document as interim (a backup waits) until it is released or cancelled.
+TEST_F(PaletteDragTool, LiveDragsHoldTheDocumentInterimUntilTheyEnd) {
+    struct Case {
+        const char* name;
+        int tool, mode;
+        CPoint from, to;
+    };
+    const Case cases[] = {
+        {"copy", 2, CPaletteTool::kDragModeCopy, Cell(3), Cell(10)},
+        {"swap", 2, CPaletteTool::kDragModeSwap, Cell(3), Cell(10)},
+        {"insert", 2, CPaletteTool::kDragModeInsert, Cell(3), Cell(10)},
+        {"row swap", 2, CPaletteTool::kDragModeSwap, Row(0), Row(2)},
+        {"eraser", 9, 0, Cell(3), Cell(10)},
+        {"selection move", 5, 0, Cell(4), Cell(9)},
+    };
+    for (const Case& c : cases)
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cancel ? ", cancelled" : ", released"));
+            grid.CreateTool(c.tool);
+            SetDragMode(0);
+            if (c.tool == 5) Drag({Cell(3), Cell(6)});
+            SetDragMode(c.mode);
+            const int rows = Rows();
+            const EntryState before = StateOf(Palette());
+            Press(c.from);
+            Move(c.to);
+            ASSERT_NE(StateOf(Palette()), before) << "written live";
+            EXPECT_TRUE(view.undoList.IsInterim());
+            if (cancel)
+                RightPress(c.to);
+            else
+                Release(c.to);
+            EXPECT_FALSE(view.undoList.IsInterim());
+            EXPECT_EQ(Rows(), rows + (cancel ? 0 : 1));
+            if (cancel) EXPECT_EQ(StateOf(Palette()), before);
+            RightRelease(c.to);
+            Release(c.to);
+            while (Rows() > 0) view.undoList.Undo();
+        }
 }
 
 // ---- Move tables and refusals ----

@@ -173,9 +173,11 @@ TEST_F(PaletteMarkTools, UsedPlaceBlinksAndLeavesThePaletteAsItWas) {
             if (i != 5) ASSERT_EQ(Grey(i), i);
     }
     EXPECT_TRUE(blinked);
+    EXPECT_TRUE(view.undoList.IsInterim()) << "the blinking colours are not the document's";
     Release(Cell(5));
     EXPECT_EQ(window.timers.count(104), 0u);
     EXPECT_EQ(StateOf(Palette()), before);
+    EXPECT_FALSE(view.undoList.IsInterim());
 
     // A lost capture ends it the same way.
     Press(Cell(6));

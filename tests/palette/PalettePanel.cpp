@@ -190,7 +190,9 @@ TEST_F(PalettePanelTest, RedBarDragRecordsOneChangeAtTheRelease) {
     for (int value : {50, 120, 200}) window.Drag(panel, 0, value);
     EXPECT_EQ(Palette().GetColor(10)[2], 200) << "the entry changes live";
     EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(view.undoList.IsInterim()) << "a backup waits for the step";
     panel.OnEndTrack(0, false, true);
+    EXPECT_FALSE(view.undoList.IsInterim());
     ASSERT_EQ(Rows(), 1);
     EXPECT_EQ(view.undoList.GetUndoCommand()->GetName(), "色の変更");
     view.undoList.Undo();
@@ -331,7 +333,9 @@ TEST_F(TrueColourPanel, BoxDragStoresTheColourInOneStep) {
     box.OnMouseMove(CPoint(106, 10));
     box.OnMouseMove(CPoint(105, 10));
     EXPECT_EQ(Palette().GetColor(5)[0], 255) << "the draw colour, white";
+    EXPECT_TRUE(view.undoList.IsInterim()) << "a backup waits for the step";
     box.OnLButtonUp(CPoint(105, 10));
+    EXPECT_FALSE(view.undoList.IsInterim());
     EXPECT_EQ(std::vector<uint8_t>(Palette().GetColor(6), Palette().GetColor(6) + 3), six);
     ASSERT_EQ(Rows(), 1);
     view.undoList.Undo();
@@ -341,6 +345,7 @@ TEST_F(TrueColourPanel, BoxDragStoresTheColourInOneStep) {
     box.OnMouseMove(CPoint(30, 10));
     box.OnMouseMove(CPoint(107, 10));
     box.OnRButtonDown();
+    EXPECT_FALSE(view.undoList.IsInterim());
     EXPECT_EQ(Palette().GetColor(7)[0], 7) << "a right click restores";
     EXPECT_FALSE(box.HasCapture());
     EXPECT_EQ(Rows(), 0);

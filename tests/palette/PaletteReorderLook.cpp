@@ -7,6 +7,7 @@
 // though no pixel uses its entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/CPage.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
+#include "engine/PaletteReorder.h"
 #include "palette/CUndoRedoColorRemoveSameColor.h"
 #include "palette/CUndoRedoColorRemoveUnusedColor.h"
 #include "palette/CUndoRedoColorSort.h"
@@ -197,5 +199,101 @@ INSTANTIATE_TEST_SUITE_P(Commands, EveryReorder,
                                                               Palettes::chipPerPage),
                                             ::testing::Range(0, int(std::size(kCommands)))),
                          CaseName);
+
+}  // namespace
+
+namespace {
+
+// The sort key of the brightness sorts, as a number that grows with brightness.
+int Brightness(const uint8_t* bgr) { return int((bgr[1] * 0.59 + bgr[2] * 0.30) + bgr[0] * 0.11); }
+
+// Where entries must stay (the back entry with a page on another palette, the
+// row starts in chip mode), the others are sorted into the slots around them:
+// none is thrown out of its place in the order.
+class SortAroundKeptEntries : public ReorderLook, public ::testing::WithParamInterface<Palettes> {};
+
+TEST_P(SortAroundKeptEntries, TheOthersFillTheRemainingSlotsInOrder) {
+    Prepare(GetParam());
+    const EntryMarks fixed = FixedEntries(*view.engine);
+    ASSERT_GT(std::count(fixed.begin(), fixed.end(), uint8_t(1)), 0);
+    const CRuvo2Palette& palette = *view.data.GetCurrentPalette();
+    const EntryState before = StateOf(palette);
+    for (const uint8_t kind : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(kind == 0 ? "bright first" : "dark first");
+        Sort(*this, kind);
+        int previous = kind == 0 ? 1000 : -1;
+        for (int j = 0; j < 256; ++j) {
+            if (fixed[size_t(j)]) {
+                EXPECT_TRUE(std::equal(palette.GetColor(j), palette.GetColor(j) + 3, &before.colors[size_t(j) * 3]))
+                    << j;
+                continue;
+            }
+            const int key = Brightness(palette.GetColor(j));
+            EXPECT_TRUE(kind == 0 ? key <= previous : key >= previous) << "slot " << j;
+            previous = key;
+        }
+        view.undoList.Undo();
+        EXPECT_EQ(StateOf(palette), before) << "undo";
+    }
+}
+
+// A swap stays a swap around the kept back entry: the pair that would move it
+// is left out, every other pair exchanges, and no entry between them shifts.
+void ExpectOnlyPairsExchanged(ReorderLook& t, CPoint from, CPoint to, const std::vector<std::pair<int, int>>& pairs) {
+    t.Prepare(Palettes::perPage);
+    const CRuvo2Palette& palette = *t.view.data.GetCurrentPalette();
+    const EntryState before = StateOf(palette);
+    Drag(t, CPaletteTool::kDragModeSwap, {from, to});
+    std::vector<int> source(256);
+    for (int j = 0; j < 256; ++j) source[size_t(j)] = j;
+    for (const auto& [a, b] : pairs) std::swap(source[size_t(a)], source[size_t(b)]);
+    for (int j = 0; j < 256; ++j)
+        EXPECT_TRUE(std::equal(palette.GetColor(j), palette.GetColor(j) + 3,
+                               &before.colors[size_t(source[size_t(j)]) * 3]))
+            << "entry " << j << " should hold the colour of " << source[size_t(j)];
+    t.view.undoList.Undo();
+    EXPECT_EQ(StateOf(palette), before) << "undo";
+}
+
+TEST_F(ReorderLook, ACellSwapWithTheKeptEntryMovesNothing) {
+    ExpectOnlyPairsExchanged(*this, Cell(kDraw), Cell(kBack), {});
+}
+
+TEST_F(ReorderLook, ARowSwapOverTheKeptEntryExchangesEveryOtherPair) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < 16; ++i)
+        if (i != kBack) pairs.emplace_back(i, 32 + i);
+    ExpectOnlyPairsExchanged(*this, Row(0), Row(2), pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SortAroundKeptEntries,
+                         ::testing::Values(Palettes::perPage, Palettes::chip, Palettes::chipPerPage));
+
+// Every arrangement keeps the marked entries and the order of the rest.
+TEST(KeepEntriesInPlace, TheOthersKeepTheirOrderAroundTheKeptOnes) {
+    PaletteOrder reversed;
+    for (int j = 0; j < 256; ++j) reversed[size_t(j)] = uint8_t(255 - j);
+    PaletteOrder inserted = IdentityOrder();  // entry 9 moved to the front
+    for (int j = 1; j <= 9; ++j) inserted[size_t(j)] = uint8_t(j - 1);
+    inserted[0] = 9;
+    EntryMarks fixed{};
+    fixed[0] = fixed[16] = fixed[255] = 1;
+    for (const PaletteOrder& order : {reversed, inserted, IdentityOrder()}) {
+        const PaletteOrder kept = KeepEntriesInPlace(order, fixed);
+        std::vector<uint8_t> expected, got;
+        for (const uint8_t source : order)
+            if (!fixed[source]) expected.push_back(source);
+        for (int j = 0; j < 256; ++j) {
+            if (fixed[size_t(j)])
+                EXPECT_EQ(kept[size_t(j)], j);
+            else
+                got.push_back(kept[size_t(j)]);
+        }
+        EXPECT_EQ(got, expected);
+    }
+    const PaletteOrder kept = KeepEntriesInPlace(inserted, fixed);
+    EXPECT_EQ(kept[1], 9) << "the inserted entry lands next to the kept one";
+    EXPECT_EQ(KeepEntriesInPlace(IdentityOrder(), fixed), IdentityOrder());
+}
 
 }  // namespace

@@ -51,6 +51,11 @@ void CPreviewDialog::OnPreviewTimer() {
     Refresh();
 }
 
+void CPreviewDialog::Stop() {
+    m_timer.stop();
+    StopPreview(m_command);
+}
+
 void CPreviewDialog::accept() {
     m_timer.stop();
     Refresh();
@@ -64,7 +69,6 @@ void CPreviewDialog::SaveAutoPreview() const {
 }
 
 void CPreviewDialog::reject() {
-    m_timer.stop();
     Stop();
     QDialog::reject();
 }

@@ -26,7 +26,8 @@ public:
     // The timer's work; runs only while the dialog is visible.
     void OnPreviewTimer();
     bool Refresh() { return RefreshPreview(m_command, PreviewParams()); }
-    void Stop() { StopPreview(m_command); }
+    // Takes the preview back; one already scheduled does not land after it.
+    void Stop();
 
     void accept() override;
     void reject() override;

@@ -68,7 +68,10 @@ CValueSliderDlg::CValueSliderDlg(CPreviewCommand* command, const QString& captio
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_previewButton, &QPushButton::clicked, this, [this] { RunPreview(); });
-    connect(m_releaseButton, &QPushButton::clicked, this, [this] { StopPreview(m_command); });
+    connect(m_releaseButton, &QPushButton::clicked, this, [this] {
+        m_timer.stop();
+        StopPreview(m_command);
+    });
     connect(m_autoCheck, &QCheckBox::toggled, this, [this](bool on) {
         m_autoPreview = on;
         if (!on) m_timer.stop();

@@ -21,7 +21,9 @@
 #include "core/ui/CPresetComboBox.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "controls/CButtonFlat.h"
 #include "controls/CNumericEdit.h"
+#include "controls/ColorPickers.h"
 #include "core/CIniFile.h"
 #include "effects/DecorationEffects.h"
 #include "effects/EffectDialogRules.h"
@@ -162,6 +164,44 @@ TEST_F(EffectDialogsTest, UntickingAutomaticPreviewDropsTheScheduledOne) {
         Click(dialog->Button(CEffectOptionDlg::kPreview));
         EXPECT_EQ(command.reads, reads + 1) << "the button still previews";
     }
+}
+
+// The image picker shows the picture without the preview, and a preview
+// scheduled just before "画" does not land while the picker is open.
+struct PreviewWatchingPicker : IColorPickers {
+    bool IsAvailable() const override { return true; }
+    bool PickFromImage(QWidget*, const ColorPickRequest&, PickedColor& picked) override {
+        ++picks;
+        pendingWhilePicking = dialog->IsPreviewPending();
+        previewingWhilePicking = command->previewing;
+        picked.color = CRgb{1, 2, 3};
+        return true;
+    }
+    bool PickFromPalette(QWidget*, const ColorPickRequest&, PickedColor&) override { return false; }
+    CPreviewDialog* dialog = nullptr;
+    const CountingCommand* command = nullptr;
+    int picks = 0;
+    bool pendingWhilePicking = true, previewingWhilePicking = true;
+};
+
+TEST_F(EffectDialogsTest, ThePickerStopsTheScheduledPreviewToo) {
+    CountingCommand command;
+    PreviewWatchingPicker picker;
+    SetColorPickers(&picker);
+    const std::unique_ptr<IColorPickers, void (*)(IColorPickers*)> installed(&picker,
+                                                                           [](IColorPickers*) { SetColorPickers(nullptr); });
+    CImageEffectDotEdgeDlg edge(&command);
+    picker.dialog = &edge;
+    picker.command = &command;
+    edge.show();
+    edge.OnPreviewTimer();
+    ASSERT_TRUE(command.previewing);
+    Type(edge.Field(1160), "3");
+    ASSERT_TRUE(edge.IsPreviewPending()) << "typed within the delay";
+    Click(edge.Chooser(1375)->Button(CChooseColorComboDlg::kFromImage));
+    ASSERT_EQ(picker.picks, 1);
+    EXPECT_FALSE(picker.previewingWhilePicking);
+    EXPECT_FALSE(picker.pendingWhilePicking);
 }
 
 TEST_F(EffectDialogsTest, CancelLeavesTheLayerAndOkWithoutPreviewAppliesOnce) {

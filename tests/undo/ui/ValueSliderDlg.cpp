@@ -150,6 +150,19 @@ TEST_F(ValueSliderTest, QuickChangesPreviewOnceAndCancelTakesItBack) {
     EXPECT_TRUE(ini.GetBool("General", "AutoPreview", false));
 }
 
+// "プレビュー解除" takes the preview back for good: one scheduled before the
+// click does not bring it back.
+TEST_F(ValueSliderTest, ReleaseDropsTheScheduledPreview) {
+    CValueSliderDlg dlg(&command, "Blur", "Radius", "px", 5, 1, 100, CValueSliderDlg::kTrackbar, &ini);
+    dlg.show();
+    dlg.OnPreviewTimer();
+    Type(*dlg.Row(0).edit, "7");
+    ASSERT_TRUE(dlg.IsPreviewPending());
+    QTest::mouseClick(dlg.ReleaseButton(), Qt::LeftButton);
+    EXPECT_FALSE(command.previewing);
+    EXPECT_FALSE(dlg.IsPreviewPending());
+}
+
 TEST_F(ValueSliderTest, OkKeepsTheFinalPreviewAndAutoOffSchedulesNothing) {
     CValueSliderDlg dlg(&command, "Hue", "Hue", "", 0, 0, 359, CValueSliderDlg::kHueBar, &ini);
     dlg.resize(500, 120);
