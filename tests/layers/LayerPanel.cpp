@@ -511,5 +511,6 @@ TEST_F(LayerPanelOnView, PickAtCursorLooksPastThePenPointInTheEditLayer) {
     panel.AttachView(&v.view);
     EXPECT_TRUE(panel.RunPanelCommand(LayerPanelCommandId::kPickAtCursor));
     EXPECT_EQ(picker.picked, std::vector<int>{1});
-    EXPECT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 0) << "the preview left the layer";
+    // The pick read past it; the layer change is a command, which ends the tool first.
+    EXPECT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 9) << "the pen point is back after the read";
 }
