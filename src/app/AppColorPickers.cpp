@@ -15,8 +15,8 @@ public:
     }
 
     bool PickFromImage(QWidget* parent, const ColorPickRequest& request, PickedColor& picked) override {
-        // The dialog shows and picks any view's picture, without a tool's preview.
-        const AllPreviewsAside aside;
+        // The dialog's pane reads each view's picture with the previews set
+        // aside (CRuvo2ImageWnd), so a pick's colour change runs with them back.
         CChooseColorFromImageDlg dialog(request.showFullValues, parent);
         dialog.m_showViewChoice = request.showViewChoice;
         if (request.onPick)

@@ -219,7 +219,6 @@ bool CRuvo2Doc::OnCommand(int id) {
 }
 
 bool CRuvo2Doc::Save() {
-    const PreviewsAside aside(*this);
     if (m_pathName.empty()) return SaveAs();
     std::error_code ec;
     if (Settings().checkOnOverwrite && std::filesystem::exists(m_pathName, ec) &&
@@ -232,7 +231,6 @@ bool CRuvo2Doc::Save() {
 }
 
 bool CRuvo2Doc::SaveAs() {
-    const PreviewsAside aside(*this);
     const CIniFile ini(kSaveImageSettings);
     ImageSaveDialogRequest request;
     request.data = &m_data;
@@ -306,6 +304,10 @@ void CRuvo2Doc::RemoveView(IRuvo2DocView& view) {
 void CRuvo2Doc::SetTitle(const std::string& title) {
     m_title = title;
     for (IRuvo2DocView* view : m_views) view->OnDocumentTitleChanged(title);
+}
+
+void CRuvo2Doc::FinishOperations() {
+    for (IRuvo2DocView* view : m_views) view->FinishOperation();
 }
 
 CRuvo2Doc::PreviewsAside::PreviewsAside(CRuvo2Doc& document) : m_document(document) {

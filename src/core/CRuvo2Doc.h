@@ -47,9 +47,13 @@ public:
     // chip mode.
     void UpdateDocumentTitle();
     IRuvo2DocView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    // Every view's tool finishes its pending operation, as before a command:
+    // for a dialog that reads and writes the layers over the user's input.
+    void FinishOperations();
     // While it lives, no view's tool preview is in the document's layers, so
-    // a reader (save, duplicate, backup, a dialog showing the image) sees the
-    // picture itself; the tools go on as they were.
+    // one synchronous read (a save's write, a duplicate, a backup, a pick)
+    // sees the picture itself; the tools go on as they were. Nothing but the
+    // read runs inside it: whoever changes the layers finishes the tools first.
     class PreviewsAside {
     public:
         explicit PreviewsAside(CRuvo2Doc& document);

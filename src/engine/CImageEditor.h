@@ -16,8 +16,10 @@
 // layer is a target layer; the redraw and outline stacks are never empty.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/CDrawBackColorInfo.h"
 #include "core/CImageSelector.h"
 #include "core/CInitBGColorInfo.h"
 #include "core/CLayer.h"
@@ -107,7 +109,13 @@ public:
     virtual PixelKey GetPixelKey(const uint32_t* /*key*/) const { return {}; }
     virtual void RemapIndices(uint8_t* /*buffer*/, const uint8_t* /*map*/, int /*rowLength*/, int /*w*/, int /*h*/,
                               CWaitProgressBar* /*progress*/) {}
-    virtual void PickColor(CPoint /*point*/, bool /*drawColor*/, bool /*fromEditLayer*/) {}
+    // A pick reads the colour at an image point (of the edit layer or the
+    // shown picture; none outside the image), then makes it the drawing or
+    // background colour: a reader may set a tool's preview aside around the
+    // read alone.
+    virtual std::optional<CDrawBackColorInfo> ReadColor(CPoint /*point*/, bool /*fromEditLayer*/) { return {}; }
+    virtual void TakeColor(bool /*drawColor*/, const CDrawBackColorInfo& /*color*/) {}
+    void PickColor(CPoint point, bool drawColor, bool fromEditLayer);
     // The rectangle copies of raw buffers, over the free functions of
     // engine/PixelCopy.h in the engine's bytes per pixel (the engine itself
     // calls those on views). A negative width walks the rows upward (a
@@ -284,8 +292,11 @@ public:
     virtual void ScanFillRegion(CPoint /*point*/, uint8_t* /*mask*/, const CRect& /*clip*/, const uint8_t* /*judge*/,
                                 CRect& /*bounds*/, bool /*honourSelection*/) {}
     // Makes the topmost shown layer with a non-background pixel under the
-    // cursor the edit layer, through the view.
-    virtual void PickEditLayerAtCursor() {}
+    // cursor the edit layer, through the view; read and taken apart as a
+    // colour pick is.
+    virtual int FindLayerAtCursor() { return -1; }
+    void TakeLayer(int index);
+    void PickEditLayerAtCursor() { TakeLayer(FindLayerAtCursor()); }
     // The pixels of buffer (image-sized) whose colours the edit layer has
     // under the shape selector's points, as a mask cut to rect; empty (and
     // rect empty) when none.

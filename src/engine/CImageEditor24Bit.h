@@ -30,10 +30,11 @@ public:
     void SetPixel(int x, int y) override;
     void BlurDot(int x, int y) override;
     void ScrapeDot(int x, int y) override;
-    void PickColor(CPoint point, bool drawColor, bool fromEditLayer) override;
+    std::optional<CDrawBackColorInfo> ReadColor(CPoint point, bool fromEditLayer) override;
+    void TakeColor(bool drawColor, const CDrawBackColorInfo& color) override;
     bool IsCoveredByUpperLayers(CPoint point) override;
     void RestoreCoveredPixels(const CRect& rect) override;
-    void PickEditLayerAtCursor() override;
+    int FindLayerAtCursor() override;
     std::vector<uint8_t> MaskLayerDifference(bool compareIndices, int layer1, int layer2) override;
     void FilterSelection(uint8_t* mask, int width, int height, const CImageSelector& selector) override;
     void StoreDib(CDibSection& destination, const CDibSection& source, CPoint phase, const CPage* page) override;

@@ -40,24 +40,19 @@ void RestoreCovered(CImageEditor& engine, const CRect& rect, IsBackground isBack
 }
 
 // The topmost layer shown in the edit composite whose pixel under the cursor
-// is not background becomes the edit layer; the edit layer itself is only
-// scrolled into view.
+// is not background.
 template <int Bpp, class IsBackground>
-void PickLayer(CImageEditor& engine, IsBackground isBackground) {
-    IImageEditorHost& view = *engine.GetView();
+int FindLayer(CImageEditor& engine, IsBackground isBackground) {
     const CPage* page = engine.GetPage();
     const CPoint point = engine.GetCursorImagePos();
-    if (!view.IsCursorInView() || !page || !CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point)) return;
+    if (!engine.GetView()->IsCursorInView() || !page || !CRect(0, 0, page->GetWidth(), page->GetHeight()).PtInRect(point))
+        return -1;
     for (int i = 0; i < page->GetLayerCount(); ++i) {
         const CLayer* layer = page->GetLayer(i);
         if (!layer || !layer->GetCompositedMark() || !layer->HasPixels()) continue;
-        if (isBackground(layer->GetPixels() + PixelOffset(point, page->GetWidth(), Bpp))) continue;
-        if (i == page->GetEditLayerIndex())
-            view.EnsureLayerVisible(i);
-        else
-            view.ChangeEditLayer(i);
-        return;
+        if (!isBackground(layer->GetPixels() + PixelOffset(point, page->GetWidth(), Bpp))) return i;
     }
+    return -1;
 }
 
 // The back colour as the three bytes of a true-colour pixel.
@@ -69,21 +64,35 @@ struct BackColorTest {
 
 }  // namespace
 
-void CImageEditor8Bit::PickColor(CPoint point, bool drawColor, bool fromEditLayer) {
-    const uint8_t* image = fromEditLayer ? GetEditPixels() : GetDisplayImage();
-    if (!image || !InImage(*this, point)) return;
-    GetPaletteEditor()->SetColorIndex(drawColor, image[PixelOffset(point, GetImageSize().cx, 1)]);
+void CImageEditor::PickColor(CPoint point, bool drawColor, bool fromEditLayer) {
+    if (const std::optional<CDrawBackColorInfo> color = ReadColor(point, fromEditLayer)) TakeColor(drawColor, *color);
 }
 
-void CImageEditor24Bit::PickColor(CPoint point, bool drawColor, bool fromEditLayer) {
+std::optional<CDrawBackColorInfo> CImageEditor8Bit::ReadColor(CPoint point, bool fromEditLayer) {
     const uint8_t* image = fromEditLayer ? GetEditPixels() : GetDisplayImage();
-    if (!image || !InImage(*this, point)) return;
+    if (!image || !InImage(*this, point)) return {};
+    CDrawBackColorInfo record;
+    record.m_index = image[PixelOffset(point, GetImageSize().cx, 1)];
+    return record;
+}
+
+void CImageEditor8Bit::TakeColor(bool drawColor, const CDrawBackColorInfo& color) {
+    GetPaletteEditor()->SetColorIndex(drawColor, color.m_index);
+}
+
+std::optional<CDrawBackColorInfo> CImageEditor24Bit::ReadColor(CPoint point, bool fromEditLayer) {
+    const uint8_t* image = fromEditLayer ? GetEditPixels() : GetDisplayImage();
+    if (!image || !InImage(*this, point)) return {};
     const uint8_t* p = image + PixelOffset(point, GetImageSize().cx, 3);
     CDrawBackColorInfo record;
     record.m_color = RGBTRIPLE{p[0], p[1], p[2]};
     // A colour the palette does not hold keeps the index -1 (as a byte).
     record.m_index = uint8_t(GetPaletteEditor()->FindExactColor(p));
-    GetPaletteEditor()->SetColor(drawColor, record, true);
+    return record;
+}
+
+void CImageEditor24Bit::TakeColor(bool drawColor, const CDrawBackColorInfo& color) {
+    GetPaletteEditor()->SetColor(drawColor, color, true);
 }
 
 int CImageEditor::GetWindowPixelIndex(int pageIndex, int layerIndex, bool useDisplayImage, CPoint point) const {
@@ -116,9 +125,19 @@ void CImageEditor24Bit::RestoreCoveredPixels(const CRect& rect) {
     RestoreCovered<3>(*this, rect, BackColorTest(*this));
 }
 
-void CImageEditor8Bit::PickEditLayerAtCursor() {
-    const uint8_t* table = GetBackgroundIndexTable();
-    PickLayer<1>(*this, [table](const uint8_t* p) { return table[*p] == 0; });
+// The edit layer itself is only scrolled into view.
+void CImageEditor::TakeLayer(int index) {
+    const CPage* page = GetPage();
+    if (index < 0 || !page || index >= page->GetLayerCount()) return;
+    if (index == page->GetEditLayerIndex())
+        GetView()->EnsureLayerVisible(index);
+    else
+        GetView()->ChangeEditLayer(index);
 }
 
-void CImageEditor24Bit::PickEditLayerAtCursor() { PickLayer<3>(*this, BackColorTest(*this)); }
+int CImageEditor8Bit::FindLayerAtCursor() {
+    const uint8_t* table = GetBackgroundIndexTable();
+    return FindLayer<1>(*this, [table](const uint8_t* p) { return table[*p] == 0; });
+}
+
+int CImageEditor24Bit::FindLayerAtCursor() { return FindLayer<3>(*this, BackColorTest(*this)); }

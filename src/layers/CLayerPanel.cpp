@@ -11,8 +11,8 @@
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
-#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/PicksBesidePreviews.h"
 
 using namespace LayerPanelCommandId;
 
@@ -229,10 +229,11 @@ bool CLayerPanel::RunPanelCommand(int id) {
     } else if (id == kReplaceName) {
         m_view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoLayerReplaceName>(m_view), true);
     } else if (id == kPickAtCursor) {
-        // The pen-point preview sits in the edit layer under the cursor and would always be found first.
+        // A tool's preview sits in the layers under the cursor and would always be found first.
         if (auto* view = dynamic_cast<CRuvo2View*>(m_view))
-            if (CImageTool* tool = view->GetTool()) tool->HideCursorPreview();
-        engine->PickEditLayerAtCursor();
+            PickEditLayerBesidePreviews(*view);
+        else
+            engine->PickEditLayerAtCursor();
     } else if (id == kThumbnails && ListShown()) {
         m_window.RedrawRows(0);
     }

@@ -106,19 +106,13 @@ public:
     virtual void RefreshOptionBar() {}
     virtual void BuildOptionBar() {}
     virtual std::unique_ptr<CImageTool> CloneForView(CRuvo2View& /*view*/) const { return nullptr; }
-    // Before a pick at the cursor: takes out what the tool previews in the
-    // picture there, so the pick reads the picture itself.
+    // Takes out what the tool previews under the cursor (before the view's
+    // selection move); readers set previews aside instead (CToolPreview.h).
     virtual void HideCursorPreview() {}
     // What the tool has drawn into the layers and not committed, for a
     // reader to set aside (CRuvo2View::SetPreviewAside); a drag's own
     // pixels are not listed.
     virtual void CollectPreview(CToolPreview&) {}
-    // What lies beneath the preview changed while it was set aside; the
-    // layers hold only what lies beneath now, and `before` what lay there
-    // when it was set aside. A tool that keeps its own copy of what lies
-    // beneath takes it afresh, draws its preview again and returns true;
-    // false puts the preview's own pixels back over the new ones.
-    virtual bool RenewPreview(const CToolPreview& /*before*/) { return false; }
 
     // The mouse operation for the event's action and button.
     void OnMouse(const ToolMouseEvent& event);

@@ -324,29 +324,6 @@ void CImageToolDrawPolygon::CollectPreview(CToolPreview& preview) {
     if (!area.IsRectEmpty()) preview.AddFromBackup(*GetImageEditor(), area);
 }
 
-// The snapshot and the edges' undo records keep the new pixels beneath, so
-// the next rubber move or a vertex taken back does not wipe them.
-bool CImageToolDrawPolygon::RenewPreview(const CToolPreview& before) {
-    CImageEditor* engine = GetImageEditor();
-    if (!IsBuilding() || !m_snapshot) return false;
-    const CSize size = engine->GetImageSize();
-    const CRect image(CPoint(), size);
-    const int bpp = engine->GetBytesPerPixel();
-    const size_t bytes = size_t(size.cx) * size_t(size.cy) * size_t(bpp);
-    std::unique_ptr<uint8_t[]> own = TryAllocate(bytes);
-    if (!own) return false;
-    std::memcpy(own.get(), m_snapshot.get(), bytes);
-    // Outside the preview the layer is what the snapshot holds.
-    std::memcpy(m_snapshot.get(), engine->GetEditPixels(), bytes);
-    for (const CToolPreview::Patch& patch : before.GetPatches()) {
-        if (patch.layer != engine->GetEditLayer()) continue;
-        CToolPreview::Rebase(own.get(), image, patch);
-        CopyImageRect(m_snapshot.get(), own.get(), patch.rect, size.cx, bpp);
-        for (CUndoImage& record : m_undo) CToolPreview::Rebase(record.pixels.get(), record.area, patch);
-    }
-    return false;
-}
-
 bool CImageToolDrawPolygon::OnModifierKeyChanged(unsigned) {
     if (!IsBuilding() || MouseKeys().IsActive(kMouseKeyCorrectShape) == m_lastCorrect) return false;
     OnMouseMove(CursorEvent(MouseAction::move, MouseButton::none));

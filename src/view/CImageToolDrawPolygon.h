@@ -75,7 +75,6 @@ public:
     void FinishOperation() override;
     // The placed edges and the rubber edge, until the polygon is finished.
     void CollectPreview(CToolPreview& preview) override;
-    bool RenewPreview(const CToolPreview& before) override;
     bool OnModifierKeyChanged(unsigned key) override;
     void OnMouseMove(const ToolMouseEvent& event) override;
     std::unique_ptr<CImageTool> CloneForView(CRuvo2View& view) const override;

@@ -296,15 +296,6 @@ void CImageToolStamp::HideCursorPreview() {
     HideStampPreview(hidden, true);
 }
 
-// Every target layer is taken afresh, so no layer keeps an old copy.
-bool CImageToolStamp::RenewPreview(const CToolPreview&) {
-    CStampShareInfo* share = GetShareInfo();
-    if (!share || !share->IsStampPreviewShownBy(this)) return false;
-    share->shown = false;
-    if (CheckStampLayerCount()) ShowStampPreview();
-    return true;
-}
-
 void CImageToolStamp::CollectPreview(CToolPreview& preview) {
     const CStampShareInfo* share = GetShareInfo();
     if (!share || !share->IsStampPreviewShownBy(this)) return;

@@ -46,7 +46,6 @@ public:
     void FinishOperation() override;
     // The preview lies in the layers under the cursor: a pick reads beneath it.
     void HideCursorPreview() override;
-    bool RenewPreview(const CToolPreview& before) override;
     void CollectPreview(CToolPreview& preview) override;
     void RefreshOptionBar() override;
     void BuildOptionBar() override;

@@ -7,6 +7,7 @@
 #include "view/CPositionImageWnd.h"
 #include "view/CRuvo2View.h"
 #include "view/CShapePenDraw.h"
+#include "view/PicksBesidePreviews.h"
 #include "view/ImageToolSettings.h"
 #include "view/SharedShapes.h"
 
@@ -38,7 +39,8 @@ void CPositionToolFreeCurve::DrawLine(CPoint from, CPoint to, bool includeStart)
 void CPositionToolFreeCurve::OnLButtonDown(uint16_t, CPoint point) {
     CRuvo2View* view = GetPositionWnd()->GetView();
     if (!GetEngine() || !view || IsDragging()) return;
-    m_aside = std::make_unique<CRuvo2Doc::PreviewsAside>(view->GetDocument());
+    // The stroke changes the layer: the view's tool finishes first, as before a command.
+    view->FinishOperation();
     m_changed.SetRectEmpty();
     m_last = ClientToImage(point);
     DrawLine(m_last, m_last, true);
@@ -61,11 +63,8 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
         const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
         view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
     }
-    EndStroke();
+    m_changed.SetRectEmpty();
 }
-
-// The preview goes back over the stroke once it is committed or taken back.
-void CPositionToolFreeCurve::EndStroke() { m_aside.reset(); }
 
 void CPositionToolFreeCurve::CancelStroke() {
     EndDrag();
@@ -76,14 +75,10 @@ void CPositionToolFreeCurve::CancelStroke() {
         engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
         engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
     }
-    EndStroke();
 }
 
 void CPositionToolFreeCurve::LetGoOfView() {
-    if (IsDragging(kDragLeft))
-        CancelStroke();
-    else
-        EndStroke();
+    if (IsDragging(kDragLeft)) CancelStroke();
 }
 
 void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
@@ -95,7 +90,5 @@ void CPositionToolFreeCurve::OnRButtonDown(uint16_t, CPoint point) {
     }
     CRuvo2View* view = GetPositionWnd()->GetView();
     if (IsDragging() || !view) return;
-    const CPoint p = ClientToImage(point);
-    const CRuvo2Doc::PreviewsAside aside(view->GetDocument());
-    if (CRect(CPoint(), engine->GetImageSize()).PtInRect(p)) engine->PickColor(p, true, IsPickFromEditLayer());
+    PickColorBesidePreviews(*view, ClientToImage(point), true, IsPickFromEditLayer());
 }

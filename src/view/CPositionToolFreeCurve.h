@@ -1,12 +1,9 @@
 #pragma once
 // The navigator's free curve: one-pixel freehand lines in the drawing colour
 // on the attached view's edit layer, one undo step in that view per stroke;
-// the right button cancels a stroke or picks the colour under it. A tool's
-// preview in the view stays out of the layers while a stroke runs, so the
-// stroke neither commits nor picks it.
-#include <memory>
-
-#include "core/CRuvo2Doc.h"
+// the right button cancels a stroke or picks the colour under it. A stroke
+// finishes the view's tool first, so it commits nothing of a preview; a pick
+// sets the previews aside around its read.
 #include "view/CPositionTool.h"
 
 class CPositionToolFreeCurve : public CPositionTool {
@@ -22,10 +19,8 @@ public:
 
 private:
     void DrawLine(CPoint from, CPoint to, bool includeStart);
-    void EndStroke();
     void CancelStroke();
 
     CRect m_changed;
     CPoint m_last;
-    std::unique_ptr<CRuvo2Doc::PreviewsAside> m_aside;
 };

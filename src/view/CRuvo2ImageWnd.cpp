@@ -2,6 +2,7 @@
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Doc.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "view/CRuvo2View.h"
@@ -14,6 +15,7 @@ CSize CRuvo2ImageWnd::GetImageSize() const {
 
 int CRuvo2ImageWnd::GetPaletteIndexAt(CPoint image) const {
     if (!m_view || !m_view->GetImageEditor()) return -1;
+    const CRuvo2Doc::PreviewsAside aside(m_view->GetDocument());
     return m_view->GetImageEditor()->GetWindowPixelIndex(m_pageIndex, m_layerIndex, m_merged, image);
 }
 
@@ -28,9 +30,11 @@ void CRuvo2ImageWnd::RebuildBackBuffer() { CreateBackBuffer(24); }
 void CRuvo2ImageWnd::Render(bool paint) {
     if (!CanRender() || !m_view || !m_buffer.IsCreated()) return;
     CRect rect(CPoint(), GetImageSize());
-    if (ClipToVisibleImage(rect))
+    if (ClipToVisibleImage(rect)) {
+        const CRuvo2Doc::PreviewsAside aside(m_view->GetDocument());
         m_view->GetImageEditor()->RenderPageToDib(*this, rect.left, rect.top, rect.Width(), rect.Height(), m_pageIndex,
                                                   m_layerIndex, m_merged, false);
+    }
     CGeneralImageWnd::Render(paint);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A secondary image pane that shows one page of a document (its merged image
-// or one of its layers) through the engine of an editing view; it keeps its
+// or one of its layers) through the engine of an editing view, each render
+// and read with the tools' previews set aside; it keeps its
 // own zoom and scroll records and offers no 1:1 toggle. Owners set the view,
 // page and layer, then call Rebuild.
 #include "view/CGeneralImageWnd.h"

@@ -303,11 +303,8 @@ bool CRuvo2View::OnSetCursor(bool clientArea) {
     return true;
 }
 
-// A timer that fires while the preview is set aside (a tool redrawing it,
-// a backup) would put it into what a reader takes: it runs once put back.
 void CRuvo2View::OnTimer(unsigned id) {
     MessageScope scope(*this);
-    if (m_previewAside.HoldTimer(id)) return;
     if (m_engine) m_engine->HandleTimer(id, 0);
 }
 
@@ -347,8 +344,6 @@ bool CRuvo2View::OnKey(unsigned key, bool down) {
     MessageScope scope(*this);
     MouseKeys().OnKey(key, down);
     if (!m_tool || !m_engine) return false;
-    // A stroke drawn elsewhere holds the preview aside: the tool redraws it once back.
-    if (m_previewAside.HoldKey(key)) return false;
     return m_tool->OnModifierKeyChanged(key);
 }
 
@@ -595,12 +590,7 @@ void CRuvo2View::FinishOperation() {
 
 void CRuvo2View::SetPreviewAside() { m_previewAside.SetAside(m_engine.get(), m_tool.get()); }
 
-void CRuvo2View::PutPreviewBack() {
-    m_previewAside.PutBack(m_engine.get(), m_tool.get());
-    for (unsigned key : m_previewAside.TakeHeldKeys())
-        if (m_tool && m_engine) m_tool->OnModifierKeyChanged(key);
-    for (unsigned id : m_previewAside.TakeHeldTimers()) OnTimer(id);
-}
+void CRuvo2View::PutPreviewBack() { m_previewAside.PutBack(m_engine.get(), m_tool.get()); }
 
 void CRuvo2View::OnDocumentTitleChanged(const std::string& title) { m_window.SetTitle(title); }
 

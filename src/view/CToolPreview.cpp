@@ -1,6 +1,5 @@
 #include "view/CToolPreview.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -18,24 +17,6 @@ size_t Offset(const CLayer& layer, int x, int y) {
 
 bool ClipToLayer(const CLayer& layer, CRect& rect) {
     return rect.IntersectRect(rect, CRect(0, 0, layer.GetWidth(), layer.GetHeight()));
-}
-
-const CToolPreview::Patch* FindPatch(const CToolPreview& preview, const CToolPreview::Patch& like) {
-    for (const CToolPreview::Patch& patch : preview.GetPatches())
-        if (patch.layer == like.layer && patch.rect == like.rect) return &patch;
-    return nullptr;
-}
-
-// The preview's own pixels (those it changed) go back over what the layer holds now.
-void PutOver(CLayer& layer, const CRect& rect, const std::vector<uint8_t>& shown, const std::vector<uint8_t>& beneath) {
-    const size_t bpp = size_t(layer.GetBytesPerPixel());
-    const size_t row = RowBytes(layer, rect);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        uint8_t* pixels = layer.GetPixels() + Offset(layer, rect.left, y);
-        const size_t at = size_t(y - rect.top) * row;
-        for (size_t x = 0; x < row; x += bpp)
-            if (std::memcmp(&shown[at + x], &beneath[at + x], bpp) != 0) std::memcpy(pixels + x, &shown[at + x], bpp);
-    }
 }
 
 void Redraw(CImageEditor& engine, const CRect& area, bool present) {
@@ -88,28 +69,12 @@ void CToolPreview::AddSaved(CLayer& layer, CRect rect, const std::vector<uint8_t
     m_patches.push_back(std::move(patch));
 }
 
-void CToolPreview::Rebase(uint8_t* buffer, const CRect& bufferRect, const Patch& before) {
-    CRect rect;
-    if (!buffer || !before.layer || !rect.IntersectRect(before.rect, bufferRect)) return;
-    const CLayer& layer = *before.layer;
-    const size_t bpp = size_t(layer.GetBytesPerPixel());
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x) {
-            uint8_t* kept = buffer + (size_t(y - bufferRect.top) * size_t(bufferRect.Width()) + size_t(x - bufferRect.left)) * bpp;
-            const uint8_t* beneath =
-                &before.beneath[(size_t(y - before.rect.top) * size_t(before.rect.Width()) + size_t(x - before.rect.left)) * bpp];
-            if (std::memcmp(kept, beneath, bpp) == 0) std::memcpy(kept, layer.GetPixels() + Offset(layer, x, y), bpp);
-        }
-}
-
 void CPreviewAside::SetAside(CImageEditor* engine, CImageTool* tool) {
-    if (m_depth++ == 0) {
-        m_engine = engine;
-        m_tool = tool;
-        m_stashes.clear();
-    }
-    // A nested call takes out what was drawn again since the outer one.
-    if (engine && tool && engine == m_engine && tool == m_tool) TakeOut(*engine, *tool);
+    if (m_depth++ > 0) return;
+    m_engine = engine;
+    m_tool = tool;
+    m_stashes.clear();
+    if (engine && tool) TakeOut(*engine, *tool);
 }
 
 void CPreviewAside::TakeOut(CImageEditor& engine, CImageTool& tool) {
@@ -118,16 +83,9 @@ void CPreviewAside::TakeOut(CImageEditor& engine, CImageTool& tool) {
     CRect area;
     for (CToolPreview::Patch& patch : preview.GetPatches()) {
         std::vector<uint8_t> shown = CToolPreview::ReadRect(*patch.layer, patch.rect);
-        if (shown == patch.beneath) continue;
         CToolPreview::WriteRect(*patch.layer, patch.rect, patch.beneath);
         area.UnionRect(area, patch.rect);
-        const auto same = std::find_if(m_stashes.begin(), m_stashes.end(), [&](const Stash& stash) {
-            return stash.patch.layer == patch.layer && stash.patch.rect == patch.rect;
-        });
-        if (same != m_stashes.end())
-            same->shown = std::move(shown);
-        else
-            m_stashes.push_back({std::move(patch), std::move(shown)});
+        m_stashes.push_back({std::move(patch), std::move(shown)});
     }
     // The composites follow the layers, so a reader of the page sees it too.
     if (!area.IsRectEmpty()) Redraw(engine, area, false);
@@ -135,55 +93,12 @@ void CPreviewAside::TakeOut(CImageEditor& engine, CImageTool& tool) {
 
 void CPreviewAside::PutBack(CImageEditor* engine, CImageTool* tool) {
     if (m_depth == 0 || --m_depth > 0) return;
-    std::vector<Stash> stashes = std::move(m_stashes);
-    m_stashes.clear();
+    std::vector<Stash> stashes = std::exchange(m_stashes, {});
     if (stashes.empty() || !engine || engine != m_engine || !tool || tool != m_tool) return;
-    Restore(*engine, *tool, std::move(stashes));
-}
-
-void CPreviewAside::Restore(CImageEditor& engine, CImageTool& tool, std::vector<Stash> stashes) {
-    CToolPreview now;
-    tool.CollectPreview(now);
-    if (now.GetPatches().empty()) return;  // the tool let go of its preview meanwhile
-    bool same = true;
-    CToolPreview before;
     CRect area;
-    for (Stash& stash : stashes) {
-        // Only a patch the tool still holds is read: a layer it let go of may be gone.
-        if (!FindPatch(now, stash.patch)) {
-            same = false;
-            continue;
-        }
-        const std::vector<uint8_t> pixels = CToolPreview::ReadRect(*stash.patch.layer, stash.patch.rect);
-        const bool shownAgain = pixels == stash.shown;
-        same = same && (shownAgain || pixels == stash.patch.beneath);
-        if (shownAgain) stash.shown = stash.patch.beneath;  // it stays as it is
-        before.GetPatches().push_back(stash.patch);
+    for (const Stash& stash : stashes) {
+        CToolPreview::WriteRect(*stash.patch.layer, stash.patch.rect, stash.shown);
         area.UnionRect(area, stash.patch.rect);
     }
-    if (same) {
-        for (const Stash& stash : stashes)
-            if (stash.shown != stash.patch.beneath) CToolPreview::WriteRect(*stash.patch.layer, stash.patch.rect, stash.shown);
-    } else if (!tool.RenewPreview(before)) {
-        // The tool keeps no copy of its own: its pixels go over what lies there now.
-        for (const Stash& stash : stashes)
-            if (const CToolPreview::Patch* current = FindPatch(now, stash.patch))
-                PutOver(*current->layer, current->rect, stash.shown, stash.patch.beneath);
-    }
-    if (!area.IsRectEmpty()) Redraw(engine, area, true);
-}
-
-bool CPreviewAside::HoldTimer(unsigned id) { return Hold(m_heldTimers, id); }
-
-std::vector<unsigned> CPreviewAside::TakeHeldTimers() { return Take(m_heldTimers); }
-
-bool CPreviewAside::Hold(std::vector<unsigned>& held, unsigned id) const {
-    if (!IsAside()) return false;
-    if (std::find(held.begin(), held.end(), id) == held.end()) held.push_back(id);
-    return true;
-}
-
-std::vector<unsigned> CPreviewAside::Take(std::vector<unsigned>& held) const {
-    if (IsAside()) return {};
-    return std::exchange(held, {});
+    Redraw(*engine, area, true);
 }

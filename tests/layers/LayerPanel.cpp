@@ -21,6 +21,7 @@
 #include "platform/CCmdUI.h"
 #include "view/CImageToolDraw.h"
 #include "view/CImageToolDrawFreeCurve.h"
+#include "view/CImageToolDrawPolygon.h"
 
 namespace {
 
@@ -511,5 +512,38 @@ TEST_F(LayerPanelOnView, PickAtCursorLooksPastThePenPointInTheEditLayer) {
     panel.AttachView(&v.view);
     EXPECT_TRUE(panel.RunPanelCommand(LayerPanelCommandId::kPickAtCursor));
     EXPECT_EQ(picker.picked, std::vector<int>{1});
-    EXPECT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 0) << "the preview left the layer";
+    // The pick read past it; the layer change is a command, which ends the tool first.
+    EXPECT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 9) << "the pen point is back after the read";
+}
+
+// A polygon half placed, its rubber edge ending under the cursor: the pick
+// reads the layers without it, and the polygon goes on.
+TEST_F(LayerPanelOnView, PickAtCursorLooksPastAHalfPlacedPolygon) {
+    RecordingPicker picker;
+    shell.editor.layerPicker = &picker;
+    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    CPage& page = *v.Data().GetCurrentPage();
+    ASSERT_TRUE(page.AddLayer(1));
+    page.GetLayer(1)->GetPixels()[40 * 256 + 40] = 7;
+    v.Engine().ResetAll(false);
+    v.view.GetPaletteEditor()->SetColorIndex(true, 9);
+    v.view.GetPaletteEditor()->SetColorIndex(false, 0);
+    manager->SetTool(std::make_unique<CImageToolDrawPolygon>(), false);
+    for (const CPoint corner : {CPoint(10, 40), CPoint(10, 10)}) {
+        v.view.OnMouse(MouseAction::move, MouseButton::none, At(corner.x, corner.y));
+        v.view.OnMouse(MouseAction::down, MouseButton::left, At(corner.x, corner.y));
+        v.view.OnMouse(MouseAction::up, MouseButton::left, At(corner.x, corner.y));
+    }
+    v.view.OnMouse(MouseAction::move, MouseButton::none, At(40, 40));
+    auto* polygon = dynamic_cast<CImageToolDrawPolygon*>(v.view.GetTool());
+    ASSERT_TRUE(polygon && polygon->GetVertexCount() == 2);
+    ASSERT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 9) << "the rubber edge ends under the cursor";
+
+    RecordingWindow window;
+    CLayerPanel panel(window);
+    panel.AttachView(&v.view);
+    EXPECT_TRUE(panel.RunPanelCommand(LayerPanelCommandId::kPickAtCursor));
+    EXPECT_EQ(picker.picked, std::vector<int>{1});
+    EXPECT_EQ(polygon->GetVertexCount(), 2) << "the polygon goes on";
+    EXPECT_EQ(page.GetLayer(0)->GetPixels()[40 * 256 + 40], 9);
 }

@@ -154,8 +154,8 @@ void CImageTipPaletteNumberWnd::mousePressEvent(QMouseEvent* event) {
 CImageTipPaletteDlg::CImageTipPaletteDlg(CRuvo2View& view, QWidget* parent)
     : QDialog(parent),
       m_view(&view),
-      m_aside(std::make_unique<CRuvo2Doc::PreviewsAside>(view.GetDocument())),
       m_pageIndex(view.GetData().GetCurrentPageIndex()) {
+    view.GetDocument().FinishOperations();
     setWindowTitle(QString::fromUtf8("チップ毎のパレット設定"));
     m_image.ExchangeSettings(false);
 
@@ -463,9 +463,8 @@ void CImageTipPaletteDlg::ChooseView(int comboIndex) {
         return;
     }
     AskApply();
-    m_aside.reset();
     m_view = view;
-    m_aside = std::make_unique<CRuvo2Doc::PreviewsAside>(view->GetDocument());
+    view->GetDocument().FinishOperations();
     m_pageIndex = view->GetData().GetCurrentPageIndex();
     Reload();
 }

@@ -5,9 +5,7 @@
 // image or page is taken). "チップ単位の設定" chooses the chip unit.
 #include <QDialog>
 #include <array>
-#include <memory>
 
-#include "core/CRuvo2Doc.h"
 #include "core/CommandState.h"
 #include "layers/CImageTipImageWnd.h"
 #include "layers/CImageTipPaletteMap.h"
@@ -120,10 +118,9 @@ private:
     void UpdateZoomButtons();
     void AskUnit();
 
+    // Its document's tools are finished when it is shown: the dialog reads
+    // and writes the layers over the user's input.
     CRuvo2View* m_view;
-    // The shown document's tool previews stay out of its layers while the
-    // dialog shows and reads them; it moves with the image combo.
-    std::unique_ptr<CRuvo2Doc::PreviewsAside> m_aside;
     int m_pageIndex = 0;
     int m_hovered = -1;
     CImageTipPaletteMap m_map;

@@ -24,8 +24,8 @@
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoPaletteColor.h"
-#include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
+#include "view/PicksBesidePreviews.h"
 
 namespace {
 
@@ -106,10 +106,9 @@ bool CPaletteDlg::UpdateMoreCommand(CCmdUI& ui) {
 void CPaletteDlg::PickColorAtCursor(int id) {
     CImageEditor* engine = m_view ? m_view->GetImageEditor() : nullptr;
     if (!engine) return;
-    if (CImageTool* tool = m_view->GetTool()) tool->HideCursorPreview();
     const bool toDraw = id == kPickEditToDraw || id == kPickVisibleToDraw;
     const bool fromEditLayer = id == kPickEditToDraw || id == kPickEditToBack;
-    engine->PickColor(engine->GetCursorImagePos(), toDraw, fromEditLayer);
+    PickColorBesidePreviews(*m_view, engine->GetCursorImagePos(), toDraw, fromEditLayer);
 }
 
 void CPaletteDlg::PickColorsFromImage() {

@@ -24,6 +24,7 @@
 #include "core/ui/DialogFunctions.h"
 #include "effects/CDrawTextShareInfo.h"
 #include "effects/CImageToolDrawText.h"
+#include "effects/CTextRendererStyle.h"
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
@@ -184,6 +185,9 @@ struct Reader {
     int steps = 0;
     // Works this reader is not run with.
     std::vector<std::string> without = {};
+    // The command reads and writes over the user's input: the tools finish
+    // first, as before a command, and nothing of their work stays.
+    bool finishesTool = false;
 };
 
 class PreviewReadersTable : public PreviewReaders {
@@ -208,7 +212,10 @@ protected:
                 ASSERT_NE(shown, picture) << "the work is in the layer";
                 const int steps = View().GetUndoRedoList().GetUndoCount();
                 EXPECT_TRUE(reader.readsPicture(*this));
-                if (!work.followsCursor) {
+                if (reader.finishesTool) {
+                    const uint8_t* now = View().GetImageEditor()->GetBackupBuffer();
+                    EXPECT_EQ(Pixels(), std::vector<uint8_t>(now, now + kWidth * kHeight)) << "nothing of the work stays";
+                } else if (!work.followsCursor) {
                     EXPECT_TRUE(work.going(View())) << "the tool goes on";
                 }
                 EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), steps + reader.steps) << "nothing was committed";
@@ -393,11 +400,10 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              });
              EXPECT_TRUE(t.frame->SendCommand(ImageCommandId::kChipPalette));
              EXPECT_NE(AssignedFrom(t.shown), AssignedFrom(t.picture)) << "the work would change the assignment";
-             t.ExpectShown();
              return assigned == AssignedFrom(t.picture);
          },
          // The assignment reads the composed picture; the fixture reckons with one layer.
-         [](PreviewReaders&) {}, 0, {"stamp on two target layers"}},
+         [](PreviewReaders&) {}, 0, {"stamp on two target layers"}, true},
         {"画像から色を選択",
          [](PreviewReaders& t) {
              const CPoint at = t.Changed();
@@ -416,24 +422,6 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              t.ExpectShown();
              return index == t.picture[size_t(at.y * kWidth + at.x)];
          }},
-        {"ナビゲータの自由曲線",
-         [](PreviewReaders& t) {
-             NavigatorStroke(t);
-             // The work shows over the stroke again.
-             const std::vector<uint8_t> after = t.Pixels();
-             bool workKept = true;
-             for (size_t i = 0; i < after.size(); ++i)
-                 workKept = workKept && (after[i] == t.shown[i] || (after[i] == kStroke && (t.followsCursor || t.shown[i] == t.picture[i])) ||
-                                         (t.followsCursor && after[i] == t.picture[i]));
-             EXPECT_TRUE(workKept);
-             // The step committed the stroke over the picture, nothing of the work.
-             const uint8_t* committed = t.View().GetImageEditor()->GetBackupBuffer();
-             bool strokeOnly = after != t.shown;
-             for (size_t i = 0; i < after.size(); ++i)
-                 strokeOnly = strokeOnly && (committed[i] == t.picture[i] || committed[i] == kStroke);
-             return strokeOnly;
-         },
-         [](PreviewReaders&) {}, 1},
         {"ナビゲータの右クリックで色を拾う",
          [](PreviewReaders& t) {
              const CPoint at = t.Changed();
@@ -441,6 +429,14 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, NavigatorCell(panel->GetImageWnd(), at.x, at.y));
              const int picked = t.View().GetPaletteEditor()->GetDrawIndex();
              t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
+             t.ExpectShown();
+             return picked == t.picture[size_t(at.y * kWidth + at.x)];
+         }},
+        {"パレットのカーソル位置の色を背景色に (33845)",
+         [](PreviewReaders& t) {
+             const CPoint at = t.View().GetImageEditor()->GetCursorImagePos();
+             EXPECT_TRUE(t.frame->SendCommand(33845));
+             const int picked = t.View().GetPaletteEditor()->GetBackIndex();
              t.ExpectShown();
              return picked == t.picture[size_t(at.y * kWidth + at.x)];
          }},
@@ -517,7 +513,7 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              EXPECT_EQ(shownMeanwhile, t.picture) << "the chosen image is shown without the work";
              return assigned == AssignedFrom(t.picture);
          },
-         [](PreviewReaders&) {}, 0, {"stamp preview", "stamp on two target layers"}},
+         [](PreviewReaders&) {}, 0, {"stamp preview", "stamp on two target layers"}, true},
         {"選択範囲の情報",
          [](PreviewReaders& t) {
              const std::string text = SelectionInfoText(t.View());
@@ -536,71 +532,124 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
     Run(Works(), readers);
 }
 
-// The stamp keeps its own copy of what lies under its preview: a stroke
-// committed across it while it was set aside must survive the stamp's next move.
-TEST_F(PreviewReaders, ANavigatorStrokeAcrossTheStampPreviewStaysWhenTheStampMoves) {
-    ASSERT_NO_FATAL_FAILURE(StartWith({WriteHalves(dir.File("halves.ruv"))}, window));
+struct Writer {
+    const char* name;
+    // Runs half way through a navigator stroke.
+    std::function<void(PreviewReaders&)> midStroke = [](PreviewReaders&) {};
+    // Before the work begins.
+    std::function<void(PreviewReaders&)> prepare = [](PreviewReaders&) {};
+    std::vector<std::string> without = {};
+};
+
+// A navigator stroke from corner to corner in kStroke, with something done
+// half way; the drawing colour stays kStroke.
+void NavigatorStrokeWith(PreviewReaders& t, const std::function<void(PreviewReaders&)>& midStroke) {
+    CPositionDlg* panel = NavigatorFreeCurve(t);
+    CPositionImageWnd& pane = panel->GetImageWnd();
+    t.View().GetPaletteEditor()->SetColorIndex(true, kStroke);
+    QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, NavigatorCell(pane, 0, 0));
+    QTest::mouseMove(panel->GetPane(), NavigatorCell(pane, kWidth / 2, kHeight / 2));
+    midStroke(t);
+    QTest::mouseMove(panel->GetPane(), NavigatorCell(pane, kWidth - 1, kHeight - 1));
+    QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, NavigatorCell(pane, kWidth - 1, kHeight - 1));
+}
+
+int CountStroke(const uint8_t* pixels) {
+    return int(std::count(pixels, pixels + kWidth * kHeight, kStroke));
+}
+
+// Whoever changes the layer finishes the tool first: a stroke crossing any
+// preview commits every pixel of its own and nothing of the preview, the
+// tool's next move writes nothing stale over it, and undo takes it away.
+TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
+    const std::vector<Writer> writers = {
+        {"a navigator stroke"},
+        {"a tool key half way",
+         [](PreviewReaders& t) {
+             t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
+         }},
+        {"Ctrl+Z half way",
+         [](PreviewReaders& t) { EXPECT_TRUE(t.frame->SendCommand(CRuvo2View::ID_EDIT_UNDO)); },
+         // A step to take back: one pixel away from the stroke. (The chain's
+         // first stroke is a step across it: taking it back mid-stroke writes
+         // over the stroke, which is no matter of the previews.)
+         [](PreviewReaders& t) {
+             CPositionDlg* panel = NavigatorFreeCurve(t);
+             QTest::mouseClick(panel->GetPane(), Qt::LeftButton, {}, NavigatorCell(panel->GetImageWnd(), kWidth - 1, 0));
+         },
+         {"free-curve chain"}},
+    };
+    // The stroke's own pixels, drawn over the plain picture.
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+    NavigatorStroke(*this);
+    const int strokeLength = CountStroke(View().GetImageEditor()->GetBackupBuffer());
+    ASSERT_GT(strokeLength, 20);
+    app.reset();
+    frame = nullptr;
+
+    for (const Work& work : Works())
+        for (const Writer& writer : writers) {
+            if (std::find(writer.without.begin(), writer.without.end(), work.name) != writer.without.end()) continue;
+            SCOPED_TRACE(std::string(work.name) + " / " + writer.name);
+            ASSERT_NO_FATAL_FAILURE(StartWith({work.file(*this)}, window));
+            View().GetPaletteEditor()->SetColorIndex(true, kInk);
+            const std::vector<std::vector<uint8_t>> start = AllLayers(View().GetData());
+            writer.prepare(*this);
+            work.begin(*this);
+            ASSERT_NE(Pixels(), std::vector<uint8_t>(View().GetImageEditor()->GetBackupBuffer(),
+                                                     View().GetImageEditor()->GetBackupBuffer() + kWidth * kHeight))
+                << "the work is in the layer";
+            NavigatorStrokeWith(*this, writer.midStroke);
+            const auto committed = [&] {
+                const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
+                return std::vector<uint8_t>(backup, backup + kWidth * kHeight);
+            };
+            EXPECT_EQ(CountStroke(committed().data()), strokeLength) << "every pixel of the stroke is committed";
+            EXPECT_EQ(Pixels(), committed()) << "nothing of the work is in the layer or the step";
+            // A fixed text in the drawing colour shows again at once.
+            View().GetPaletteEditor()->SetColorIndex(true, kInk);
+            // The tool shows again as it does, and its next move keeps the stroke.
+            MoveTo(20, 10);
+            MoveTo(5, 12);
+            View().FinishOperation();
+            View().GetTool()->HideCursorPreview();
+            MouseKeys().OnKey(VK_SHIFT, false);
+            EXPECT_EQ(Pixels(), committed()) << "the tool's next move left the stroke as it was";
+            EXPECT_EQ(CountStroke(Pixels().data()), strokeLength);
+            while (View().GetUndoRedoList().GetUndoCount() > 0) View().GetUndoRedoList().Undo();
+            EXPECT_EQ(AllLayers(View().GetData()), start) << "undo restores the picture exactly";
+            app.reset();
+            frame = nullptr;
+        }
+}
+
+// A colour picked in the navigator while a text in the drawing colour is
+// fixed: the text takes the new colour at once, and commits in it.
+TEST_F(PreviewReaders, AColourPickedInTheNavigatorRedrawsAFixedTextInIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
     View().GetPaletteEditor()->SetColorIndex(true, kInk);
     picture = Pixels();
-    ChooseTool(View(), CommandFromToolIndex(kToolStamp), kToolStamp);
-    MoveTo(1, 1);
-    MoveTo(12, 6);
-    ASSERT_NE(Pixels(), picture) << "the stamp's preview is in the layer";
-    NavigatorStroke(*this);
-    const std::vector<uint8_t> committed(View().GetImageEditor()->GetBackupBuffer(),
-                                         View().GetImageEditor()->GetBackupBuffer() + picture.size());
-    MoveTo(20, 10);
-    View().GetTool()->HideCursorPreview();
-    EXPECT_EQ(Pixels(), committed) << "taking the stamp's preview out leaves the committed stroke";
-    EXPECT_NE(committed, picture) << "the stroke was committed";
-}
-
-// The polygon keeps its own copy of the layer under its rubber edge: a
-// stroke committed across it while it was set aside must survive the next
-// rubber move, and undoing the stroke must still take it away exactly.
-TEST_F(PreviewReaders, ANavigatorStrokeAcrossThePolygonsRubberEdgeStaysWhenTheRubberMoves) {
-    ASSERT_NO_FATAL_FAILURE(StartAHalfPlacedPolygon());
-    NavigatorStroke(*this);
-    const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
-    MoveTo(5, 14);
-    MoveTo(20, 10);
-    const std::vector<uint8_t> now = Pixels();
-    int strokePixels = 0, kept = 0;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (committed[i] == kStroke) {
-            ++strokePixels;
-            kept += now[i] == kStroke || now[i] == kInk;
-        }
-    EXPECT_GT(strokePixels, 20);
-    EXPECT_EQ(kept, strokePixels) << "the stroke's pixels stay under the moved rubber edge";
-}
-
-// The frame hands every key to the active view, also while a navigator
-// stroke holds the view's preview aside: the tool answers the key only once
-// its preview is back, so nothing of it lands in the stroke's step.
-TEST_F(PreviewReaders, AKeyChangedMidStrokeWaitsUntilThePreviewIsBack) {
-    ASSERT_NO_FATAL_FAILURE(StartAHalfPlacedPolygon());
+    FollowWithText(*this);
+    Click(Qt::RightButton, 10, 8);
+    ASSERT_TRUE(CImageToolDrawText::GetShareInfo()->IsPositionFixed());
+    ASSERT_EQ(CImageToolDrawText::GetShareInfo()->style.colorMode, CTextRendererStyle::kDrawColor);
+    const std::vector<uint8_t> fixed = Pixels();
+    std::vector<size_t> inked;
+    for (size_t i = 0; i < fixed.size(); ++i)
+        if (fixed[i] == kInk) inked.push_back(i);
+    ASSERT_GT(inked.size(), 5u);
+    // A cell far from the text, of a colour the text does not have.
+    const CPoint at(kWidth - 2, 1);
+    const uint8_t colour = picture[size_t(at.y * kWidth + at.x)];
+    ASSERT_EQ(fixed[size_t(at.y * kWidth + at.x)], colour);
     CPositionDlg* panel = NavigatorFreeCurve(*this);
-    CPositionImageWnd& pane = panel->GetImageWnd();
-    const auto client = [&](int x, int y) { return NavigatorCell(pane, x, y); };
-    View().GetPaletteEditor()->SetColorIndex(true, kStroke);
-    QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, client(0, 0));
-    QTest::mouseMove(panel->GetPane(), client(kWidth - 1, kHeight - 1));
-    frame->GetActiveView()->OnToolKey(VK_SHIFT, true);
-    QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, client(kWidth - 1, kHeight - 1));
-    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    QTest::mouseClick(panel->GetPane(), Qt::RightButton, {}, NavigatorCell(panel->GetImageWnd(), at.x, at.y));
+    ASSERT_EQ(View().GetPaletteEditor()->GetDrawIndex(), colour);
+    const std::vector<uint8_t> recoloured = Pixels();
+    for (size_t i : inked) EXPECT_EQ(recoloured[i], colour) << "pixel " << i;
+    Click(Qt::LeftButton, 20, 12);
     const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
-    int strokePixels = 0, foreign = 0;
-    for (size_t i = 0; i < picture.size(); ++i) {
-        strokePixels += committed[i] == kStroke;
-        foreign += committed[i] != kStroke && committed[i] != picture[i];
-    }
-    EXPECT_GT(strokePixels, 20);
-    EXPECT_EQ(foreign, 0) << "the step holds the stroke over the picture, nothing of the rubber edge";
-    View().OnKey(VK_SHIFT, false);
-    View().GetUndoRedoList().Undo();
-    const uint8_t* undone = View().GetImageEditor()->GetBackupBuffer();
-    EXPECT_EQ(std::vector<uint8_t>(undone, undone + picture.size()), picture) << "undo takes the stroke away exactly";
+    for (size_t i : inked) EXPECT_EQ(committed[i], colour) << "pixel " << i;
 }
 
 // A window closed while a navigator stroke across a tool's preview is still
