@@ -89,20 +89,27 @@ bool CChildFrame::HasCommand(int id) const {
     return id == ID_FILE_CLOSE || id == CRuvo2Doc::ID_FILE_SAVE || id == CRuvo2Doc::ID_FILE_SAVE_AS;
 }
 
+namespace {
+// The active window carries Qt::WindowActive beside its state.
+bool IsNormalState(Qt::WindowStates state) {
+    return !(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+}  // namespace
+
 // The state changes before the window takes the maximised or minimised
 // rectangle, and back before it takes the normal one again.
 void CChildFrame::moveEvent(QMoveEvent* event) {
     QMdiSubWindow::moveEvent(event);
-    if (windowState() == Qt::WindowNoState) m_normalGeometry = geometry();
+    if (IsNormalState(windowState())) m_normalGeometry = geometry();
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event) {
     QMdiSubWindow::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState) m_normalGeometry = geometry();
+    if (IsNormalState(windowState())) m_normalGeometry = geometry();
 }
 
 QRect CChildFrame::GetNormalGeometry() const {
-    return windowState() == Qt::WindowNoState || m_normalGeometry.isNull() ? geometry() : m_normalGeometry;
+    return IsNormalState(windowState()) || m_normalGeometry.isNull() ? geometry() : m_normalGeometry;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

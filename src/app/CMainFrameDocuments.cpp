@@ -14,6 +14,7 @@
 #include "app/CChildFrame.h"
 #include "app/CCloseAllDlg.h"
 #include "app/CDocTemplate.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentSetFunctions.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -525,7 +526,8 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
         }
         if (view && entry->m_active) activate = view;
     }
-    if (activate) ActivateView(*activate);
+    // Activated as saved: a window stored minimised stays so.
+    if (CChildFrame* active = activate ? FindFrameOfView(*activate) : nullptr) m_client->setActiveSubWindow(active);
     // The panels show the restored page, palette and list positions.
     if (CRuvo2View* active = m_views ? m_views->GetActiveView() : nullptr) ReattachFloatingWindows(active);
     if (m_captureFrame) {

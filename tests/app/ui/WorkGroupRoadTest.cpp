@@ -378,16 +378,29 @@ TEST_F(WorkGroupRoad, MissingMembersAreListedAndABrokenGroupLeavesTheHistory) {
     EXPECT_EQ(frame->GetGroupHistory().GetCount(), 0);
 }
 
+// A window minimised at the quit comes back minimised, and restored it takes
+// the place it had before.
 TEST_F(WorkGroupRoad, TheLastRunsImagesComeBackAtStart) {
-    const std::string path = Document("last.ruv");
+    const std::string path = Document("last.ruv"), minimised = Document("small.ruv", 2);
     Start();
     ASSERT_NE(Open(path), nullptr);
+    ASSERT_NE(Open(minimised), nullptr);
+    CChildFrame* child = Template().GetFrames(*Template().FindDocument(minimised)).front();
+    child->showNormal();
+    child->setGeometry(31, 27, 230, 140);
+    child->showMinimized();
+    ASSERT_TRUE(child->isMinimized());
     const std::string group = CIniFile::GetSettingsFolder() + "RestoreImage.grp";
     Quit();
     EXPECT_TRUE(std::filesystem::exists(group));
     Start();
     EXPECT_NE(Template().FindDocument(path), nullptr);
-    EXPECT_EQ(Template().GetDocuments().size(), 1u);
+    ASSERT_NE(Template().FindDocument(minimised), nullptr);
+    EXPECT_EQ(Template().GetDocuments().size(), 2u);
+    CChildFrame* back = Template().GetFrames(*Template().FindDocument(minimised)).front();
+    EXPECT_TRUE(back->isMinimized());
+    back->showNormal();
+    EXPECT_EQ(back->geometry(), QRect(31, 27, 230, 140));
 }
 
 TEST_F(WorkGroupRoad, SaveAllSavesEveryModifiedImage) {

@@ -396,8 +396,10 @@ QLineEdit* TypeNewName(CFileListCtrl& list, const char* row, const char* name) {
 
 }  // namespace
 
-// Every road to another folder, or to this one again, drops the typed name;
-// Return and a click on another row rename, and the name field follows.
+// Every road to another folder, or to this one again, drops the typed name,
+// also the ones that take the focus first (the path field, the folder tree,
+// the favourites); Return and a click on another row rename, and the name
+// field follows.
 TEST_F(FileDialogTest, AVisitCancelsARenameAndAnAcceptedOneRenamesTheNameField) {
     CRuvo2FileDialog dialog;
     dialog.SetFormats(&formats);
