@@ -19,6 +19,7 @@
 #include "capture/CCaptureFrameDestImageWnd.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
+#include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -210,6 +211,25 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
              DestDragWithTick(CPoint(1, 1), QPoint(10, 6));
          },
          [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_dest == CPoint(10, 6); }},
+        {"a take-in drag in the editing view",
+         [&] {
+             CaptureToolSettings& settings = CImageToolCaptureFrame::Settings();
+             const uint8_t sizeMode = settings.sizeMode;
+             settings.sizeMode = 1;  // every take-in is a drag
+             ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+             QWidget* client = window->viewport();
+             QTest::mouseMove(client, Cell(*window, 12, 2));
+             QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 12, 2));
+             QTest::mouseMove(client, Cell(*window, 14, 4));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::mouseMove(client, Cell(*window, 15, 5));
+             QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 15, 5));
+             settings.sizeMode = sizeMode;
+         },
+         [&](const CCaptureFrame& begun) {
+             return pattern->GetFrameCount() == 4 && pattern->GetFrame(0) == &begun &&
+                    pattern->GetFrame(1)->GetPartCount() == 1 && pattern->GetFrame(1)->GetPart(0)->m_srcRect.left == 12;
+         }},
         {"the part property dialog",
          [&] {
              dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
