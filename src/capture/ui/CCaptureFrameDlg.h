@@ -103,8 +103,9 @@ public:
     // neither pauses nor moves to another frame.
     void RefreshSyncedPlayer();
     // A gesture keeps the frame it began on: while a cell edit, an in-cell
-    // choice, a row press, a destination drag or a dialog is open the list
-    // does not follow, and catches up once the gesture ended.
+    // choice, a row press, a destination drag, a take-in drag or a dialog is
+    // open the list does not follow, and catches up once the gesture ended
+    // (a given-up take-in drag at the next tick).
     void FollowPlayer();
     bool IsGestureOpen() const;
     void OnGestureEnded();

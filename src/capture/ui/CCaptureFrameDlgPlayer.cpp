@@ -4,6 +4,7 @@
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrameDestImageWnd.h"
 #include "capture/CCapturePattern.h"
+#include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
@@ -49,6 +50,9 @@ bool CCaptureFrameDlg::IsGestureOpen() const {
         if (list->IsGestureOpen()) return true;
     const CCaptureFrameDestImageWnd* dest = CCaptureFrameDestImageWnd::GetInstance();
     if (dest && dest->GetTool() && dest->GetTool()->IsDragging()) return true;
+    // A take-in rectangle drawn in an editing view goes after the frame current at its press.
+    const CImageToolCaptureFrame* takeIn = CImageToolCaptureFrame::GetShowingInstance();
+    if (takeIn && takeIn->IsDragging(CImageTool::kDragLeft)) return true;
     // A dialog works on the frame that was current when it opened.
     return QApplication::activeModalWidget() != nullptr;
 }

@@ -19,6 +19,7 @@
 #include "capture/CCaptureFrameDestImageWnd.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
+#include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
@@ -124,6 +125,33 @@ protected:
         EXPECT_TRUE(list.GetCellRect(r, item, column));
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
+    // The delay cell of the current frame opened with "8" typed, then a tick.
+    void TypeDelayThenTick() {
+        CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+        frames.m_currentColumn = 6;
+        ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
+        ASSERT_NE(frames.PopupEdit(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Tick());
+    }
+    // The flip choice of the first part dropped by a click, then a tick.
+    void DropFlipChoiceThenTick() {
+        dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
+        dlg->RefreshAll();
+        CCaptureCustomListWnd& parts = List(CaptureListKind::part);
+        QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
+        ASSERT_NE(parts.PopupCombo(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Tick());
+    }
+    // The first frame row pressed and dragged a little, then a tick; the
+    // pointer's place comes back.
+    void DragFrameRowThenTick(QPoint& at) {
+        CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+        const QPoint from = CellCentre(frames, 0, 2);
+        at = from + QPoint(0, 12);
+        QTest::mousePress(&frames, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(&frames, at);
+        ASSERT_NO_FATAL_FAILURE(Tick());
+    }
     // A left drag in the destination pane from a canvas point by an offset,
     // with a tick of the player between its two moves; given up, the right
     // button cancels it after the tick.
@@ -166,22 +194,14 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
     } gestures[] = {
         {"a typed delay",
          [&] {
-             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
-             frames.m_currentColumn = 6;
-             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
-             ASSERT_NE(frames.PopupEdit(), nullptr);
-             ASSERT_NO_FATAL_FAILURE(Tick());
-             QTest::keyClick(frames.PopupEdit()->Edit(), Qt::Key_Return);
+             ASSERT_NO_FATAL_FAILURE(TypeDelayThenTick());
+             QTest::keyClick(List(CaptureListKind::frame).PopupEdit()->Edit(), Qt::Key_Return);
          },
          [&](const CCaptureFrame& begun) { return begun.GetDelay(dlg->GetCurrentData().GetDelayUnit()) == 8; }},
         {"an in-cell flip choice",
          [&] {
-             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
-             dlg->RefreshAll();
+             ASSERT_NO_FATAL_FAILURE(DropFlipChoiceThenTick());
              CCaptureCustomListWnd& parts = List(CaptureListKind::part);
-             QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
-             ASSERT_NE(parts.PopupCombo(), nullptr);
-             ASSERT_NO_FATAL_FAILURE(Tick());
              QComboBox* box = parts.PopupCombo()->GetComboBox();
              box->setCurrentIndex(1);
              emit box->activated(1);
@@ -192,10 +212,9 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
         {"a frame row drag",
          [&] {
              CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
-             const QPoint from = CellCentre(frames, 0, 2), to = CellCentre(frames, 2, 2);
-             QTest::mousePress(&frames, Qt::LeftButton, Qt::NoModifier, from);
-             QTest::mouseMove(&frames, from + QPoint(0, 12));
-             ASSERT_NO_FATAL_FAILURE(Tick());
+             QPoint at;
+             ASSERT_NO_FATAL_FAILURE(DragFrameRowThenTick(at));
+             const QPoint to = CellCentre(frames, 2, 2);
              QTest::mouseMove(&frames, to);
              QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, to);
          },
@@ -210,6 +229,25 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
              DestDragWithTick(CPoint(1, 1), QPoint(10, 6));
          },
          [](const CCaptureFrame& begun) { return begun.GetPart(0)->m_dest == CPoint(10, 6); }},
+        {"a take-in drag in the editing view",
+         [&] {
+             CaptureToolSettings& settings = CImageToolCaptureFrame::Settings();
+             const uint8_t sizeMode = settings.sizeMode;
+             settings.sizeMode = 1;  // every take-in is a drag
+             ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+             QWidget* client = window->viewport();
+             QTest::mouseMove(client, Cell(*window, 12, 2));
+             QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 12, 2));
+             QTest::mouseMove(client, Cell(*window, 14, 4));
+             ASSERT_NO_FATAL_FAILURE(Tick());
+             QTest::mouseMove(client, Cell(*window, 15, 5));
+             QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, Cell(*window, 15, 5));
+             settings.sizeMode = sizeMode;
+         },
+         [&](const CCaptureFrame& begun) {
+             return pattern->GetFrameCount() == 4 && pattern->GetFrame(0) == &begun &&
+                    pattern->GetFrame(1)->GetPartCount() == 1 && pattern->GetFrame(1)->GetPart(0)->m_srcRect.left == 12;
+         }},
         {"the part property dialog",
          [&] {
              dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
@@ -337,19 +375,13 @@ TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
     } endings[] = {
         {"Escape in the cell editor",
          [&] {
-             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
-             frames.m_currentColumn = 6;
-             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
-             ASSERT_NO_FATAL_FAILURE(Tick());
-             QTest::keyClick(frames.PopupEdit()->Edit(), Qt::Key_Escape);
+             ASSERT_NO_FATAL_FAILURE(TypeDelayThenTick());
+             QTest::keyClick(List(CaptureListKind::frame).PopupEdit()->Edit(), Qt::Key_Escape);
          }},
         {"the cell editor losing the focus",
          [&] {
-             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
-             frames.m_currentColumn = 6;
-             ASSERT_TRUE(frames.BeginCellEdit(false, QStringLiteral("8")));
-             ASSERT_NO_FATAL_FAILURE(Tick());
-             QLineEdit* edit = frames.PopupEdit()->Edit();
+             ASSERT_NO_FATAL_FAILURE(TypeDelayThenTick());
+             QLineEdit* edit = List(CaptureListKind::frame).PopupEdit()->Edit();
              edit->activateWindow();
              edit->setFocus();
              ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
@@ -358,25 +390,19 @@ TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
          }},
         {"an in-cell choice closed without a choice",
          [&] {
-             dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
-             dlg->RefreshAll();
+             ASSERT_NO_FATAL_FAILURE(DropFlipChoiceThenTick());
              CCaptureCustomListWnd& parts = List(CaptureListKind::part);
-             QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 6));
-             ASSERT_NE(parts.PopupCombo(), nullptr);
-             ASSERT_NO_FATAL_FAILURE(Tick());
              parts.PopupCombo()->GetComboBox()->hidePopup();
              ASSERT_TRUE(QTest::qWaitFor([&] { return parts.PopupCombo() == nullptr; }));
          }},
         {"a row drag given up by the right button",
          [&] {
              CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
-             const QPoint from = CellCentre(frames, 0, 2);
-             QTest::mousePress(&frames, Qt::LeftButton, Qt::NoModifier, from);
-             QTest::mouseMove(&frames, from + QPoint(0, 12));
-             ASSERT_NO_FATAL_FAILURE(Tick());
-             QTest::mousePress(&frames, Qt::RightButton, Qt::NoModifier, from + QPoint(0, 12));
-             QTest::mouseRelease(&frames, Qt::RightButton, Qt::NoModifier, from + QPoint(0, 12));
-             QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 12));
+             QPoint at;
+             ASSERT_NO_FATAL_FAILURE(DragFrameRowThenTick(at));
+             QTest::mousePress(&frames, Qt::RightButton, Qt::NoModifier, at);
+             QTest::mouseRelease(&frames, Qt::RightButton, Qt::NoModifier, at);
+             QTest::mouseRelease(&frames, Qt::LeftButton, Qt::NoModifier, at);
          }},
         {"a destination drag given up by the right button",
          [&] { DestDragWithTick(CPoint(4, 4), QPoint(10, 6), true); }},
