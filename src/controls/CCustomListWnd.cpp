@@ -536,7 +536,8 @@ void CCustomListWnd::wheelEvent(QWheelEvent* event) {
 }
 
 bool CCustomListWnd::HandleKeyEvent(QKeyEvent* event) {
-    if (GetItemCount() == 0) return false;
+    // As the key tables: a drag keeps the rows and cells it began on.
+    if (GetItemCount() == 0 || IsMouseCaptured()) return false;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((key == Qt::Key_Plus || key == Qt::Key_Minus) && (mods & Qt::KeypadModifier)) {

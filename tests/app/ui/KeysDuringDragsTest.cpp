@@ -227,6 +227,25 @@ TEST_F(KeysDuringDrags, APanelShownOnAnotherDocumentEndsItsDragFirst) {
     }
 }
 
+// The list's own keys wait too: ↓ and the keypad's steps during a row drag
+// neither move the current row nor change a cell.
+TEST_F(KeysDuringDrags, ListKeysWaitForTheRelease) {
+    ASSERT_NO_FATAL_FAILURE(OpenTwo());
+    const Drag drag = PanelDrags()[2].second;
+    const CPage& page = *first->GetData().GetCurrentPage();
+    const int edited = page.GetEditLayerIndex();
+    const int steps = first->GetUndoRedoList().GetUndoCount();
+    drag.Begin();
+    QTest::keyClick(layers, Qt::Key_Down);
+    QTest::keyClick(layers, Qt::Key_Plus, Qt::KeypadModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page.GetEditLayerIndex(), edited);
+    EXPECT_EQ(first->GetUndoRedoList().GetUndoCount(), steps);
+    drag.End();
+    const int dropped = page.GetEditLayerIndex();
+    QTest::keyClick(layers, Qt::Key_Up);
+    EXPECT_NE(page.GetEditLayerIndex(), dropped) << "the same key after the release";
+}
+
 class CaptureDestKeys : public AppFrameTest {
 protected:
     // sprites.ruv with one part taken in and the destination window shown.

@@ -150,6 +150,7 @@ TEST(CustomListWnd, DragPreviewsTheOrderAndTheRightButtonRestoresIt) {
     QTest::mousePress(&list, Qt::RightButton, {}, list.RowPoint(5));
     EXPECT_EQ(list.Order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     QTest::mouseRelease(&list, Qt::LeftButton, {}, list.RowPoint(5));
+    QTest::mouseRelease(&list, Qt::RightButton, {}, list.RowPoint(5));
     EXPECT_TRUE(list.drags.empty());
 
     // A group member stays inside its group.
