@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QWidgetAction>
+#include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "app/COwnerDrawMenu.h"
@@ -231,6 +232,8 @@ void CRuvo2ToolBar::FitButtons() {
     const bool classic = cell == QSize(16, 15);
     const bool captions = toolButtonStyle() != Qt::ToolButtonIconOnly;
     std::vector<QToolButton*> buttons;
+    // With captions every button is one size: the widest caption (or the
+    // picture) with the cell's 7 x 6 border, not the toolkit's wider margins.
     QSize largest = cell + QSize(7, 6);
     for (QAction* action : actions()) {
         auto* button = qobject_cast<QToolButton*>(widgetForAction(action));
@@ -239,16 +242,17 @@ void CRuvo2ToolBar::FitButtons() {
         button->setToolButtonStyle(toolButtonStyle());
         button->setMinimumSize(0, 0);
         button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        largest = largest.expandedTo(button->sizeHint());
+        largest.setWidth(std::max(largest.width(), button->fontMetrics().horizontalAdvance(button->text()) + 7));
+        largest.setHeight(std::max(largest.height(), button->sizeHint().height()));
         buttons.push_back(button);
     }
     for (QToolButton* button : buttons) {
+        const int arrow = button->popupMode() == QToolButton::MenuButtonPopup
+                              ? style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button)
+                              : 0;
         if (captions) {
-            button->setFixedSize(largest);
+            button->setFixedSize(largest + QSize(arrow, 0));
         } else if (!classic) {
-            const int arrow = button->popupMode() == QToolButton::MenuButtonPopup
-                                  ? style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button)
-                                  : 0;
             button->setFixedSize(cell + QSize(7 + arrow, 6));
         }
     }

@@ -67,8 +67,8 @@ public:
     void Relayout();
     // Sizes the buttons for the icon cell: larger cells than the classic
     // 16 x 15 make buttons of the cell and the classic 7 x 6 border (the arrow
-    // of a drop-down button beside it); with captions every button is as
-    // large as the largest caption needs. Runs again when the captions show
+    // of a drop-down button beside it); with captions every button takes
+    // one size, the widest caption's. Runs again when the captions show
     // or hide.
     void FitButtons();
 

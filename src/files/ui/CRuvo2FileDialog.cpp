@@ -223,8 +223,9 @@ void CRuvo2FileDialog::BuildToolBar() {
     for (QAction* action : m_toolBar->actions())
         for (const Button& button : buttons)
             if (button.id && action->data().toInt() == button.id) action->setText(QString::fromUtf8(button.caption));
-    // After the captions, so that the buttons are sized for them.
-    m_toolBar->setToolButtonStyle(m_settings.visibleButtonNames ? Qt::ToolButtonTextBesideIcon
+    // After the captions, so that the buttons are sized for them; a caption
+    // stands under its picture, so the bar fits the dialog's default width.
+    m_toolBar->setToolButtonStyle(m_settings.visibleButtonNames ? Qt::ToolButtonTextUnderIcon
                                                                 : Qt::ToolButtonIconOnly);
     m_toolBar->setVisible(m_settings.visibleToolBar);
 }

@@ -551,7 +551,7 @@ TEST_F(ControlsFitTheirText, ToolBarButtonsShowTheirCaptionsAndPicturesWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
     auto* bar = qobject_cast<QToolBar*>(GetDlgItem(&files, 59392));
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << "captions by default";
+    ASSERT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "captions by default";
     int captions = 0;
     for (QAction* action : bar->actions()) {
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));

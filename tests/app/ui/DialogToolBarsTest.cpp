@@ -61,6 +61,8 @@ TEST_F(DialogToolBars, ANarrowFileDialogOffersItsCutOffButtonsThroughTheMoreButt
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto* bar = qobject_cast<QToolBar*>(GetDlgItem(&dialog, 59392));
         ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(dialog.size(), QSize(800, 560)) << "no saved size";
+        EXPECT_EQ(dynamic_cast<CRuvo2ToolBar&>(*bar).GetMoreButton(), nullptr) << "every button shows at first";
         dialog.resize(2000, dialog.height());
         QApplication::processEvents();
         ASSERT_EQ(dynamic_cast<CRuvo2ToolBar&>(*bar).GetMoreButton(), nullptr) << "every button shows";
@@ -70,8 +72,7 @@ TEST_F(DialogToolBars, ANarrowFileDialogOffersItsCutOffButtonsThroughTheMoreButt
         const std::vector<int> cut = own->GetOverflowCommands();
         ASSERT_FALSE(cut.empty());
         EXPECT_EQ(cut.back(), FileDlg::kViewDrop);
-        ASSERT_NE(std::find(cut.begin(), cut.end(), FileDlg::kFavorites), cut.end());
-        ASSERT_FALSE(dialog.IsCommandChecked(FileDlg::kFavorites));
+        const int mode = dialog.IsCommandChecked(FileDlg::kDetailsView) ? FileDlg::kListView : FileDlg::kDetailsView;
 
         std::vector<int> listed;
         OnPopup([&](QMenu& popup) {
@@ -84,12 +85,18 @@ TEST_F(DialogToolBars, ANarrowFileDialogOffersItsCutOffButtonsThroughTheMoreButt
                 EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), GetCommandPrompt(id)) << id << ": its prompt";
             }
             for (QAction* item : popup.actions())
-                if (item->data().toInt() == FileDlg::kFavorites) popup.setActiveAction(item);
+                if (item->data().toInt() == FileDlg::kViewDrop) popup.setActiveAction(item);
+            // The view drop-down the chosen command opens.
+            OnPopup([&](QMenu& views) {
+                for (QAction* item : views.actions())
+                    if (item->data().toInt() == mode) views.setActiveAction(item);
+                QTest::keyClick(&views, Qt::Key_Return);
+            });
             QTest::keyClick(&popup, Qt::Key_Return);
         });
         QTest::mouseClick(own->GetMoreButton(), Qt::LeftButton);
         EXPECT_EQ(listed, cut);
-        EXPECT_TRUE(dialog.IsCommandChecked(FileDlg::kFavorites)) << "the chosen command ran in the dialog";
+        EXPECT_TRUE(dialog.IsCommandChecked(mode)) << "the chosen command ran in the dialog";
         checked = true;
         dialog.reject();
     });
