@@ -482,6 +482,18 @@ struct RecordingPicker : ILayerPicker {
 
 class LayerPanelOnView : public ViewTest {
 protected:
+    // Two layers, the upper one holding index 7 at (40, 40); drawing in 9 over 0.
+    HarnessView& OpenTwoLayers(RecordingPicker& picker) {
+        shell.editor.layerPicker = &picker;
+        HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+        CPage& page = *v.Data().GetCurrentPage();
+        EXPECT_TRUE(page.AddLayer(1));
+        page.GetLayer(1)->GetPixels()[40 * 256 + 40] = 7;
+        v.Engine().ResetAll(false);
+        v.view.GetPaletteEditor()->SetColorIndex(true, 9);
+        v.view.GetPaletteEditor()->SetColorIndex(false, 0);
+        return v;
+    }
     void TearDown() override {
         shell.editor.layerPicker = nullptr;
         GetDrawToolSettings() = DrawToolSettings();
@@ -494,14 +506,8 @@ protected:
 TEST_F(LayerPanelOnView, PickAtCursorLooksPastThePenPointInTheEditLayer) {
     GetDrawToolSettings().visiblePenPoint = true;
     RecordingPicker picker;
-    shell.editor.layerPicker = &picker;
-    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    HarnessView& v = OpenTwoLayers(picker);
     CPage& page = *v.Data().GetCurrentPage();
-    ASSERT_TRUE(page.AddLayer(1));
-    page.GetLayer(1)->GetPixels()[40 * 256 + 40] = 7;
-    v.Engine().ResetAll(false);
-    v.view.GetPaletteEditor()->SetColorIndex(true, 9);
-    v.view.GetPaletteEditor()->SetColorIndex(false, 0);
     manager->SetTool(std::make_unique<CImageToolDrawFreeCurve>(), false);
     ASSERT_EQ(page.GetEditLayerIndex(), 0);
     v.view.OnMouse(MouseAction::move, MouseButton::none, At(40, 40));
@@ -520,14 +526,8 @@ TEST_F(LayerPanelOnView, PickAtCursorLooksPastThePenPointInTheEditLayer) {
 // reads the layers without it, and the polygon goes on.
 TEST_F(LayerPanelOnView, PickAtCursorLooksPastAHalfPlacedPolygon) {
     RecordingPicker picker;
-    shell.editor.layerPicker = &picker;
-    HarnessView& v = Open("a", 256, 256, 8, CSize(116, 116));
+    HarnessView& v = OpenTwoLayers(picker);
     CPage& page = *v.Data().GetCurrentPage();
-    ASSERT_TRUE(page.AddLayer(1));
-    page.GetLayer(1)->GetPixels()[40 * 256 + 40] = 7;
-    v.Engine().ResetAll(false);
-    v.view.GetPaletteEditor()->SetColorIndex(true, 9);
-    v.view.GetPaletteEditor()->SetColorIndex(false, 0);
     manager->SetTool(std::make_unique<CImageToolDrawPolygon>(), false);
     for (const CPoint corner : {CPoint(10, 40), CPoint(10, 10)}) {
         v.view.OnMouse(MouseAction::move, MouseButton::none, At(corner.x, corner.y));
