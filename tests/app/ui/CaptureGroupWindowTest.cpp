@@ -317,6 +317,12 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     QTest::keyClick(search.lineEdit(), Qt::Key_Delete);
     EXPECT_EQ(data.GetGroupCount(), 2);
     EXPECT_EQ(search.currentText(), QStringLiteral("Group02"));
+
+    // The player's keys act from the box too.
+    int played = 0;
+    dlg.SetPlayerKeys([&played](const QKeyEvent& key) { return key.key() == Qt::Key_F12 && ++played; });
+    QTest::keyClick(search.lineEdit(), Qt::Key_F12);
+    EXPECT_EQ(played, 1);
 }
 
 TEST_F(CaptureGroupWindow, TheListsCutCopyPasteAndDuplicateByKeys) {
