@@ -55,7 +55,10 @@ bool CChildEditDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == m_edit && event->type() == QEvent::FocusOut && isVisible()) EndEdit();
+    // The box's own context menu takes the focus for a moment; that is no loss of activation.
+    if (watched == m_edit && event->type() == QEvent::FocusOut && isVisible() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        EndEdit();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -34,6 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A key the box does not use (Ctrl+S, Alt+letter) stops here.
     void keyPressEvent(QKeyEvent* event) override;
+    // The box is the only field: Tab and Shift+Tab keep the focus in it.
+    bool focusNextPrevChild(bool) override { return true; }
 
 private:
     CChildEditDlgEvent* m_sink;

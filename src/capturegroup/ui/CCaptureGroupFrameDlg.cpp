@@ -144,10 +144,12 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
         CellEdits().AddList(list);
     }
     CellEdits().SetActiveList([this]() -> CCustomListWnd* { return &GetActiveList(); });
-    CellEdits().SetWindowKeys(
-        [this](QKeyEvent& key) { return TranslateOwnKey(key) || (m_playerKeys && m_playerKeys(key)); });
-    // The search box keeps its typing; Delete and the edit commands still act on the lists.
-    CellEdits().KeepTypedKeys(m_search, [this](QKeyEvent& key) { return TranslateOwnKey(key); });
+    const auto windowKeys = [this](QKeyEvent& key) {
+        return TranslateOwnKey(key) || (m_playerKeys && m_playerKeys(key));
+    };
+    CellEdits().SetWindowKeys(windowKeys);
+    // The search box keeps its typing from the lists; the window's and the player's keys still act.
+    CellEdits().KeepTypedKeys(m_search, windowKeys);
     m_groupListWidth = m_groupList->FullWidth();
     m_splitter = new CSplitterBar(this, this, QRect(), CSplitterBar::kHorizontal);
 

@@ -91,6 +91,64 @@ TEST_F(CaptureFrameWindow, KeysInThePatternPickerGoToTheActiveListFirst) {
     EXPECT_EQ(Text(*dlg, CaptureListKind::pattern, 0, 0), QStringLiteral("Q"));
 }
 
+// A press on a tool-bar button with a pattern's name being typed ends the
+// edit first: the name goes to the pattern it was typed for, then the button acts.
+class CaptureFrameWindowToolBarPress : public CaptureFrameWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(CaptureFrameWindowToolBarPress, AToolBarPressEndsTheNameEditBeforeTheButtonActs) {
+    struct Press {
+        int id;
+        std::function<void(CCaptureFrameDlg&, int patterns)> check;
+    };
+    const std::vector<Press> presses = {
+        {CCaptureFrameDlg::ID_UNDO,
+         [](CCaptureFrameDlg& dlg, int patterns) {
+             // The undo takes back the rename, not the pattern added before it.
+             EXPECT_EQ(dlg.GetCurrentData().GetPatterns().GetSize(), patterns);
+             EXPECT_NE(Text(dlg, CaptureListKind::pattern, 0, 0), QStringLiteral("Q"));
+             ASSERT_TRUE(dlg.OnCommand(CCaptureFrameDlg::ID_REDO));
+             EXPECT_EQ(Text(dlg, CaptureListKind::pattern, 0, 0), QStringLiteral("Q"));
+         }},
+        {CCaptureFrameDlg::ID_NEXT_PATTERN,
+         [](CCaptureFrameDlg& dlg, int) {
+             EXPECT_EQ(dlg.GetCurrentData().GetPatterns().GetCurrentIndex(), 1);
+             EXPECT_EQ(Text(dlg, CaptureListKind::pattern, 0, 0), QStringLiteral("Q"));
+             EXPECT_NE(Text(dlg, CaptureListKind::pattern, 1, 0), QStringLiteral("Q"));
+         }},
+    };
+    const Press& press = presses.at(GetParam());
+    Start({Document("sprites.ruv")});
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PATTERN_PANE));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_ADD_PATTERN));
+    dlg->RefreshAll();
+    CCaptureData& data = dlg->GetCurrentData();
+    const int patterns = data.GetPatterns().GetSize();
+    ASSERT_GE(patterns, 2);
+    CCaptureCustomListWnd& list = dlg->GetList(CaptureListKind::pattern);
+    CRect cell;
+    ASSERT_TRUE(list.GetCellRect(cell, 0, 0));
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, QPoint(cell.left + 4, cell.top + 4));
+    ASSERT_EQ(data.GetPatterns().GetCurrentIndex(), 0);
+    list.m_currentColumn = 0;
+    list.setFocus();
+    QTest::keyClick(&list, 'Q');
+    ASSERT_NE(list.PopupEdit(), nullptr);
+
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : dlg->GetToolBars())
+        if (auto* own = dynamic_cast<CRuvo2ToolBar*>(bar); own && !button) button = own->GetButton(press.id);
+    ASSERT_NE(button, nullptr);
+    dlg->UpdateToolBars(-1, false);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(list.PopupEdit() == nullptr || list.PopupEdit()->IsEnded());
+    press.check(*dlg, patterns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CaptureFrameWindowToolBarPress, testing::Values(0, 1));
+
 TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     Start({Document("sprites.ruv")});
     CRuvo2ViewWnd* window = ActiveWindow();

@@ -208,6 +208,58 @@ TEST_F(CaptureGroupWindow, ACellEditEndsBeforeAModeTabActsAndKeepsItsChords) {
     EXPECT_EQ(part.m_dest.x, 7);
 }
 
+// A press on 元に戻す or データの追加 with X.先 being typed ends the edit first:
+// the value goes to the part it was typed for, then the button acts.
+class CaptureGroupWindowToolBarPress : public CaptureGroupWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(CaptureGroupWindowToolBarPress, AToolBarPressEndsTheCellEditBeforeTheButtonActs) {
+    struct Press {
+        int id;
+        std::function<void(CCaptureGroupFrameDlg&, CCaptureGroupPart&)> check;
+    };
+    const std::vector<Press> presses = {
+        {CCaptureGroupFrameDlg::ID_UNDO,
+         [](CCaptureGroupFrameDlg& dlg, CCaptureGroupPart& part) {
+             // The undo takes back the value, not the take-in before it.
+             EXPECT_EQ(dlg.GetDocuments().GetCurrentGroupData()->GetGroup(0)->GetPartCount(), 1);
+             EXPECT_NE(part.m_dest.x, 7);
+             dlg.OnCommand(CCaptureGroupFrameDlg::ID_REDO);
+             EXPECT_EQ(part.m_dest.x, 7);
+         }},
+        {CCaptureGroupFrameDlg::ID_ADD,
+         [](CCaptureGroupFrameDlg& dlg, CCaptureGroupPart& part) {
+             EXPECT_EQ(dlg.GetDocuments().GetCurrentGroupData()->GetGroupCount(), 2);
+             EXPECT_EQ(part.m_dest.x, 7);
+         }},
+    };
+    const Press& press = presses.at(GetParam());
+    Start({Document("sprites.ruv")});
+    CCaptureGroupFrameDlg& dlg = TakeIn();
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN_END);
+    ASSERT_EQ(dlg.GetDocuments().GetCurrentGroupData()->GetGroupCount(), 1);
+    CCaptureGroupPart& part = *dlg.GetDocuments().GetCurrentGroupData()->GetGroup(0)->GetPart(0);
+    ASSERT_NE(part.m_dest.x, 7);
+    CCaptureGroupListWnd& parts = dlg.GetList(Kind::part);
+    QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier, CellCentre(parts, 0, 0));
+    parts.m_currentColumn = 5;
+    parts.setFocus();
+    QTest::keyClicks(&parts, QStringLiteral("7"));
+    ASSERT_NE(parts.PopupEdit(), nullptr);
+
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : dlg.GetToolBars())
+        if (auto* own = dynamic_cast<CRuvo2ToolBar*>(bar); own && !button) button = own->GetButton(press.id);
+    ASSERT_NE(button, nullptr);
+    dlg.UpdateToolBars(-1, false);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(parts.PopupEdit() == nullptr || parts.PopupEdit()->IsEnded());
+    press.check(dlg, part);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CaptureGroupWindowToolBarPress, testing::Values(0, 1));
+
 TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     Start({Document("sprites.ruv")});
     CCaptureGroupFrameDlg& dlg = TakeIn();
@@ -278,6 +330,12 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     QTest::keyClick(search.lineEdit(), Qt::Key_Delete);
     EXPECT_EQ(data.GetGroupCount(), 2);
     EXPECT_EQ(search.currentText(), QStringLiteral("Group02"));
+
+    // The player's keys act from the box too.
+    int played = 0;
+    dlg.SetPlayerKeys([&played](const QKeyEvent& key) { return key.key() == Qt::Key_F12 && ++played; });
+    QTest::keyClick(search.lineEdit(), Qt::Key_F12);
+    EXPECT_EQ(played, 1);
 }
 
 TEST_F(CaptureGroupWindow, TheListsCutCopyPasteAndDuplicateByKeys) {

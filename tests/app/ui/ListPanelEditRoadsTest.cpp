@@ -193,11 +193,9 @@ TEST_P(ListPanelEditRoads, TheTypedNameGoesToItsRowOrNowhere) {
         break;
     case Road::pointerOverDocument:
         ASSERT_TRUE(GetAutoMainFrmFocus());
-        // The offscreen platform reports no activation of its own.
-        if (CFloatingWnd::GetActivePanel() != panel) {
-            QEvent activated(QEvent::WindowActivate);
-            QApplication::sendEvent(panel, &activated);
-        }
+        // A tool window counts as active while its owner is: wait for the panel itself to hold the focus.
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == panel->windowHandle(); }));
         ASSERT_EQ(CFloatingWnd::GetActivePanel(), panel);
         OnWorkAreaMouseMove();
         QApplication::processEvents();

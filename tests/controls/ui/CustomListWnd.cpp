@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -409,6 +410,47 @@ TEST(CustomListWnd, TypingOpensTheEditorAndItsEndIsReportedOnce) {
     dlg.Cancel();
     EXPECT_EQ(sink.accepted, 1);
     EXPECT_EQ(sink.cancelled, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab in the one-field editor has nowhere to go, and its own context menu
+// takes the focus for a moment without ending the edit.
+TEST(CustomListWnd, TabAndTheEditorsMenuKeepTheEditOpen) {
+    QWidget window;
+    auto* list = new TestList;
+    list->setParent(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 320);
+    window.resize(320, 360);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus();
+    list->m_currentColumn = 2;
+    QTest::keyClick(list, Qt::Key_X);
+    ASSERT_NE(list->PopupEdit(), nullptr);
+    QLineEdit* edit = list->PopupEdit()->Edit();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(list->PopupEdit(), nullptr);
+    EXPECT_FALSE(list->PopupEdit()->IsEnded());
+    EXPECT_TRUE(edit->hasFocus());
+
+    QMenu menu;
+    menu.addAction("x");
+    menu.popup(edit->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QApplication::processEvents();
+    ASSERT_NE(list->PopupEdit(), nullptr);
+    EXPECT_FALSE(list->PopupEdit()->IsEnded());
+    menu.close();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_Y);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(list->text, "xy");
 }
 
 }  // namespace
