@@ -41,6 +41,7 @@ void CPositionToolFreeCurve::OnLButtonDown(uint16_t, CPoint point) {
     if (!GetEngine() || !view || IsDragging()) return;
     // The stroke changes the layer: the view's tool finishes first, as before a command.
     view->FinishOperation();
+    view->SetOutsideStroke(true);
     m_changed.SetRectEmpty();
     m_last = ClientToImage(point);
     DrawLine(m_last, m_last, true);
@@ -63,11 +64,13 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
         const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
         view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
     }
+    if (view) view->SetOutsideStroke(false);
     m_changed.SetRectEmpty();
 }
 
 void CPositionToolFreeCurve::CancelStroke() {
     EndDrag();
+    if (CRuvo2View* view = GetPositionWnd()->GetView()) view->SetOutsideStroke(false);
     CImageEditor* engine = GetEngine();
     CRect rect = m_changed;
     m_changed.SetRectEmpty();

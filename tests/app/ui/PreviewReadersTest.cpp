@@ -3,8 +3,12 @@
 // each reads the picture itself, and the tool goes on as it was.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
 #include <QTest>
 #include <filesystem>
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CBackupManager.h"
 #include "view/CImageToolDraw.h"
@@ -41,6 +46,8 @@
 #include "view/CStampShareInfo.h"
 #include "view/CToolPreview.h"
 #include "view/ui/CViewComboBox.h"
+#include "files/CExportIconList.h"
+#include "files/ui/CExportIconDlg.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CRuvo2FileDialog.h"
@@ -86,6 +93,17 @@ std::string WriteTwoLayers(const std::string& path) {
     uint8_t* pixels = page.GetLayer(1)->GetPixels();
     for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = uint8_t(0x40 + (i * 7) % 16);
     page.GetLayer(1)->SetSelected(true);
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
+// One colour everywhere: the ink.
+std::string WriteInked(const std::string& path) {
+    WriteHalves(path);
+    CRuvo2Data data;
+    EXPECT_TRUE(CSerializerImageRuvo2().Read(path, data, false));
+    uint8_t* pixels = data.GetPage(0)->GetLayer(0)->GetPixels();
+    std::fill(pixels, pixels + kWidth * kHeight, kInk);
     EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
     return path;
 }
@@ -173,6 +191,8 @@ struct Work {
     std::function<std::string(PreviewReaders&)> file = Halves;
     // The preview follows the cursor and goes when a dialog or panel takes it.
     bool followsCursor = false;
+    // What the preview writes into the edit layer equals what lies there.
+    bool likeBeneath = false;
 };
 
 struct Reader {
@@ -359,6 +379,35 @@ const std::vector<Work>& Works() {
     return works;
 }
 
+// Previews whose pixels in the edit layer equal what lies beneath them.
+const std::vector<Work>& LikeBeneathWorks() {
+    static const std::vector<Work> works = [] {
+        const std::vector<Work>& all = Works();
+        Work polygon = *std::find_if(all.begin(), all.end(),
+                                     [](const Work& w) { return w.name == std::string("polygon being placed"); });
+        polygon.name = "polygon placed over pixels of its own colour";
+        polygon.file = [](PreviewReaders& t) { return WriteInked(t.dir.File("inked.ruv")); };
+        polygon.likeBeneath = true;
+        Work stamp{"stamp on two target layers, shown where it was taken",
+                   [](PreviewReaders& t) {
+                       const uint8_t anchor = CImageToolStamp::GetAnchor();
+                       CImageToolStamp::SetAnchor(0);
+                       t.ChooseTool(t.View(), CommandFromToolIndex(kToolStamp), kToolStamp);
+                       t.MoveTo(1, 1);
+                       t.MoveTo(0, 0);
+                       CImageToolStamp::SetAnchor(anchor);
+                       ASSERT_EQ(CImageToolStamp::GetShareInfo()->previewLayers.size(), 2u);
+                       ASSERT_EQ(CImageToolStamp::GetShareInfo()->previewPos, CPoint(0, 0));
+                   },
+                   HoldsPreview,
+                   [](PreviewReaders& t) { return WriteTwoLayers(t.dir.File("two.ruv")); },
+                   false,
+                   true};
+        return std::vector<Work>{stamp, polygon};
+    }();
+    return works;
+}
+
 // What the chip palette dialog assigns to unassigned chips of the picture.
 std::vector<uint8_t> AssignedFrom(const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> map;
@@ -475,6 +524,40 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              EXPECT_TRUE(CSerializerImageRuvo2().Read(folder + "/saved.ruv", written, false));
              return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
          }},
+        {"複数画像を１つのアイコンファイルへ書き出す, the text's refresh firing while the dialog is open",
+         [](PreviewReaders& t) {
+             const std::string folder = t.dir.File("icons");
+             std::filesystem::create_directories(folder);
+             t.OnModal<CExportIconDlg>([&](CExportIconDlg& dialog) {
+                 t.View().OnTimer(CImageToolDrawText::kTimerRefresh);
+                 dialog.GetTree(CExportIconList::kLeft)->topLevelItem(0)->setSelected(true);
+                 dialog.findChild<QPushButton*>("right")->click();
+                 t.OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& files) {
+                     EXPECT_TRUE(WaitRead(files));
+                     files.VisitTypedPath(folder);
+                     EXPECT_TRUE(WaitRead(files));
+                     files.GetNameEdit()->setText(QStringLiteral("icons.ico"));
+                     QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&files, IDOK)), Qt::LeftButton);
+                 });
+                 dialog.accept();
+             });
+             EXPECT_TRUE(t.frame->SendCommand(33471));
+             t.ExpectShown();
+             // The same icon written from the picture alone.
+             CRuvo2Data plain;
+             EXPECT_TRUE(CSerializerImageRuvo2().Read(t.View().GetDocument().GetPathName(), plain, false));
+             std::copy(t.picture.begin(), t.picture.end(), plain.GetPage(0)->GetLayer(0)->GetPixels());
+             CExportIconList::Row row;
+             row.item.data = &plain;
+             std::string error;
+             EXPECT_TRUE(WriteExportIconFile(folder + "/plain.ico", {row}, error)) << error;
+             const auto bytes = [](const std::string& path) {
+                 std::ifstream in(path, std::ios::binary);
+                 return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+             };
+             const std::vector<char> written = bytes(folder + "/icons.ico");
+             return !written.empty() && written == bytes(folder + "/plain.ico");
+         }},
         {"上書き保存",
          [](PreviewReaders& t) {
              const std::string path = t.View().GetDocument().GetPathName();
@@ -568,6 +651,8 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
          [](PreviewReaders& t) {
              t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
          }},
+        {"the text's refresh firing half way",
+         [](PreviewReaders& t) { t.View().OnTimer(CImageToolDrawText::kTimerRefresh); }},
         {"Ctrl+Z half way",
          [](PreviewReaders& t) { EXPECT_TRUE(t.frame->SendCommand(CRuvo2View::ID_EDIT_UNDO)); },
          // A step to take back: one pixel away from the stroke. (The chain's
@@ -587,7 +672,9 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
     app.reset();
     frame = nullptr;
 
-    for (const Work& work : Works())
+    std::vector<Work> works = Works();
+    works.insert(works.end(), LikeBeneathWorks().begin(), LikeBeneathWorks().end());
+    for (const Work& work : works)
         for (const Writer& writer : writers) {
             if (std::find(writer.without.begin(), writer.without.end(), work.name) != writer.without.end()) continue;
             SCOPED_TRACE(std::string(work.name) + " / " + writer.name);
@@ -596,9 +683,12 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
             const std::vector<std::vector<uint8_t>> start = AllLayers(View().GetData());
             writer.prepare(*this);
             work.begin(*this);
-            ASSERT_NE(Pixels(), std::vector<uint8_t>(View().GetImageEditor()->GetBackupBuffer(),
-                                                     View().GetImageEditor()->GetBackupBuffer() + kWidth * kHeight))
-                << "the work is in the layer";
+            if (work.likeBeneath)
+                ASSERT_TRUE(work.going(View())) << "the tool holds its work";
+            else
+                ASSERT_NE(Pixels(), std::vector<uint8_t>(View().GetImageEditor()->GetBackupBuffer(),
+                                                         View().GetImageEditor()->GetBackupBuffer() + kWidth * kHeight))
+                    << "the work is in the layer";
             NavigatorStrokeWith(*this, writer.midStroke);
             const auto committed = [&] {
                 const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
@@ -650,6 +740,45 @@ TEST_F(PreviewReaders, AColourPickedInTheNavigatorRedrawsAFixedTextInIt) {
     Click(Qt::LeftButton, 20, 12);
     const uint8_t* committed = View().GetImageEditor()->GetBackupBuffer();
     for (size_t i : inked) EXPECT_EQ(committed[i], colour) << "pixel " << i;
+}
+
+// The palette panel's colours picked from the image while a text in the
+// drawing colour is fixed: each pick moves the drawing colour on, the text
+// shows in it at once, and closing the picker leaves it so.
+TEST_F(PreviewReaders, ColoursPickedFromTheImageByThePaletteRedrawAFixedTextAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    FollowWithText(*this);
+    Click(Qt::RightButton, 10, 8);
+    ASSERT_TRUE(CImageToolDrawText::GetShareInfo()->IsPositionFixed());
+    const std::vector<uint8_t> fixed = Pixels();
+    std::vector<size_t> inked;
+    for (size_t i = 0; i < fixed.size(); ++i)
+        if (fixed[i] == kInk) inked.push_back(i);
+    ASSERT_GT(inked.size(), 5u);
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    std::vector<uint8_t> meanwhile;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->isVisible()) box->setChecked(true);
+        CRuvo2ImageWnd& pane = dialog.GetImageWnd();
+        pane.SetZoom(4, nullptr, false, false, true, false);
+        pane.ScrollToImagePos(0, 0, true, false);
+        CRect cell(CPoint(kWidth - 2, 1), CSize(1, 1));
+        pane.ImageRectToClient(cell);
+        QTest::mouseMove(dialog.GetPane()->viewport(), QPoint(cell.left + 1, cell.top + 1));
+        QTest::mouseClick(dialog.GetPane()->viewport(), Qt::LeftButton, {}, QPoint(cell.left + 1, cell.top + 1));
+        meanwhile = Pixels();
+        dialog.reject();
+    });
+    ASSERT_TRUE(panel->OnCommand(34096));
+    ASSERT_EQ(View().GetPaletteEditor()->GetDrawIndex(), kInk + 1) << "the pick moved the drawing colour on";
+    const std::vector<uint8_t> after = Pixels();
+    for (size_t i : inked) {
+        EXPECT_EQ(meanwhile[i], kInk + 1) << "pixel " << i << " while the picker is open";
+        EXPECT_EQ(after[i], kInk + 1) << "pixel " << i << " once it is closed";
+    }
 }
 
 // A window closed while a navigator stroke across a tool's preview is still
