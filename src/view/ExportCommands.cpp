@@ -94,8 +94,7 @@ void RunExport(CRuvo2View& view, IViewDialogHost& host, const ExportRow& row) {
         const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
         success = host.RunExport(view, row.kind);
     }
-    // The numbered exports report their own failures.
-    if (success || (row.kind != 201 && row.kind != 300)) host.ReportExport(view, success);
+    host.ReportExport(view, success);
 }
 
 }  // namespace

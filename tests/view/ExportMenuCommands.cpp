@@ -171,7 +171,7 @@ TEST_F(ExportMenu, PageSheetCellIsTheFrameBoundsOfTheUsedPages) {
     EXPECT_EQ(dialogs.last.frames, 2);
 }
 
-TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves) {
+TEST_F(ExportMenu, CancelExportsNothingAndEveryExportReportsOnceItIsOver) {
     HarnessView& v = Open();
     dialogs.answer = false;
     ASSERT_TRUE(v.view.OnCommand(kMerged));
@@ -181,8 +181,8 @@ TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves)
     dialogs.log.clear();
     ASSERT_TRUE(v.view.OnCommand(kPagesNumbered));
     ASSERT_TRUE(v.view.OnCommand(kMerged));
-    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 300", "export 300 finishes 0", "dialog 200",
-                                                     "export 200 finishes 0", "report failed"}));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 300", "export 300 finishes 0", "report failed",
+                                                     "dialog 200", "export 200 finishes 0", "report failed"}));
 }
 
 TEST(DocumentFolderTest, PathWithoutItsFileName) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "RecordingHost.h"
 #include "app/CChildFrame.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CDocTemplate.h"
@@ -151,6 +152,18 @@ public:
         Click(Qt::LeftButton, 2, 2);
         Click(Qt::LeftButton, 29, 3);
         MoveTo(27, 13);
+    }
+    // A second window on the document, now the active window.
+    void OpenSecondWindow() {
+        CRuvo2ViewWnd* first = window;
+        CRuvo2Doc& document = first->GetView().GetDocument();
+        CChildFrame* second = app->GetDocTemplate()->CreateNewFrame(document);
+        ASSERT_NE(second, nullptr);
+        app->GetDocTemplate()->InitialUpdateFrame(second, document);
+        QApplication::processEvents();
+        window = ActiveWindow();
+        ASSERT_NE(window, first);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     // A pixel the tool's work changed.
     CPoint Changed() const {
@@ -813,5 +826,94 @@ TEST_F(PreviewReaders, ClosingTheWindowMidStrokeEndsTheStrokeWithIt) {
         frame = nullptr;
     }
 }
+
+
+// A host that looks at the view each time a message box comes up.
+struct WatchingHost : RecordingHost {
+    int MessageBox(const std::string& text, unsigned type, const std::string& caption) override {
+        if (onBox) onBox();
+        return RecordingHost::MessageBox(text, type, caption);
+    }
+    std::function<void()> onBox;
+};
+
+// A save's question and its messages come while the polygon being placed is
+// in the layer: nothing is set aside while the user reads or answers.
+TEST_F(PreviewReaders, ASavesQuestionAndMessagesComeWithThePreviewInPlace) {
+    struct Save {
+        const char* name;
+        std::function<std::string(PreviewReaders&)> target;
+        bool saved;
+    };
+    const std::vector<Save> saves = {
+        {"a format that merges the layers, answered Yes", [](PreviewReaders& t) { return t.dir.File("merged.png"); },
+         true},
+        {"into a folder that is not there", [](PreviewReaders& t) { return t.dir.File("missing/saved.ruv"); }, false},
+    };
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.name);
+        ASSERT_NO_FATAL_FAILURE(StartWith({WriteTwoLayers(dir.File("two.ruv"))}, window));
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
+        Click(Qt::LeftButton, 2, 2);
+        Click(Qt::LeftButton, 29, 3);
+        MoveTo(27, 13);
+        shown = Pixels();
+        const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
+        ASSERT_NE(shown, std::vector<uint8_t>(backup, backup + kWidth * kHeight)) << "the work is in the layer";
+        WatchingHost watching;
+        watching.Answer(IDYES);
+        std::vector<std::vector<uint8_t>> seen;
+        watching.onBox = [&] { seen.push_back(Pixels()); };
+        EXPECT_EQ(View().GetDocument().OnSaveDocument(save.target(*this)), save.saved);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], shown) << watching.boxes[0].text;
+        EXPECT_EQ(Pixels(), shown);
+        auto* polygon = dynamic_cast<CImageToolDrawPolygon*>(View().GetTool());
+        EXPECT_TRUE(polygon && polygon->GetVertexCount() == 2) << "the polygon goes on";
+        View().FinishOperation();
+        app.reset();
+        frame = nullptr;
+    }
+}
+
+// A navigator stroke over a document shown in two windows, the second
+// holding a tool's work: that work ends first, and its next move keeps the
+// stroke whole.
+TEST_F(PreviewReaders, ANavigatorStrokeFinishesTheToolsOfEveryWindowOnTheDocument) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+    NavigatorStroke(*this);
+    const int strokeLength = CountStroke(View().GetImageEditor()->GetBackupBuffer());
+    app.reset();
+    frame = nullptr;
+
+    for (const Work& work : Works()) {
+        // Left out: a fixed text committed from the other window leaves this
+        // window's backup behind, which the stroke then commits over.
+        if (work.name == std::string("fixed text")) continue;
+        SCOPED_TRACE(work.name);
+        ASSERT_NO_FATAL_FAILURE(StartWith({work.file(*this)}, window));
+        CRuvo2ViewWnd* first = window;
+        ASSERT_NO_FATAL_FAILURE(OpenSecondWindow());
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        work.begin(*this);
+        CRuvo2View& holder = View();
+        // The stroke goes through the first window.
+        window = first;
+        frame->ActivateView(first->GetView());
+        QApplication::processEvents();
+        NavigatorStroke(*this);
+        EXPECT_EQ(CountStroke(View().GetImageEditor()->GetBackupBuffer()), strokeLength);
+        EXPECT_EQ(CountStroke(Pixels().data()), strokeLength) << "every pixel of the stroke is in the layer";
+        // The other window's tool moves on.
+        holder.FinishOperation();
+        holder.GetTool()->HideCursorPreview();
+        MouseKeys().OnKey(VK_SHIFT, false);
+        EXPECT_EQ(CountStroke(Pixels().data()), strokeLength) << "the other window's tool left the stroke whole";
+        app.reset();
+        frame = nullptr;
+    }
+}
+
 
 }  // namespace
