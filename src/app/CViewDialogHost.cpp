@@ -28,6 +28,11 @@ CViewDialogHost::CViewDialogHost(const CSerializerList& formats, QWidget* parent
         CImageEditor* engine = view.GetImageEditor();
         if (!engine) return;
         CRuvo2PrintDlg dialog(view.GetData(), *engine, owner);
+        CRuvo2Doc& document = view.GetDocument();
+        dialog.SetReadScope([&document](const std::function<void()>& read) {
+            const CRuvo2Doc::PreviewsAside aside(document);
+            read();
+        });
         dialog.OfferPdfBeside(view.GetDocument().GetPathName(), view.GetDocument().GetDisplayName());
         dialog.exec();
     };
@@ -80,8 +85,13 @@ void CViewDialogHost::ShowIconExportDialog(CRuvo2View&) {
             item.title = view->GetDocument().GetDisplayName();
             images.push_back(item);
         }
+    // The dialog offers the images of every view.
+    const auto readAside = [](const std::function<void()>& read) {
+        const AllPreviewsAside aside;
+        read();
+    };
     CExportIconDlg dialog(
-        images, [this] { return ChooseIconFile(); }, m_parent);
+        images, [this] { return ChooseIconFile(); }, m_parent, readAside);
     dialog.SetCursorSource(FindProgramCursor);
     dialog.exec();
 }

@@ -137,7 +137,7 @@ bool SameBackground(const CRuvo2Data& a, const CRuvo2Data& b, bool indexed) {
 
 bool CCaptureDataExporter::Fail(const std::string& text, bool show) {
     m_errorText = text;
-    if (show && !text.empty()) AfxMessageBox(text, MB_OK);
+    if (show) m_message = text;
     return false;
 }
 
@@ -169,7 +169,10 @@ bool CCaptureDataExporter::ExportAnimatedGif(CCaptureData& data) {
 }
 
 void CCaptureDataExporter::ReportResult(bool success, CCaptureBaseData& data) {
-    ReportExportResult(success, data.GetExportOption().m_path, m_errorText);
+    if (!success && !m_message.empty())
+        AfxMessageBox(m_message, MB_OK);
+    else
+        ReportExportResult(success, data.GetExportOption().m_path, m_errorText);
 }
 
 bool CCaptureDataExporter::WriteNumbered(const CaptureExportAnimation& animation, const CaptureExportTexts& texts,
@@ -219,7 +222,7 @@ bool CCaptureDataExporter::WriteNumbered(const CaptureExportAnimation& animation
         if (texts.keepsTransparency && allTransparent && background && commonBackground)
             image.GetSaveOption().m_transparent = 1;
         if (!WriteImage(image, path, *format)) {
-            ReportExportResult(false, path, m_errorText);
+            m_message = ExportFailureText(path, m_errorText);
             return false;
         }
     }

@@ -42,6 +42,9 @@ void ReportExportResult(bool success, const std::string& path, const std::string
         Host().SetStatusText("書き出しました - " + path);
         return;
     }
-    const std::string text = errorText.empty() ? "ファイルの書き出しに失敗しました。" : errorText;
-    AfxMessageBox(AppendPathUnlessPresent(text, path), MB_OK);
+    AfxMessageBox(ExportFailureText(path, errorText), MB_OK);
+}
+
+std::string ExportFailureText(const std::string& path, const std::string& errorText) {
+    return AppendPathUnlessPresent(errorText.empty() ? "ファイルの書き出しに失敗しました。" : errorText, path);
 }

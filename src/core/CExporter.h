@@ -27,5 +27,7 @@ protected:
 };
 
 // Success: "書き出しました - <path>" in the status bar. Failure: a message box
-// with the error text (a general one when empty) and the path.
+// with ExportFailureText.
 void ReportExportResult(bool success, const std::string& path, const std::string& errorText);
+// The error text (a general one when empty) and the path.
+std::string ExportFailureText(const std::string& path, const std::string& errorText);

@@ -153,21 +153,25 @@ bool CRuvo2Doc::ReadWithFormat(const std::string& path) {
 
 // The data goes to a new file beside the target, which takes the target's
 // place in one step only when it is complete: a failed write leaves an
-// existing target as it was.
+// existing target as it was. The previews are set aside for the write alone:
+// the question comes before it, the messages after.
 bool CRuvo2Doc::OnSaveDocument(const std::string& path) {
+    if (!AskBeforeSave(path)) return false;
     WaitCursor wait(m_host);
     Host().SetStatusText("保存中...");
-    const PreviewsAside aside(*this);
 
     std::string exportError, fileError, keptTemporary;
-    const SafeSaveResult result = SaveFileSafelyByPath(
-        path, [&](const std::string& temporary) { return ExportDocument(temporary, exportError); }, &fileError,
-        &keptTemporary);
+    SafeSaveResult result;
+    {
+        const PreviewsAside aside(*this);
+        result = SaveFileSafelyByPath(
+            path, [&](const std::string& temporary) { return ExportDocument(temporary, exportError); }, &fileError,
+            &keptTemporary);
+    }
     switch (result) {
     case SafeSaveResult::ok: break;
     case SafeSaveResult::openFailed: ReportExportResult(false, path, kTemporaryFailed); return false;
     case SafeSaveResult::writeFailed: {
-        // Both empty: the user declined, nothing to report.
         const std::string& text = exportError.empty() ? fileError : exportError;
         if (!text.empty()) ReportExportResult(false, path, text);
         return false;
@@ -179,6 +183,12 @@ bool CRuvo2Doc::OnSaveDocument(const std::string& path) {
     Host().SetStatusText("保存しました - " + path);
     m_host.OnDocumentSaved(path);
     return true;
+}
+
+bool CRuvo2Doc::AskBeforeSave(const std::string& path) {
+    const CSerializerList& formats = m_host.GetImageSerializers();
+    const CSerializerList::DocumentSaveQuestion question = formats.GetDocumentSaveQuestion();
+    return !question || question(formats, m_data, path);
 }
 
 // The registry's document export (the loss warning and the flattened copy);

@@ -111,6 +111,8 @@ public:
 private:
     bool ReadWithFormat(const std::string& path);
     bool ExportDocument(const std::string& path, std::string& errorText);
+    // The registry's question before a save; true when there is none.
+    bool AskBeforeSave(const std::string& path);
 
     IRuvo2DocHost& m_host;
     int32_t m_stepCount = 0;

@@ -12,12 +12,15 @@ class CRuvo2Data;
 class CSerializerList {
 public:
     // The save of a whole document with one of the list's formats: the
-    // format chosen by the path's extension, the warning of what it cannot
-    // keep and the flattened copy it writes. False with the reason in
-    // errorText, or with it empty when the user declined. The subsystem that
-    // fills the list with its formats installs it.
+    // format chosen by the path's extension and the flattened copy it
+    // writes, asking nothing; false with the reason in errorText. The
+    // question before it warns of what the format cannot keep: true when
+    // there is nothing to ask or the user agreed. The subsystem that fills
+    // the list with its formats installs both.
     using DocumentExport = bool (*)(const CSerializerList& formats, CRuvo2Data& data, const std::string& path,
                                     std::string& errorText);
+    using DocumentSaveQuestion = bool (*)(const CSerializerList& formats, const CRuvo2Data& data,
+                                          const std::string& path);
 
     CSerializerList() = default;
     virtual ~CSerializerList() = default;
@@ -32,11 +35,16 @@ public:
     int GetCount() const { return int(m_serializers.size()); }
     CSerializer* GetAt(int index) const { return m_serializers.at(size_t(index)).get(); }
 
-    void SetDocumentExport(DocumentExport documentExport) { m_documentExport = documentExport; }
+    void SetDocumentExport(DocumentExport documentExport, DocumentSaveQuestion question) {
+        m_documentExport = documentExport;
+        m_documentSaveQuestion = question;
+    }
     // Null for a list filled by hand.
     DocumentExport GetDocumentExport() const { return m_documentExport; }
+    DocumentSaveQuestion GetDocumentSaveQuestion() const { return m_documentSaveQuestion; }
 
 private:
     std::vector<std::unique_ptr<CSerializer>> m_serializers;
     DocumentExport m_documentExport = nullptr;
+    DocumentSaveQuestion m_documentSaveQuestion = nullptr;
 };

@@ -211,7 +211,8 @@ void CImageToolDrawText::RefreshText(bool now) {
         if (share.fixingTool) AsTool(share.fixingTool)->RefreshText(now);
         return;
     }
-    if (!now) {
+    // A stroke from outside the view would take the text in with its own pixels.
+    if (!now || GetView()->IsOutsideStrokeOn()) {
         GetView()->SetTimer(kTimerRefresh, kRefreshDelayMs);
         return;
     }

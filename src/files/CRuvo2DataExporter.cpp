@@ -146,11 +146,20 @@ bool ComposePageSheet(CRuvo2Data& work, const CRuvo2Palette* palette, const CRuv
 
 bool CRuvo2DataExporter::ExportDocument(CRuvo2Data& data, const std::string& path) {
     m_errorText.clear();
+    return AskDocumentSave(data, path) && WriteDocument(data, path);
+}
+
+bool CRuvo2DataExporter::AskDocumentSave(const CRuvo2Data& data, const std::string& path) {
+    const CSerializerImage* format = GetSerializer(path);
+    return !format || ConfirmLossySave(data, *format);
+}
+
+bool CRuvo2DataExporter::WriteDocument(CRuvo2Data& data, const std::string& path) {
+    m_errorText.clear();
     CSerializerImage* format = GetSerializer(path);
     if (!format) return false;
     constexpr unsigned kKeepsAll = CSerializerImage::kSaveLayers | CSerializerImage::kSavePages;
     const unsigned features = format->GetSaveFeatures();
-    if (!ConfirmLossySave(data, *format)) return false;
     if ((features & kKeepsAll) == kKeepsAll) return WriteImage(data, path, *format);
     CRuvo2Data copy;
     if (!BuildSaveCopy(data, features, copy, m_errorText)) return false;
@@ -160,9 +169,13 @@ bool CRuvo2DataExporter::ExportDocument(CRuvo2Data& data, const std::string& pat
 bool ExportDocumentWithFormats(const CSerializerList& formats, CRuvo2Data& data, const std::string& path,
                                std::string& errorText) {
     CRuvo2DataExporter exporter(formats);
-    const bool ok = exporter.ExportDocument(data, path);
+    const bool ok = exporter.WriteDocument(data, path);
     errorText = exporter.GetErrorText();
     return ok;
+}
+
+bool AskDocumentSaveWithFormats(const CSerializerList& formats, const CRuvo2Data& data, const std::string& path) {
+    return CRuvo2DataExporter(formats).AskDocumentSave(data, path);
 }
 
 CRuvo2Data* CRuvo2DataExporter::PrepareWorkData(CRuvo2Data& data, bool flatten, std::unique_ptr<CRuvo2Data>& owner) {
@@ -255,26 +268,22 @@ bool CRuvo2DataExporter::ExportSelection(CRuvo2Data& data) {
 
 bool CRuvo2DataExporter::ExportLayersNumbered(CRuvo2Data& data) {
     CRuvo2Data pages;
-    if (!TakeLayersAsPages(data, pages)) {
-        ReportResult(false, data);
-        return false;
-    }
+    m_failedPath.clear();
+    if (!TakeLayersAsPages(data, pages)) return false;
     if (CExportPageDrawInfo* info = pages.GetExportOption().GetPageDrawInfo()) info->m_draw = 0;
     return ExportNumberedFiles(pages);
 }
 
 bool CRuvo2DataExporter::ExportNumberedFiles(CRuvo2Data& data) {
     m_errorText.clear();
+    m_failedPath.clear();
     const CRuvo2DataExportOption option = GetExportOptionOf(data);
     CSerializerImage* format = GetSerializer(option.m_path);
     std::unique_ptr<CRuvo2Data> owner;
     const bool flatten =
         format && (!(format->GetSaveFeatures() & CSerializerImage::kSaveLayers) || option.m_mergeLayers);
     CRuvo2Data* work = format ? PrepareWorkData(data, flatten, owner) : nullptr;
-    if (!work) {
-        ReportResult(false, data);
-        return false;
-    }
+    if (!work) return false;
     CExportFileNamer namer(option.m_path, option.m_nameFormat);
     for (int i = 0; i < work->GetPageCount(); ++i) {
         const CPage& source = *work->GetPage(i);
@@ -286,7 +295,6 @@ bool CRuvo2DataExporter::ExportNumberedFiles(CRuvo2Data& data) {
             ok = page->AddLayer(j) && page->GetLayer(j)->CopyFrom(*source.GetLayer(j), false);
         if (!ok) {
             m_errorText = kOutOfMemory;
-            ReportResult(false, data);
             return false;
         }
         page->SetName(source.GetName());
@@ -301,7 +309,7 @@ bool CRuvo2DataExporter::ExportNumberedFiles(CRuvo2Data& data) {
         single.GetExportOption().m_path = namer.Next(source.GetName());
         single.ComputeFrameBounds();
         if (!WriteImage(single, single.GetExportOption().m_path, *format)) {
-            ReportResult(false, single);
+            m_failedPath = single.GetExportOption().m_path;
             return false;
         }
     }
@@ -441,5 +449,5 @@ bool CRuvo2DataExporter::ExportKind(int kind, CRuvo2Data& data) {
 }
 
 void CRuvo2DataExporter::ReportResult(bool success, const CRuvo2Data& data) {
-    ReportExportResult(success, GetExportOptionOf(data).m_path, m_errorText);
+    ReportExportResult(success, m_failedPath.empty() ? GetExportOptionOf(data).m_path : m_failedPath, m_errorText);
 }

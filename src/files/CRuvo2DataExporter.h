@@ -41,12 +41,17 @@ public:
     // (BuildSaveCopy). False with an empty error text when the
     // user declined, with the reason otherwise.
     bool ExportDocument(CRuvo2Data& data, const std::string& path);
+    // Its two steps, for a caller that writes between them with nothing
+    // else under way: the question (true when there is nothing to ask or
+    // the user agreed) and the write, which asks nothing.
+    bool AskDocumentSave(const CRuvo2Data& data, const std::string& path);
+    bool WriteDocument(CRuvo2Data& data, const std::string& path);
 
     // True when everything was written; otherwise the error text says why
     // (empty when there was nothing to write or the user declined).
     bool ExportMergedLayers(CRuvo2Data& data);
     bool ExportSelection(CRuvo2Data& data);
-    // The numbered exports report their own failures.
+    // A numbered export's failure names the file it stopped at.
     bool ExportLayersNumbered(CRuvo2Data& data);
     bool ExportNumberedFiles(CRuvo2Data& data);
     bool ExportLayerSheet(CRuvo2Data& data);
@@ -59,7 +64,8 @@ public:
     bool Export(int kind, CRuvo2Data& data);
 
     // The outcome in the status bar or a message box, with the data's stored
-    // export path.
+    // export path or the numbered file the export stopped at; shown once
+    // the export is over, nothing else under way.
     void ReportResult(bool success, const CRuvo2Data& data);
 
 private:
@@ -73,9 +79,12 @@ private:
     bool TakeLayersAsPages(CRuvo2Data& data, CRuvo2Data& pages);
 
     IExportTextRenderer* m_textRenderer;
+    std::string m_failedPath;
 };
 
-// ExportDocument of an exporter on the formats, as the format registry's
-// document export (CSerializerList::DocumentExport).
+// WriteDocument and AskDocumentSave of an exporter on the formats, as the
+// format registry's document export and save question
+// (CSerializerList::DocumentExport, DocumentSaveQuestion).
 bool ExportDocumentWithFormats(const CSerializerList& formats, CRuvo2Data& data, const std::string& path,
                                std::string& errorText);
+bool AskDocumentSaveWithFormats(const CSerializerList& formats, const CRuvo2Data& data, const std::string& path);

@@ -35,7 +35,7 @@ void RegisterImageSerializers(CSerializerList& list, const CSerializerServices& 
     list.Add(std::make_unique<CSerializerImageWebp>(services.alphaChannelQuestion));
     list.Add(std::make_unique<CSerializerImageIcon>(services.alphaChannelQuestion));
     list.Add(std::make_unique<CSerializerImageSPI>(SusiePluginManager()));
-    list.SetDocumentExport(&ExportDocumentWithFormats);
+    list.SetDocumentExport(&ExportDocumentWithFormats, &AskDocumentSaveWithFormats);
 }
 
 void RegisterPaletteSerializers(CSerializerList& list) {

@@ -1,5 +1,6 @@
 #include "view/CPositionToolFreeCurve.h"
 
+#include "core/CRuvo2Doc.h"
 #include "engine/CImageEditor.h"
 #include "undo/CUndoRedoImageDraw.h"
 #include "undo/CUndoRedoList.h"
@@ -39,8 +40,10 @@ void CPositionToolFreeCurve::DrawLine(CPoint from, CPoint to, bool includeStart)
 void CPositionToolFreeCurve::OnLButtonDown(uint16_t, CPoint point) {
     CRuvo2View* view = GetPositionWnd()->GetView();
     if (!GetEngine() || !view || IsDragging()) return;
-    // The stroke changes the layer: the view's tool finishes first, as before a command.
-    view->FinishOperation();
+    // The stroke changes the shared layers: the tools of every view on the
+    // document finish first, as before a command.
+    view->GetDocument().FinishOperations();
+    view->SetOutsideStroke(true);
     m_changed.SetRectEmpty();
     m_last = ClientToImage(point);
     DrawLine(m_last, m_last, true);
@@ -63,11 +66,13 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
         const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
         view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
     }
+    if (view) view->SetOutsideStroke(false);
     m_changed.SetRectEmpty();
 }
 
 void CPositionToolFreeCurve::CancelStroke() {
     EndDrag();
+    if (CRuvo2View* view = GetPositionWnd()->GetView()) view->SetOutsideStroke(false);
     CImageEditor* engine = GetEngine();
     CRect rect = m_changed;
     m_changed.SetRectEmpty();

@@ -168,6 +168,11 @@ public:
     void FinishOperation() override;
     void SetPreviewAside() override;
     void PutPreviewBack() override;
+    // A stroke drawn into the layers from outside the view (the navigator's
+    // free curve) is under way: the tool, finished at its press, draws no
+    // preview again until it ends.
+    void SetOutsideStroke(bool on) { m_outsideStroke = on; }
+    bool IsOutsideStrokeOn() const { return m_outsideStroke; }
     void OnDocumentTitleChanged(const std::string& title) override;
     CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
     void SetModifiedStep(bool modified, int step) override;
@@ -196,6 +201,7 @@ private:
     std::unique_ptr<CDrawBackColorInfo> m_savedDrawColor;
     std::unique_ptr<CImageTool> m_tool;
     CPreviewAside m_previewAside;
+    bool m_outsideStroke = false;
     std::vector<std::unique_ptr<CImageTool>> m_retiredTools;
     int m_messageDepth = 0;
     std::unique_ptr<CPaletteEditor> m_paletteEditor;

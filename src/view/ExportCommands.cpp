@@ -10,7 +10,6 @@
 #include "platform/Host.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
-#include "view/CRuvo2ViewManager.h"
 #include "view/ViewAvailability.h"
 
 using namespace ExportCommandId;
@@ -95,8 +94,7 @@ void RunExport(CRuvo2View& view, IViewDialogHost& host, const ExportRow& row) {
         const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
         success = host.RunExport(view, row.kind);
     }
-    // The numbered exports report their own failures.
-    if (success || (row.kind != 201 && row.kind != 300)) host.ReportExport(view, success);
+    host.ReportExport(view, success);
 }
 
 }  // namespace
@@ -167,14 +165,10 @@ void RunExportCommand(CRuvo2View& view, int id) {
         const CRuvo2DataExportOption* option = view.GetData().FindExportOption();
         if (const int command = option ? RepeatCommandOfKind(option->m_kind) : 0) view.OnCommand(command);
     } else if (id == kIcon) {
-        if (!host->HasIconExportDialog()) return;
-        // The dialog offers the images of every view.
-        const AllPreviewsAside aside;
-        host->ShowIconExportDialog(view);
+        // The dialog sets the previews aside around each of its reads.
+        if (host->HasIconExportDialog()) host->ShowIconExportDialog(view);
     } else if (id == kPrint) {
-        if (!host->HasPrintDialog()) return;
-        const CRuvo2Doc::PreviewsAside aside(view.GetDocument());
-        host->ShowPrintDialog(view);
+        if (host->HasPrintDialog()) host->ShowPrintDialog(view);
     } else if (id == kOpenFolder) {
         const std::string folder = DocumentFolder(view.GetDocument().GetPathName());
         if (!folder.empty()) host->OpenFolder(folder);

@@ -55,6 +55,8 @@ public:
     // The repeat item: its text and whether it is enabled.
     virtual void UpdateRepeatExport(CRuvo2View& view, CCmdUI& ui) = 0;
     virtual bool HasIconExportDialog() const = 0;
+    // These two dialogs stay open over the user's input: each read of the
+    // pixels inside them sets the previews aside around itself alone.
     virtual void ShowIconExportDialog(CRuvo2View& view) = 0;
     virtual bool HasPrintDialog() const = 0;
     virtual void ShowPrintDialog(CRuvo2View& view) = 0;

@@ -318,6 +318,8 @@ TEST_P(CaptureExportRefusal, RefusesWithItsTextAndKeepsOnlyEarlierNumberedFiles)
     CCaptureDataExportOption& option = Option("out/x.png");
     if (c.numbered) {
         const bool ok = exporter.ExportNumberedImages(data);
+        EXPECT_TRUE(host.boxes.empty()) << "nothing is shown while the export runs";
+        exporter.ReportResult(ok, data);
         if (*c.numbered) {
             EXPECT_FALSE(ok);
             ASSERT_EQ(host.boxes.size(), 1u);

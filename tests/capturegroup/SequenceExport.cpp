@@ -171,6 +171,8 @@ TEST_P(SequenceExportRefusal, RefusesWithItsTextAndKeepsOnlyEarlierNumberedFiles
     CCaptureDataExportOption& option = Option("out/x.png");
     if (c.numbered) {
         EXPECT_FALSE(exporter.ExportNumberedImages(sequence));
+        EXPECT_TRUE(host.boxes.empty()) << "nothing is shown while the export runs";
+        exporter.ReportResult(false, sequence);
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].text, c.numbered);
         EXPECT_EQ(std::filesystem::exists(dir.File("out/x_000.png")), c.firstFileKept);

@@ -348,21 +348,22 @@ TEST_F(DocumentTest, SavingGoesThroughTheRegistrysDocumentExport) {
     static std::vector<std::string> exported;
     exported.clear();
     host.formats.SetDocumentExport(
-        [](const CSerializerList&, CRuvo2Data& data, const std::string& path, std::string& errorText) {
+        [](const CSerializerList&, CRuvo2Data&, const std::string& path, std::string& errorText) {
             exported.push_back(path);
-            if (data.GetPageCount() != 1) return false;
             std::ofstream(path, std::ios::binary) << "exported";
             errorText.clear();
             return true;
-        });
+        },
+        [](const CSerializerList&, const CRuvo2Data& data, const std::string&) { return data.GetPageCount() == 1; });
     ASSERT_TRUE(doc.OnSaveDocument(target));
     EXPECT_EQ(exported, std::vector<std::string>{dir.File("a_temporary_000.png")});
     EXPECT_EQ(ReadAllBytes(target), Text("exported"));
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"a.png"});
 
-    // Declined (false with no text): nothing written, nothing shown.
+    // Declined: nothing written, nothing shown.
     ASSERT_TRUE(doc.GetData().InsertNewPage(1, 8, 6));
     EXPECT_FALSE(doc.OnSaveDocument(target));
+    EXPECT_EQ(exported.size(), 1u);
     EXPECT_EQ(ReadAllBytes(target), Text("exported"));
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"a.png"});
     EXPECT_EQ(ui.boxes.size(), 1u);

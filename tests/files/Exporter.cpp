@@ -160,11 +160,14 @@ TEST(Exporter, NumberedExportReportsTheFileThatFailed) {
     RecordingHost host;
     CRuvo2DataExporter exporter(formats.list);
     EXPECT_FALSE(exporter.ExportNumberedFiles(data));
+    EXPECT_TRUE(host.boxes.empty()) << "nothing is shown while the export runs";
+    exporter.ReportResult(false, data);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].text.find(dir.File("missing/pic_000.png")), std::string::npos) << host.boxes[0].text;
 
     Option(data, dir.File("pic.bmpx"));
     EXPECT_FALSE(exporter.ExportNumberedFiles(data));
+    exporter.ReportResult(false, data);
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_NE(host.boxes[1].text.find("拡張子「.bmpx」の画像形式には対応していません。"), std::string::npos);
 }

@@ -140,9 +140,10 @@ TEST_F(ExportMenu, SheetGetsItsFramesAndReadsThePictureWithoutTheToolsPreview) {
     EXPECT_EQ(v.Layer(0).GetPixels()[0], 9) << "the preview is back and the tool goes on";
 }
 
-// Print and the icon export read the layers too: the previews are set aside,
-// for the icon export in every view.
-TEST_F(ExportMenu, PrintAndIconExportReadThePictureWithoutTheToolsPreview) {
+// Print and the icon export stay open over the user's input: no preview is
+// set aside across them (each of their reads sets them aside itself), and
+// the tool is not finished.
+TEST_F(ExportMenu, PrintAndIconExportHoldNoSetAsideAcrossTheirDialogs) {
     HarnessView& first = Open();
     HarnessView& other = Open("b");
     dialogs.print = true;
@@ -153,8 +154,7 @@ TEST_F(ExportMenu, PrintAndIconExportReadThePictureWithoutTheToolsPreview) {
     ShowProbePreview(dialogs, other);
     ASSERT_TRUE(other.view.OnCommand(kPrint));
     ASSERT_TRUE(other.view.OnCommand(kIcon));
-    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"print finishes 0 pixels 9 3", "icon finishes 0 pixels 3 3"}))
-        << "print reads its own document, the icon export every view's image";
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"print finishes 0 pixels 9 9", "icon finishes 0 pixels 9 9"}));
     EXPECT_EQ(first.Layer(0).GetPixels()[0], 9);
     EXPECT_EQ(other.Layer(0).GetPixels()[0], 9);
 }
@@ -171,7 +171,7 @@ TEST_F(ExportMenu, PageSheetCellIsTheFrameBoundsOfTheUsedPages) {
     EXPECT_EQ(dialogs.last.frames, 2);
 }
 
-TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves) {
+TEST_F(ExportMenu, CancelExportsNothingAndEveryExportReportsOnceItIsOver) {
     HarnessView& v = Open();
     dialogs.answer = false;
     ASSERT_TRUE(v.view.OnCommand(kMerged));
@@ -181,8 +181,8 @@ TEST_F(ExportMenu, CancelExportsNothingAndFailedNumberedExportsReportThemselves)
     dialogs.log.clear();
     ASSERT_TRUE(v.view.OnCommand(kPagesNumbered));
     ASSERT_TRUE(v.view.OnCommand(kMerged));
-    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 300", "export 300 finishes 0", "dialog 200",
-                                                     "export 200 finishes 0", "report failed"}));
+    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"dialog 300", "export 300 finishes 0", "report failed",
+                                                     "dialog 200", "export 200 finishes 0", "report failed"}));
 }
 
 TEST(DocumentFolderTest, PathWithoutItsFileName) {

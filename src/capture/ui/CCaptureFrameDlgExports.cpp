@@ -27,16 +27,18 @@ bool ChooseExport(CCaptureData& data, int id, QWidget* parent) {
                                     parent);
 }
 
-// The numbered export shows its own failures; the sheet and the GIF report either way.
+// The parts read the pages of any open view: the previews are set aside for
+// the export alone, and its outcome shows after.
 void RunPatternExport(CCaptureData& data, int id) {
     CCaptureDataExporter exporter(GetCaptureImageFormats());
-    switch (id) {
-    case kNumbered:
-        if (exporter.ExportNumberedImages(data)) exporter.ReportResult(true, data);
-        return;
-    case kSheet: exporter.ReportResult(exporter.ExportSheet(data), data); return;
-    default: exporter.ReportResult(exporter.ExportAnimatedGif(data), data); return;
+    bool success = false;
+    {
+        const AllPreviewsAside aside;
+        success = id == kNumbered ? exporter.ExportNumberedImages(data)
+                  : id == kSheet  ? exporter.ExportSheet(data)
+                                  : exporter.ExportAnimatedGif(data);
     }
+    exporter.ReportResult(success, data);
 }
 
 }  // namespace
@@ -64,12 +66,7 @@ void CCaptureFrameDlg::RunCaptureExportCommand(int id) {
     case kNumbered:
     case kSheet:
     case kGif:
-        if (!ChooseExport(data, id, this)) return;
-        {
-            // The parts read the pages of any open view.
-            const AllPreviewsAside aside;
-            RunPatternExport(data, id);
-        }
+        if (ChooseExport(data, id, this)) RunPatternExport(data, id);
         return;
     default: return;
     }

@@ -30,16 +30,18 @@ bool ChooseExport(CCaptureGroupSequenceData& sequence, int id, QWidget* parent) 
                                     bounds, parent);
 }
 
+// The parts read the pages of open views: the previews are set aside for the
+// export alone, and its outcome shows after.
 void RunSequenceExport(CCaptureGroupSequenceData& sequence, int id) {
     CCaptureGroupSequenceDataExporter exporter(GetCaptureImageFormats());
-    switch (id) {
-    case kNumbered:
-        if (exporter.ExportNumberedImages(sequence)) exporter.ReportResult(true, sequence);
-        return;
-    case kSheet: exporter.ReportResult(exporter.ExportSheet(sequence), sequence); return;
-    case kGif: exporter.ReportResult(exporter.ExportAnimatedGif(sequence), sequence); return;
-    default: return;
+    bool success = false;
+    {
+        const AllPreviewsAside aside;
+        success = id == kNumbered ? exporter.ExportNumberedImages(sequence)
+                  : id == kSheet  ? exporter.ExportSheet(sequence)
+                                  : exporter.ExportAnimatedGif(sequence);
     }
+    exporter.ReportResult(success, sequence);
 }
 
 void ExportXml(CCaptureGroupFrameDlg& window) {
@@ -100,8 +102,6 @@ bool RunCaptureGroupExportCommand(CCaptureGroupFrameDlg& window, int id) {
     }
     CCaptureGroupSequenceData* sequence = documents.GetCurrentSequenceData();
     if (!sequence || !documents.IsSequenceShown() || !ChooseExport(*sequence, id, &window)) return true;
-    // The parts read the pages of open views.
-    const AllPreviewsAside aside;
     RunSequenceExport(*sequence, id);
     return true;
 }

@@ -48,8 +48,8 @@ QIcon PictureOf(const CRuvo2Data* data) {
 }  // namespace
 
 CExportIconDlg::CExportIconDlg(const std::vector<CExportIconList::CItemInfo>& images,
-                               std::function<std::string()> chooseFile, QWidget* parent)
-    : QDialog(parent), m_chooseFile(std::move(chooseFile)) {
+                               std::function<std::string()> chooseFile, QWidget* parent, ReadScope readScope)
+    : QDialog(parent), m_chooseFile(std::move(chooseFile)), m_readScope(std::move(readScope)) {
     setWindowTitle("複数画像を１つのアイコンファイルへ書き出す");
     m_list.Reset(images);
     m_trees[CExportIconList::kLeft] = MakeTree({"画像", "情報"}, {48, 100});
@@ -106,7 +106,9 @@ void CExportIconDlg::Rebuild() {
         for (const CExportIconList::Row& row : m_list.GetRows(CExportIconList::Side(side))) {
             auto* item = new QTreeWidgetItem(tree);
             const CPage* page = row.item.data ? row.item.data->GetCurrentPage() : nullptr;
-            item->setIcon(kImageColumn, PictureOf(row.item.data));
+            QIcon picture;
+            RunRead(m_readScope, [&] { picture = PictureOf(row.item.data); });
+            item->setIcon(kImageColumn, picture);
             item->setText(kInfoColumn,
                           QString::fromStdString(row.item.title) +
                               QString("\n%1 x %2").arg(page ? page->GetWidth() : 0).arg(page ? page->GetHeight() : 0));
@@ -249,6 +251,8 @@ void CExportIconDlg::accept() {
     const std::string path = m_chooseFile ? m_chooseFile() : std::string();
     if (path.empty()) return;
     std::string error;
-    ReportExportResult(WriteExportIconFile(path, rows, error), path, error);
+    bool written = false;
+    RunRead(m_readScope, [&] { written = WriteExportIconFile(path, rows, error); });
+    ReportExportResult(written, path, error);
     QDialog::accept();
 }

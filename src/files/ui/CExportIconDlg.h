@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/CExportIconList.h"
+#include "files/ReadScope.h"
 
 class QFrame;
 class QTreeWidget;
@@ -18,9 +19,10 @@ class QTreeWidget;
 class CExportIconDlg : public QDialog {
     Q_OBJECT
 public:
-    // chooseFile: the ICO file the user picks, empty when cancelled.
+    // chooseFile: the ICO file the user picks, empty when cancelled;
+    // readScope wraps each read of the images (the lists' pictures, the write).
     CExportIconDlg(const std::vector<CExportIconList::CItemInfo>& images, std::function<std::string()> chooseFile,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, ReadScope readScope = {});
 
     // Entry index of the program's cursor set as a cursor: a drag shows 17,
     // and 52 while a drag from the right list points outside it. Without a
@@ -51,6 +53,7 @@ private:
     CExportIconList m_list;
     std::function<std::string()> m_chooseFile;
     CursorSource m_cursorOf;
+    ReadScope m_readScope;
     QTreeWidget* m_trees[2] = {};
     QFrame* m_mark = nullptr;
     int m_dragFrom = -1;  // the side a drag started from; -1 for none

@@ -199,7 +199,9 @@ void CRuvo2PrintDlg::DrawSheet(QPainter& painter, const CRect& area, int sheet) 
     const int end = std::min(m_grid.items, first + m_grid.PerSheet());
     for (int item = first; item < end; ++item) {
         CDibSection dib;
-        if (!RenderPrintItem(m_engine, m_data, m_settings.source, item, dib)) continue;
+        bool rendered = false;
+        RunRead(m_readScope, [&] { rendered = RenderPrintItem(m_engine, m_data, m_settings.source, item, dib); });
+        if (!rendered) continue;
         const CRect cell = m_grid.Cell(area, item - first);
         painter.save();
         painter.setClipRect(ToQRect(cell));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/PrintLayout.h"
+#include "files/ReadScope.h"
 
 class CEditDouble;
 class CEditInt;
@@ -36,6 +37,8 @@ public:
     // Asks for the printer before printing; the system's print dialog unless
     // replaced. False leaves the dialog open.
     void SetPrinterQuestion(std::function<bool(QPrinter&)> ask) { m_askPrinter = std::move(ask); }
+    // Wraps each read of the document's pixels (one printed item).
+    void SetReadScope(ReadScope scope) { m_readScope = std::move(scope); }
     // Takes the minimum margins of the printer and refreshes the preview.
     void UpdateMinimumMargins();
     void UpdatePreview(bool immediate);
@@ -52,6 +55,7 @@ private:
     CImageEditor& m_engine;
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool(QPrinter&)> m_askPrinter;
+    ReadScope m_readScope;
     PrintSettings m_settings;
     PrintGrid m_grid;
     QTimer m_previewTimer;

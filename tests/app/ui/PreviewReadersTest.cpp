@@ -3,14 +3,19 @@
 // each reads the picture itself, and the tool goes on as it was.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
 #include <QTest>
 #include <filesystem>
 #include <algorithm>
 #include <functional>
 
 #include "AppFixture.h"
+#include "RecordingHost.h"
 #include "app/CChildFrame.h"
 #include "app/CChooseColorFromImageDlg.h"
 #include "app/CDocTemplate.h"
@@ -28,6 +33,7 @@
 #include "engine/CImageEditor.h"
 #include "engine/CPaletteEditor.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CBackupManager.h"
 #include "view/CImageToolDraw.h"
@@ -41,6 +47,8 @@
 #include "view/CStampShareInfo.h"
 #include "view/CToolPreview.h"
 #include "view/ui/CViewComboBox.h"
+#include "files/CExportIconList.h"
+#include "files/ui/CExportIconDlg.h"
 #include "files/ui/CImageSaveFileDlg.h"
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CRuvo2FileDialog.h"
@@ -90,6 +98,17 @@ std::string WriteTwoLayers(const std::string& path) {
     return path;
 }
 
+// One colour everywhere: the ink.
+std::string WriteInked(const std::string& path) {
+    WriteHalves(path);
+    CRuvo2Data data;
+    EXPECT_TRUE(CSerializerImageRuvo2().Read(path, data, false));
+    uint8_t* pixels = data.GetPage(0)->GetLayer(0)->GetPixels();
+    std::fill(pixels, pixels + kWidth * kHeight, kInk);
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
 // Every layer of the first page, in order.
 std::vector<std::vector<uint8_t>> AllLayers(CRuvo2Data& data) {
     std::vector<std::vector<uint8_t>> layers;
@@ -134,6 +153,18 @@ public:
         Click(Qt::LeftButton, 29, 3);
         MoveTo(27, 13);
     }
+    // A second window on the document, now the active window.
+    void OpenSecondWindow() {
+        CRuvo2ViewWnd* first = window;
+        CRuvo2Doc& document = first->GetView().GetDocument();
+        CChildFrame* second = app->GetDocTemplate()->CreateNewFrame(document);
+        ASSERT_NE(second, nullptr);
+        app->GetDocTemplate()->InitialUpdateFrame(second, document);
+        QApplication::processEvents();
+        window = ActiveWindow();
+        ASSERT_NE(window, first);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
     // A pixel the tool's work changed.
     CPoint Changed() const {
         for (size_t i = 0; i < shown.size(); ++i)
@@ -173,6 +204,8 @@ struct Work {
     std::function<std::string(PreviewReaders&)> file = Halves;
     // The preview follows the cursor and goes when a dialog or panel takes it.
     bool followsCursor = false;
+    // What the preview writes into the edit layer equals what lies there.
+    bool likeBeneath = false;
 };
 
 struct Reader {
@@ -359,6 +392,35 @@ const std::vector<Work>& Works() {
     return works;
 }
 
+// Previews whose pixels in the edit layer equal what lies beneath them.
+const std::vector<Work>& LikeBeneathWorks() {
+    static const std::vector<Work> works = [] {
+        const std::vector<Work>& all = Works();
+        Work polygon = *std::find_if(all.begin(), all.end(),
+                                     [](const Work& w) { return w.name == std::string("polygon being placed"); });
+        polygon.name = "polygon placed over pixels of its own colour";
+        polygon.file = [](PreviewReaders& t) { return WriteInked(t.dir.File("inked.ruv")); };
+        polygon.likeBeneath = true;
+        Work stamp{"stamp on two target layers, shown where it was taken",
+                   [](PreviewReaders& t) {
+                       const uint8_t anchor = CImageToolStamp::GetAnchor();
+                       CImageToolStamp::SetAnchor(0);
+                       t.ChooseTool(t.View(), CommandFromToolIndex(kToolStamp), kToolStamp);
+                       t.MoveTo(1, 1);
+                       t.MoveTo(0, 0);
+                       CImageToolStamp::SetAnchor(anchor);
+                       ASSERT_EQ(CImageToolStamp::GetShareInfo()->previewLayers.size(), 2u);
+                       ASSERT_EQ(CImageToolStamp::GetShareInfo()->previewPos, CPoint(0, 0));
+                   },
+                   HoldsPreview,
+                   [](PreviewReaders& t) { return WriteTwoLayers(t.dir.File("two.ruv")); },
+                   false,
+                   true};
+        return std::vector<Work>{stamp, polygon};
+    }();
+    return works;
+}
+
 // What the chip palette dialog assigns to unassigned chips of the picture.
 std::vector<uint8_t> AssignedFrom(const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> map;
@@ -475,6 +537,40 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              EXPECT_TRUE(CSerializerImageRuvo2().Read(folder + "/saved.ruv", written, false));
              return written.GetPageCount() == 1 && apptest::FirstLayerPixels(written) == t.picture;
          }},
+        {"複数画像を１つのアイコンファイルへ書き出す, the text's refresh firing while the dialog is open",
+         [](PreviewReaders& t) {
+             const std::string folder = t.dir.File("icons");
+             std::filesystem::create_directories(folder);
+             t.OnModal<CExportIconDlg>([&](CExportIconDlg& dialog) {
+                 t.View().OnTimer(CImageToolDrawText::kTimerRefresh);
+                 dialog.GetTree(CExportIconList::kLeft)->topLevelItem(0)->setSelected(true);
+                 dialog.findChild<QPushButton*>("right")->click();
+                 t.OnModal<CRuvo2FileDialog>([&](CRuvo2FileDialog& files) {
+                     EXPECT_TRUE(WaitRead(files));
+                     files.VisitTypedPath(folder);
+                     EXPECT_TRUE(WaitRead(files));
+                     files.GetNameEdit()->setText(QStringLiteral("icons.ico"));
+                     QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&files, IDOK)), Qt::LeftButton);
+                 });
+                 dialog.accept();
+             });
+             EXPECT_TRUE(t.frame->SendCommand(33471));
+             t.ExpectShown();
+             // The same icon written from the picture alone.
+             CRuvo2Data plain;
+             EXPECT_TRUE(CSerializerImageRuvo2().Read(t.View().GetDocument().GetPathName(), plain, false));
+             std::copy(t.picture.begin(), t.picture.end(), plain.GetPage(0)->GetLayer(0)->GetPixels());
+             CExportIconList::Row row;
+             row.item.data = &plain;
+             std::string error;
+             EXPECT_TRUE(WriteExportIconFile(folder + "/plain.ico", {row}, error)) << error;
+             const auto bytes = [](const std::string& path) {
+                 std::ifstream in(path, std::ios::binary);
+                 return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+             };
+             const std::vector<char> written = bytes(folder + "/icons.ico");
+             return !written.empty() && written == bytes(folder + "/plain.ico");
+         }},
         {"上書き保存",
          [](PreviewReaders& t) {
              const std::string path = t.View().GetDocument().GetPathName();
@@ -568,6 +664,8 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
          [](PreviewReaders& t) {
              t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
          }},
+        {"the text's refresh firing half way",
+         [](PreviewReaders& t) { t.View().OnTimer(CImageToolDrawText::kTimerRefresh); }},
         {"Ctrl+Z half way",
          [](PreviewReaders& t) { EXPECT_TRUE(t.frame->SendCommand(CRuvo2View::ID_EDIT_UNDO)); },
          // A step to take back: one pixel away from the stroke. (The chain's
@@ -587,7 +685,9 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
     app.reset();
     frame = nullptr;
 
-    for (const Work& work : Works())
+    std::vector<Work> works = Works();
+    works.insert(works.end(), LikeBeneathWorks().begin(), LikeBeneathWorks().end());
+    for (const Work& work : works)
         for (const Writer& writer : writers) {
             if (std::find(writer.without.begin(), writer.without.end(), work.name) != writer.without.end()) continue;
             SCOPED_TRACE(std::string(work.name) + " / " + writer.name);
@@ -596,9 +696,12 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
             const std::vector<std::vector<uint8_t>> start = AllLayers(View().GetData());
             writer.prepare(*this);
             work.begin(*this);
-            ASSERT_NE(Pixels(), std::vector<uint8_t>(View().GetImageEditor()->GetBackupBuffer(),
-                                                     View().GetImageEditor()->GetBackupBuffer() + kWidth * kHeight))
-                << "the work is in the layer";
+            if (work.likeBeneath)
+                ASSERT_TRUE(work.going(View())) << "the tool holds its work";
+            else
+                ASSERT_NE(Pixels(), std::vector<uint8_t>(View().GetImageEditor()->GetBackupBuffer(),
+                                                         View().GetImageEditor()->GetBackupBuffer() + kWidth * kHeight))
+                    << "the work is in the layer";
             NavigatorStrokeWith(*this, writer.midStroke);
             const auto committed = [&] {
                 const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
@@ -652,6 +755,45 @@ TEST_F(PreviewReaders, AColourPickedInTheNavigatorRedrawsAFixedTextInIt) {
     for (size_t i : inked) EXPECT_EQ(committed[i], colour) << "pixel " << i;
 }
 
+// The palette panel's colours picked from the image while a text in the
+// drawing colour is fixed: each pick moves the drawing colour on, the text
+// shows in it at once, and closing the picker leaves it so.
+TEST_F(PreviewReaders, ColoursPickedFromTheImageByThePaletteRedrawAFixedTextAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    FollowWithText(*this);
+    Click(Qt::RightButton, 10, 8);
+    ASSERT_TRUE(CImageToolDrawText::GetShareInfo()->IsPositionFixed());
+    const std::vector<uint8_t> fixed = Pixels();
+    std::vector<size_t> inked;
+    for (size_t i = 0; i < fixed.size(); ++i)
+        if (fixed[i] == kInk) inked.push_back(i);
+    ASSERT_GT(inked.size(), 5u);
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    std::vector<uint8_t> meanwhile;
+    OnModal<CChooseColorFromImageDlg>([&](CChooseColorFromImageDlg& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->isVisible()) box->setChecked(true);
+        CRuvo2ImageWnd& pane = dialog.GetImageWnd();
+        pane.SetZoom(4, nullptr, false, false, true, false);
+        pane.ScrollToImagePos(0, 0, true, false);
+        CRect cell(CPoint(kWidth - 2, 1), CSize(1, 1));
+        pane.ImageRectToClient(cell);
+        QTest::mouseMove(dialog.GetPane()->viewport(), QPoint(cell.left + 1, cell.top + 1));
+        QTest::mouseClick(dialog.GetPane()->viewport(), Qt::LeftButton, {}, QPoint(cell.left + 1, cell.top + 1));
+        meanwhile = Pixels();
+        dialog.reject();
+    });
+    ASSERT_TRUE(panel->OnCommand(34096));
+    ASSERT_EQ(View().GetPaletteEditor()->GetDrawIndex(), kInk + 1) << "the pick moved the drawing colour on";
+    const std::vector<uint8_t> after = Pixels();
+    for (size_t i : inked) {
+        EXPECT_EQ(meanwhile[i], kInk + 1) << "pixel " << i << " while the picker is open";
+        EXPECT_EQ(after[i], kInk + 1) << "pixel " << i << " once it is closed";
+    }
+}
+
 // A window closed while a navigator stroke across a tool's preview is still
 // held: the stroke ends before its document goes, and the document the
 // navigator shows next gains neither pixels nor a step when the button comes up.
@@ -684,5 +826,94 @@ TEST_F(PreviewReaders, ClosingTheWindowMidStrokeEndsTheStrokeWithIt) {
         frame = nullptr;
     }
 }
+
+
+// A host that looks at the view each time a message box comes up.
+struct WatchingHost : RecordingHost {
+    int MessageBox(const std::string& text, unsigned type, const std::string& caption) override {
+        if (onBox) onBox();
+        return RecordingHost::MessageBox(text, type, caption);
+    }
+    std::function<void()> onBox;
+};
+
+// A save's question and its messages come while the polygon being placed is
+// in the layer: nothing is set aside while the user reads or answers.
+TEST_F(PreviewReaders, ASavesQuestionAndMessagesComeWithThePreviewInPlace) {
+    struct Save {
+        const char* name;
+        std::function<std::string(PreviewReaders&)> target;
+        bool saved;
+    };
+    const std::vector<Save> saves = {
+        {"a format that merges the layers, answered Yes", [](PreviewReaders& t) { return t.dir.File("merged.png"); },
+         true},
+        {"into a folder that is not there", [](PreviewReaders& t) { return t.dir.File("missing/saved.ruv"); }, false},
+    };
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.name);
+        ASSERT_NO_FATAL_FAILURE(StartWith({WriteTwoLayers(dir.File("two.ruv"))}, window));
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        ChooseTool(View(), CommandFromToolIndex(kToolDrawPolygon), kToolDrawPolygon);
+        Click(Qt::LeftButton, 2, 2);
+        Click(Qt::LeftButton, 29, 3);
+        MoveTo(27, 13);
+        shown = Pixels();
+        const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
+        ASSERT_NE(shown, std::vector<uint8_t>(backup, backup + kWidth * kHeight)) << "the work is in the layer";
+        WatchingHost watching;
+        watching.Answer(IDYES);
+        std::vector<std::vector<uint8_t>> seen;
+        watching.onBox = [&] { seen.push_back(Pixels()); };
+        EXPECT_EQ(View().GetDocument().OnSaveDocument(save.target(*this)), save.saved);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], shown) << watching.boxes[0].text;
+        EXPECT_EQ(Pixels(), shown);
+        auto* polygon = dynamic_cast<CImageToolDrawPolygon*>(View().GetTool());
+        EXPECT_TRUE(polygon && polygon->GetVertexCount() == 2) << "the polygon goes on";
+        View().FinishOperation();
+        app.reset();
+        frame = nullptr;
+    }
+}
+
+// A navigator stroke over a document shown in two windows, the second
+// holding a tool's work: that work ends first, and its next move keeps the
+// stroke whole.
+TEST_F(PreviewReaders, ANavigatorStrokeFinishesTheToolsOfEveryWindowOnTheDocument) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+    NavigatorStroke(*this);
+    const int strokeLength = CountStroke(View().GetImageEditor()->GetBackupBuffer());
+    app.reset();
+    frame = nullptr;
+
+    for (const Work& work : Works()) {
+        // Left out: a fixed text committed from the other window leaves this
+        // window's backup behind, which the stroke then commits over.
+        if (work.name == std::string("fixed text")) continue;
+        SCOPED_TRACE(work.name);
+        ASSERT_NO_FATAL_FAILURE(StartWith({work.file(*this)}, window));
+        CRuvo2ViewWnd* first = window;
+        ASSERT_NO_FATAL_FAILURE(OpenSecondWindow());
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        work.begin(*this);
+        CRuvo2View& holder = View();
+        // The stroke goes through the first window.
+        window = first;
+        frame->ActivateView(first->GetView());
+        QApplication::processEvents();
+        NavigatorStroke(*this);
+        EXPECT_EQ(CountStroke(View().GetImageEditor()->GetBackupBuffer()), strokeLength);
+        EXPECT_EQ(CountStroke(Pixels().data()), strokeLength) << "every pixel of the stroke is in the layer";
+        // The other window's tool moves on.
+        holder.FinishOperation();
+        holder.GetTool()->HideCursorPreview();
+        MouseKeys().OnKey(VK_SHIFT, false);
+        EXPECT_EQ(CountStroke(Pixels().data()), strokeLength) << "the other window's tool left the stroke whole";
+        app.reset();
+        frame = nullptr;
+    }
+}
+
 
 }  // namespace
