@@ -95,7 +95,15 @@ void CImageToolDrawText::RefreshOptionBar() {
     shell.SetOptionBarText(kSizeEdit, CUnicodeString::FromUtf8(std::to_string(Share().style.height)).Str());
 }
 
-bool CImageToolDrawText::HasUnfinishedOperation() { return !Share().lastDrawnRect.IsRectEmpty(); }
+bool CImageToolDrawText::HasUnfinishedOperation() { return !Share().lastDrawnRect.IsRectEmpty() || m_refreshPending; }
+
+void CImageToolDrawText::FinishOperation() {
+    HidePreview();
+    if (!m_refreshPending) return;
+    m_refreshPending = false;
+    GetView()->KillTimer(kTimerRefresh);
+    Share().ClearRendering();
+}
 
 void CImageToolDrawText::OnColorsChanged(int flag, int) {
     if (flag == 0) RebuildPreview(0, 0);
@@ -214,6 +222,7 @@ void CImageToolDrawText::RefreshText(bool now) {
     // A stroke from outside the view would take the text in with its own pixels.
     if (!now || GetView()->IsOutsideStrokeOn()) {
         GetView()->SetTimer(kTimerRefresh, kRefreshDelayMs);
+        m_refreshPending = true;
         return;
     }
     CRect area;
@@ -226,6 +235,7 @@ void CImageToolDrawText::RefreshText(bool now) {
 void CImageToolDrawText::OnTimer(unsigned id) {
     if (id != kTimerRefresh) return;
     GetView()->KillTimer(kTimerRefresh);
+    m_refreshPending = false;
     RefreshText(true);
 }
 

@@ -36,7 +36,8 @@ public:
     void BuildOptionBar() override;
     void RefreshOptionBar() override;
     bool HasUnfinishedOperation() override;
-    void FinishOperation() override { HidePreview(); }
+    // Stops a pending refresh too: the text renders anew at the next move.
+    void FinishOperation() override;
     // The preview lies in the layer under the cursor: a pick reads beneath it.
     // Rendered anew, a fixed text comes back at the next move.
     void HideCursorPreview() override;
@@ -79,4 +80,7 @@ private:
     bool EnsureRendered();
     void DrawTextAt(CRect& area, CPoint position);
     void ErasePreview(CRect& area);
+
+    // Timer 106 runs on this tool's view.
+    bool m_refreshPending = false;
 };

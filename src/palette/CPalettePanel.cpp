@@ -390,13 +390,18 @@ bool CPalettePanel::SetColorMode(int mode, bool refreshToolBars) {
 }
 
 void CPalettePanel::OnBeginTrack(int channel) {
-    CPaletteEditor* editor = GetPaletteEditor();
-    if (!editor || channel < 0 || channel > 2) return;
+    if (!KeepColorBeforeChange(channel)) return;
     // The bar writes the entry live; the step comes at the release.
     if (m_view) m_trackLive.Hold(&m_view->GetUndoRedoList());
+}
+
+bool CPalettePanel::KeepColorBeforeChange(int channel) {
+    CPaletteEditor* editor = GetPaletteEditor();
+    if (!editor || channel < 0 || channel > 2) return false;
     editor->GetEditedColor(m_trackRgb);
     editor->GetEditedChannels(m_trackChannels);
     m_trackIndex = editor->GetEditedColorRecord().m_index;
+    return true;
 }
 
 void CPalettePanel::OnChange(int channel, bool shift) {
@@ -457,7 +462,8 @@ void CPalettePanel::OnValueFieldChanged(int channel, int value) {
             palette->GetAlpha()[index] = uint8_t(std::clamp(value, 0, 255));
         return;
     }
-    OnBeginTrack(channel);
+    // One step at once: nothing is held, as nothing is left under way.
+    KeepColorBeforeChange(channel);
     m_window.SetBarValue(channel, value);
     editor->ApplyColorControls(channel);
     NotifyColorsChanged(false, false, true);

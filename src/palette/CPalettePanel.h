@@ -277,6 +277,9 @@ private:
     bool IsMine(IUndoRedoView& view) const { return &view == m_view; }
     void RefreshAfterEditPalette(bool redrawImage);
     void RecordColorChange();
+    // The edited colour as the next colour step's "before"; false without
+    // an editor or for a channel other than 0..2.
+    bool KeepColorBeforeChange(int channel);
     void ToggleDrawIsBack(CPaletteEditor& editor);
     void AdoptColorsFrom(IUndoRedoView& previous);
     bool RunPaletteShowOrSort(int id);

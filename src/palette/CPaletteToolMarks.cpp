@@ -47,6 +47,7 @@ void CPaletteToolMask::RestoreMask() {
     if (palette && m_saved.size() == size_t(palette->GetColorCount()))
         std::copy(m_saved.begin(), m_saved.end(), palette->GetMask());
     m_saved.clear();
+    m_live.Release();
     RedrawAll();
 }
 
@@ -58,6 +59,7 @@ void CPaletteToolMask::Press(uint8_t value, CPoint point) {
     }
     if (IsDragging() || !GetEditPalette()) return;
     SaveMask();
+    m_live.Hold(GetUndoList());
     const int zone = HitTestZone(point);
     if (zone == kZoneCells)
         SetCellMask(point, value);
@@ -80,6 +82,7 @@ void CPaletteToolMask::Release(uint8_t drag) {
     if (!IsDragging(drag)) return;
     EndDrag();
     m_saved.clear();
+    m_live.Release();
 }
 
 void CPaletteToolMask::SetCellMask(CPoint point, uint8_t value) {
@@ -126,6 +129,7 @@ void CPaletteToolIndexRange::RestoreFlags() {
     CColorIndexRange* range = GetCurrentRange();
     if (range && m_saved) std::copy(m_saved->begin(), m_saved->end(), range->GetMarks());
     m_saved.reset();
+    m_live.Release();
     RepaintAll();
 }
 
@@ -156,6 +160,7 @@ void CPaletteToolIndexRange::Press(uint8_t drag, CPoint point) {
     }
     if (IsDragging() || !GetPaletteEditor()) return;
     if (!Begin(point) || !SaveFlags()) return;
+    m_live.Hold(GetUndoList());
     BeginDrag(drag, int16_t(HitTestZone(point)));
     m_last = -1;
     Step(point);
@@ -169,6 +174,7 @@ void CPaletteToolIndexRange::Release(uint8_t drag) {
     if (!IsDragging(drag)) return;
     EndDrag();
     m_saved.reset();
+    m_live.Release();
     IUndoRedoView* view = GetView();
     if (Changed() && view && view->GetImageEditor()) view->GetImageEditor()->m_effectTableDirty = true;
 }

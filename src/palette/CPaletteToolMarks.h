@@ -3,7 +3,8 @@
 // all at once (colour masks, the current colour index range's marks), the
 // eraser, and the used-place check, which makes the clicked colour blink in
 // the image while the button is held. Masks and marks apply at once without
-// a command; the eraser records one at the release.
+// a command; the eraser records one at the release. Each drag holds the
+// document interim from its press to its release or cancel.
 #include <array>
 #include <cstdint>
 #include <memory>

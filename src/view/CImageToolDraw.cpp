@@ -27,6 +27,7 @@
 #include "view/IToolHost.h"
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
+#include "view/PicksBesidePreviews.h"
 #include "view/SharedShapes.h"
 
 namespace {
@@ -326,15 +327,14 @@ bool CImageToolDraw::ToggleEffectByRightButton() {
 
 void CImageToolDraw::BeginRightPick(uint8_t state) {
     HidePenPoint(true);
-    CImageEditor* engine = GetImageEditor();
     if (MouseKeys().IsActive(kMouseKeyPickLayer)) {
         IToolHost* host = GetToolHost();
-        if (!host || !host->SelectLayerAtCursor(*GetView())) engine->PickEditLayerAtCursor();
+        if (!host || !host->SelectLayerAtCursor(*GetView())) PickEditLayerBesidePreviews(*GetView());
         return;
     }
     SavedColors().beforePick = GetData()->GetDrawColor();
-    engine->PickColor(GetCursorImagePos(), true, IsPickFromEditLayer());
-    if (GetImageToolSettings().changeEditLayerOnPick) engine->PickEditLayerAtCursor();
+    PickColorBesidePreviews(*GetView(), GetCursorImagePos(), true, IsPickFromEditLayer());
+    if (GetImageToolSettings().changeEditLayerOnPick) PickEditLayerBesidePreviews(*GetView());
     switch (GetDrawToolSettings().rightDragMode) {
     case 1: BeginOutlineDrag(state); break;
     case 2:
@@ -355,7 +355,7 @@ void CImageToolDraw::RunRightDoubleClickAction(const ToolMouseEvent& event) {
     if (mode > 4) return;
     RestorePickedColor(false);
     if (mode == 1) {
-        GetImageEditor()->PickColor(event.imagePoint, false, IsPickFromEditLayer());
+        PickColorBesidePreviews(*GetView(), event.imagePoint, false, IsPickFromEditLayer());
         return;
     }
     static constexpr int kCommands[] = {kCommandSwapColors, kCommandDrawColorToBack, kCommandToggleDrawColor};
@@ -453,19 +453,18 @@ void CImageToolDraw::PickMove(bool middle) {
     const CPoint cursor = GetCursorImagePos();
     if (cursor == m_dragStartImage) return;
     m_dragStartImage = cursor;
-    GetImageEditor()->PickColor(cursor, true, middle ? IsMiddlePickFromEditLayer() : IsPickFromEditLayer());
+    PickColorBesidePreviews(*GetView(), cursor, true, middle ? IsMiddlePickFromEditLayer() : IsPickFromEditLayer());
 }
 
 void CImageToolDraw::OnMButtonDown(const ToolMouseEvent& event) {
     if (IsDragging(kDragAny)) return;
     const uint8_t mode = GetImageToolSettings().middleClickMode;
     if (mode < 1 || mode > 3) return;
-    // The preview dot is ink in the edit layer and would be picked as the image's colour and layer.
     HidePenPoint(true);
-    CImageEditor* engine = GetImageEditor();
+    // A shape being placed or a text is ink in the layers: the pick reads the picture beside it.
     m_dragStartImage = event.imagePoint;
-    engine->PickColor(m_dragStartImage, true, IsMiddlePickFromEditLayer());
-    if (mode == 3 || MouseKeys().IsActive(kMouseKeyPickLayer)) engine->PickEditLayerAtCursor();
+    PickColorBesidePreviews(*GetView(), m_dragStartImage, true, IsMiddlePickFromEditLayer());
+    if (mode == 3 || MouseKeys().IsActive(kMouseKeyPickLayer)) PickEditLayerBesidePreviews(*GetView());
     BeginDrag(kDragMiddle, kModeMiddlePick);
 }
 

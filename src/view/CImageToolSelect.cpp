@@ -25,6 +25,7 @@
 #include "view/ImageToolSettings.h"
 #include "view/MouseKeys.h"
 #include "view/OptionBarIds.h"
+#include "view/PicksBesidePreviews.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void CImageToolSelect::OnRButtonDown(const ToolMouseEvent&) {
     if (IsDragging(kDragAny)) return;
     if (MouseKeys().IsActive(kMouseKeyPickLayer)) {
         IToolHost* host = GetToolHost();
-        if (!host || !host->SelectLayerAtCursor(*GetView())) GetImageEditor()->PickEditLayerAtCursor();
+        if (!host || !host->SelectLayerAtCursor(*GetView())) PickEditLayerBesidePreviews(*GetView());
         return;
     }
     const CImageSelection* selection = GetEditLayerSelection();

@@ -44,6 +44,8 @@ void CPositionToolFreeCurve::OnLButtonDown(uint16_t, CPoint point) {
     // document finish first, as before a command.
     view->GetDocument().FinishOperations();
     view->SetOutsideStroke(true);
+    // The layer holds what no history position names until the step or the cancel.
+    m_live.Hold(&view->GetUndoRedoList());
     m_changed.SetRectEmpty();
     m_last = ClientToImage(point);
     DrawLine(m_last, m_last, true);
@@ -67,6 +69,7 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
         view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
     }
     if (view) view->SetOutsideStroke(false);
+    m_live.Release();
     m_changed.SetRectEmpty();
 }
 
@@ -80,6 +83,7 @@ void CPositionToolFreeCurve::CancelStroke() {
         engine->RestoreFromBackup(rect.left, rect.top, rect.Width(), rect.Height());
         engine->RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
     }
+    m_live.Release();
 }
 
 void CPositionToolFreeCurve::LetGoOfView() {

@@ -3,7 +3,9 @@
 // on the attached view's edit layer, one undo step in that view per stroke;
 // the right button cancels a stroke or picks the colour under it. A stroke
 // finishes the view's tool first, so it commits nothing of a preview; a pick
-// sets the previews aside around its read.
+// sets the previews aside around its read. From the press to the step or
+// the cancel the document is interim (a backup waits).
+#include "undo/CUndoRedoList.h"
 #include "view/CPositionTool.h"
 
 class CPositionToolFreeCurve : public CPositionTool {
@@ -23,4 +25,5 @@ private:
 
     CRect m_changed;
     CPoint m_last;
+    CUndoRedoList::HeldInterim m_live;
 };

@@ -343,7 +343,8 @@ void CRuvo2View::Publish(ChangeKind kind) {
 bool CRuvo2View::OnKey(unsigned key, bool down) {
     MessageScope scope(*this);
     MouseKeys().OnKey(key, down);
-    if (!m_tool || !m_engine) return false;
+    // The tool was finished at the stroke's press and draws nothing until it ends.
+    if (!m_tool || !m_engine || m_outsideStroke) return false;
     return m_tool->OnModifierKeyChanged(key);
 }
 

@@ -8,6 +8,7 @@
 
 #include "KeepLookFixture.h"
 #include "PaletteToolFixture.h"
+#include "core/CColorIndexRange.h"
 #include "palette/CColorHeaderArea.h"
 
 namespace {
@@ -291,6 +292,8 @@ TEST_F(PaletteDragTool, LiveDragsHoldTheDocumentInterimUntilTheyEnd) {
         {"row swap", 2, CPaletteTool::kDragModeSwap, Row(0), Row(2)},
         {"eraser", 9, 0, Cell(3), Cell(10)},
         {"selection move", 5, 0, Cell(4), Cell(9)},
+        {"mask", 3, 0, Cell(3), Cell(10)},
+        {"mask of rows", 3, 0, Row(0), Row(2)},
     };
     for (const Case& c : cases)
         for (const bool cancel : {false, true}) {
@@ -299,19 +302,30 @@ TEST_F(PaletteDragTool, LiveDragsHoldTheDocumentInterimUntilTheyEnd) {
             SetDragMode(0);
             if (c.tool == 5) Drag({Cell(3), Cell(6)});
             SetDragMode(c.mode);
+            // Masks and marks apply without a step: each case starts unmasked.
+            std::fill_n(Palette().GetMask(), Palette().GetColorCount(), uint8_t(0));
+            const bool stepped = c.tool != 3 && c.tool != 7 && c.tool != 8;
             const int rows = Rows();
             const EntryState before = StateOf(Palette());
+            const auto marks = [&] {
+                const CColorIndexRange* range = view.data.GetCurrentColorIndexRange();
+                return range ? std::vector<uint8_t>(range->GetMarks(), range->GetMarks() + 256) : std::vector<uint8_t>();
+            };
+            const std::vector<uint8_t> marksBefore = marks();
             Press(c.from);
             Move(c.to);
-            ASSERT_NE(StateOf(Palette()), before) << "written live";
+            ASSERT_TRUE(StateOf(Palette()) != before || marks() != marksBefore) << "written live";
             EXPECT_TRUE(view.undoList.IsInterim());
             if (cancel)
                 RightPress(c.to);
             else
                 Release(c.to);
             EXPECT_FALSE(view.undoList.IsInterim());
-            EXPECT_EQ(Rows(), rows + (cancel ? 0 : 1));
-            if (cancel) EXPECT_EQ(StateOf(Palette()), before);
+            EXPECT_EQ(Rows(), rows + (cancel || !stepped ? 0 : 1));
+            if (cancel) {
+                EXPECT_EQ(StateOf(Palette()), before);
+                EXPECT_EQ(marks(), marksBefore);
+            }
             RightRelease(c.to);
             Release(c.to);
             while (Rows() > 0) view.undoList.Undo();

@@ -269,6 +269,7 @@ TEST_F(PalettePanelTest, TypedValueIsOneStep) {
     panel.OnValueFieldChanged(2, 77);
     EXPECT_EQ(Palette().GetColor(3)[0], 77);
     ASSERT_EQ(Rows(), 1);
+    EXPECT_FALSE(view.undoList.IsInterim()) << "nothing is left under way for a backup to wait on";
     view.undoList.Undo();
     EXPECT_EQ(Palette().GetColor(3)[0], 3);
 }

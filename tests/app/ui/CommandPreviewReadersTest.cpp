@@ -22,10 +22,15 @@
 #include "core/CSerializerImageRuvo2.h"
 #include "effects/ui/CImageEffectFilterDlgs.h"
 #include "effects/ui/CImageEffectGeometryDlgs.h"
+#include "engine/CPaletteEditor.h"
+#include "palette/CPalettePanel.h"
 #include "palette/ui/CColorCheckPositionDlg.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "undo/ui/CValueSliderDlg.h"
 #include "view/CBackupManager.h"
+#include "view/CPositionImageWnd.h"
 #include "view/CRuvo2View.h"
+#include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -171,6 +176,82 @@ TEST_P(EveryCommandPreview, TheBackupTickWaitsAndWritesThePictureAfterCancel) {
     Picture written;
     ASSERT_TRUE(Written(written)) << "the tick after the preview writes the picture";
     EXPECT_EQ(written, before);
+}
+
+// The navigator's free curve at zoom 4 from the image's corner.
+CPositionDlg* Navigator(CommandPreviewReaders& t) {
+    CPositionDlg* panel = t.frame->GetPositionDlg();
+    EXPECT_TRUE(t.frame->SendCommand(CPositionDlg::ID_VIEW_POSITION));
+    EXPECT_TRUE(panel->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
+    panel->GetImageWnd().SetZoom(4, nullptr, false, false, true, false);
+    panel->GetImageWnd().ScrollToImagePos(0, 0, true, false);
+    return panel;
+}
+
+QPoint NavigatorCell(CPositionDlg& panel, int x, int y) {
+    CRect cell(x, y, x + 1, y + 1);
+    panel.GetImageWnd().ImageRectToClient(cell);
+    return QPoint(cell.left + 1, cell.top + 1);
+}
+
+// A writer of the document; a live one is ticked half way, then ended by its
+// release or its cancel.
+struct DocumentWriter {
+    const char* name;
+    std::function<void(CommandPreviewReaders&)> begin;
+    std::function<void(CommandPreviewReaders&, bool cancel)> end = {};
+};
+
+// After every tick the backup holds the document as its history names it,
+// and once the writer is done nothing is left under way.
+TEST_F(CommandPreviewReaders, TheBackupTickMeetsEveryWriterOfTheDocument) {
+    const DocumentWriter writers[] = {
+        {"navigator stroke",
+         [](CommandPreviewReaders& t) {
+             CPositionDlg* panel = Navigator(t);
+             t.View().GetPaletteEditor()->SetColorIndex(true, 7);
+             QTest::mousePress(panel->GetPane(), Qt::LeftButton, {}, NavigatorCell(*panel, 0, 0));
+             QTest::mouseMove(panel->GetPane(), NavigatorCell(*panel, 20, 12));
+         },
+         [](CommandPreviewReaders& t, bool cancel) {
+             CPositionDlg* panel = t.frame->GetPositionDlg();
+             if (cancel) QTest::mousePress(panel->GetPane(), Qt::RightButton, {}, NavigatorCell(*panel, 20, 12));
+             QTest::mouseRelease(panel->GetPane(), cancel ? Qt::RightButton : Qt::LeftButton, {},
+                                 NavigatorCell(*panel, 20, 12));
+             if (cancel) QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, NavigatorCell(*panel, 20, 12));
+         }},
+        {"a typed red value",
+         [](CommandPreviewReaders& t) {
+             CPaletteDlg* dialog = CPaletteDlg::GetInstance();
+             ASSERT_NE(dialog, nullptr);
+             dialog->GetPanel().OnValueFieldChanged(0, 9);
+         }},
+    };
+    for (const DocumentWriter& writer : writers)
+        for (const bool cancel : {false, true}) {
+            if (!writer.end && cancel) continue;
+            SCOPED_TRACE(std::string(writer.name) + (writer.end ? (cancel ? ", cancelled" : ", released") : ""));
+            fs::remove(backupPath);
+            View().GetDocument().SetBackupMark(-1);
+            const Picture before = Shown();
+            const int32_t position = View().GetUndoRedoList().GetHistoryPosition();
+            writer.begin(*this);
+            ASSERT_NE(Shown(), before) << "written";
+            if (writer.end) {
+                Tick();
+                Picture written;
+                if (Written(written)) EXPECT_EQ(written, before) << "half way the history names the picture before";
+                writer.end(*this, cancel);
+            }
+            EXPECT_FALSE(View().GetUndoRedoList().IsInterim());
+            EXPECT_EQ(View().GetUndoRedoList().GetHistoryPosition() == position, cancel);
+            Tick();
+            Picture written;
+            ASSERT_TRUE(Written(written)) << "the tick once the writer is done writes";
+            EXPECT_EQ(written, Shown());
+            if (cancel) EXPECT_EQ(Shown(), before);
+            while (View().GetUndoRedoList().GetUndoCount() > 0) View().GetUndoRedoList().Undo();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EveryCommandPreview, ::testing::Range(0, int(std::size(kRoads))),

@@ -53,6 +53,8 @@
 #include "files/ui/CFileListCtrl.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "view/ImageToolFactory.h"
+#include "view/ImageToolSettings.h"
+#include "effects/ui/CImageEffectFilterDlgs.h"
 #include "view/SelectionCommands.h"
 #include "view/ViewImageCommands.h"
 #include "view/ui/CPositionDlg.h"
@@ -435,6 +437,21 @@ std::vector<uint8_t> AssignedFrom(const std::vector<uint8_t>& pixels) {
     return map;
 }
 
+// A middle press on a pixel of the work, where the pointer already is: the
+// colour picked is the picture's, and the work is still shown.
+bool MiddlePickReadsThePicture(PreviewReaders& t, uint8_t mode) {
+    const CPoint at = t.Changed();
+    const uint8_t kept = GetImageToolSettings().middleClickMode;
+    GetImageToolSettings().middleClickMode = mode;
+    QTest::mousePress(t.window->viewport(), Qt::MiddleButton, {}, t.Cell(*t.window, at.x, at.y));
+    const int picked = t.View().GetPaletteEditor()->GetDrawIndex();
+    QTest::mouseRelease(t.window->viewport(), Qt::MiddleButton, {}, t.Cell(*t.window, at.x, at.y));
+    GetImageToolSettings().middleClickMode = kept;
+    t.View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    t.ExpectShown();
+    return picked == t.picture[size_t(at.y * kWidth + at.x)];
+}
+
 TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
     const std::vector<Reader> readers = {
         {"ウィンドウ > 複製",
@@ -610,6 +627,11 @@ TEST_F(PreviewReadersTable, EachCommandReadsThePictureAndTheToolGoesOn) {
              return assigned == AssignedFrom(t.picture);
          },
          [](PreviewReaders&) {}, 0, {"stamp preview", "stamp on two target layers"}, true},
+        // The stamp's middle button picks nothing.
+        {"中クリックで色を拾う (MClickMode 1)", [](PreviewReaders& t) { return MiddlePickReadsThePicture(t, 1); },
+         [](PreviewReaders&) {}, 0, {"stamp preview", "stamp on two target layers"}},
+        {"中クリックで色とレイヤーを拾う (MClickMode 3)", [](PreviewReaders& t) { return MiddlePickReadsThePicture(t, 3); },
+         [](PreviewReaders&) {}, 0, {"stamp preview", "stamp on two target layers"}},
         {"選択範囲の情報",
          [](PreviewReaders& t) {
              const std::string text = SelectionInfoText(t.View());
@@ -664,6 +686,12 @@ TEST_F(PreviewReadersTable, AWriterCrossingAPreviewFinishesTheToolFirst) {
          [](PreviewReaders& t) {
              t.ChooseTool(t.View(), CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
          }},
+        {"Ctrl pressed and let go half way",
+         [](PreviewReaders& t) {
+             t.window->OnToolKey(VK_CONTROL, true);
+             t.window->OnToolKey(VK_CONTROL, false);
+         }},
+        {"Shift pressed half way", [](PreviewReaders& t) { t.window->OnToolKey(VK_SHIFT, true); }},
         {"the text's refresh firing half way",
          [](PreviewReaders& t) { t.View().OnTimer(CImageToolDrawText::kTimerRefresh); }},
         {"Ctrl+Z half way",
@@ -910,6 +938,41 @@ TEST_F(PreviewReaders, ANavigatorStrokeFinishesTheToolsOfEveryWindowOnTheDocumen
         holder.GetTool()->HideCursorPreview();
         MouseKeys().OnKey(VK_SHIFT, false);
         EXPECT_EQ(CountStroke(Pixels().data()), strokeLength) << "the other window's tool left the stroke whole";
+        app.reset();
+        frame = nullptr;
+    }
+}
+
+
+// A fixed text resized, then a command opened before the text renders anew:
+// the refresh does not draw it back under the dialog, so Cancel leaves the
+// picture as it was and OK then undo gives it back without the text.
+TEST_F(PreviewReaders, ACommandOpenedWhileAFixedTextWaitsToRenderLeavesItOut) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK, then undo" : "Cancel");
+        ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+        View().GetPaletteEditor()->SetColorIndex(true, kInk);
+        picture = Pixels();
+        FollowWithText(*this);
+        Click(Qt::RightButton, 10, 8);
+        ASSERT_TRUE(CImageToolDrawText::GetShareInfo()->IsPositionFixed());
+        dynamic_cast<CImageToolDrawText*>(View().GetTool())->OnSizeChanged(14);
+        // The dialog's own preview is in the layer meanwhile.
+        OnModal<CImageEffectMosaicDlg>([&](CImageEffectMosaicDlg& dialog) {
+            QTest::qWait(CImageToolDrawText::kRefreshDelayMs * 2);
+            if (ok)
+                dialog.accept();
+            else
+                dialog.reject();
+        });
+        ASSERT_TRUE(frame->SendCommand(33242));
+        if (!ok) EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), 0);
+        while (View().GetUndoRedoList().GetUndoCount() > 0) View().GetUndoRedoList().Undo();
+        const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
+        EXPECT_EQ(std::vector<uint8_t>(backup, backup + kWidth * kHeight), picture) << "the text did not become picture";
+        View().FinishOperation();
+        View().GetTool()->HideCursorPreview();
+        EXPECT_EQ(Pixels(), picture);
         app.reset();
         frame = nullptr;
     }
