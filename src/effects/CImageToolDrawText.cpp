@@ -176,7 +176,8 @@ void CImageToolDrawText::HidePreview() {
 }
 
 void CImageToolDrawText::HideCursorPreview() {
-    HidePreview();
+    // A pending refresh would draw the text back under what set it aside.
+    FinishOperation();
     if (CDrawTextShareInfo* share = GetShareInfo()) share->ClearRendering();
 }
 

@@ -38,8 +38,8 @@ public:
     bool HasUnfinishedOperation() override;
     // Stops a pending refresh too: the text renders anew at the next move.
     void FinishOperation() override;
-    // The preview lies in the layer under the cursor: a pick reads beneath it.
-    // Rendered anew, a fixed text comes back at the next move.
+    // The preview lies in the layer under the cursor; it goes with its
+    // pending refresh, and rendered anew a fixed text comes back at the next move.
     void HideCursorPreview() override;
     void CollectPreview(CToolPreview& preview) override;
     void OnViewActivated() override { RebuildPreview(0, 0); }

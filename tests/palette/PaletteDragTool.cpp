@@ -294,7 +294,12 @@ TEST_F(PaletteDragTool, LiveDragsHoldTheDocumentInterimUntilTheyEnd) {
         {"selection move", 5, 0, Cell(4), Cell(9)},
         {"mask", 3, 0, Cell(3), Cell(10)},
         {"mask of rows", 3, 0, Row(0), Row(2)},
+        {"range marks", 7, 0, Cell(3), Cell(10)},
+        {"range marks of rows", 7, 0, Row(0), Row(2)},
+        {"range line", 8, 0, Cell(3), Cell(10)},
     };
+    view.data.AddColorIndexRange();
+    view.data.GetColorIndexRanges().SetCurrentIndex(0);
     for (const Case& c : cases)
         for (const bool cancel : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (cancel ? ", cancelled" : ", released"));
@@ -304,6 +309,7 @@ TEST_F(PaletteDragTool, LiveDragsHoldTheDocumentInterimUntilTheyEnd) {
             SetDragMode(c.mode);
             // Masks and marks apply without a step: each case starts unmasked.
             std::fill_n(Palette().GetMask(), Palette().GetColorCount(), uint8_t(0));
+            view.data.GetCurrentColorIndexRange()->ClearMarks();
             const bool stepped = c.tool != 3 && c.tool != 7 && c.tool != 8;
             const int rows = Rows();
             const EntryState before = StateOf(Palette());

@@ -978,5 +978,27 @@ TEST_F(PreviewReaders, ACommandOpenedWhileAFixedTextWaitsToRenderLeavesItOut) {
     }
 }
 
+// The selection-move key sets a fixed text aside as no edit: its pending
+// refresh goes with it, so the move is not refused and the text is not drawn
+// back into the layer under the moving selection.
+TEST_F(PreviewReaders, TheSelectionMoveKeyTakesAFixedTextsPendingRefreshAway) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({Halves(*this)}, window));
+    View().GetPaletteEditor()->SetColorIndex(true, kInk);
+    picture = Pixels();
+    ASSERT_TRUE(frame->SendCommand(32978));
+    FollowWithText(*this);
+    Click(Qt::RightButton, 10, 8);
+    ASSERT_TRUE(CImageToolDrawText::GetShareInfo()->IsPositionFixed());
+    dynamic_cast<CImageToolDrawText*>(View().GetTool())->OnSizeChanged(14);
+    QTest::keyPress(window->viewport(), Qt::Key_Space);
+    QTest::mousePress(window->viewport(), Qt::RightButton, Qt::NoModifier, Cell(*window, 10, 8));
+    EXPECT_EQ(View().GetTool()->GetToolIndex(), kToolPalm) << "the move is not refused";
+    QTest::qWait(CImageToolDrawText::kRefreshDelayMs * 2);
+    EXPECT_EQ(Pixels(), picture) << "no text under the moving selection";
+    QTest::mouseRelease(window->viewport(), Qt::RightButton, Qt::NoModifier, Cell(*window, 10, 8));
+    QTest::keyRelease(window->viewport(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(View().GetTool()->GetToolIndex(), kToolDrawText);
+}
 
 }  // namespace
