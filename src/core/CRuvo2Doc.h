@@ -50,6 +50,10 @@ public:
     // Every view's tool finishes its pending operation, as before a command:
     // for a dialog that reads and writes the layers over the user's input.
     void FinishOperations();
+    // A navigator stroke writes the shared layers: while it runs, no window's
+    // tool on the document draws, whatever key or timer reaches it.
+    void SetOutsideStroke(bool on) { m_outsideStroke = on; }
+    bool IsOutsideStrokeOn() const { return m_outsideStroke; }
     // While it lives, no view's tool preview is in the document's layers, so
     // one synchronous read (a save's write, a duplicate, a backup, a pick)
     // sees the picture itself; the tools go on as they were. Nothing but the
@@ -128,4 +132,5 @@ private:
     std::string m_title;
     std::string m_pathName;
     bool m_modified = false;
+    bool m_outsideStroke = false;
 };

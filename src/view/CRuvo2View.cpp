@@ -340,11 +340,15 @@ void CRuvo2View::Publish(ChangeKind kind) {
     PublishChange(event);
 }
 
+void CRuvo2View::SetOutsideStroke(bool on) { m_document.SetOutsideStroke(on); }
+
+bool CRuvo2View::IsOutsideStrokeOn() const { return m_document.IsOutsideStrokeOn(); }
+
 bool CRuvo2View::OnKey(unsigned key, bool down) {
     MessageScope scope(*this);
     MouseKeys().OnKey(key, down);
     // The tool was finished at the stroke's press and draws nothing until it ends.
-    if (!m_tool || !m_engine || m_outsideStroke) return false;
+    if (!m_tool || !m_engine || IsOutsideStrokeOn()) return false;
     return m_tool->OnModifierKeyChanged(key);
 }
 

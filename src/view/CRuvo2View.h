@@ -171,8 +171,8 @@ public:
     // A stroke drawn into the layers from outside the view (the navigator's
     // free curve) is under way: the tool, finished at its press, draws no
     // preview again until it ends.
-    void SetOutsideStroke(bool on) { m_outsideStroke = on; }
-    bool IsOutsideStrokeOn() const { return m_outsideStroke; }
+    void SetOutsideStroke(bool on);
+    bool IsOutsideStrokeOn() const;
     void OnDocumentTitleChanged(const std::string& title) override;
     CUndoRedoList& GetUndoRedoList() override { return m_undoList; }
     void SetModifiedStep(bool modified, int step) override;
@@ -201,7 +201,6 @@ private:
     std::unique_ptr<CDrawBackColorInfo> m_savedDrawColor;
     std::unique_ptr<CImageTool> m_tool;
     CPreviewAside m_previewAside;
-    bool m_outsideStroke = false;
     std::vector<std::unique_ptr<CImageTool>> m_retiredTools;
     int m_messageDepth = 0;
     std::unique_ptr<CPaletteEditor> m_paletteEditor;

@@ -930,7 +930,12 @@ TEST_F(PreviewReaders, ANavigatorStrokeFinishesTheToolsOfEveryWindowOnTheDocumen
         window = first;
         frame->ActivateView(first->GetView());
         QApplication::processEvents();
-        NavigatorStroke(*this);
+        // Keys and timers reaching the other window mid-stroke draw nothing.
+        NavigatorStrokeWith(*this, [&](PreviewReaders&) {
+            holder.OnKey(VK_CONTROL, true);
+            holder.OnKey(VK_CONTROL, false);
+            holder.OnTimer(CImageToolDrawText::kTimerRefresh);
+        });
         EXPECT_EQ(CountStroke(View().GetImageEditor()->GetBackupBuffer()), strokeLength);
         EXPECT_EQ(CountStroke(Pixels().data()), strokeLength) << "every pixel of the stroke is in the layer";
         // The other window's tool moves on.
@@ -966,7 +971,9 @@ TEST_F(PreviewReaders, ACommandOpenedWhileAFixedTextWaitsToRenderLeavesItOut) {
                 dialog.reject();
         });
         ASSERT_TRUE(frame->SendCommand(33242));
-        if (!ok) EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), 0);
+        if (!ok) {
+            EXPECT_EQ(View().GetUndoRedoList().GetUndoCount(), 0);
+        }
         while (View().GetUndoRedoList().GetUndoCount() > 0) View().GetUndoRedoList().Undo();
         const uint8_t* backup = View().GetImageEditor()->GetBackupBuffer();
         EXPECT_EQ(std::vector<uint8_t>(backup, backup + kWidth * kHeight), picture) << "the text did not become picture";
