@@ -85,6 +85,11 @@ bool CCellEditRouter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         if (Within(watched, m_window)) EndEdits(watched);
         break;
+    // A wheel moves no focus, even into an inactive window, yet it can move the
+    // current element or document of a list in any window: it ends the edits first.
+    case QEvent::Wheel:
+        if (watched->isWidgetType()) EndEdits(watched);
+        break;
     case QEvent::Hide:
         if (watched == m_window) EndEdits();
         break;

@@ -7,8 +7,8 @@
 //   a field given KeepTypedKeys keeps its keys but for the ones its own
 //   function takes;
 // - a press anywhere outside an open editor first ends the edit, so its value
-//   goes to the element it was typed for, and only then acts; hiding the
-//   window ends the edit too;
+//   goes to the element it was typed for, and only then acts; so does a
+//   wheel over any window of the program; hiding the window ends the edit too;
 // - only a typed character is cell text: Ctrl or Alt held makes a chord.
 #include <QObject>
 #include <functional>
