@@ -11,7 +11,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -22,6 +21,7 @@
 
 #include "AppFixture.h"
 #include "app/CMainFrame.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListWnd.h"
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, ListPanelEditRoads, testing::ValuesIn(AllCases(
 // strip or element combo in another window, a command run meanwhile. The name
 // goes to the row and document it was typed for, one undo takes it back, and
 // another document is left alone.
-enum class Move { handedOverFile, droppedFile, wheelMainCombo, wheelPaletteTabs, addCommand };
+enum class Move { handedOverFile, droppedFile, wheelMainCombo, wheelPaletteTabs, addCommand, otherPanelButton };
 
 struct MoveCase {
     Panel panel;
@@ -252,15 +252,9 @@ struct MoveCase {
 
 std::string MoveCaseName(const testing::TestParamInfo<MoveCase>& info) {
     static const char* panels[] = {"Layer", "Page", "PaletteFrame"};
-    static const char* moves[] = {"HandedOverFile", "DroppedFile", "WheelMainCombo", "WheelPaletteTabs", "AddCommand"};
+    static const char* moves[] = {"HandedOverFile", "DroppedFile", "WheelMainCombo", "WheelPaletteTabs", "AddCommand",
+                                  "OtherPanelButton"};
     return std::string(panels[int(info.param.panel)]) + moves[int(info.param.move)];
-}
-
-void Wheel(QWidget* widget, int delta) {
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &wheel);
 }
 
 class ListPanelMoveRoads : public ListPanelFixture, public testing::WithParamInterface<MoveCase> {};
@@ -293,14 +287,28 @@ TEST_P(ListPanelMoveRoads, TheTypedNameStaysWithItsRowAndDocument) {
         auto& boxes = CToolBarManager::Get().GetComboList(kind);
         ASSERT_FALSE(boxes.empty());
         ASSERT_TRUE(boxes.front());
-        Wheel(boxes.front(), -120);
+        apptest::WheelOver(boxes.front(), -120);
         break;
     }
     case Move::wheelPaletteTabs:
         ASSERT_NE(CPaletteDlg::GetInstance(), nullptr);
-        Wheel(&CPaletteDlg::GetInstance()->GetPaletteTabs(), -120);
+        apptest::WheelOver(&CPaletteDlg::GetInstance()->GetPaletteTabs(), -120);
         break;
     case Move::addCommand: ASSERT_TRUE(frame->SendCommand(add)); break;
+    case Move::otherPanelButton: {
+        // The page panel's add button: a press in another window, which takes no focus.
+        ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+        CPageDlg* pages = CPageDlg::GetInstance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pages));
+        QToolButton* button = nullptr;
+        for (QToolBar* bar : pages->GetToolBars())
+            if (auto* own = dynamic_cast<CRuvo2ToolBar*>(bar); own && !button) button = own->GetButton(33381);
+        ASSERT_NE(button, nullptr);
+        pages->CFloatingWnd::UpdateToolBars(-1, false);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
     }
     if (move == Move::handedOverFile || move == Move::droppedFile) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return (other = ActiveWindow()) && other != window; }));
@@ -334,8 +342,9 @@ std::vector<MoveCase> MoveCases() {
     std::vector<MoveCase> cases;
     for (Panel panel : {Panel::layer, Panel::page, Panel::paletteFrame})
         for (Move move : {Move::handedOverFile, Move::droppedFile, Move::wheelMainCombo, Move::addCommand})
-            if (panel != Panel::layer || move != Move::addCommand) cases.push_back({panel, move});
+            cases.push_back({panel, move});
     cases.push_back({Panel::paletteFrame, Move::wheelPaletteTabs});
+    cases.push_back({Panel::layer, Move::otherPanelButton});
     return cases;
 }
 
