@@ -262,6 +262,11 @@ class ListPanelMoveRoads : public ListPanelFixture, public testing::WithParamInt
 TEST_P(ListPanelMoveRoads, TheTypedNameStaysWithItsRowAndDocument) {
     const auto [which, move] = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open(which));
+    CPageDlg* pages = CPageDlg::GetInstance();
+    if (move == Move::otherPanelButton) {
+        ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pages));
+    }
     ASSERT_NO_FATAL_FAILURE(TypeInFirstRow());
     const void* typedFor = current();
     const std::string before = name(typedFor);
@@ -297,9 +302,6 @@ TEST_P(ListPanelMoveRoads, TheTypedNameStaysWithItsRowAndDocument) {
     case Move::addCommand: ASSERT_TRUE(frame->SendCommand(add)); break;
     case Move::otherPanelButton: {
         // The page panel's add button: a press in another window, which takes no focus.
-        ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
-        CPageDlg* pages = CPageDlg::GetInstance();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pages));
         QToolButton* button = nullptr;
         for (QToolBar* bar : pages->GetToolBars())
             if (auto* own = dynamic_cast<CRuvo2ToolBar*>(bar); own && !button) button = own->GetButton(33381);
