@@ -22,7 +22,7 @@ void CColorSelectMenu::TrackPopup() {
     CPaletteDlg* panel = CPaletteDlg::GetInstance();
     if (!panel) return;
     if (const int id = TrackColorSelectPopup(*panel); id != 0) {
-        panel->OnCommand(id);
+        panel->RunCommand(id);
         panel->UpdateToolBars(-1);
     }
 }

@@ -1,5 +1,7 @@
 #include "app/CCommandRouter.h"
 
+#include "controls/CCellEditRouter.h"
+
 void CCommandRouter::Update(CCmdUI& ui) {
     const std::vector<ICommandTarget*> chain = m_chain();
     for (ICommandTarget* target : chain)
@@ -13,6 +15,9 @@ void CCommandRouter::Update(CCmdUI& ui) {
 bool CCommandRouter::IsEnabled(int id) { return IsCommandEnabled(*this, id); }
 
 bool CCommandRouter::Execute(int id) {
+    if (!IsEnabled(id)) return false;
+    // A value typed in a cell is the user's own step, on the element it was typed for.
+    CCellEditRouter::EndEditsEverywhere();
     if (!IsEnabled(id)) return false;
     for (ICommandTarget* target : m_chain())
         if (target && target->OnCommand(id)) return true;

@@ -111,7 +111,7 @@ std::unique_ptr<COwnerDrawMenu> CreatePanelMenuDrawing(CFloatingWnd& panel, CKey
     std::unique_ptr<COwnerDrawMenu> drawing = CreateOwnerDrawMenu(&panel, panel.GetOwnKeys(), true, &rules);
     drawing->SetMenuLists([&panel] { return panel.GetMenuLists(); },
                           [&panel](int id) {
-                              panel.OnCommand(id);
+                              panel.RunCommand(id);
                               panel.UpdateToolBars(-1, false);
                           });
     return drawing;
@@ -160,7 +160,7 @@ public:
         auto* toolBar = dynamic_cast<CRuvo2ToolBar*>(&bar);
         if (!toolBar) return false;
         toolBar->setParent(&panel);
-        toolBar->SetCommandSink([&panel](int id) { panel.OnCommand(id); });
+        toolBar->SetCommandSink([&panel](int id) { panel.RunCommand(id); });
         toolBar->SetTipProvider([this](int id) { return m_frame.GetToolTipText(id); });
         // The drop-downs' items take the panel's rules, as its menus do; the drawing lives with the bar.
         auto* drawing = new PanelDrawing(toolBar, panel);
@@ -232,7 +232,7 @@ public:
             panelMenu.ownerDraw->Attach(menu);
             for (QAction* action : CommandActions(menu))
                 QObject::connect(action, &QAction::triggered, bar, [&panel, action] {
-                    panel.OnCommand(action->data().toInt());
+                    panel.RunCommand(action->data().toInt());
                     panel.UpdateToolBars(-1, false);
                 });
         }

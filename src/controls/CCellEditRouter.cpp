@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListWnd.h"
@@ -20,12 +21,27 @@ const CChildEditDlg* EditorHolding(const QWidget* widget) {
     return nullptr;
 }
 
+std::vector<CCellEditRouter*>& Routers() {
+    static std::vector<CCellEditRouter*> routers;
+    return routers;
+}
+
 }  // namespace
 
 // Ahead of every widget's own filters (a tab bar's pick filter takes its
 // presses), so a press ends the edit before anything acts on it.
 CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
     qApp->installEventFilter(this);
+    Routers().push_back(this);
+}
+
+CCellEditRouter::~CCellEditRouter() { std::erase(Routers(), this); }
+
+void CCellEditRouter::EndEditsEverywhere() {
+    // An accepted edit runs its own step, which may build or drop a window's router.
+    const std::vector<CCellEditRouter*> routers = Routers();
+    for (CCellEditRouter* router : routers)
+        if (std::find(Routers().begin(), Routers().end(), router) != Routers().end()) router->EndEdits();
 }
 
 void CCellEditRouter::AddList(CCustomListWnd* list) { m_lists.push_back(list); }
@@ -84,6 +100,11 @@ bool CCellEditRouter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (Within(watched, m_window)) EndEdits(watched);
+        break;
+    // A wheel moves no focus, even into an inactive window, yet it can move the
+    // current element or document of a list in any window: it ends the edits first.
+    case QEvent::Wheel:
+        if (watched->isWidgetType()) EndEdits(watched);
         break;
     case QEvent::Hide:
         if (watched == m_window) EndEdits();

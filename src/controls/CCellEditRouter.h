@@ -7,8 +7,10 @@
 //   a field given KeepTypedKeys keeps its keys but for the ones its own
 //   function takes;
 // - a press anywhere outside an open editor first ends the edit, so its value
-//   goes to the element it was typed for, and only then acts; hiding the
-//   window ends the edit too;
+//   goes to the element it was typed for, and only then acts; so does a
+//   wheel over any window of the program; hiding the window ends the edit too;
+// - a command, however it is given, ends every open edit of every such
+//   window before it runs, so the value is its own step on its own element;
 // - only a typed character is cell text: Ctrl or Alt held makes a chord.
 #include <QObject>
 #include <functional>
@@ -25,6 +27,7 @@ public:
 
     // Watches the window and every widget in it.
     explicit CCellEditRouter(QWidget* window);
+    ~CCellEditRouter() override;
 
     void AddList(CCustomListWnd* list);
     // An editor that no list holds (a stop list's); it answers null while closed.
@@ -41,6 +44,8 @@ public:
     bool RouteKey(QKeyEvent* event);
     // Every open editor accepts its text, unless the press was inside it.
     void EndEdits(const QObject* pressed = nullptr);
+    // Every open editor of every window, accepted: asked before a command runs.
+    static void EndEditsEverywhere();
 
     // A character typed without Ctrl or Alt.
     static bool IsTypedText(const QKeyEvent& event);

@@ -62,4 +62,9 @@ bool CChildEditDlg::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void CChildEditDlg::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    EndEdit();
+}
+
 void CChildEditDlg::keyPressEvent(QKeyEvent* event) { event->accept(); }

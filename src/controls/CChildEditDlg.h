@@ -32,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Hidden with its owner, the box ends its edit there, accepted.
+    void hideEvent(QHideEvent* event) override;
     // A key the box does not use (Ctrl+S, Alt+letter) stops here.
     void keyPressEvent(QKeyEvent* event) override;
     // The box is the only field: Tab and Shift+Tab keep the focus in it.

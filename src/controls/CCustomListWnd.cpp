@@ -217,7 +217,49 @@ void CCustomListWnd::ShowParentActivation(std::initializer_list<CCustomListWnd*>
     for (CCustomListWnd* list : lists) list->OnParentActivate(windowActive && list == active);
 }
 
+void CCustomListWnd::CellAnchor::Take(const CBaseDataPtrArray* items, int at) {
+    array = items;
+    item = at;
+    element = items && at >= 0 && at < items->GetSize() ? items->GetAt(at) : nullptr;
+}
+
+int CCustomListWnd::CellAnchor::ItemNow(const CBaseDataPtrArray* items) const {
+    if (items != array) return -1;
+    if (!items) return item;
+    if (item >= 0 && item < items->GetSize() && items->GetAt(item) == element) return item;
+    return element ? items->IndexOf(element) : -1;
+}
+
+void CCustomListWnd::SettleBeforeRefresh() {
+    const CBaseDataPtrArray* items = GetItemArray();
+    // Another array is another document or element: whatever was held on the old rows ends there.
+    if (items != m_drawnArray) EndCapture();
+    const int current = items ? items->GetCurrentIndex() : m_currentItem;
+    if (m_popupEdit && !m_popupEdit->IsEnded()) {
+        const int item = m_editAnchor.ItemNow(items);
+        if (item != m_editAnchor.item || current != item) m_popupEdit->EndEdit();
+    }
+    if (m_popupCombo && m_comboAnchor.ItemNow(items) != m_comboAnchor.item) CloseCombo();
+    if (m_pressed && m_pressAnchor.ItemNow(items) != m_pressAnchor.item) CancelPress();
+}
+
+void CCustomListWnd::EndCellEdit() {
+    if (m_popupEdit && !m_popupEdit->IsEnded()) m_popupEdit->EndEdit();
+    CloseCombo();
+}
+
+void CCustomListWnd::EndCapture() {
+    EndCellEdit();
+    if (m_pressed) CancelPress();
+}
+
+void CCustomListWnd::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    EndCapture();
+}
+
 void CCustomListWnd::Refresh() {
+    SettleBeforeRefresh();
     if (m_dib.isNull()) ResizeDisplayDib();
     const CBaseDataPtrArray* items = GetItemArray();
     if (items) m_currentItem = items->GetCurrentIndex();
@@ -368,6 +410,7 @@ int CCustomListWnd::ColumnTextAlignment(int column) const {
 
 void CCustomListWnd::SyncCurrentItem(bool scroll) {
     if (!isVisible() || !GetItemArray()) return;
+    SettleBeforeRefresh();
     const int previous = m_currentItem;
     m_currentItem = GetItemArray()->GetCurrentIndex();
     if (scroll && EnsureItemVisible(m_currentItem, true)) return;
@@ -415,6 +458,7 @@ void CCustomListWnd::ArmPress(int item, int row, QPoint point, bool clickPending
     m_dragging = false;
     m_clickPending = clickPending;
     m_pressed = true;
+    m_pressAnchor.Take(GetItemArray(), item);
 }
 
 void CCustomListWnd::mousePressEvent(QMouseEvent* event) {
@@ -612,6 +656,8 @@ bool CCustomListWnd::BeginCellEdit(bool selectAll, const QString& typed) {
     CRect cell;
     if (!GetCellRect(cell, m_currentItem, m_currentColumn)) return false;
     const QFont font = parentWidget() ? parentWidget()->font() : this->font();
+    m_editAnchor.Take(GetItemArray(), m_currentItem);
+    m_editColumn = m_currentColumn;
     m_popupEdit = new CChildEditDlg(this, this, &font);
     m_popupEdit->Show(QRect(cell.left, cell.top, cell.Width() + 1, cell.Height() + 1), selectAll, text, limit,
                       selectAll ? QString() : typed);
@@ -629,7 +675,13 @@ void CCustomListWnd::CloseEditor() {
 void CCustomListWnd::OnEditAccepted() {
     const QString text = m_popupEdit->GetText();
     CloseEditor();
-    if (m_currentColumn < 0 || m_currentColumn >= GetColumnCount()) return;
+    // Written to the row the edit was opened on, whatever is current now;
+    // nowhere when the list has come to show other rows.
+    const int item = m_editAnchor.ItemNow(GetItemArray());
+    if (item < 0 || item >= GetItemCount() || m_editColumn < 0 || m_editColumn >= GetColumnCount()) return;
+    const int shownItem = m_currentItem, shownColumn = m_currentColumn;
+    m_currentItem = m_writtenItem = item;
+    m_currentColumn = m_editColumn;
     if (Column(m_currentColumn).flags & kCellInt) {
         int value = int(std::clamp<long>(AtolHalfWidth(text.toStdString()), INT32_MIN, INT32_MAX));
         ExchangeCellInt(true, value);
@@ -638,7 +690,16 @@ void CCustomListWnd::OnEditAccepted() {
         int limit = 0;
         ExchangeCellText(true, written, limit);
     }
-    DrawItemRow(m_currentItem, true, false, -1);
+    m_writtenItem = -1;
+    if (m_currentItem == item) m_currentItem = shownItem;
+    m_currentColumn = shownColumn;
+    DrawItemRow(item, true, false, -1);
+}
+
+int CCustomListWnd::EditedItem() const {
+    if (m_writtenItem >= 0) return m_writtenItem;
+    const CBaseDataPtrArray* items = GetItemArray();
+    return items ? items->GetCurrentIndex() : -1;
 }
 
 void CCustomListWnd::OnEditCancelled() { CloseEditor(); }
@@ -690,6 +751,7 @@ void CCustomListWnd::ShowCellCombo(int item, int column) {
     if (!m_popupCombo) return;
     m_comboItem = item;
     m_comboColumn = column;
+    m_comboAnchor.Take(GetItemArray(), item);
     EnsureCellVisible(item, column);
     CRect cell;
     if (GetCellRect(cell, item, column))
@@ -706,7 +768,7 @@ void CCustomListWnd::CloseCombo() {
 }
 
 void CCustomListWnd::OnComboAccepted() {
-    OnComboCell(true, m_comboItem, m_comboColumn);
+    if (const int item = m_comboAnchor.ItemNow(GetItemArray()); item >= 0) OnComboCell(true, item, m_comboColumn);
     CloseCombo();
     if (parentWidget()) parentWidget()->setFocus();
 }

@@ -14,6 +14,7 @@
 #include "controls/CCustomListLayout.h"
 #include "controls/MouseCapture.h"
 
+class CBaseData;
 class QHeaderView;
 class QInputMethodEvent;
 class QScrollBar;
@@ -110,10 +111,12 @@ public:
     bool IsDragging() const { return m_dragging; }
     // A left press on a row is held (a click to come, or a drag).
     bool IsPressed() const { return m_pressed; }
-    // A press or row drag held now ends without moving anything.
-    void EndCapture() override {
-        if (m_pressed) CancelPress();
-    }
+    // Before the list shows another document or its window goes: an open
+    // cell edit ends, accepted for the row it was opened on; an open cell
+    // combo closes unapplied; a press or row drag ends without moving anything.
+    void EndCapture() override;
+    // The open edit ends accepted, the open combo closes.
+    void EndCellEdit();
     bool IsAutoScrolling() const;
     // One tick of the auto-scroll timer.
     void OnAutoScrollTimer();
@@ -141,6 +144,9 @@ protected:
     virtual bool SelectNextItem() { return false; }
     virtual QColor GetLineColor(int /*item*/) const { return QColor(150, 150, 150); }
     virtual bool CanDraw() const { return true; }
+    // The row a cell exchange is for: the row an accepted edit was opened on
+    // while it is written, the array's current row otherwise.
+    int EditedItem() const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -151,8 +157,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Where a cell edit or combo was opened: the rows it belongs to.
+    struct CellAnchor {
+        const CBaseDataPtrArray* array = nullptr;
+        const CBaseData* element = nullptr;
+        int item = -1;
+        void Take(const CBaseDataPtrArray* items, int at);
+        // The row of its element now; -1 when the list shows other rows or the element went.
+        int ItemNow(const CBaseDataPtrArray* items) const;
+    };
+    // Before a refresh moves the rows or the current row, what was opened on them ends.
+    void SettleBeforeRefresh();
     void ShowVerticalBar(bool show);
     int ClientWidth() const;
     int ClientHeight() const;
@@ -184,6 +202,9 @@ private:
     CChildEditDlg* m_popupEdit = nullptr;
     CChildComboDlg* m_popupCombo = nullptr;
     int m_comboItem = -1, m_comboColumn = -1;
+    CellAnchor m_editAnchor, m_comboAnchor, m_pressAnchor;
+    int m_editColumn = -1;
+    int m_writtenItem = -1;
     // The array and current index of the last refresh that drew.
     const CBaseDataPtrArray* m_drawnArray = nullptr;
     int m_drawnCurrent = -1;

@@ -488,7 +488,7 @@ std::vector<QMenuBar*> CFloatingWnd::GetMenuRows() const {
 }
 
 CKeyCommandTarget CFloatingWnd::OwnCommandTarget() {
-    return CKeyCommandTarget([this](int id) { return OnCommand(id); }, [this](CCmdUI& ui) { UpdateCommandUI(ui); });
+    return CKeyCommandTarget([this](int id) { return RunCommand(id); }, [this](CCmdUI& ui) { UpdateCommandUI(ui); });
 }
 
 void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
@@ -498,7 +498,12 @@ void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
 
 void CFloatingWnd::TrackContextMenu(int subMenu) {
     if (!g_host) return;
-    if (const int chosen = g_host->TrackContextMenu(*this, subMenu); chosen != 0) OnCommand(chosen);
+    if (const int chosen = g_host->TrackContextMenu(*this, subMenu); chosen != 0) RunCommand(chosen);
+}
+
+bool CFloatingWnd::RunCommand(int id) {
+    CCellEditRouter::EndEditsEverywhere();
+    return OnCommand(id);
 }
 
 // ---- Own keys ----

@@ -152,6 +152,9 @@ public:
     bool OnPanelCommand(int id);
     // A command of the panel's menu or tool bars; panels add theirs.
     virtual bool OnCommand(int id) { return OnPanelCommand(id); }
+    // A command the user gave the panel (its bars, menus, keys): open cell
+    // edits of every window end first, then it runs.
+    bool RunCommand(int id);
 
     // ---- Tool bars of the panel ----
     // Sets the bar up with the panel as parent; false after "ツールバーの作成に失敗しました。".

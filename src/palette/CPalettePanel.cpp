@@ -472,8 +472,9 @@ void CPalettePanel::OnValueFieldChanged(int channel, int value) {
 
 void CPalettePanel::OnCommentEdited(const std::string& text) {
     CPaletteEditor* editor = GetPaletteEditor();
-    if (!editor) return;
-    m_pendingComment = PendingComment{editor->GetEditedColorRecord().m_index, text};
+    const CRuvo2Data* data = GetData();
+    if (!editor || !data) return;
+    m_pendingComment = PendingComment{data->GetCurrentPalette(), editor->GetEditedColorRecord().m_index, text};
     m_window.StartCommentTimer();
 }
 
@@ -485,7 +486,9 @@ void CPalettePanel::CommitPendingComment() {
     const PendingComment pending = std::move(*m_pendingComment);
     m_pendingComment.reset();
     if (!m_view) return;
-    RunCommand(std::make_unique<CUndoRedoColorComment>(pending.index, pending.text, m_view), true);
+    const int palette = m_view->GetData().GetPalettes().IndexOf(pending.palette);
+    if (palette < 0) return;
+    RunCommand(std::make_unique<CUndoRedoColorComment>(pending.index, pending.text, m_view, palette), true);
     OnDocumentEdited();
 }
 

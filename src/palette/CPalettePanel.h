@@ -24,6 +24,7 @@
 class CCmdUI;
 class CColorMode;
 class CRuvo2Data;
+class CRuvo2Palette;
 class CUndoRedoCommand;
 class IUndoRedoView;
 
@@ -300,7 +301,9 @@ private:
     // The view attached last, while it lives.
     IUndoRedoView* m_lastView = nullptr;
     // A typed comment the timer has not committed yet.
+    // It belongs to the palette it was typed for, whatever is edited when it is committed.
     struct PendingComment {
+        const CRuvo2Palette* palette;
         int index;
         std::string text;
     };

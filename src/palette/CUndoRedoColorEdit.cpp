@@ -62,11 +62,15 @@ void CUndoRedoColorChanged::Exchange() {
     RefreshPaletteList(false);
 }
 
-CUndoRedoColorComment::CUndoRedoColorComment(int index, std::string text, IUndoRedoView* view)
-    : CUndoRedoColor(view), m_index(index), m_text(std::move(text)) {}
+CUndoRedoColorComment::CUndoRedoColorComment(int index, std::string text, IUndoRedoView* view, int palette)
+    : CUndoRedoColor(view), m_index(index), m_text(std::move(text)), m_palette(palette) {}
+
+CRuvo2Palette* CUndoRedoColorComment::Palette() const {
+    return m_palette < 0 ? GetEditPalette() : GetData().GetPalette(m_palette);
+}
 
 bool CUndoRedoColorComment::Execute() {
-    CRuvo2Palette* palette = GetEditPalette();
+    CRuvo2Palette* palette = Palette();
     if (!palette || m_index < 0 || m_index >= palette->GetColorCount()) return false;
     if (palette->GetComment(m_index) == m_text) return false;
     Exchange();
@@ -74,12 +78,12 @@ bool CUndoRedoColorComment::Execute() {
 }
 
 void CUndoRedoColorComment::Exchange() {
-    CRuvo2Palette* palette = GetEditPalette();
+    CRuvo2Palette* palette = Palette();
     if (!palette || m_index < 0 || m_index >= palette->GetColorCount()) return;
     std::string old = palette->GetComment(m_index);
     palette->SetComment(m_index, m_text);
     m_text = std::move(old);
-    NotifyEntries(GetPaletteEditor(), m_index, 1);
+    if (palette == GetEditPalette()) NotifyEntries(GetPaletteEditor(), m_index, 1);
 }
 
 CUndoRedoColorErase::CUndoRedoColorErase(const uint8_t* marks, const CRuvo2Palette& before, IUndoRedoView* view)

@@ -49,7 +49,8 @@ private:
 
 class CUndoRedoColorComment : public CUndoRedoColor {
 public:
-    CUndoRedoColorComment(int index, std::string text, IUndoRedoView* view = nullptr);
+    // palette: the document's palette the comment was typed for; -1, the edit palette.
+    CUndoRedoColorComment(int index, std::string text, IUndoRedoView* view = nullptr, int palette = -1);
 
     // Refused silently for an entry past the count or an unchanged comment.
     bool Execute() override;
@@ -59,10 +60,12 @@ public:
     int64_t GetSize(bool) override { return 48 + int64_t(m_text.size()); }
 
 private:
+    CRuvo2Palette* Palette() const;
     void Exchange();
 
     int m_index;
     std::string m_text;
+    int m_palette;
 };
 
 // The eraser tool has already erased the marked entries; before holds the

@@ -332,7 +332,7 @@ bool CCaptureCustomListWnd::OnCellChar(QChar c) {
 
 bool CCaptureCustomListWnd::ExchangeCellText(bool write, QString& text, int& limit) {
     const CBaseDataPtrArray* items = GetItemArray();
-    const int item = items ? items->GetCurrentIndex() : -1;
+    const int item = EditedItem();
     if (item < 0) return false;
     limit = 256;
     std::string* name = nullptr;
@@ -355,7 +355,7 @@ bool CCaptureCustomListWnd::ExchangeCellText(bool write, QString& text, int& lim
 
 bool CCaptureCustomListWnd::ExchangeCellInt(bool write, int& value) {
     const CBaseDataPtrArray* items = GetItemArray();
-    const int item = items ? items->GetCurrentIndex() : -1;
+    const int item = EditedItem();
     if (item < 0 || m_kind == CaptureListKind::pattern) return false;
     const int unit = m_documents.GetCurrentData().GetDelayUnit();
     if (m_kind == CaptureListKind::frame) {

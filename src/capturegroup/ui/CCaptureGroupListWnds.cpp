@@ -348,7 +348,7 @@ bool CCaptureGroupListWnd::OnCellChar(QChar c) {
 }
 
 bool CCaptureGroupListWnd::ExchangeCellText(bool write, QString& text, int& limit) {
-    const int item = CurrentItem();
+    const int item = EditedItem();
     if (m_kind != CaptureGroupListKind::group || item < 0) return false;
     limit = 256;
     const CCaptureGroupGroupData& data = *m_documents.GetCurrentGroupData();
@@ -361,7 +361,7 @@ bool CCaptureGroupListWnd::ExchangeCellText(bool write, QString& text, int& limi
 }
 
 bool CCaptureGroupListWnd::ExchangeCellInt(bool write, int& value) {
-    const int item = CurrentItem();
+    const int item = EditedItem();
     if (item < 0 || m_kind == CaptureGroupListKind::group) return false;
     const CBaseData* element = GetItemArray()->GetAt(item);
     if (m_kind == CaptureGroupListKind::part) {

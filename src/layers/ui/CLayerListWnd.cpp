@@ -199,6 +199,11 @@ void CLayerListWnd::OnDragItems(int offset, int item) { m_rules.OnDragItems(offs
 
 bool CLayerListWnd::OnToggleCell(int item, int column) { return m_rules.OnToggleCell(item, column); }
 
+void CLayerListWnd::EndCapture() {
+    m_rules.EndPaint();
+    CCustomListWnd::EndCapture();
+}
+
 bool CLayerListWnd::ExchangeCellText(bool write, QString& text, int& limit) {
     if (m_currentColumn != LayerListColumn::kName) return false;
     if (write) {

@@ -31,6 +31,8 @@ public:
     // Each page keeps where the list was scrolled to.
     CScrollState& GetVScrollState() override;
     bool ExchangeCellInt(bool write, int& value) override;
+    // A visible-flag paint ends with the press it began with.
+    void EndCapture() override;
 
 protected:
     void DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) override;

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -131,6 +132,15 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global, 
                       Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// One wheel notch (delta 120 up, -120 down) over the widget's centre, sent
+// straight to it as the system gives it: no press, no focus.
+inline void WheelOver(QWidget* widget, int delta) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 // The span of dark (text) pixels in a closed combo box's field as it is drawn, 0 when none.

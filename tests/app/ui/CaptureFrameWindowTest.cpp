@@ -20,6 +20,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolGroup.h"
 #include "capture/CAnimationPlayer.h"
+#include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureCommandFrames.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -148,6 +149,92 @@ TEST_P(CaptureFrameWindowToolBarPress, AToolBarPressEndsTheNameEditBeforeTheButt
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CaptureFrameWindowToolBarPress, testing::Values(0, 1));
+
+// A wheel over the document tabs shows the other document without a press in
+// the lists: a pattern name being typed goes to its own pattern in its own
+// document as one step, a pattern row being dragged moves nothing, and the
+// document the wheel showed is left alone.
+class CaptureFrameWindowTabWheel : public CaptureFrameWindow, public testing::WithParamInterface<bool> {};
+
+TEST_P(CaptureFrameWindowTabWheel, TheNameOrRowDragStaysWithItsDocument) {
+    const bool drag = GetParam();
+    Start();
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_PATTERN_PANE));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_NEW));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_ADD_PATTERN));
+    dlg->RefreshAll();
+    CDragTabCtrl& tabs = dlg->GetTabBar();
+    ASSERT_EQ(tabs.count(), 3);
+    CCaptureData& own = dlg->GetCurrentData();
+    const auto names = [](const CCaptureData& data) {
+        std::vector<std::string> all;
+        for (int i = 0; i < data.GetPatterns().GetSize(); ++i) all.push_back(data.GetPattern(i)->m_name);
+        return all;
+    };
+    std::vector<std::vector<std::string>> before;
+    std::vector<size_t> steps;
+    for (int d = 0; d < 3; ++d) {
+        before.push_back(names(dlg->GetDocuments().GetDocument(d)));
+        steps.push_back(dlg->GetDocuments().GetDocument(d).GetCommandList().GetUndoCount());
+    }
+    ASSERT_EQ(own.GetPatterns().GetSize(), 3);
+    const CCapturePattern* first = own.GetPattern(0);
+    CCaptureCustomListWnd& list = dlg->GetList(CaptureListKind::pattern);
+    const auto centre = [&](int item) {
+        CRect cell;
+        EXPECT_TRUE(list.GetCellRect(cell, item, 0));
+        return QPoint(cell.left + 4, (cell.top + cell.bottom) / 2);
+    };
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, centre(0));
+    ASSERT_EQ(own.GetPatterns().GetCurrentIndex(), 0);
+    if (drag) {
+        QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, centre(0));
+        QTest::mouseMove(&list, centre(0) + QPoint(0, 8));
+        QTest::mouseMove(&list, centre(1));
+        ASSERT_TRUE(list.IsDragging());
+    } else {
+        list.m_currentColumn = 0;
+        list.setFocus();
+        QTest::keyClick(&list, 'Q');
+        ASSERT_NE(list.PopupEdit(), nullptr);
+    }
+    const QPoint drop = centre(1);
+    const int shown = tabs.currentIndex();
+    apptest::WheelOver(&tabs, shown > 0 ? 120 : -120);
+    QApplication::processEvents();
+    ASSERT_NE(&dlg->GetCurrentData(), &own) << "the wheel showed another document";
+    if (drag) QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, drop);
+    if (list.PopupEdit() && !list.PopupEdit()->IsEnded()) QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
+    QApplication::processEvents();
+
+    for (int d = 0; d < 3; ++d) {
+        const CCaptureData& data = dlg->GetDocuments().GetDocument(d);
+        if (&data == &own) continue;
+        EXPECT_EQ(names(data), before[size_t(d)]) << "document " << d;
+        EXPECT_EQ(data.GetCommandList().GetUndoCount(), steps[size_t(d)]) << "document " << d;
+    }
+    const size_t ownSteps = steps[size_t(shown)];
+    EXPECT_EQ(own.GetPattern(0), first) << "no row moved";
+    if (drag) {
+        EXPECT_EQ(names(own), before[size_t(shown)]);
+        EXPECT_EQ(own.GetCommandList().GetUndoCount(), ownSteps);
+        return;
+    }
+    std::vector<std::string> typed = before[size_t(shown)];
+    typed[0] = "Q";
+    EXPECT_EQ(names(own), typed);
+    ASSERT_EQ(own.GetCommandList().GetUndoCount(), ownSteps + 1);
+    // Back on its own tab, one undo of the window takes the name back.
+    QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(shown).center());
+    ASSERT_EQ(&dlg->GetCurrentData(), &own);
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
+    EXPECT_EQ(names(own), before[size_t(shown)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, CaptureFrameWindowTabWheel, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "RowDrag" : "NameEdit"; });
 
 TEST_F(CaptureFrameWindow, TakenInRectangleShowsInTheListsAndUndoes) {
     Start({Document("sprites.ruv")});

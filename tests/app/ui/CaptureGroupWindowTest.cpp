@@ -260,6 +260,106 @@ TEST_P(CaptureGroupWindowToolBarPress, AToolBarPressEndsTheCellEditBeforeTheButt
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CaptureGroupWindowToolBarPress, testing::Values(0, 1));
 
+// A wheel over the document tabs or the mode tabs changes what the group list
+// shows without a press in it: a group name being typed goes to its own group
+// in its own document as one step, a group row being dragged moves nothing,
+// and the other documents are left alone.
+enum class GroupWheel { documentTabsName, modeTabsName, documentTabsDrag };
+
+class CaptureGroupWindowTabWheel : public CaptureGroupWindow, public testing::WithParamInterface<GroupWheel> {};
+
+TEST_P(CaptureGroupWindowTabWheel, TheNameOrRowDragStaysWithItsDocument) {
+    const GroupWheel road = GetParam();
+    const bool drag = road == GroupWheel::documentTabsDrag;
+    CCaptureGroupFrameDlg& dlg = ShowWithThreeDocuments();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_ADD));
+    dlg.RefreshAll();
+    CCaptureGroupMode& mode = dlg.GetDocuments().GetActiveMode();
+    const auto data = [&](int d) { return static_cast<CCaptureGroupGroupData*>(mode.GetDocument(d)); };
+    const auto names = [](const CCaptureGroupGroupData& groups) {
+        std::vector<std::string> all;
+        for (int i = 0; i < groups.GetGroupCount(); ++i) all.push_back(groups.GetGroup(i)->m_name);
+        return all;
+    };
+    CCaptureGroupGroupData& own = *dlg.GetDocuments().GetCurrentGroupData();
+    const int shown = mode.GetCurrentIndex();
+    ASSERT_EQ(data(shown), &own);
+    ASSERT_EQ(own.GetGroupCount(), 3);
+    std::vector<std::vector<std::string>> before;
+    std::vector<size_t> steps;
+    for (int d = 0; d < mode.GetDocumentCount(); ++d) {
+        before.push_back(names(*data(d)));
+        steps.push_back(data(d)->GetCommandList().GetUndoCount());
+    }
+    const CCaptureGroupGroup* first = own.GetGroup(0);
+    CCaptureGroupListWnd& groups = dlg.GetList(Kind::group);
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+    ASSERT_EQ(own.GetGroups().GetCurrentIndex(), 0);
+    if (drag) {
+        QTest::mousePress(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 0, 0));
+        QTest::mouseMove(&groups, CellCentre(groups, 0, 0) + QPoint(0, 8));
+        QTest::mouseMove(&groups, CellCentre(groups, 1, 0));
+        ASSERT_TRUE(groups.IsDragging());
+    } else {
+        groups.m_currentColumn = 2;
+        groups.setFocus();
+        QTest::keyClicks(&groups, QStringLiteral("Q"));
+        ASSERT_NE(groups.PopupEdit(), nullptr);
+    }
+    const QPoint drop = CellCentre(groups, 1, 0);
+    if (road == GroupWheel::modeTabsName) {
+        apptest::WheelOver(&dlg.GetModeTabs(), -120);
+        QApplication::processEvents();
+        ASSERT_TRUE(dlg.GetDocuments().IsSequenceShown()) << "the wheel showed the sequence mode";
+        // A press after the mode came back lands on a row; the edit was not pending until then.
+        apptest::WheelOver(&dlg.GetModeTabs(), 120);
+        QApplication::processEvents();
+        ASSERT_FALSE(dlg.GetDocuments().IsSequenceShown());
+        QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, drop);
+    } else {
+        CDragTabCtrl& tabs = dlg.GetDocumentTabs();
+        apptest::WheelOver(&tabs, tabs.currentIndex() > 0 ? 120 : -120);
+        QApplication::processEvents();
+        ASSERT_NE(dlg.GetDocuments().GetCurrentGroupData(), &own) << "the wheel showed another document";
+    }
+    if (drag) QTest::mouseRelease(&groups, Qt::LeftButton, Qt::NoModifier, drop);
+    if (groups.PopupEdit() && !groups.PopupEdit()->IsEnded())
+        QTest::keyClick(groups.PopupEdit()->Edit(), Qt::Key_Return);
+    QApplication::processEvents();
+
+    for (int d = 0; d < mode.GetDocumentCount(); ++d) {
+        if (d == shown) continue;
+        EXPECT_EQ(names(*data(d)), before[size_t(d)]) << "document " << d;
+        EXPECT_EQ(data(d)->GetCommandList().GetUndoCount(), steps[size_t(d)]) << "document " << d;
+    }
+    EXPECT_EQ(own.GetGroup(0), first) << "no row moved";
+    if (drag) {
+        EXPECT_EQ(names(own), before[size_t(shown)]);
+        EXPECT_EQ(own.GetCommandList().GetUndoCount(), steps[size_t(shown)]);
+        return;
+    }
+    std::vector<std::string> typed = before[size_t(shown)];
+    typed[0] = "Q";
+    EXPECT_EQ(names(own), typed);
+    ASSERT_EQ(own.GetCommandList().GetUndoCount(), steps[size_t(shown)] + 1);
+    // Back on its own tab, one undo of the window takes the name back.
+    CDragTabCtrl& tabs = dlg.GetDocumentTabs();
+    QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(shown).center());
+    ASSERT_EQ(dlg.GetDocuments().GetCurrentGroupData(), &own);
+    ASSERT_TRUE(dlg.OnCommand(CCaptureGroupFrameDlg::ID_UNDO));
+    EXPECT_EQ(names(own), before[size_t(shown)]);
+}
+
+std::string GroupWheelName(const testing::TestParamInfo<GroupWheel>& info) {
+    static const char* names[] = {"DocumentTabsName", "ModeTabsName", "DocumentTabsDrag"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CaptureGroupWindowTabWheel,
+                         testing::Values(GroupWheel::documentTabsName, GroupWheel::modeTabsName,
+                                         GroupWheel::documentTabsDrag),
+                         GroupWheelName);
+
 TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     Start({Document("sprites.ruv")});
     CCaptureGroupFrameDlg& dlg = TakeIn();
@@ -324,7 +424,7 @@ TEST_F(CaptureGroupWindow, FramesLinkToTheirGroupAndTheSearchBoxKeepsItsKeys) {
     EXPECT_TRUE(parts.IsActiveList());
 
     // With the group list active, Delete in the box deletes the current group.
-    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 2, 0));
+    QTest::mouseClick(&groups, Qt::LeftButton, Qt::NoModifier, CellCentre(groups, 1, 0));
     ASSERT_TRUE(groups.IsActiveList());
     search.setFocus();
     QTest::keyClick(search.lineEdit(), Qt::Key_Delete);

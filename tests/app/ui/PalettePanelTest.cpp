@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -733,6 +734,51 @@ TEST_F(AppFrameTest, TypedCommentStaysWithItsColourAndDocument) {
     EXPECT_EQ(first->GetData().GetCurrentPalette()->GetComment(edited), "");
     ASSERT_TRUE(second.GetUndoRedoList().Undo());
     EXPECT_EQ(palette.GetComment(5), "");
+}
+
+// A comment still waiting for its timer when a wheel on the palette tabs
+// moves the edit palette goes to the palette it was typed for.
+TEST_F(AppFrameTest, TypedCommentStaysWithItsPaletteAcrossATabWheel) {
+    Start({Document("a.ruv", 1)});
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMMENT_ROW));
+    CRuvo2View& view = ActiveWindow()->GetView();
+    CRuvo2Data& data = view.GetData();
+    if (data.GetPaletteCount() < 2) ASSERT_TRUE(frame->SendCommand(33289));
+    ASSERT_GE(data.GetPaletteCount(), 2);
+    CRuvo2TabCtrl& tabs = panel->GetPaletteTabs();
+    ASSERT_GE(tabs.count(), 2);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+    ASSERT_EQ(data.GetCurrentPaletteIndex(), 1);
+    auto& widget = dynamic_cast<CPaletteIndexColorWidget&>(panel->GetGridWidget());
+    const CRect cell = widget.GetPaletteGrid().GetCellRect(5);
+    const CPoint offset = widget.GetPaletteGrid().GetHeaderOffset();
+    QTest::mouseClick(&widget, Qt::LeftButton, {},
+                      QPoint((cell.left + cell.right) / 2 + offset.x, (cell.top + cell.bottom) / 2 + offset.y));
+    ASSERT_EQ(view.GetPaletteEditor()->GetEditedColorRecord().m_index, 5);
+    CRuvo2Palette& typedFor = *data.GetPalette(1);
+    CRuvo2Palette& other = *data.GetPalette(0);
+    const std::string otherBefore = other.GetComment(5);
+    panel->GetCommentField().selectAll();
+    QTest::keyClicks(&panel->GetCommentField(), QStringLiteral("ef"));
+    ASSERT_TRUE(panel->GetCommentTimer().isActive());
+    const QPointF at(tabs.width() / 2.0, tabs.height() / 2.0);
+    QWheelEvent wheel(at, tabs.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&tabs, &wheel);
+    ASSERT_EQ(data.GetCurrentPalette(), &other) << "the wheel moved the edit palette";
+    QTest::qWait(2 * CPalettePanel::kCommentDelayMs);
+    EXPECT_FALSE(panel->GetCommentTimer().isActive());
+    EXPECT_EQ(typedFor.GetComment(5), "ef");
+    EXPECT_EQ(other.GetComment(5), otherBefore);
+    // The palette change lies over the comment's one step.
+    while (data.GetCurrentPalette() != &typedFor) ASSERT_TRUE(view.GetUndoRedoList().Undo());
+    ASSERT_EQ(typedFor.GetComment(5), "ef");
+    ASSERT_TRUE(view.GetUndoRedoList().Undo());
+    EXPECT_EQ(typedFor.GetComment(5), "");
+    EXPECT_EQ(other.GetComment(5), otherBefore);
 }
 
 }  // namespace
