@@ -130,6 +130,19 @@ protected:
             if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
         });
     }
+    // The window's 編集 drop-down opened by a click on its title, then a tick.
+    void OpenEditDropDownThenTick(QMenu*& dropDown) {
+        QMenuBar* row = nullptr;
+        QAction* edit = nullptr;
+        for (QMenuBar* each : dlg->GetMenuRows())
+            for (QAction* title : each->actions())
+                if (title->menu() && title->text() == QString::fromUtf8("編集(&E)")) row = each, edit = title;
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->actionGeometry(edit).center());
+        dropDown = edit->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropDown->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(Tick());
+    }
     CCaptureFrame& Frame(int i) { return *pattern->GetFrame(i); }
     CCaptureCustomListWnd& List(CaptureListKind kind) { return dlg->GetList(kind); }
     QPoint CellCentre(CCustomListWnd& list, int item, int column) {
@@ -418,6 +431,13 @@ TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
          }},
         {"a destination drag given up by the right button",
          [&] { DestDragWithTick(CPoint(4, 4), QPoint(10, 6), true); }},
+        {"a menu-bar drop-down closed without a choice",
+         [&] {
+             QMenu* dropDown = nullptr;
+             ASSERT_NO_FATAL_FAILURE(OpenEditDropDownThenTick(dropDown));
+             QTest::keyClick(dropDown, Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !dropDown->isVisible(); }));
+         }},
         {"a property dialog cancelled",
          [&] {
              dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
@@ -549,16 +569,9 @@ TEST_F(CaptureGestures, TheActionThatEndsAGestureWorksOnWhatTheUserSaw) {
          [&] {
              CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
              QTest::mouseClick(&frames, Qt::LeftButton, Qt::ControlModifier, CellCentre(frames, 2, 2));
-             QMenuBar* row = nullptr;
-             QAction* edit = nullptr;
-             for (QMenuBar* each : dlg->GetMenuRows())
-                 for (QAction* title : each->actions())
-                     if (title->menu() && title->text() == QString::fromUtf8("編集(&E)")) row = each, edit = title;
-             ASSERT_NE(edit, nullptr);
-             QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->actionGeometry(edit).center());
-             ASSERT_TRUE(QTest::qWaitFor([&] { return edit->menu()->isVisible(); }));
-             ASSERT_NO_FATAL_FAILURE(Tick());
-             QMenu& menu = *edit->menu();
+             QMenu* dropDown = nullptr;
+             ASSERT_NO_FATAL_FAILURE(OpenEditDropDownThenTick(dropDown));
+             QMenu& menu = *dropDown;
              for (QAction* action : menu.actions())
                  if (action->data().toInt() == 33796)
                      QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
