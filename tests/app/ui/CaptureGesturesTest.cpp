@@ -130,11 +130,12 @@ protected:
             if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
         });
     }
-    // The window's 編集 drop-down opened by a click on its title, then a tick.
-    void OpenEditDropDownThenTick(QMenu*& dropDown) {
+    // The 編集 drop-down of a window (the capture frame window unless told)
+    // opened by a click on its title, then a tick.
+    void OpenEditDropDownThenTick(QMenu*& dropDown, CFloatingWnd* owner = nullptr) {
         QMenuBar* row = nullptr;
         QAction* edit = nullptr;
-        for (QMenuBar* each : dlg->GetMenuRows())
+        for (QMenuBar* each : (owner ? owner : dlg)->GetMenuRows())
             for (QAction* title : each->actions())
                 if (title->menu() && title->text() == QString::fromUtf8("編集(&E)")) row = each, edit = title;
         ASSERT_NE(edit, nullptr);
@@ -177,13 +178,19 @@ protected:
         QTest::mouseMove(&frames, at);
         ASSERT_NO_FATAL_FAILURE(Tick());
     }
+    void ShowDest() {
+        CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+        if (!dest->IsOnScreen()) {
+            ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+    }
     // A left drag in the destination pane from a canvas point by an offset,
     // with a tick of the player between its two moves; given up, the right
     // button cancels it after the tick.
     void DestDragWithTick(CPoint from, QPoint by, bool giveUp = false) {
         CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
-        if (!dest->IsOnScreen()) ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+        ASSERT_NO_FATAL_FAILURE(ShowDest());
         dest->resize(420, 320);
         QApplication::processEvents();
         CCaptureFrameDestImageWnd& pane = dest->GetImageWnd();
@@ -341,8 +348,9 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
         EXPECT_TRUE(gesture.landed(*begunOn)) << "on the frame it began on";
         // The other frames kept what they had, unless they are new.
         for (int f = 1; f < int(before.order.size()); ++f)
-            if (pattern->GetFrames().IndexOf(before.order[size_t(f)]) >= 0)
+            if (pattern->GetFrames().IndexOf(before.order[size_t(f)]) >= 0) {
                 EXPECT_TRUE(Snapshot::SameFrame(*before.order[size_t(f)], *before.frames[size_t(f)])) << f;
+            }
         ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
         EXPECT_TRUE(before.Matches(*pattern)) << "one undo step restores";
         EXPECT_TRUE(dlg->isVisible());
@@ -577,6 +585,20 @@ TEST_F(CaptureGestures, TheActionThatEndsAGestureWorksOnWhatTheUserSaw) {
                      QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
          },
          isDeleted},
+        {"the destination window's nudge from its drop-down",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(ShowDest());
+             QMenu* dropDown = nullptr;
+             ASSERT_NO_FATAL_FAILURE(OpenEditDropDownThenTick(dropDown, CCaptureFrameDestDlg::GetInstance()));
+             QMenu& menu = *dropDown;
+             for (QAction* action : menu.actions())
+                 if (action->data().toInt() == CCaptureFrameDestDlg::ID_NUDGE_UP)
+                     QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
+         },
+         [&](const Snapshot& before) {
+             return Frame(0).m_y.GetValue() == before.frames[0]->m_y.GetValue() - 1 &&
+                    Snapshot::SameFrame(Frame(1), *before.frames[1]);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
