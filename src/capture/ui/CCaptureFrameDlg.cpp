@@ -125,7 +125,7 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             return ExecuteCommand(std::move(command), showError);
         });
         list->SetSendCommand([this](int id) { OnCommand(id); });
-        list->SetTrackMenu([this](int subMenu) { TrackContextMenu(subMenu); });
+        list->SetTrackMenu([this](int subMenu) { TrackListMenu(subMenu); });
         list->SetDoubleClicked([this](CaptureListKind clicked, int item, int column) {
             const bool handled = OnListDoubleClick(clicked, item, column);
             OnGestureEnded();  // a property dialog may have closed

@@ -19,6 +19,7 @@ class CCaptureCommand;
 class CCaptureCustomListWnd;
 class QComboBox;
 class QFrame;
+class QMenu;
 class QMenuBar;
 
 class CCaptureFrameDlg : public CFloatingWnd, public CSplitterBarEvent, public ICaptureExportWindows {
@@ -103,9 +104,10 @@ public:
     // neither pauses nor moves to another frame.
     void RefreshSyncedPlayer();
     // A gesture keeps the frame it began on: while a cell edit, an in-cell
-    // choice, a row press, a destination drag, a take-in drag or a dialog is
-    // open the list does not follow, and catches up once the gesture ended
-    // (a given-up take-in drag at the next tick).
+    // choice, a row press, a destination drag, a take-in drag, a dialog or a
+    // pop-up menu of the window is open the list does not follow, and catches
+    // up after the action that ended the gesture has run (a given-up take-in
+    // drag at the next tick).
     void FollowPlayer();
     bool IsGestureOpen() const;
     void OnGestureEnded();
@@ -163,6 +165,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A pop-up menu of this window or of its destination window, when one is open.
+    QMenu* OpenMenu() const;
+    // A list's context menu, a gesture while it is open.
+    void TrackListMenu(int subMenu);
     void RefreshTabs();
     void RefreshPicker();
     void OnListChanged(CaptureListKind kind, CCaptureCustomListWnd::Change change);
@@ -209,6 +215,8 @@ private:
     bool m_playerSync = false;
     int m_playerSyncDepth = 0;
     bool m_followPending = false;
+    bool m_catchUpQueued = false;
+    int m_menuDepth = 0;
     bool m_mainBarShown = true;
     bool m_patternBarShown = true;
     bool m_patternPaneShown = false;

@@ -1,11 +1,14 @@
 // The capture frame window's coupling with the animation player.
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrameDestImageWnd.h"
 #include "capture/CCapturePattern.h"
 #include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
+#include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
 #include "capture/ui/CCaptureListWnds.h"
 #include "view/CGeneralImageTool.h"
@@ -36,7 +39,12 @@ void CCaptureFrameDlg::FollowPlayer() {
     CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetBuiltInstance();
     if (!m_playerSync || !player || player->GetPlayer().GetSourceKind() != int(FrameSourceKind::capture)) return;
     m_followPending = IsGestureOpen();
-    if (m_followPending) return;
+    if (m_followPending) {
+        // A drop-down of the menu bar or a button closes without telling the window.
+        if (QMenu* menu = OpenMenu())
+            connect(menu, &QMenu::aboutToHide, this, &CCaptureFrameDlg::OnGestureEnded, Qt::UniqueConnection);
+        return;
+    }
     CCapturePattern* pattern = GetCurrentData().GetCurrentPattern();
     const int index = player->GetPlayer().GetCurrentFrame();
     if (!pattern || index == pattern->GetFrames().GetCurrentIndex()) return;
@@ -46,6 +54,8 @@ void CCaptureFrameDlg::FollowPlayer() {
 }
 
 bool CCaptureFrameDlg::IsGestureOpen() const {
+    // A menu's command acts on the rows shown when it opened.
+    if (m_menuDepth > 0 || OpenMenu()) return true;
     for (const CCaptureCustomListWnd* list : {m_patternList, m_frameList, m_partList})
         if (list->IsGestureOpen()) return true;
     const CCaptureFrameDestImageWnd* dest = CCaptureFrameDestImageWnd::GetInstance();
@@ -57,6 +67,36 @@ bool CCaptureFrameDlg::IsGestureOpen() const {
     return QApplication::activeModalWidget() != nullptr;
 }
 
+QMenu* CCaptureFrameDlg::OpenMenu() const {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const QWidget* dest = CCaptureFrameDestDlg::GetInstance();
+    for (const QWidget* owner = menu; owner; owner = owner->parentWidget())
+        if (owner == this || owner == dest) return menu;
+    return nullptr;
+}
+
+void CCaptureFrameDlg::TrackListMenu(int subMenu) {
+    // The menu runs its own event loop, and the player ticks in it.
+    struct Open {
+        int& depth;
+        explicit Open(int& d) : depth(d) { ++depth; }
+        ~Open() { --depth; }
+    };
+    {
+        Open open(m_menuDepth);
+        TrackContextMenu(subMenu);
+    }
+    OnGestureEnded();
+}
+
 void CCaptureFrameDlg::OnGestureEnded() {
-    if (m_followPending) FollowPlayer();
+    // The action that ended the gesture (a step from the edited row, a press
+    // on another cell, a menu's command) first completes on the rows the user
+    // saw; the list catches up once it returned to the event loop.
+    if (!m_followPending || m_catchUpQueued) return;
+    m_catchUpQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_catchUpQueued = false;
+        if (m_followPending) FollowPlayer();
+    });
 }

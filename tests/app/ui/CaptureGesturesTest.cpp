@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "capture/CCaptureFrameDestImageWnd.h"
 #include "capture/CCapturePart.h"
 #include "capture/CCapturePattern.h"
+#include "capture/CaptureCellEdits.h"
 #include "capture/CImageToolCaptureFrame.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
@@ -118,6 +121,29 @@ protected:
         player->OnTick();
         ASSERT_NE(player->GetCurrentFrame(), before);
     }
+    // Runs action on the first modal dialog that opens, then closes any still open.
+    void OnAnyModal(std::function<void(QWidget&)> action) {
+        QTimer::singleShot(10, frame, [this, action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return OnAnyModal(action);
+            action(*modal);
+            if (QWidget* still = QApplication::activeModalWidget()) static_cast<QDialog*>(still)->reject();
+        });
+    }
+    // The 編集 drop-down of a window (the capture frame window unless told)
+    // opened by a click on its title, then a tick.
+    void OpenEditDropDownThenTick(QMenu*& dropDown, CFloatingWnd* owner = nullptr) {
+        QMenuBar* row = nullptr;
+        QAction* edit = nullptr;
+        for (QMenuBar* each : (owner ? owner : dlg)->GetMenuRows())
+            for (QAction* title : each->actions())
+                if (title->menu() && title->text() == QString::fromUtf8("編集(&E)")) row = each, edit = title;
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->actionGeometry(edit).center());
+        dropDown = edit->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropDown->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(Tick());
+    }
     CCaptureFrame& Frame(int i) { return *pattern->GetFrame(i); }
     CCaptureCustomListWnd& List(CaptureListKind kind) { return dlg->GetList(kind); }
     QPoint CellCentre(CCustomListWnd& list, int item, int column) {
@@ -152,13 +178,19 @@ protected:
         QTest::mouseMove(&frames, at);
         ASSERT_NO_FATAL_FAILURE(Tick());
     }
+    void ShowDest() {
+        CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
+        if (!dest->IsOnScreen()) {
+            ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+    }
     // A left drag in the destination pane from a canvas point by an offset,
     // with a tick of the player between its two moves; given up, the right
     // button cancels it after the tick.
     void DestDragWithTick(CPoint from, QPoint by, bool giveUp = false) {
         CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
-        if (!dest->IsOnScreen()) ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_SHOW_DEST));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dest->IsOnScreen(); }));
+        ASSERT_NO_FATAL_FAILURE(ShowDest());
         dest->resize(420, 320);
         QApplication::processEvents();
         CCaptureFrameDestImageWnd& pane = dest->GetImageWnd();
@@ -316,8 +348,9 @@ TEST_F(CaptureGestures, ATickDuringAGestureLeavesItsValueOnItsOwnFrame) {
         EXPECT_TRUE(gesture.landed(*begunOn)) << "on the frame it began on";
         // The other frames kept what they had, unless they are new.
         for (int f = 1; f < int(before.order.size()); ++f)
-            if (pattern->GetFrames().IndexOf(before.order[size_t(f)]) >= 0)
+            if (pattern->GetFrames().IndexOf(before.order[size_t(f)]) >= 0) {
                 EXPECT_TRUE(Snapshot::SameFrame(*before.order[size_t(f)], *before.frames[size_t(f)])) << f;
+            }
         ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_UNDO));
         EXPECT_TRUE(before.Matches(*pattern)) << "one undo step restores";
         EXPECT_TRUE(dlg->isVisible());
@@ -406,6 +439,13 @@ TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
          }},
         {"a destination drag given up by the right button",
          [&] { DestDragWithTick(CPoint(4, 4), QPoint(10, 6), true); }},
+        {"a menu-bar drop-down closed without a choice",
+         [&] {
+             QMenu* dropDown = nullptr;
+             ASSERT_NO_FATAL_FAILURE(OpenEditDropDownThenTick(dropDown));
+             QTest::keyClick(dropDown, Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !dropDown->isVisible(); }));
+         }},
         {"a property dialog cancelled",
          [&] {
              dlg->GetDocuments().SetActiveCaptureList(CaptureListKind::part);
@@ -427,6 +467,157 @@ TEST_F(CaptureGestures, TheListFollowsThePlayerAgainHoweverTheGestureEnded) {
         QApplication::processEvents();
         EXPECT_TRUE(followsPlayer()) << pattern->GetFrames().GetCurrentIndex() << " " << player->GetCurrentFrame();
         // And it keeps following.
+        ASSERT_NO_FATAL_FAILURE(Tick());
+        EXPECT_TRUE(followsPlayer());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The action that ends a gesture works on what the user pressed or saw: a
+// step from the edited row, the row under the pointer as shown when pressed,
+// the selection a menu opened on. The list catches up with the player only
+// once that action is done, and then keeps following.
+TEST_F(CaptureGestures, TheActionThatEndsAGestureWorksOnWhatTheUserSaw) {
+    const auto followsPlayer = [&] { return pattern->GetFrames().GetCurrentIndex() == player->GetCurrentFrame(); };
+    const uint8_t unit = dlg->GetCurrentData().GetDelayUnit();
+    const auto delays = [&] {
+        std::vector<int> out;
+        for (int f = 0; f < pattern->GetFrameCount(); ++f) out.push_back(Frame(f).GetDelay(unit));
+        return out;
+    };
+    // Delays 1 to 4; then the delay typed on the current row, a tick and
+    // the key in the editor; a second value typed on the row the key stepped to.
+    const auto stepFromEdit = [&](Qt::Key key) {
+        for (int f = 0; f < 4; ++f) Frame(f).SetDelay(f + 1, unit);
+        List(CaptureListKind::frame).Refresh();
+        ASSERT_NO_FATAL_FAILURE(TypeDelayThenTick());
+        QTest::keyClick(List(CaptureListKind::frame).PopupEdit()->Edit(), key);
+        ASSERT_TRUE(List(CaptureListKind::frame).BeginCellEdit(false, QStringLiteral("9")));
+        QTest::keyClick(List(CaptureListKind::frame).PopupEdit()->Edit(), Qt::Key_Return);
+    };
+    // Frames 1 and 3 selected by Ctrl-click; a right click on frame 3 opens
+    // the frame menu, the player ticks while it is open, then the command is
+    // chosen; what it opens is handed to 'modal'.
+    const auto fromRowMenu = [&](int command, std::function<void(QWidget&)> modal = {}) {
+        CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+        QTest::mouseClick(&frames, Qt::LeftButton, Qt::ControlModifier, CellCentre(frames, 2, 2));
+        ASSERT_TRUE(pattern->GetFrames().GetCurrentIndex() == 0 && Frame(2).IsSelected());
+        bool chosen = false;
+        OnPopup([&, command, modal](QMenu& menu) {
+            Tick();
+            for (QAction* action : menu.actions())
+                if (action->data().toInt() == command && action->isEnabled()) {
+                    if (modal) OnAnyModal(modal);
+                    chosen = true;
+                    QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
+                    return;
+                }
+            menu.close();
+        });
+        QTest::mouseClick(&frames, Qt::RightButton, Qt::NoModifier, CellCentre(frames, 2, 2));
+        ASSERT_TRUE(chosen);
+    };
+    const auto isDeleted = [&](const Snapshot& before) {
+        return pattern->GetFrameCount() == 2 && pattern->GetFrame(0) == before.order[1] &&
+               pattern->GetFrame(1) == before.order[3];
+    };
+    const struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool(const Snapshot& before)> done;
+    } cases[] = {
+        {"Up from a delay edit",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(Tick());  // the second frame current
+             stepFromEdit(Qt::Key_Up);
+         },
+         [&](const Snapshot&) { return delays() == std::vector<int>{9, 8, 3, 4}; }},
+        {"Down from a delay edit",
+         [&] { stepFromEdit(Qt::Key_Down); },
+         [&](const Snapshot&) { return delays() == std::vector<int>{8, 9, 3, 4}; }},
+        {"a press on a check cell of the part list",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(TypeDelayThenTick());
+             CCaptureCustomListWnd& parts = List(CaptureListKind::part);
+             QTest::mouseClick(&parts, Qt::LeftButton, Qt::NoModifier,
+                               CellCentre(parts, 0, int(CapturePartColumn::transparent)));
+         },
+         [&](const Snapshot& before) {
+             return Frame(0).GetDelay(unit) == 8 &&
+                    Frame(0).GetPart(0)->m_transparent != before.frames[0]->GetPart(0)->m_transparent &&
+                    Snapshot::SameFrame(Frame(1), *before.frames[1]);
+         }},
+        {"the row menu's delete on a selection", [&] { fromRowMenu(33796); }, isDeleted},
+        {"the row menu's duplicate on a selection", [&] { fromRowMenu(33797); },
+         [&](const Snapshot& before) {
+             int copies[4] = {};
+             for (int f = 0; f < pattern->GetFrameCount(); ++f)
+                 for (int b = 0; b < 4; ++b)
+                     if (Snapshot::SameFrame(Frame(f), *before.frames[size_t(b)])) ++copies[b];
+             return pattern->GetFrameCount() == 6 && copies[0] == 2 && copies[1] == 1 && copies[2] == 2 &&
+                    copies[3] == 1;
+         }},
+        {"the row menu's properties on a selection",
+         [&] {
+             fromRowMenu(CCaptureFrameDlg::ID_PROPERTIES, [](QWidget& dialog) {
+                 auto* several = dynamic_cast<CCaptureFramePropertyMultiDlg*>(&dialog);
+                 if (!several) return ADD_FAILURE() << "not the dialog of the selected frames";
+                 several->m_page->m_name->setText(QStringLiteral("Walk"));
+                 several->accept();
+             });
+         },
+         [&](const Snapshot& before) {
+             return Frame(0).m_name == "Walk" && Frame(2).m_name == "Walk" &&
+                    Frame(1).m_name == before.frames[1]->m_name && Frame(3).m_name == before.frames[3]->m_name;
+         }},
+        {"the menu bar's delete on a selection",
+         [&] {
+             CCaptureCustomListWnd& frames = List(CaptureListKind::frame);
+             QTest::mouseClick(&frames, Qt::LeftButton, Qt::ControlModifier, CellCentre(frames, 2, 2));
+             QMenu* dropDown = nullptr;
+             ASSERT_NO_FATAL_FAILURE(OpenEditDropDownThenTick(dropDown));
+             QMenu& menu = *dropDown;
+             for (QAction* action : menu.actions())
+                 if (action->data().toInt() == 33796)
+                     QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
+         },
+         isDeleted},
+        {"the destination window's nudge from its drop-down",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(ShowDest());
+             QMenu* dropDown = nullptr;
+             ASSERT_NO_FATAL_FAILURE(OpenEditDropDownThenTick(dropDown, CCaptureFrameDestDlg::GetInstance()));
+             QMenu& menu = *dropDown;
+             for (QAction* action : menu.actions())
+                 if (action->data().toInt() == CCaptureFrameDestDlg::ID_NUDGE_UP)
+                     QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
+         },
+         [&](const Snapshot& before) {
+             return Frame(0).m_y.GetValue() == before.frames[0]->m_y.GetValue() - 1 &&
+                    Snapshot::SameFrame(Frame(1), *before.frames[1]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        // A fourth frame, so that the player still has frames to play after a delete.
+        auto* fourth = new CCaptureFrame(Frame(1));
+        fourth->GetPart(0)->m_dest = CPoint(9, 12);
+        pattern->AppendFrame(fourth);
+        dlg->RefreshAll();
+        dlg->RefreshSyncedPlayer();
+        ASSERT_EQ(player->GetFrameCount(), 4);
+        const Snapshot before(*pattern);
+        ASSERT_NO_FATAL_FAILURE(c.run());
+        QApplication::processEvents();
+        EXPECT_TRUE(c.done(before)) << "on what the user pressed or saw";
+        EXPECT_TRUE(followsPlayer()) << pattern->GetFrames().GetCurrentIndex() << " " << player->GetCurrentFrame();
         ASSERT_NO_FATAL_FAILURE(Tick());
         EXPECT_TRUE(followsPlayer());
     }

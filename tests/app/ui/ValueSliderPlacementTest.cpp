@@ -23,7 +23,9 @@ TEST_F(AppFrameTest, PaletteEffectDialogsOpenWholeOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
     CPaletteDlg* panel = CPaletteDlg::GetInstance();
     ASSERT_NE(panel, nullptr);
-    if (!panel->isVisible()) ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
+    if (!panel->isVisible()) {
+        ASSERT_TRUE(frame->SendCommand(CPaletteDlg::ID_VIEW_PALETTE));
+    }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     const QRect screen = panel->screen()->availableGeometry();
     panel->move(screen.right() + 1 - panel->frameGeometry().width(), screen.top() + 40);
