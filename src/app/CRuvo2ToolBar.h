@@ -92,12 +92,15 @@ public:
     static void SetExecuteOnPress(bool on);
     static void ExchangeExecuteOnPress(bool save);
 
-    // Takes over the mouse of a button or box made for this bar: its prompt
-    // while the pointer rests on it, and for a button the press and the tip.
+    // Takes over the mouse of a button or box of this bar: its command's
+    // prompt while the pointer rests on it, whichever window the bar is in,
+    // and for a button the press and the tip. Every item that joins the bar
+    // is taken over; its action's data is its command.
     void AdoptItem(QWidget* item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
 
 private:
     void ShowOverflowPopup();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -114,8 +116,19 @@ TEST_F(ToneToolBar, HoldsTheGroupBoxThePatternButtonsAndTheFourToneCommands) {
     for (int k = 0; k < 16; ++k) expected.push_back(kFirstTone + k);
     expected.insert(expected.end(), {0, 32999, 33001, 33408, 33409});
     EXPECT_EQ(layout, expected);
-    EXPECT_EQ(Bar().GetAction(kFirstTone + 5)->toolTip(), QStringLiteral("トーン"));
-    EXPECT_EQ(Bar().GetAction(33409)->toolTip(), QStringLiteral("トーン開始位置の設定"));
+    // The tip the button shows when the pointer asks for one.
+    Bar().show();
+    QApplication::processEvents();
+    const auto tip = [&](int id) {
+        QToolButton* button = Bar().GetButton(id);
+        if (!button) return QString();
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tip(kFirstTone + 5), QStringLiteral("トーン"));
+    EXPECT_EQ(tip(33409), QStringLiteral("トーン開始位置の設定"));
     EXPECT_FALSE(Bar().GetAction(33409)->icon().isNull());
 
     // Group 0's patterns, off cells transparent.
