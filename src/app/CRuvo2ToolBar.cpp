@@ -141,7 +141,7 @@ bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && g_executeOnPress &&
+        if (mouse->button() == Qt::LeftButton && g_executeOnPress && !m_frameworkClicks &&
             ExecuteButtonAt(button->mapToParent(mouse->position().toPoint())))
             return true;
         break;

@@ -101,6 +101,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void actionEvent(QActionEvent* event) override;
+    // A bar of the framework's clicks: its buttons run on the release
+    // whatever "TBLBtnDownExec" says.
+    void KeepFrameworkClicks() { m_frameworkClicks = true; }
 
 private:
     void ShowOverflowPopup();
@@ -113,6 +116,7 @@ private:
     char m_mnemonic = 0;
     bool m_captionSet = false;
     mutable bool m_damageReported = false;
+    bool m_frameworkClicks = false;
     QPointer<CButtonMoreTool> m_moreButton;
     std::function<void(int)> m_sink;
     std::function<std::string(int)> m_tips;

@@ -14,6 +14,9 @@ CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CRuvo2ToolBar(pa
     setObjectName(QStringLiteral("ToneToolBar"));
     setWindowTitle(QStringLiteral("トーンツールバー"));
     setAllowedAreas(Qt::AllToolBarAreas);
+    // Prompts, tips and the frame's updates as the program's bars; the clicks
+    // of a plain bar.
+    KeepFrameworkClicks();
     GetCommandImageList().Subscribe(this, [this] {
         setIconSize(GetCommandImageList().GetCellSize());
         RebuildToneButtons();

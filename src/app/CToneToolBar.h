@@ -3,7 +3,8 @@
 // pattern buttons of the shown group (32983-32998, each showing its pattern)
 // and the buttons of inversion, use with selections, two colours and the
 // start position (32999, 33001, 33408, 33409). A tool bar of the program's
-// (prompts, tips and presses as the others have); its buttons run through
+// for its prompts and tips, with a plain bar's clicks (a button runs on the
+// release, also with "TBLBtnDownExec"); its buttons run through
 // the command sink; the group box runs 33000, whose handler sets the group
 // and rebuilds the pattern buttons.
 #include <string>

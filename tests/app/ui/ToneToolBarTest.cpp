@@ -18,6 +18,7 @@
 #include "AppFixture.h"
 #include "app/CMenuManager.h"
 #include "app/CToneComboBox.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToneToolBar.h"
 #include "controls/CCommandImageList.h"
 #include "core/CLayer.h"
@@ -39,7 +40,10 @@ constexpr int kToggle = 33053, kFreeCurve = 32889, kFirstTone = 32983, kFileSave
 class ToneToolBar : public AppFrameTest {
 protected:
     void SetUp() override { GetImageTone() = CImageTone(); }
-    void TearDown() override { GetImageTone() = CImageTone(); }
+    void TearDown() override {
+        GetImageTone() = CImageTone();
+        CRuvo2ToolBar::SetExecuteOnPress(false);
+    }
 
     QAction* MenuAction(int id) {
         frame->UpdateMenus();
@@ -168,6 +172,21 @@ TEST_F(ToneToolBar, GroupOneAndButtonThreeChooseToneNineteen) {
     EXPECT_EQ(GetImageTone().GetCurrentTone(), 19);
     QTest::mouseClick(Button(32999), Qt::LeftButton);
     EXPECT_TRUE(GetImageTone().IsInverted());
+}
+
+// "Run on the press" is the program's own bars' click; the tone bar's
+// buttons run when the button is released.
+TEST_F(ToneToolBar, ItsButtonsRunOnTheReleaseAlsoWhenTheBarsRunOnThePress) {
+    Start({Document("a.ruv")});
+    ASSERT_TRUE(frame->SendCommand(kToggle));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bar()));
+    CRuvo2ToolBar::SetExecuteOnPress(true);
+    QToolButton* three = Button(kFirstTone + 3);
+    ASSERT_NE(three, nullptr);
+    QTest::mousePress(three, Qt::LeftButton);
+    EXPECT_EQ(GetImageTone().GetCurrentTone(), 15) << "nothing on the press";
+    QTest::mouseRelease(three, Qt::LeftButton);
+    EXPECT_EQ(GetImageTone().GetCurrentTone(), 3);
 }
 
 TEST_F(ToneToolBar, TheGroupBoxListsEveryGroupWithItsPatterns) {
