@@ -30,3 +30,11 @@ bool CMDIClientWnd::viewportEvent(QEvent* event) {
     }
     return QMdiArea::viewportEvent(event);
 }
+
+// The area watches every window's keys for Ctrl+Tab; the frame's key road
+// has them instead (its table first, then the system keys).
+bool CMDIClientWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    return QMdiArea::eventFilter(watched, event);
+}

@@ -3,6 +3,8 @@
 // presses on its empty part less than 300 ms apart (the second may come as
 // Qt's double click) open a file. A move over its empty part is a move over the working
 // area for the floating panels, and takes the keyboard from the option bar.
+// Its keys are the frame's: Qt's own switching on Ctrl+Tab, which would come
+// ahead of the program's key table and of a held drag, is left out.
 #include <QMdiArea>
 #include <functional>
 #include <optional>
@@ -21,6 +23,7 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void(int)> m_command;

@@ -704,16 +704,16 @@ bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
 }
 
 // The client area's own keys: Ctrl+F4 closes the active document window,
-// Ctrl+F6 and Ctrl+Shift+F6 go to the next and previous one.
+// Ctrl+F6 and Ctrl+Tab go to the next one, with Shift to the previous one.
 bool CMainFrame::TranslateMdiSystemKey(const KeyMessage& message) {
-    constexpr unsigned kF4 = 0x73, kF6 = 0x75;
+    constexpr unsigned kTab = 0x09, kF4 = 0x73, kF6 = 0x75;
     // As the table's keys: a drag keeps the window it runs in.
     if (message.mouseCaptured) return false;
     if (message.key == kF4 && message.modifiers == kAccelCtrl) {
         if (CChildFrame* frame = GetActiveFrame()) frame->close();
         return true;
     }
-    if (message.key == kF6 && (message.modifiers & ~kAccelShift) == kAccelCtrl) {
+    if ((message.key == kF6 || message.key == kTab) && (message.modifiers & ~kAccelShift) == kAccelCtrl) {
         ActivateNeighbour(message.modifiers & kAccelShift ? -1 : 1);
         return true;
     }

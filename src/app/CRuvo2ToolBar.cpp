@@ -1,5 +1,6 @@
 #include "app/CRuvo2ToolBar.h"
 
+#include <QActionEvent>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QMenu>
@@ -96,6 +97,13 @@ void CRuvo2ToolBar::AdoptItem(QWidget* item) {
     if (item) item->installEventFilter(this);
 }
 
+// Qt hands a status tip only up to the item's window: a floating bar, a panel
+// or a dialog would keep it, so the items speak to the frame's pane directly.
+void CRuvo2ToolBar::actionEvent(QActionEvent* event) {
+    CToolBarBugfix::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded) AdoptItem(widgetForAction(event->action()));
+}
+
 int CRuvo2ToolBar::CommandOfItem(const QObject* item) const {
     for (QAction* action : actions())
         if (widgetForAction(action) == item) return action->isSeparator() ? 0 : action->data().toInt();
@@ -116,11 +124,16 @@ bool CRuvo2ToolBar::ExecuteButtonAt(const QPoint& point) {
 }
 
 bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
-    // Buttons and boxes alike show their command's prompt while the pointer rests on them.
-    if (event->type() == QEvent::Enter) {
-        if (const int id = CommandOfItem(watched); id != 0) ShowMessagePrompt(GetCommandPrompt(id));
-    } else if (event->type() == QEvent::Leave) {
-        if (CommandOfItem(watched) != 0) EndMessagePrompt();
+    // Buttons and boxes alike show their command's prompt while the pointer
+    // rests on them; a control without one leaves the pane alone.
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        const int id = CommandOfItem(watched);
+        if (const std::string prompt = id != 0 ? GetCommandPrompt(id) : std::string(); !prompt.empty()) {
+            if (event->type() == QEvent::Enter)
+                ShowMessagePrompt(prompt);
+            else
+                EndMessagePrompt();
+        }
     }
     auto* button = qobject_cast<QToolButton*>(watched);
     if (!button) return CToolBarBugfix::eventFilter(watched, event);
@@ -128,7 +141,7 @@ bool CRuvo2ToolBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && g_executeOnPress &&
+        if (mouse->button() == Qt::LeftButton && g_executeOnPress && !m_frameworkClicks &&
             ExecuteButtonAt(button->mapToParent(mouse->position().toPoint())))
             return true;
         break;

@@ -92,12 +92,18 @@ public:
     static void SetExecuteOnPress(bool on);
     static void ExchangeExecuteOnPress(bool save);
 
-    // Takes over the mouse of a button or box made for this bar: its prompt
-    // while the pointer rests on it, and for a button the press and the tip.
+    // Takes over the mouse of a button or box of this bar: its command's
+    // prompt while the pointer rests on it, whichever window the bar is in,
+    // and for a button the press and the tip. Every item that joins the bar
+    // is taken over; its action's data is its command.
     void AdoptItem(QWidget* item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
+    // A bar of the framework's clicks: its buttons run on the release
+    // whatever "TBLBtnDownExec" says.
+    void KeepFrameworkClicks() { m_frameworkClicks = true; }
 
 private:
     void ShowOverflowPopup();
@@ -110,6 +116,7 @@ private:
     char m_mnemonic = 0;
     bool m_captionSet = false;
     mutable bool m_damageReported = false;
+    bool m_frameworkClicks = false;
     QPointer<CButtonMoreTool> m_moreButton;
     std::function<void(int)> m_sink;
     std::function<std::string(int)> m_tips;

@@ -7,14 +7,16 @@
 #include "app/CToolBarManager.h"
 #include "app/ToneImage.h"
 #include "controls/CCommandImageList.h"
-#include "core/CommandState.h"
 #include "core/PathFunctions.h"
 #include "view/CImageTone.h"
 
-CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CToolBarBugfix(parent), m_tone(tone) {
+CToneToolBar::CToneToolBar(CImageTone& tone, QWidget* parent) : CRuvo2ToolBar(parent), m_tone(tone) {
     setObjectName(QStringLiteral("ToneToolBar"));
     setWindowTitle(QStringLiteral("トーンツールバー"));
     setAllowedAreas(Qt::AllToolBarAreas);
+    // Prompts, tips and the frame's updates as the program's bars; the clicks
+    // of a plain bar.
+    KeepFrameworkClicks();
     GetCommandImageList().Subscribe(this, [this] {
         setIconSize(GetCommandImageList().GetCellSize());
         RebuildToneButtons();
@@ -27,9 +29,7 @@ void CToneToolBar::Create() {
     setIconSize(cell);
     m_combo = new CToneComboBox(m_tone, this);
     addWidget(m_combo)->setData(CToneComboBox::kControlId);
-    connect(m_combo, &QComboBox::activated, this, [this] {
-        if (m_sink) m_sink(CToneComboBox::kControlId);
-    });
+    connect(m_combo, &QComboBox::activated, this, [this] { RunCommand(CToneComboBox::kControlId); });
     addSeparator();
     for (int k = 0; k < CImageTone::kGroupSize; ++k) AddButton(kFirstToneCommand + k, QIcon());
     addSeparator();
@@ -40,11 +40,7 @@ void CToneToolBar::Create() {
 void CToneToolBar::AddButton(int command, const QIcon& icon) {
     QAction* action = addAction(icon, QString());
     action->setData(command);
-    action->setStatusTip(QString::fromStdString(GetCommandPrompt(command)));
-    action->setToolTip(QString::fromStdString(m_tips ? m_tips(command) : GetCommandToolTip(command).value_or("")));
-    connect(action, &QAction::triggered, this, [this, command] {
-        if (m_sink) m_sink(command);
-    });
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     // Icons larger than the classic 16 x 15 get the classic 7 x 6 border.
     const QSize cell = GetCommandImageList().GetCellSize();
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)); button && cell != QSize(16, 15))

@@ -2,10 +2,11 @@
 // The screen-tone bar "トーンツールバー": the group box (33000), the 16
 // pattern buttons of the shown group (32983-32998, each showing its pattern)
 // and the buttons of inversion, use with selections, two colours and the
-// start position (32999, 33001, 33408, 33409). Its buttons run through the
-// command sink; the group box runs 33000, whose handler sets the group and
-// rebuilds the pattern buttons.
-#include <functional>
+// start position (32999, 33001, 33408, 33409). A tool bar of the program's
+// for its prompts and tips, with a plain bar's clicks (a button runs on the
+// release, also with "TBLBtnDownExec"); its buttons run through
+// the command sink; the group box runs 33000, whose handler sets the group
+// and rebuilds the pattern buttons.
 #include <string>
 
 #include "app/CRuvo2ToolBar.h"
@@ -13,7 +14,7 @@
 class CImageTone;
 class CToneComboBox;
 
-class CToneToolBar : public CToolBarBugfix {
+class CToneToolBar : public CRuvo2ToolBar {
     Q_OBJECT
 public:
     static constexpr int kFirstToneCommand = 32983;
@@ -21,8 +22,6 @@ public:
 
     CToneToolBar(CImageTone& tone, QWidget* parent = nullptr);
 
-    void SetCommandSink(std::function<void(int)> sink) { m_sink = std::move(sink); }
-    void SetTipProvider(std::function<std::string(int)> tips) { m_tips = std::move(tips); }
     // Reads the tone image (the configured one, else the built-in one) and
     // builds the buttons and the group box. Without any image the patterns
     // stay as they were.
@@ -46,7 +45,5 @@ private:
 
     CImageTone& m_tone;
     CToneComboBox* m_combo = nullptr;
-    std::function<void(int)> m_sink;
-    std::function<std::string(int)> m_tips;
     std::string m_loadedPath;
 };

@@ -165,7 +165,6 @@ void CToolBarManager::AddButton(CRuvo2ToolBar& bar, int id) {
     action->setData(id);
     QObject::connect(action, &QAction::triggered, &bar, [&bar, id] { bar.RunCommand(id); });
     auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
-    bar.AdoptItem(button);
     if (button && (row->flags & kDropDown)) {
         auto* menu = new QMenu(button);
         QObject::connect(menu, &QMenu::aboutToShow, &bar, [&bar, menu, id] {
@@ -205,7 +204,6 @@ void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
     }
     QAction* action = bar.addWidget(box);
     action->setData(id);
-    bar.AdoptItem(box);
     QObject::connect(box, &QComboBox::activated, &bar, [&bar, id] { bar.RunCommand(id); });
     GetComboList(id).push_back(box);
 }

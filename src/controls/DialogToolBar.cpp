@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QWidget>
+#include <QWidgetAction>
 #include <algorithm>
 
 #include "controls/FrameMenuServices.h"
@@ -36,6 +37,15 @@ QToolBar* CreateDialogToolBar(QWidget& owner, const std::vector<int>& ids, CUpda
     if (QToolBar* bar = services->CreateToolBar(owner, ids, rules, onCommand)) return bar;
     AfxMessageBox("ツールバーの作成に失敗しました。");
     return CreatePlainToolBar(owner, ids, onCommand);
+}
+
+QAction* PutOnToolBar(QToolBar& bar, QWidget& control, int id, QAction* before) {
+    // The id is there before the bar takes the control in.
+    auto* action = new QWidgetAction(&bar);
+    action->setDefaultWidget(&control);
+    action->setData(id);
+    bar.insertAction(before, action);
+    return action;
 }
 
 int PlaceToolBarRow(QWidget& bar, int left, int top) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CUpdateCommandUI;
+class QAction;
 class QToolBar;
 class QWidget;
 
@@ -13,6 +14,11 @@ class QWidget;
 // frame could not make is reported and the plain one serves.
 QToolBar* CreateDialogToolBar(QWidget& owner, const std::vector<int>& ids, CUpdateCommandUI* rules,
                               std::function<void(int)> onCommand);
+
+// Puts a control on the bar before the action before (last for none) under
+// its control id, as the bars' own boxes are: the id's prompt shows while
+// the pointer rests on it and the owner's update rules reach it.
+QAction* PutOnToolBar(QToolBar& bar, QWidget& control, int id, QAction* before = nullptr);
 
 // Places the bar at (left, top) at its own height, as wide as the screen or
 // its buttons when they are wider: the owner cuts it off at its edge, where

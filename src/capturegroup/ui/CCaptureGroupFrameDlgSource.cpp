@@ -14,6 +14,7 @@
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CHistroyComboBox.h"
+#include "controls/DialogToolBar.h"
 #include "core/PathFunctions.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+constexpr int kSearchBoxId = 1234;
 constexpr int kSelectorWidth = 150;
 constexpr int kSearchBoxWidth = 100;
 
@@ -52,7 +54,7 @@ void CCaptureGroupFrameDlg::OpenSourceImage() {
 void CCaptureGroupFrameDlg::CreateSourceSelector() {
     if (!m_groupBar) return;
     m_sourceSelector = new CViewComboBox(m_groupBar);
-    m_sourceSelector->setObjectName(QStringLiteral("combo33330"));
+    m_sourceSelector->setObjectName(QStringLiteral("combo%1").arg(CViewComboBox::kControlId));
     m_sourceSelector->m_hasNoneEntry = true;
     m_sourceSelector->CreateBox();
     m_sourceSelector->installEventFilter(this);
@@ -60,7 +62,7 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
     QAction* before = nullptr;
     for (QAction* action : m_groupBar->actions())
         if (action->data().toInt() == ID_OPEN_SOURCE) before = action;
-    m_groupBar->insertWidget(before, m_sourceSelector);
+    PutOnToolBar(*m_groupBar, *m_sourceSelector, CViewComboBox::kControlId, before);
     if (before) m_groupBar->insertSeparator(before);
     // "無し" unbinds the group data; any other entry binds it to that entry's view.
     connect(m_sourceSelector, &QComboBox::activated, this, [this](int index) {
@@ -73,7 +75,7 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
 
 void CCaptureGroupFrameDlg::CreateSearchBox() {
     auto* search = new CHistroyComboBox(m_searchBar ? static_cast<QWidget*>(m_searchBar) : this);
-    search->setObjectName(QStringLiteral("combo1234"));
+    search->setObjectName(QStringLiteral("combo%1").arg(kSearchBoxId));
     search->setEditable(true);
     search->setInsertPolicy(QComboBox::NoInsert);
     search->lineEdit()->installEventFilter(this);
@@ -84,7 +86,7 @@ void CCaptureGroupFrameDlg::CreateSearchBox() {
         return;
     }
     search->setFixedWidth(kSearchBoxWidth * logicalDpiX() / 96);
-    m_searchBar->insertWidget(m_searchBar->actions().value(0), search);
+    PutOnToolBar(*m_searchBar, *search, kSearchBoxId, m_searchBar->actions().value(0));
 }
 
 void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {

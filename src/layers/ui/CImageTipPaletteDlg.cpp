@@ -217,10 +217,10 @@ void CImageTipPaletteDlg::CreateToolBar() {
     }
     m_imageCombo = new CViewComboBox(m_toolBar);
     m_imageCombo->CreateBox();
-    m_toolBar->addWidget(m_imageCombo);
+    PutOnToolBar(*m_toolBar, *m_imageCombo, CViewComboBox::kControlId);
     m_toolBar->addSeparator();
     m_pageCombo = new CPageComboBox(m_toolBar);
-    m_toolBar->addWidget(m_pageCombo);
+    PutOnToolBar(*m_toolBar, *m_pageCombo, CPageComboBox::ID_COMBO);
     for (QComboBox* combo : std::initializer_list<QComboBox*>{m_imageCombo, m_pageCombo}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         FitComboWidth(*combo);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -141,6 +142,23 @@ inline void WheelOver(QWidget* widget, int delta) {
     QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+}
+
+// A press on the bar's handle and a drag far from the frame's docking areas.
+inline void FloatByHandle(CMainFrame& frame, QToolBar& bar) {
+    QStyleOptionToolBar option;
+    option.initFrom(&bar);
+    option.features = QStyleOptionToolBar::Movable;
+    option.state |= QStyle::State_Horizontal;
+    const QRect grip = bar.style()->subElementRect(QStyle::SE_ToolBarHandle, &option, &bar);
+    ASSERT_FALSE(grip.isEmpty());
+    const QPoint handle = bar.mapToGlobal(grip.center());
+    const QPoint away = frame.mapToGlobal(QPoint(frame.width() + 300, frame.height() + 200));
+    SendMouse(&bar, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseMove, handle + QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
+    SendMouse(&bar, QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
 }
 
 // The span of dark (text) pixels in a closed combo box's field as it is drawn, 0 when none.

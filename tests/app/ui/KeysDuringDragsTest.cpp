@@ -15,6 +15,7 @@
 #include "capture/CCapturePattern.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CCaptureFrameDlg.h"
+#include "controls/CAccelerator.h"
 #include "controls/CColorScrollBar.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
@@ -129,8 +130,9 @@ protected:
     CLayerDlg* layers = nullptr;
 };
 
-// Ctrl+F6, Ctrl+Shift+F6 and Ctrl+F4 are the document area's keys; during a
-// drag in a panel or in the view they leave every window as it is.
+// Ctrl+F6, Ctrl+Shift+F6, Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+F4 are the
+// document area's keys; during a drag in a panel or in the view they leave
+// every window as it is.
 TEST_F(KeysDuringDrags, WindowKeysWaitForTheRelease) {
     ASSERT_NO_FATAL_FAILURE(OpenTwo());
     std::vector<std::pair<const char*, Drag>> drags = PanelDrags();
@@ -139,10 +141,14 @@ TEST_F(KeysDuringDrags, WindowKeysWaitForTheRelease) {
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{Qt::Key_F6, Qt::ControlModifier}, {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier}};
+    } keys[] = {{Qt::Key_F6, Qt::ControlModifier},
+                {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier},
+                {Qt::Key_Tab, Qt::ControlModifier},
+                {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
     for (const auto& [name, drag] : drags) {
         for (const auto& key : keys) {
             SCOPED_TRACE(name);
+            SCOPED_TRACE(int(key.key));
             ASSERT_EQ(Active(), first);
             drag.Begin();
             Type(key.key, key.modifiers);
@@ -155,6 +161,45 @@ TEST_F(KeysDuringDrags, WindowKeysWaitForTheRelease) {
             frame->ActivateView(*first);
             QApplication::processEvents();
         }
+    }
+}
+
+// Bound in the table, Ctrl+Tab and Ctrl+Shift+Tab run their command and
+// switch no window; during a stroke they run nothing, after it they run.
+TEST_F(KeysDuringDrags, WindowChordsBoundInTheTableRunTheirCommandFirst) {
+    ASSERT_NO_FATAL_FAILURE(OpenTwo());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        uint8_t bound;
+    } chords[] = {{Qt::Key_Tab, Qt::ControlModifier, kAccelCtrl},
+                  {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, kAccelCtrl | kAccelShift}};
+    constexpr unsigned kTab = 0x09;
+    for (const auto& chord : chords) frame->GetAccelerator().AddBinding(kZoomIn, kTab, chord.bound);
+    ChooseTool(*first, CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
+    CRuvo2ViewWnd* window = ActiveWindow();
+    const auto stroke = [&] { return Drag{window->viewport(), Cell(*window, 1, 1), Cell(*window, 3, 2)}; };
+    // A dot gives the view the keyboard.
+    stroke().Begin();
+    stroke().End();
+    CImageEditor& engine = *first->GetImageEditor();
+    for (const auto& chord : chords) {
+        SCOPED_TRACE(int(chord.key));
+        ASSERT_EQ(Active(), first);
+        int zoom = engine.GetZoom();
+        Type(chord.key, chord.modifiers);
+        EXPECT_EQ(Active(), first) << "no window switch";
+        EXPECT_GT(engine.GetZoom(), zoom) << "the bound command ran";
+        zoom = engine.GetZoom();
+        const Drag held = stroke();
+        held.Begin();
+        Type(chord.key, chord.modifiers);
+        EXPECT_EQ(Active(), first);
+        EXPECT_EQ(engine.GetZoom(), zoom) << "nothing ran during the stroke";
+        held.End();
+        Type(chord.key, chord.modifiers);
+        EXPECT_EQ(Active(), first);
+        EXPECT_GT(engine.GetZoom(), zoom) << "the same chord after the release";
     }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "AppFixture.h"
 #include "app/CMenuManager.h"
 #include "app/CToneComboBox.h"
+#include "app/CRuvo2ToolBar.h"
 #include "app/CToneToolBar.h"
 #include "controls/CCommandImageList.h"
 #include "core/CLayer.h"
@@ -37,7 +40,10 @@ constexpr int kToggle = 33053, kFreeCurve = 32889, kFirstTone = 32983, kFileSave
 class ToneToolBar : public AppFrameTest {
 protected:
     void SetUp() override { GetImageTone() = CImageTone(); }
-    void TearDown() override { GetImageTone() = CImageTone(); }
+    void TearDown() override {
+        GetImageTone() = CImageTone();
+        CRuvo2ToolBar::SetExecuteOnPress(false);
+    }
 
     QAction* MenuAction(int id) {
         frame->UpdateMenus();
@@ -114,8 +120,19 @@ TEST_F(ToneToolBar, HoldsTheGroupBoxThePatternButtonsAndTheFourToneCommands) {
     for (int k = 0; k < 16; ++k) expected.push_back(kFirstTone + k);
     expected.insert(expected.end(), {0, 32999, 33001, 33408, 33409});
     EXPECT_EQ(layout, expected);
-    EXPECT_EQ(Bar().GetAction(kFirstTone + 5)->toolTip(), QStringLiteral("トーン"));
-    EXPECT_EQ(Bar().GetAction(33409)->toolTip(), QStringLiteral("トーン開始位置の設定"));
+    // The tip the button shows when the pointer asks for one.
+    Bar().show();
+    QApplication::processEvents();
+    const auto tip = [&](int id) {
+        QToolButton* button = Bar().GetButton(id);
+        if (!button) return QString();
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tip(kFirstTone + 5), QStringLiteral("トーン"));
+    EXPECT_EQ(tip(33409), QStringLiteral("トーン開始位置の設定"));
     EXPECT_FALSE(Bar().GetAction(33409)->icon().isNull());
 
     // Group 0's patterns, off cells transparent.
@@ -155,6 +172,21 @@ TEST_F(ToneToolBar, GroupOneAndButtonThreeChooseToneNineteen) {
     EXPECT_EQ(GetImageTone().GetCurrentTone(), 19);
     QTest::mouseClick(Button(32999), Qt::LeftButton);
     EXPECT_TRUE(GetImageTone().IsInverted());
+}
+
+// "Run on the press" is the program's own bars' click; the tone bar's
+// buttons run when the button is released.
+TEST_F(ToneToolBar, ItsButtonsRunOnTheReleaseAlsoWhenTheBarsRunOnThePress) {
+    Start({Document("a.ruv")});
+    ASSERT_TRUE(frame->SendCommand(kToggle));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bar()));
+    CRuvo2ToolBar::SetExecuteOnPress(true);
+    QToolButton* three = Button(kFirstTone + 3);
+    ASSERT_NE(three, nullptr);
+    QTest::mousePress(three, Qt::LeftButton);
+    EXPECT_EQ(GetImageTone().GetCurrentTone(), 15) << "nothing on the press";
+    QTest::mouseRelease(three, Qt::LeftButton);
+    EXPECT_EQ(GetImageTone().GetCurrentTone(), 3);
 }
 
 TEST_F(ToneToolBar, TheGroupBoxListsEveryGroupWithItsPatterns) {

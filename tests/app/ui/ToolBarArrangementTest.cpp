@@ -18,28 +18,12 @@
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FloatByHandle;
 using apptest::SendMouse;
 
 constexpr int kEditBar = 1, kPenBar = 4;
 // The View commands of the bars with buttons and of the tone bar.
 constexpr int kShowBarCommands[] = {33327, 33425, 33171, 33331, 33332, 33053};
-
-// A press on the bar's handle and a drag far from the frame's docking areas.
-void FloatByHandle(CMainFrame& frame, QToolBar& bar) {
-    QStyleOptionToolBar option;
-    option.initFrom(&bar);
-    option.features = QStyleOptionToolBar::Movable;
-    option.state |= QStyle::State_Horizontal;
-    const QRect grip = bar.style()->subElementRect(QStyle::SE_ToolBarHandle, &option, &bar);
-    ASSERT_FALSE(grip.isEmpty());
-    const QPoint handle = bar.mapToGlobal(grip.center());
-    const QPoint away = frame.mapToGlobal(QPoint(frame.width() + 300, frame.height() + 200));
-    SendMouse(&bar, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(&bar, QEvent::MouseMove, handle + QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
-    SendMouse(&bar, QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
-    SendMouse(&bar, QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
-    QApplication::processEvents();
-}
 
 void DragBorder(QWidget& bar, QPoint from, QPoint to) {
     SendMouse(&bar, QEvent::MouseButtonPress, bar.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton);

@@ -1,7 +1,8 @@
 // The pointer resting on a tool-bar button or box shows its command's prompt
-// in the frame's message pane, on every bar the manager makes: the frame's,
-// a panel's and the file dialog's; leaving it gives the pane its idle
-// message back.
+// in the frame's message pane, on every bar: the frame's, the tone bar,
+// a panel's and the file dialog's, docked or floating, and on the boxes a
+// window puts on its bar after making it; leaving it gives the pane its
+// idle message back.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -12,20 +13,27 @@
 #include "AppFixture.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CRuvo2ToolBar.h"
+#include "app/CToneToolBar.h"
+#include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CRuvo2StatusBar.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
 #include "core/ui/DialogFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "layers/ui/CLayerDlg.h"
+#include "layers/ui/CImageTipPaletteDlg.h"
 #include "layers/ui/CLayerListWnd.h"
+#include "view/ui/CViewComboBox.h"
 
 namespace {
 
 using apptest::AppFrameTest;
+using apptest::FloatByHandle;
 
 constexpr int kMainBar = 0, kEditBar = 1, kLayerBar = 2;
 constexpr int kNew = 57600, kFreeCurve = 32889, kAddLayer = 33064, kEditLayerBox = 33326, kFileOpen = 57601;
+constexpr int kToneBank = 33000, kFirstTone = 32983, kToneInvert = 32999, kViewBox = 33330, kPageBox = 33424;
 constexpr const char* kIdle = "レディ";
 
 class ToolBarPrompts : public AppFrameTest {
@@ -91,6 +99,61 @@ TEST_F(ToolBarPrompts, TheFileDialogsBarShowsItsCommandsPrompts) {
     });
     frame->SendCommand(kFileOpen);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(ToolBarPrompts, TheToneBarsButtonsAndBoxShowTheirPromptsDockedAndFloating) {
+    Start({Document("a.ruv")});
+    CToneToolBar* tone = frame->GetToneToolBar();
+    tone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QWidget* area = frame->GetClient();
+    const std::pair<int, const char*> items[] = {
+        {kToneBank, "トーンバンクを切り替えます。"},
+        {kFirstTone, "トーンを使用して描画します。"},
+        {kToneInvert, "トーンのイメージを反転します。"},
+    };
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating) {
+            ASSERT_NO_FATAL_FAILURE(FloatByHandle(*frame, *tone));
+            ASSERT_TRUE(tone->isFloating());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(tone));
+        }
+        for (const auto& [id, prompt] : items) EXPECT_EQ(Hover(tone, id, area), prompt) << id;
+    }
+}
+
+// The image selector of the capture-group window and the chip palette
+// dialog's image and page boxes join their bars after the buttons.
+TEST_F(ToolBarPrompts, BoxesPutOnABarAfterItsButtonsShowTheirPrompts) {
+    CRuvo2ViewWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWith({Document("a.ruv")}, window));
+    CCaptureGroupFrameDlg* group = CCaptureGroupFrameDlg::GetInstance();
+    ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->IsOnScreen(); }));
+    group->SetMode(false);
+    QApplication::processEvents();
+    CViewComboBox* selector = group->GetSourceSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->isVisible());
+    auto* groupBar = qobject_cast<QToolBar*>(selector->parentWidget());
+    ASSERT_NE(groupBar, nullptr);
+    EXPECT_EQ(Hover(groupBar, kViewBox, &group->GetList(CaptureGroupListKind::group)), GetCommandPrompt(kViewBox));
+    group->hide();
+
+    CRuvo2Data& data = window->GetView().GetData();
+    data.SetChipMode(true);
+    data.SetChipSize(8, 8);
+    data.GetCurrentPage()->BuildChipMap(8, 8);
+    CImageTipPaletteDlg chips(window->GetView());
+    chips.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
+    auto* chipBar = chips.findChild<QToolBar*>();
+    ASSERT_NE(chipBar, nullptr);
+    for (const int id : {kViewBox, kPageBox}) {
+        EXPECT_FALSE(GetCommandPrompt(id).empty());
+        EXPECT_EQ(Hover(chipBar, id, &chips.GetImageWidget()), GetCommandPrompt(id)) << id;
+    }
 }
 
 }  // namespace
