@@ -153,6 +153,11 @@ void MoveSelectionTo(CImageSelection& s, CPoint topLeft) {
 }
 }  // namespace
 
+void CImageEditor::RedrawChangedRect(const CRect& rect) {
+    if (rect.IsRectEmpty()) return;
+    RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, true, false);
+}
+
 void CImageEditor::MoveFloatingSelection(CPoint topLeft) {
     if (!m_editSelection || !m_editSelection->HasMask() || topLeft == m_editSelection->GetRect().TopLeft()) return;
     const CRect oldRect = m_editSelection->GetRect();
@@ -164,7 +169,7 @@ void CImageEditor::MoveFloatingSelection(CPoint topLeft) {
     StampFloating(false);
     CRect area;
     area.UnionRect(oldRect, m_editSelection->GetRect());
-    RedrawImageRect(area.left, area.top, area.Width(), area.Height(), true, true, true, true, false);
+    RedrawChangedRect(area);
     if (ClipRectToImage(area)) SaveToBackup(area.left, area.top, area.Width(), area.Height());
     m_view->RefreshLayerThumbnails(1);
 }

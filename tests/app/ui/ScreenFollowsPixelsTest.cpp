@@ -1,0 +1,324 @@
+// On a page of several shown layers the view draws from the layer composites:
+// after every step of a tool or command that changes pixels, and after its
+// undo and redo, the screen must show the visible layers as they compose
+// afresh from their data.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/CCloseAllDlg.h"
+#include "core/CImageSelection.h"
+#include "core/CLayer.h"
+#include "core/CPage.h"
+#include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "core/CSerializerImageRuvo2.h"
+#include "engine/CDibSection.h"
+#include "engine/CImageEditor.h"
+#include "palette/CPalettePanel.h"
+#include "palette/ui/CPaletteDlg.h"
+#include "view/CImageTool.h"
+#include "view/CImageToolStamp.h"
+#include "view/CStampShareInfo.h"
+#include "view/CRuvo2View.h"
+#include "view/ImageToolFactory.h"
+#include "view/ui/CRuvo2ViewWnd.h"
+
+namespace {
+
+using apptest::AppFrameTest;
+
+constexpr int kWidth = 24, kHeight = 16;
+constexpr int kUndo = CRuvo2View::ID_EDIT_UNDO, kRedo = CRuvo2View::ID_EDIT_REDO;
+constexpr int kCopy = 57634, kPaste = 57637, kPasteToSelection = 33558;
+constexpr int kSelectAll = 32978, kRelease = 33092, kReleaseWithEffect = 33093, kRemove = 33094;
+constexpr int kFlipVertical = 33228, kMoveTool = 34116, kSortInvert = 33370, kAddLayer = 33064;
+
+// layers shown layers, the edit layer at index edit (0 is the top), and
+// whether the layer next to it is a target too.
+struct Layout {
+    int layers;
+    int edit;
+    bool secondTarget;
+};
+
+// A 16-colour document of layers whose cells are mixed with transparent
+// (key) ones, so that every layer shows through the ones above it.
+void WriteLayeredDocument(const std::string& path, int layers) {
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(kWidth, kHeight, 8, 16, 0, true));
+    CRuvo2Palette* palette = data.GetPalette(0);
+    for (int i = 0; i < 16; ++i) {
+        uint8_t* bgr = palette->GetColor(i);
+        bgr[0] = uint8_t(i * 16);
+        bgr[1] = uint8_t(255 - i * 16);
+        bgr[2] = uint8_t(i * 8);
+    }
+    CPage& page = *data.GetPage(0);
+    while (page.GetLayerCount() < layers) ASSERT_TRUE(page.AddLayer(page.GetLayerCount()));
+    for (int l = 0; l < layers; ++l) {
+        uint8_t* p = page.GetLayer(l)->GetPixels();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned hash = unsigned(x * 73856093) ^ unsigned(y * 19349663) ^ unsigned(l * 83492791);
+                p[y * kWidth + x] = hash % 3 == 0 ? 0 : uint8_t(1 + (x * 7 + y * 3 + l * 5) % 15);
+            }
+    }
+    ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+}
+
+class ScreenFollowsPixels : public AppFrameTest {
+public:
+    using AppFrameTest::DragCells;
+    void Open(const Layout& layout) {
+        const std::string path = dir.File("layers" + std::to_string(layout.layers) + ".ruv");
+        WriteLayeredDocument(path, layout.layers);
+        ASSERT_NO_FATAL_FAILURE(StartWith({path}, window));
+        CPage& page = Page();
+        ASSERT_EQ(page.GetLayerCount(), layout.layers);
+        page.GetLayers().SetCurrentIndex(layout.edit);
+        for (int i = 0; i < page.GetLayerCount(); ++i) page.GetLayer(i)->SetSelected(false);
+        if (layout.secondTarget) page.GetLayer(layout.edit == 0 ? 1 : layout.edit - 1)->SetSelected(true);
+        Engine().ResetAll(false);
+        Engine().RedrawImage();
+        ASSERT_TRUE(Shows());
+    }
+    CRuvo2View& View() { return window->GetView(); }
+    CImageEditor& Engine() { return *View().GetImageEditor(); }
+    CPage& Page() { return *View().GetData().GetCurrentPage(); }
+
+    // What the screen shows against the shown layers composed here from
+    // their pixels, and against the picture drawn anew from what the engine
+    // holds (so that a part left undrawn shows too).
+    ::testing::AssertionResult Shows() {
+        QApplication::processEvents();
+        CImageEditor& engine = Engine();
+        const CPage& page = Page();
+        std::vector<int> visible;
+        page.GetVisibleLayers(visible);
+        const size_t cells = size_t(kWidth) * kHeight;
+        const uint8_t key = uint8_t(engine.GetPixelKey(nullptr).value);
+        std::vector<uint8_t> fresh(cells, key);
+        for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
+            const uint8_t* p = page.GetLayer(*it)->GetPixels();
+            for (size_t i = 0; i < cells; ++i)
+                if (it == visible.rbegin() || p[i] != key) fresh[i] = p[i];
+        }
+        const uint8_t* shown = engine.GetShownImage(page);
+        if (!shown) return ::testing::AssertionFailure() << "no shown picture";
+        int wrong = 0;
+        std::string first;
+        for (size_t i = 0; i < cells; ++i)
+            if (shown[i] != fresh[i] && wrong++ == 0)
+                first = "(" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) + ")";
+        if (wrong) return ::testing::AssertionFailure() << wrong << " cells composed stale, the first " << first;
+        const CDibSection& dib = engine.GetScreenDib();
+        const size_t row = size_t(dib.GetWidth()) * size_t(dib.GetBytesPerPixel());
+        std::vector<uint8_t> screen;
+        for (int y = 0; y < dib.GetHeight(); ++y) screen.insert(screen.end(), dib.GetRow(y), dib.GetRow(y) + row);
+        engine.RedrawImage();
+        for (int y = 0; y < dib.GetHeight(); ++y)
+            if (std::memcmp(screen.data() + size_t(y) * row, dib.GetRow(y), row) != 0)
+                return ::testing::AssertionFailure() << "the screen's row " << y << " was left undrawn";
+        return ::testing::AssertionSuccess();
+    }
+
+    // ---- the user's means ----
+    QWidget* Client() { return window->viewport(); }
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseMove(Client(), Cell(*window, x, y));
+        QTest::mousePress(Client(), button, Qt::NoModifier, Cell(*window, x, y));
+    }
+    void MoveTo(int x, int y) { QTest::mouseMove(Client(), Cell(*window, x, y)); }
+    void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(Client(), button, Qt::NoModifier, Cell(*window, x, y));
+        QApplication::processEvents();
+    }
+    void Tool(int index) { ChooseTool(View(), CommandFromToolIndex(index), index); }
+    void Command(int id) { frame->SendCommand(id); }
+    void SelectRect() {
+        Tool(kToolSelectRectangle);
+        DragCells(*window, {3, 3}, {9, 8});
+        ASSERT_TRUE(Engine().GetEditSelection() && Engine().GetEditSelection()->HasMask());
+    }
+
+    CRuvo2ViewWnd* window = nullptr;
+};
+
+// One road: its steps, each checked as it ends; with undoable, the last step
+// is undone and redone, checked after each.
+struct Road {
+    const char* name;
+    std::function<void(ScreenFollowsPixels&, const std::function<void(const char*)>&)> run;
+    bool undoable;
+};
+
+TEST_F(ScreenFollowsPixels, EveryStepShowsTheLayersAsTheyCompose) {
+    using F = ScreenFollowsPixels;
+    using Check = std::function<void(const char*)>;
+    const std::vector<Road> roads = {
+        {"a line",
+         [](F& f, const Check&) {
+             f.Tool(kToolDrawLine);
+             f.DragCells(*f.window, {1, 1}, {20, 12});
+         },
+         true},
+        {"a line held, then cancelled",
+         [](F& f, const Check& check) {
+             f.Tool(kToolDrawLine);
+             f.Press(2, 12);
+             f.MoveTo(18, 3);
+             check("held");
+             f.Press(18, 3, Qt::RightButton);
+             f.Release(18, 3, Qt::RightButton);
+             f.Release(18, 3);
+         },
+         false},
+        {"the selection's contents dragged",
+         [](F& f, const Check& check) {
+             f.SelectRect();
+             f.Press(5, 5);
+             f.MoveTo(12, 9);
+             check("held");
+             f.MoveTo(13, 10);
+             check("held further");
+             f.Release(13, 10);
+         },
+         true},
+        {"the moved selection released",
+         [](F& f, const Check&) { f.Command(kRelease); },
+         true},
+        {"a contents drag cancelled",
+         [](F& f, const Check& check) {
+             f.SelectRect();
+             f.Press(5, 5);
+             f.MoveTo(11, 7);
+             check("held");
+             f.Press(11, 7, Qt::RightButton);
+             f.Release(11, 7, Qt::RightButton);
+             f.Release(11, 7);
+             check("cancelled");
+             f.Command(kRelease);
+         },
+         false},
+        {"the move tool over the selection",
+         [](F& f, const Check& check) {
+             f.SelectRect();
+             f.Tool(kToolMove);
+             f.Press(4, 4);
+             f.MoveTo(14, 6);
+             check("held");
+             f.Release(14, 6);
+         },
+         true},
+        {"the moved selection released with its effect",
+         [](F& f, const Check&) { f.Command(kReleaseWithEffect); },
+         true},
+        {"the move tool over the whole image",
+         [](F& f, const Check& check) {
+             f.Tool(kToolMove);
+             f.Press(6, 6);
+             f.MoveTo(9, 8);
+             check("held");
+             f.Release(9, 8);
+         },
+         true},
+        {"the hand's right-drag",
+         [](F& f, const Check& check) {
+             f.SelectRect();
+             f.Tool(kToolPalm);
+             f.Press(5, 5, Qt::RightButton);
+             f.MoveTo(15, 10);
+             check("held");
+             f.Release(15, 10, Qt::RightButton);
+         },
+         true},
+        {"the selection removed", [](F& f, const Check&) { f.Command(kRemove); }, true},
+        {"a paste",
+         [](F& f, const Check&) {
+             f.SelectRect();
+             f.Command(kCopy);
+             f.Command(kRelease);
+             f.Command(kPaste);
+         },
+         true},
+        {"the paste dragged",
+         [](F& f, const Check& check) {
+             f.Tool(kToolSelectRectangle);
+             const CRect r = f.Engine().GetEditSelection()->GetRect();
+             f.Press(r.left + 1, r.top + 1);
+             f.MoveTo(r.left + 9, r.top + 6);
+             check("held");
+             f.Release(r.left + 9, r.top + 6);
+         },
+         true},
+        {"the paste released", [](F& f, const Check&) { f.Command(kRelease); }, true},
+        {"a paste into the selection",
+         [](F& f, const Check&) {
+             f.Tool(kToolSelectRectangle);
+             f.DragCells(*f.window, {12, 2}, {20, 12});
+             f.Command(kPasteToSelection);
+         },
+         true},
+        {"that paste released", [](F& f, const Check&) { f.Command(kRelease); }, true},
+        {"a select-all flipped", [](F& f, const Check&) {
+             f.Command(kSelectAll);
+             f.Command(kFlipVertical);
+         }, true},
+        {"the flipped image released", [](F& f, const Check&) { f.Command(kRelease); }, true},
+        {"the image flipped", [](F& f, const Check&) { f.Command(kFlipVertical); }, true},
+        {"the targets' order reversed", [](F& f, const Check&) { f.Command(kSortInvert); }, true},
+        {"the stamp's preview under a palette colour typed in",
+         [](F& f, const Check& check) {
+             f.SelectRect();
+             f.Tool(kToolStamp);
+             f.MoveTo(15, 10);
+             ASSERT_TRUE(CImageToolStamp::GetShareInfo()->shown);
+             check("preview");
+             CPaletteDlg* palette = CPaletteDlg::GetInstance();
+             ASSERT_NE(palette, nullptr);
+             f.View().GetData().GetCurrentPalette()->GetColor(5)[0] ^= 0x40;
+             palette->GetPanel().NotifyColorsChanged(false, true, true);
+             check("colour changed");
+             f.MoveTo(14, 9);
+             check("back over the view");
+             f.Tool(kToolDrawLine);
+             f.Command(kRelease);
+         },
+         false},
+        {"a layer added", [](F& f, const Check&) { f.Command(kAddLayer); }, true},
+    };
+    const std::vector<Layout> layouts = {{2, 1, false}, {2, 0, false}, {2, 1, true},  {3, 2, false}, {3, 1, false},
+                                         {3, 0, false}, {3, 2, true},  {3, 1, true}, {3, 0, true}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(std::to_string(layout.layers) + " layers, edit layer " + std::to_string(layout.edit) +
+                     (layout.secondTarget ? ", a second target" : ""));
+        ASSERT_NO_FATAL_FAILURE(Open(layout));
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            const auto check = [this](const char* when) { EXPECT_TRUE(Shows()) << when; };
+            road.run(*this, check);
+            check("done");
+            if (!road.undoable) continue;
+            Command(kUndo);
+            check("undone");
+            Command(kRedo);
+            check("redone");
+        }
+        host.boxes.clear();
+        OnModal<CCloseAllDlg>([](CCloseAllDlg& dialog) {
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("すべて破棄")) QTimer::singleShot(0, button, &QPushButton::click);
+        });
+        ASSERT_NO_FATAL_FAILURE(Quit());
+    }
+}
+
+}  // namespace
