@@ -230,6 +230,17 @@ TEST_F(ScreenFollowsPixels, EveryStepShowsTheLayersAsTheyCompose) {
              f.Release(9, 8);
          },
          true},
+        {"the move tool's whole-image drag cancelled",
+         [](F& f, const Check& check) {
+             f.Tool(kToolMove);
+             f.Press(6, 6);
+             f.MoveTo(2, 9);
+             check("held");
+             f.Press(2, 9, Qt::RightButton);
+             f.Release(2, 9, Qt::RightButton);
+             f.Release(2, 9);
+         },
+         false},
         {"the hand's right-drag",
          [](F& f, const Check& check) {
              f.SelectRect();
