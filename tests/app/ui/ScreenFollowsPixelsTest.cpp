@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
@@ -20,10 +22,16 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/CSerializerImageRuvo2.h"
+#include "controls/CNumericEdit.h"
+#include "effects/ui/CEffectOptionDlg.h"
+#include "engine/CPaletteEditor.h"
+#include "engine/EngineSettings.h"
 #include "engine/CDibSection.h"
 #include "engine/CImageEditor.h"
 #include "palette/CPalettePanel.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "undo/ui/CImageResizeCanvasDlg.h"
+#include "view/CImageTone.h"
 #include "view/CImageTool.h"
 #include "view/CImageToolStamp.h"
 #include "view/CStampShareInfo.h"
@@ -40,6 +48,11 @@ constexpr int kUndo = CRuvo2View::ID_EDIT_UNDO, kRedo = CRuvo2View::ID_EDIT_REDO
 constexpr int kCopy = 57634, kPaste = 57637, kPasteToSelection = 33558;
 constexpr int kSelectAll = 32978, kRelease = 33092, kReleaseWithEffect = 33093, kRemove = 33094;
 constexpr int kFlipVertical = 33228, kMoveTool = 34116, kSortInvert = 33370, kAddLayer = 33064;
+constexpr int kMosaic = 33242, kCanvasSize = 33005;
+constexpr int kColorsBrightFirst = 33621, kColorsReversed = 33338, kColorsNegated = 33292;
+constexpr int kToneHalf = 32990, kToneSolid = 32998, kToneInRange = 33001, kColorMask = 32977, kColorMaskClear = 33012;
+constexpr int kLayerUp = 33032, kLayerDown = 33060, kMergeDown = 33035, kRemoveLayer = 33026, kMergeShown = 33036;
+constexpr int kShowEditLayerOnly = 33040, kShowLayersAsSet = 33039, kEditLayerBelow = 33058;
 
 // layers shown layers, the edit layer at index edit (0 is the top), and
 // whether the layer next to it is a target too.
@@ -77,6 +90,7 @@ void WriteLayeredDocument(const std::string& path, int layers) {
 class ScreenFollowsPixels : public AppFrameTest {
 public:
     using AppFrameTest::DragCells;
+    using AppFrameTest::OnModal;
     void Open(const Layout& layout) {
         const std::string path = dir.File("layers" + std::to_string(layout.layers) + ".ruv");
         WriteLayeredDocument(path, layout.layers);
@@ -87,6 +101,7 @@ public:
         for (int i = 0; i < page.GetLayerCount(); ++i) page.GetLayer(i)->SetSelected(false);
         if (layout.secondTarget) page.GetLayer(layout.edit == 0 ? 1 : layout.edit - 1)->SetSelected(true);
         Engine().ResetAll(false);
+        View().GetPaletteEditor()->SetDrawIndex(9);
         Engine().RedrawImage();
         ASSERT_TRUE(Shows());
     }
@@ -103,7 +118,8 @@ public:
         const CPage& page = Page();
         std::vector<int> visible;
         page.GetVisibleLayers(visible);
-        const size_t cells = size_t(kWidth) * kHeight;
+        const int width = page.GetWidth();
+        const size_t cells = size_t(width) * size_t(page.GetHeight());
         const uint8_t key = uint8_t(engine.GetPixelKey(nullptr).value);
         std::vector<uint8_t> fresh(cells, key);
         for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
@@ -117,7 +133,7 @@ public:
         std::string first;
         for (size_t i = 0; i < cells; ++i)
             if (shown[i] != fresh[i] && wrong++ == 0)
-                first = "(" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) + ")";
+                first = "(" + std::to_string(i % size_t(width)) + ", " + std::to_string(i / size_t(width)) + ")";
         if (wrong) return ::testing::AssertionFailure() << wrong << " cells composed stale, the first " << first;
         const CDibSection& dib = engine.GetScreenDib();
         const size_t row = size_t(dib.GetWidth()) * size_t(dib.GetBytesPerPixel());
@@ -143,9 +159,26 @@ public:
     }
     void Tool(int index) { ChooseTool(View(), CommandFromToolIndex(index), index); }
     void Command(int id) { frame->SendCommand(id); }
-    void SelectRect() {
+    void Click(int x, int y) {
+        Press(x, y);
+        Release(x, y);
+    }
+    // A drag of the selection's pixels from a cell inside it, checked while held.
+    void DragContents(QPoint from, QPoint to, const std::function<void(const char*)>& check) {
+        ASSERT_TRUE(Engine().GetEditSelection() && Engine().GetEditSelection()->HasMask());
+        Press(from.x(), from.y());
+        MoveTo(to.x(), to.y());
+        check("held");
+        Release(to.x(), to.y());
+    }
+    static void Type(CEditInt* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void SelectRect(QPoint from = {3, 3}, QPoint to = {9, 8}) {
         Tool(kToolSelectRectangle);
-        DragCells(*window, {3, 3}, {9, 8});
+        DragCells(*window, from, to);
         ASSERT_TRUE(Engine().GetEditSelection() && Engine().GetEditSelection()->HasMask());
     }
 
@@ -304,7 +337,149 @@ TEST_F(ScreenFollowsPixels, EveryStepShowsTheLayersAsTheyCompose) {
              f.Command(kRelease);
          },
          false},
+        {"an ellipse's contents dragged",
+         [](F& f, const Check& check) {
+             f.Command(kRelease);
+             f.Tool(kToolSelectCircle);
+             f.DragCells(*f.window, {3, 3}, {13, 11});
+             f.DragContents({8, 7}, {14, 10}, check);
+         },
+         true},
+        {"a lasso's contents dragged",
+         [](F& f, const Check& check) {
+             f.Command(kRelease);
+             f.Tool(kToolSelectFreeCurve);
+             f.Press(3, 3);
+             for (const QPoint& p : {QPoint(12, 3), QPoint(12, 10), QPoint(3, 10)}) f.MoveTo(p.x(), p.y());
+             f.Release(3, 10);
+             f.DragContents({7, 6}, {11, 9}, check);
+         },
+         true},
+        {"a magic wand's contents dragged",
+         [](F& f, const Check& check) {
+             f.Command(kRelease);
+             f.Tool(kToolSelectAuto);
+             f.Click(5, 5);
+             f.DragContents({5, 5}, {9, 8}, check);
+         },
+         true},
+        {"a filled rectangle",
+         [](F& f, const Check&) {
+             f.Command(kRelease);
+             f.Tool(kToolDrawFullRectangle);
+             f.DragCells(*f.window, {14, 3}, {20, 9});
+         },
+         true},
+        {"a drag under the tone and the colour mask",
+         [](F& f, const Check& check) {
+             f.Command(kToneHalf);
+             f.Command(kToneInRange);
+             uint8_t* mask = f.View().GetData().GetCurrentPalette()->GetMask();
+             for (int i = 2; i < 7; ++i) mask[i] = 1;
+             f.Command(kColorMask);
+             ASSERT_TRUE(GetEngineSettings().enableColorMask);
+             ASSERT_FALSE(GetImageTone().LetsEveryPixelThrough());
+             f.SelectRect({13, 2}, {21, 10});
+             f.DragContents({16, 5}, {10, 9}, check);
+             check("dropped");
+             f.Command(kRelease);
+             check("released");
+             f.Command(kUndo);
+             check("undone");
+             f.Command(kRedo);
+             check("redone");
+             f.Command(kColorMask);
+             f.Command(kColorMaskClear);
+             f.Command(kToneInRange);
+             f.Command(kToneSolid);
+             ASSERT_TRUE(GetImageTone().LetsEveryPixelThrough());
+         },
+         false},
+        {"a fill",
+         [](F& f, const Check&) {
+             f.Tool(kToolDrawFill);
+             const uint8_t cell = f.Page().GetLayer(f.Page().GetEditLayerIndex())->GetPixels()[10 * kWidth + 10];
+             f.View().GetPaletteEditor()->SetDrawIndex(cell == 9 ? 10 : 9);
+             f.Click(10, 10);
+         },
+         true},
+        {"the stamp put down",
+         [](F& f, const Check& check) {
+             f.SelectRect({7, 6}, {15, 14});
+             f.Tool(kToolStamp);
+             f.MoveTo(18, 5);
+             check("preview");
+             f.Click(18, 5);
+             check("put down");
+             f.Tool(kToolDrawLine);
+         },
+         true},
+        {"a mosaic",
+         [](F& f, const Check&) {
+             f.Command(kRelease);
+             bool shown = false;
+             f.OnModal<CEffectOptionDlg>([&](CEffectOptionDlg& dialog) {
+                 dialog.SetFieldValue(1002, 4);
+                 dialog.SetFieldValue(1004, 4);
+                 shown = true;
+                 QTest::mouseClick(dialog.Button(CEffectOptionDlg::kOk), Qt::LeftButton);
+             });
+             f.Command(kMosaic);
+             ASSERT_TRUE(shown);
+         },
+         true},
+        {"a mosaic cancelled",
+         [](F& f, const Check& check) {
+             bool shown = false;
+             f.OnModal<CEffectOptionDlg>([&](CEffectOptionDlg& dialog) {
+                 dialog.SetFieldValue(1002, 3);
+                 dialog.SetFieldValue(1004, 3);
+                 dialog.OnPreviewTimer();
+                 check("previewed");
+                 shown = true;
+                 QTest::mouseClick(dialog.Button(CEffectOptionDlg::kCancel), Qt::LeftButton);
+             });
+             f.Command(kMosaic);
+             ASSERT_TRUE(shown);
+         },
+         false},
+        {"the colours sorted", [](F& f, const Check&) { f.Command(kColorsBrightFirst); }, true},
+        {"the colours reversed", [](F& f, const Check&) { f.Command(kColorsReversed); }, true},
+        {"the colours negated", [](F& f, const Check&) { f.Command(kColorsNegated); }, true},
+        {"the canvas enlarged about its middle",
+         [](F& f, const Check&) {
+             bool shown = false;
+             f.OnModal<CImageResizeCanvasDlg>([&](CImageResizeCanvasDlg& dialog) {
+                 dialog.KeepRatioCheck()->setChecked(false);
+                 Type(dialog.WidthEdit(), "30");
+                 Type(dialog.HeightEdit(), "21");
+                 dialog.AnchorButton(4)->click();
+                 shown = true;
+                 dialog.accept();
+             });
+             f.Command(kCanvasSize);
+             ASSERT_TRUE(shown);
+             ASSERT_EQ(f.Page().GetWidth(), 30);
+         },
+         true},
+        {"the edit layer moved up", [](F& f, const Check&) { f.Command(kLayerUp); }, true},
+        {"the edit layer moved down", [](F& f, const Check&) { f.Command(kLayerDown); }, true},
+        {"only the edit layer shown, then the layers as set",
+         [](F& f, const Check& check) {
+             f.Command(kShowEditLayerOnly);
+             check("edit layer only");
+             f.Command(kShowLayersAsSet);
+         },
+         false},
         {"a layer added", [](F& f, const Check&) { f.Command(kAddLayer); }, true},
+        {"the layer below it removed",
+         [](F& f, const Check&) {
+             f.Command(kEditLayerBelow);
+             f.Command(kRemoveLayer);
+         },
+         true},
+        {"the edit layer merged down", [](F& f, const Check&) { f.Command(kMergeDown); }, true},
+        {"the shown layers merged", [](F& f, const Check&) { f.Command(kMergeShown); }, true},
     };
     const std::vector<Layout> layouts = {{2, 1, false}, {2, 0, false}, {2, 1, true},  {3, 2, false}, {3, 1, false},
                                          {3, 0, false}, {3, 2, true},  {3, 1, true}, {3, 0, true}};
