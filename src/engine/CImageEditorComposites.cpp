@@ -466,6 +466,9 @@ void CImageEditor::StopAutoScrollTimer() {
 
 void CImageEditor::OnOutlineTimer() {
     const bool mainGridShown = IsMainGridShown();
+    // The tick draws with the phase it leaves behind, so that whatever is
+    // redrawn before the next tick shows the same dashes as the rest.
+    const uint8_t phase = m_dashPhase--;
     bool animated = false;
     CRect area;
     if (m_editSelection && m_editSelection->HasMask()) {
@@ -481,10 +484,10 @@ void CImageEditor::OnOutlineTimer() {
         animated = true;
         area.UnionRect(area, overlay);
     }
-    if (!area.IsRectEmpty()) {
-        --m_dashPhase;
+    if (area.IsRectEmpty())
+        m_dashPhase = phase;
+    else
         PresentImageRect(area);
-    }
     if (!animated) StopOutlineTimer();
 }
 

@@ -403,12 +403,22 @@ TEST_F(ScreenFollowsPixels, EveryStepShowsTheLayersAsTheyCompose) {
              f.Click(10, 10);
          },
          true},
+        {"the outline blinking while a part is redrawn",
+         [](F& f, const Check& check) {
+             f.SelectRect({7, 6}, {15, 14});
+             f.Engine().HandleTimer(CImageEditor::kTimerOutline, 0);
+             check("blinked");
+             f.Engine().RedrawChangedRect(CRect(7, 6, 11, 9));
+         },
+         false},
         {"the stamp put down",
          [](F& f, const Check& check) {
              f.SelectRect({7, 6}, {15, 14});
              f.Tool(kToolStamp);
              f.MoveTo(18, 5);
              check("preview");
+             f.Engine().HandleTimer(CImageEditor::kTimerOutline, 0);
+             check("the preview's outline blinked");
              f.Click(18, 5);
              check("put down");
              f.Tool(kToolDrawLine);
