@@ -410,6 +410,10 @@ public:
     void UpdateZoomCombo();
     void RedrawImageRect(int x, int y, int w, int h, bool present, bool compose, bool grids, bool recomposeLayers,
                          bool forceRecompose);
+    // The redraw for a rectangle whose pixels changed on any target layer:
+    // the layer composites and the picture shown are composed again first
+    // (on a page of several shown layers the screen is drawn from them).
+    void RedrawChangedRect(const CRect& rect);
     void RedrawImage();
     // RedrawImage, and the navigator told of the whole image at once.
     void RedrawImageAndNavigator();

@@ -153,6 +153,11 @@ void MoveSelectionTo(CImageSelection& s, CPoint topLeft) {
 }
 }  // namespace
 
+void CImageEditor::RedrawChangedRect(const CRect& rect) {
+    if (rect.IsRectEmpty()) return;
+    RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, true, false);
+}
+
 void CImageEditor::MoveFloatingSelection(CPoint topLeft) {
     if (!m_editSelection || !m_editSelection->HasMask() || topLeft == m_editSelection->GetRect().TopLeft()) return;
     const CRect oldRect = m_editSelection->GetRect();
@@ -164,7 +169,7 @@ void CImageEditor::MoveFloatingSelection(CPoint topLeft) {
     StampFloating(false);
     CRect area;
     area.UnionRect(oldRect, m_editSelection->GetRect());
-    RedrawImageRect(area.left, area.top, area.Width(), area.Height(), true, true, true, true, false);
+    RedrawChangedRect(area);
     if (ClipRectToImage(area)) SaveToBackup(area.left, area.top, area.Width(), area.Height());
     m_view->RefreshLayerThumbnails(1);
 }
@@ -461,6 +466,9 @@ void CImageEditor::StopAutoScrollTimer() {
 
 void CImageEditor::OnOutlineTimer() {
     const bool mainGridShown = IsMainGridShown();
+    // The tick draws with the phase it leaves behind, so that whatever is
+    // redrawn before the next tick shows the same dashes as the rest.
+    const uint8_t phase = m_dashPhase--;
     bool animated = false;
     CRect area;
     if (m_editSelection && m_editSelection->HasMask()) {
@@ -476,10 +484,10 @@ void CImageEditor::OnOutlineTimer() {
         animated = true;
         area.UnionRect(area, overlay);
     }
-    if (!area.IsRectEmpty()) {
-        --m_dashPhase;
+    if (area.IsRectEmpty())
+        m_dashPhase = phase;
+    else
         PresentImageRect(area);
-    }
     if (!animated) StopOutlineTimer();
 }
 

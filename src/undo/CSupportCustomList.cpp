@@ -418,11 +418,13 @@ bool CSupportCustomListSortInvert::ExecuteOperation() {
         for (int k = source; k <= source + array.CountChildren(source); ++k) order.push_back(array.GetAt(k));
         i += array.CountChildren(i);
     }
-    CurrentKeeper keep(array);
-    for (int p = 0; p < array.GetSize();) {
-        const int k = array.IndexOf(order[size_t(p)]);
-        if (k != p) array.MoveItem(k, p, false);
-        p += array.IsGroupHead(p) ? 1 + array.CountChildren(p) : 1;
+    {
+        CurrentKeeper keep(array);
+        for (int p = 0; p < array.GetSize();) {
+            const int k = array.IndexOf(order[size_t(p)]);
+            if (k != p) array.MoveItem(k, p, false);
+            p += array.IsGroupHead(p) ? 1 + array.CountChildren(p) : 1;
+        }
     }
     RefreshAll();
     return true;

@@ -92,8 +92,7 @@ void CUndoRedoImageSelection::InitFreshUnder(CLayer& layer, uint8_t* under, cons
 
 void CUndoRedoImageSelection::Redraw(const CRect& rect) {
     if (rect.IsRectEmpty()) return;
-    if (m_refresh)
-        Engine().RedrawImageRect(rect.left, rect.top, rect.Width(), rect.Height(), true, true, true, false, false);
+    if (m_refresh) Engine().RedrawChangedRect(rect);
     m_changed.UnionRect(m_changed, rect);
 }
 

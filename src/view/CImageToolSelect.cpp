@@ -406,6 +406,8 @@ void CImageToolSelect::RedrawSelection(const CRect& rect) {
     if (!rect.IsRectEmpty()) GetView()->RedrawImageRect(rect);
 }
 
+void CImageToolSelect::RedrawMovedContents(const CRect& rect) { GetImageEditor()->RedrawChangedRect(rect); }
+
 CPoint CImageToolSelect::MoveTarget() {
     CPoint cursor = GetCursorImagePos();
     m_moveOnAxis = IsShapeCorrectionHeld();
@@ -428,7 +430,7 @@ void CImageToolSelect::BeginMoveContents(uint8_t button) {
     engine.RestoreUnderFloating();
     BeginDrag(button, kZoneInside);
     engine.StampFloating(true);
-    RedrawSelection(rect);
+    RedrawMovedContents(rect);
     ShowRectStatus(rect);
 }
 
@@ -446,7 +448,7 @@ void CImageToolSelect::MoveFloatingTo(CPoint topLeft) {
     engine.StampFloating(true);
     CRect area;
     area.UnionRect(before, GetEditLayerSelection()->GetRect());
-    RedrawSelection(area);
+    RedrawMovedContents(area);
 }
 
 void CImageToolSelect::MoveContentsDragMove() {
@@ -468,7 +470,7 @@ void CImageToolSelect::EndMoveContents() {
     }
     const CRect rect = GetEditLayerSelection()->GetRect();
     engine.StampFloating(false);
-    RedrawSelection(rect);
+    RedrawMovedContents(rect);
     CRect area;
     area.UnionRect(rect, CRect(m_positionAtStart, rect.Size()));
     if (engine.ClipRectToImage(area)) engine.SaveToBackup(area.left, area.top, area.Width(), area.Height());
@@ -491,7 +493,7 @@ void CImageToolSelect::CancelMoveContents(bool redraw) {
     if (redraw) {
         CRect area;
         area.UnionRect(moved, start);
-        RedrawSelection(area);
+        RedrawMovedContents(area);
     }
     ShowRectStatus(start);
 }

@@ -142,6 +142,8 @@ private:
     void CancelByMode(int mode);
     void RunRightClickAction(int action);
     void RedrawSelection(const CRect& rect);
+    // The lifted pixels changed place on every target layer.
+    void RedrawMovedContents(const CRect& rect);
     // The top-left a move of the pixels or the outline goes to.
     CPoint MoveTarget();
 

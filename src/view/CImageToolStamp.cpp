@@ -82,9 +82,7 @@ void CopyWithBackup(CLayer& layer, const CRect& rect, std::vector<uint8_t>& back
 
 // The stamp writes into every target layer, not only the edit layer, so the
 // composites of the layers above and below are made again before showing.
-void RedrawLayers(CImageEditor& engine, const CRect& area) {
-    engine.RedrawImageRect(area.left, area.top, area.Width(), area.Height(), true, true, true, true, false);
-}
+void RedrawLayers(CImageEditor& engine, const CRect& area) { engine.RedrawChangedRect(area); }
 
 }  // namespace
 
@@ -369,8 +367,10 @@ void CImageToolStamp::OnDitheringToggled() {
 void CImageToolStamp::OnColorsChanged(int flag, int) {
     CStampShareInfo* share = GetShareInfo();
     if (flag != 0 || !share || !share->owner || !share->ready) return;
+    // The preview's cells change back in the layers: whatever redraws the
+    // image next may only render, so they are composed and drawn here.
     CRect hidden;
-    share->owner->HideStampPreview(hidden, false);
+    share->owner->HideStampPreview(hidden, true);
     share->owner = nullptr;
 }
 
