@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -82,6 +83,39 @@ bool IsInMenuBar(const QObject* object) {
     for (; object; object = object->parent())
         if (qobject_cast<const QMenuBar*>(object)) return true;
     return false;
+}
+
+// The main frame takes the activation back once no drop-down list or menu
+// is open: while one is, an activation is not taken, and when it closes the
+// keyboard goes back to the window that was active as it opened.
+void ActivateMainFrameAfterPopups();
+
+class PopupCloseWatcher : public QObject {
+public:
+    // One watcher for the open popup at a time.
+    static void Watch(QWidget* popup) {
+        if (!g_watcher) g_watcher = new PopupCloseWatcher(popup);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            g_watcher = nullptr;
+            watched->removeEventFilter(this);
+            deleteLater();
+            QMetaObject::invokeMethod(qApp, &ActivateMainFrameAfterPopups, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    explicit PopupCloseWatcher(QWidget* popup) : QObject(popup) { popup->installEventFilter(this); }
+    static inline QPointer<PopupCloseWatcher> g_watcher;
+};
+
+void ActivateMainFrameAfterPopups() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return PopupCloseWatcher::Watch(popup);
+    if (g_host) g_host->ActivateMainFrame();
 }
 
 constexpr uint32_t kShowNormal = 1, kShowMinimized = 2;
@@ -568,10 +602,7 @@ bool CFloatingWnd::event(QEvent* event) {
     case QEvent::WindowDeactivate:
         if (g_activePanel == this) g_activePanel = nullptr;
         // The keyboard given for typing goes with the activation.
-        if (m_keyboardGiven) {
-            m_keyboardGiven = false;
-            UpdateClickActivation();
-        }
+        GiveUpKeyboard();
         break;
     case QEvent::Enter:
     case QEvent::NonClientAreaMouseMove: OnNcMouseMove(); break;
@@ -586,6 +617,12 @@ bool CFloatingWnd::event(QEvent* event) {
 // program's TakeKeyboardFocus lets the panel have the keyboard, until it is
 // deactivated again.
 bool CFloatingWnd::RefusesClickActivation() const { return !m_mouseActive && !m_keyboardGiven; }
+
+void CFloatingWnd::GiveUpKeyboard() {
+    if (!m_keyboardGiven) return;
+    m_keyboardGiven = false;
+    UpdateClickActivation();
+}
 
 void CFloatingWnd::UpdateClickActivation() {
     const bool refuse = RefusesClickActivation();
@@ -633,13 +670,11 @@ void CFloatingWnd::OnChildPressed(QObject* pressed) {
     // activation: only a text field, the menu bar or MouseActive let a panel
     // have it.
     if (m_mouseActive || !g_host) return;
+    // A panel given the keyboard for typing gives it up now, so a list this
+    // press opens does not hand the keyboard back to it as it closes.
+    for (CFloatingWnd* panel : Panels()) panel->GiveUpKeyboard();
     // After the press is delivered, so the clicked control still gets it whole.
-    QMetaObject::invokeMethod(
-        this,
-        [] {
-            if (g_host) g_host->ActivateMainFrame();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ActivateMainFrameAfterPopups, Qt::QueuedConnection);
 }
 
 bool CFloatingWnd::IsTypingInValueField() const {

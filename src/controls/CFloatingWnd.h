@@ -260,6 +260,7 @@ private:
     void OnChildPressed(QObject* pressed);
     bool RefusesClickActivation() const;
     void UpdateClickActivation();
+    void GiveUpKeyboard();
 
     unsigned m_templateId;
     bool m_shown = true;

@@ -4,7 +4,9 @@
 // panel still take the keyboard when the user types in them.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -78,6 +80,14 @@ public:
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key(key), modifiers);
         QApplication::processEvents();
+    }
+    // The palette panel's first value field that takes typing.
+    QLineEdit* PaletteField() {
+        CPaletteDlg* palette = CPaletteDlg::GetInstance();
+        Show(palette, CPaletteDlg::ID_VIEW_PALETTE);
+        for (QLineEdit* edit : palette->findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) return edit;
+        return nullptr;
     }
     static void Click(QWidget* widget, QPoint at = {}) {
         if (at.isNull()) at = widget->rect().center();
@@ -216,15 +226,9 @@ TEST_F(InactivePanels, APanelGivenTheKeyboardGivesItBackOnAPressInItsPane) {
 
 // A text field and a cell editor take the keyboard their panel keeps from other presses.
 TEST_F(InactivePanels, TextFieldsAndCellEditorsStillTakeTheKeyboard) {
-    CPaletteDlg* palette = CPaletteDlg::GetInstance();
-    Show(palette, CPaletteDlg::ID_VIEW_PALETTE);
-    QLineEdit* field = nullptr;
-    for (QLineEdit* edit : palette->findChildren<QLineEdit*>())
-        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
-            field = edit;
-            break;
-        }
+    QLineEdit* field = PaletteField();
     ASSERT_NE(field, nullptr);
+    CPaletteDlg* palette = CPaletteDlg::GetInstance();
     Click(field);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == palette->windowHandle(); }));
     EXPECT_TRUE(field->hasFocus());
@@ -251,6 +255,38 @@ TEST_F(InactivePanels, TextFieldsAndCellEditorsStillTakeTheKeyboard) {
     TypeIntoFocus(Qt::Key_Q);
     TypeIntoFocus(Qt::Key_Return);
     EXPECT_EQ(View().GetData().GetCurrentPage()->GetEditLayer()->GetName(), "q");
+}
+
+// A pick from a panel's drop-down list is a click outside a text field: the
+// keyboard goes back to the main frame, also from another panel that had it
+// for typing before the list opened.
+TEST_F(InactivePanels, APickFromAPanelsDropDownLeavesTheKeyboardWithTheMainFrame) {
+    const std::vector<uint8_t> before = Pixels();
+    DragCells(*window, {1, 1}, {8, 6});
+    ASSERT_NE(Pixels(), before);
+    CLayerDlg* layers = frame->GetLayerDlg();
+    Show(layers, CLayerDlg::ID_VIEW_LAYER);
+    QLineEdit* field = PaletteField();
+    ASSERT_NE(field, nullptr);
+    Click(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == field->window()->windowHandle(); }));
+
+    QComboBox& combo = layers->GetModeCombo();
+    const int mode = combo.currentIndex();
+    Click(&combo);
+    QAbstractItemView* list = combo.view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    // The list takes no release until a double-click would be over.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex other = combo.model()->index(mode == 1 ? 2 : 1, 0);
+    Click(list->viewport(), list->visualRect(other).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+    ASSERT_EQ(combo.currentIndex(), other.row()) << "the pick changed the mode";
+    QTest::qWait(50);
+
+    EXPECT_EQ(QGuiApplication::focusWindow(), frame->windowHandle());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoFocus(Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_EQ(Pixels(), before) << "Ctrl+Z undid the stroke";
 }
 
 }  // namespace
