@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "controls/CFloatingWnd.h"
+
 CChildEditDlg::CChildEditDlg(QWidget* parent, CChildEditDlgEvent* sink, const QFont* font)
     : QWidget(parent), m_sink(sink), m_edit(new QLineEdit(this)) {
     if (font) m_edit->setFont(*font);
@@ -21,6 +23,7 @@ void CChildEditDlg::Show(const QRect& rect, bool selectAll, const QString& text,
     show();
     raise();
     m_edit->setFocus();
+    CFloatingWnd::TakeKeyboardFor(m_edit);
     if (selectAll)
         m_edit->selectAll();
     else

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputMethod>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -83,6 +85,39 @@ bool IsInMenuBar(const QObject* object) {
     return false;
 }
 
+// The main frame takes the activation back once no drop-down list or menu
+// is open: while one is, an activation is not taken, and when it closes the
+// keyboard goes back to the window that was active as it opened.
+void ActivateMainFrameAfterPopups();
+
+class PopupCloseWatcher : public QObject {
+public:
+    // One watcher for the open popup at a time.
+    static void Watch(QWidget* popup) {
+        if (!g_watcher) g_watcher = new PopupCloseWatcher(popup);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            g_watcher = nullptr;
+            watched->removeEventFilter(this);
+            deleteLater();
+            QMetaObject::invokeMethod(qApp, &ActivateMainFrameAfterPopups, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    explicit PopupCloseWatcher(QWidget* popup) : QObject(popup) { popup->installEventFilter(this); }
+    static inline QPointer<PopupCloseWatcher> g_watcher;
+};
+
+void ActivateMainFrameAfterPopups() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return PopupCloseWatcher::Watch(popup);
+    if (g_host) g_host->ActivateMainFrame();
+}
+
 constexpr uint32_t kShowNormal = 1, kShowMinimized = 2;
 
 CRect ToRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
@@ -107,7 +142,8 @@ std::string Section(const CFloatingWnd& panel) { return "Dialog\\" + panel.GetKe
 
 }  // namespace
 
-CFloatingWnd::CFloatingWnd(unsigned templateId, QWidget* parent) : QDialog(parent, Qt::Tool), m_templateId(templateId) {
+CFloatingWnd::CFloatingWnd(unsigned templateId, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus), m_templateId(templateId) {
     setModal(false);
     Panels().push_back(this);
     WatchClicks(this);
@@ -157,8 +193,15 @@ void CFloatingWnd::SetShown(bool shown) {
 
 void CFloatingWnd::TakeKeyboardFocus() {
     if (!isVisible()) return;
+    m_keyboardGiven = true;
+    UpdateClickActivation();
     activateWindow();
     (focusWidget() ? focusWidget() : this)->setFocus(Qt::OtherFocusReason);
+}
+
+void CFloatingWnd::TakeKeyboardFor(QWidget* field) {
+    if (auto* panel = qobject_cast<CFloatingWnd*>(field->window()); panel && panel->RefusesClickActivation())
+        panel->TakeKeyboardFocus();
 }
 
 void CFloatingWnd::ApplyOnScreen(bool onScreen) {
@@ -261,7 +304,10 @@ bool CFloatingWnd::OnPanelCommand(int id) {
         UpdateToolBars(-1, true);
         return true;
     case ID_AUTO_HIDE: m_autoHide = !m_autoHide; return true;
-    case ID_MOUSE_ACTIVE: m_mouseActive = !m_mouseActive; return true;
+    case ID_MOUSE_ACTIVE:
+        m_mouseActive = !m_mouseActive;
+        UpdateClickActivation();
+        return true;
     case ID_HIDE_WINDOW: reject(); return true;
     default: break;
     }
@@ -442,6 +488,7 @@ void CFloatingWnd::LoadWindowSettings() {
         m_snapping = false;
         m_placed = true;
     }
+    UpdateClickActivation();
     if (visible) ShowFloatingWindow(true, false);
 }
 
@@ -559,6 +606,8 @@ bool CFloatingWnd::event(QEvent* event) {
     case QEvent::WindowActivate: g_activePanel = this; break;
     case QEvent::WindowDeactivate:
         if (g_activePanel == this) g_activePanel = nullptr;
+        // The keyboard given for typing goes with the activation.
+        GiveUpKeyboard();
         break;
     case QEvent::Enter:
     case QEvent::NonClientAreaMouseMove: OnNcMouseMove(); break;
@@ -567,34 +616,70 @@ bool CFloatingWnd::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+// Without MouseActive the window system is told that the panel takes no
+// focus, so a click never activates it, whatever the window manager, and the
+// main frame keeps the keyboard. Only typing (a text field, a cell editor, the menu bar) or the
+// program's TakeKeyboardFocus lets the panel have the keyboard, until it is
+// deactivated again.
+bool CFloatingWnd::RefusesClickActivation() const { return !m_mouseActive && !m_keyboardGiven; }
+
+void CFloatingWnd::GiveUpKeyboard() {
+    if (!m_keyboardGiven) return;
+    m_keyboardGiven = false;
+    UpdateClickActivation();
+}
+
+void CFloatingWnd::UpdateClickActivation() {
+    const bool refuse = RefusesClickActivation();
+    Qt::WindowFlags flags = windowFlags();
+    if (bool(flags & Qt::WindowDoesNotAcceptFocus) != refuse) {
+        flags.setFlag(Qt::WindowDoesNotAcceptFocus, refuse);
+        // Set on the shown window as it stands: setWindowFlags would take it off screen.
+        overrideWindowFlags(flags);
+        if (QWindow* window = windowHandle()) window->setFlags(flags);
+    }
+}
+
 void CFloatingWnd::WatchClicks(QObject* object) {
     object->installEventFilter(this);
     for (QObject* child : object->findChildren<QObject*>()) child->installEventFilter(this);
 }
 
 bool CFloatingWnd::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildAdded) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
             WatchClicks(child);
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        OnChildPressed(watched);
+        break;
+    case QEvent::Polish:
+        if (watched->isWidgetType()) {
+            // Ahead of a scroll area's own filter on its viewport, which takes the presses.
+            watched->installEventFilter(this);
+        }
+        break;
+    case QEvent::MouseButtonPress: OnChildPressed(watched); break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-// Clicks use the panel while the document keeps the activation: only the
-// menu bar, a text field or MouseActive let the panel keep it.
 void CFloatingWnd::OnChildPressed(QObject* pressed) {
-    if (m_mouseActive || IsTextField(pressed) || IsInMenuBar(pressed) || !g_host) return;
     // Popups of the panel (menus, drop-down lists) are windows of their own.
     if (const auto* widget = qobject_cast<const QWidget*>(pressed); widget && widget->window() != this) return;
+    if (IsInMenuBar(pressed) || IsTextField(pressed)) {
+        // The menu bar and a text field activate the panel for typing.
+        if (RefusesClickActivation()) TakeKeyboardFocus();
+        return;
+    }
+    // Clicks use the panel while the document keeps or takes back the
+    // activation: only a text field, the menu bar or MouseActive let a panel
+    // have it.
+    if (m_mouseActive || !g_host) return;
+    // A panel given the keyboard for typing gives it up now, so a list this
+    // press opens does not hand the keyboard back to it as it closes.
+    for (CFloatingWnd* panel : Panels()) panel->GiveUpKeyboard();
     // After the press is delivered, so the clicked control still gets it whole.
-    QMetaObject::invokeMethod(
-        this,
-        [] {
-            if (g_host) g_host->ActivateMainFrame();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ActivateMainFrameAfterPopups, Qt::QueuedConnection);
 }
 
 bool CFloatingWnd::IsTypingInValueField() const {

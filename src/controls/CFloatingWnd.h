@@ -14,7 +14,10 @@
 // to a thin strip, so the pointer can still reach it where the window system
 // reports no moves over the title) until the pointer comes over it; the next
 // move over the working area collapses it again. Without MouseActive a click
-// outside a text field gives the activation back to the main frame.
+// never activates a panel nor gives its controls the keyboard: the main frame
+// keeps both; a text field, a cell editor or the menu bar activates it for
+// typing, and a click outside a text field of a panel so activated gives the
+// activation back to the main frame.
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -141,6 +144,9 @@ public:
     // A shown panel becomes the active window and its last focused control
     // (or the panel itself) takes the keyboard.
     void TakeKeyboardFocus();
+    // A field that was given the focus to be typed in (a cell editor opened)
+    // takes the keyboard with the panel it is in, if any.
+    static void TakeKeyboardFor(QWidget* field);
     // The window with the window manager's frame, on the screen: the one
     // rectangle every placement of panels compares.
     virtual QRect GetFrameRect() const { return frameGeometry(); }
@@ -255,6 +261,9 @@ private:
     void KeepClearAfterGrowth(const QSize& oldSize);
     void WatchClicks(QObject* object);
     void OnChildPressed(QObject* pressed);
+    bool RefusesClickActivation() const;
+    void UpdateClickActivation();
+    void GiveUpKeyboard();
 
     unsigned m_templateId;
     bool m_shown = true;
@@ -262,6 +271,8 @@ private:
     bool m_topMost = false;
     bool m_autoHide = false;
     bool m_mouseActive = false;
+    // The panel was given the keyboard for typing and holds it until deactivated.
+    bool m_keyboardGiven = false;
     bool m_initialised = false;
     bool m_snapping = false;
     bool m_minimised = false;

@@ -266,7 +266,7 @@ TEST_F(FloatingWndTest, AutoHideCollapsesToTheTitleStripAndOpensUnderThePointer)
     OnWorkAreaMouseMove();
     EXPECT_TRUE(panel.IsMinimisedInPlace());
 
-    panel.activateWindow();
+    panel.TakeKeyboardFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     QApplication::sendEvent(&panel, &enter);
     EXPECT_TRUE(panel.IsMinimisedInPlace()) << "the active panel, collapsed, is left alone";
@@ -297,7 +297,7 @@ TEST_F(FloatingWndTest, AClickOutsideATextFieldGivesTheActivationBackUnlessMouse
     ClickPanel panel("Click");
     panel.ShowFloatingWindow(true, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.activateWindow();
+    panel.TakeKeyboardFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
 
     QTest::mouseClick(panel.field, Qt::LeftButton);
@@ -337,7 +337,7 @@ TEST_F(FloatingWndTest, MovingOverTheWorkAreaReturnsTheFocusToTheMainFrame) {
     ClickPanel palette("Palette"), layer("Layer");
     for (ClickPanel* panel : {&palette, &layer}) panel->ShowFloatingWindow(true, false);
 
-    layer.activateWindow();
+    layer.TakeKeyboardFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&layer));
     EXPECT_EQ(CFloatingWnd::GetActivePanel(), &layer);
     SetAutoMainFrmFocus(false);
@@ -350,7 +350,7 @@ TEST_F(FloatingWndTest, MovingOverTheWorkAreaReturnsTheFocusToTheMainFrame) {
     OnWorkAreaMouseMove();
     EXPECT_EQ(panelHost.activations, 1) << "the active panel was forgotten";
 
-    palette.activateWindow();
+    palette.TakeKeyboardFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&palette));
     palette.field->setFocus();
     OnWorkAreaMouseMove();
