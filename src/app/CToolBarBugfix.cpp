@@ -20,7 +20,8 @@ public:
         for (QAction* action : bar.actions()) {
             QWidget* widget = bar.widgetForAction(action);
             if (!widget || !action->isVisible()) continue;
-            m_items.push_back({widget, widget->sizeHint(), action->isSeparator()});
+            m_items.push_back(
+                {.widget = widget, .size = widget->sizeHint(), .separator = action->isSeparator(), .at = {}});
         }
     }
 

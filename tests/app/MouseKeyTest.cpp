@@ -137,7 +137,9 @@ TEST_F(MouseKeyTest, FilesOfEveryShape) {
         EXPECT_EQ(keys.GetBinding(c.action).key, c.key) << c.name;
         EXPECT_EQ(keys.ReadFile(), c.read) << c.name;
         EXPECT_EQ(host.boxes.size(), c.message ? 2u : 0u) << c.name << ": one message a read";
-        if (!host.boxes.empty()) EXPECT_NE(host.boxes.back().text.find(Path()), std::string::npos) << c.name;
+        if (!host.boxes.empty()) {
+            EXPECT_NE(host.boxes.back().text.find(Path()), std::string::npos) << c.name;
+        }
     }
 }
 

@@ -53,9 +53,13 @@ TEST(NumericFieldText, IntegerFieldTable) {
         EXPECT_EQ(out.value, c.value);
         if (c.leaveAlone) continue;
         EXPECT_EQ(out.rewrite, c.shown != nullptr);
-        if (c.shown) EXPECT_EQ(out.text, std::u16string(c.shown));
+        if (c.shown) {
+            EXPECT_EQ(out.text, std::u16string(c.shown));
+        }
         EXPECT_EQ(out.selection, c.selection);
-        if (c.selection == Selection::Caret) EXPECT_EQ(out.caret, c.caretAfter);
+        if (c.selection == Selection::Caret) {
+            EXPECT_EQ(out.caret, c.caretAfter);
+        }
     }
 }
 

@@ -176,7 +176,9 @@ TEST_F(FilterEffects, EdgeOutsideKeepsTheGrownRectangleAndUndoesExactly) {
     EXPECT_FALSE(after == before);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
-            if (!CRect(2, 2, 9, 9).PtInRect(CPoint(x, y))) ASSERT_EQ(Grey(view, x, y), (x * 13 + y * 5) % 200);
+            if (!CRect(2, 2, 9, 9).PtInRect(CPoint(x, y))) {
+                ASSERT_EQ(Grey(view, x, y), (x * 13 + y * 5) % 200);
+            }
     EXPECT_EQ(Grey(view, 3, 5), 255);
     ASSERT_TRUE(view.undoList.Undo());
     EXPECT_EQ(DocumentBytes(view).layer, before.layer);

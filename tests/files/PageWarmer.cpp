@@ -41,5 +41,7 @@ TEST(PageWarmer, LeftEarlyItStopsHavingWrittenOneZeroAPageAhead) {
     for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(buffer[i], 1) << i;
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     for (size_t i = 1000; i < size; ++i)
-        if (buffer[i] != 0xEE) ASSERT_TRUE(buffer[i] == 0 && i % page == 0) << i;
+        if (buffer[i] != 0xEE) {
+            ASSERT_TRUE(buffer[i] == 0 && i % page == 0) << i;
+        }
 }

@@ -170,7 +170,9 @@ TEST_F(PaletteMarkTools, UsedPlaceBlinksAndLeavesThePaletteAsItWas) {
         grid.OnTimer(104);
         blinked |= !(StateOf(Palette()) == before);
         for (int i = 0; i < 256; ++i)
-            if (i != 5) ASSERT_EQ(Grey(i), i);
+            if (i != 5) {
+                ASSERT_EQ(Grey(i), i);
+            }
     }
     EXPECT_TRUE(blinked);
     EXPECT_TRUE(view.undoList.IsInterim()) << "the blinking colours are not the document's";

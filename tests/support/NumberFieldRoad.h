@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -63,7 +64,8 @@ inline void ExpectProgramsNumericEdit(QWidget* field, const char* fullWidth, int
     QTest::mouseDClick(field, Qt::RightButton, {}, QPoint(4, 4));
     EXPECT_EQ(line->text().toStdString(), std::to_string(defaultValue));
     QTest::mouseClick(field, Qt::RightButton, {}, QPoint(4, 4));
-    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, QPoint(4, 4));  // what the platform sends with it
+    // What the platform sends with it.
+    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, QPoint(4, 4), QCursor::pos());
     QApplication::sendEvent(field, &menuKey);
     EXPECT_EQ(menus.opened, 0) << "a right click opens no text menu";
 }

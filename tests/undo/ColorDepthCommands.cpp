@@ -233,7 +233,9 @@ TEST_F(ColorDepth, LeavingChipModeKeepsTheRowStartsTransparent) {
         EXPECT_EQ(view.Pixels(0), std::vector<uint8_t>(cells, cells + 16));
         view.undoList.Redo();
         EXPECT_FALSE(view.data.IsChipMode());
-        if (bpp == 1) EXPECT_EQ(view.Layer(0).GetPixels()[1], view.data.GetBackColor().m_index);
+        if (bpp == 1) {
+            EXPECT_EQ(view.Layer(0).GetPixels()[1], view.data.GetBackColor().m_index);
+        }
     }
 }
 

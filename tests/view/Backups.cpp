@@ -246,7 +246,7 @@ TEST_F(BackupsDuringWork, AToolsPreviewStaysOutAndTheToolGoesOn) {
          }},
         {"stamp preview", kToolStamp,
          [](BackupsDuringWork& t, HarnessView& v) { t.Mouse(v, MouseAction::move, MouseButton::none, {20, 20}); },
-         [](HarnessView& v) {
+         [](HarnessView&) {
              const CStampShareInfo* share = CImageToolStamp::GetShareInfo();
              return share && share->shown;
          }},

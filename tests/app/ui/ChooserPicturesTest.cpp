@@ -96,7 +96,9 @@ protected:
         ASSERT_NE(palette, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
         for (auto [bar, kind] : {std::pair{kPaletteBar, kPaletteCombo}, std::pair{kRangeBar, kRangeCombo}}) {
-            if (!ShownOnABar(kind)) ASSERT_TRUE(palette->OnCommand(bar));
+            if (!ShownOnABar(kind)) {
+                ASSERT_TRUE(palette->OnCommand(bar));
+            }
         }
         QApplication::processEvents();
         ASSERT_TRUE(palette->OnCommand(kUseRanges));

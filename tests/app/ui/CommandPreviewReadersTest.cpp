@@ -221,7 +221,7 @@ TEST_F(CommandPreviewReaders, TheBackupTickMeetsEveryWriterOfTheDocument) {
              if (cancel) QTest::mouseRelease(panel->GetPane(), Qt::LeftButton, {}, NavigatorCell(*panel, 20, 12));
          }},
         {"a typed red value",
-         [](CommandPreviewReaders& t) {
+         [](CommandPreviewReaders&) {
              CPaletteDlg* dialog = CPaletteDlg::GetInstance();
              ASSERT_NE(dialog, nullptr);
              dialog->GetPanel().OnValueFieldChanged(0, 9);
@@ -240,7 +240,9 @@ TEST_F(CommandPreviewReaders, TheBackupTickMeetsEveryWriterOfTheDocument) {
             if (writer.end) {
                 Tick();
                 Picture written;
-                if (Written(written)) EXPECT_EQ(written, before) << "half way the history names the picture before";
+                if (Written(written)) {
+                    EXPECT_EQ(written, before) << "half way the history names the picture before";
+                }
                 writer.end(*this, cancel);
             }
             EXPECT_FALSE(View().GetUndoRedoList().IsInterim());
@@ -249,7 +251,9 @@ TEST_F(CommandPreviewReaders, TheBackupTickMeetsEveryWriterOfTheDocument) {
             Picture written;
             ASSERT_TRUE(Written(written)) << "the tick once the writer is done writes";
             EXPECT_EQ(written, Shown());
-            if (cancel) EXPECT_EQ(Shown(), before);
+            if (cancel) {
+                EXPECT_EQ(Shown(), before);
+            }
             while (View().GetUndoRedoList().GetUndoCount() > 0) View().GetUndoRedoList().Undo();
         }
 }

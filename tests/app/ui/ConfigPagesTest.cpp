@@ -316,8 +316,6 @@ ShownSettings Shown(CConfigDlg& dialog) {
     return shown;
 }
 
-bool IsNumberField(const QLineEdit* edit) { return qobject_cast<const CEditInt*>(edit) != nullptr; }
-
 // Changes one control as a user would; false when it offers nothing to change.
 bool ChangeControl(QWidget* control) {
     if (!control->isEnabled() || !control->isVisibleTo(control->window())) return false;

@@ -46,8 +46,9 @@ protected:
         EXPECT_NE(own, nullptr) << "the program's bar";
         if (!own) return nullptr;
         EXPECT_NE(own->GetMoreButton(), nullptr);
-        if (own->GetMoreButton())
+        if (own->GetMoreButton()) {
             EXPECT_EQ(own->GetMoreButton()->mapTo(&dialog, QPoint()).x() + 11, dialog.width() - 1);
+        }
         EXPECT_FALSE(ToolkitExtensionShows(bar));
         return own;
     }

@@ -44,7 +44,9 @@ TEST_F(EffectPreviewRows, TheLayerListRedrawsWithThePreviewAndItsCancel) {
     // The shadow works on a selection: the whole image.
     for (const int effect : {kMosaic, kShadow}) {
         SCOPED_TRACE(effect);
-        if (effect == kShadow) ASSERT_TRUE(frame->SendCommand(kSelectAll));
+        if (effect == kShadow) {
+            ASSERT_TRUE(frame->SendCommand(kSelectAll));
+        }
         QApplication::processEvents();
         int previewPaints = -1;
         OnModal<CEffectOptionDlg>([&](CEffectOptionDlg& dlg) {

@@ -221,8 +221,11 @@ TEST_P(ListPanelEditRoads, TheTypedNameGoesToItsRowOrNowhere) {
     }
     QApplication::processEvents();
     EXPECT_EQ(name(typedFor), expected);
-    for (int i = 0; i < count(); ++i)
-        if (element(i) != typedFor) EXPECT_NE(name(element(i)), "ab") << "element " << i;
+    for (int i = 0; i < count(); ++i) {
+        if (element(i) != typedFor) {
+            EXPECT_NE(name(element(i)), "ab") << "element " << i;
+        }
+    }
     EXPECT_EQ(list->VerticalBar()->value(), scroll);
 }
 
@@ -318,10 +321,15 @@ TEST_P(ListPanelMoveRoads, TheTypedNameStaysWithItsRowAndDocument) {
         EXPECT_NE(current(), typedFor) << "the road moved the current element";
     }
     QApplication::processEvents();
-    if (EditorOpen()) ASSERT_NO_FATAL_FAILURE(Accept());
+    if (EditorOpen()) {
+        ASSERT_NO_FATAL_FAILURE(Accept());
+    }
     EXPECT_EQ(name(typedFor), "ab");
-    for (int i = 0; i < count(); ++i)
-        if (element(i) != typedFor) EXPECT_NE(name(element(i)), "ab") << "element " << i;
+    for (int i = 0; i < count(); ++i) {
+        if (element(i) != typedFor) {
+            EXPECT_NE(name(element(i)), "ab") << "element " << i;
+        }
+    }
     if (other) {
         CRuvo2Data& data = other->GetView().GetData();
         for (int i = 0; i < data.GetPageCount(); ++i) {

@@ -746,7 +746,9 @@ TEST_F(AppFrameTest, TypedCommentStaysWithItsPaletteAcrossATabWheel) {
     ASSERT_TRUE(panel->OnCommand(CPaletteDlg::ID_COMMENT_ROW));
     CRuvo2View& view = ActiveWindow()->GetView();
     CRuvo2Data& data = view.GetData();
-    if (data.GetPaletteCount() < 2) ASSERT_TRUE(frame->SendCommand(33289));
+    if (data.GetPaletteCount() < 2) {
+        ASSERT_TRUE(frame->SendCommand(33289));
+    }
     ASSERT_GE(data.GetPaletteCount(), 2);
     CRuvo2TabCtrl& tabs = panel->GetPaletteTabs();
     ASSERT_GE(tabs.count(), 2);

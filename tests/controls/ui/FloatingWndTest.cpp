@@ -204,14 +204,14 @@ TEST_F(FloatingWndTest, FollowsTheActiveViewAndHearsEdits) {
     int a = 0, b = 0;  // two view identities
     auto* viewA = reinterpret_cast<CRuvo2View*>(&a);
     auto* viewB = reinterpret_cast<CRuvo2View*>(&b);
-    PublishChange({ChangeKind::viewActivated, nullptr, viewA});
+    PublishChange({.kind = ChangeKind::viewActivated, .view = viewA, .rect = {}, .scrolled = {}});
     EXPECT_EQ(first.attached, viewA);
     EXPECT_EQ(second.attached, viewA);
-    PublishChange({ChangeKind::viewClosed, nullptr, viewB});
+    PublishChange({.kind = ChangeKind::viewClosed, .view = viewB, .rect = {}, .scrolled = {}});
     EXPECT_EQ(first.detaches, 0) << "another view closed";
-    PublishChange({ChangeKind::documentEdited});
+    PublishChange({.kind = ChangeKind::documentEdited, .rect = {}, .scrolled = {}});
     EXPECT_EQ(first.edits, 1);
-    PublishChange({ChangeKind::viewClosed, nullptr, viewA});
+    PublishChange({.kind = ChangeKind::viewClosed, .view = viewA, .rect = {}, .scrolled = {}});
     EXPECT_EQ(first.attached, nullptr);
     EXPECT_EQ(second.detaches, 1);
 
