@@ -139,7 +139,13 @@ QImage DibSectionToImage(const CDibSection& section) {
     if (!rgb.Create(section.GetWidth(), section.GetHeight())) return QImage();
     rgb.CopyFrom(section);
     QImage image(rgb.GetWidth(), rgb.GetHeight(), QImage::Format_RGB32);
-    for (int y = 0; y < rgb.GetHeight(); ++y) std::memcpy(image.scanLine(y), rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
+    // The section's fourth byte is unused and zero, where the image wants it
+    // opaque: drawn into a target with alpha, a zero there would be clear.
+    for (int y = 0; y < rgb.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::memcpy(row, rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
+        for (int x = 0; x < rgb.GetWidth(); ++x) row[x] |= 0xFF000000u;
+    }
     return image;
 }
 
