@@ -17,6 +17,7 @@
 #include "controls/MouseCapture.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
+#include "core/ui/WindowFunctions.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr const char* kSettings = "Dialog\\Capture\\SrcRect.ini";
+constexpr int kDocumentIcon = 129;
 
 // The tool bar's buttons (0 a separator) and which of them show a state.
 struct CommandButton {
@@ -64,6 +66,7 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
                                              const CRect& rect, QWidget* parent)
     : QDialog(parent), m_pane(std::make_unique<CCapturePartSourceImageWnd>()) {
     setWindowTitle(QString::fromUtf8("元画像の矩形調節"));
+    SetWindowIconFromResource(this, kDocumentIcon);
     setSizeGripEnabled(true);
     m_pane->PushRenderHold(false);
     m_pane->AttachView(view);

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -124,6 +125,13 @@ void ForceForegroundWindow(QWidget* window) {
     if (window->isMinimized()) window->showNormal();
     window->raise();
     window->activateWindow();
+}
+
+void SetWindowIconFromResource(QWidget* window, int iconId) {
+    const IResourceProvider* resources = ResourceProvider();
+    const auto bytes = resources ? resources->GetResource(iconId, "ICON") : std::nullopt;
+    QPixmap icon;
+    if (bytes && icon.loadFromData(bytes->data(), uint(bytes->size()))) window->setWindowIcon(QIcon(icon));
 }
 
 bool HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }

@@ -166,6 +166,12 @@ TEST_F(DialogToolBars, ThePartSourceDialogsMoreButtonShowsTheStatesOfTheCutOffCo
     Dlg dialog(&window->GetView(), 0, 0, false, CRect(2, 2, 10, 10));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage documentIcon = QImage(QString::fromStdString(SourceResourcesDir() + "/ICON/129"), "PNG")
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(documentIcon.isNull());
+    EXPECT_EQ(dialog.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              documentIcon)
+        << "the dialog shows the document icon";
     if (!dialog.GetImageWnd().m_grid) dialog.OnCommand(Dlg::ID_GRID);
     if (!dialog.GetImageWnd().m_handlesShown) dialog.OnCommand(Dlg::ID_HANDLES);
     dialog.OnCommand(Dlg::ID_HAND);
