@@ -21,6 +21,7 @@
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Palette.h"
 #include "core/IResourceProvider.h"
+#include "core/ui/WindowFunctions.h"
 #include "engine/CImageEditor.h"
 #include "layers/ui/CLayerComboBox.h"
 #include "layers/ui/CPageComboBox.h"
@@ -135,20 +136,13 @@ void CChooseColorFromImageDlg::InitDialog() {
     connect(m_pages, &QComboBox::activated, this, [this] { OnPageChanged(); });
     connect(m_layers, &QComboBox::activated, this, [this] { OnLayerChanged(); });
 
-    SetIconFromResource();
+    SetWindowIconFromResource(this, kIconId);
     RestoreSize();
     LayoutControls();
     m_image.PopRenderHold();
     m_image.Rebuild();
     m_infoUpdates = 0;
     qApp->installEventFilter(this);
-}
-
-void CChooseColorFromImageDlg::SetIconFromResource() {
-    const IResourceProvider* resources = ResourceProvider();
-    const auto bytes = resources ? resources->GetResource(kIconId, "ICON") : std::nullopt;
-    QPixmap icon;
-    if (bytes && icon.loadFromData(bytes->data(), uint(bytes->size()))) setWindowIcon(QIcon(icon));
 }
 
 void CChooseColorFromImageDlg::RestoreSize() {

@@ -77,7 +77,6 @@ protected:
 
 private:
     void InitDialog();
-    void SetIconFromResource();
     void RestoreSize();
     void SaveSize();
     void OnViewChanged();

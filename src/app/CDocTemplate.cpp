@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/IViewFactory.h"
 
@@ -54,6 +55,9 @@ void CDocTemplate::InitialUpdateFrame(CChildFrame* frame, CRuvo2Doc& document) {
     // No size fitting here: the view's first update has sized its window.
     frame->show();
     m_client->setActiveSubWindow(frame);
+    // Qt tells nothing when the window was the area's already, or while it
+    // holds the activation back: the frame follows the area all the same.
+    if (CMainFrame* main = GetMainFrame()) main->OnFramesChanged();
 }
 
 void CDocTemplate::CloseDocument(CRuvo2Doc& document) {

@@ -544,10 +544,17 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
 
 void CMainFrame::OnFramesChanged() {
     CChildFrame* active = GetActiveFrame();
-    if (active != m_lastActive.data()) {
+    const bool changed = active != m_lastActive.data();
+    if (changed)
         if (auto* last = qobject_cast<CChildFrame*>(m_lastActive.data()); last && last->GetView())
             last->GetView()->OnActivateView(false);
-        if (active && active->GetView()) active->GetView()->OnActivateView(true);
+    // The registry's active view is the area's active window's however the
+    // area came to it: Qt may activate a window without the signal, or
+    // before its view is there, and the pass after that sees no change.
+    const CRuvo2ViewWnd* window = ActiveViewWindow();
+    const bool registryBehind = window && m_views && m_views->GetActiveView() != &window->GetView();
+    if (active && active->GetView() && (changed || registryBehind)) active->GetView()->OnActivateView(true);
+    if (changed) {
         m_lastActive = active;
         GiveActiveFrameTheFocus();
         // The title follows the active window's caption (zoom, modified mark) and state.

@@ -538,6 +538,12 @@ CKeyCommandTarget CFloatingWnd::OwnCommandTarget() {
     return CKeyCommandTarget([this](int id) { return RunCommand(id); }, [this](CCmdUI& ui) { UpdateCommandUI(ui); });
 }
 
+bool CFloatingWnd::IsOwnCommandEnabled(int id) {
+    CDummyCmdUI state(id);
+    UpdateCommandUI(state);
+    return state.m_enabled;
+}
+
 void CFloatingWnd::UpdateToolBars(int commandId, bool onlyIfVisible) {
     CKeyCommandTarget target = OwnCommandTarget();
     for (QToolBar* bar : m_toolBars) UpdateToolBarButtons(target, bar, commandId, onlyIfVisible);

@@ -129,6 +129,9 @@ public:
     virtual void UpdateCommandUI(CCmdUI& ui);
     // The panel's own run and update rules as one command target.
     CKeyCommandTarget OwnCommandTarget();
+    // What the panel's rule says of the command now: a command whose button
+    // showed an older state runs only when the rule enables it.
+    bool IsOwnCommandEnabled(int id);
 
     // Shows or hides the panel by the user's choice; toggle flips it.
     void ShowFloatingWindow(bool show, bool toggle);

@@ -48,6 +48,16 @@ QAction* PutOnToolBar(QToolBar& bar, QWidget& control, int id, QAction* before) 
     return action;
 }
 
+void ApplyDialogToolBarStates(QToolBar& bar, CUpdateCommandUI& rules) {
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator() || !action->data().isValid() || action->data().toInt() == 0) continue;
+        CDummyCmdUI state(action->data().toInt());
+        rules.UpdateCommandUI(&state);
+        action->setEnabled(state.m_enabled);
+        if (action->isCheckable()) action->setChecked(state.m_checked);
+    }
+}
+
 int PlaceToolBarRow(QWidget& bar, int left, int top) {
     const int height = bar.sizeHint().height();
     const QScreen* screen = bar.screen() ? bar.screen() : QGuiApplication::primaryScreen();

@@ -20,6 +20,11 @@ QToolBar* CreateDialogToolBar(QWidget& owner, const std::vector<int>& ids, CUpda
 // the pointer rests on it and the owner's update rules reach it.
 QAction* PutOnToolBar(QToolBar& bar, QWidget& control, int id, QAction* before = nullptr);
 
+// Runs the owner's rules on every command of the bar, so its buttons show
+// what the bar's more button lists for them: enabled, and checked where the
+// button shows a state.
+void ApplyDialogToolBarStates(QToolBar& bar, CUpdateCommandUI& rules);
+
 // Places the bar at (left, top) at its own height, as wide as the screen or
 // its buttons when they are wider: the owner cuts it off at its edge, where
 // the bar's more button stands for what is cut off, and the toolkit never

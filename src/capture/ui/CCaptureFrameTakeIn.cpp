@@ -42,7 +42,7 @@ bool CCaptureFrameDlg::IsTakingIn() {
 void CCaptureFrameDlg::OnTakeInStart() {
     if (IsTakingIn())
         OnTakeInEnd();
-    else if (m_forward)
+    else if (m_forward && IsOwnCommandEnabled(ID_TAKE_IN))
         m_forward(ID_TAKE_IN);
 }
 

@@ -17,6 +17,7 @@
 #include "controls/MouseCapture.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
+#include "core/ui/WindowFunctions.h"
 #include "view/CGeneralImageToolPalm.h"
 #include "view/CGeneralImageToolRoupe.h"
 #include "view/CRuvo2View.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr const char* kSettings = "Dialog\\Capture\\SrcRect.ini";
+constexpr int kDocumentIcon = 129;
 
 // The tool bar's buttons (0 a separator) and which of them show a state.
 struct CommandButton {
@@ -64,6 +66,7 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
                                              const CRect& rect, QWidget* parent)
     : QDialog(parent), m_pane(std::make_unique<CCapturePartSourceImageWnd>()) {
     setWindowTitle(QString::fromUtf8("元画像の矩形調節"));
+    SetWindowIconFromResource(this, kDocumentIcon);
     setSizeGripEnabled(true);
     m_pane->PushRenderHold(false);
     m_pane->AttachView(view);
@@ -79,13 +82,10 @@ CCapturePartSourceDlg::CCapturePartSourceDlg(CRuvo2View* view, int pageIndex, in
 
     std::vector<int> buttons;
     for (const CommandButton& command : kCommands) buttons.push_back(command.id);
-    m_toolBar = CreateDialogToolBar(*this, buttons, nullptr, [this](int id) { OnCommand(id); });
+    m_toolBar = CreateDialogToolBar(*this, buttons, this, [this](int id) { OnCommand(id); });
     for (QAction* action : m_toolBar->actions())
         for (const CommandButton& command : kCommands)
-            if (command.id != 0 && action->data().toInt() == command.id) {
-                action->setCheckable(command.checkable);
-                m_actions[command.id] = action;
-            }
+            if (command.id != 0 && action->data().toInt() == command.id) action->setCheckable(command.checkable);
     m_widget = new CGeneralImageWidget(*m_pane, this);
     m_widget->setMinimumSize(320, 240);
     m_widget->installEventFilter(this);
@@ -185,19 +185,26 @@ bool CCapturePartSourceDlg::OnCommand(int id) {
     return true;
 }
 
-void CCapturePartSourceDlg::UpdateCommandStates() {
+void CCapturePartSourceDlg::UpdateCommandUI(CCmdUI* ui) {
     const int tool = m_pane->GetTool() ? m_pane->GetTool()->GetToolId() : 0;
-    const auto set = [this](int id, bool checked) { m_actions[id]->setChecked(checked); };
-    set(ID_RECT_TOOL, tool == ID_RECT_TOOL);
-    set(ID_LOUPE, tool == ID_LOUPE);
-    set(ID_HAND, tool == ID_HAND);
-    set(ID_EDIT_UNIT1, m_pane->m_useEditUnit1);
-    set(ID_EDIT_UNIT2, m_pane->m_useEditUnit2);
-    set(ID_GRID, m_pane->m_grid);
-    set(ID_HANDLES, m_pane->m_handlesShown);
-    m_actions[ID_ZOOM_IN]->setEnabled(m_pane->GetZoomFactor() < GetMaxZoomLevel());
-    m_actions[ID_ZOOM_OUT]->setEnabled(m_pane->GetZoomFactor() > GetMinZoomLevel());
+    bool checked = false;
+    switch (ui->m_nID) {
+    case ID_RECT_TOOL:
+    case ID_LOUPE:
+    case ID_HAND: checked = tool == ui->m_nID; break;
+    case ID_EDIT_UNIT1: checked = m_pane->m_useEditUnit1; break;
+    case ID_EDIT_UNIT2: checked = m_pane->m_useEditUnit2; break;
+    case ID_GRID: checked = m_pane->m_grid; break;
+    case ID_HANDLES: checked = m_pane->m_handlesShown; break;
+    case ID_ZOOM_IN: ui->Enable(m_pane->GetZoomFactor() < GetMaxZoomLevel()); return;
+    case ID_ZOOM_OUT: ui->Enable(m_pane->GetZoomFactor() > GetMinZoomLevel()); return;
+    default: return;
+    }
+    ui->Enable(true);
+    ui->SetCheck(checked ? 1 : 0);
 }
+
+void CCapturePartSourceDlg::UpdateCommandStates() { ApplyDialogToolBarStates(*m_toolBar, *this); }
 
 bool CCapturePartSourceDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

@@ -3,9 +3,9 @@
 // handles, a move by dragging or the arrow keys, edit-unit snapping and the
 // loupe and hand. The caller reads GetSourceRect after OK and applies it.
 #include <QDialog>
-#include <map>
 #include <memory>
 
+#include "core/CommandState.h"
 #include "platform/Geometry.h"
 
 class CCapturePart;
@@ -13,11 +13,10 @@ class CCaptureCommandPartProperty;
 class CCapturePartSourceImageWnd;
 class CGeneralImageWidget;
 class CRuvo2View;
-class QAction;
 class QLabel;
 class QToolBar;
 
-class CCapturePartSourceDlg : public QDialog {
+class CCapturePartSourceDlg : public QDialog, public CUpdateCommandUI {
 public:
     enum : int {
         ID_RECT_TOOL = 33931,
@@ -40,6 +39,8 @@ public:
     CGeneralImageWidget& GetImageWidget() const { return *m_widget; }
     QLabel& GetStatus() const { return *m_status; }
     bool OnCommand(int id);
+    // The bar's buttons and its more button's items take these rules.
+    void UpdateCommandUI(CCmdUI* ui) override;
     void UpdateCommandStates();
 
 protected:
@@ -58,7 +59,6 @@ private:
     CGeneralImageWidget* m_widget;
     QToolBar* m_toolBar;
     QLabel* m_status;
-    std::map<int, QAction*> m_actions;
 };
 
 // Opens the dialog on a bound part whose page exists; a different rectangle

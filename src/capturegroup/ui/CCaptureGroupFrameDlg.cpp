@@ -463,7 +463,7 @@ bool CCaptureGroupFrameDlg::OnCommand(int id) {
     case ID_TAKE_IN:
         if (IsTakingIn())
             EndTakeIn();
-        else if (m_forward)
+        else if (m_forward && IsOwnCommandEnabled(id))
             m_forward(id);
         return true;
     case ID_TAKE_IN_END: EndTakeIn(); return true;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -126,6 +127,13 @@ void ForceForegroundWindow(QWidget* window) {
     window->activateWindow();
 }
 
+void SetWindowIconFromResource(QWidget* window, int iconId) {
+    const IResourceProvider* resources = ResourceProvider();
+    const auto bytes = resources ? resources->GetResource(iconId, "ICON") : std::nullopt;
+    QPixmap icon;
+    if (bytes && icon.loadFromData(bytes->data(), uint(bytes->size()))) window->setWindowIcon(QIcon(icon));
+}
+
 bool HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
 int GetScreenBitsPerPixel() {
@@ -139,7 +147,13 @@ QImage DibSectionToImage(const CDibSection& section) {
     if (!rgb.Create(section.GetWidth(), section.GetHeight())) return QImage();
     rgb.CopyFrom(section);
     QImage image(rgb.GetWidth(), rgb.GetHeight(), QImage::Format_RGB32);
-    for (int y = 0; y < rgb.GetHeight(); ++y) std::memcpy(image.scanLine(y), rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
+    // The section's fourth byte is unused and zero, where the image wants it
+    // opaque: drawn into a target with alpha, a zero there would be clear.
+    for (int y = 0; y < rgb.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::memcpy(row, rgb.GetRow(y), size_t(rgb.GetWidth()) * 4);
+        for (int x = 0; x < rgb.GetWidth(); ++x) row[x] |= 0xFF000000u;
+    }
     return image;
 }
 

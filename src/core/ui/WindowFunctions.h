@@ -43,6 +43,8 @@ CPoint GetCursorClientPos(const QWidget* window);
 void NudgeCursor();
 // Restores and activates the window even when another window is active.
 void ForceForegroundWindow(QWidget* window);
+// The window's icon from an icon resource; the toolkit's when it is missing.
+void SetWindowIconFromResource(QWidget* window, int iconId);
 bool HasDefaultPrinter();
 int GetScreenBitsPerPixel();
 

@@ -288,8 +288,7 @@ CDrawTextDlgTextColor::CDrawTextDlgTextColor(CDrawTextDlg* dialog) : CDrawTextDl
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_mode, 0, 1, 1, 2);
     m_color = AddColorRow(grid, 1, "色 :", [this]() -> CRgb& { return GetStyle().simpleColor; });
-    m_gradPreview = new CColorWnd(this);
-    m_gradPreview->setFixedSize(96, 20);
+    m_gradPreview = new CDrawTextGradationWnd(this);
     grid->addWidget(m_gradPreview, 2, 1);
     auto* gradButton = new QPushButton("詳細設定(&S)", this);
     SetDlgItemId(gradButton, 1157);
@@ -330,16 +329,7 @@ void CDrawTextDlgTextColor::ShowMode() {
     m_gradPreview->setVisible(mode == 1);
     m_gradButton->setVisible(mode == 1);
     m_drawColor->setVisible(mode == 2);
-    if (mode == 1 && GetStyle().gradation) {
-        CDibSection strip;
-        if (RenderGradation(nullptr, strip, CSize(96, 20), *GetStyle().gradation, nullptr, false, CPoint(0, 0))) {
-            QPixmap pixmap = QPixmap::fromImage(DibSectionToImage(strip));
-            m_gradPreview->setAutoFillBackground(true);
-            QPalette pal = m_gradPreview->palette();
-            pal.setBrush(QPalette::Window, pixmap);
-            m_gradPreview->setPalette(pal);
-        }
-    }
+    if (mode == 1) m_gradPreview->ShowGradation(GetStyle().gradation.get());
     if (mode == 2) {
         CRuvo2ViewManager* views = GetViewManager();
         if (CRuvo2View* view = views ? views->GetActiveView() : nullptr) {
@@ -493,6 +483,25 @@ CDrawTextPreviewWnd::CDrawTextPreviewWnd(QWidget* parent)
 void CDrawTextPreviewWnd::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_section->IsCreated()) p.drawImage(0, 0, DibSectionToImage(*m_section));
+}
+
+CDrawTextGradationWnd::CDrawTextGradationWnd(QWidget* parent)
+    : QWidget(parent), m_section(std::make_unique<CDibSection>()) {
+    setFixedSize(96, 20);
+}
+
+void CDrawTextGradationWnd::ShowGradation(const CImageGradationData* gradation) {
+    m_painted = gradation && RenderGradation(nullptr, *m_section, CSize(width(), height()), *gradation, nullptr,
+                                             false, CPoint(0, 0));
+    update();
+}
+
+void CDrawTextGradationWnd::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (m_painted && m_section->IsCreated())
+        p.drawImage(rect(), DibSectionToImage(*m_section));
+    else
+        p.fillRect(rect(), Qt::white);
 }
 
 // ---- dialog

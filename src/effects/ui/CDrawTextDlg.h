@@ -88,6 +88,21 @@ private:
     QComboBox* m_antialias = nullptr;
 };
 
+// The surface page's gradation, painted over the whole window.
+class CDrawTextGradationWnd : public QWidget {
+public:
+    explicit CDrawTextGradationWnd(QWidget* parent);
+    // Paints the gradation anew; none leaves the window blank.
+    void ShowGradation(const CImageGradationData* gradation);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<CDibSection> m_section;
+    bool m_painted = false;
+};
+
 class CDrawTextDlgTextColor : public CDrawTextDlgChildBase {
     Q_OBJECT
 public:
@@ -100,7 +115,7 @@ private:
     void ShowMode();
     QComboBox* m_mode = nullptr;
     ColorRow m_color;
-    QWidget* m_gradPreview = nullptr;
+    CDrawTextGradationWnd* m_gradPreview = nullptr;
     QWidget* m_gradButton = nullptr;
     CColorWnd* m_drawColor = nullptr;
     Field m_alpha{};

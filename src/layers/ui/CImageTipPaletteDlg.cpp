@@ -345,13 +345,7 @@ void CImageTipPaletteDlg::Reload() {
 }
 
 void CImageTipPaletteDlg::RefreshControls() {
-    for (QAction* action : m_toolBar->actions()) {
-        if (action->isSeparator() || !action->data().isValid()) continue;
-        CDummyCmdUI state(action->data().toInt());
-        UpdateCommandUI(&state);
-        action->setEnabled(state.m_enabled);
-        if (action->isCheckable()) action->setChecked(state.m_checked);
-    }
+    ApplyDialogToolBarStates(*m_toolBar, *this);
     m_unassigned->setChecked(m_map.GetCurrentNumber() == CImageTipPaletteMap::kUnassigned);
     m_grid->Redraw();
     m_pane->viewport()->update();

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "app/CMDIClientWnd.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolGroup.h"
 #include "capture/CAnimationPlayer.h"
@@ -593,6 +595,39 @@ TEST_F(CaptureFrameWindow, TakeInButtonFollowsTheViews) {
     app->OpenDocumentFile(Document("other.ruv"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() != nullptr; }));
     EXPECT_TRUE(start->isEnabled());
+    app.reset();
+}
+
+// 33800 follows the window area's active image however the area came to it,
+// also for a window opened while the area tells nothing of its activation.
+TEST_F(CaptureFrameWindow, TakeInFollowsTheAreasActiveImageAndAGreyedOneNeverRuns) {
+    Start();
+    CCaptureFrameDlg* dlg = ShowCaptureWindow();
+    ASSERT_TRUE(dlg->IsOnScreen());
+    QMenu* takeIn = SubMenu(dlg->GetMenuBar()->actions(), "取り込み(&T)");
+    ASSERT_NE(takeIn, nullptr);
+    const auto itemEnabled = [&] {
+        emit takeIn->aboutToShow();
+        QAction* item = FindCommand(takeIn, CCaptureFrameDlg::ID_TAKE_IN);
+        return item && item->isEnabled();
+    };
+    EXPECT_FALSE(itemEnabled()) << "no image";
+    app->OpenDocumentFile(Document("first.ruv"));
+    CRuvo2ViewWnd* first = ActiveWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(itemEnabled());
+
+    {
+        const QSignalBlocker quiet(frame->GetClient());
+        app->OpenDocumentFile(Document("second.ruv"));
+    }
+    CRuvo2ViewWnd* second = ActiveWindow();
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(GetViewManager()->GetActiveView(), &second->GetView());
+    EXPECT_TRUE(itemEnabled()) << "an image opened without the area's signal";
+
+    ASSERT_TRUE(dlg->OnCommand(CCaptureFrameDlg::ID_TAKE_IN));
+    EXPECT_EQ(second->GetView().GetTool()->GetToolIndex(), kToolCaptureFrame);
     app.reset();
 }
 

@@ -905,7 +905,8 @@ TEST_F(CaptureGroupWindow, TakeInEndsAndTheViewsGetTheirToolBack) {
 }
 
 // The take-in button follows whether an image view is active: opening the
-// first image enables it at once, closing the last one greys it.
+// first image enables it at once, closing the last one greys it; greyed, the
+// command runs nothing.
 TEST_F(CaptureGroupWindow, TheTakeInButtonFollowsTheActiveImage) {
     Start();
     CCaptureGroupFrameDlg& dlg = *CCaptureGroupFrameDlg::GetInstance();
@@ -921,6 +922,15 @@ TEST_F(CaptureGroupWindow, TheTakeInButtonFollowsTheActiveImage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetActiveView() != nullptr; }));
     QApplication::processEvents();
     EXPECT_TRUE(start->isEnabled());
+    // Greyed in the sequence mode, it runs nothing from a button that still
+    // shows the state before.
+    dlg.SetMode(true);
+    CDummyCmdUI state(CCaptureGroupFrameDlg::ID_TAKE_IN);
+    dlg.UpdateCommandUI(state);
+    EXPECT_FALSE(state.m_enabled);
+    dlg.OnCommand(CCaptureGroupFrameDlg::ID_TAKE_IN);
+    EXPECT_NE(GetViewManager()->GetActiveToolIndex(), kToolCaptureGroupFrame);
+    dlg.SetMode(false);
     frame->GetActiveFrame()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetViewManager()->GetViewCount() == 0; }));
     EXPECT_FALSE(start->isEnabled());

@@ -5,6 +5,8 @@
 // the press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -21,6 +23,7 @@
 #include "files/ui/CRuvo2FileDialog.h"
 #include "layers/CImageTipImageWnd.h"
 #include "layers/ui/CImageTipPaletteDlg.h"
+#include "view/ZoomFunctions.h"
 
 namespace {
 
@@ -154,6 +157,66 @@ TEST_F(DialogToolBars, ThePartSourceDialogsBarRunsOnThePress) {
     EXPECT_NE(dialog.GetImageWnd().m_handlesShown, shown) << "on the press";
     QTest::mouseRelease(handles, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_NE(dialog.GetImageWnd().m_handlesShown, shown) << "and only once";
+}
+
+TEST_F(DialogToolBars, ThePartSourceDialogsMoreButtonShowsTheStatesOfTheCutOffCommands) {
+    Start({Document("source.ruv")});
+    CRuvo2ViewWnd* window = ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    using Dlg = CCapturePartSourceDlg;
+    Dlg dialog(&window->GetView(), 0, 0, false, CRect(2, 2, 10, 10));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage documentIcon = QImage(QString::fromStdString(SourceResourcesDir() + "/ICON/129"), "PNG")
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(documentIcon.isNull());
+    EXPECT_EQ(dialog.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              documentIcon)
+        << "the dialog shows the document icon";
+    if (!dialog.GetImageWnd().m_grid) dialog.OnCommand(Dlg::ID_GRID);
+    if (!dialog.GetImageWnd().m_handlesShown) dialog.OnCommand(Dlg::ID_HANDLES);
+    dialog.OnCommand(Dlg::ID_HAND);
+    for (int step = 0; step < 64 && dialog.GetImageWnd().GetZoomFactor() < GetMaxZoomLevel(); ++step)
+        dialog.OnCommand(Dlg::ID_ZOOM_IN);
+    ASSERT_EQ(dialog.GetImageWnd().GetZoomFactor(), GetMaxZoomLevel());
+
+    // The image lets the dialog narrow below its bar (as a bar of large
+    // buttons is wider than the narrowest dialog).
+    dialog.GetImageWidget().setMinimumSize(0, 0);
+    auto* bar = dynamic_cast<CRuvo2ToolBar*>(dialog.findChild<QToolBar*>());
+    ASSERT_NE(bar, nullptr);
+    QApplication::processEvents();
+    CRuvo2ToolBar* own = Narrowed(dialog, *bar);
+    ASSERT_TRUE(own && own->GetMoreButton());
+    const std::vector<int> cut = own->GetOverflowCommands();
+    for (const int id : {Dlg::ID_ZOOM_IN, Dlg::ID_ZOOM_OUT, Dlg::ID_GRID, Dlg::ID_HANDLES})
+        ASSERT_NE(std::find(cut.begin(), cut.end(), id), cut.end()) << id << " is cut off";
+
+    const struct {
+        int id;
+        bool enabled, checked;
+    } expected[] = {
+        {Dlg::ID_RECT_TOOL, true, false}, {Dlg::ID_LOUPE, true, false},   {Dlg::ID_HAND, true, true},
+        {Dlg::ID_EDIT_UNIT1, true, false}, {Dlg::ID_EDIT_UNIT2, true, false}, {Dlg::ID_ZOOM_IN, false, false},
+        {Dlg::ID_ZOOM_OUT, true, false},  {Dlg::ID_GRID, true, true},       {Dlg::ID_HANDLES, true, true},
+    };
+    int read = 0;
+    OnPopup([&](QMenu& popup) {
+        for (QAction* item : popup.actions())
+            for (const auto& state : expected)
+                if (!item->isSeparator() && item->data().toInt() == state.id) {
+                    ++read;
+                    EXPECT_EQ(item->isEnabled(), state.enabled) << state.id;
+                    EXPECT_EQ(item->isChecked(), state.checked) << state.id;
+                }
+        popup.close();
+    });
+    QTest::mouseClick(own->GetMoreButton(), Qt::LeftButton);
+    EXPECT_EQ(read, int(std::count_if(cut.begin(), cut.end(), [](int id) { return id != 0; })));
+
+    // The bar's own buttons follow the same rules.
+    EXPECT_FALSE(bar->GetButton(Dlg::ID_ZOOM_IN)->isEnabled());
+    EXPECT_TRUE(bar->GetButton(Dlg::ID_GRID)->isChecked());
 }
 
 }  // namespace

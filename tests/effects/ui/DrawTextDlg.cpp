@@ -26,8 +26,10 @@
 #include "core/IResourceProvider.h"
 #include "core/ui/CQtResourceProvider.h"
 #include "core/ui/DialogFunctions.h"
+#include "core/ui/WindowFunctions.h"
 #include "effects/CDrawTextShareInfo.h"
 #include "effects/ITextRasterizer.h"
+#include "effects/RenderGradation.h"
 #include "effects/ui/CDrawTextDlg.h"
 #include "effects/ui/CQtTextRasterizer.h"
 #include "engine/CDibSection.h"
@@ -317,6 +319,73 @@ TEST_F(DrawTextDlgTest, SurfacePageShowsOnlyTheControlsOfTheColourMode) {
     QTest::mouseClick(GetDlgItem(&surface, 1075), Qt::LeftButton);
     EXPECT_EQ(dlg.GetStyle().simpleColor.red, 201) << "shown again, the picker works";
     SetColorPickers(nullptr);
+}
+
+namespace {
+
+// A left-to-right gradation of two colours of its own.
+std::unique_ptr<CImageGradationData> TwoColourGradation(const CRgb& from, const CRgb& to) {
+    auto gradation = std::make_unique<CImageGradationData>();
+    gradation->Kind = CImageGradationData::kLinear;
+    gradation->UseColorMode = CImageGradationData::kCustomRgb;
+    gradation->AngleLineShape = 0;
+    CRgbGradationData& stops = gradation->GetRgbGradation();
+    stops.Clear();
+    stops.AddStop(0, from);
+    stops.AddStop(100, to);
+    return gradation;
+}
+
+// What the swatch should show: the gradation over its whole area.
+QImage Rendered(const CImageGradationData& gradation, QSize size) {
+    CDibSection strip;
+    EXPECT_TRUE(RenderGradation(nullptr, strip, CSize(size.width(), size.height()), gradation, nullptr, false,
+                                CPoint(0, 0)));
+    return DibSectionToImage(strip).convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel where the two differ, or nothing.
+std::string FirstDifference(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size())
+        return "size " + std::to_string(shown.width()) + "x" + std::to_string(shown.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return QString::asprintf("(%d, %d): %08x for %08x", x, y, shown.pixel(x, y), expected.pixel(x, y))
+                    .toStdString();
+    return {};
+}
+
+}  // namespace
+
+TEST_F(DrawTextDlgTest, TheGradationSwatchShowsTheGradationSet) {
+    CTextRendererStyle style;
+    style.colorMode = CTextRendererStyle::kGradation;
+    style.gradation = TwoColourGradation(CRgb{0, 0, 255}, CRgb{255, 0, 0});
+    CDrawTextDlg& dlg = OpenDialog(style);
+    dlg.SelectPage(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QWidget* swatch = static_cast<CDrawTextDlgTextColor&>(dlg.Page(1)).GradationPreview();
+    ASSERT_TRUE(swatch && swatch->isVisible());
+    const auto shown = [&] { return swatch->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage expected = Rendered(*dlg.GetStyle().gradation, swatch->size());
+    ASSERT_NE(expected.pixel(0, 0), expected.pixel(expected.width() - 1, 0)) << "a gradation, not one colour";
+    EXPECT_EQ(FirstDifference(shown(), expected), "") << "at first";
+
+    // The gradation dialog's OK hands over another one.
+    *dlg.GetStyle().gradation = *TwoColourGradation(CRgb{0, 255, 0}, CRgb{255, 255, 0});
+    bool accepted = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            accepted = true;
+            editor->accept();
+        }
+    });
+    QTest::mouseClick(static_cast<QAbstractButton*>(GetDlgItem(&dlg.Page(1), 1157)), Qt::LeftButton);
+    ASSERT_TRUE(accepted);
+    expected = Rendered(*dlg.GetStyle().gradation, swatch->size());
+    EXPECT_EQ(qGreen(expected.pixel(0, 0)), 255);
+    EXPECT_EQ(FirstDifference(shown(), expected), "") << "after the gradation dialog's OK";
 }
 
 TEST_F(DrawTextDlgTest, FlatButtonsShowTheirIconsAndKeepTheirTips) {
