@@ -59,17 +59,21 @@ namespace apptest {
 
 inline std::filesystem::path SourceResources() { return std::filesystem::path(SourceResourcesDir()); }
 
-// A width x height 16-colour document whose pixels follow the seed.
-inline void WriteSampleDocument(const std::string& path, int width = 24, int height = 16, int seed = 1) {
-    CRuvo2Data data;
-    ASSERT_TRUE(data.Create(width, height, 8, 16, 0, true));
-    CRuvo2Palette* palette = data.GetPalette(0);
+// Sixteen colours, each unlike the others, for the sample documents.
+inline void FillSamplePalette(CRuvo2Palette& palette) {
     for (int i = 0; i < 16; ++i) {
-        uint8_t* bgr = palette->GetColor(i);
+        uint8_t* bgr = palette.GetColor(i);
         bgr[0] = uint8_t(i * 16);
         bgr[1] = uint8_t(255 - i * 16);
         bgr[2] = uint8_t(i * 8);
     }
+}
+
+// A width x height 16-colour document whose pixels follow the seed.
+inline void WriteSampleDocument(const std::string& path, int width = 24, int height = 16, int seed = 1) {
+    CRuvo2Data data;
+    ASSERT_TRUE(data.Create(width, height, 8, 16, 0, true));
+    FillSamplePalette(*data.GetPalette(0));
     CLayer* layer = data.GetPage(0)->GetLayer(0);
     for (size_t i = 0; i < layer->GetPixelBytes(); ++i) layer->GetPixels()[i] = uint8_t((i + size_t(seed)) % 16);
     ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));

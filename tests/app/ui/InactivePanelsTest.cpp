@@ -70,7 +70,9 @@ public:
     std::vector<uint8_t> Pixels() { return apptest::FirstLayerPixels(View().GetData()); }
     void Show(CFloatingWnd* panel, int viewCommand) {
         ASSERT_NE(panel, nullptr);
-        if (!panel->IsOnScreen()) ASSERT_TRUE(frame->SendCommand(viewCommand));
+        if (!panel->IsOnScreen()) {
+            ASSERT_TRUE(frame->SendCommand(viewCommand));
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
         QApplication::processEvents();
     }

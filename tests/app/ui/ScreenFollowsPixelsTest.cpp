@@ -67,13 +67,7 @@ struct Layout {
 void WriteLayeredDocument(const std::string& path, int layers) {
     CRuvo2Data data;
     ASSERT_TRUE(data.Create(kWidth, kHeight, 8, 16, 0, true));
-    CRuvo2Palette* palette = data.GetPalette(0);
-    for (int i = 0; i < 16; ++i) {
-        uint8_t* bgr = palette->GetColor(i);
-        bgr[0] = uint8_t(i * 16);
-        bgr[1] = uint8_t(255 - i * 16);
-        bgr[2] = uint8_t(i * 8);
-    }
+    apptest::FillSamplePalette(*data.GetPalette(0));
     CPage& page = *data.GetPage(0);
     while (page.GetLayerCount() < layers) ASSERT_TRUE(page.AddLayer(page.GetLayerCount()));
     for (int l = 0; l < layers; ++l) {
