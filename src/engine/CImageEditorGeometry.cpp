@@ -170,8 +170,15 @@ void CImageEditor::UpdateVisibleImageSize() {
 }
 
 void CImageEditor::UpdateScrollBars() {
-    UpdateZoomScrollBars(m_view->GetScrollBars(), m_zoom, GetEngineSettings().scrollMargeToCenter ? 1 : 0, m_hScroll,
-                         m_vScroll, m_imageSize, m_visibleSize, m_clientSize);
+    m_scrollAfterLayout.SetLaidOut(UpdateZoomScrollBars(m_view->GetScrollBars(), m_zoom,
+                                                        GetEngineSettings().scrollMargeToCenter ? 1 : 0, m_hScroll,
+                                                        m_vScroll, m_imageSize, m_visibleSize, m_clientSize));
+    if (const std::optional<CPoint> target = m_scrollAfterLayout.Take()) ScrollTo(target->x, target->y, false, false);
+}
+
+void CImageEditor::ScrollToOnceLaidOut(int x, int y, bool redraw) {
+    m_scrollAfterLayout.Ask(CPoint(x, y));
+    if (const std::optional<CPoint> target = m_scrollAfterLayout.Take()) ScrollTo(target->x, target->y, redraw, false);
 }
 
 void CImageEditor::CreateScreenDib() {
@@ -194,6 +201,7 @@ void CImageEditor::UpdateViewLayout() {
 }
 
 void CImageEditor::OnHScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
     if (HandleHScroll(m_view->GetScrollBars(), code, thumbPosition, m_hScroll, m_visibleSize.cx, m_zoom,
                       &m_view->GetScrollBars())) {
         RedrawImage();
@@ -202,6 +210,7 @@ void CImageEditor::OnHScroll(int code, int thumbPosition) {
 }
 
 void CImageEditor::OnVScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
     if (HandleVScroll(m_view->GetScrollBars(), code, thumbPosition, m_vScroll, m_visibleSize.cy, m_zoom,
                       &m_view->GetScrollBars())) {
         RedrawImage();
@@ -251,6 +260,7 @@ void CImageEditor::SetZoom(int zoom, const CPoint* anchor, bool centre, bool ski
     }
     if (skipIfUnchanged && zoom == m_zoom) return;
 
+    m_scrollAfterLayout.Drop();
     m_zoom = zoom;
     settings.initZoomLast = zoom;
     m_view->UpdateDocumentTitle();

@@ -5,6 +5,7 @@
 // image size, whether a bar is needed. The window side is reached through
 // IScrollBarWindow.
 #include <array>
+#include <optional>
 
 #include "core/ScrollBarState.h"
 #include "platform/Geometry.h"
@@ -73,9 +74,32 @@ public:
 // mode 1: both bars always shown, scrolling half a page beyond each side of
 // the image; mode 0: a bar only when the zoomed image does not fit, and a
 // smaller image centred (negative position). page is the extent the window
-// shows in image pixels, client its size in screen pixels.
-void UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
+// shows in image pixels, client its size in screen pixels. False when a bar
+// was shown or hidden: the ranges then wait for the size update that follows.
+bool UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
                           ScrollBarState& vertical, CSize image, CSize page, CSize client);
+
+// A scroll position asked for while the bars may still be on their way: a
+// position set before the ranges of the final size are known would be clamped
+// to the old ones, so it waits for the layout that sets them.
+class CScrollAfterLayout {
+public:
+    // The outcome of the latest UpdateZoomScrollBars.
+    void SetLaidOut(bool laidOut) { m_laidOut = laidOut; }
+    void Ask(CPoint target) { m_target = target; }
+    void Drop() { m_target.reset(); }
+    // The position asked for, once the ranges are final; then it is done.
+    std::optional<CPoint> Take() {
+        if (!m_laidOut) return std::nullopt;
+        const std::optional<CPoint> target = m_target;
+        m_target.reset();
+        return target;
+    }
+
+private:
+    bool m_laidOut = false;
+    std::optional<CPoint> m_target;
+};
 
 // A scroll message for one bar. A negative snap unit -n (a reduced zoom)
 // keeps positions at multiples of n. trackWindow, when given, is asked for

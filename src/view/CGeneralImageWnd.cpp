@@ -277,8 +277,17 @@ void CGeneralImageWnd::DrawQuarterGrid(int x, int y, int w, int h, const CGridIn
 void CGeneralImageWnd::UpdateViewExtent() { ComputeVisibleExtent(GetZoomFactor(), m_client, m_visibleUp, m_visible); }
 
 void CGeneralImageWnd::UpdateScrollBars() {
-    if (m_window)
-        UpdateZoomScrollBars(*m_window, GetZoomFactor(), 0, HScroll(), VScroll(), GetImageSize(), m_visible, m_client);
+    if (!m_window) return;
+    m_scrollAfterLayout.SetLaidOut(
+        UpdateZoomScrollBars(*m_window, GetZoomFactor(), 0, HScroll(), VScroll(), GetImageSize(), m_visible, m_client));
+    if (const std::optional<CPoint> target = m_scrollAfterLayout.Take())
+        ScrollToImagePos(target->x, target->y, false, false);
+}
+
+void CGeneralImageWnd::ScrollToImagePosOnceLaidOut(int x, int y, bool redraw) {
+    m_scrollAfterLayout.Ask(CPoint(x, y));
+    if (const std::optional<CPoint> target = m_scrollAfterLayout.Take())
+        ScrollToImagePos(target->x, target->y, redraw, false);
 }
 
 void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, bool skipIfUnchanged, bool redraw,
@@ -301,6 +310,7 @@ void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, boo
         }
     }
     if (skipIfUnchanged && level == GetZoomFactor()) return;
+    m_scrollAfterLayout.Drop();
     SetZoomFactor(level);
     UpdateViewExtent();
     RebuildBackBuffer();
@@ -339,7 +349,7 @@ void CGeneralImageWnd::ToggleActualSize() {
     CPoint scroll;
     if (!GetSavedZoomState(level, scroll) || level == 1) return;
     SetZoom(level, nullptr, false, false, false, false);
-    ScrollToImagePos(scroll.x, scroll.y, false, false);
+    ScrollToImagePosOnceLaidOut(scroll.x, scroll.y, false);
     Render(true);
 }
 
@@ -383,8 +393,14 @@ void CGeneralImageWnd::OnScroll(int bar, int code, int thumbPosition) {
     Render(true);
 }
 
-void CGeneralImageWnd::OnHScroll(int code, int thumbPosition) { OnScroll(SB_HORZ, code, thumbPosition); }
-void CGeneralImageWnd::OnVScroll(int code, int thumbPosition) { OnScroll(SB_VERT, code, thumbPosition); }
+void CGeneralImageWnd::OnHScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
+    OnScroll(SB_HORZ, code, thumbPosition);
+}
+void CGeneralImageWnd::OnVScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
+    OnScroll(SB_VERT, code, thumbPosition);
+}
 
 // ---- Tools and auto-scroll ----
 
