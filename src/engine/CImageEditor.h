@@ -549,6 +549,9 @@ private:
     void DrawAllGrids(const CRect& rect, bool withMainGrid);
     void DrawMainGridPastCells(const CRect& rect, const CRect& cells);
     int InitialZoom() const;
+    // The scroll steps of a zoom, run once the bars it brought have their ranges.
+    void ScrollToZoomAnchor(const CPoint* anchor, bool centre, CPoint cursorClient);
+    void RunScrollAfterLayout(bool redraw);
 
     CDibSection m_workDibs[4];
     CPixelBuffer m_editComposite;

@@ -5,7 +5,8 @@
 // image size, whether a bar is needed. The window side is reached through
 // IScrollBarWindow.
 #include <array>
-#include <optional>
+#include <functional>
+#include <utility>
 
 #include "core/ScrollBarState.h"
 #include "platform/Geometry.h"
@@ -79,26 +80,32 @@ public:
 bool UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
                           ScrollBarState& vertical, CSize image, CSize page, CSize client);
 
-// A scroll position asked for while the bars may still be on their way: a
-// position set before the ranges of the final size are known would be clamped
-// to the old ones, so it waits for the layout that sets them.
+// The scroll a zoom or a restored place asks for while the bars may still be
+// on their way: a position set before the ranges of the final size are known
+// would be clamped to the old ones, so the scroll waits for the layout that
+// sets them, and works its target out then (a centred anchor needs the client
+// size the bars leave).
 class CScrollAfterLayout {
 public:
-    // The outcome of the latest UpdateZoomScrollBars.
-    void SetLaidOut(bool laidOut) { m_laidOut = laidOut; }
-    void Ask(CPoint target) { m_target = target; }
-    void Drop() { m_target.reset(); }
-    // The position asked for, once the ranges are final; then it is done.
-    std::optional<CPoint> Take() {
-        if (!m_laidOut) return std::nullopt;
-        const std::optional<CPoint> target = m_target;
-        m_target.reset();
-        return target;
+    // Around each UpdateZoomScrollBars. A window that lays out at once when a
+    // bar comes or goes runs a pass inside the pass that toggled it: the inner
+    // one, which saw the final size, decides.
+    int BeginPass() { return ++m_passes; }
+    void EndPass(int pass, bool laidOut) {
+        if (pass == m_passes) m_laidOut = laidOut;
+    }
+    void Ask(std::function<void()> scroll) { m_scroll = std::move(scroll); }
+    void Drop() { m_scroll = nullptr; }
+    // The scroll asked for, once the ranges are final; then it is done.
+    std::function<void()> Take() {
+        if (!m_laidOut) return nullptr;
+        return std::exchange(m_scroll, nullptr);
     }
 
 private:
+    int m_passes = 0;
     bool m_laidOut = false;
-    std::optional<CPoint> m_target;
+    std::function<void()> m_scroll;
 };
 
 // A scroll message for one bar. A negative snap unit -n (a reduced zoom)

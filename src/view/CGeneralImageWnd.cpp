@@ -278,16 +278,22 @@ void CGeneralImageWnd::UpdateViewExtent() { ComputeVisibleExtent(GetZoomFactor()
 
 void CGeneralImageWnd::UpdateScrollBars() {
     if (!m_window) return;
-    m_scrollAfterLayout.SetLaidOut(
-        UpdateZoomScrollBars(*m_window, GetZoomFactor(), 0, HScroll(), VScroll(), GetImageSize(), m_visible, m_client));
-    if (const std::optional<CPoint> target = m_scrollAfterLayout.Take())
-        ScrollToImagePos(target->x, target->y, false, false);
+    const int pass = m_scrollAfterLayout.BeginPass();
+    m_scrollAfterLayout.EndPass(pass, UpdateZoomScrollBars(*m_window, GetZoomFactor(), 0, HScroll(), VScroll(),
+                                                           GetImageSize(), m_visible, m_client));
+    RunScrollAfterLayout(false);
+}
+
+void CGeneralImageWnd::RunScrollAfterLayout(bool redraw) {
+    if (const std::function<void()> scroll = m_scrollAfterLayout.Take()) {
+        scroll();
+        if (redraw) Render(true);
+    }
 }
 
 void CGeneralImageWnd::ScrollToImagePosOnceLaidOut(int x, int y, bool redraw) {
-    m_scrollAfterLayout.Ask(CPoint(x, y));
-    if (const std::optional<CPoint> target = m_scrollAfterLayout.Take())
-        ScrollToImagePos(target->x, target->y, redraw, false);
+    m_scrollAfterLayout.Ask([this, x, y] { ScrollToImagePos(x, y, false, false); });
+    RunScrollAfterLayout(redraw);
 }
 
 void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, bool skipIfUnchanged, bool redraw,
@@ -318,15 +324,19 @@ void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, boo
     UpdateScrollBars();
     PopRenderHold();
     if (hasAnchor) {
-        CPoint target;
-        if (centre) {
-            const int cx = m_client.cx / 2, cy = m_client.cy / 2;
-            target = level > 0 ? CPoint(anchorPoint.x - cx / level, anchorPoint.y - cy / level)
-                               : CPoint(anchorPoint.x + cx * level, anchorPoint.y + cy * level);
-        } else {
-            target = anchorPoint - ClientToImage(cursor, false);
-        }
-        ScrollToImagePos(target.x, target.y, false, false);
+        // The anchor is reached once the bars the zoom brought have their ranges.
+        m_scrollAfterLayout.Ask([this, anchorPoint, centre, cursor, level] {
+            CPoint target;
+            if (centre) {
+                const int cx = m_client.cx / 2, cy = m_client.cy / 2;
+                target = level > 0 ? CPoint(anchorPoint.x - cx / level, anchorPoint.y - cy / level)
+                                   : CPoint(anchorPoint.x + cx * level, anchorPoint.y + cy * level);
+            } else {
+                target = anchorPoint - ClientToImage(cursor, false);
+            }
+            ScrollToImagePos(target.x, target.y, false, false);
+        });
+        RunScrollAfterLayout(false);
     }
     if (redraw) Render(true);
 }

@@ -154,6 +154,7 @@ protected:
 private:
     void ScaleImageRect(CRect& rect, CPoint origin) const;
     void OnScroll(int bar, int code, int thumbPosition);
+    void RunScrollAfterLayout(bool redraw);
 
     IGeneralImageWindow* m_window = nullptr;
     CSize m_client;
