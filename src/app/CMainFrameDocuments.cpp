@@ -168,7 +168,7 @@ void ApplyPlayerState(CRuvo2View& view, const FrameSourceViewState& stored) {
     state.vScroll.position = stored.vScroll.position;
 }
 
-// The entry's page, palette, zoom and scroll position on the newly opened view.
+// The entry's page, palette and zoom on the newly opened view.
 void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg* navigator) {
     CRuvo2Data& data = view.GetData();
     for (size_t i = 0; i < entry.m_pages.size() && int(i) < data.GetPageCount(); ++i) {
@@ -189,7 +189,6 @@ void ApplyGroupEntry(CRuvo2View& view, const CFileGroupData& entry, CPositionDlg
     if (CImageEditor* engine = view.GetImageEditor()) {
         // A stored zoom that is no level of the table (0 included) opens at 1:1.
         engine->SetZoom(FindZoomLevelIndex(entry.m_zoom) >= 0 ? entry.m_zoom : 1, nullptr, false, true, true, false);
-        engine->ScrollTo(entry.m_scroll[0], entry.m_scroll[1], true, false);
         engine->SetGridDisplay(entry.m_grid != 0);
         engine->SetPaleOtherLayers(entry.m_display2 != 0);
         if (COnionskin* onion = engine->GetOnionskin())
@@ -258,8 +257,9 @@ std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap
     if (!layers.empty()) {
         for (size_t i = 0; i < layers.size(); ++i) {
             if (layers[i].size() != rowBytes * size_t(height)) return nullptr;
-            if (i > 0 && !page->AddLayer(0)) return nullptr;
-            CLayer* layer = page->GetLayer(i == 0 ? page->GetLayerCount() - 1 : 0);
+            // The blocks come top layer first: each further one goes below the last.
+            if (i > 0 && !page->AddLayer(int(i))) return nullptr;
+            CLayer* layer = page->GetLayer(int(i));
             std::copy(layers[i].begin(), layers[i].end(), layer->GetPixels());
         }
         return data;
@@ -523,6 +523,9 @@ bool CMainFrame::OpenWorkGroup(const std::string& path, bool addToHistory) {
             // The zoom may fit the window to the image; the stored place wins.
             ApplyGroupEntry(*view, *entry, GetPositionDlg());
             ApplyWindowPlacement(*frames.front(), entry->m_placement);
+            // The bars the zoom and the placement brought get their ranges later.
+            if (CImageEditor* engine = view->GetImageEditor())
+                engine->ScrollToOnceLaidOut(entry->m_scroll[0], entry->m_scroll[1], true);
         }
         if (view && entry->m_active) activate = view;
     }

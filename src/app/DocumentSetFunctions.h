@@ -22,8 +22,9 @@ bool OpenWithShell(const std::string& path);
 // A new image from the clipboard's bitmap: indexed with its colour table for
 // 8 bits, else true colour (15- and 16-bit pixels widened by bit
 // replication). With layer images (rows from the top, the bitmap's size and
-// bytes per pixel, checked by the reader) the first fills the first layer and
-// each further one a new layer below it; the bitmap is then not used.
+// bytes per pixel, checked by the reader, top layer first) the first fills the
+// first layer and each further one a new layer below the last, so the stack is
+// the one copied; the bitmap is then not used.
 std::unique_ptr<CRuvo2Data> MakeDataFromClipboardImage(const CDibSection& bitmap,
                                                        const std::vector<std::vector<uint8_t>>& layers,
                                                        uint32_t drawColor, uint32_t backColor);

@@ -26,6 +26,7 @@
 #include "core/ScrollBarState.h"
 #include "engine/CDibSection.h"
 #include "engine/PixelCopy.h"
+#include "engine/ZoomScrollBars.h"
 #include "platform/Geometry.h"
 
 class CFrameCoordinateSystem;
@@ -394,6 +395,9 @@ public:
     void OnHScroll(int code, int thumbPosition);
     void OnVScroll(int code, int thumbPosition);
     bool ScrollTo(int x, int y, bool redraw, bool relative);
+    // ScrollTo for a place kept with the zoom (a work group, the 1:1 toggle):
+    // when a bar has just come or gone, it waits for the ranges of the new size.
+    void ScrollToOnceLaidOut(int x, int y, bool redraw);
     void SetZoom(int zoom, const CPoint* anchor, bool centre, bool skipIfUnchanged, bool redraw, bool followCursor);
     int StepZoom(int steps, const CPoint* anchor, bool centre, bool followCursor);
     void ZoomToRect(const CRect& rect);
@@ -549,6 +553,9 @@ private:
     void DrawAllGrids(const CRect& rect, bool withMainGrid);
     void DrawMainGridPastCells(const CRect& rect, const CRect& cells);
     int InitialZoom() const;
+    // The scroll steps of a zoom, run once the bars it brought have their ranges.
+    void ScrollToZoomAnchor(const CPoint* anchor, bool centre, CPoint cursorClient);
+    void RunScrollAfterLayout(bool redraw);
 
     CDibSection m_workDibs[4];
     CPixelBuffer m_editComposite;
@@ -583,6 +590,7 @@ private:
     CSize m_visibleSize;
     ScrollBarState m_hScroll;
     ScrollBarState m_vScroll;
+    CScrollAfterLayout m_scrollAfterLayout;
     std::unique_ptr<COnionskin> m_onionskin;
     bool m_gridDisplay = true;
     struct GridInCells {

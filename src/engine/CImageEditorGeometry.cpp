@@ -1,6 +1,8 @@
 // Zoom, scrolling, coordinate conversions, clipping and the redraw pipeline.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -170,8 +172,23 @@ void CImageEditor::UpdateVisibleImageSize() {
 }
 
 void CImageEditor::UpdateScrollBars() {
-    UpdateZoomScrollBars(m_view->GetScrollBars(), m_zoom, GetEngineSettings().scrollMargeToCenter ? 1 : 0, m_hScroll,
-                         m_vScroll, m_imageSize, m_visibleSize, m_clientSize);
+    const int pass = m_scrollAfterLayout.BeginPass();
+    m_scrollAfterLayout.EndPass(pass, UpdateZoomScrollBars(m_view->GetScrollBars(), m_zoom,
+                                                           GetEngineSettings().scrollMargeToCenter ? 1 : 0, m_hScroll,
+                                                           m_vScroll, m_imageSize, m_visibleSize, m_clientSize));
+    RunScrollAfterLayout(false);
+}
+
+void CImageEditor::RunScrollAfterLayout(bool redraw) {
+    if (const std::function<void()> scroll = m_scrollAfterLayout.Take()) {
+        scroll();
+        if (redraw) RedrawImage();
+    }
+}
+
+void CImageEditor::ScrollToOnceLaidOut(int x, int y, bool redraw) {
+    m_scrollAfterLayout.Ask([this, x, y] { ScrollTo(x, y, false, false); });
+    RunScrollAfterLayout(redraw);
 }
 
 void CImageEditor::CreateScreenDib() {
@@ -194,6 +211,7 @@ void CImageEditor::UpdateViewLayout() {
 }
 
 void CImageEditor::OnHScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
     if (HandleHScroll(m_view->GetScrollBars(), code, thumbPosition, m_hScroll, m_visibleSize.cx, m_zoom,
                       &m_view->GetScrollBars())) {
         RedrawImage();
@@ -202,6 +220,7 @@ void CImageEditor::OnHScroll(int code, int thumbPosition) {
 }
 
 void CImageEditor::OnVScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
     if (HandleVScroll(m_view->GetScrollBars(), code, thumbPosition, m_vScroll, m_visibleSize.cy, m_zoom,
                       &m_view->GetScrollBars())) {
         RedrawImage();
@@ -251,6 +270,7 @@ void CImageEditor::SetZoom(int zoom, const CPoint* anchor, bool centre, bool ski
     }
     if (skipIfUnchanged && zoom == m_zoom) return;
 
+    m_scrollAfterLayout.Drop();
     m_zoom = zoom;
     settings.initZoomLast = zoom;
     m_view->UpdateDocumentTitle();
@@ -259,34 +279,45 @@ void CImageEditor::SetZoom(int zoom, const CPoint* anchor, bool centre, bool ski
     FitWindowToImage(false, false, nullptr);
     UpdateVisibleImageSize();
     UpdateScrollBars();
-    if (hasAnchor && CRect(CPoint(), m_imageSize).PtInRect(anchorPoint)) {
+    // A bar the zoom showed or hid gets its range with the size update that
+    // follows: the anchor is reached then.
+    const std::optional<CPoint> kept = hasAnchor ? std::optional<CPoint>(anchorPoint) : std::nullopt;
+    m_scrollAfterLayout.Ask([this, kept, centre, cursor = m_cursorClientPos] {
+        ScrollToZoomAnchor(kept ? &*kept : nullptr, centre, cursor);
+    });
+    RunScrollAfterLayout(false);
+    m_view->PopNavigatorRedraw();
+    PopRedraw();
+    if (redraw) RedrawImage();
+    UpdateCursorPosition(m_cursorClientPos, true);
+    m_view->NudgeCursor();
+    m_view->NavigatorTrackViewRect();
+}
+
+void CImageEditor::ScrollToZoomAnchor(const CPoint* anchor, bool centre, CPoint cursorClient) {
+    if (anchor && CRect(CPoint(), m_imageSize).PtInRect(*anchor)) {
         if (centre) {
             const int cx = m_clientSize.cx / 2, cy = m_clientSize.cy / 2;
-            if (zoom > 0)
-                ScrollTo(anchorPoint.x - cx / zoom, anchorPoint.y - cy / zoom, false, false);
+            if (m_zoom > 0)
+                ScrollTo(anchor->x - cx / m_zoom, anchor->y - cy / m_zoom, false, false);
             else
-                ScrollTo(anchorPoint.x + zoom * cx, anchorPoint.y + zoom * cy, false, false);
+                ScrollTo(anchor->x + m_zoom * cx, anchor->y + m_zoom * cy, false, false);
         } else {
-            const CPoint offset = ClientToImage(m_cursorClientPos, zoom, false);
-            ScrollTo(anchorPoint.x - offset.x, anchorPoint.y - offset.y, false, false);
+            const CPoint offset = ClientToImage(cursorClient, m_zoom, false);
+            ScrollTo(anchor->x - offset.x, anchor->y - offset.y, false, false);
         }
     }
+    const ZoomSettings& settings = GetEngineSettings().zoom;
     if (GetEngineSettings().scrollMargeToCenter && settings.autoWindowSize) {
         int scaledWidth = m_imageSize.cx, scaledHeight = m_imageSize.cy;
         ImageToScreenSize(scaledWidth, scaledHeight);
         if (m_clientSize.cx == scaledWidth) ScrollTo(0, m_vScroll.position, false, false);
         if (m_clientSize.cy == scaledHeight) ScrollTo(m_hScroll.position, 0, false, false);
     }
-    m_view->PopNavigatorRedraw();
-    PopRedraw();
-    if (redraw) RedrawImage();
-    UpdateCursorPosition(m_cursorClientPos, true);
-    if (hasAnchor && centre && settings.moveCursor) {
-        const CPoint target = ImageRectToClient(anchorPoint.x, anchorPoint.y, 1, 1).CenterPoint();
+    if (anchor && centre && settings.moveCursor) {
+        const CPoint target = ImageRectToClient(anchor->x, anchor->y, 1, 1).CenterPoint();
         if (CRect(CPoint(), m_clientSize).PtInRect(target)) m_view->SetCursorClientPos(target);
     }
-    m_view->NudgeCursor();
-    m_view->NavigatorTrackViewRect();
 }
 
 int CImageEditor::StepZoom(int steps, const CPoint* anchor, bool centre, bool followCursor) {

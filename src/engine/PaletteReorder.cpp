@@ -48,10 +48,6 @@ PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fix
     return kept;
 }
 
-PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order) {
-    return KeepEntriesInPlace(order, FixedEntries(engine));
-}
-
 PaletteOrder KeepEntriesOutOfMoves(const PaletteOrder& order, const EntryMarks& fixed) {
     PaletteOrder kept = order;
     for (int p = 0; p < 256; ++p) {

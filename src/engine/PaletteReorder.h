@@ -22,9 +22,8 @@ PaletteOrder InvertOrder(const PaletteOrder& order);
 EntryMarks FixedEntries(const CImageEditor& engine, bool chipRows = true);
 // The same arrangement with the marked entries in place: the others keep the
 // order the arrangement gives them and fill the remaining slots in turn (a
-// sort, a packing).
+// packing; a sort leaves the marked entries out as it leaves out unselected ones).
 PaletteOrder KeepEntriesInPlace(const PaletteOrder& order, const EntryMarks& fixed);
-PaletteOrder FitOrder(const CImageEditor& engine, const PaletteOrder& order);
 // The same moves with the marked entries in place: each is taken out of its
 // cycle, so an exchange with one of them is left out and every other
 // exchange or shift stays as it was (drags, selection moves).

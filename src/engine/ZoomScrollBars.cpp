@@ -92,32 +92,33 @@ bool ToggleBar(IScrollBarWindow& window, int bar, ScrollBarState& s, bool needed
 
 }  // namespace
 
-void UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
+bool UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
                           ScrollBarState& vertical, CSize image, CSize page, CSize client) {
     int scaledWidth = image.cx, scaledHeight = image.cy;
     ScaleByZoom(zoom, scaledWidth, scaledHeight);
     if (mode == 1) {
-        if (ToggleBar(window, SB_HORZ, horizontal, true) || ToggleBar(window, SB_VERT, vertical, true)) return;
+        if (ToggleBar(window, SB_HORZ, horizontal, true) || ToggleBar(window, SB_VERT, vertical, true)) return false;
         UpdateCentringBar(window, SB_HORZ, horizontal, zoom, image.cx, scaledWidth, page.cx, client.cx);
         UpdateCentringBar(window, SB_VERT, vertical, zoom, image.cy, scaledHeight, page.cy, client.cy);
-        return;
+        return true;
     }
     horizontal.minimum = 0;
     vertical.minimum = 0;
-    if (ToggleBar(window, SB_HORZ, horizontal, scaledWidth > client.cx)) return;
-    if (ToggleBar(window, SB_VERT, vertical, scaledHeight > client.cy)) return;
+    if (ToggleBar(window, SB_HORZ, horizontal, scaledWidth > client.cx)) return false;
+    if (ToggleBar(window, SB_VERT, vertical, scaledHeight > client.cy)) return false;
     if (horizontal.visible && vertical.visible && scaledWidth <= client.cx + window.GetVScrollBarWidth() &&
         scaledHeight <= client.cy + window.GetHScrollBarHeight()) {
         // Each bar is there only because of the other.
         ToggleBar(window, SB_HORZ, horizontal, false);
         ToggleBar(window, SB_VERT, vertical, false);
-        return;
+        return false;
     }
     UpdateFittingBar(window, SB_HORZ, horizontal, zoom, image.cx, page.cx);
     UpdateFittingBar(window, SB_VERT, vertical, zoom, image.cy, page.cy);
     if (!horizontal.visible && window.HasScrollBar(SB_HORZ)) window.ShowScrollBar(SB_HORZ, false);
     if (!vertical.visible && window.HasScrollBar(SB_VERT)) window.ShowScrollBar(SB_VERT, false);
     window.RecalcFrame();
+    return true;
 }
 
 bool HandleScroll(IScrollBarWindow& window, int bar, int code, int thumbPosition, ScrollBarState& state, int pageStep,

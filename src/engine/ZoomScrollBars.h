@@ -5,6 +5,8 @@
 // image size, whether a bar is needed. The window side is reached through
 // IScrollBarWindow.
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "core/ScrollBarState.h"
 #include "platform/Geometry.h"
@@ -73,9 +75,38 @@ public:
 // mode 1: both bars always shown, scrolling half a page beyond each side of
 // the image; mode 0: a bar only when the zoomed image does not fit, and a
 // smaller image centred (negative position). page is the extent the window
-// shows in image pixels, client its size in screen pixels.
-void UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
+// shows in image pixels, client its size in screen pixels. False when a bar
+// was shown or hidden: the ranges then wait for the size update that follows.
+bool UpdateZoomScrollBars(IScrollBarWindow& window, int zoom, int mode, ScrollBarState& horizontal,
                           ScrollBarState& vertical, CSize image, CSize page, CSize client);
+
+// The scroll a zoom or a restored place asks for while the bars may still be
+// on their way: a position set before the ranges of the final size are known
+// would be clamped to the old ones, so the scroll waits for the layout that
+// sets them, and works its target out then (a centred anchor needs the client
+// size the bars leave).
+class CScrollAfterLayout {
+public:
+    // Around each UpdateZoomScrollBars. A window that lays out at once when a
+    // bar comes or goes runs a pass inside the pass that toggled it: the inner
+    // one, which saw the final size, decides.
+    int BeginPass() { return ++m_passes; }
+    void EndPass(int pass, bool laidOut) {
+        if (pass == m_passes) m_laidOut = laidOut;
+    }
+    void Ask(std::function<void()> scroll) { m_scroll = std::move(scroll); }
+    void Drop() { m_scroll = nullptr; }
+    // The scroll asked for, once the ranges are final; then it is done.
+    std::function<void()> Take() {
+        if (!m_laidOut) return nullptr;
+        return std::exchange(m_scroll, nullptr);
+    }
+
+private:
+    int m_passes = 0;
+    bool m_laidOut = false;
+    std::function<void()> m_scroll;
+};
 
 // A scroll message for one bar. A negative snap unit -n (a reduced zoom)
 // keeps positions at multiples of n. trackWindow, when given, is asked for

@@ -54,10 +54,18 @@ bool CUndoRedoColorSort::Execute() {
     std::sort(keys.begin(), keys.end());
     std::vector<int> sorted;
     for (const auto& k : keys) sorted.push_back(k.second);
+    // Entries the picture relies on take no part, like unselected ones: the
+    // others are sorted into the remaining slots and nothing else moves.
+    std::array<uint8_t, 256> taking;
+    taking.fill(1);
     const CColorSelection* selection = palette->GetColorSelection();
-    const uint8_t* flags = selection && selection->HasFlags() ? selection->GetFlags() : nullptr;
-    m_order = BuildOrder(sorted.data(), count, flags);
-    if (CImageEditor* engine = GetImageEditor()) m_order = FitOrder(*engine, m_order);
+    if (selection && selection->HasFlags()) std::copy_n(selection->GetFlags(), 256, taking.begin());
+    if (const CImageEditor* engine = GetImageEditor()) {
+        const EntryMarks fixed = FixedEntries(*engine);
+        for (int j = 0; j < 256; ++j)
+            if (fixed[size_t(j)]) taking[size_t(j)] = 0;
+    }
+    m_order = BuildOrder(sorted.data(), count, taking.data());
     ApplyOrder(m_order);
     return true;
 }

@@ -277,8 +277,23 @@ void CGeneralImageWnd::DrawQuarterGrid(int x, int y, int w, int h, const CGridIn
 void CGeneralImageWnd::UpdateViewExtent() { ComputeVisibleExtent(GetZoomFactor(), m_client, m_visibleUp, m_visible); }
 
 void CGeneralImageWnd::UpdateScrollBars() {
-    if (m_window)
-        UpdateZoomScrollBars(*m_window, GetZoomFactor(), 0, HScroll(), VScroll(), GetImageSize(), m_visible, m_client);
+    if (!m_window) return;
+    const int pass = m_scrollAfterLayout.BeginPass();
+    m_scrollAfterLayout.EndPass(pass, UpdateZoomScrollBars(*m_window, GetZoomFactor(), 0, HScroll(), VScroll(),
+                                                           GetImageSize(), m_visible, m_client));
+    RunScrollAfterLayout(false);
+}
+
+void CGeneralImageWnd::RunScrollAfterLayout(bool redraw) {
+    if (const std::function<void()> scroll = m_scrollAfterLayout.Take()) {
+        scroll();
+        if (redraw) Render(true);
+    }
+}
+
+void CGeneralImageWnd::ScrollToImagePosOnceLaidOut(int x, int y, bool redraw) {
+    m_scrollAfterLayout.Ask([this, x, y] { ScrollToImagePos(x, y, false, false); });
+    RunScrollAfterLayout(redraw);
 }
 
 void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, bool skipIfUnchanged, bool redraw,
@@ -301,6 +316,7 @@ void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, boo
         }
     }
     if (skipIfUnchanged && level == GetZoomFactor()) return;
+    m_scrollAfterLayout.Drop();
     SetZoomFactor(level);
     UpdateViewExtent();
     RebuildBackBuffer();
@@ -308,15 +324,19 @@ void CGeneralImageWnd::SetZoom(int level, const CPoint* anchor, bool centre, boo
     UpdateScrollBars();
     PopRenderHold();
     if (hasAnchor) {
-        CPoint target;
-        if (centre) {
-            const int cx = m_client.cx / 2, cy = m_client.cy / 2;
-            target = level > 0 ? CPoint(anchorPoint.x - cx / level, anchorPoint.y - cy / level)
-                               : CPoint(anchorPoint.x + cx * level, anchorPoint.y + cy * level);
-        } else {
-            target = anchorPoint - ClientToImage(cursor, false);
-        }
-        ScrollToImagePos(target.x, target.y, false, false);
+        // The anchor is reached once the bars the zoom brought have their ranges.
+        m_scrollAfterLayout.Ask([this, anchorPoint, centre, cursor, level] {
+            CPoint target;
+            if (centre) {
+                const int cx = m_client.cx / 2, cy = m_client.cy / 2;
+                target = level > 0 ? CPoint(anchorPoint.x - cx / level, anchorPoint.y - cy / level)
+                                   : CPoint(anchorPoint.x + cx * level, anchorPoint.y + cy * level);
+            } else {
+                target = anchorPoint - ClientToImage(cursor, false);
+            }
+            ScrollToImagePos(target.x, target.y, false, false);
+        });
+        RunScrollAfterLayout(false);
     }
     if (redraw) Render(true);
 }
@@ -339,7 +359,7 @@ void CGeneralImageWnd::ToggleActualSize() {
     CPoint scroll;
     if (!GetSavedZoomState(level, scroll) || level == 1) return;
     SetZoom(level, nullptr, false, false, false, false);
-    ScrollToImagePos(scroll.x, scroll.y, false, false);
+    ScrollToImagePosOnceLaidOut(scroll.x, scroll.y, false);
     Render(true);
 }
 
@@ -383,8 +403,14 @@ void CGeneralImageWnd::OnScroll(int bar, int code, int thumbPosition) {
     Render(true);
 }
 
-void CGeneralImageWnd::OnHScroll(int code, int thumbPosition) { OnScroll(SB_HORZ, code, thumbPosition); }
-void CGeneralImageWnd::OnVScroll(int code, int thumbPosition) { OnScroll(SB_VERT, code, thumbPosition); }
+void CGeneralImageWnd::OnHScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
+    OnScroll(SB_HORZ, code, thumbPosition);
+}
+void CGeneralImageWnd::OnVScroll(int code, int thumbPosition) {
+    m_scrollAfterLayout.Drop();
+    OnScroll(SB_VERT, code, thumbPosition);
+}
 
 // ---- Tools and auto-scroll ----
 

@@ -17,6 +17,7 @@
 
 #include "engine/CDibSection.h"
 #include "engine/IImageWindow.h"
+#include "engine/ZoomScrollBars.h"
 #include "view/IGeneralImageWindow.h"
 #include "view/ToolMouseEvent.h"
 
@@ -85,6 +86,9 @@ public:
     void ZoomToRect(const CRect& rect);
     // True when a position moved.
     bool ScrollToImagePos(int x, int y, bool redraw, bool relative);
+    // ScrollToImagePos for a place kept with a zoom: when a bar has just come
+    // or gone, it waits for the ranges of the new size.
+    void ScrollToImagePosOnceLaidOut(int x, int y, bool redraw);
     void ScrollToCenter(int x, int y);
     CPoint GetScrollPosition();
     void Rebuild();
@@ -150,6 +154,7 @@ protected:
 private:
     void ScaleImageRect(CRect& rect, CPoint origin) const;
     void OnScroll(int bar, int code, int thumbPosition);
+    void RunScrollAfterLayout(bool redraw);
 
     IGeneralImageWindow* m_window = nullptr;
     CSize m_client;
@@ -157,6 +162,7 @@ private:
     CSize m_visible;
     std::vector<bool> m_renderHold{true};
     std::vector<bool> m_layoutHold{true};
+    CScrollAfterLayout m_scrollAfterLayout;
     bool m_autoScroll = false;
     std::unique_ptr<CGeneralImageTool> m_tool;
     bool m_trackLeave = false;

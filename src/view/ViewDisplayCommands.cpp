@@ -102,7 +102,7 @@ void ToggleActualSize(CRuvo2View& view) {
     }
     if (view.GetSavedZoom() == 1) return;
     engine.SetZoom(view.GetSavedZoom(), nullptr, false, false, false, false);
-    engine.ScrollTo(view.GetSavedScroll().x, view.GetSavedScroll().y, false, false);
+    engine.ScrollToOnceLaidOut(view.GetSavedScroll().x, view.GetSavedScroll().y, false);
     engine.RedrawImage();
     view.NavigatorTrackViewRect();
 }

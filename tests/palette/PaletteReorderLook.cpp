@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PaletteToolFixture.h"
+#include "core/CColorSelection.h"
 #include "core/CLayer.h"
 #include "core/CPage.h"
 #include "engine/CImageEditor.h"
@@ -234,6 +235,51 @@ TEST_P(SortAroundKeptEntries, TheOthersFillTheRemainingSlotsInOrder) {
         }
         view.undoList.Undo();
         EXPECT_EQ(StateOf(palette), before) << "undo";
+    }
+}
+
+// A sort of a selection that holds kept entries sorts only the selected
+// entries that may move: the kept ones and every unselected entry keep their
+// colours, and the picture and the picked colours stay as they were.
+TEST_P(SortAroundKeptEntries, ASelectionSortsOnlyItsMovableEntries) {
+    Prepare(GetParam());
+    grid.CreateTool(6);
+    Drag({Cell(0), Cell(22)});  // entries 0-6 and 16-22: the back entry and two row starts
+    const CRuvo2Palette& palette = *view.data.GetCurrentPalette();
+    ASSERT_TRUE(palette.GetColorSelection() && palette.GetColorSelection()->HasFlags());
+    const uint8_t* flags = palette.GetColorSelection()->GetFlags();
+    const EntryMarks fixed = FixedEntries(*view.engine);
+    ASSERT_TRUE(flags[0] && flags[16] && flags[kBack] && !flags[7] && !flags[23]);
+    ASSERT_TRUE(fixed[kBack] || (fixed[0] && fixed[16]));
+    const EntryState before = StateOf(palette);
+    const std::vector<int> look = Look();
+    auto colour = [](const uint8_t* c) { return c[0] | c[1] << 8 | c[2] << 16; };
+    for (const uint8_t kind : {uint8_t(0), uint8_t(4)}) {
+        SCOPED_TRACE(kind == 0 ? "bright first" : "reversed");
+        Sort(*this, kind);
+        std::vector<int> moved, movable;
+        int previous = kind == 0 ? 1000 : 256;
+        for (int j = 0; j < 256; ++j) {
+            const uint8_t* was = &before.colors[size_t(j) * 3];
+            if (!flags[j] || fixed[size_t(j)]) {
+                EXPECT_TRUE(std::equal(palette.GetColor(j), palette.GetColor(j) + 3, was)) << "entry " << j << " moved";
+                continue;
+            }
+            movable.push_back(colour(was));
+            moved.push_back(colour(palette.GetColor(j)));
+            if (kind == 0) {
+                const int key = Brightness(palette.GetColor(j));
+                EXPECT_LE(key, previous) << "slot " << j;
+                previous = key;
+            }
+        }
+        if (kind == 4) std::reverse(movable.begin(), movable.end());
+        if (kind == 0) std::sort(movable.begin(), movable.end()), std::sort(moved.begin(), moved.end());
+        EXPECT_EQ(moved, movable);
+        EXPECT_EQ(Look(), look) << "the pixels follow their colours";
+        view.undoList.Undo();
+        EXPECT_EQ(StateOf(palette), before) << "undo";
+        EXPECT_EQ(Look(), look) << "undo";
     }
 }
 

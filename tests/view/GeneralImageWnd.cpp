@@ -147,14 +147,25 @@ TEST_F(GeneralImageWndTest, ALargerImageGetsBarsAndScrollsAlignedAndClamped) {
     EXPECT_EQ(pane.GetBackBuffer().GetHeight(), 70 + 32);
 }
 
+// The toggle back also where 1:1 needs no bars: the bars the zoom brings back
+// are laid out inside the zoom, and the saved place is reached all the same.
 TEST_F(GeneralImageWndTest, TheActualSizeToggleReturnsToLevelAndScroll) {
-    Layout(CSize(400, 400), 4);
-    pane.ScrollToImagePos(20, 30, false, false);
-    pane.ToggleActualSize();
-    EXPECT_EQ(pane.zoom, 1);
-    pane.ToggleActualSize();
-    EXPECT_EQ(pane.zoom, 4);
-    EXPECT_EQ(Scroll(), CPoint(20, 30));
+    for (const CSize image : {CSize(400, 400), CSize(40, 30)}) {
+        SCOPED_TRACE(image.cx);
+        Layout(image, 4);
+        ASSERT_TRUE(window.bars[SB_HORZ] && window.bars[SB_VERT]);
+        pane.ScrollToImagePos(12, 9, false, false);
+        ASSERT_EQ(Scroll(), CPoint(12, 9));
+        pane.ToggleActualSize();
+        EXPECT_EQ(pane.zoom, 1);
+        pane.ToggleActualSize();
+        EXPECT_EQ(pane.zoom, 4);
+        EXPECT_EQ(Scroll(), CPoint(12, 9));
+        // A later layout does not move the place again.
+        pane.ScrollToImagePos(2, 3, false, false);
+        pane.OnSize();
+        EXPECT_EQ(Scroll(), CPoint(2, 3));
+    }
     // At 1:1 with a saved 1:1 nothing happens.
     pane.zoom = 1;
     pane.savedZoom = 1;

@@ -32,6 +32,7 @@
 #include "core/CPage.h"
 #include "core/CRuvo2Doc.h"
 #include "engine/COnionskin.h"
+#include "engine/EngineSettings.h"
 #include "engine/CPaletteEditor.h"
 #include "files/CFileGroup.h"
 #include "files/ui/CImageSaveFileDlg.h"
@@ -57,6 +58,10 @@ protected:
         return qobject_cast<CRuvo2ViewWnd*>(child->widget())->GetView();
     }
     std::string GroupPath() const { return dir.File("set.grp"); }
+    // A bar shown or hidden queues a size update, which may show the other bar.
+    static void SettleScrollBars() {
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    }
     // Once the close-all dialog shows: check runs, then the button is pressed.
     void OnCloseAll(const QString& button, std::function<void(CCloseAllDlg&)> check = {}) {
         OnModal<CCloseAllDlg>([button, check](CCloseAllDlg& dialog) {
@@ -96,10 +101,7 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     viewA.GetData().GetPalettes().SetCurrentIndex(1);
     viewA.RecreateImageEditor();
     viewA.GetImageEditor()->SetZoom(8, nullptr, false, true, true, false);
-    viewA.GetImageEditor()->ScrollTo(5, 3, true, false);
     const int zoom = viewA.GetImageEditor()->GetZoom();
-    const int scrollX = viewA.GetImageEditor()->GetHScroll().position;
-    const int scrollY = viewA.GetImageEditor()->GetVScroll().position;
     CImageEditor& engineA = *viewA.GetImageEditor();
     engineA.SetGridDisplay(!engineA.GetGridDisplay());
     const bool grid = engineA.GetGridDisplay();
@@ -110,6 +112,10 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     CChildFrame* childA = Template().GetFrames(*a).front();
     childA->showNormal();
     childA->setGeometry(17, 23, 210, 160);
+    SettleScrollBars();
+    engineA.ScrollTo(5, 3, true, false);
+    const int scrollX = engineA.GetHScroll().position, scrollY = engineA.GetVScroll().position;
+    ASSERT_EQ(CPoint(scrollX, scrollY), CPoint(5, 3));
     ASSERT_NE(Open(second), nullptr);
     CRuvo2Data untitled;
     ASSERT_TRUE(untitled.Create(8, 8, 8, 16, 0, true));
@@ -139,6 +145,7 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     CRuvo2Doc* back = Template().FindDocument(first);
     ASSERT_NE(back, nullptr);
     CRuvo2View& view = ViewOf(*back);
+    SettleScrollBars();
     EXPECT_EQ(view.GetData().GetCurrentPageIndex(), 1);
     EXPECT_EQ(view.GetData().GetCurrentPaletteIndex(), 1);
     EXPECT_EQ(view.GetImageEditor()->GetZoom(), zoom);
@@ -160,6 +167,57 @@ TEST_F(WorkGroupRoad, SavedMembersComeBackWithTheirState) {
     EXPECT_FALSE(back->IsModified());
     EXPECT_TRUE(host.boxes.empty());
 }
+
+// A window scrolled into its zoomed image shows the same place when the group
+// is reopened, whether the zoom fits the window to the image or not: the bars
+// the zoom brings get their ranges only with the size update that follows.
+class WorkGroupScroll : public WorkGroupRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WorkGroupScroll, AReopenedWindowShowsTheSamePlace) {
+    ZoomSettings& zoom = GetEngineSettings().zoom;
+    const bool fitted = zoom.autoWindowSize;
+    zoom.autoWindowSize = GetParam();
+    struct Restore {
+        ZoomSettings& zoom;
+        bool fitted;
+        ~Restore() { zoom.autoWindowSize = fitted; }
+    } restore{zoom, fitted};
+    const std::string path = dir.File("scrolled.ruv");
+    {
+        CRuvo2Data data;
+        ASSERT_TRUE(data.Create(64, 64, 8, 16, 0, true));
+        ASSERT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    }
+    Start();
+    CRuvo2Doc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    CChildFrame* child = Template().GetFrames(*document).front();
+    child->showNormal();
+    ViewOf(*document).GetImageEditor()->SetZoom(8, nullptr, false, true, true, false);
+    child->setGeometry(12, 14, 200, 200);
+    SettleScrollBars();
+    CImageEditor& engine = *ViewOf(*document).GetImageEditor();
+    engine.ScrollTo(42, 45, true, false);
+    ASSERT_EQ(CPoint(engine.GetHScroll().position, engine.GetVScroll().position), CPoint(42, 45));
+
+    CFileGroup stored;
+    SaveGroupOfOneAndCloseAll(stored);
+    ASSERT_TRUE(frame->OpenWorkGroup(GroupPath(), false));
+    CRuvo2Doc* back = Template().FindDocument(path);
+    ASSERT_NE(back, nullptr);
+    SettleScrollBars();
+    const CImageEditor& reopened = *ViewOf(*back).GetImageEditor();
+    EXPECT_EQ(reopened.GetZoom(), 8);
+    EXPECT_EQ(Template().GetFrames(*back).front()->geometry(), QRect(12, 14, 200, 200));
+    EXPECT_EQ(CPoint(reopened.GetHScroll().position, reopened.GetVScroll().position), CPoint(42, 45));
+    const QScrollBar* bar = qobject_cast<CRuvo2ViewWnd*>(Template().GetFrames(*back).front()->widget())->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 45) << "the bar shows the place too";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSize, WorkGroupScroll, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Fitted" : "NotFitted");
+                         });
 
 // A document with more pages, layers (on page 0) and palettes than its
 // panels show at once.
@@ -593,19 +651,49 @@ TEST_F(WorkGroupRoad, A555ClipboardBitmapPastesAsANewTrueColourImage) {
     EXPECT_TRUE(std::equal(expected, expected + 6, layer->GetPixels()));
 }
 
-TEST(PasteIntoNewWindow, CopiedLayersBecomeLayers) {
+// The copied blocks come top layer first; the new image stacks them the same
+// way, so it composes to the picture that was copied. Cells of the back
+// colour are transparent: each cell shows its top-most other colour.
+TEST(PasteIntoNewWindow, CopiedLayersKeepTheirStack) {
     CDibSection bitmap;
     ASSERT_TRUE(bitmap.CreateEx(3, 2, 24));
-    std::vector<std::vector<uint8_t>> layers;
-    for (uint8_t i = 1; i <= 3; ++i) layers.push_back(std::vector<uint8_t>(18, i));
-    const std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, layers, 0, 0);
+    const uint32_t back = 0x000000;
+    auto cells = [](std::initializer_list<uint8_t> shades) {
+        std::vector<uint8_t> block;
+        // Shade 0 is the back colour, black.
+        for (const uint8_t shade : shades)
+            block.insert(block.end(), {shade, uint8_t(shade / 2), uint8_t(shade ? 7 : 0)});
+        return block;
+    };
+    std::vector<std::vector<uint8_t>> layers = {cells({10, 0, 0, 0, 0, 0}), cells({20, 20, 0, 0, 0, 0}),
+                                                cells({30, 30, 30, 30, 30, 30})};
+    auto compose = [](const std::vector<const uint8_t*>& topFirst, size_t cellCount) {
+        std::vector<int> picture;
+        for (size_t k = 0; k < cellCount; ++k) {
+            int shown = -1;
+            for (const uint8_t* layer : topFirst) {
+                const uint8_t* c = layer + 3 * k;
+                if (c[0] == 0 && c[1] == 0 && c[2] == 0) continue;
+                shown = c[0] | c[1] << 8 | c[2] << 16;
+                break;
+            }
+            picture.push_back(shown);
+        }
+        return picture;
+    };
+    const std::unique_ptr<CRuvo2Data> data = MakeDataFromClipboardImage(bitmap, layers, 0, back);
     ASSERT_NE(data, nullptr);
     const CPage* page = data->GetPage(0);
     ASSERT_EQ(page->GetLayerCount(), 3);
-    // The first block in the first layer, each further one inserted at the bottom.
-    EXPECT_EQ(page->GetLayer(2)->GetPixels()[0], 1);
-    EXPECT_EQ(page->GetLayer(1)->GetPixels()[5], 2);
-    EXPECT_EQ(page->GetLayer(0)->GetPixels()[17], 3);
+    EXPECT_EQ(data->GetBackColor().GetColor(24), back);
+    std::vector<const uint8_t*> copied, pasted;
+    for (int i = 0; i < 3; ++i) {
+        copied.push_back(layers[size_t(i)].data());
+        pasted.push_back(page->GetLayer(i)->GetPixels());
+    }
+    const std::vector<int> picture = compose(copied, 6);
+    ASSERT_EQ(picture, (std::vector<int>{0x07050a, 0x070a14, 0x070f1e, 0x070f1e, 0x070f1e, 0x070f1e}));
+    EXPECT_EQ(compose(pasted, 6), picture);
     layers[1].pop_back();
     EXPECT_EQ(MakeDataFromClipboardImage(bitmap, layers, 0, 0), nullptr) << "a block of another size";
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <numeric>
 #include <set>
@@ -29,6 +30,7 @@
 #include "view/CRuvo2ViewManager.h"
 #include "view/CViewShell.h"
 #include "view/ImageToolSettings.h"
+#include "view/ViewDisplayCommands.h"
 #include "view/MouseKeys.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
@@ -121,6 +123,73 @@ TEST_F(ViewWidgetTest, SpaceDragScrollsTheViewAndLeavesTheLayer) {
     EXPECT_EQ(Pixels(), before);
     EXPECT_EQ(window->GetView().GetTool(), tool);
     EXPECT_EQ(window->GetMouseCapture(), MouseCapture::None);
+}
+
+// A zoom step at which the image first needs bars: the bars get their ranges
+// only with the size update that follows, and the anchored place must still
+// be reached: the image point under the pointer stays under it (Ctrl + wheel),
+// or comes to the middle of the window as it is once the bars are in.
+TEST_F(ViewWidgetTest, AnAnchoredZoomThatBringsTheBarsKeepsItsAnchor) {
+    struct Case {
+        const char* name;
+        bool wheel;
+    };
+    ZoomSettings& zoom = GetEngineSettings().zoom;
+    for (const Case c : {Case{"ctrl+wheel keeps the point under the pointer", true},
+                         Case{"zoom key brings the pointed point to the middle", false}}) {
+        SCOPED_TRACE(c.name);
+        window->resize(150, 150);
+        Engine().SetZoom(2, nullptr, false, false, true, false);
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        ASSERT_FALSE(Engine().GetHScroll().visible);
+        ASSERT_FALSE(Engine().GetVScroll().visible);
+        QWidget* client = window->viewport();
+        const QPoint at(75, 75);
+        QCursor::setPos(client->mapToGlobal(at));
+        QTest::mouseMove(client, at + QPoint(1, 1));
+        QTest::mouseMove(client, at);
+        const CPoint anchor = Engine().ClientToImage(CPoint(at.x(), at.y()), 2, true);
+        ASSERT_EQ(Engine().GetCursorImagePos(), anchor);
+        if (c.wheel) {
+            QWheelEvent event(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(client, &event);
+        } else {
+            zoom.zoomModeWithCursor = 1;
+            Engine().StepZoom(1, nullptr, false, true);
+        }
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        ASSERT_EQ(Engine().GetZoom(), 3);
+        ASSERT_TRUE(Engine().GetHScroll().visible);
+        ASSERT_TRUE(Engine().GetVScroll().visible);
+        ASSERT_EQ(Engine().GetClientSize(), CSize(client->width(), client->height()));
+        const CPoint shownAt = c.wheel ? CPoint(at.x(), at.y()) : CPoint(client->width() / 2, client->height() / 2);
+        EXPECT_EQ(Engine().ClientToImage(shownAt, 3, true), anchor)
+            << "scrolled to " << Engine().GetHScroll().position << "," << Engine().GetVScroll().position;
+        EXPECT_EQ(window->horizontalScrollBar()->value(), Engine().GetHScroll().position);
+        zoom = ZoomSettings();
+        zoom.autoWindowSize = false;
+    }
+}
+
+// The 1:1 toggle back to a zoom whose bars 1:1 did not need: the saved place
+// comes back once the bars have their ranges.
+TEST_F(ViewWidgetTest, TheActualSizeToggleComesBackToItsPlace) {
+    constexpr int kActualSizeToggle = 33562;
+    window->resize(150, 150);
+    Engine().SetZoom(3, nullptr, false, false, true, false);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    ASSERT_TRUE(Engine().ScrollTo(10, 12, true, false));
+    ASSERT_EQ(CPoint(Engine().GetHScroll().position, Engine().GetVScroll().position), CPoint(10, 12));
+    RunViewDisplayCommand(window->GetView(), kActualSizeToggle);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    ASSERT_EQ(Engine().GetZoom(), 1);
+    ASSERT_FALSE(Engine().GetHScroll().visible);
+    RunViewDisplayCommand(window->GetView(), kActualSizeToggle);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_EQ(Engine().GetZoom(), 3);
+    EXPECT_EQ(CPoint(Engine().GetHScroll().position, Engine().GetVScroll().position), CPoint(10, 12));
+    EXPECT_EQ(window->verticalScrollBar()->value(), 12);
 }
 
 TEST_F(ViewWidgetTest, ScrollBarActionsMoveTheEngine) {
