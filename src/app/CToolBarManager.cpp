@@ -9,6 +9,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "app/MenuResource.h"
 #include "app/ToolBarCommandTable.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
 #include "core/CIniFile.h"
@@ -192,6 +193,8 @@ void CToolBarManager::CreateToolBarCombo(CRuvo2ToolBar& bar, int id) {
     box->setObjectName(QString::fromStdString(kind->name));
     box->setFixedWidth(ScaleByDpi(kind->width));
     box->setFont(GetToolBarComboFont());
+    // A wheel picks an entry at once, as a click on the list would.
+    if (kind->movesLists) CCellEditRouter::MarkWheelMovesLists(*box, CCellEditRouter::WheelReach::program);
     // The box reaches kComboDropHeight down; its list takes what its field
     // leaves. A box with a list width of its own drops that list below its
     // field; the others drop as the style does, as wide as their texts.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "controls/CCellEditRouter.h"
 #include "controls/ProgramCursors.h"
 #include "core/CRuvo2Doc.h"
 #include "view/CRuvo2View.h"
@@ -82,6 +83,8 @@ bool CWindowBar::InitBar(Owner owner) {
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setElideMode(Qt::ElideNone);
     m_tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A tab shows another document in every panel.
+    CCellEditRouter::MarkWheelMovesLists(*m_tabs, CCellEditRouter::WheelReach::program);
     addWidget(m_tabs);
     connect(m_tabs, &QTabBar::currentChanged, this, &CWindowBar::OnSelChange);
     return true;

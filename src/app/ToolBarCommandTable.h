@@ -31,6 +31,8 @@ struct ToolBarCombo {
     int width;         // at 96 DPI
     bool ownerDrawn;
     int listWidth;  // of the dropped list at 96 DPI; 0 leaves it alone
+    // Its pick moves the rows or the document of the panels' lists (all but the zoom).
+    bool movesLists = true;
 };
 
 constexpr int kToolBarCommandCount = 359;

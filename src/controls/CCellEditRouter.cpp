@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 
 #include "controls/CChildEditDlg.h"
@@ -26,22 +27,82 @@ std::vector<CCellEditRouter*>& Routers() {
     return routers;
 }
 
+// An accepted edit runs its own step, which may build or drop a window's router.
+template <typename Work>
+void ForEachRouter(Work work) {
+    const std::vector<CCellEditRouter*> routers = Routers();
+    for (CCellEditRouter* router : routers)
+        if (std::find(Routers().begin(), Routers().end(), router) != Routers().end()) work(*router);
+}
+
+constexpr const char* kWheelReach = "wheelMovesLists";
+
+// The reach marked on the widget or the nearest widget around it in its window.
+std::optional<CCellEditRouter::WheelReach> WheelReachOf(const QWidget* widget) {
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget())
+        if (const auto reach = CCellEditRouter::MarkedWheelReach(*widget)) return reach;
+    return std::nullopt;
+}
+
+// One filter for every window of the program: a press, a double click or a
+// drop ends the open edits before any widget sees it, a wheel those it moves.
+class InputEndsEdits : public QObject {
+public:
+    // Installed last, it runs ahead of the application's other filters; every
+    // widget's own filters (a tab bar's pick filter) come after those.
+    static void PutFirst() {
+        static QPointer<InputEndsEdits> filter;
+        if (!filter) filter = new InputEndsEdits(qApp);
+        qApp->installEventFilter(filter);
+    }
+
+protected:
+    explicit InputEndsEdits(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: CCellEditRouter::EndEditsEverywhere(watched); break;
+        case QEvent::Drop: CCellEditRouter::EndEditsEverywhere(); break;
+        case QEvent::Wheel: {
+            const auto* wheeled = static_cast<const QWidget*>(watched);
+            ForEachRouter([wheeled](CCellEditRouter& router) { router.EndEditsMovedBy(wheeled); });
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
-// Ahead of every widget's own filters (a tab bar's pick filter takes its
-// presses), so a press ends the edit before anything acts on it.
 CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
     qApp->installEventFilter(this);
+    InputEndsEdits::PutFirst();
     Routers().push_back(this);
 }
 
 CCellEditRouter::~CCellEditRouter() { std::erase(Routers(), this); }
 
-void CCellEditRouter::EndEditsEverywhere() {
-    // An accepted edit runs its own step, which may build or drop a window's router.
-    const std::vector<CCellEditRouter*> routers = Routers();
-    for (CCellEditRouter* router : routers)
-        if (std::find(Routers().begin(), Routers().end(), router) != Routers().end()) router->EndEdits();
+void CCellEditRouter::EndEditsEverywhere(const QObject* pressed) {
+    ForEachRouter([pressed](CCellEditRouter& router) { router.EndEdits(pressed); });
+}
+
+void CCellEditRouter::MarkWheelMovesLists(QWidget& widget, WheelReach reach) {
+    widget.setProperty(kWheelReach, int(reach));
+}
+
+std::optional<CCellEditRouter::WheelReach> CCellEditRouter::MarkedWheelReach(const QWidget& widget) {
+    const QVariant mark = widget.property(kWheelReach);
+    return mark.isValid() ? std::optional(WheelReach(mark.toInt())) : std::nullopt;
+}
+
+std::vector<CCustomListWnd*> CCellEditRouter::AllLists() {
+    std::vector<CCustomListWnd*> lists;
+    for (const CCellEditRouter* router : Routers())
+        lists.insert(lists.end(), router->m_lists.begin(), router->m_lists.end());
+    return lists;
 }
 
 void CCellEditRouter::AddList(CCustomListWnd* list) { m_lists.push_back(list); }
@@ -68,7 +129,16 @@ std::vector<CChildEditDlg*> CCellEditRouter::OpenEditors() const {
 
 void CCellEditRouter::EndEdits(const QObject* pressed) {
     for (CChildEditDlg* editor : OpenEditors())
-        if (!Within(pressed, editor)) editor->EndEdit();
+        // Also a press in a popup the editor opened (its text field's menu).
+        if (EditorHolding(qobject_cast<const QWidget*>(pressed)) != editor) editor->EndEdit();
+}
+
+void CCellEditRouter::EndEditsMovedBy(const QWidget* wheeled) {
+    const std::optional<WheelReach> reach = WheelReachOf(wheeled);
+    const bool movesAll = reach == WheelReach::program || (reach == WheelReach::window && Within(wheeled, m_window));
+    // The list holding an editor scrolls its rows under it.
+    for (CChildEditDlg* editor : OpenEditors())
+        if (movesAll || Within(wheeled, editor->parentWidget())) editor->EndEdit();
 }
 
 bool CCellEditRouter::RouteKey(QKeyEvent* event) {
@@ -77,8 +147,7 @@ bool CCellEditRouter::RouteKey(QKeyEvent* event) {
     for (auto& [field, keys] : m_keptFields)
         if (Within(focus, field)) return keys && keys(*event);
     CCustomListWnd* list = ActiveList();
-    if (list && list->isVisible() && list->isEnabled() && list->HandleKeyEvent(event))
-        return true;
+    if (list && list->isVisible() && list->isEnabled() && list->HandleKeyEvent(event)) return true;
     return m_windowKeys && m_windowKeys(*event);
 }
 
@@ -97,20 +166,12 @@ bool CCellEditRouter::OnControlKey(QWidget* control, QKeyEvent* event) {
 
 bool CCellEditRouter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (Within(watched, m_window)) EndEdits(watched);
-        break;
-    // A wheel moves no focus, even into an inactive window, yet it can move the
-    // current element or document of a list in any window: it ends the edits first.
-    case QEvent::Wheel:
-        if (watched->isWidgetType()) EndEdits(watched);
-        break;
     case QEvent::Hide:
         if (watched == m_window) EndEdits();
         break;
     case QEvent::KeyPress:
-        if (auto* control = qobject_cast<QWidget*>(watched); control && OnControlKey(control, static_cast<QKeyEvent*>(event)))
+        if (auto* control = qobject_cast<QWidget*>(watched);
+            control && OnControlKey(control, static_cast<QKeyEvent*>(event)))
             return true;
         break;
     default: break;

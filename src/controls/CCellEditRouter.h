@@ -6,14 +6,18 @@
 //   selector) goes to the active list first, then to the window's own keys;
 //   a field given KeepTypedKeys keeps its keys but for the ones its own
 //   function takes;
-// - a press anywhere outside an open editor first ends the edit, so its value
-//   goes to the element it was typed for, and only then acts; so does a
-//   wheel over any window of the program; hiding the window ends the edit too;
+// - a press (or a file dropped) in any window of the program, outside an open
+//   editor, first ends every edit, so its value goes to the element it was
+//   typed for as its own step, and only then acts; a wheel ends an edit only
+//   where it moves its list's rows or document: over the list holding the
+//   editor, or over a widget marked through MarkWheelMovesLists; hiding the
+//   window ends the edit too;
 // - a command, however it is given, ends every open edit of every such
 //   window before it runs, so the value is its own step on its own element;
 // - only a typed character is cell text: Ctrl or Alt held makes a chord.
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CChildEditDlg;
@@ -24,6 +28,10 @@ class QWidget;
 class CCellEditRouter : public QObject {
 public:
     using KeyHandler = std::function<bool(QKeyEvent&)>;
+    // What a wheel over a marked widget moves: the lists of the window
+    // holding it (a document tab of that window, its list picker), or those
+    // of every window (the active document's tabs, a bar's element combo).
+    enum class WheelReach { window, program };
 
     // Watches the window and every widget in it.
     explicit CCellEditRouter(QWidget* window);
@@ -44,8 +52,18 @@ public:
     bool RouteKey(QKeyEvent* event);
     // Every open editor accepts its text, unless the press was inside it.
     void EndEdits(const QObject* pressed = nullptr);
-    // Every open editor of every window, accepted: asked before a command runs.
-    static void EndEditsEverywhere();
+    // Every open editor of every window, accepted, unless the press was
+    // inside it: asked before a command runs and before a press or a drop acts.
+    static void EndEditsEverywhere(const QObject* pressed = nullptr);
+    // A wheel over the widget (or a widget inside it) moves lists' rows or
+    // document, so it ends their open edits first.
+    static void MarkWheelMovesLists(QWidget& widget, WheelReach reach);
+    // The widget's own mark, if it has one.
+    static std::optional<WheelReach> MarkedWheelReach(const QWidget& widget);
+    // The lists every window's router holds.
+    static std::vector<CCustomListWnd*> AllLists();
+    // Every open editor whose list or document a wheel over the widget moves, accepted.
+    void EndEditsMovedBy(const QWidget* wheeled);
 
     // A character typed without Ctrl or Alt.
     static bool IsTypedText(const QKeyEvent& event);

@@ -109,6 +109,8 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
     m_tabs->setDrawBase(false);
     m_patternPicker = new QComboBox(this);
     m_patternPicker->setObjectName(QStringLiteral("combo1062"));
+    for (QWidget* mover : std::initializer_list<QWidget*>{m_tabs, m_patternPicker})
+        CCellEditRouter::MarkWheelMovesLists(*mover, CCellEditRouter::WheelReach::window);
     m_patternList = new CCaptureCustomListWnd(m_documents, CaptureListKind::pattern, this);
     m_frameList = new CCaptureCustomListWnd(m_documents, CaptureListKind::frame, this);
     m_partList = new CCaptureCustomListWnd(m_documents, CaptureListKind::part, this);

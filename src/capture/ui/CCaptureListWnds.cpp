@@ -21,6 +21,7 @@
 #include "capture/ui/CCaptureElementComboBox.h"
 #include "capture/ui/CCaptureFrameDestDlg.h"
 #include "capture/ui/CapturePartCombos.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
 #include "core/CLayer.h"
@@ -64,6 +65,8 @@ CCaptureCustomListWnd::CCaptureCustomListWnd(CCaptureFrameDocuments& documents, 
     // Scrolling a list by hand makes it the active one, as a click does.
     for (QScrollBar* bar : {VerticalBar(), HorizontalBar()})
         connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(); });
+    // A wheel makes the list the active one, which the window's other lists follow.
+    CCellEditRouter::MarkWheelMovesLists(*this, CCellEditRouter::WheelReach::window);
 }
 
 void CCaptureCustomListWnd::InitColumns() {

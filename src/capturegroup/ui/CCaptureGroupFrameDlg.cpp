@@ -117,6 +117,8 @@ CCaptureGroupFrameDlg::CCaptureGroupFrameDlg(QWidget* parent) : CFloatingWnd(348
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QWidget* mover : std::initializer_list<QWidget*>{m_modeTabs, m_tabs})
+        CCellEditRouter::MarkWheelMovesLists(*mover, CCellEditRouter::WheelReach::window);
     CreateSearchBox();
     m_status = new CRuvo2StatusBar(this);
     m_status->setObjectName(QStringLiteral("statusBar"));

@@ -13,6 +13,7 @@
 #include "capturegroup/CCaptureGroupCommandChangeView.h"
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/CHistroyComboBox.h"
 #include "controls/DialogToolBar.h"
 #include "core/PathFunctions.h"
@@ -57,6 +58,7 @@ void CCaptureGroupFrameDlg::CreateSourceSelector() {
     m_sourceSelector->setObjectName(QStringLiteral("combo%1").arg(CViewComboBox::kControlId));
     m_sourceSelector->m_hasNoneEntry = true;
     m_sourceSelector->CreateBox();
+    CCellEditRouter::MarkWheelMovesLists(*m_sourceSelector, CCellEditRouter::WheelReach::window);
     m_sourceSelector->installEventFilter(this);
     m_sourceSelector->setFixedWidth(kSelectorWidth * logicalDpiX() / 96);
     QAction* before = nullptr;

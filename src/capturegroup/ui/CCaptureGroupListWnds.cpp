@@ -28,6 +28,7 @@
 #include "capturegroup/ui/CCaptureGroupElementComboBox.h"
 #include "capturegroup/ui/CCaptureGroupFrameDestDlg.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
+#include "controls/CCellEditRouter.h"
 #include "controls/CCommandImageList.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
@@ -59,6 +60,8 @@ CCaptureGroupListWnd::CCaptureGroupListWnd(CCaptureGroupDocuments& documents, Ca
     : CCustomListWnd(parent), m_documents(documents), m_kind(kind) {
     for (QScrollBar* bar : {VerticalBar(), HorizontalBar()})
         connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Activate(); });
+    // A wheel makes the list the active one, which the window's other lists follow.
+    CCellEditRouter::MarkWheelMovesLists(*this, CCellEditRouter::WheelReach::window);
 }
 
 void CCaptureGroupListWnd::InitColumns() {

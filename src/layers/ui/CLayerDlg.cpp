@@ -92,6 +92,7 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
     m_modeCombo = new CComboBoxIL(this);
     m_modeCombo->setObjectName(QStringLiteral("combo1052"));
     SetUpVisibleModeCombo(*m_modeCombo);
+    CCellEditRouter::MarkWheelMovesLists(*m_modeCombo, CCellEditRouter::WheelReach::window);
     connect(m_modeCombo, &QComboBox::activated, this, [this](int row) { m_panel.SetVisibleMode(row); });
     m_list = new CLayerListWnd(m_panel, m_rules, this);
     m_list->SetCanDraw([this] { return IsOnScreen(); });

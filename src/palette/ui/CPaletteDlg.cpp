@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "controls/CCellEditRouter.h"
 #include "controls/CNumericEdit.h"
 #include "controls/CReBarBandWnd.h"
 #include "controls/CRuvo2TabCtrl.h"
@@ -210,6 +211,8 @@ CPaletteDlg::CPaletteDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, parent) {
     m_paletteTabs = new CRuvo2TabCtrl(m_gridHost);
     m_paletteTabs->setObjectName(QStringLiteral("tab1030"));
     m_paletteTabs->setShape(QTabBar::RoundedSouth);
+    // The edit palette is the palette-frame list's current row.
+    CCellEditRouter::MarkWheelMovesLists(*m_paletteTabs, CCellEditRouter::WheelReach::program);
     ConnectTabPick(*m_paletteTabs, [this](int index) { m_panel.SelectPaletteTab(index); });
 
     m_infoHost = new CReBarBandWnd(this);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
+#include "controls/CChildEditDlg.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
@@ -195,6 +196,45 @@ TEST_F(PageDestPanel, DraggingTheFrameIsOneStepAndRightClickCancels) {
 
     Drag(CPoint(5, 5), {});
     EXPECT_EQ(Undo().GetUndoCount(), 1) << "a press without a move records a step too";
+    EXPECT_EQ(Dest(0), CPoint(0, 0));
+}
+
+// An X typed in the page list, still open, then a drag in the destination
+// window: the press records the typed X first, as its own step, and the drag
+// moves the page from there; one undo takes back the drag alone.
+TEST_F(PageDestPanel, ADragStartsFromAnXTypedInThePageList) {
+    Open(2);
+    ASSERT_TRUE(frame->SendCommand(CPageDlg::ID_VIEW_PAGE));
+    CPageDlg* pages = CPageDlg::GetInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pages));
+    pages->resize(700, 300);
+    QApplication::processEvents();
+    CPageListWnd& list = pages->GetList();
+    CRect cell;
+    ASSERT_TRUE(list.GetCellRect(cell, 0, PageListColumn::kDestX));
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    Undo().DeleteAll(CUndoRedoList::Which::undo);
+    pages->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pages));
+    list.m_currentColumn = PageListColumn::kDestX;
+    list.setFocus();
+    QTest::keyClicks(&list, QStringLiteral("30"));
+    ASSERT_TRUE(list.PopupEdit() && !list.PopupEdit()->IsEnded());
+    // Client steps of whole dots: the canvas may grow under the press once the typed X lands.
+    const QPoint press = Client(CPoint(5, 5));
+    const QPoint dot = Client(CPoint(6, 6)) - Client(CPoint(5, 5));
+    QTest::mousePress(dest->GetPane(), Qt::LeftButton, {}, press);
+    EXPECT_FALSE(list.PopupEdit() && !list.PopupEdit()->IsEnded());
+    EXPECT_EQ(Dest(0), CPoint(30, 0)) << "the typed X is in before the press acts";
+    EXPECT_EQ(Undo().GetUndoCount(), 1);
+    for (const QPoint step : {QPoint(4, 1), QPoint(10, 7)})
+        QTest::mouseMove(dest->GetPane(), press + QPoint(step.x() * dot.x(), step.y() * dot.y()));
+    QTest::mouseRelease(dest->GetPane(), Qt::LeftButton, {}, press + QPoint(10 * dot.x(), 7 * dot.y()));
+    EXPECT_EQ(Dest(0), CPoint(40, 7));
+    ASSERT_EQ(Undo().GetUndoCount(), 2);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Dest(0), CPoint(30, 0)) << "the drag's undo goes back to the typed X";
+    ASSERT_TRUE(Undo().Undo());
     EXPECT_EQ(Dest(0), CPoint(0, 0));
 }
 
