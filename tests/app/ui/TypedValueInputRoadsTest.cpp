@@ -1,6 +1,7 @@
 // A value typed in a cell of any list a window's router holds, on the real
 // frame with its panels, then a press in another window (a row, a check
-// cell, the palette tabs or grid), a file dropped on a window, or a wheel.
+// cell, the palette tabs or grid, the navigator's stroke), a file dropped on
+// a window, or a wheel.
 // A press or a drop finds the value already recorded, on its own row and as
 // its own step under the action's; a wheel ends the edit only where it moves
 // that list's rows or document and leaves it open, with its text, elsewhere.
@@ -43,6 +44,7 @@
 #include "palette/ui/CPaletteFrameDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2View.h"
+#include "view/ui/CPositionDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -85,7 +87,8 @@ protected:
             {CLayerDlg::ID_VIEW_LAYER, frame->GetLayerDlg()},
             {CPageDlg::ID_VIEW_PAGE, CPageDlg::GetInstance()},
             {CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME, CPaletteFrameDlg::GetInstance()},
-            {CPaletteDlg::ID_VIEW_PALETTE, CPaletteDlg::GetInstance()}};
+            {CPaletteDlg::ID_VIEW_PALETTE, CPaletteDlg::GetInstance()},
+            {CPositionDlg::ID_VIEW_POSITION, frame->GetPositionDlg()}};
         for (auto [command, panel] : panels) {
             ASSERT_NE(panel, nullptr);
             if (!panel->isVisible()) {
@@ -204,6 +207,14 @@ protected:
         QWidget& grid = palette.GetGridWidget();
         roads.push_back({"palette grid", &grid,
                          [&grid] { QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6)); }});
+        // The navigator's stroke: a press and a drag over its picture.
+        QWidget* navigator = frame->GetPositionDlg()->GetPane();
+        roads.push_back({"navigator stroke", navigator, [navigator] {
+                             const QPoint centre = navigator->rect().center();
+                             QTest::mousePress(navigator, Qt::LeftButton, Qt::NoModifier, centre);
+                             QTest::mouseMove(navigator, centre + QPoint(6, 4));
+                             QTest::mouseRelease(navigator, Qt::LeftButton, Qt::NoModifier, centre + QPoint(6, 4));
+                         }});
         for (QWidget* dropped : {static_cast<QWidget*>(&palette), static_cast<QWidget*>(frame)})
             roads.push_back({"palette file dropped on " + dropped->windowTitle().toStdString(), dropped,
                              [this, dropped] { DropPaletteFile(*dropped); }});
@@ -266,7 +277,7 @@ TEST_F(TypedValueBeforePress, APressOrADropElsewhereFindsTheValueRecordedAsItsOw
             ++cases;
         }
     }
-    EXPECT_GE(cases, 20);
+    EXPECT_GE(cases, 24);
 }
 
 // ---- A wheel ----
