@@ -7,6 +7,7 @@
 
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListWnd.h"
+#include "core/CommandRoad.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::vector<CCellEditRouter*>& Routers() {
 // Ahead of every widget's own filters (a tab bar's pick filter takes its
 // presses), so a press ends the edit before anything acts on it.
 CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
+    static const COpenEditsSubscription cellEdits(&CCellEditRouter::EndEditsEverywhere);
     qApp->installEventFilter(this);
     Routers().push_back(this);
 }
@@ -77,8 +79,7 @@ bool CCellEditRouter::RouteKey(QKeyEvent* event) {
     for (auto& [field, keys] : m_keptFields)
         if (Within(focus, field)) return keys && keys(*event);
     CCustomListWnd* list = ActiveList();
-    if (list && list->isVisible() && list->isEnabled() && list->HandleKeyEvent(event))
-        return true;
+    if (list && list->isVisible() && list->isEnabled() && list->HandleKeyEvent(event)) return true;
     return m_windowKeys && m_windowKeys(*event);
 }
 
@@ -110,7 +111,8 @@ bool CCellEditRouter::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_window) EndEdits();
         break;
     case QEvent::KeyPress:
-        if (auto* control = qobject_cast<QWidget*>(watched); control && OnControlKey(control, static_cast<QKeyEvent*>(event)))
+        if (auto* control = qobject_cast<QWidget*>(watched);
+            control && OnControlKey(control, static_cast<QKeyEvent*>(event)))
             return true;
         break;
     default: break;
