@@ -3,12 +3,13 @@
 // pages, palette frames) and a colour comment waiting for its timer, then a
 // history click two rows back, an undo or redo from the main menu or the
 // palette panel's menu, a pick in a bar's combo box or the close of the
-// program. The value is recorded first, as its own step and history row on
+// program, the undo button's list of steps. The value is recorded first, as its own step and history row on
 // its own element; the road acts after it, and the history window's rows and
 // current row match the undo lists.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -41,13 +42,13 @@ namespace {
 using apptest::ListPanelFixture;
 using apptest::Panel;
 
-constexpr int kViewHistory = 32879, kUndo = 57643, kRedo = 57644;
+constexpr int kViewHistory = 32879, kUndo = 57643, kRedo = 57644, kUndoTwoSteps = 33119;
 
-enum class Road { historyTwoBack, mainUndo, mainRedo, panelUndo, panelRedo, barCombo, close };
+enum class Road { historyTwoBack, mainUndo, mainRedo, panelUndo, panelRedo, barCombo, close, undoStepList };
 
 const char* RoadName(Road road) {
     static const char* names[] = {"HistoryTwoBack", "MainUndo", "MainRedo", "PanelUndo",
-                                  "PanelRedo",      "BarCombo", "Close"};
+                                  "PanelRedo",      "BarCombo", "Close",    "UndoStepList"};
     return names[int(road)];
 }
 
@@ -180,6 +181,24 @@ TEST_P(TypedNameRoads, TheNameIsItsOwnStepBeforeTheRoadActs) {
         EXPECT_EQ(typedName(), "ab");
         break;
     }
+    case Road::undoStepList: {
+        // The undo button's list of steps names them as they stand once it is shown.
+        QMenu list;
+        ASSERT_TRUE(CToolBarManager::Get().ShowDropDownMenu(&list, kUndo));
+        EXPECT_FALSE(EditorOpen());
+        ASSERT_EQ(Undo().GetUndoCount(), steps + 1) << "the name is the newest step the list names";
+        QAction* two = nullptr;
+        for (QAction* action : list.actions())
+            if (action->data().toInt() == kUndoTwoSteps) two = action;
+        ASSERT_NE(two, nullptr);
+        ASSERT_TRUE(frame->SendCommand(kUndoTwoSteps));
+        EXPECT_EQ(Undo().GetUndoCount(), steps - 1);
+        ASSERT_EQ(Undo().GetRedoCount(), 2);
+        ExpectRowsMatchLists(history);
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(frame->SendCommand(kRedo));
+        EXPECT_EQ(typedName(), "ab");
+        break;
+    }
     case Road::close: {
         int listed = -1;
         OnModal<CCloseAllDlg>([&listed](CCloseAllDlg& dialog) {
@@ -206,7 +225,7 @@ std::vector<Case> NameCases() {
     std::vector<Case> cases;
     for (Panel panel : {Panel::layer, Panel::page, Panel::paletteFrame})
         for (Road road : {Road::historyTwoBack, Road::mainUndo, Road::mainRedo, Road::panelUndo, Road::panelRedo,
-                          Road::barCombo, Road::close})
+                          Road::barCombo, Road::close, Road::undoStepList})
             cases.push_back({panel, road});
     return cases;
 }
