@@ -9,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CommandRoad.h"
 #include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/IViewFactory.h"
@@ -113,6 +114,8 @@ QRect CChildFrame::GetNormalGeometry() const {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
+    // A half-typed value is a change the close asks about.
+    EndOpenEdits();
     if (!m_template.CanCloseFrame(this)) {
         event->ignore();
         return;

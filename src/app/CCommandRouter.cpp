@@ -1,6 +1,6 @@
 #include "app/CCommandRouter.h"
 
-#include "controls/CCellEditRouter.h"
+#include "core/CommandRoad.h"
 
 void CCommandRouter::Update(CCmdUI& ui) {
     const std::vector<ICommandTarget*> chain = m_chain();
@@ -16,8 +16,8 @@ bool CCommandRouter::IsEnabled(int id) { return IsCommandEnabled(*this, id); }
 
 bool CCommandRouter::Execute(int id) {
     if (!IsEnabled(id)) return false;
-    // A value typed in a cell is the user's own step, on the element it was typed for.
-    CCellEditRouter::EndEditsEverywhere();
+    // A typed value is the user's own step, on the element it was typed for.
+    EndOpenEdits();
     if (!IsEnabled(id)) return false;
     for (ICommandTarget* target : m_chain())
         if (target && target->OnCommand(id)) return true;

@@ -44,6 +44,7 @@
 #include "core/CIniFile.h"
 #include "core/CRuvo2Doc.h"
 #include "core/CSerializer.h"
+#include "core/CommandRoad.h"
 #include "core/ui/CDocInitializeDlg.h"
 #include "core/ui/IViewFactory.h"
 #include "core/ui/WindowFunctions.h"
@@ -132,6 +133,7 @@ CMainFrame::CMainFrame(IApplication& app, CDocTemplate& docTemplate)
 
 CMainFrame::~CMainFrame() {
     const CIniWriteBatch batch;
+    SetCommandRoad({});
     qApp->removeEventFilter(this);
     m_template.CloseAllDocuments();
     // A frame that never closed (its start failed) keeps what the tools set.
@@ -202,6 +204,8 @@ bool CMainFrame::OnCreate() {
     m_accelerator.LoadOrDefault(kMainFrameAccelerators, CIniFile::GetSettingsFolder() + "Accelerator.dat");
     m_ownerDrawMenu = CreateOwnerDrawMenu(this, &m_accelerator, false, &m_router);
     m_ownerDrawMenu->SetMenuLists([this] { return GetMenuLists(); }, [this](int id) { SendCommand(id); });
+    // Commands given beside the menus, bars and keys (a history click, a repeat) take the router too.
+    SetCommandRoad([this](int id) { return SendCommand(id); });
 
     // The document menu is built when the first document window needs it;
     // a damaged one still ends the start.
@@ -698,8 +702,7 @@ bool CMainFrame::OverridesShortcut(QObject* watched, QKeyEvent* event) {
 }
 
 bool CMainFrame::PreTranslateKey(QObject* watched, QKeyEvent* event) {
-    if (event->type() == QEvent::KeyPress && IsOptionBarKey(watched) && m_optionBar->PressMnemonic(*event))
-        return true;
+    if (event->type() == QEvent::KeyPress && IsOptionBarKey(watched) && m_optionBar->PressMnemonic(*event)) return true;
     if (!TakesKeysOf(watched)) return false;
     KeyMessage message = KeyMessageFromEvent(*event);
     message.windowMinimised = isMinimized();
@@ -728,6 +731,8 @@ bool CMainFrame::TranslateMdiSystemKey(const KeyMessage& message) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A half-typed value is a change the close list asks about.
+    EndOpenEdits();
     if (CCloseAllDlg(CCloseAllDlg::kModeWithCapture, this).DoModal() != IDOK) {
         event->ignore();
         return;

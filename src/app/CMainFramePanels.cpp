@@ -149,6 +149,12 @@ CCaptureFileDialogs g_captureFileDialogs;
 CCaptureFileDialogs g_captureGroupFileDialogs;
 CColorCopyFromOtherPaletteRunner g_colorCopyFromOther;
 
+// A pick in a bar combo box of the panels' kinds acts only once the box's
+// command passed the router: every open edit ended, its rule asked.
+void RunBarComboPick(CMainFrame& frame, int kind, const std::function<void()>& act) {
+    if (frame.SendCommand(kind)) act();
+}
+
 }  // namespace
 
 class CMainFrame::CPanelHost : public IFloatingWndHost {
@@ -433,10 +439,12 @@ void CMainFrame::ConnectLayerToolBarCombos() {
         if (box.property("layerPanelHooked").toBool()) return;
         box.setProperty("layerPanelHooked", true);
         connect(&box, &QComboBox::activated, this, [this, kind](int row) {
-            if (kind == kModeCombo)
-                m_layer->GetPanel().SetVisibleMode(row);
-            else
-                m_layer->GetRules().ClickFallback(row);
+            RunBarComboPick(*this, kind, [this, kind, row] {
+                if (kind == kModeCombo)
+                    m_layer->GetPanel().SetVisibleMode(row);
+                else
+                    m_layer->GetRules().ClickFallback(row);
+            });
         });
     };
     CLayerDlg::SetLayerComboSync([this, hook] {
@@ -470,12 +478,14 @@ void CMainFrame::ConnectPageToolBarCombos() {
             if (!box) continue;
             if (!box->property("pagePanelHooked").toBool()) {
                 box->setProperty("pagePanelHooked", true);
-                connect(box.data(), &QComboBox::activated, this, [](int row) {
-                    CPageDlg* panel = CPageDlg::GetInstance();
-                    IUndoRedoView* target = panel ? panel->GetPanel().GetView() : nullptr;
-                    if (!target || row < 0 || row >= target->GetData().GetPageCount()) return;
-                    target->GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(row, target),
-                                                      false);
+                connect(box.data(), &QComboBox::activated, this, [this](int row) {
+                    RunBarComboPick(*this, CPageComboBox::ID_COMBO, [row] {
+                        CPageDlg* panel = CPageDlg::GetInstance();
+                        IUndoRedoView* target = panel ? panel->GetPanel().GetView() : nullptr;
+                        if (!target || row < 0 || row >= target->GetData().GetPageCount()) return;
+                        target->GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(row, target),
+                                                          false);
+                    });
                 });
             }
             auto* pages = qobject_cast<CPageComboBox*>(box.data());
@@ -500,8 +510,10 @@ void CMainFrame::CreatePalettePanel() {
             if (!palettes || !panel) continue;
             if (!palettes->property("palettePanelHooked").toBool()) {
                 palettes->setProperty("palettePanelHooked", true);
-                connect(palettes, &QComboBox::activated, this, [](int row) {
-                    if (CPalettePanel* current = CPalettePanel::GetInstance()) current->SelectPaletteTab(row);
+                connect(palettes, &QComboBox::activated, this, [this](int row) {
+                    RunBarComboPick(*this, kPaletteCombo, [row] {
+                        if (CPalettePanel* current = CPalettePanel::GetInstance()) current->SelectPaletteTab(row);
+                    });
                 });
             }
             palettes->FillPalettes();
@@ -514,8 +526,10 @@ void CMainFrame::CreatePalettePanel() {
             if (!ranges || !panel) continue;
             if (!ranges->property("palettePanelHooked").toBool()) {
                 ranges->setProperty("palettePanelHooked", true);
-                connect(ranges, &QComboBox::activated, this, [](int row) {
-                    if (CPaletteDlg* current = CPaletteDlg::GetInstance()) current->SelectColorRange(row);
+                connect(ranges, &QComboBox::activated, this, [this](int row) {
+                    RunBarComboPick(*this, kRangeCombo, [row] {
+                        if (CPaletteDlg* current = CPaletteDlg::GetInstance()) current->SelectColorRange(row);
+                    });
                 });
             }
             const QSignalBlocker block(ranges);

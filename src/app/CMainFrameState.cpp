@@ -15,6 +15,7 @@
 #include "app/CRuvo2ToolBar.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
+#include "core/CommandRoad.h"
 #include "core/FloatingSnap.h"
 #include "engine/EngineSettings.h"
 #include "platform/CFile.h"
@@ -126,6 +127,7 @@ void CMainFrame::SaveStateOnExit() {
 }
 
 bool CMainFrame::CommitSessionData(bool mayAsk) {
+    EndOpenEdits();
     if (mayAsk && CCloseAllDlg(CCloseAllDlg::kModeWithCapture, this).DoModal() != IDOK) return false;
     SaveStateOnExit();
     return true;

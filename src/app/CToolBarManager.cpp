@@ -13,6 +13,7 @@
 #include "controls/CCommandImageList.h"
 #include "controls/ComboFieldPaint.h"
 #include "core/CIniFile.h"
+#include "core/CommandRoad.h"
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
 #include "core/ui/WindowFunctions.h"
@@ -21,6 +22,13 @@
 #include "platform/Host.h"
 
 namespace {
+
+// The items of the undo and redo step lists (undo or redo that many steps).
+bool ListsUndoSteps(const std::vector<MenuItem>& items) {
+    constexpr int kFirstStep = 33118, kLastStep = 33137;
+    return std::any_of(items.begin(), items.end(),
+                       [](const MenuItem& item) { return item.id >= kFirstStep && item.id <= kLastStep; });
+}
 
 constexpr const char* kLoadFailed = "ツールバー画像の読み込みに失敗しました。";
 constexpr const char* kListFailed = "ツールバーのイメージリスト作成に失敗しました";
@@ -256,6 +264,8 @@ bool CToolBarManager::ShowDropDownMenu(QMenu* menu, int id) const {
     if (position < 0 || !LoadMenuResource(kDropDownMenuResource, popups) || position >= int(popups.size()))
         return false;
     const MenuItem& popup = popups[size_t(position)];
+    // A list of undo or redo steps names them as they stand: a value still being typed is one of them.
+    if (ListsUndoSteps(popup.items)) EndOpenEdits();
     menu->setTitle(QString::fromStdString(popup.text));
     AddDropDownItems(menu, popup.items);
     return true;

@@ -1,6 +1,7 @@
 #include "capture/CCaptureCommandList.h"
 
 #include "capture/CCaptureCommand.h"
+#include "core/CommandRoad.h"
 #include "core/TextFunctions.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
@@ -55,9 +56,16 @@ void CCaptureCommandList::ForgetView(const CRuvo2View* view) {
         for (const std::unique_ptr<CCaptureCommand>& command : *list) command->ForgetView(view);
 }
 
-bool CCaptureCommandList::Undo() { return Move(m_undo, m_redo, true); }
+// A value still being typed is a step of its own, before this one moves.
+bool CCaptureCommandList::Undo() {
+    EndOpenEdits();
+    return Move(m_undo, m_redo, true);
+}
 
-bool CCaptureCommandList::Redo() { return Move(m_redo, m_undo, false); }
+bool CCaptureCommandList::Redo() {
+    EndOpenEdits();
+    return Move(m_redo, m_undo, false);
+}
 
 bool CCaptureCommandList::Move(List& from, List& to, bool undo) {
     if (from.empty()) return false;

@@ -8,6 +8,7 @@
 
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListWnd.h"
+#include "core/CommandRoad.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ protected:
 }  // namespace
 
 CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
+    static const COpenEditsSubscription cellEdits(&CCellEditRouter::EndEditsEverywhere);
     qApp->installEventFilter(this);
     InputEndsEdits::PutFirst();
     Routers().push_back(this);

@@ -25,10 +25,11 @@
 #include "controls/CCellEditRouter.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/CMenuBarRows.h"
-#include "controls/MouseCapture.h"
 #include "controls/DialogToolBar.h"
+#include "controls/MouseCapture.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
+#include "core/CommandRoad.h"
 #include "core/CommandState.h"
 #include "core/DelayUnit.h"
 #include "core/FloatingSnap.h"
@@ -555,7 +556,7 @@ void CFloatingWnd::TrackContextMenu(int subMenu) {
 }
 
 bool CFloatingWnd::RunCommand(int id) {
-    CCellEditRouter::EndEditsEverywhere();
+    EndOpenEdits();
     return OnCommand(id);
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/CColor.h"
 #include "core/CDrawBackColorInfo.h"
+#include "core/CommandRoad.h"
 #include "engine/IPalettePanel.h"
 #include "palette/IPaletteListNotify.h"
 #include "undo/CUndoRedoList.h"
@@ -309,4 +310,6 @@ private:
     };
     std::optional<PendingComment> m_pendingComment;
     void CommitPendingComment();
+    // The comment is recorded before any command runs or any undo list moves a step.
+    COpenEditsSubscription m_commentEnd{[this] { CommitPendingComment(); }};
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/CommandRoad.h"
 #include "platform/CommandTarget.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoList.h"
 #include "undo/IUndoRedoView.h"
+#include "undo/ViewCommandRoad.h"
 
 namespace {
 constexpr int kUndoCommand = 57643;
@@ -98,19 +100,34 @@ int CHistoryRows::StepsTo(int row) const {
     return row - m_selected;
 }
 
+int CHistoryRows::IndexOf(const CUndoRedoCommand* command) const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_rows[size_t(i)].command == command) return i;
+    return -1;
+}
+
 void RunHistorySteps(IUndoRedoView& view, int steps) {
-    auto* target = dynamic_cast<ICommandTarget*>(&view);
+    const bool commands = dynamic_cast<ICommandTarget*>(&view) != nullptr;
     CUndoRedoList& list = view.GetUndoRedoList();
-    for (; steps < 0; ++steps) {
-        if (target && target->OnCommand(kUndoCommand)) continue;
-        if (list.GetUndoCount() == 0) return;
-        list.Undo();
-        view.SetModifiedStep(true, -1);
+    for (; steps != 0; steps += steps < 0 ? 1 : -1) {
+        const bool undo = steps < 0;
+        if (commands) {
+            if (!RunViewCommand(view, undo ? kUndoCommand : kRedoCommand)) return;
+            continue;
+        }
+        if ((undo ? list.GetUndoCount() : list.GetRedoCount()) == 0) return;
+        undo ? list.Undo() : list.Redo();
+        view.SetModifiedStep(true, undo ? -1 : 1);
     }
-    for (; steps > 0; --steps) {
-        if (target && target->OnCommand(kRedoCommand)) continue;
-        if (list.GetRedoCount() == 0) return;
-        list.Redo();
-        view.SetModifiedStep(true, 1);
-    }
+}
+
+void GoToHistoryRow(IUndoRedoView& view, const CHistoryRows& rows, int row) {
+    if (rows.StepsTo(row) == 0) return;
+    const CUndoRedoCommand* clicked = rows.GetRow(row).command;
+    const bool redoRow = row > rows.GetSelected();
+    const int32_t position = view.GetUndoRedoList().GetHistoryPosition();
+    EndOpenEdits();
+    // A value recorded here emptied the redo list: the row clicked is gone.
+    if (redoRow && view.GetUndoRedoList().GetHistoryPosition() != position) return;
+    RunHistorySteps(view, rows.StepsTo(rows.IndexOf(clicked)));
 }

@@ -45,6 +45,8 @@ public:
     // The steps a click on the row asks for: positive redoes, negative
     // undoes, 0 does nothing (no such row, or the current one).
     int StepsTo(int row) const;
+    // The row of the command (none for the first row); -1 when no row shows it.
+    int IndexOf(const CUndoRedoCommand* command) const;
 
     // "%02d:%02d:%02d" of the command's creation time.
     static std::string TimeText(const CUndoRedoCommand& command);
@@ -57,7 +59,12 @@ private:
 };
 
 // Undoes (negative) or redoes (positive) that many steps with the view's
-// commands 57643 and 57644, as the history window's clicks do; where the
-// view does not handle them, through its undo manager, counting the
-// document's steps the way those commands do.
+// commands 57643 and 57644 on the command road (ViewCommandRoad.h), each
+// asked of its rule, as the history window's clicks do; where the view takes
+// no commands, through its undo manager, counting the document's steps the
+// way those commands do.
 void RunHistorySteps(IUndoRedoView& view, int steps);
+// A click on the row of the rows kept for the view: every value still being
+// typed is recorded first, as its own step (and row), then the view moves to
+// the row clicked. A redo row dropped by that recording is gone: nothing moves.
+void GoToHistoryRow(IUndoRedoView& view, const CHistoryRows& rows, int row);

@@ -6,6 +6,7 @@
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandRoad.h"
 #include "platform/Host.h"
 #include "undo/CUndoRedoCommand.h"
 #include "undo/CUndoRedoCommandOptimize.h"
@@ -219,6 +220,8 @@ void CUndoRedoList::DropHistoryAfterFailure(bool undo, size_t clearedRows) {
 }
 
 bool CUndoRedoList::Undo() {
+    // A value still being typed is a step of its own, before this one moves.
+    EndOpenEdits();
     if (m_undo.empty()) return false;
     if (m_view && m_view->HasUnfinishedOperation()) m_view->FinishOperation();
     if (m_undo.empty()) return false;
@@ -234,6 +237,7 @@ bool CUndoRedoList::Undo() {
 }
 
 bool CUndoRedoList::Redo() {
+    EndOpenEdits();
     if (m_redo.empty()) return false;
     if (m_view && m_view->HasUnfinishedOperation()) m_view->FinishOperation();
     // Finishing the tool may have recorded a step, which empties the redo list.

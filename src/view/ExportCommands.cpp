@@ -8,6 +8,7 @@
 #include "core/CRuvo2DataExportOption.h"
 #include "core/CRuvo2Doc.h"
 #include "platform/Host.h"
+#include "undo/ViewCommandRoad.h"
 #include "view/CImageTool.h"
 #include "view/CRuvo2View.h"
 #include "view/ViewAvailability.h"
@@ -163,7 +164,8 @@ void RunExportCommand(CRuvo2View& view, int id) {
         if (host->HasExportDialog()) RunExport(view, *host, *row);
     } else if (id == kRepeat) {
         const CRuvo2DataExportOption* option = view.GetData().FindExportOption();
-        if (const int command = option ? RepeatCommandOfKind(option->m_kind) : 0) view.OnCommand(command);
+        // The repeated export asks its own rule: the merged selection's needs a selection.
+        if (const int command = option ? RepeatCommandOfKind(option->m_kind) : 0) RunViewCommand(view, command);
     } else if (id == kIcon) {
         // The dialog sets the previews aside around each of its reads.
         if (host->HasIconExportDialog()) host->ShowIconExportDialog(view);

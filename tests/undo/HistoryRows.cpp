@@ -1,12 +1,14 @@
 // The rows of the history window kept by the undo manager's row
 // operations: adding after undos, trimming, merges, texts and the steps a
-// click asks for.
+// click asks for, and a value still being typed when a row is clicked.
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
 
 #include "RecordingHost.h"
 #include "UndoTestView.h"
+#include "core/CommandRoad.h"
 #include "undo/CHistoryRows.h"
 #include "undo/CUndoRedoCommandOptimize.h"
 
@@ -199,3 +201,46 @@ TEST_F(HistoryRowsTest, UndoingPastTheFirstRowClearsTheSelection) {
 }
 
 }  // namespace
+
+// A value still being typed when a row is clicked: recorded first, as the
+// newest step and row, then the click lands on the row it was given for. A
+// redo row is gone once the value is recorded: nothing moves.
+struct ClickCase {
+    const char* name;
+    int row;                          // of the rows init, a, b, c (c current) before the value is recorded
+    std::vector<std::string> undone;  // the undo list afterwards, oldest first
+    int selected;
+};
+
+class HistoryClickTest : public HistoryRowsTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(HistoryClickTest, TheTypedValueIsItsOwnRowBeforeTheClickMoves) {
+    view.window.rows.Rebuild(view.undoList);
+    for (const char* name : {"a", "b", "c", "d"}) Run(name);
+    view.undoList.Undo();
+    bool typing = true;
+    const COpenEditsSubscription typed([&] {
+        if (std::exchange(typing, false)) Run("typed");
+    });
+    GoToHistoryRow(view, rows(), GetParam().row);
+    EXPECT_FALSE(typing);
+    std::vector<std::string> undone;
+    for (int n = view.undoList.GetUndoCount() - 1; n >= 0; --n)
+        undone.push_back(view.undoList.GetUndoCommand(n)->GetName());
+    EXPECT_EQ(undone, GetParam().undone);
+    EXPECT_EQ(rows().GetSelected(), GetParam().selected);
+    CHistoryRows fresh;
+    fresh.Rebuild(view.undoList);
+    ASSERT_EQ(fresh.GetCount(), rows().GetCount());
+    for (int i = 0; i < fresh.GetCount(); ++i) EXPECT_EQ(fresh.GetRow(i).command, rows().GetRow(i).command) << i;
+    EXPECT_EQ(fresh.GetSelected(), rows().GetSelected());
+    // The value is the last step: redone to the end, one undo takes back the value only.
+    while (view.undoList.GetRedoCount() > 0) view.undoList.Redo();
+    EXPECT_EQ(view.undoList.GetUndoCommand(0)->GetName(), "typed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HistoryClickTest,
+                         testing::Values(ClickCase{"TwoStepsBack", 1, {"a"}, 1}, ClickCase{"FirstRow", 0, {}, 0},
+                                         ClickCase{"OneStepBack", 2, {"a", "b"}, 2},
+                                         ClickCase{"RedoRow", 4, {"a", "b", "c", "typed"}, 4}),
+                         [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });

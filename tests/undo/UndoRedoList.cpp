@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
 #include "UndoTestView.h"
 #include "core/CIniFile.h"
+#include "core/CommandRoad.h"
 #include "undo/CUndoRedoCommandOptimize.h"
 
 namespace {
@@ -179,6 +181,32 @@ TEST_F(UndoRedoListTest, UndoAndRedoMoveCommandsAndReportThem) {
     EXPECT_EQ(view.history.calls, (std::vector<std::string>{"add A", "add B", "undone", "redone"}));
     // The document's count moves with the view's undo and redo commands, not here.
     EXPECT_EQ(view.modifiedSteps, 2);
+}
+
+// A value still being typed (a comment waiting for its timer) is recorded
+// when a step is about to move, whoever asked for it: the undo takes the
+// value back, and the redo finds the redo list it emptied.
+TEST_F(UndoRedoListTest, APendingValueIsItsOwnStepBeforeAnUndoOrRedoMoves) {
+    ASSERT_TRUE(Run(Make("A")));
+    ASSERT_TRUE(Run(Make("B")));
+    bool pending = true;
+    const COpenEditsSubscription typed([&] {
+        if (std::exchange(pending, false)) {
+            ASSERT_TRUE(Run(Make("typed")));
+        }
+    });
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(list.GetRedoCommand()->GetName(), "typed");
+    EXPECT_EQ(list.GetUndoCommand()->GetName(), "B");
+    EXPECT_EQ(script.state, 2);
+
+    pending = true;
+    EXPECT_FALSE(list.Redo()) << "the recorded value emptied the redo list";
+    EXPECT_EQ(list.GetUndoCommand()->GetName(), "typed");
+    EXPECT_EQ(list.GetRedoCount(), 0);
+    EXPECT_EQ(script.state, 3);
+    EXPECT_EQ(view.history.calls,
+              (std::vector<std::string>{"add A", "add B", "add typed", "undone", "remove after current", "add typed"}));
 }
 
 TEST_F(UndoRedoListTest, EmptyListsDoNothing) {

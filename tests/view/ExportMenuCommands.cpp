@@ -6,7 +6,9 @@
 #include "ViewHarness.h"
 #include "core/CPage.h"
 #include "core/CRuvo2DataExportOption.h"
+#include "core/CommandRoad.h"
 #include "platform/CCmdUI.h"
+#include "undo/IUndoRedoView.h"
 #include "view/ExportCommands.h"
 
 namespace {
@@ -46,7 +48,8 @@ struct ScriptedHost : IViewDialogHost {
         if (!shared || !shared->preview) return text;
         text += " pixels";
         for (int i = 0; i < GetViewManager()->GetViewCount(); ++i)
-            text += " " + std::to_string(GetViewManager()->GetView(i)->GetImageEditor()->GetEditLayer()->GetPixels()[0]);
+            text +=
+                " " + std::to_string(GetViewManager()->GetView(i)->GetImageEditor()->GetEditLayer()->GetPixels()[0]);
         return text;
     }
     void OpenFolder(const std::string& folder) override { log.push_back("open " + folder); }
@@ -118,6 +121,30 @@ TEST_F(ExportMenu, PageGifIsRepeatedWithItsDialog) {
                                                      "dialog 302 gif", "export 302 finishes 0", "report ok"}));
     EXPECT_EQ(RepeatCommandOfKind(201), kLayersNumbered);
     EXPECT_EQ(RepeatCommandOfKind(999), 0);
+}
+
+// The repeat runs the last export's command on the command road, which asks
+// its rule: the merged selection's export, once the selection is gone, does
+// nothing; for the active view the main frame's road takes it.
+TEST_F(ExportMenu, RepeatTakesTheRepeatedCommandsRoadAndRule) {
+    HarnessView& v = Open();
+    v.Data().GetExportOption().m_kind = 204;
+    ASSERT_EQ(RepeatCommandOfKind(204), kMergedSelection);
+    ASSERT_TRUE(Enabled(v, kRepeat));
+    ASSERT_FALSE(Enabled(v, kMergedSelection));
+    ASSERT_TRUE(v.view.OnCommand(kRepeat));
+    EXPECT_TRUE(dialogs.log.empty()) << "no selection, no dialog";
+
+    ASSERT_EQ(GetActiveUndoRedoView(), &v.view);
+    std::vector<int> road;
+    SetCommandRoad([&road](int id) {
+        road.push_back(id);
+        return true;
+    });
+    ASSERT_TRUE(v.view.OnCommand(kRepeat));
+    SetCommandRoad({});
+    EXPECT_EQ(road, std::vector<int>{kMergedSelection});
+    EXPECT_TRUE(dialogs.log.empty());
 }
 
 // A tool's preview over pixel (0, 0): 9 shown, 3 beneath.

@@ -30,8 +30,10 @@
 #include "capture/ui/CaptureExportSupport.h"
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCellEditRouter.h"
+#include "controls/CKeyCommandTarget.h"
 #include "core/CIniFile.h"
 #include "core/ChangeNotifications.h"
+#include "core/CommandRoad.h"
 #include "core/DelayUnit.h"
 #include "platform/CCmdUI.h"
 #include "view/CImageTool.h"
@@ -120,13 +122,15 @@ CCaptureFrameDlg::CCaptureFrameDlg(QWidget* parent) : CFloatingWnd(316, parent) 
             return IsOnScreen() && (kind != CaptureListKind::pattern || m_patternPaneShown) &&
                    (kind != CaptureListKind::part || m_partPaneShown);
         });
-        list->SetSelectionChanged([this](CaptureListKind changed, CCaptureCustomListWnd::Change change) {
-            OnListChanged(changed, change);
-        });
+        list->SetSelectionChanged(
+            [this](CaptureListKind changed, CCaptureCustomListWnd::Change change) { OnListChanged(changed, change); });
         list->SetRunCommand([this](std::unique_ptr<CCaptureCommand> command, bool showError) {
             return ExecuteCommand(std::move(command), showError);
         });
-        list->SetSendCommand([this](int id) { OnCommand(id); });
+        list->SetSendCommand([this](int id) {
+            CKeyCommandTarget own = OwnCommandTarget();
+            RunByRule(own, id);
+        });
         list->SetTrackMenu([this](int subMenu) { TrackListMenu(subMenu); });
         list->SetDoubleClicked([this](CaptureListKind clicked, int item, int column) {
             const bool handled = OnListDoubleClick(clicked, item, column);

@@ -30,11 +30,13 @@
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "controls/CCellEditRouter.h"
 #include "controls/CCommandImageList.h"
+#include "controls/CKeyCommandTarget.h"
 #include "controls/SystemColors.h"
 #include "core/CFrame.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
 #include "core/CRuvo2Doc.h"
+#include "core/CommandRoad.h"
 #include "core/ui/DialogFunctions.h"
 #include "core/ui/FrameCombos.h"
 #include "layers/ui/CPageComboBox.h"
@@ -285,8 +287,10 @@ void CCaptureGroupListWnd::OnDblClickItem(int item, int column) {
     const bool properties = (m_kind == CaptureGroupListKind::frame && column == int(FC::number)) ||
                             (m_kind == CaptureGroupListKind::part && column <= int(PC::image));
     if (properties) {
-        if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance())
-            window->OnCommand(CCaptureGroupFrameDlg::ID_PROPERTY);
+        if (CCaptureGroupFrameDlg* window = CCaptureGroupFrameDlg::GetInstance()) {
+            CKeyCommandTarget own = window->OwnCommandTarget();
+            RunByRule(own, CCaptureGroupFrameDlg::ID_PROPERTY);
+        }
         return;
     }
     if (m_kind == CaptureGroupListKind::frame && (column == int(FC::x) || column == int(FC::y))) {

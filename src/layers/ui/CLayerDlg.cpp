@@ -8,9 +8,11 @@
 #include "controls/CCellEditRouter.h"
 #include "controls/CColorWnd.h"
 #include "controls/CCommandImageList.h"
+#include "controls/CKeyCommandTarget.h"
 #include "core/CIniFile.h"
 #include "core/CPage.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandRoad.h"
 #include "core/CommandState.h"
 #include "files/ExportSettings.h"
 #include "layers/LayerCommands.h"
@@ -99,9 +101,8 @@ CLayerDlg::CLayerDlg(QWidget* parent) : CFloatingWnd(154, parent) {
     m_list->SetContextMenu([this] { TrackContextMenu(9); });
     // The property command, when the panel offers it.
     m_list->SetThumbnailDoubleClick([this] {
-        CDummyCmdUI ui(LayerCommandId::kLayerProperties);
-        UpdateCommandUI(ui);
-        if (ui.m_enabled) OnCommand(LayerCommandId::kLayerProperties);
+        CKeyCommandTarget own = OwnCommandTarget();
+        RunByRule(own, LayerCommandId::kLayerProperties);
     });
     m_list->Create(this);
     CellEdits().AddList(m_list);

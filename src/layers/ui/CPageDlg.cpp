@@ -7,8 +7,10 @@
 
 #include "controls/CAnyValueDlg.h"
 #include "controls/CCellEditRouter.h"
+#include "controls/CKeyCommandTarget.h"
 #include "core/CIniFile.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandRoad.h"
 #include "core/CommandState.h"
 #include "files/ExportSettings.h"
 #include "layers/CUndoRedoPageProperty.h"
@@ -57,9 +59,8 @@ CPageDlg::CPageDlg(QWidget* parent) : CFloatingWnd(201, parent) {
     m_list->SetContextMenu([this] { TrackContextMenu(11); });
     // The property command, when the panel offers it.
     m_list->SetThumbnailDoubleClick([this] {
-        CDummyCmdUI ui(ID_PROPERTIES);
-        UpdateCommandUI(ui);
-        if (ui.m_enabled) OnCommand(ID_PROPERTIES);
+        CKeyCommandTarget own = OwnCommandTarget();
+        RunByRule(own, ID_PROPERTIES);
     });
     m_list->Create(this);
     CellEdits().AddList(m_list);

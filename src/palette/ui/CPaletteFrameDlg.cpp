@@ -6,7 +6,9 @@
 #include <QToolBar>
 
 #include "controls/CCellEditRouter.h"
+#include "controls/CKeyCommandTarget.h"
 #include "core/CRuvo2Data.h"
+#include "core/CommandRoad.h"
 #include "core/DelayUnit.h"
 #include "palette/PalettePropertyEdits.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -40,7 +42,12 @@ CPaletteFrameDlg::CPaletteFrameDlg(QWidget* parent) : CFloatingWnd(ID_TEMPLATE, 
     m_list->SetCanDraw([this] { return IsOnScreen(); });
     m_list->SetContextMenu([this] { TrackContextMenu(ID_CONTEXT_MENU); });
     // Posted, so the list's double click is over before the dialog opens.
-    m_list->SetPropertyCommand([this] { QTimer::singleShot(0, this, [this] { OnCommand(ID_PROPERTIES); }); });
+    m_list->SetPropertyCommand([this] {
+        QTimer::singleShot(0, this, [this] {
+            CKeyCommandTarget own = OwnCommandTarget();
+            RunByRule(own, ID_PROPERTIES);
+        });
+    });
     m_list->Create(this);
     CellEdits().AddList(m_list);
     resize(220, 300);

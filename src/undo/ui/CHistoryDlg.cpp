@@ -113,10 +113,9 @@ void CHistoryDlg::RedrawAllRows() { m_list->viewport()->update(); }
 // ---- Clicks ----
 
 void CHistoryDlg::OnRowClicked(int row, Qt::MouseButton button) {
-    const int steps = m_rows.StepsTo(row);
-    if (m_view && steps != 0) {
+    if (m_view && m_rows.StepsTo(row) != 0) {
         m_list->setUpdatesEnabled(false);
-        RunHistorySteps(*m_view, steps);
+        GoToHistoryRow(*m_view, m_rows, row);
         m_list->setUpdatesEnabled(true);
         m_list->viewport()->repaint();
     }

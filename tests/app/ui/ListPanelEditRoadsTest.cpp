@@ -9,17 +9,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 #include <string>
 
 #include "AppFixture.h"
+#include "ListPanelFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRuvo2ToolBar.h"
 #include "app/CToolBarManager.h"
@@ -45,9 +46,9 @@
 
 namespace {
 
-using apptest::AppFrameTest;
+using apptest::ListPanelFixture;
+using apptest::Panel;
 
-enum class Panel { layer, page, paletteFrame };
 enum class Road { ctrlKey, altChord, escape, toolBarPress, otherRowPress, pointerOverDocument, closeBox };
 
 struct Case {
@@ -57,97 +58,10 @@ struct Case {
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
     static const char* panels[] = {"Layer", "Page", "PaletteFrame"};
-    static const char* roads[] = {"CtrlKey", "AltChord", "Escape", "ToolBarPress", "OtherRowPress",
-                                  "PointerOverDocument", "CloseBox"};
+    static const char* roads[] = {
+        "CtrlKey", "AltChord", "Escape", "ToolBarPress", "OtherRowPress", "PointerOverDocument", "CloseBox"};
     return std::string(panels[int(info.param.panel)]) + roads[int(info.param.road)];
 }
-
-class ListPanelFixture : public AppFrameTest {
-protected:
-    // The panel shown over a document of three of its elements.
-    void Open(Panel which) {
-        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
-        switch (which) {
-        case Panel::layer:
-            panel = frame->GetLayerDlg();
-            list = &frame->GetLayerDlg()->GetList();
-            column = LayerListColumn::kName;
-            view = CLayerDlg::ID_VIEW_LAYER;
-            add = 33064;
-            element = [this](int i) -> const void* { return Data().GetCurrentPage()->GetLayer(i); };
-            count = [this] { return Data().GetCurrentPage()->GetLayerCount(); };
-            current = [this]() -> const void* { return Data().GetCurrentPage()->GetEditLayer(); };
-            name = [](const void* e) { return static_cast<const CLayer*>(e)->GetName(); };
-            break;
-        case Panel::page:
-            panel = CPageDlg::GetInstance();
-            list = &CPageDlg::GetInstance()->GetList();
-            column = PageListColumn::kName;
-            view = CPageDlg::ID_VIEW_PAGE;
-            add = 33381;
-            element = [this](int i) -> const void* { return Data().GetPage(i); };
-            count = [this] { return Data().GetPageCount(); };
-            current = [this]() -> const void* { return Data().GetCurrentPage(); };
-            name = [](const void* e) { return static_cast<const CPage*>(e)->GetName(); };
-            break;
-        case Panel::paletteFrame:
-            panel = CPaletteFrameDlg::GetInstance();
-            list = &CPaletteFrameDlg::GetInstance()->GetList();
-            column = PaletteListColumn::kName;
-            view = CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME;
-            add = 33289;
-            element = [this](int i) -> const void* { return Data().GetPalette(i); };
-            count = [this] { return Data().GetPaletteCount(); };
-            current = [this]() -> const void* { return Data().GetCurrentPalette(); };
-            name = [](const void* e) { return static_cast<const CRuvo2Palette*>(e)->GetName(); };
-            break;
-        }
-        ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(frame->SendCommand(view));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-        panel->resize(600, 300);
-        QApplication::processEvents();
-        for (int i = 0; i < 2; ++i) ASSERT_TRUE(frame->SendCommand(add));
-        ASSERT_GE(list->GetItemCount(), 3);
-        host.boxes.clear();
-    }
-    CRuvo2Data& Data() { return window->GetView().GetData(); }
-    QPoint CellCentre(int item) {
-        CRect r;
-        EXPECT_TRUE(list->GetCellRect(r, item, column));
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    // Row 0 current, its name column chosen and "ab" typed into its editor.
-    void TypeInFirstRow() {
-        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, CellCentre(0));
-        ASSERT_EQ(list->m_currentItem, 0);
-        list->m_currentColumn = column;
-        // The click hands the activation back to the main frame; the user then types in the panel.
-        QApplication::processEvents();
-        panel->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
-        list->setFocus();
-        QTest::keyClicks(list, QStringLiteral("ab"));
-        ASSERT_NE(list->PopupEdit(), nullptr);
-        ASSERT_EQ(list->PopupEdit()->Edit()->text(), QStringLiteral("ab"));
-    }
-    bool EditorOpen() const { return list->PopupEdit() && !list->PopupEdit()->IsEnded(); }
-    void Accept() {
-        ASSERT_TRUE(EditorOpen());
-        QTest::keyClick(list->PopupEdit()->Edit(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
-    CRuvo2ViewWnd* window = nullptr;
-    CFloatingWnd* panel = nullptr;
-    CCustomListWnd* list = nullptr;
-    int column = 0, view = 0, add = 0;
-    // The elements in document order, and the one the current row shows.
-    std::function<const void*(int)> element;
-    std::function<int()> count;
-    std::function<const void*()> current;
-    std::function<std::string(const void*)> name;
-};
 
 class ListPanelEditRoads : public ListPanelFixture, public testing::WithParamInterface<Case> {};
 
@@ -255,8 +169,8 @@ struct MoveCase {
 
 std::string MoveCaseName(const testing::TestParamInfo<MoveCase>& info) {
     static const char* panels[] = {"Layer", "Page", "PaletteFrame"};
-    static const char* moves[] = {"HandedOverFile", "DroppedFile", "WheelMainCombo", "WheelPaletteTabs", "AddCommand",
-                                  "OtherPanelButton"};
+    static const char* moves[] = {"HandedOverFile",   "DroppedFile", "WheelMainCombo",
+                                  "WheelPaletteTabs", "AddCommand",  "OtherPanelButton"};
     return std::string(panels[int(info.param.panel)]) + moves[int(info.param.move)];
 }
 
@@ -277,9 +191,7 @@ TEST_P(ListPanelMoveRoads, TheTypedNameStaysWithItsRowAndDocument) {
     const int steps = undo.GetUndoCount();
     CRuvo2ViewWnd* other = nullptr;
     switch (move) {
-    case Move::handedOverFile:
-        frame->OnCopyData({Document("other.ruv", 2)});
-        break;
+    case Move::handedOverFile: frame->OnCopyData({Document("other.ruv", 2)}); break;
     case Move::droppedFile: {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Document("other.ruv", 2)))});
