@@ -25,8 +25,8 @@
 #include "controls/CCellEditRouter.h"
 #include "controls/CKeyCommandTarget.h"
 #include "controls/CMenuBarRows.h"
-#include "controls/MouseCapture.h"
 #include "controls/DialogToolBar.h"
+#include "controls/MouseCapture.h"
 #include "controls/VirtualKeys.h"
 #include "core/CIniFile.h"
 #include "core/CommandState.h"
@@ -722,7 +722,10 @@ std::vector<CRect> GetShownFloatingPanelRects() {
 }
 
 void ReattachFloatingWindows(CRuvo2View* view) {
-    for (CFloatingWnd* panel : Panels()) panel->AttachView(view);
+    for (CFloatingWnd* panel : Panels()) {
+        EndCapturesIn(*panel);
+        panel->AttachView(view);
+    }
 }
 
 void HideChildWindows(QWidget* window) {
