@@ -65,6 +65,22 @@ void CWindowTabCtrl::mouseReleaseEvent(QMouseEvent* event) {
     m_pressedTab = -1;
 }
 
+void CWindowTabCtrl::EndCapture() {
+    if (m_dragging) unsetCursor();
+    m_dragging = false;
+    m_pressedTab = -1;
+}
+
+void CWindowTabCtrl::tabInserted(int index) {
+    EndCapture();
+    CRuvo2TabCtrl::tabInserted(index);
+}
+
+void CWindowTabCtrl::tabRemoved(int index) {
+    EndCapture();
+    CRuvo2TabCtrl::tabRemoved(index);
+}
+
 CWindowBar::CWindowBar(QWidget* parent) : QToolBar(parent) {
     g_windowBar = this;
     setObjectName(QStringLiteral("WindowBar"));

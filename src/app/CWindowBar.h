@@ -9,22 +9,29 @@
 #include <vector>
 
 #include "controls/CRuvo2TabCtrl.h"
+#include "controls/MouseCapture.h"
 #include "core/ChangeNotifications.h"
 
 class CRuvo2View;
 class CWindowBar;
 
-class CWindowTabCtrl : public CRuvo2TabCtrl {
+class CWindowTabCtrl : public CRuvo2TabCtrl, public ICaptureHolder {
     Q_OBJECT
 public:
     static constexpr double kDragDistance = 12.0;
     explicit CWindowTabCtrl(CWindowBar& bar, QWidget* parent = nullptr);
+
+    // A tab drag held now ends without moving a tab.
+    void EndCapture() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The pressed tab's place changes: its drag ends.
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
 
 private:
     CWindowBar& m_bar;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "controls/AngleDial.h"
+#include "controls/MouseCapture.h"
 
 class CAngleWndEvent {
 public:
@@ -14,7 +15,7 @@ public:
     virtual void OnAngleChanged() = 0;
 };
 
-class CAngleWnd : public QWidget {
+class CAngleWnd : public QWidget, public ICaptureHolder {
 public:
     explicit CAngleWnd(QWidget* parent = nullptr);
 
@@ -23,6 +24,8 @@ public:
     void SetAngle(int degrees);
     const QImage& Bitmap() const { return m_bitmap; }
     const AngleDialGeometry& Geometry() const { return m_dial; }
+    // A track held now ends at the angle it reached.
+    void EndCapture() override { m_tracking = false; }
 
     bool m_snap = false;
     int m_angle = 0;

@@ -250,6 +250,10 @@ void CCustomListWnd::EndCellEdit() {
 
 void CCustomListWnd::EndCapture() {
     EndCellEdit();
+    EndMouseHold();
+}
+
+void CCustomListWnd::EndMouseHold() {
     if (m_pressed) CancelPress();
 }
 

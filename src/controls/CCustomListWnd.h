@@ -115,6 +115,8 @@ public:
     // cell edit ends, accepted for the row it was opened on; an open cell
     // combo closes unapplied; a press or row drag ends without moving anything.
     void EndCapture() override;
+    // A press or row drag alone ends without moving anything.
+    void EndMouseHold() override;
     // The open edit ends accepted, the open combo closes.
     void EndCellEdit();
     bool IsAutoScrolling() const;

@@ -6,10 +6,12 @@
 #include <QListWidget>
 #include <functional>
 
+#include "controls/MouseCapture.h"
+
 // The item at a point of the box's viewport, or -1.
 int ListBoxItemFromPoint(const QListWidget& box, QPoint point);
 
-class CDragListBox2 : public QListWidget {
+class CDragListBox2 : public QListWidget, public ICaptureHolder {
     Q_OBJECT
 public:
     explicit CDragListBox2(QWidget* parent = nullptr);
@@ -21,6 +23,10 @@ public:
     void SetRightClickCallback(std::function<void()> callback) { m_rightClick = std::move(callback); }
     int ItemHeight() const { return m_itemHeight; }
     bool IsCapturing() const { return m_captured; }
+    // A drag held now ends as its release would: the rows stay where it put them.
+    void EndCapture() override {
+        if (m_captured) ReleaseCapture();
+    }
 
 signals:
     // The user selected an item (also the one already selected).

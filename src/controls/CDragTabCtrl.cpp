@@ -12,6 +12,20 @@ void CDragTabCtrl::SelectTabAndNotify(int tab) {
     if (tab != currentIndex()) setCurrentIndex(tab);
 }
 
+void CDragTabCtrl::EndCapture() {
+    if (m_captured) ReleaseCapture();
+}
+
+void CDragTabCtrl::tabInserted(int index) {
+    EndCapture();
+    CRuvo2TabCtrl::tabInserted(index);
+}
+
+void CDragTabCtrl::tabRemoved(int index) {
+    EndCapture();
+    CRuvo2TabCtrl::tabRemoved(index);
+}
+
 void CDragTabCtrl::ReleaseCapture() {
     m_captured = false;
     unsetCursor();

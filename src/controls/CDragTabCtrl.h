@@ -8,8 +8,9 @@
 #include <QPoint>
 
 #include "controls/CRuvo2TabCtrl.h"
+#include "controls/MouseCapture.h"
 
-class CDragTabCtrl : public CRuvo2TabCtrl {
+class CDragTabCtrl : public CRuvo2TabCtrl, public ICaptureHolder {
     Q_OBJECT
 public:
     static constexpr double kDragDistance = 10.0;
@@ -21,6 +22,8 @@ public:
     int HitTestTab(QPoint point) const { return tabAt(point); }
     void SelectTabAndNotify(int tab);
     bool IsDragging() const { return m_captured && m_dragging; }
+    // A drag held now ends where it is: nothing dropped, the shown tab stays.
+    void EndCapture() override;
 
 signals:
     // pressedTab was dropped on the tab now selected.
@@ -31,6 +34,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The pressed tab's place changes: its drag ends.
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
 
 private:
     void ReleaseCapture();

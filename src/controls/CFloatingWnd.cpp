@@ -723,7 +723,10 @@ std::vector<CRect> GetShownFloatingPanelRects() {
 }
 
 void ReattachFloatingWindows(CRuvo2View* view) {
-    for (CFloatingWnd* panel : Panels()) panel->AttachView(view);
+    for (CFloatingWnd* panel : Panels()) {
+        EndCapturesIn(*panel);
+        panel->AttachView(view);
+    }
 }
 
 void HideChildWindows(QWidget* window) {

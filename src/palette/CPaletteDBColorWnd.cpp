@@ -180,14 +180,21 @@ void CPaletteDBColorWnd::OnLButtonDown(CPoint point) {
     if (editor->SetEditedIsDraw(m_dragDraw)) editor->UpdateColorControls();
     m_backup.reset();
     m_press = point;
-    if (!m_panel.IsIndexedImage()) {
+    if (m_panel.GetView() && !m_panel.IsIndexedImage()) {
+        m_dragView = m_panel.GetView();
+        m_dragPalette = m_dragView->GetData().GetCurrentPalette();
         m_captured = true;
         m_window.SetCapture(true);
     }
 }
 
+bool CPaletteDBColorWnd::ShowsDragPalette() const {
+    return m_dragView && m_dragPalette && m_panel.GetView() == m_dragView &&
+           m_dragView->GetData().GetCurrentPalette() == m_dragPalette;
+}
+
 void CPaletteDBColorWnd::RedrawCells(int a, int b) {
-    CPaletteEditor* editor = m_panel.GetPaletteEditor();
+    CPaletteEditor* editor = ShowsDragPalette() ? m_panel.GetPaletteEditor() : nullptr;
     if (!editor) return;
     if (a >= 0) editor->DrawEntries(a, 1);
     if (b >= 0) editor->DrawEntries(b, 1);
@@ -195,17 +202,14 @@ void CPaletteDBColorWnd::RedrawCells(int a, int b) {
 }
 
 void CPaletteDBColorWnd::RestoreTarget() {
-    CRuvo2Data* data = m_panel.GetData();
-    CRuvo2Palette* palette = data ? data->GetCurrentPalette() : nullptr;
-    if (m_target < 0 || !palette || !m_backup) return;
-    palette->CopyColor(m_target, *m_backup, 0);
+    if (m_target < 0 || !m_dragPalette || !m_backup) return;
+    m_dragPalette->CopyColor(m_target, *m_backup, 0);
 }
 
 void CPaletteDBColorWnd::OnMouseMove(CPoint point) {
-    if (!m_captured) return;
-    CRuvo2Data* data = m_panel.GetData();
-    CRuvo2Palette* palette = data ? data->GetCurrentPalette() : nullptr;
-    if (!palette) return;
+    if (!m_captured || !ShowsDragPalette()) return;
+    CRuvo2Data* data = &m_dragView->GetData();
+    CRuvo2Palette* palette = m_dragPalette;
     if (!m_backup) {
         const double dx = point.x - m_press.x, dy = point.y - m_press.y;
         if (float(std::sqrt(dx * dx + dy * dy)) < float(kDragDistance)) return;
@@ -216,7 +220,7 @@ void CPaletteDBColorWnd::OnMouseMove(CPoint point) {
         }
         m_target = -1;
         m_window.SetDragCursor(kCursorNoCell);
-        if (IUndoRedoView* view = m_panel.GetView()) m_live.Hold(&view->GetUndoRedoList());
+        m_live.Hold(&m_dragView->GetUndoRedoList());
     }
     const int cell = m_window.HitTestGridCell(point);
     if (cell == m_target) return;
@@ -252,20 +256,29 @@ void CPaletteDBColorWnd::EndDrag() {
     m_window.SetDragCursor(0);
     m_backup.reset();
     m_target = -1;
+    m_dragView = nullptr;
+    m_dragPalette = nullptr;
     m_live.Release();
 }
 
 void CPaletteDBColorWnd::OnLButtonUp(CPoint) {
     if (!m_captured) return;
-    if (m_backup && m_target >= 0) {
+    if (m_backup && m_target >= 0 && !ShowsDragPalette()) {
+        // Its step would land on another palette: the preview goes instead.
+        RestoreTarget();
+    } else if (m_backup && m_target >= 0) {
         const int target = m_target;
-        auto command = std::make_unique<CUndoRedoColorChanged>(m_backup->GetColor(0), m_backup->GetChannels(), target,
-                                                               m_panel.GetView());
+        auto command =
+            std::make_unique<CUndoRedoColorChanged>(m_backup->GetColor(0), m_backup->GetChannels(), target, m_dragView);
         m_captured = false;
         m_window.SetCapture(false);
         m_panel.RunCommand(std::move(command), true);
     }
     EndDrag();
+}
+
+void CPaletteDBColorWnd::EndCapture() {
+    if (m_captured) OnLButtonUp(m_press);
 }
 
 void CPaletteDBColorWnd::OnRButtonDown() {

@@ -15,6 +15,7 @@
 
 class CPalettePanel;
 class CRuvo2Palette;
+class IUndoRedoView;
 
 // What the box asks of its window.
 class IColorBoxWindow {
@@ -70,6 +71,8 @@ public:
     void OnMouseMove(CPoint point);
     void OnLButtonUp(CPoint point);
     void OnRButtonDown();
+    // A drag held now ends as its release would, on the palette it began on.
+    void EndCapture();
     bool IsDragging() const { return m_backup != nullptr; }
     bool HasCapture() const { return m_captured; }
     int GetTarget() const { return m_target; }
@@ -82,6 +85,8 @@ private:
     void DrawStatusGlyph();
     void RestoreTarget();
     void RedrawCells(int a, int b);
+    // Whether the panel still shows the palette the drag began on.
+    bool ShowsDragPalette() const;
     void EndDrag();
 
     CPalettePanel& m_panel;
@@ -97,6 +102,9 @@ private:
     bool m_dragDraw = true;
     CPoint m_press;
     int m_target = -1;
+    // The document and palette the drag began on; it writes nowhere else.
+    IUndoRedoView* m_dragView = nullptr;
+    CRuvo2Palette* m_dragPalette = nullptr;
     std::unique_ptr<CRuvo2Palette> m_backup;
     // From the first live write to the end of the drag.
     CUndoRedoList::HeldInterim m_live;

@@ -111,10 +111,13 @@ void CCaptureFrameDestDlg::SetCaptureData(CCaptureData* data) {
 }
 
 void CCaptureFrameDestDlg::OnCaptureChanged(CCaptureData& data) {
-    if (m_image.GetCaptureData() != &data)
+    if (m_image.GetCaptureData() != &data) {
+        // A drag on the document shown so far ends on it.
+        EndCapturesIn(*this);
         SetCaptureData(&data);
-    else
+    } else {
         m_image.Refresh();
+    }
     UpdateTitle();
     // The frame steps and the nudges depend on the current frame.
     UpdateToolBars(-1, true);

@@ -120,6 +120,11 @@ void CCaptureGroupFrameDestDlg::UpdateTitle() {
 }
 
 void CCaptureGroupFrameDestDlg::OnModeChanged() {
+    // A drag on the document shown so far ends on it.
+    const void* shown = m_image.IsSequenceMode() ? static_cast<const void*>(m_image.GetSequenceData())
+                                                 : static_cast<const void*>(m_image.GetGroupData());
+    if (shown != m_shownDocument) EndCapturesIn(*this);
+    m_shownDocument = shown;
     UpdateToolBars(-1, true);
     UpdateTitle();
     m_image.Refresh();

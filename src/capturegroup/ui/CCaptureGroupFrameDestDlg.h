@@ -66,6 +66,7 @@ private:
     void SetReady();
 
     CCaptureGroupFrameDestImageWnd m_image;
+    const void* m_shownDocument = nullptr;
     CGeneralImageWidget* m_pane = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenuBar* m_menuBar = nullptr;

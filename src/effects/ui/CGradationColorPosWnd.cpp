@@ -137,5 +137,9 @@ void CGradationColorPosWnd::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CGradationColorPosWnd::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_drag && event->button() == Qt::LeftButton && m_drag->IsDragging()) m_drag->Release();
+    if (event->button() == Qt::LeftButton) EndCapture();
+}
+
+void CGradationColorPosWnd::EndCapture() {
+    if (m_drag && m_drag->IsDragging()) m_drag->Release();
 }

@@ -7,10 +7,11 @@
 #include <QWidget>
 #include <memory>
 
+#include "controls/MouseCapture.h"
 #include "effects/CGradationStopDrag.h"
 #include "engine/CDibSection.h"
 
-class CGradationColorPosWnd : public QWidget {
+class CGradationColorPosWnd : public QWidget, public ICaptureHolder {
     Q_OBJECT
 public:
     explicit CGradationColorPosWnd(QWidget* parent = nullptr);
@@ -29,6 +30,8 @@ public:
     // The band; an 8-bit one gets its colour table from the editor.
     CDibSection& GetStrip() { return m_strip; }
     CGradationStopDrag* GetDrag() const { return m_drag.get(); }
+    // A stop dragged now ends as its release would.
+    void EndCapture() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

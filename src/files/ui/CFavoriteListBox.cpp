@@ -128,6 +128,7 @@ void CFavoriteListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CFavoriteListBox::EndCapture() {
+    if (!m_captured) return;
     m_captured = false;
     viewport()->releaseMouse();
     viewport()->unsetCursor();

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <string>
 
+#include "controls/MouseCapture.h"
 #include "core/CItemIDList.h"
 
 class CIniFile;
@@ -16,7 +17,7 @@ public:
     virtual void OnFavoriteContextMenu() {}
 };
 
-class CFavoriteListBox : public QListWidget {
+class CFavoriteListBox : public QListWidget, public ICaptureHolder {
 public:
     static constexpr const char* kSection = "Favorite";
     // Entries read from the settings beyond this are left there.
@@ -34,6 +35,8 @@ public:
     CItemIDList GetFolder(int row) const;
     void MoveRow(int from, int to);
     bool IsChanged() const { return m_changed; }
+    // A row drag held now ends as its release would, choosing nothing.
+    void EndCapture() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -44,8 +47,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void EndCapture();
-
     bool m_changed = false;
     bool m_captured = false;
     int m_pressedRow = -1;

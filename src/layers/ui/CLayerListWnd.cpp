@@ -199,9 +199,9 @@ void CLayerListWnd::OnDragItems(int offset, int item) { m_rules.OnDragItems(offs
 
 bool CLayerListWnd::OnToggleCell(int item, int column) { return m_rules.OnToggleCell(item, column); }
 
-void CLayerListWnd::EndCapture() {
+void CLayerListWnd::EndMouseHold() {
     m_rules.EndPaint();
-    CCustomListWnd::EndCapture();
+    CCustomListWnd::EndMouseHold();
 }
 
 bool CLayerListWnd::ExchangeCellText(bool write, QString& text, int& limit) {

@@ -32,7 +32,7 @@ public:
     CScrollState& GetVScrollState() override;
     bool ExchangeCellInt(bool write, int& value) override;
     // A visible-flag paint ends with the press it began with.
-    void EndCapture() override;
+    void EndMouseHold() override;
 
 protected:
     void DrawCell(QPainter& dc, int item, int column, const QRect& rect, int state) override;

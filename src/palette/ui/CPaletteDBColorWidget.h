@@ -4,9 +4,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "controls/MouseCapture.h"
 #include "palette/CPaletteDBColorWnd.h"
 
-class CPaletteDBColorWidget : public QWidget, public IColorBoxWindow {
+class CPaletteDBColorWidget : public QWidget, public IColorBoxWindow, public ICaptureHolder {
     Q_OBJECT
 public:
     CPaletteDBColorWidget(CPalettePanel& panel, QWidget* parent);
@@ -23,6 +24,9 @@ public:
     int HitTestGridCell(CPoint boxPoint) override;
     void ToggleColorInfo() override;
     void Repaint() override { update(); }
+
+    // ---- ICaptureHolder ----
+    void EndCapture() override { m_box.EndCapture(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

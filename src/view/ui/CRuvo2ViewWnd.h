@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <memory>
 
+#include "controls/MouseCapture.h"
 #include "core/ui/CWindowTimers.h"
 #include "core/ui/IViewFactory.h"
 #include "engine/ZoomScrollBars.h"
@@ -15,7 +16,11 @@
 class CRuvo2View;
 class QScrollBar;
 
-class CRuvo2ViewWnd : public QAbstractScrollArea, public IHostedView, public IRuvo2ViewWindow, public IScrollBarWindow {
+class CRuvo2ViewWnd : public QAbstractScrollArea,
+                      public IHostedView,
+                      public IRuvo2ViewWindow,
+                      public IScrollBarWindow,
+                      public ICaptureHolder {
     Q_OBJECT
 public:
     explicit CRuvo2ViewWnd(CRuvo2Doc& document, QWidget* parent = nullptr);
@@ -35,6 +40,9 @@ public:
     void SetPreviewAside() override;
     void PutPreviewBack() override;
     void OnDocumentTitleChanged(const std::string& title) override;
+
+    // ---- ICaptureHolder ----
+    void EndCapture() override { LoseCapture(); }
 
     // ---- IRuvo2ViewWindow ----
     CSize GetClientSize() override;
