@@ -762,9 +762,6 @@ bool CPaletteDlg::OnCommand(int id) {
         }
         return true;
     case kCustomizeBarsCommand: CustomizeToolBars(); return true;
-    case CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME:
-        if (IFloatingWndHost* host = GetHost()) host->RunPanelViewCommand(id);
-        return true;
     case ID_SEARCH:
         if (editor) {
             CPaletteColorSearchDlg dialog(*editor, this);
@@ -857,9 +854,6 @@ void CPaletteDlg::UpdateCommandUI(CCmdUI& ui) {
     case ID_SEARCH: ui.Enable(attached); return;
     case kRangeProperty: ui.Enable(attached && AreColorRangesUsable(m_panel)); return;
     case kCustomizeBarsCommand: ui.Enable(true); return;
-    case CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME:
-        if (IFloatingWndHost* host = GetHost(); !host || !host->UpdatePanelViewCommand(ui)) ui.Enable(false);
-        return;
     case kPopupCancel: ui.Enable(true); return;
     default: break;
     }
