@@ -13,11 +13,13 @@
 #include "core/DpiInfo.h"
 #include "core/ResourceFunctions.h"
 #include "core/ui/IViewFactory.h"
+#include "core/ui/WindowFunctions.h"
 
 CChildFrame::CChildFrame(CDocTemplate& docTemplate, CRuvo2Doc& document, QWidget* parent)
     : QMdiSubWindow(parent), m_template(docTemplate), m_document(document) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(MDIMinWidth());
+    KeepRestoreState(this);
     // Keys reach commands only through the program's own shortcut table.
     if (QMenu* menu = systemMenu()) {
         // Restore, move, size, minimise, maximise, stay on top, a separator, close.

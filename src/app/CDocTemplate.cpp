@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "core/CRuvo2Doc.h"
 #include "core/ui/IViewFactory.h"
+#include "core/ui/WindowFunctions.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ CRuvo2Doc* CDocTemplate::OpenDocumentFile(const std::string& path) {
     if (CRuvo2Doc* open = FindDocument(path)) {
         const std::vector<CChildFrame*> frames = GetFrames(*open);
         if (!frames.empty()) {
-            if (frames.front()->isMinimized()) frames.front()->showNormal();
+            RestoreIfMinimised(frames.front());
             m_client->setActiveSubWindow(frames.front());
         }
         return open;

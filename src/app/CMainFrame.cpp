@@ -450,7 +450,7 @@ void CMainFrame::ActivateNeighbour(int step) {
     const qsizetype count = windows.size();
     const qsizetype current = windows.indexOf(m_client->activeSubWindow());
     const qsizetype next = current < 0 ? 0 : (current + step + count) % count;
-    if (windows[next]->isMinimized()) windows[next]->showNormal();
+    RestoreIfMinimised(windows[next]);
     m_client->setActiveSubWindow(windows[next]);
 }
 

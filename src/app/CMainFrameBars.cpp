@@ -24,6 +24,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/CRuvo2Palette.h"
 #include "core/TextFunctions.h"
+#include "core/ui/WindowFunctions.h"
 #include "platform/Host.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
@@ -209,7 +210,7 @@ CChildFrame* CMainFrame::FindFrameOfView(const CRuvo2View& view) const {
 void CMainFrame::ActivateView(CRuvo2View& view) {
     CChildFrame* frame = FindFrameOfView(view);
     if (!frame) return;
-    if (frame->isMinimized()) frame->showNormal();
+    RestoreIfMinimised(frame);
     m_client->setActiveSubWindow(frame);
 }
 
@@ -231,19 +232,19 @@ void CMainFrame::RegisterWindowCommands() {
     // placement is offered only where it would change the window.
     struct Placement {
         int id;
-        void (QWidget::*place)();
+        void (*place)(QWidget*);
         bool (*offered)(const QWidget&);
     };
     const Placement placements[] = {
-        {ID_WINDOW_RESTORE, &QWidget::showNormal, [](const QWidget& w) { return w.isMaximized() || w.isMinimized(); }},
-        {ID_WINDOW_MINIMIZE, &QWidget::showMinimized, [](const QWidget& w) { return !w.isMinimized(); }},
-        {ID_WINDOW_MAXIMIZE, &QWidget::showMaximized, [](const QWidget& w) { return !w.isMaximized(); }},
+        {ID_WINDOW_RESTORE, &RestoreWindow, [](const QWidget& w) { return w.isMaximized() || w.isMinimized(); }},
+        {ID_WINDOW_MINIMIZE, [](QWidget* w) { w->showMinimized(); }, [](const QWidget& w) { return !w.isMinimized(); }},
+        {ID_WINDOW_MAXIMIZE, [](QWidget* w) { w->showMaximized(); }, [](const QWidget& w) { return !w.isMaximized(); }},
     };
     for (const Placement& placement : placements)
         m_commands.Add(
             placement.id,
             [this, place = placement.place](int) {
-                if (CChildFrame* active = GetActiveFrame()) (active->*place)();
+                if (CChildFrame* active = GetActiveFrame()) place(active);
             },
             [this, offered = placement.offered](CCmdUI& ui) {
                 const CChildFrame* active = GetActiveFrame();

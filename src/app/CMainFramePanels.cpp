@@ -216,6 +216,8 @@ public:
 
     void UpdateDelayUnitCommand(CCmdUI& ui) override { m_frame.UpdateDelayUnitCommand(ui); }
     void RunDelayUnitCommand(int id) override { m_frame.RunDelayUnitCommand(id); }
+    void RunPanelViewCommand(int id) override { m_frame.GetCommands().OnCommand(id); }
+    bool UpdatePanelViewCommand(CCmdUI& ui) override { return m_frame.GetCommands().OnUpdateCommand(ui); }
 
     void ActivateMainFrame() override {
         m_frame.raise();

@@ -20,6 +20,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/DpiInfo.h"
 #include "core/PathFunctions.h"
+#include "core/ui/WindowFunctions.h"
 #include "effects/CImageToolDrawText.h"
 #include "engine/CImageEditor.h"
 #include "engine/DisplayDib.h"
@@ -140,6 +141,8 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     CreateSettingsFolders(programFolder, GetWindowsUserName());
     // A failed test only tells the user; the program starts all the same.
     TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
+    // A later start brings back the window the user was working in.
+    TrackLastActiveWindow();
     if (!StartFrame()) return StartResult::Failed;
     m_frame->show();
     // A window manager keeps a tool window above its owner only when it

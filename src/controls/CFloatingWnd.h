@@ -71,6 +71,14 @@ public:
     // ... and what choosing one of them does.
     virtual void RunDelayUnitCommand(int id) = 0;
     virtual void ActivateMainFrame() = 0;
+    // Another panel's View command offered in a panel's own menu: the main
+    // frame's handler and rule for it, as in the frame's View menu; false
+    // where the host has none.
+    virtual void RunPanelViewCommand(int id) { (void)id; }
+    virtual bool UpdatePanelViewCommand(CCmdUI& ui) {
+        (void)ui;
+        return false;
+    }
     // A tool bar SetupToolBar accepts, parented to the panel; none where the
     // host makes none.
     virtual QToolBar* CreateToolBar(CFloatingWnd& panel) {

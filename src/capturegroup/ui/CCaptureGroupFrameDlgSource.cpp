@@ -17,6 +17,7 @@
 #include "controls/CHistroyComboBox.h"
 #include "controls/DialogToolBar.h"
 #include "core/PathFunctions.h"
+#include "core/ui/WindowFunctions.h"
 #include "view/CRuvo2View.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CRuvo2ViewWnd.h"
@@ -33,7 +34,7 @@ void ActivateViewFrame(CRuvo2View& view) {
     for (QWidget* widget = dynamic_cast<CRuvo2ViewWnd*>(&view.GetWindow()); widget; widget = widget->parentWidget()) {
         auto* frame = qobject_cast<QMdiSubWindow*>(widget);
         if (!frame || !frame->mdiArea()) continue;
-        if (frame->isMinimized()) frame->showNormal();
+        RestoreIfMinimised(frame);
         frame->mdiArea()->setActiveSubWindow(frame);
         return;
     }

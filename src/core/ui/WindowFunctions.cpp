@@ -1,15 +1,19 @@
 #include "core/ui/WindowFunctions.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstring>
 
@@ -121,10 +125,105 @@ CPoint GetCursorClientPos(const QWidget* window) {
 
 void NudgeCursor() { QCursor::setPos(QCursor::pos()); }
 
+namespace {
+
+// Where a watched window keeps whether it was maximised when asked to minimise.
+constexpr char kRestoresMaximised[] = "restoresMaximised";
+
+class CRestoreStateWatcher : public QObject {
+public:
+    explicit CRestoreStateWatcher(QWidget* window) : QObject(window) {
+        window->setProperty(kRestoresMaximised, false);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowStateChange) return false;
+        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+        // The window's own passes between states are overrides; the request is not.
+        if (change->isOverride()) return false;
+        const Qt::WindowStates now = static_cast<const QWidget*>(watched)->windowState();
+        if (!(now & Qt::WindowMinimized))
+            watched->setProperty(kRestoresMaximised, false);
+        else if (!(change->oldState() & Qt::WindowMinimized))
+            watched->setProperty(kRestoresMaximised, ((change->oldState() | now) & Qt::WindowMaximized) != 0);
+        return false;
+    }
+};
+
+bool RestoresMaximised(const QWidget* window) {
+    return (window->windowState() & Qt::WindowMaximized) || window->property(kRestoresMaximised).toBool();
+}
+
+}  // namespace
+
+void RestoreWindow(QWidget* window) {
+    if (window->isMinimized() && RestoresMaximised(window))
+        window->showMaximized();
+    else
+        window->showNormal();
+}
+
+void RestoreIfMinimised(QWidget* window) {
+    if (window->isMinimized()) RestoreWindow(window);
+}
+
+void KeepRestoreState(QWidget* window) {
+    if (!window->property(kRestoresMaximised).isValid()) new CRestoreStateWatcher(window);
+}
+
+namespace {
+
+// The program's windows by their last activation, the latest first.
+std::vector<QPointer<QWidget>>& ActivationOrder() {
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+
+void NoteActivation(QWidget* window) {
+    std::vector<QPointer<QWidget>>& order = ActivationOrder();
+    std::erase_if(order, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+    order.insert(order.begin(), window);
+    constexpr size_t kKept = 16;
+    if (order.size() > kKept) order.resize(kKept);
+}
+
+bool IsOwnedBy(const QWidget* window, const QWidget* owner) {
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w->window() == owner) return true;
+    return false;
+}
+
+}  // namespace
+
+void TrackLastActiveWindow() {
+    static bool tracking = false;
+    if (tracking || !qApp) return;
+    tracking = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+        QWidget* active = QApplication::activeWindow();
+        // A pop-up menu or a tip is not a window the user works in.
+        if (active && !(active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip))
+            NoteActivation(active);
+    });
+}
+
+QWidget* GetLastActivePopup(QWidget* window) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOwnedBy(modal, window)) return modal;
+    // A window that now refuses the activation (a panel that gave the keyboard back) cannot take it.
+    for (const QPointer<QWidget>& last : ActivationOrder())
+        if (last && last->isVisible() && !last->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+            IsOwnedBy(last, window))
+            return last;
+    return window;
+}
+
 void ForceForegroundWindow(QWidget* window) {
-    if (window->isMinimized()) window->showNormal();
+    RestoreIfMinimised(window);
     window->raise();
-    window->activateWindow();
+    QWidget* target = GetLastActivePopup(window);
+    if (target != window) target->raise();
+    target->activateWindow();
 }
 
 void SetWindowIconFromResource(QWidget* window, int iconId) {

@@ -41,7 +41,22 @@ CPoint GetCursorClientPos(const QWidget* window);
 // Sets the cursor to its own position, so that the window under it sets its
 // cursor shape again.
 void NudgeCursor();
-// Restores and activates the window even when another window is active.
+// The window system's restore: a minimised window comes back as it was
+// before (maximised stays maximised), a maximised one at its normal size.
+void RestoreWindow(QWidget* window);
+void RestoreIfMinimised(QWidget* window);
+// Document windows inside the frame forget being maximised when minimised;
+// watched, they come back maximised all the same.
+void KeepRestoreState(QWidget* window);
+// From now on notes which window of the program was active last; the note
+// outlives another program taking the activation.
+void TrackLastActiveWindow();
+// Of the window and the windows it owns, the one active last (a modal dialog
+// open on it first); the window itself when none of them was noted.
+QWidget* GetLastActivePopup(QWidget* window);
+// Restores the window when minimised and brings it forward with the window
+// of its own that was active last, which gets the activation even when
+// another program holds it.
 void ForceForegroundWindow(QWidget* window);
 // The window's icon from an icon resource; the toolkit's when it is missing.
 void SetWindowIconFromResource(QWidget* window, int iconId);

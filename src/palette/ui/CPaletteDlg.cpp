@@ -151,11 +151,11 @@ public:
     explicit ViewCommands(CPaletteDlg& panel) : m_panel(panel) {}
 
     bool IsPaletteCommand(int id) const override {
-        // The view has its own undo and redo, the frame its palette files and
-        // precision; the rest are the panel's own settings and combos.
-        static const std::set<int> kKept{61536, 33074, 33075, 33076, 33334, 33449, 33749, 34110,
-                                         34111, 33310, 211,   33572, 32972, 33745, 33071, 33072,
-                                         33073, 33644, 33183, 33642, 33643, 33858, 34016, 34112};
+        // The view has its own undo and redo, the frame its palette files,
+        // precision and panels; the rest are the panel's own settings and combos.
+        static const std::set<int> kKept{61536, 33074, 33075, 33076, 33334, 33449, 33749, 34110, 34111,
+                                         33310, 211,   33572, 32972, 33745, 33071, 33072, 33073, 33644,
+                                         33183, 33642, 33643, 33858, 34016, 34112, 32914};
         const IPaletteFileMenu* files = GetPaletteFileMenu();
         if (CPaletteDlg::IsUndoRedoStepList(id)) return false;
         return kKept.count(id) == 0 && !(files && files->IsFileCommand(id)) && m_panel.HandlesCommand(id);

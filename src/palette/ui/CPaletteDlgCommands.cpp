@@ -21,6 +21,7 @@
 #include "palette/PaletteFileMenu.h"
 #include "palette/PanelColorCommands.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteFrameDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "platform/CCmdUI.h"
 #include "undo/CUndoRedoPaletteColor.h"
@@ -63,6 +64,10 @@ bool CPaletteDlg::RunMoreCommand(int id) {
     }
     switch (id) {
     case kHide: reject(); return true;
+    // The palette-frame window shows and hides as by the frame's own View command.
+    case CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME:
+        if (IFloatingWndHost* host = GetHost()) host->RunPanelViewCommand(id);
+        return true;
     case kColorsFromImage: PickColorsFromImage(); return true;
     case kColorCount: ChangeColorCount(); return true;
     case kGridDefault: SetGridColor(FaceColor()); return true;
@@ -92,6 +97,9 @@ bool CPaletteDlg::UpdateMoreCommand(CCmdUI& ui) {
     }
     switch (id) {
     case kHide: ui.Enable(true); return true;
+    case CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME:
+        if (IFloatingWndHost* host = GetHost(); !host || !host->UpdatePanelViewCommand(ui)) ui.Enable(false);
+        return true;
     case kColorsFromImage: ui.Enable(m_panel.IsIndexedImage()); return true;
     case kColorCount: ui.Enable(m_view && !m_panel.IsIndexedImage()); return true;
     case kGridDefault:

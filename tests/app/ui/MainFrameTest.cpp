@@ -30,6 +30,7 @@
 #include "core/ui/DialogFunctions.h"
 #include "files/ui/CRuvo2FileDialog.h"
 #include "layers/ui/CLayerComboBox.h"
+#include "palette/ui/CPaletteDlg.h"
 #include "view/ui/CRuvo2ViewWnd.h"
 
 namespace {
@@ -221,6 +222,63 @@ TEST_F(MainFrame, FilesHandedOverDuringAModalDialogOpenWhenItCloses) {
     EXPECT_EQ(openWhileModal, 0u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Documents().size() == 1; }));
     EXPECT_EQ(Documents()[0]->GetPathName(), document);
+}
+
+// A second start restores the frame as the window system restores it: a
+// frame minimised from maximised comes back maximised, and so does a
+// document window named again while minimised from maximised.
+TEST_F(MainFrame, ASecondStartRestoresWhatWasMinimisedAsItWas) {
+    const std::string a = Document("a.ruv"), b = Document("b.ruv");
+    Start({a, b});
+    frame->showMaximized();
+    QApplication::processEvents();
+    CChildFrame* child = ActiveFrame();
+    ASSERT_EQ(child->GetDocument().GetPathName(), b);
+    frame->GetCommands().OnCommand(33894);  // maximise the document window
+    frame->GetCommands().OnCommand(33895);  // and minimise it
+    frame->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMinimized());
+    ASSERT_TRUE(child->isMinimized());
+
+    frame->OnCopyData({b});
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(ActiveFrame(), child);
+    EXPECT_FALSE(child->isMinimized());
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_EQ(Documents().size(), 2u);
+
+    frame->showMinimized();
+    frame->OnCopyData({Document("c.ruv")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Documents().size() == 3; }));
+    EXPECT_TRUE(frame->isMaximized() && !frame->isMinimized()) << "with a new file too";
+}
+
+// A second start gives the activation back to the program's window that
+// had it last before another program took it: a panel the user activated,
+// else the frame.
+TEST_F(MainFrame, ASecondStartActivatesTheProgramsWindowActiveLast) {
+    Start({Document("a.ruv")});
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    if (!panel->IsMouseActive()) panel->OnCommand(CFloatingWnd::ID_MOUSE_ACTIVE);
+    QWidget other;  // another program's window
+    other.resize(100, 100);
+    other.show();
+    // A panel counts as active with its frame: ask which window is.
+    const auto activeIs = [](QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    };
+    for (QWidget* last : {static_cast<QWidget*>(panel), static_cast<QWidget*>(frame)}) {
+        last->activateWindow();
+        ASSERT_TRUE(activeIs(last));
+        other.activateWindow();
+        ASSERT_TRUE(activeIs(&other));
+        frame->OnCopyData({});
+        EXPECT_TRUE(activeIs(last)) << (last == frame ? "the frame" : "the panel");
+    }
 }
 
 TEST_F(MainFrame, SameFileActivatesItsWindowOrOpensACopy) {

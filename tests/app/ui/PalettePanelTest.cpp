@@ -41,6 +41,7 @@
 #include "palette/ui/CPaletteColorSearchDlg.h"
 #include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "palette/ui/CPaletteFrameDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "undo/CHistoryRows.h"
 #include "undo/CUndoRedoList.h"
@@ -584,6 +585,75 @@ TEST_F(AppFrameTest, PalettePanelAndOnionSkinFollowPaletteCountAndPrecisionChang
 
 // The colour count of a true-colour image from the panel's colour menu; the
 // grid and editors follow it, its undo and its redo.
+// The panel's View menu ends with the palette-frame window's item and the
+// window switches every panel has; each item run from the menu changes what
+// it names and its tick follows.
+TEST_F(AppFrameTest, PalettePanelsViewMenuHoldsTheWindowSwitchesAndThePaletteFrameItem) {
+    Start({Document("sample.ruv")});
+    CPaletteDlg* panel = CPaletteDlg::GetInstance();
+    ASSERT_NE(panel, nullptr);
+    QMenu* view = SubMenu(panel->GetMenuBar()->actions(), "表示(&V)");
+    ASSERT_NE(view, nullptr);
+    const QList<QAction*> items = view->actions();
+    ASSERT_GE(items.size(), 6);
+    const std::vector<std::pair<int, const char*>> tail{{CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME, nullptr},
+                                                        {0, nullptr},
+                                                        {CFloatingWnd::ID_TOPMOST, "常に最上位へ表示"},
+                                                        {CFloatingWnd::ID_AUTO_HIDE, "自動的に最小化"},
+                                                        {CFloatingWnd::ID_MOUSE_ACTIVE, "マウスクリックでアクティブ化"}};
+    EXPECT_TRUE(items[items.size() - 6]->isSeparator());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        QAction* item = items[items.size() - qsizetype(tail.size()) + qsizetype(i)];
+        if (tail[i].first == 0) {
+            EXPECT_TRUE(item->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(item->data().toInt(), tail[i].first);
+        if (tail[i].second) {
+            EXPECT_EQ(item->text().section('\t', 0, 0), QString::fromUtf8(tail[i].second));
+        }
+    }
+    EXPECT_EQ(FindCommand(view, CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME)->text(),
+              QString::fromUtf8("カラーパレットフレームウィンドウ(&F)"));
+
+    struct Switch {
+        int id;
+        bool (CFloatingWnd::*state)() const;
+    };
+    const Switch switches[] = {{CFloatingWnd::ID_TOPMOST, &CFloatingWnd::IsTopMost},
+                               {CFloatingWnd::ID_AUTO_HIDE, &CFloatingWnd::IsAutoHide},
+                               {CFloatingWnd::ID_MOUSE_ACTIVE, &CFloatingWnd::IsMouseActive}};
+    for (const Switch& s : switches)
+        for (int round = 0; round < 2; ++round) {
+            const bool before = (panel->*s.state)();
+            emit view->aboutToShow();
+            QAction* item = FindCommand(view, s.id);
+            ASSERT_TRUE(item->isEnabled()) << s.id;
+            EXPECT_EQ(item->isChecked(), before) << s.id;
+            item->trigger();
+            EXPECT_EQ((panel->*s.state)(), !before) << s.id;
+            emit view->aboutToShow();
+            EXPECT_EQ(item->isChecked(), !before) << s.id;
+        }
+
+    // The palette-frame window shows and hides as by the frame's View command.
+    for (int round = 0; round < 2; ++round) {
+        emit view->aboutToShow();
+        QAction* item = FindCommand(view, CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME);
+        ASSERT_TRUE(item->isEnabled());
+        const bool before = item->isChecked();
+        item->trigger();
+        CPaletteFrameDlg* paletteFrame = CPaletteFrameDlg::GetInstance();
+        ASSERT_NE(paletteFrame, nullptr);
+        EXPECT_EQ(paletteFrame->IsVisibleWindow(), !before);
+        EXPECT_EQ(paletteFrame->isVisible(), !before);
+        emit view->aboutToShow();
+        EXPECT_EQ(item->isChecked(), !before);
+    }
+    EXPECT_FALSE(ActiveWindow()->GetView().HasCommand(CPaletteFrameDlg::ID_VIEW_PALETTE_FRAME))
+        << "the main menu's item stays the frame's own";
+}
+
 TEST_F(AppFrameTest, PaletteColourCountChangesFromThePanelsMenuAndTheGridFollows) {
     Start({WriteBlankDocument(dir.File("rgb.ruv"), 8, 8, 24, 256)});
     CRuvo2View& view = ActiveWindow()->GetView();

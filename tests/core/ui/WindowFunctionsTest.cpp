@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QWidget>
 
@@ -106,6 +109,43 @@ TEST(WindowFunctions, IndexedSectionShowsItsColourTable) {
     const QImage image = DibSectionToImage(section);
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(1, 0), qRgb(30, 20, 10));
+}
+
+// A restore brings back the state before minimising, as the window system's
+// restore does: a top-level window and a document window inside the frame.
+TEST(WindowFunctions, ARestoreBringsBackTheStateBeforeMinimising) {
+    struct Case {
+        const char* name;
+        bool maximised;
+    };
+    const Case cases[] = {{"normal", false}, {"maximised", true}};
+    QWidget top;
+    top.resize(300, 200);
+    QMdiArea area;
+    area.resize(400, 300);
+    area.show();
+    QMdiSubWindow* child = area.addSubWindow(new QWidget);
+    KeepRestoreState(child);
+    child->show();
+    for (QWidget* window : {static_cast<QWidget*>(&top), static_cast<QWidget*>(child)})
+        for (const Case& c : cases) {
+            const char* kind = window == &top ? "top-level" : "document window";
+            window->showNormal();
+            if (c.maximised) window->showMaximized();
+            QApplication::processEvents();
+            window->showMinimized();
+            QApplication::processEvents();
+            ASSERT_TRUE(window->isMinimized()) << kind << " " << c.name;
+            RestoreIfMinimised(window);
+            QApplication::processEvents();
+            EXPECT_FALSE(window->isMinimized()) << kind << " " << c.name;
+            EXPECT_EQ(window->isMaximized(), c.maximised) << kind << " " << c.name;
+            // A maximised window's restore is its normal size; a normal one stays as it is.
+            RestoreIfMinimised(window);
+            EXPECT_EQ(window->isMaximized(), c.maximised) << kind << " " << c.name;
+            RestoreWindow(window);
+            EXPECT_FALSE(window->isMaximized() || window->isMinimized()) << kind << " " << c.name;
+        }
 }
 
 }  // namespace
