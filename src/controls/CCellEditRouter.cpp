@@ -79,7 +79,7 @@ protected:
 }  // namespace
 
 CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
-    static const COpenEditsSubscription cellEdits(&CCellEditRouter::EndEditsEverywhere);
+    static const COpenEditsSubscription cellEdits([] { CCellEditRouter::EndEditsEverywhere(); });
     qApp->installEventFilter(this);
     InputEndsEdits::PutFirst();
     Routers().push_back(this);
