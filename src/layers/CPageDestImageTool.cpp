@@ -20,9 +20,9 @@ constexpr int kMoveCursor = 16;
 
 int32_t Absolute(const CFrameInt& value) { return value.IsRelative() ? value.GetResolved() : value.GetValue(); }
 
-bool RunDestCommand(CRuvo2View& view, const CFrameInt& x, const CFrameInt& y) {
+std::unique_ptr<CUndoRedoCommand> DestCommand(CRuvo2View& view, const CFrameInt& x, const CFrameInt& y) {
     CPage* page = view.GetData().GetCurrentPage();
-    if (!page) return false;
+    if (!page) return nullptr;
     auto record = std::make_unique<CUndoRedoPageProperty::CProperty>(view.GetData().GetCurrentPageIndex());
     record->name = page->GetName();
     record->frame = page->GetFrame();
@@ -30,7 +30,7 @@ bool RunDestCommand(CRuvo2View& view, const CFrameInt& x, const CFrameInt& y) {
     record->frame.GetDestY() = y;
     auto command = std::make_unique<CUndoRedoPageProperty>(CUndoRedoPageProperty::kDest, &view);
     command->AddProperty(std::move(record));
-    return view.GetUndoRedoList().Execute(std::move(command), false);
+    return command;
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ bool NudgeEditPageDest(CRuvo2View& view, int dx, int dy) {
     CFrameInt x = frame.GetDestX(), y = frame.GetDestY();
     x.MoveTo(at.x + dx);
     y.MoveTo(at.y + dy);
-    return RunDestCommand(view, x, y);
+    return view.GetUndoRedoList().Execute(DestCommand(view, x, y), false);
 }
 
 // ---- The placeholder ----
@@ -100,6 +100,7 @@ void CPageDestImageToolMove::OnMouseMove(uint16_t, CPoint point) {
     }
     if (moved == m_last) return;
     m_last = moved;
+    if (CRuvo2View* view = GetDestWnd()->GetView()) m_live.Hold(&view->GetUndoRedoList());
     CPageFrame& frame = page->GetFrame();
     frame.GetDestX() = m_savedX;
     frame.GetDestY() = m_savedY;
@@ -121,15 +122,19 @@ void CPageDestImageToolMove::OnLButtonUp(uint16_t, CPoint) {
     EndDrag();
     CRuvo2View* view = GetDestWnd()->GetView();
     CPage* page = view ? view->GetData().GetCurrentPage() : nullptr;
-    if (!page) return;
+    if (!page) {
+        m_live.Release();
+        return;
+    }
     const CFrameInt x = page->GetFrame().GetDestX(), y = page->GetFrame().GetDestY();
     RestoreSaved();
-    RunDestCommand(*view, x, y);
+    m_live.Record(view->GetUndoRedoList(), DestCommand(*view, x, y), false);
 }
 
 void CPageDestImageToolMove::OnRButtonDown(uint16_t, CPoint) {
     if (!IsDragging(kDragLeft)) return;
     EndDrag();
     RestoreSaved();
+    m_live.Release();
     GetDestWnd()->RefreshAfterMove();
 }

@@ -4,6 +4,7 @@
 // (whole edit units when one is in use, one axis with the shape-correction
 // key) and records the drag as one page property step.
 #include "core/CFrameInt.h"
+#include "undo/CUndoRedoList.h"
 #include "view/CGeneralImageTool.h"
 
 class CPageDestImageWnd;
@@ -33,6 +34,8 @@ private:
     CFrameInt m_savedX;
     CFrameInt m_savedY;
     CPoint m_last;
+    // From the first moved write to the step or the cancel.
+    CUndoRedoList::HeldInterim m_live;
 };
 
 // The unit moves of the window snap to: its own switches, else the held

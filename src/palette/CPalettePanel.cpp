@@ -436,14 +436,24 @@ void CPalettePanel::RecordColorChange() {
     }
 }
 
+void CPalettePanel::StoreAlpha(int value) {
+    CPaletteEditor* editor = GetPaletteEditor();
+    CRuvo2Palette* palette = editor && m_view ? m_view->GetData().GetCurrentPalette() : nullptr;
+    const int index = editor ? editor->GetEditedColorRecord().m_index : -1;
+    if (!palette || index < 0 || index >= palette->GetColorCount()) return;
+    const auto alpha = uint8_t(std::clamp(value, 0, 255));
+    if (palette->GetAlpha()[index] == alpha) return;
+    palette->GetAlpha()[index] = alpha;
+    // The alpha keeps no step; the state is named anew for the backup.
+    m_view->GetUndoRedoList().NameStateOutsideSteps();
+}
+
 void CPalettePanel::OnEndTrack(int channel, bool cancelled, bool changed) {
     m_trackLive.Release();
     CPaletteEditor* editor = GetPaletteEditor();
     if (!editor || cancelled || !changed) return;
     if (channel == 3) {
-        CRuvo2Palette* palette = m_view->GetData().GetCurrentPalette();
-        const int index = editor->GetEditedColorRecord().m_index;
-        if (palette && index < palette->GetColorCount()) palette->GetAlpha()[index] = uint8_t(m_window.GetBarValue(3));
+        StoreAlpha(m_window.GetBarValue(3));
         return;
     }
     if (channel < 0 || channel > 2) return;
@@ -456,10 +466,7 @@ void CPalettePanel::OnValueFieldChanged(int channel, int value) {
     if (!editor || channel < 0 || channel > 3) return;
     if (channel == 3) {
         m_window.SetBarValue(3, value);
-        CRuvo2Palette* palette = m_view->GetData().GetCurrentPalette();
-        const int index = editor->GetEditedColorRecord().m_index;
-        if (palette && index < palette->GetColorCount())
-            palette->GetAlpha()[index] = uint8_t(std::clamp(value, 0, 255));
+        StoreAlpha(value);
         return;
     }
     // One step at once: nothing is held, as nothing is left under way.

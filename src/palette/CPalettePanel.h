@@ -282,6 +282,8 @@ private:
     // The edited colour as the next colour step's "before"; false without
     // an editor or for a channel other than 0..2.
     bool KeepColorBeforeChange(int channel);
+    // Into the edited entry's alpha, which no step records.
+    void StoreAlpha(int value);
     void ToggleDrawIsBack(CPaletteEditor& editor);
     void AdoptColorsFrom(IUndoRedoView& previous);
     bool RunPaletteShowOrSort(int id);

@@ -77,6 +77,14 @@ IUndoRedoView* CPaletteTool::GetView() const { return GetGrid() ? GetGrid()->Get
 
 CUndoRedoList* CPaletteTool::GetUndoList() const { return GetGrid() ? GetGrid()->GetUndoList() : nullptr; }
 
+void CPaletteTool::EndSteplessDrag(const uint8_t* saved, const uint8_t* now, size_t count) {
+    CUndoRedoList* list = GetUndoList();
+    if (list && saved && now && !std::equal(saved, saved + count, now))
+        m_live.Keep(*list);
+    else
+        m_live.Release();
+}
+
 CRuvo2Palette* CPaletteTool::GetEditPalette() const {
     IUndoRedoView* view = GetView();
     CRuvo2Palette* palette = view ? view->GetData().GetCurrentPalette() : nullptr;
@@ -319,7 +327,7 @@ void CPaletteToolNormal::Commit() {
     case 6: command = std::make_unique<CUndoRedoColorLineInsert>(m_target, m_source, rows, view); break;
     default: command = std::make_unique<CUndoRedoColorLineMix>(m_target, m_source, *m_kept, rows, view); break;
     }
-    list->Execute(std::move(command), true);
+    m_live.Record(*list, std::move(command), true);
 }
 
 void CPaletteToolNormal::CancelLeftDrag() {
@@ -378,6 +386,7 @@ void CPaletteToolNormalMask::OnRButtonDown(uint16_t flags, CPoint point) {
     m_last = -1;
     (void)flags;
     BeginDrag(kDragRight, int16_t(kMaskCell + HitTestZone(point) - kZoneCells));
+    m_live.Hold(GetUndoList());
     MaskAction(point);
 }
 
@@ -391,6 +400,11 @@ void CPaletteToolNormalMask::OnMouseMove(uint16_t flags, CPoint point) {
 void CPaletteToolNormalMask::OnRButtonUp(uint16_t, CPoint) {
     if (!IsDragging(kDragRight)) return;
     EndDrag();
+    const CRuvo2Palette* palette = GetEditPalette();
+    if (palette && m_savedMask.size() == size_t(palette->GetColorCount()))
+        EndSteplessDrag(m_savedMask.data(), palette->GetMask(), m_savedMask.size());
+    else
+        m_live.Release();
     m_savedMask.clear();
 }
 
@@ -438,5 +452,6 @@ void CPaletteToolNormalMask::RestoreMask() {
     if (palette && m_savedMask.size() == size_t(palette->GetColorCount()))
         std::copy(m_savedMask.begin(), m_savedMask.end(), palette->GetMask());
     m_savedMask.clear();
+    m_live.Release();
     RedrawAll();
 }

@@ -75,6 +75,11 @@ protected:
     void RedrawEntries(int first, int count) const;
     void RedrawAll() const { RedrawEntries(0, -1); }
 
+    // A drag that keeps its write with no step (the colour mask, an index
+    // range) ends: when the bytes differ from the saved ones the state is
+    // named anew in the history; the hold goes either way.
+    void EndSteplessDrag(const uint8_t* saved, const uint8_t* now, size_t count);
+
     // Held while a drag has written colours no history step names yet.
     CUndoRedoList::HeldInterim m_live;
 };

@@ -81,8 +81,12 @@ void CPaletteToolMask::OnMouseMove(uint16_t flags, CPoint point) {
 void CPaletteToolMask::Release(uint8_t drag) {
     if (!IsDragging(drag)) return;
     EndDrag();
+    const CRuvo2Palette* palette = GetEditPalette();
+    if (palette && m_saved.size() == size_t(palette->GetColorCount()))
+        EndSteplessDrag(m_saved.data(), palette->GetMask(), m_saved.size());
+    else
+        m_live.Release();
     m_saved.clear();
-    m_live.Release();
 }
 
 void CPaletteToolMask::SetCellMask(CPoint point, uint8_t value) {
@@ -173,8 +177,9 @@ void CPaletteToolIndexRange::OnMouseMove(uint16_t, CPoint point) {
 void CPaletteToolIndexRange::Release(uint8_t drag) {
     if (!IsDragging(drag)) return;
     EndDrag();
+    const CColorIndexRange* range = GetCurrentRange();
+    EndSteplessDrag(m_saved ? m_saved->data() : nullptr, range ? range->GetMarks() : nullptr, 256);
     m_saved.reset();
-    m_live.Release();
     IUndoRedoView* view = GetView();
     if (Changed() && view && view->GetImageEditor()) view->GetImageEditor()->m_effectTableDirty = true;
 }
@@ -305,7 +310,8 @@ void CPaletteToolEraser::OnLButtonUp(uint16_t, CPoint) {
 
 void CPaletteToolEraser::Commit() {
     CUndoRedoList* list = GetUndoList();
-    if (list && m_kept) list->Execute(std::make_unique<CUndoRedoColorErase>(m_erased.data(), *m_kept, GetView()), true);
+    if (list && m_kept)
+        m_live.Record(*list, std::make_unique<CUndoRedoColorErase>(m_erased.data(), *m_kept, GetView()), true);
     m_kept.reset();
     m_live.Release();
 }

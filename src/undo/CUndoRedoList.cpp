@@ -79,6 +79,13 @@ CUndoRedoList::~CUndoRedoList() {
     DeleteAll(Which::redo);
 }
 
+bool CUndoRedoList::HeldInterim::Record(CUndoRedoList& list, std::unique_ptr<CUndoRedoCommand> command,
+                                        bool showError) {
+    const bool done = list.Execute(std::move(command), showError);
+    Release();
+    return done;
+}
+
 bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool showError) {
     if (!command) return false;
     if (command->CancelsToolFirst() && m_view) m_view->FinishOperation();

@@ -68,6 +68,8 @@ public:
     // equal pixels where the step counter cannot tell (undo, then another
     // command, counts the same steps).
     int32_t GetHistoryPosition() const { return m_position; }
+    // A change the history keeps no step of: the state gets a new position.
+    void NameStateOutsideSteps() { NextPosition(); }
 
     // While one lives, the document holds what no history position names: a
     // command under way (its option dialog's preview in the layers or the
@@ -85,8 +87,10 @@ public:
         std::shared_ptr<int> m_count;
     };
     bool IsInterim() const { return *m_interims > 0; }
-    // An interim taken and given back over time: a drag that writes colours
-    // live holds it from its press to its release or cancel.
+    // The one hold every live writer (a drag, a key repeat, a timer, a preview
+    // written outside any command) keeps on the history: taken at its first
+    // write, given back with its step (Record) or at its cancel (Release, once
+    // the document is restored), and given back when the writer goes.
     class HeldInterim {
     public:
         void Hold(CUndoRedoList* list) {
@@ -94,6 +98,15 @@ public:
         }
         void Release() { m_held.reset(); }
         bool IsHeld() const { return m_held != nullptr; }
+        // Runs the writer's step on the list and gives the hold back, whether
+        // the step ran or not; as Execute.
+        bool Record(CUndoRedoList& list, std::unique_ptr<CUndoRedoCommand> command, bool showError);
+        // The write stays with no step (a colour mask, an index range): the
+        // state takes a history position of its own, so a backup follows it.
+        void Keep(CUndoRedoList& list) {
+            list.NameStateOutsideSteps();
+            Release();
+        }
 
     private:
         std::unique_ptr<Interim> m_held;

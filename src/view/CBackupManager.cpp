@@ -48,10 +48,8 @@ std::string FileStem(const std::string& path) {
     return name;
 }
 
-CRuvo2View* FirstView(const CRuvo2Doc& document) { return dynamic_cast<CRuvo2View*>(document.GetFirstView()); }
-
-int32_t HistoryPosition(const CRuvo2Doc& document) {
-    CRuvo2View* view = FirstView(document);
+int32_t HistoryPosition(const CRuvo2ViewManager& views, const CRuvo2Doc& document) {
+    CRuvo2View* view = views.FindViewOf(document);
     return view ? view->GetUndoRedoList().GetHistoryPosition() : 0;
 }
 
@@ -162,7 +160,7 @@ void CBackupManager::BackupDocument(CRuvo2View& view) {
         return;
     }
     ArmTimer(view);
-    const int32_t position = HistoryPosition(document);
+    const int32_t position = HistoryPosition(m_views, document);
     if (m_settings.dataChanged && document.GetBackupMark() == position) return;
     const std::string path = GetBackupPath(document);
     IWaitCursor* wait = view.GetShell().editor.waitCursor;

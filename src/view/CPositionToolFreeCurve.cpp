@@ -8,8 +8,8 @@
 #include "view/CPositionImageWnd.h"
 #include "view/CRuvo2View.h"
 #include "view/CShapePenDraw.h"
-#include "view/PicksBesidePreviews.h"
 #include "view/ImageToolSettings.h"
+#include "view/PicksBesidePreviews.h"
 #include "view/SharedShapes.h"
 
 CPositionToolFreeCurve::CPositionToolFreeCurve(CPositionImageWnd* window)
@@ -66,7 +66,7 @@ void CPositionToolFreeCurve::OnLButtonUp(uint16_t, CPoint) {
     CRuvo2View* view = GetPositionWnd()->GetView();
     if (view && !m_changed.IsRectEmpty()) {
         const CUndoRedoImageDraw::Options options{.keepCoveredPixels = GetImageToolSettings().noDrawToCoveredPixels};
-        view->GetUndoRedoList().Execute(std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
+        m_live.Record(view->GetUndoRedoList(), std::make_unique<CUndoRedoImageDraw>(m_changed, options, view), true);
     }
     if (view) view->SetOutsideStroke(false);
     m_live.Release();

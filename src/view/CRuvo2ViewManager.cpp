@@ -166,6 +166,12 @@ CRuvo2View* CRuvo2ViewManager::FindViewByPath(const std::string& path) const {
     return nullptr;
 }
 
+CRuvo2View* CRuvo2ViewManager::FindViewOf(const CRuvo2Doc& document) const {
+    for (CRuvo2View* view : m_views)
+        if (&view->GetDocument() == &document) return view;
+    return nullptr;
+}
+
 CRuvo2View* CRuvo2ViewManager::FindViewByFileName(const std::string& name) const {
     for (CRuvo2View* view : m_views) {
         const std::string& own = view->GetDocument().GetDisplayName();

@@ -13,6 +13,7 @@
 #include "undo/IUndoRedoView.h"
 
 class CImageTool;
+class CRuvo2Doc;
 class CRuvo2View;
 class CViewShell;
 
@@ -48,6 +49,9 @@ public:
     // different files); documents without a path are skipped.
     CRuvo2View* FindViewByPath(const std::string& path) const;
     CRuvo2View* FindViewByFileName(const std::string& name) const;
+    // The first registered view of the document: the road from a document to
+    // its view (the document's own list holds the view windows).
+    CRuvo2View* FindViewOf(const CRuvo2Doc& document) const;
     bool IsPathOpen(const std::string& path) const { return FindViewByPath(path) != nullptr; }
     // "SaveTool" both ways; "ToolID" is written from the parked prototype and
     // read (only with "SaveTool") into it.
