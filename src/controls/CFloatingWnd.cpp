@@ -128,6 +128,8 @@ private:
 
 void ReturnActivationAfterPopups(const ActivationReturn& back) {
     if (QWidget* popup = QApplication::activePopupWidget()) return PopupCloseWatcher::Watch(popup, back);
+    // A dialog the press opened has it; closed, it gives it back to the window it is over.
+    if (QApplication::activeModalWidget()) return;
     if (back.window) {
         // Asked only when it went elsewhere: activating raises it on some window systems.
         if (back.window->isVisible() && QApplication::activeWindow() != back.window) back.window->activateWindow();
