@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "controls/CAccelerator.h"
 #include "controls/CCellEditRouter.h"
@@ -70,6 +71,8 @@ bool IsFrameKnown(const QWidget& panel) {
 // How long a panel placed before its frame was known waits for it.
 constexpr int kFrameWaitTries = 50;
 constexpr int kFrameWaitMs = 20;
+// How long a panel shown again waits for the window manager to put it back.
+constexpr int kMapSettleMs = 500;
 IFloatingWndHost* g_host = nullptr;
 CFloatingWnd* g_activePanel = nullptr;
 bool g_mouseOverPanel = false;
@@ -86,16 +89,22 @@ bool IsInMenuBar(const QObject* object) {
     return false;
 }
 
-// The main frame takes the activation back once no drop-down list or menu
-// is open: while one is, an activation is not taken, and when it closes the
-// keyboard goes back to the window that was active as it opened.
-void ActivateMainFrameAfterPopups();
+// Where the activation goes once a press that takes none is over: the window
+// active at the press, or the main frame; nowhere when another program had it.
+struct ActivationReturn {
+    QPointer<QWidget> window;
+    bool mainFrame = false;
+};
+
+// Once no drop-down list or menu is open: while one is, an activation is
+// not taken, and when it closes the keyboard goes back where it was.
+void ReturnActivationAfterPopups(const ActivationReturn& back);
 
 class PopupCloseWatcher : public QObject {
 public:
     // One watcher for the open popup at a time.
-    static void Watch(QWidget* popup) {
-        if (!g_watcher) g_watcher = new PopupCloseWatcher(popup);
+    static void Watch(QWidget* popup, const ActivationReturn& back) {
+        if (!g_watcher) g_watcher = new PopupCloseWatcher(popup, back);
     }
 
 protected:
@@ -104,19 +113,30 @@ protected:
             g_watcher = nullptr;
             watched->removeEventFilter(this);
             deleteLater();
-            QMetaObject::invokeMethod(qApp, &ActivateMainFrameAfterPopups, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [back = m_back] { ReturnActivationAfterPopups(back); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    explicit PopupCloseWatcher(QWidget* popup) : QObject(popup) { popup->installEventFilter(this); }
+    PopupCloseWatcher(QWidget* popup, const ActivationReturn& back) : QObject(popup), m_back(back) {
+        popup->installEventFilter(this);
+    }
+    ActivationReturn m_back;
     static inline QPointer<PopupCloseWatcher> g_watcher;
 };
 
-void ActivateMainFrameAfterPopups() {
-    if (QWidget* popup = QApplication::activePopupWidget()) return PopupCloseWatcher::Watch(popup);
-    if (g_host) g_host->ActivateMainFrame();
+void ReturnActivationAfterPopups(const ActivationReturn& back) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return PopupCloseWatcher::Watch(popup, back);
+    // A dialog the press opened has it; closed, it gives it back to the window it is over.
+    if (QApplication::activeModalWidget()) return;
+    if (back.window) {
+        // Asked only when it went elsewhere: activating raises it on some window systems.
+        if (back.window->isVisible() && QApplication::activeWindow() != back.window) back.window->activateWindow();
+    } else if (back.mainFrame && g_host) {
+        g_host->ActivateMainFrame();
+    }
 }
 
 constexpr uint32_t kShowNormal = 1, kShowMinimized = 2;
@@ -146,6 +166,9 @@ std::string Section(const CFloatingWnd& panel) { return "Dialog\\" + panel.GetKe
 CFloatingWnd::CFloatingWnd(unsigned templateId, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus), m_templateId(templateId) {
     setModal(false);
+    // Showing, hiding and the hide-all leave the active window as it is,
+    // whatever MouseActive says: that is for clicks only.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     Panels().push_back(this);
     WatchClicks(this);
 }
@@ -194,6 +217,7 @@ void CFloatingWnd::SetShown(bool shown) {
 
 void CFloatingWnd::TakeKeyboardFocus() {
     if (!isVisible()) return;
+    if (QWidget* active = QApplication::activeWindow(); active != this) m_keyboardFrom = active;
     m_keyboardGiven = true;
     UpdateClickActivation();
     activateWindow();
@@ -207,6 +231,7 @@ void CFloatingWnd::TakeKeyboardFor(QWidget* field) {
 
 void CFloatingWnd::ApplyOnScreen(bool onScreen) {
     if (!onScreen) {
+        if (isVisible()) m_hiddenAt = pos();
         hide();
         return;
     }
@@ -216,11 +241,28 @@ void CFloatingWnd::ApplyOnScreen(bool onScreen) {
         // Shown, it stands somewhere the user sees, even without a document area.
         m_placed = true;
         PlaceAgainWhenFramed(kFrameWaitTries);
+    } else {
+        KeepPlaceWhileMapped(m_hiddenAt.value_or(pos()));
     }
-    // Shown without taking the keyboard from the document.
-    setAttribute(Qt::WA_ShowWithoutActivating, !m_mouseActive || m_autoHide);
     show();
     raise();
+}
+
+// A window manager framing the panel again reports it elsewhere for a moment
+// (inside its new frame at the screen's corner): such a move is not the
+// user's, so nothing snaps to it for a while, and the panel is put back
+// where it was should it not stand there then.
+void CFloatingWnd::KeepPlaceWhileMapped(const QPoint& place) {
+    m_mappedPlace = place;
+    const int generation = ++m_mappings;
+    QTimer::singleShot(kMapSettleMs, this, [this, generation] {
+        if (generation != m_mappings || !m_mappedPlace) return;
+        const QPoint place = *std::exchange(m_mappedPlace, std::nullopt);
+        if (!IsOnScreen() || pos() == place) return;
+        m_snapping = true;
+        move(place);
+        m_snapping = false;
+    });
 }
 
 // Once the main frame is laid out on screen and the panel's own frame is
@@ -278,7 +320,9 @@ void CFloatingWnd::SetTopMost(bool topMost) {
     // Changing the flag takes the window off screen; it comes back where it was.
     setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     move(position);
-    if (wasVisible) show();
+    if (!wasVisible) return;
+    KeepPlaceWhileMapped(position);
+    show();
 }
 
 void CFloatingWnd::closeEvent(QCloseEvent* event) {
@@ -410,7 +454,7 @@ void CFloatingWnd::moveEvent(QMoveEvent* event) {
     const QRect now = GetFrameRect();
     const QRect before = m_lastGeometry;
     m_lastGeometry = now;
-    if (m_snapping || !SnapsWhileDragged() || !isVisible() || before.isNull()) return;
+    if (m_snapping || m_mappedPlace || !SnapsWhileDragged() || !isVisible() || before.isNull()) return;
     FloatingSnapRequest request;
     request.current = ToRect(before);
     request.proposed = ToRect(now);
@@ -600,7 +644,6 @@ void CFloatingWnd::OnNcMouseMove() {
     if (m_minimised) {
         // An active collapsed panel is the user's own doing: left alone.
         if (isActiveWindow()) return;
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
         RestoreFromMinimised();
     }
     g_mouseOverPanel = true;
@@ -678,15 +721,19 @@ void CFloatingWnd::OnChildPressed(QObject* pressed) {
         if (RefusesClickActivation()) TakeKeyboardFocus();
         return;
     }
-    // Clicks use the panel while the document keeps or takes back the
-    // activation: only a text field, the menu bar or MouseActive let a panel
-    // have it.
-    if (m_mouseActive || !g_host) return;
-    // A panel given the keyboard for typing gives it up now, so a list this
-    // press opens does not hand the keyboard back to it as it closes.
-    for (CFloatingWnd* panel : Panels()) panel->GiveUpKeyboard();
+    // Clicks use the panel while the window active at the press keeps or
+    // takes back the activation: only a text field, the menu bar or
+    // MouseActive let a panel have it. This panel, active with the keyboard
+    // it was given for typing, gives it back to the window it took it from.
+    if (m_mouseActive) return;
+    ActivationReturn back{QApplication::activeWindow()};
+    if (back.window == this) {
+        GiveUpKeyboard();
+        back = {m_keyboardFrom, !m_keyboardFrom};
+    }
     // After the press is delivered, so the clicked control still gets it whole.
-    QMetaObject::invokeMethod(this, &ActivateMainFrameAfterPopups, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [back] { ReturnActivationAfterPopups(back); }, Qt::QueuedConnection);
 }
 
 bool CFloatingWnd::IsTypingInValueField() const {

@@ -13,14 +13,18 @@
 // Auto-hide keeps a panel collapsed to its title strip (its client area cut
 // to a thin strip, so the pointer can still reach it where the window system
 // reports no moves over the title) until the pointer comes over it; the next
-// move over the working area collapses it again. Without MouseActive a click
-// never activates a panel nor gives its controls the keyboard: the main frame
-// keeps both; a text field, a cell editor or the menu bar activates it for
-// typing, and a click outside a text field of a panel so activated gives the
-// activation back to the main frame.
+// move over the working area collapses it again. Showing and hiding never
+// activate a panel. Without MouseActive a click never activates a panel nor
+// gives its controls the keyboard: the window active at the press (the main
+// frame, another window or panel, another program) keeps both; a text field,
+// a cell editor or the menu bar activates it for typing, and a click outside
+// a text field of a panel so activated gives the activation back to the
+// window it took it from (the main frame when that is gone).
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -269,6 +273,7 @@ protected:
 private:
     void ApplyOnScreen(bool onScreen);
     void PlaceAgainWhenFramed(int triesLeft);
+    void KeepPlaceWhileMapped(const QPoint& place);
     void KeepClearAfterGrowth(const QSize& oldSize);
     void WatchClicks(QObject* object);
     void OnChildPressed(QObject* pressed);
@@ -284,11 +289,18 @@ private:
     bool m_mouseActive = false;
     // The panel was given the keyboard for typing and holds it until deactivated.
     bool m_keyboardGiven = false;
+    // The window that was active when the panel took the keyboard.
+    QPointer<QWidget> m_keyboardFrom;
     bool m_initialised = false;
     bool m_snapping = false;
     bool m_minimised = false;
     bool m_placed = false;
     QSize m_normalSize;
+    // Where the panel stood when it was last hidden.
+    std::optional<QPoint> m_hiddenAt;
+    // Where the panel shown again stands once the window manager has framed it.
+    std::optional<QPoint> m_mappedPlace;
+    int m_mappings = 0;
     std::vector<QToolBar*> m_toolBars;
     std::unique_ptr<CAccelerator> m_ownKeys;
     CCellEditRouter* m_cellEdits = nullptr;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "WindowManagerStandIn.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListWnd.h"
@@ -37,27 +38,6 @@
 namespace {
 
 using apptest::AppFrameTest;
-
-// What a click-to-focus window manager does: a press in a window activates
-// it, unless the window refuses the focus (the input hint of X11).
-class ClickToFocus : public QObject {
-public:
-    ClickToFocus() { qApp->installEventFilter(this); }
-    ~ClickToFocus() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress || !event->spontaneous()) return false;
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
-        if (window && window != QGuiApplication::focusWindow() && !(window->flags() & Qt::WindowDoesNotAcceptFocus)) {
-            // The manager activates the window before the press reaches it.
-            window->requestActivate();
-            QCoreApplication::processEvents();
-        }
-        return false;
-    }
-};
 
 class InactivePanels : public AppFrameTest {
 public:
@@ -98,7 +78,7 @@ public:
         QApplication::processEvents();
     }
 
-    ClickToFocus manager;
+    WindowManagerStandIn manager;
     CRuvo2ViewWnd* window = nullptr;
 };
 
@@ -260,18 +240,16 @@ TEST_F(InactivePanels, TextFieldsAndCellEditorsStillTakeTheKeyboard) {
 }
 
 // A pick from a panel's drop-down list is a click outside a text field: the
-// keyboard goes back to the main frame, also from another panel that had it
-// for typing before the list opened.
-TEST_F(InactivePanels, APickFromAPanelsDropDownLeavesTheKeyboardWithTheMainFrame) {
-    const std::vector<uint8_t> before = Pixels();
-    DragCells(*window, {1, 1}, {8, 6});
-    ASSERT_NE(Pixels(), before);
+// keyboard stays with the window active at the press, also another panel
+// that had it for typing before the list opened.
+TEST_F(InactivePanels, APickFromAPanelsDropDownLeavesTheKeyboardWhereItWas) {
     CLayerDlg* layers = frame->GetLayerDlg();
     Show(layers, CLayerDlg::ID_VIEW_LAYER);
     QLineEdit* field = PaletteField();
     ASSERT_NE(field, nullptr);
     Click(field);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == field->window()->windowHandle(); }));
+    field->selectAll();
 
     QComboBox& combo = layers->GetModeCombo();
     const int mode = combo.currentIndex();
@@ -286,9 +264,9 @@ TEST_F(InactivePanels, APickFromAPanelsDropDownLeavesTheKeyboardWithTheMainFrame
     ASSERT_EQ(combo.currentIndex(), other.row()) << "the pick changed the mode";
     QTest::qWait(50);
 
-    EXPECT_EQ(QGuiApplication::focusWindow(), frame->windowHandle());
-    ASSERT_NO_FATAL_FAILURE(TypeIntoFocus(Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(Pixels(), before) << "Ctrl+Z undid the stroke";
+    EXPECT_EQ(QGuiApplication::focusWindow(), field->window()->windowHandle());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoFocus(Qt::Key_7));
+    EXPECT_EQ(field->text(), QStringLiteral("7")) << "the digit went into the palette's field";
 }
 
 }  // namespace

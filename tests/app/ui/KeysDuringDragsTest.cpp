@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "WindowManagerStandIn.h"
 #include "capture/CCaptureCommandList.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -128,6 +129,8 @@ protected:
     CRuvo2View* second = nullptr;
     CPaletteDlg* palette = nullptr;
     CLayerDlg* layers = nullptr;
+    // The panels shown take no activation, as under a window manager.
+    WindowManagerStandIn manager;
 };
 
 // Ctrl+F6, Ctrl+Shift+F6, Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+F4 are the

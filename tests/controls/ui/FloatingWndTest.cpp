@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "WindowManagerStandIn.h"
 #include "controls/CFloatingWnd.h"
 #include "core/CIniFile.h"
 #include "core/FloatingSnap.h"
@@ -289,45 +292,60 @@ TEST_F(FloatingWndTest, HideAllDoesNotCollapseAnAutoHidePanel) {
     EXPECT_FALSE(panel.IsMinimisedInPlace());
 }
 
+// A click takes no activation from the window active at the press, except
+// back from a panel given the keyboard for typing, and in a MouseActive panel.
 TEST_F(FloatingWndTest, AClickOutsideATextFieldGivesTheActivationBackUnlessMouseActive) {
-    QWidget mainFrame;
-    mainFrame.resize(200, 200);
-    mainFrame.show();
+    WindowManagerStandIn manager;
+    QWidget mainFrame, other;
+    for (QWidget* window : {&mainFrame, &other}) {
+        window->resize(200, 200);
+        window->show();
+    }
     panelHost.mainFrame = &mainFrame;
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    };
+    const auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QTest::qWait(20);
+    };
     ClickPanel panel("Click");
     panel.ShowFloatingWindow(true, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(activate(&other));
     panel.TakeKeyboardFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
 
-    QTest::mouseClick(panel.field, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(panelHost.activations, 0) << "a text field keeps the panel active for typing";
-
-    QTest::mouseClick(panel.button, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(panelHost.activations, 1);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&mainFrame));
+    click(panel.field);
+    EXPECT_EQ(QApplication::activeWindow(), &panel) << "a text field keeps the panel active for typing";
+    click(panel.button);
+    EXPECT_EQ(QApplication::activeWindow(), &other) << "back to the window the panel took the keyboard from";
 
     auto* later = new QPushButton("later", panel.button);  // a grandchild made after the panel
     later->show();
-    QTest::mouseClick(later, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(panelHost.activations, 2);
+    for (QWidget* active : {&mainFrame, &other}) {
+        ASSERT_TRUE(activate(active));
+        click(later);
+        EXPECT_EQ(QApplication::activeWindow(), active) << "the window active at the press keeps it";
+    }
 
+    panel.TakeKeyboardFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     QMenu popup(&panel);  // a popup of the panel is a window of its own
     popup.addAction("item");
     popup.popup(panel.mapToGlobal(QPoint(5, 5)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
     QTest::mousePress(&popup, Qt::LeftButton, {}, popup.actionGeometry(popup.actions()[0]).center());
-    QApplication::processEvents();
-    EXPECT_EQ(panelHost.activations, 2);
+    QTest::qWait(20);
     popup.close();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), &panel) << "a press in its popup";
 
+    ASSERT_TRUE(activate(&mainFrame));
     panel.OnPanelCommand(CFloatingWnd::ID_MOUSE_ACTIVE);
-    QTest::mouseClick(panel.button, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(panelHost.activations, 2) << "MouseActive: a click activates the panel";
+    click(panel.button);
+    EXPECT_EQ(QApplication::activeWindow(), &panel) << "MouseActive: a click activates the panel";
 }
 
 TEST_F(FloatingWndTest, MovingOverTheWorkAreaReturnsTheFocusToTheMainFrame) {
@@ -478,6 +496,39 @@ TEST_F(FloatingWndTest, ADraggedPanelSnapsFrameToFrame) {
         QApplication::processEvents();
         EXPECT_EQ(moving.GetFrameRect().topLeft(), c.snapped);
     }
+    CFloatingWnd::SetSnapsWhileDragged(QGuiApplication::platformName() == "xcb");
+}
+
+// Shown again (the hide-all, the View command, a top-most change), a panel
+// comes back where it was: the moment a window manager reports it inside
+// its new frame at the screen's corner snaps nothing and leaves it there.
+TEST_F(FloatingWndTest, APanelShownAgainStandsWhereItWas) {
+    CFloatingWnd::SetSnapsWhileDragged(true);
+    FramedPanel panel("Again");
+    panel.ShowFloatingWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QPoint place(300, 200);
+    panel.move(place);
+    QApplication::processEvents();
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"hide-all", [&] { panel.SetShown(false), panel.SetShown(true); }},
+        {"View command", [&] { panel.ShowFloatingWindow(false, true), panel.ShowFloatingWindow(false, true); }},
+        {"top-most", [&] { panel.SetTopMost(!panel.IsTopMost()); }},
+    };
+    for (const auto& [name, showAgain] : roads) {
+        SCOPED_TRACE(name);
+        showAgain();
+        // What the window manager reports while it frames the window again.
+        panel.move(1, -20);
+        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.pos() == place; }))
+            << panel.pos().x() << "," << panel.pos().y();
+        EXPECT_EQ(panel.size(), QSize(120, 90));
+    }
+    panel.move(place + QPoint(0, 30));
+    panel.move(place.x() + 2, 3);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.pos(), QPoint(place.x() + 2, 0)) << "a drag afterwards still snaps";
     CFloatingWnd::SetSnapsWhileDragged(QGuiApplication::platformName() == "xcb");
 }
 
