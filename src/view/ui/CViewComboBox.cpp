@@ -206,4 +206,12 @@ void CViewComboBox::ToggleNone() {
 
 void CViewComboBox::OnChange(const ChangeEvent& event) {
     if (event.kind == ChangeKind::viewClosed && event.view == m_remembered) m_remembered = nullptr;
+    // Names and pictures are drawn from the registry: a change of them is a repaint, and a
+    // longer or shorter name a new width.
+    const bool name = event.kind == ChangeKind::documentTitle;
+    const bool picture = ChangesShownPictures(event.kind);
+    if (!name && !picture) return;
+    if (name) updateGeometry();
+    if (name || m_thumbnailInField) update();
+    if (view()->isVisible()) view()->viewport()->update();
 }
