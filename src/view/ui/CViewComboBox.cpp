@@ -200,8 +200,9 @@ void CViewComboBox::ToggleNone() {
     } else {
         return;
     }
-    // Reported after this event, as a choice of the user would be.
-    QTimer::singleShot(0, this, [this] { emit activated(currentIndex()); });
+    // Reported after this event, as a choice of the user would be: the entry
+    // chosen now, whatever redraws the box before the report.
+    QTimer::singleShot(0, this, [this, chosen = currentIndex()] { emit activated(chosen); });
 }
 
 void CViewComboBox::OnChange(const ChangeEvent& event) {

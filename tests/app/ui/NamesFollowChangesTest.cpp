@@ -370,7 +370,7 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
          [&] {
              const uint8_t bgr[3] = {1, 2, 250};
              ASSERT_TRUE(window->GetView().GetUndoRedoList().Execute(
-                 std::make_unique<CUndoRedoColorChange>(5, bgr, &window->GetView()), true));
+                 std::make_unique<CUndoRedoColorChange>(10, bgr, &window->GetView()), true));
          }},
         {"its undo", command(kUndo)},
     };
