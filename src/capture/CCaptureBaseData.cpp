@@ -10,6 +10,7 @@
 #include "core/CFileOperatorChunk.h"
 #include "core/CSerializer.h"
 #include "core/CXMLWriter.h"
+#include "core/ChangeNotifications.h"
 #include "core/MessageFunctions.h"
 #include "platform/CFile.h"
 #include "platform/Host.h"
@@ -155,6 +156,28 @@ bool CCaptureBaseData::ExportXml(const std::string& path) {
     return writer.Close();
 }
 
+void CCaptureBaseData::WatchTitle(const std::function<void()>& change) {
+    const std::string title = GetTitle(true), path = m_path;
+    change();
+    if (GetTitle(true) == title && m_path == path) return;
+    ChangeEvent event;
+    event.kind = ChangeKind::documentTitle;
+    event.scope = ChangeScope::all;
+    PublishChange(event);
+}
+
+void CCaptureBaseData::SetPath(std::string path) {
+    WatchTitle([&] { m_path = std::move(path); });
+}
+
+void CCaptureBaseData::SetName(std::string name) {
+    WatchTitle([&] { m_name = std::move(name); });
+}
+
+void CCaptureBaseData::MarkUnsavedChange() {
+    WatchTitle([&] { m_unsavedChange = true; });
+}
+
 std::string CCaptureBaseData::GetTitle(bool withModifiedMark) const {
     return withModifiedMark && IsModified() ? m_name + " *" : m_name;
 }
@@ -165,14 +188,16 @@ bool CCaptureBaseData::IsModified() const {
 
 bool CCaptureBaseData::AddChange(int delta) {
     const bool before = IsModified();
-    m_changeCount += delta;
+    WatchTitle([&] { m_changeCount += delta; });
     return before != IsModified();
 }
 
 void CCaptureBaseData::ClearModified() {
-    m_changeCount = 0;
-    m_unsavedChange = false;
-    m_commandList->ClearDamaged();
+    WatchTitle([&] {
+        m_changeCount = 0;
+        m_unsavedChange = false;
+        m_commandList->ClearDamaged();
+    });
 }
 
 CCaptureDataExportOption& CCaptureBaseData::GetExportOption() {

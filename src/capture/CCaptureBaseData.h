@@ -9,6 +9,7 @@
 // over the old file before the new one is complete; a load that fails
 // leaves the document empty.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,12 +44,15 @@ public:
     virtual bool ReadXml(const std::string& /*path*/, const CXMLParser_& /*root*/) { return false; }
 
     std::string GetTitle(bool withModifiedMark) const;
+    // A change of the title with its mark, or of the path, is published
+    // (ChangeKind::documentTitle), whoever made it: the windows' tabs and
+    // titles follow a save from anywhere.
     // True when the document went between saved and modified.
     bool AddChange(int delta);
     void ClearModified();
     // A change kept in the file that no command records (the delay unit):
     // the document stays modified until it is saved.
-    void MarkUnsavedChange() { m_unsavedChange = true; }
+    void MarkUnsavedChange();
     bool IsModified() const;
     int GetChangeCount() const { return m_changeCount; }
 
@@ -56,9 +60,9 @@ public:
     CCaptureDataExportOption* FindExportOption() const { return m_exportOption.get(); }
 
     const std::string& GetPath() const { return m_path; }
-    void SetPath(std::string path) { m_path = std::move(path); }
+    void SetPath(std::string path);
     const std::string& GetName() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    void SetName(std::string name);
     CCaptureCommandList& GetCommandList() const { return *m_commandList; }
     uint8_t GetCompressionMode() const { return m_compression; }
     void SetCompressionMode(uint8_t mode) { m_compression = mode; }
@@ -72,6 +76,9 @@ protected:
     void ReadExportOption(CFileOperator& reader, uint32_t size);
 
 private:
+    // Runs change; publishes when the marked title or the path differ after it.
+    void WatchTitle(const std::function<void()>& change);
+
     std::string m_path;
     std::string m_name;
     std::unique_ptr<CCaptureCommandList> m_commandList;

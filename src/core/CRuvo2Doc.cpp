@@ -14,6 +14,7 @@
 #include "core/CIniFile.h"
 #include "core/CSerializerImage.h"
 #include "core/CSerializerList.h"
+#include "core/ChangeNotifications.h"
 #include "core/IRuvo2DocHost.h"
 #include "core/IRuvo2DocView.h"
 #include "core/MessageFunctions.h"
@@ -314,6 +315,22 @@ void CRuvo2Doc::RemoveView(IRuvo2DocView& view) {
 void CRuvo2Doc::SetTitle(const std::string& title) {
     m_title = title;
     for (IRuvo2DocView* view : m_views) view->OnDocumentTitleChanged(title);
+    PublishTitleChange();
+}
+
+void CRuvo2Doc::SetPathName(const std::string& path) {
+    if (path == m_pathName) return;
+    m_pathName = path;
+    PublishTitleChange();
+}
+
+void CRuvo2Doc::PublishTitleChange() const {
+    ChangeEvent event;
+    event.kind = ChangeKind::documentTitle;
+    event.data = &m_data;
+    event.view = nullptr;
+    event.scope = ChangeScope::all;
+    PublishChange(event);
 }
 
 void CRuvo2Doc::FinishOperations() {

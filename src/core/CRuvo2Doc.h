@@ -85,10 +85,12 @@ public:
     void RemoveView(IRuvo2DocView& view);
     const std::vector<IRuvo2DocView*>& GetViews() const { return m_views; }
     const std::string& GetTitle() const { return m_title; }
+    // Both are published (ChangeKind::documentTitle): whatever shows the
+    // document's name or path draws it again.
     void SetTitle(const std::string& title);
     // Empty for a new image.
     const std::string& GetPathName() const { return m_pathName; }
-    void SetPathName(const std::string& path) { m_pathName = path; }
+    void SetPathName(const std::string& path);
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
@@ -117,6 +119,7 @@ private:
     bool ExportDocument(const std::string& path, std::string& errorText);
     // The registry's question before a save; true when there is none.
     bool AskBeforeSave(const std::string& path);
+    void PublishTitleChange() const;
 
     IRuvo2DocHost& m_host;
     int32_t m_stepCount = 0;

@@ -2,6 +2,29 @@
 
 #include <algorithm>
 
+bool ChangesShownNames(ChangeKind kind) {
+    switch (kind) {
+    case ChangeKind::documentTitle:
+    case ChangeKind::layers:
+    case ChangeKind::pages:
+    case ChangeKind::palettes:
+    case ChangeKind::partLinks: return true;
+    default: return false;
+    }
+}
+
+bool ChangesShownPictures(ChangeKind kind) {
+    switch (kind) {
+    case ChangeKind::layers:
+    case ChangeKind::pages:
+    case ChangeKind::palettes:
+    case ChangeKind::partLinks:
+    case ChangeKind::pixels:
+    case ChangeKind::colorFormat: return true;
+    default: return false;
+    }
+}
+
 void CChangeNotifier::Subscribe(IChangeSubscriber* subscriber) {
     if (subscriber && !IsSubscribed(subscriber)) m_subscribers.push_back(subscriber);
 }

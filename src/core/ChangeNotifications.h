@@ -27,6 +27,10 @@ enum class ChangeKind {
     partLinks,  // layers, pages or palettes that capture parts link to were added, removed or moved
     delayUnit,  // the document's delay unit: every delay is shown in another unit
     colorFormat,  // the document's colour count, colour precision or bit depth
+    // A document's name, path or modified mark: its title, tabs, choosers and
+    // the rows naming it follow. data is the image document's; none for a
+    // capture or capture-group document.
+    documentTitle,
 };
 
 // Which elements a layers or pages change touches.
@@ -49,6 +53,12 @@ struct ChangeEvent {
     // when the change was no such step.
     CSize scrolled;
 };
+
+// Whether the change can alter a name or a picture of an element that a
+// display draws from the documents: a document's title or path, a layer's,
+// page's or palette's name, order or colours, or the pixels of a page.
+bool ChangesShownNames(ChangeKind kind);
+bool ChangesShownPictures(ChangeKind kind);
 
 class IChangeSubscriber {
 public:

@@ -284,6 +284,12 @@ void CCaptureFrameDlg::RefreshTabs() {
                    QString::fromStdString(GetCurrentData().GetTitle(true)));
 }
 
+void CCaptureFrameDlg::RedrawNames() {
+    RefreshTabs();
+    for (CCaptureCustomListWnd* list : {m_frameList, m_partList})
+        if (list) list->Redraw(false, -1, true);
+}
+
 void CCaptureFrameDlg::RefreshPicker() {
     const QSignalBlocker block(m_patternPicker);
     m_patternPicker->clear();
@@ -672,6 +678,8 @@ void CCaptureFrameDlg::dropEvent(QDropEvent* event) {
 
 void CCaptureFrameDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
+    // A document's name or an element's name, order or colours, from any road.
+    if (ChangesShownNames(event.kind) && (event.data || event.kind == ChangeKind::documentTitle)) m_namesRedraw.Ask();
     // Parts hold the views of their images: a closing view lets go of them,
     // an opened one takes back the parts that name its file, and a change
     // of its layers, pages or palettes links them up again.

@@ -13,6 +13,7 @@
 #include "controls/CDragTabCtrl.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
+#include "controls/QueuedCall.h"
 #include "view/ExportCommands.h"
 
 class CCaptureCommand;
@@ -170,6 +171,9 @@ private:
     // A list's context menu, a gesture while it is open.
     void TrackListMenu(int subMenu);
     void RefreshTabs();
+    // The tabs, the title and the rows drawn again where they stand: a name,
+    // an order or a colour they show has changed.
+    void RedrawNames();
     void RefreshPicker();
     void OnListChanged(CaptureListKind kind, CCaptureCustomListWnd::Change change);
     // A property change: rows drawn again where they stand, the destination
@@ -195,6 +199,8 @@ private:
     bool OnTakeInCommand(int id);
     bool UpdateTakeInCommand(CCmdUI& ui);
 
+    // First of all: the documents built next already publish their titles.
+    CQueuedCall m_namesRedraw{*this, [this] { RedrawNames(); }};
     CCaptureFrameDocuments m_documents;
     ICaptureHost* m_previousHost = nullptr;
     ICaptureExportWindows* m_previousExport = nullptr;

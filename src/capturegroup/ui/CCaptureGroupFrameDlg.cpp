@@ -256,6 +256,13 @@ void CCaptureGroupFrameDlg::RefreshTabs() {
                    QString::fromStdString(m_documents.GetCurrentDocument().GetTitle(true)));
 }
 
+void CCaptureGroupFrameDlg::RedrawNames() {
+    RefreshTabs();
+    UpdateSourceViewCombo();
+    for (CCaptureGroupListWnd* list : {m_groupList, m_partList, m_frameList})
+        if (list) list->Redraw(false, -1, true);
+}
+
 void CCaptureGroupFrameDlg::RefreshSummary() {
     if (m_statusBarShown) m_status->SetPaneTextAt(1, m_documents.GetSequenceSummary());
 }
@@ -616,6 +623,8 @@ void CCaptureGroupFrameDlg::dropEvent(QDropEvent* event) {
 
 void CCaptureGroupFrameDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
+    // A document's name or an element's name, order or colours, from any road.
+    if (ChangesShownNames(event.kind) && (event.data || event.kind == ChangeKind::documentTitle)) m_namesRedraw.Ask();
     auto* view = static_cast<CRuvo2View*>(const_cast<void*>(event.view));
     if (!view) return;
     if (event.kind == ChangeKind::viewOpened) m_documents.OnViewOpened(view);

@@ -13,6 +13,7 @@
 #include "controls/CDragTabCtrl.h"
 #include "controls/CFloatingWnd.h"
 #include "controls/CSplitterBar.h"
+#include "controls/QueuedCall.h"
 
 class CCaptureCommand;
 class CCaptureGroupListWnd;
@@ -122,6 +123,9 @@ protected:
 private:
     void OnModeShown(bool sequence);
     void RefreshTabs();
+    // The tabs, the title, the image selector with its tip and the rows drawn
+    // again where they stand: a name, an order or a colour they show has changed.
+    void RedrawNames();
     void RefreshSummary();
     void RefreshPlayer();
     void OnListChanged(CaptureGroupListKind kind);
@@ -155,6 +159,8 @@ private:
     bool OnBatchCommand(int id);
     bool UpdateBatchCommand(CCmdUI& ui);
 
+    // First of all: the documents built next already publish their titles.
+    CQueuedCall m_namesRedraw{*this, [this] { RedrawNames(); }};
     CCaptureGroupDocuments m_documents;
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;

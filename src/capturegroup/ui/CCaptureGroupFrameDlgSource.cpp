@@ -40,6 +40,14 @@ void ActivateViewFrame(CRuvo2View& view) {
     }
 }
 
+// Appended piece by piece: the one-expression form trips a false -Wrestrict in GCC 12.
+std::string ParenthesisedFileName(const std::string& path) {
+    std::string text = "(";
+    text += GetFileNameFromPath(path);
+    text += ')';
+    return text;
+}
+
 }  // namespace
 
 void CCaptureGroupFrameDlg::OpenSourceImage() {
@@ -104,7 +112,7 @@ void CCaptureGroupFrameDlg::UpdateSourceViewCombo() {
         m_sourceSelector->SelectView(source);
     } else {
         // Unbound: the stored image's file name, or that none is chosen.
-        m_sourceSelector->SetEmptyText(path.empty() ? std::string("未指定") : "(" + GetFileNameFromPath(path) + ")");
+        m_sourceSelector->SetEmptyText(path.empty() ? std::string("未指定") : ParenthesisedFileName(path));
         m_sourceSelector->setCurrentIndex(-1);
     }
     m_sourceSelector->setToolTip(QString::fromStdString(path));

@@ -200,10 +200,19 @@ void CViewComboBox::ToggleNone() {
     } else {
         return;
     }
-    // Reported after this event, as a choice of the user would be.
-    QTimer::singleShot(0, this, [this] { emit activated(currentIndex()); });
+    // Reported after this event, as a choice of the user would be: the entry
+    // chosen now, whatever redraws the box before the report.
+    QTimer::singleShot(0, this, [this, chosen = currentIndex()] { emit activated(chosen); });
 }
 
 void CViewComboBox::OnChange(const ChangeEvent& event) {
     if (event.kind == ChangeKind::viewClosed && event.view == m_remembered) m_remembered = nullptr;
+    // Names and pictures are drawn from the registry: a change of them is a repaint, and a
+    // longer or shorter name a new width.
+    const bool name = event.kind == ChangeKind::documentTitle;
+    const bool picture = ChangesShownPictures(event.kind);
+    if (!name && !picture) return;
+    if (name) updateGeometry();
+    if (name || m_thumbnailInField) update();
+    if (view()->isVisible()) view()->viewport()->update();
 }
