@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "controls/CFloatingWnd.h"
 #include "app/CCloseAllDlg.h"
 #include "app/CToolBarManager.h"
 #include "app/CWindowBar.h"
@@ -199,7 +200,9 @@ protected:
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         list.m_currentColumn = column;
         QApplication::processEvents();
-        list.window()->activateWindow();
+        // A panel that takes no activation from a click is given the keyboard as a cell editor gives it.
+        if (auto* panel = qobject_cast<CFloatingWnd*>(list.window())) panel->TakeKeyboardFocus();
+        else list.window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(list.window()));
         list.setFocus();
         QTest::keyClicks(&list, QString::fromUtf8(name));
