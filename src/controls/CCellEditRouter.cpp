@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 #include "controls/CChildEditDlg.h"
 #include "controls/CCustomListWnd.h"
@@ -38,6 +39,20 @@ void ForEachRouter(Work work) {
 
 constexpr const char* kWheelReach = "wheelMovesLists";
 
+// The widget a press reached while the open edits end for it: an editor holding it stays open.
+const QObject*& PressedNow() {
+    static const QObject* pressed = nullptr;
+    return pressed;
+}
+
+// A press or a drop records every value still being typed (a cell edit, a
+// colour comment on its timer) before it acts, as a command does.
+void EndOpenEditsFor(const QObject* pressed) {
+    const QObject* outer = std::exchange(PressedNow(), pressed);
+    EndOpenEdits();
+    PressedNow() = outer;
+}
+
 // The reach marked on the widget or the nearest widget around it in its window.
 std::optional<CCellEditRouter::WheelReach> WheelReachOf(const QWidget* widget) {
     for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget())
@@ -63,8 +78,8 @@ protected:
         if (!watched->isWidgetType()) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: CCellEditRouter::EndEditsEverywhere(watched); break;
-        case QEvent::Drop: CCellEditRouter::EndEditsEverywhere(); break;
+        case QEvent::MouseButtonDblClick: EndOpenEditsFor(watched); break;
+        case QEvent::Drop: EndOpenEditsFor(nullptr); break;
         case QEvent::Wheel: {
             const auto* wheeled = static_cast<const QWidget*>(watched);
             ForEachRouter([wheeled](CCellEditRouter& router) { router.EndEditsMovedBy(wheeled); });
@@ -79,7 +94,7 @@ protected:
 }  // namespace
 
 CCellEditRouter::CCellEditRouter(QWidget* window) : QObject(window), m_window(window) {
-    static const COpenEditsSubscription cellEdits([] { CCellEditRouter::EndEditsEverywhere(); });
+    static const COpenEditsSubscription cellEdits([] { CCellEditRouter::EndEditsEverywhere(PressedNow()); });
     qApp->installEventFilter(this);
     InputEndsEdits::PutFirst();
     Routers().push_back(this);

@@ -10,8 +10,9 @@
 
 class ICommandTarget;
 
-// Records every typed value still open. Asked before a command runs and
-// whenever an undo list is about to move a step, whatever asked for the step.
+// Records every typed value still open. Asked before a command runs, before
+// a press or a drop acts, and whenever an undo list is about to record or
+// move a step, whatever asked for the step.
 // An end that asks again (its step runs a command) is not asked twice.
 void EndOpenEdits();
 

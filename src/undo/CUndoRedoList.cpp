@@ -88,6 +88,8 @@ bool CUndoRedoList::HeldInterim::Record(CUndoRedoList& list, std::unique_ptr<CUn
 
 bool CUndoRedoList::Execute(std::unique_ptr<CUndoRedoCommand> command, bool showError) {
     if (!command) return false;
+    // Whatever road records it (a timer, a hook), a value still being typed is a step of its own first.
+    EndOpenEdits();
     if (command->CancelsToolFirst() && m_view) m_view->FinishOperation();
     CUndoRedoCommand::LastError().clear();
     bool done = false;

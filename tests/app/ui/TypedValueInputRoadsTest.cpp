@@ -38,6 +38,9 @@
 #include "controls/CFloatingWnd.h"
 #include "controls/CRuvo2TabCtrl.h"
 #include "core/CRuvo2Data.h"
+#include "core/CRuvo2Palette.h"
+#include "core/ui/CNumericEdit.h"
+#include "engine/CPaletteEditor.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "palette/ui/CPaletteDlg.h"
@@ -176,11 +179,11 @@ struct Road {
 
 class TypedValueBeforePress : public TypedValueFixture {
 protected:
-    // The roads that act on another window than the edited list's.
-    std::vector<Road> RoadsAround(const CCustomListWnd& edited) {
+    // The roads that act on another window than the one typed in (and on the palette panel's tabs and grid).
+    std::vector<Road> RoadsAround(const QWidget* typedIn) {
         std::vector<Road> roads;
         for (CCustomListWnd* other : CCellEditRouter::AllLists()) {
-            if (!other->isVisible() || other->window() == edited.window()) continue;
+            if (!other->isVisible() || other->window() == typedIn) continue;
             const std::string name = other->window()->windowTitle().toStdString();
             // Its first plain cell (a row) and its first check cell.
             std::optional<int> plain, check;
@@ -242,7 +245,7 @@ TEST_F(TypedValueBeforePress, APressOrADropElsewhereFindsTheValueRecordedAsItsOw
     int cases = 0;
     for (const Edited& edited : lists) {
         CCustomListWnd& list = *edited.list;
-        const std::vector<Road> roads = RoadsAround(list);
+        const std::vector<Road> roads = RoadsAround(list.window());
         for (const Road& road : roads) {
             SCOPED_TRACE(list.window()->windowTitle().toStdString() + " column " + std::to_string(edited.column) +
                          ", " + road.name);
@@ -278,6 +281,52 @@ TEST_F(TypedValueBeforePress, APressOrADropElsewhereFindsTheValueRecordedAsItsOw
         }
     }
     EXPECT_GE(cases, 24);
+}
+
+// A colour comment typed less than its timer's delay before a press in
+// another window or a dropped file: the comment is already its own step, on
+// the colour it was typed for, when the action acts.
+TEST_F(TypedValueBeforePress, APressOrADropElsewhereFindsAPendingCommentRecordedFirst) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CPaletteDlg& palette = *CPaletteDlg::GetInstance();
+    ASSERT_TRUE(palette.OnCommand(CPaletteDlg::ID_COMMENT_ROW));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return palette.GetCommentField().isVisible(); }));
+    int cases = 0;
+    for (const Road& road : RoadsAround(&palette)) {
+        SCOPED_TRACE(road.name);
+        const int paletteIndex = Data().GetPalettes().IndexOf(Data().GetCurrentPalette());
+        const int colour = window->GetView().GetPaletteEditor()->GetEditedColorRecord().m_index;
+        const auto comment = [&] { return Data().GetPalette(paletteIndex)->GetComment(colour); };
+        const std::string before = comment();
+        const int steps = Undo().GetUndoCount();
+        palette.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&palette));
+        palette.GetCommentField().setFocus();
+        palette.GetCommentField().selectAll();
+        QTest::keyClicks(&palette.GetCommentField(), QStringLiteral("cd"));
+        ASSERT_TRUE(palette.GetCommentTimer().isActive());
+        bool pendingOnDelivery = true;
+        int stepsOnDelivery = -1;
+        DeliveryProbe probe(*road.target, [&] {
+            pendingOnDelivery = palette.GetCommentTimer().isActive();
+            stepsOnDelivery = Undo().GetUndoCount();
+        });
+        road.act();
+        QApplication::processEvents();
+        ASSERT_TRUE(probe.seen);
+        EXPECT_FALSE(pendingOnDelivery) << "the comment is recorded before the press or the drop acts";
+        EXPECT_EQ(stepsOnDelivery, steps + 1) << "the comment is its own step, recorded first";
+        while (Undo().GetUndoCount() > steps + 1) ASSERT_TRUE(Undo().Undo());
+        QApplication::processEvents();
+        EXPECT_EQ(comment(), "cd");
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(comment(), before);
+        Undo().DeleteAll(CUndoRedoList::Which::redo);
+        for (const auto& box : host.boxes) ADD_FAILURE() << box.text;
+        host.boxes.clear();
+        ++cases;
+    }
+    EXPECT_GE(cases, 8);
 }
 
 // ---- A wheel ----

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "core/CRuvo2Doc.h"
 #include "core/ui/CNumericEdit.h"
 #include "engine/CPaletteEditor.h"
+#include "layers/CUndoRedoPageChangeEdit.h"
 #include "palette/CPalettePanel.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "undo/CHistoryRows.h"
@@ -42,13 +44,13 @@ namespace {
 using apptest::ListPanelFixture;
 using apptest::Panel;
 
-constexpr int kViewHistory = 32879, kUndo = 57643, kRedo = 57644, kUndoTwoSteps = 33119;
+constexpr int kViewHistory = 32879, kUndo = 57643, kRedo = 57644, kUndoTwoSteps = 33119, kAddPage = 33381;
 
-enum class Road { historyTwoBack, mainUndo, mainRedo, panelUndo, panelRedo, barCombo, close, undoStepList };
+enum class Road { historyTwoBack, mainUndo, mainRedo, panelUndo, panelRedo, barCombo, close, undoStepList, timedStep };
 
 const char* RoadName(Road road) {
     static const char* names[] = {"HistoryTwoBack", "MainUndo", "MainRedo", "PanelUndo",
-                                  "PanelRedo",      "BarCombo", "Close",    "UndoStepList"};
+                                  "PanelRedo",      "BarCombo", "Close",    "UndoStepList", "TimedStep"};
     return names[int(road)];
 }
 
@@ -116,6 +118,10 @@ TEST_P(TypedNameRoads, TheNameIsItsOwnStepBeforeTheRoadActs) {
         ASSERT_TRUE(frame->SendCommand(kUndo));
     }
     if (road == Road::close) window->GetView().GetDocument().SetModifiedFlag(false);
+    // A page to change to.
+    if (road == Road::timedStep) {
+        ASSERT_TRUE(frame->SendCommand(kAddPage));
+    }
     ASSERT_NO_FATAL_FAILURE(TypeInFirstRow());
     const void* typedFor = current();
     // Undone and redone, an element may come back as another object: it is known by its place.
@@ -199,6 +205,29 @@ TEST_P(TypedNameRoads, TheNameIsItsOwnStepBeforeTheRoadActs) {
         EXPECT_EQ(typedName(), "ab");
         break;
     }
+    case Road::timedStep: {
+        // A step recorded beside the presses and the commands, by a timer (a
+        // player following the capture frames shows a part's page).
+        CRuvo2View& shown = window->GetView();
+        const int other = Data().GetCurrentPageIndex() == 0 ? 1 : 0;
+        bool ran = false;
+        QTimer::singleShot(0, list, [&] {
+            ran = shown.GetUndoRedoList().Execute(std::make_unique<CUndoRedoPageChangeEditSingle>(other, &shown), false);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }));
+        QApplication::processEvents();
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_EQ(Data().GetCurrentPageIndex(), other);
+        // A layer's row is on the page left; the element itself holds the name.
+        EXPECT_EQ(name(typedFor), "ab");
+        ASSERT_EQ(Undo().GetUndoCount(), steps + 2) << "the name, then the step";
+        ExpectRowsMatchLists(history);
+        // One undo takes back the page change only.
+        ASSERT_TRUE(frame->SendCommand(kUndo));
+        EXPECT_NE(Data().GetCurrentPageIndex(), other);
+        EXPECT_EQ(typedName(), "ab");
+        break;
+    }
     case Road::close: {
         int listed = -1;
         OnModal<CCloseAllDlg>([&listed](CCloseAllDlg& dialog) {
@@ -213,7 +242,7 @@ TEST_P(TypedNameRoads, TheNameIsItsOwnStepBeforeTheRoadActs) {
         break;
     }
     }
-    if (road == Road::mainUndo || road == Road::panelUndo || road == Road::barCombo) return;
+    if (road == Road::mainUndo || road == Road::panelUndo || road == Road::barCombo || road == Road::timedStep) return;
     // The name is the newest step: one undo takes it back alone.
     ASSERT_EQ(Undo().GetUndoCount(), steps + 1);
     ASSERT_TRUE(frame->SendCommand(kUndo));
@@ -225,7 +254,7 @@ std::vector<Case> NameCases() {
     std::vector<Case> cases;
     for (Panel panel : {Panel::layer, Panel::page, Panel::paletteFrame})
         for (Road road : {Road::historyTwoBack, Road::mainUndo, Road::mainRedo, Road::panelUndo, Road::panelRedo,
-                          Road::barCombo, Road::close, Road::undoStepList})
+                          Road::barCombo, Road::close, Road::undoStepList, Road::timedStep})
             cases.push_back({panel, road});
     return cases;
 }
@@ -296,6 +325,21 @@ TEST_P(CaptureNameRoads, TheNameIsItsOwnStepOnTheCaptureDocument) {
         EXPECT_EQ(capture.GetCommandList().GetRedoCount(), 1u);
         EXPECT_EQ(Undo().GetUndoCount(), steps);
         return;
+    case Road::timedStep: {
+        // A step of the capture document recorded beside its window's roads, by a timer.
+        bool ran = false;
+        QTimer::singleShot(0, dlg, [&] { ran = dlg->OnCommand(CCaptureFrameDlg::ID_ADD_PATTERN); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }));
+        QApplication::processEvents();
+        EXPECT_FALSE(patterns.PopupEdit() && !patterns.PopupEdit()->IsEnded());
+        EXPECT_EQ(typedFor->m_name, "Q");
+        ASSERT_EQ(capture.GetCommandList().GetUndoCount(), captureSteps + 2) << "the name, then the step";
+        // One undo takes back the new pattern only.
+        ASSERT_TRUE(dlg->RunCommand(CCaptureFrameDlg::ID_UNDO));
+        EXPECT_EQ(typedFor->m_name, "Q");
+        EXPECT_EQ(capture.GetCommandList().GetUndoCount(), captureSteps + 1);
+        return;
+    }
     case Road::close:
         OnModal<CCloseAllDlg>([&](CCloseAllDlg& dialog) {
             atClose = typedFor->m_name;
@@ -316,7 +360,7 @@ TEST_P(CaptureNameRoads, TheNameIsItsOwnStepOnTheCaptureDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, CaptureNameRoads,
                          testing::Values(Road::historyTwoBack, Road::mainUndo, Road::mainRedo, Road::panelUndo,
-                                         Road::close),
+                                         Road::close, Road::timedStep),
                          [](const testing::TestParamInfo<Road>& info) { return RoadName(info.param); });
 
 // A colour comment typed less than the timer's delay before an undo or redo,
