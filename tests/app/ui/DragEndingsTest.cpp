@@ -33,6 +33,7 @@
 #include "undo/CUndoRedoList.h"
 #include "view/CRuvo2ViewManager.h"
 #include "view/ui/CGeneralImageWidget.h"
+#include "view/ui/CPositionDlg.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ protected:
         ChooseTool(*first, CommandFromToolIndex(kToolDrawFreeCurve), kToolDrawFreeCurve);
         ASSERT_TRUE(frame->SendCommand(33064));  // a second layer, for the row drags
         ASSERT_NO_FATAL_FAILURE(apptest::BuildLatePanels(*frame));
+        // The navigator's stroke writes the document it shows.
+        ASSERT_TRUE(frame->GetPositionDlg()->OnCommand(CPositionDlg::ID_TOOL_FREE_CURVE));
         for (CFloatingWnd* panel : CFloatingWnd::GetPanels())
             if (!panel->IsOnScreen() && panel->GetViewCommandId() != 0) frame->SendCommand(panel->GetViewCommandId());
         QApplication::processEvents();

@@ -13,7 +13,8 @@
 
 namespace apptest {
 
-// Makes them now, with their menus and bars.
+// Makes them now, with their menus and bars; with the navigator and the key
+// map, every panel the frame builds on demand is made.
 inline void BuildLatePanels(CMainFrame& frame) {
     ASSERT_NE(CAnimationPlayerDlg::GetInstance(), nullptr);
     ASSERT_NE(CPaletteFrameDlg::GetInstance(), nullptr);
@@ -22,6 +23,8 @@ inline void BuildLatePanels(CMainFrame& frame) {
     ASSERT_TRUE(frame.SendCommand(33750));  // the page destination window
     QApplication::processEvents();
     ASSERT_NE(CPageDestDlg::GetInstance(), nullptr);
+    ASSERT_NE(frame.GetPositionDlg(), nullptr);
+    ASSERT_NE(frame.GetKeyboardMapDlg(), nullptr);
 }
 
 }  // namespace apptest

@@ -2,9 +2,9 @@
 // mark never reset by hand: it follows every later step, undo and redo, and
 // a tick that comes while any of the program's live writers (the palette
 // grid's tools, the page destination window's tools, the navigator's tools,
-// the colour bars, the editing view's tools) is half way writes nothing of
-// the half-done work; once the writer is released or cancelled the next
-// tick writes the document as its history names it.
+// the colour bars, the colour box, the editing view's tools) is half way
+// writes nothing of the half-done work; once the writer is released or
+// cancelled the next tick writes the document as its history names it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,9 +26,11 @@
 #include "layers/CPageDestImageWnd.h"
 #include "layers/PageListCommands.h"
 #include "layers/ui/CPageDestDlg.h"
+#include "palette/CPaletteDBColorWnd.h"
 #include "palette/CPaletteIndexColorWnd.h"
 #include "palette/CPaletteTool.h"
 #include "palette/CUndoRedoColorEdit.h"
+#include "palette/ui/CPaletteDBColorWidget.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "palette/ui/CPaletteIndexColorWidget.h"
 #include "undo/CUndoRedoList.h"
@@ -72,12 +74,24 @@ State StateOf(const CRuvo2Data& data) {
     return s;
 }
 
+// A document of the depth whose palette holds the sample colours.
+std::string DeepDocument(const std::string& path, int depth) {
+    CRuvo2Data data;
+    EXPECT_TRUE(data.Create(24, 16, depth, 16, 0, true));
+    apptest::FillSamplePalette(*data.GetPalette(0));
+    EXPECT_TRUE(CSerializerImageRuvo2().Write(path, data));
+    return path;
+}
+
 class LiveWritersBackup : public apptest::AppFrameTest {
 public:
     using AppFrameTest::frame;
 
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+        if (Depth() == 8)
+            ASSERT_NO_FATAL_FAILURE(StartWithSample(window));
+        else
+            ASSERT_NO_FATAL_FAILURE(StartWith({DeepDocument(dir.File("deep.ruv"), Depth())}, window));
         backups = dynamic_cast<CBackupManager*>(View().GetShell().services.backups);
         ASSERT_NE(backups, nullptr);
         BackupSettings& settings = backups->GetSettings();
@@ -87,6 +101,7 @@ public:
         fs::create_directories(settings.saveFolder);
         backupPath = backups->GetBackupPath(View().GetDocument());
     }
+    virtual int Depth() const { return 8; }
     CRuvo2View& View() { return window->GetView(); }
     CUndoRedoList& History() { return View().GetUndoRedoList(); }
     State Shown() { return StateOf(View().GetData()); }
@@ -338,6 +353,29 @@ TEST_F(LiveWriters, EveryColourBar) {
         Run(Drag("bar " + std::to_string(bar), &scroll, Qt::LeftButton,
                  {QPoint(w / 3, y), QPoint(w / 2, y), QPoint(w * 2 / 3, y), QPoint(w * 3 / 4, y)}, false));
     }
+}
+
+// The colour box drags the draw or back colour onto a grid cell, live, in
+// a true-colour document.
+class LiveWritersTrueColour : public LiveWriters {
+    int Depth() const override { return 24; }
+};
+
+TEST_F(LiveWritersTrueColour, EveryColourBox) {
+    CPaletteDlg* dialog = CPaletteDlg::GetInstance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto& grid = dynamic_cast<CPaletteIndexColorWidget&>(dialog->GetGridWidget());
+    CPaletteDBColorWidget& box = dialog->GetColorBox();
+    const auto onBox = [&](int cell) { return box.mapFromGlobal(grid.mapToGlobal(GridCell(grid, cell))); };
+    const auto centre = [](const CRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    for (const bool draw : {true, false})
+        for (const bool cancel : {false, true}) {
+            const CPaletteDBColorWnd& colours = box.GetBox();
+            const QPoint from = centre(draw ? colours.GetDrawRect() : colours.GetBackRect());
+            Run(Drag(draw ? "draw colour" : "back colour", &box, Qt::LeftButton, {from, onBox(2), onBox(3), onBox(5)},
+                     cancel));
+        }
 }
 
 // Every tool the view's factory makes: a drag over the picture.
