@@ -358,6 +358,13 @@ void CCaptureGroupDocuments::OnViewClosing(CRuvo2View* view) {
     Refresh();
 }
 
+void CCaptureGroupDocuments::OnSourceImageChanged(const CRuvo2Data& data) {
+    for (int i = 0; i < m_groupMode.GetDocumentCount(); ++i) {
+        auto* group = static_cast<CCaptureGroupGroupData*>(m_groupMode.GetDocument(i));
+        if (group->GetSourceView() && &group->GetSourceView()->GetData() == &data) group->MarkThumbnailsDirty();
+    }
+}
+
 int CCaptureGroupDocuments::FindGroup(const std::string& text, int direction) const {
     const CCaptureGroupGroupData* data = m_groupMode.GetCurrentGroupData();
     if (text.empty() || !data || data->GetGroupCount() == 0) return -1;

@@ -18,6 +18,7 @@
 
 class CCaptureBaseData;
 class CCaptureCommand;
+class CRuvo2Data;
 class CRuvo2View;
 class ICaptureFileDialogs;
 
@@ -85,6 +86,11 @@ public:
                           std::vector<std::string>& missing);
     void OnViewOpened(CRuvo2View* view);
     void OnViewClosing(CRuvo2View* view);
+    // An image's colours changed (a palette's colours, the colour count or
+    // depth) or its pages, layers or palettes moved, so an index names
+    // another one: the pictures of the group data bound to it are built
+    // again at their next drawing.
+    void OnSourceImageChanged(const CRuvo2Data& data);
 
     // ---- group commands ----
     // The next group (direction +1 or -1) whose index is the number the text

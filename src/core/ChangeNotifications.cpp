@@ -13,6 +13,8 @@ bool ChangesShownNames(ChangeKind kind) {
     }
 }
 
+bool ChangesShownColors(ChangeKind kind) { return kind == ChangeKind::palettes || kind == ChangeKind::colorFormat; }
+
 bool ChangesShownPictures(ChangeKind kind) {
     switch (kind) {
     case ChangeKind::layers:

@@ -59,6 +59,10 @@ struct ChangeEvent {
 // page's or palette's name, order or colours, or the pixels of a page.
 bool ChangesShownNames(ChangeKind kind);
 bool ChangesShownPictures(ChangeKind kind);
+// Whether the change can alter the colours a picture is drawn in (a
+// palette's colours, the colour count, precision or depth), without a change
+// of the pixels.
+bool ChangesShownColors(ChangeKind kind);
 
 class IChangeSubscriber {
 public:

@@ -679,7 +679,9 @@ void CCaptureFrameDlg::dropEvent(QDropEvent* event) {
 void CCaptureFrameDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
     // A document's name or an element's name, order or colours, from any road.
-    if (ChangesShownNames(event.kind) && (event.data || event.kind == ChangeKind::documentTitle)) m_namesRedraw.Ask();
+    if ((ChangesShownNames(event.kind) || ChangesShownColors(event.kind)) &&
+        (event.data || event.kind == ChangeKind::documentTitle))
+        m_namesRedraw.Ask();
     // Parts hold the views of their images: a closing view lets go of them,
     // an opened one takes back the parts that name its file, and a change
     // of its layers, pages or palettes links them up again.

@@ -625,6 +625,12 @@ void CCaptureGroupFrameDlg::OnChange(const ChangeEvent& event) {
     CFloatingWnd::OnChange(event);
     // A document's name or an element's name, order or colours, from any road.
     if (ChangesShownNames(event.kind) && (event.data || event.kind == ChangeKind::documentTitle)) m_namesRedraw.Ask();
+    // The pictures are kept built: new colours of the bound image, or a page
+    // or palette index that names another one now, build them again.
+    if ((ChangesShownColors(event.kind) || event.kind == ChangeKind::partLinks) && event.data) {
+        m_documents.OnSourceImageChanged(*event.data);
+        m_namesRedraw.Ask();
+    }
     auto* view = static_cast<CRuvo2View*>(const_cast<void*>(event.view));
     if (!view) return;
     if (event.kind == ChangeKind::viewOpened) m_documents.OnViewOpened(view);

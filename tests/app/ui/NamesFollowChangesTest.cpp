@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "controls/CFloatingWnd.h"
 #include "app/CCloseAllDlg.h"
 #include "app/CToolBarManager.h"
 #include "app/CWindowBar.h"
+#include "controls/CRuvo2StatusBar.h"
 #include "capture/CCaptureBaseData.h"
 #include "capture/CCaptureData.h"
 #include "capture/CCaptureFrame.h"
@@ -35,6 +35,7 @@
 #include "capturegroup/CCaptureGroupGroupData.h"
 #include "capturegroup/CCaptureGroupPart.h"
 #include "capturegroup/CaptureGroupCellEdits.h"
+#include "capturegroup/CaptureGroupThumbnail.h"
 #include "capturegroup/ui/CCaptureGroupFrameDlg.h"
 #include "capturegroup/ui/CCaptureGroupListWnds.h"
 #include "controls/CCheckListBox2.h"
@@ -53,13 +54,16 @@
 #include "layers/PageListCommands.h"
 #include "layers/ui/CLayerDlg.h"
 #include "layers/ui/CLayerListWnd.h"
+#include "layers/ui/CLayerPropertyDlg.h"
 #include "layers/ui/CPageDlg.h"
 #include "layers/ui/CPageListWnd.h"
+#include "layers/ui/CPagePropertyDlg.h"
 #include "palette/CPaletteListRules.h"
 #include "palette/CUndoRedoColorEdit.h"
 #include "palette/ui/CPaletteDlg.h"
 #include "palette/ui/CPaletteFrameDlg.h"
 #include "palette/ui/CPaletteListWnd.h"
+#include "palette/ui/CPalettePropertyDlg.h"
 #include "undo/CUndoRedoList.h"
 #include "view/ui/CViewComboBox.h"
 
@@ -71,7 +75,8 @@ using GroupPC = CaptureGroupPartColumn;
 
 constexpr int kFileSaveAs = 57604, kUndo = 57643, kRedo = 57644, kViewWindowToolBar = 33331,
               kCloseAllWithCapture = 34014, kViewLayerToolBar = 33327, kViewPageToolBar = 33425, kLayerCombo = 33326,
-              kPageCombo = 33424, kLayerReplaceName = 33781;
+              kPageCombo = 33424, kLayerReplaceName = 33781, kLayerProperties = 33030, kPaletteCombo = 33310,
+              kPagePane = 4, kPalettePane = 5;
 
 // The text a view chooser's field drew at its last paint.
 class FieldProbe : public QObject {
@@ -136,7 +141,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
         DragCells(*window, {2, 3}, {9, 7});
         ASSERT_EQ(CaptureParts().GetItemCount(), 1);
-        CapturePart().m_paletteLink.Set(Data().GetPalette(0)->GetNumber(), 0);
+        sourcePalette = Data().GetPalette(0);
+        CapturePart().m_paletteLink.Set(sourcePalette->GetNumber(), 0);
 
         group = CCaptureGroupFrameDlg::GetInstance();
         ASSERT_TRUE(frame->SendCommand(CCaptureGroupFrameDlg::ID_VIEW_CAPTURE_GROUP_FRAME));
@@ -193,22 +199,36 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().GetPathName() == dir.File(name); }, 10000));
     }
     // A name typed into the row's name cell of a panel's list, as the user
-    // does: a click on the cell, the panel active, the name typed, Enter.
+    // does: a click on the cell, the first letter opens the cell's editor,
+    // which takes the rest, Enter.
     static void RenameByCell(CCustomListWnd& list, int row, int column, const char* name) {
         CRect r;
         ASSERT_TRUE(list.GetCellRect(r, row, column));
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         list.m_currentColumn = column;
         QApplication::processEvents();
-        // A panel that takes no activation from a click is given the keyboard as a cell editor gives it.
-        if (auto* panel = qobject_cast<CFloatingWnd*>(list.window())) panel->TakeKeyboardFocus();
-        else list.window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(list.window()));
         list.setFocus();
-        QTest::keyClicks(&list, QString::fromUtf8(name));
+        const QString typed = QString::fromUtf8(name);
+        QTest::keyClicks(&list, typed.left(1));
         ASSERT_NE(list.PopupEdit(), nullptr);
+        QTest::keyClicks(list.PopupEdit()->Edit(), typed.mid(1));
         QTest::keyClick(list.PopupEdit()->Edit(), Qt::Key_Return);
         QApplication::processEvents();
+    }
+    // A name typed into the single property dialog's name field, then OK.
+    template <class Dialog>
+    void RenameByDialog(const std::function<bool()>& open, const char* field, const char* name) {
+        bool seen = false;
+        OnModal<Dialog>([&seen, field, name](Dialog& dialog) {
+            seen = true;
+            auto* edit = dialog.template findChild<QLineEdit*>(QString::fromLatin1(field));
+            ASSERT_NE(edit, nullptr) << field;
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromUtf8(name));
+            dialog.accept();
+        });
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
     }
     void Replace(int command, const char* from, const char* to) {
         replace.from = from;
@@ -223,6 +243,7 @@ protected:
     CCaptureGroupFrameDlg* group = nullptr;
     ScriptedReplace replace;
     const CPage* sourcePage = nullptr;  // the page the capture part took its pixels from
+    const CRuvo2Palette* sourcePalette = nullptr;  // the capture part's palette, linked by its number
 };
 
 TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
@@ -276,7 +297,9 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
                             return QString::fromStdString(sourcePage->GetName());
                         })});
     displays.push_back({"the capture part's 元レイヤ", captureCell(CapturePC::sourceLayer, layer)});
-    displays.push_back({"the capture part's パレット", captureCell(CapturePC::palette, palette)});
+    displays.push_back({"the capture part's パレット", captureCell(CapturePC::palette, [&] {
+                            return QString::fromStdString(sourcePalette->GetName());
+                        })});
     const auto groupCell = [&](GroupPC column, std::function<QString()> now) {
         return [&, column, now] {
             if (!ShowsItsData(GroupParts())) return QStringLiteral("rows not drawn again");
@@ -285,6 +308,15 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
     };
     displays.push_back({"the group part's 元ページ", groupCell(GroupPC::sourcePage, [&] { return "0: " + page(0); })});
     displays.push_back({"the group part's パレット", groupCell(GroupPC::palette, [&] { return "0: " + palette(); })});
+    // The part's picture as the list keeps it against one built from the image now.
+    displays.push_back({"the group part's picture", [&] {
+                            CCaptureGroupGroupData& groups = *group->GetDocuments().GetCurrentGroupData();
+                            CCaptureGroupPart& part = *groups.GetGroup(0)->GetPart(0);
+                            const CCaptureGroupThumbnail* shown = part.GetThumbnail(groups, 0);
+                            const auto now = BuildCaptureGroupThumbnail(groups, {&part});
+                            if (!shown || !now) return QStringLiteral("no picture");
+                            return shown->pixels == now->pixels ? QString() : QStringLiteral("an old picture");
+                        }});
     displays.push_back({"the image selector's tip", [&] {
                             return differ(group->GetSourceSelector()->toolTip(),
                                           QString::fromStdString(Doc().GetPathName().empty()
@@ -304,6 +336,23 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
                             const QString now = QString::fromStdString(Data().GetCurrentPalette()->GetName());
                             return caption.contains(" - " + now + " [") ? QString() : caption + " for " + now;
                         }});
+    displays.push_back({"the palette panel's tabs", [&] {
+                            const QTabBar& tabs = CPaletteDlg::GetInstance()->GetPaletteTabs();
+                            for (int i = 0; i < Data().GetPaletteCount(); ++i)
+                                if (tabs.tabText(i) != QString::fromStdString(Data().GetPalette(i)->GetName()))
+                                    return QStringLiteral("tab %1 \"%2\"").arg(i).arg(tabs.tabText(i));
+                            return QString();
+                        }});
+    // The main frame's panes of the current page and palette ("1/2, name").
+    const auto pane = [&](int slot, std::function<std::string()> now) {
+        return [&, slot, now] {
+            const std::string shown = frame->GetStatusBar()->GetPaneText(slot);
+            return shown.ends_with(", " + now()) ? QString() : QString::fromStdString(shown + " for " + now());
+        };
+    };
+    displays.push_back({"the status bar's page pane", pane(kPagePane, [&] { return Data().GetCurrentPage()->GetName(); })});
+    displays.push_back(
+        {"the status bar's palette pane", pane(kPalettePane, [&] { return Data().GetCurrentPalette()->GetName(); })});
     // The element choosers of the layer and page bars, shown from the View menu.
     for (int bar : {kViewLayerToolBar, kViewPageToolBar}) ASSERT_TRUE(frame->SendCommand(bar));
     QApplication::processEvents();
@@ -317,8 +366,14 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
             return QString();
         };
     };
-    displays.push_back({"the layer bar's chooser", barItems(kLayerCombo, 1, [&](int) { return layer(); })});
+    // The layer bar shows the edit page's layers.
+    displays.push_back({"the layer bar's chooser", barItems(kLayerCombo, 1, [&](int) {
+                            return QString::fromStdString(Data().GetCurrentPage()->GetLayer(0)->GetName());
+                        })});
     displays.push_back({"the page bar's chooser", barItems(kPageCombo, 2, page)});
+    displays.push_back({"the palette bar's chooser", barItems(kPaletteCombo, 2, [&](int i) {
+                            return QString::fromStdString(Data().GetPalette(i)->GetName());
+                        })});
     const auto command = [&](int id) { return [&, id] { ASSERT_TRUE(frame->SendCommand(id)); }; };
     struct Road {
         const char* name;
@@ -342,6 +397,13 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
              ASSERT_EQ(layer(), QStringLiteral("inline"));
          }},
         {"its undo", command(kUndo)},
+        {"layer renamed by dialog",
+         [&] {
+             RenameByDialog<CLayerPropertySingleDlg>([&] { return frame->SendCommand(kLayerProperties); }, "edit1094",
+                                                     "shape");
+             ASSERT_EQ(layer(), QStringLiteral("shape"));
+         }},
+        {"its undo", command(kUndo)},
         {"page renamed by cell",
          [&] {
              RenameByCell(pages, 0, PageListColumn::kName, "opening");
@@ -354,6 +416,15 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
              Replace(CPageDlg::ID_REPLACE_NAME, "open", "clos");
              ASSERT_EQ(sourcePage->GetName(), "closing");
          }},
+        {"its undo", command(kUndo)},
+        {"page renamed by dialog",
+         [&] {
+             RenameByDialog<CPagePropertySingleDlg>(
+                 [&] { return CPageDlg::GetInstance()->OnCommand(CPageDlg::ID_PROPERTIES); }, "edit1094", "middle");
+             ASSERT_EQ(sourcePage->GetName(), "middle");
+         }},
+        {"its undo", command(kUndo)},
+        {"a page added", command(PageCommandId::kAdd)},
         {"its undo", command(kUndo)},
         {"pages reordered",
          [&] {
@@ -369,6 +440,23 @@ TEST_F(NamesFollowChanges, EveryDisplayShowsTheValueAfterEveryRoad) {
          }},
         {"its undo", command(kUndo)},
         {"its redo", command(kRedo)},
+        {"palette renamed by dialog",
+         [&] {
+             RenameByDialog<CPalettePropertySingleDlg>(
+                 [&] { return CPaletteFrameDlg::GetInstance()->OnCommand(CPaletteFrameDlg::ID_PROPERTIES); },
+                 "edit1094", "warm");
+             ASSERT_EQ(palette(), QStringLiteral("warm"));
+         }},
+        {"its undo", command(kUndo)},
+        {"palettes reordered",
+         [&] {
+             const CRuvo2Palette* first = Data().GetPalette(0);
+             CPaletteFrameDlg& frameList = *CPaletteFrameDlg::GetInstance();
+             ASSERT_TRUE(frameList.OnCommand(CPaletteListRules::kSelectAll));
+             ASSERT_TRUE(frameList.OnCommand(CPaletteListRules::kSortInvert));
+             ASSERT_EQ(Data().GetPalette(1), first);
+         }},
+        {"its undo", command(kUndo)},
         {"a colour changed",
          [&] {
              const uint8_t bgr[3] = {1, 2, 250};
