@@ -21,7 +21,7 @@ QString TitleOf(const CRuvo2View& view) { return QString::fromStdString(view.Get
 
 CWindowBar* GetWindowBar() { return g_windowBar; }
 
-CWindowTabCtrl::CWindowTabCtrl(CWindowBar& bar, QWidget* parent) : CRuvo2TabCtrl(parent), m_bar(bar) {}
+CWindowTabCtrl::CWindowTabCtrl(CWindowBar& bar, QWidget* parent) : CTabDragHolder(parent), m_bar(bar) {}
 
 void CWindowTabCtrl::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
@@ -69,16 +69,6 @@ void CWindowTabCtrl::EndCapture() {
     if (m_dragging) unsetCursor();
     m_dragging = false;
     m_pressedTab = -1;
-}
-
-void CWindowTabCtrl::tabInserted(int index) {
-    EndCapture();
-    CRuvo2TabCtrl::tabInserted(index);
-}
-
-void CWindowTabCtrl::tabRemoved(int index) {
-    EndCapture();
-    CRuvo2TabCtrl::tabRemoved(index);
 }
 
 CWindowBar::CWindowBar(QWidget* parent) : QToolBar(parent) {

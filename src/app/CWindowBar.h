@@ -15,7 +15,7 @@
 class CRuvo2View;
 class CWindowBar;
 
-class CWindowTabCtrl : public CRuvo2TabCtrl, public ICaptureHolder {
+class CWindowTabCtrl : public CTabDragHolder {
     Q_OBJECT
 public:
     static constexpr double kDragDistance = 12.0;
@@ -29,9 +29,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // The pressed tab's place changes: its drag ends.
-    void tabInserted(int index) override;
-    void tabRemoved(int index) override;
 
 private:
     CWindowBar& m_bar;

@@ -6,7 +6,7 @@
 
 #include "controls/ProgramCursors.h"
 
-CDragTabCtrl::CDragTabCtrl(QWidget* parent) : CRuvo2TabCtrl(parent) {}
+CDragTabCtrl::CDragTabCtrl(QWidget* parent) : CTabDragHolder(parent) {}
 
 void CDragTabCtrl::SelectTabAndNotify(int tab) {
     if (tab != currentIndex()) setCurrentIndex(tab);
@@ -14,16 +14,6 @@ void CDragTabCtrl::SelectTabAndNotify(int tab) {
 
 void CDragTabCtrl::EndCapture() {
     if (m_captured) ReleaseCapture();
-}
-
-void CDragTabCtrl::tabInserted(int index) {
-    EndCapture();
-    CRuvo2TabCtrl::tabInserted(index);
-}
-
-void CDragTabCtrl::tabRemoved(int index) {
-    EndCapture();
-    CRuvo2TabCtrl::tabRemoved(index);
 }
 
 void CDragTabCtrl::ReleaseCapture() {

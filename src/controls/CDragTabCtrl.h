@@ -8,9 +8,8 @@
 #include <QPoint>
 
 #include "controls/CRuvo2TabCtrl.h"
-#include "controls/MouseCapture.h"
 
-class CDragTabCtrl : public CRuvo2TabCtrl, public ICaptureHolder {
+class CDragTabCtrl : public CTabDragHolder {
     Q_OBJECT
 public:
     static constexpr double kDragDistance = 10.0;
@@ -34,9 +33,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // The pressed tab's place changes: its drag ends.
-    void tabInserted(int index) override;
-    void tabRemoved(int index) override;
 
 private:
     void ReleaseCapture();

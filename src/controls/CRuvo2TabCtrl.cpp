@@ -9,6 +9,16 @@ CRuvo2TabCtrl::CRuvo2TabCtrl(QWidget* parent) : QTabBar(parent) {
     if (theme.available) theme.DisableWindowTheme(this);
 }
 
+void CTabDragHolder::tabInserted(int index) {
+    EndCapture();
+    CRuvo2TabCtrl::tabInserted(index);
+}
+
+void CTabDragHolder::tabRemoved(int index) {
+    EndCapture();
+    CRuvo2TabCtrl::tabRemoved(index);
+}
+
 namespace {
 
 // Lets the tab bar handle each user input itself, so that a change of the
