@@ -143,6 +143,7 @@ CRuvo2App::StartResult CRuvo2App::InitInstance() {
     TestSettingsFolderWritable(CIniFile::GetSettingsFolder(), kAppTitle);
     // A later start brings back the window the user was working in.
     TrackLastActiveWindow();
+    ReturnActivationAfterDialogs();
     if (!StartFrame()) return StartResult::Failed;
     m_frame->show();
     // A window manager keeps a tool window above its owner only when it

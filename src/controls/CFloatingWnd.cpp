@@ -656,8 +656,9 @@ bool CFloatingWnd::event(QEvent* event) {
     case QEvent::WindowActivate: g_activePanel = this; break;
     case QEvent::WindowDeactivate:
         if (g_activePanel == this) g_activePanel = nullptr;
-        // The keyboard given for typing goes with the activation.
-        GiveUpKeyboard();
+        // The keyboard given for typing goes with the activation, unless to a
+        // dialog, which gives the activation back when it closes.
+        if (!QApplication::activeModalWidget()) GiveUpKeyboard();
         break;
     case QEvent::Enter:
     case QEvent::NonClientAreaMouseMove: OnNcMouseMove(); break;

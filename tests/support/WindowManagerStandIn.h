@@ -5,7 +5,9 @@
 //   the window refuses the focus (the input hint of X11);
 // - a window shown without activation, refusing the focus, or a popup never
 //   takes the focus it is shown with: the window that had it keeps it (the
-//   offscreen platform activates every window it shows).
+//   offscreen platform activates every window it shows);
+// - a window that goes while it has the focus hands it to its owner when
+//   the owner takes the focus (the offscreen platform leaves none active).
 // A window the program itself activates after it is shown is activated.
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,10 +31,21 @@ protected:
         if (!widget) return false;
         if (event->type() == QEvent::Show && widget->isWindow() && TakesNoFocusOnShow(*widget))
             m_shown.emplace_back(widget->windowHandle(), QGuiApplication::focusWindow());
+        if (event->type() == QEvent::Hide && widget->isWindow() && widget->windowHandle() &&
+            widget->windowHandle() == QGuiApplication::focusWindow() && widget->parentWidget()) {
+            QWindow* owner = widget->parentWidget()->window()->windowHandle();
+            if (owner && owner->isVisible() && !(owner->flags() & Qt::WindowDoesNotAcceptFocus))
+                QMetaObject::invokeMethod(
+                    this,
+                    [owner = QPointer<QWindow>(owner)] {
+                        if (owner && !QGuiApplication::focusWindow()) owner->requestActivate();
+                    },
+                    Qt::QueuedConnection);
+        }
         if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
             QWindow* window = widget->window()->windowHandle();
-            if (window && window != QGuiApplication::focusWindow() && !(window->flags() & Qt::WindowDoesNotAcceptFocus) &&
-                window->type() != Qt::Popup) {
+            if (window && window != QGuiApplication::focusWindow() &&
+                !(window->flags() & Qt::WindowDoesNotAcceptFocus) && window->type() != Qt::Popup) {
                 window->requestActivate();
                 QCoreApplication::processEvents();
             }

@@ -208,6 +208,79 @@ void TrackLastActiveWindow() {
     });
 }
 
+namespace {
+
+// Takes note of the window active as a modal dialog comes up and activates
+// it again once the dialog is gone: the window system would give the
+// activation to the dialog's owner, which may be another window.
+class CDialogActivationReturn : public QObject {
+public:
+    CDialogActivationReturn() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->isModal()) return false;
+        if (event->type() == QEvent::Show) {
+            std::erase_if(m_open, [dialog](const Open& open) { return !open.dialog || open.dialog == dialog; });
+            if (QWidget* active = WindowWithTheFocus(); active && active != dialog) m_open.push_back({dialog, active});
+            return false;
+        }
+        const auto open =
+            std::find_if(m_open.begin(), m_open.end(), [dialog](const Open& o) { return o.dialog == dialog; });
+        if (open == m_open.end()) return false;
+        const QPointer<QWidget> before = open->before;
+        m_open.erase(open);
+        // Asked at once, before anything the program activates next, and
+        // again should the window system then give the activation to the
+        // dialog's owner or to none.
+        Return(before);
+        const QPointer<QWidget> owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        if (owner != before)
+            QMetaObject::invokeMethod(
+                this,
+                [before, owner] {
+                    const QWindow* focus = QGuiApplication::focusWindow();
+                    if (!focus || (owner && focus == owner->windowHandle())) Return(before);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    // The window the keys go to: a window activated while a menu was open
+    // has the focus although the application kept the one before as active.
+    static QWidget* WindowWithTheFocus() {
+        if (const QWindow* focus = QGuiApplication::focusWindow())
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->windowHandle() == focus && window->windowType() != Qt::Popup) return window;
+        return QApplication::activeWindow();
+    }
+    static void Return(QWidget* before) {
+        // Another dialog (not the one the dialog came up over) or a popup has it now.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!before || !before->isVisible() || (modal && modal != before) || QApplication::activePopupWidget()) return;
+        if (QGuiApplication::focusWindow() == before->windowHandle() ||
+            before->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            return;
+        before->activateWindow();
+    }
+
+    struct Open {
+        QPointer<QWidget> dialog;
+        QPointer<QWidget> before;
+    };
+    std::vector<Open> m_open;
+};
+
+}  // namespace
+
+void ReturnActivationAfterDialogs() {
+    static QPointer<CDialogActivationReturn> watcher;
+    if (!watcher && qApp) watcher = new CDialogActivationReturn;
+}
+
 QWidget* GetLastActivePopup(QWidget* window) {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOwnedBy(modal, window)) return modal;
     // A window that now refuses the activation (a panel that gave the keyboard back) cannot take it.

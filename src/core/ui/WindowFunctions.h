@@ -51,6 +51,9 @@ void KeepRestoreState(QWidget* window);
 // From now on notes which window of the program was active last; the note
 // outlives another program taking the activation.
 void TrackLastActiveWindow();
+// From now on a modal dialog (a message box) that closes gives the
+// activation back to the window that was active when it came up.
+void ReturnActivationAfterDialogs();
 // Of the window and the windows it owns, the one active last (a modal dialog
 // open on it first); the window itself when none of them was noted.
 QWidget* GetLastActivePopup(QWidget* window);

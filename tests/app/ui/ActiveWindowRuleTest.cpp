@@ -8,8 +8,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "AppFixture.h"
 #include "LatePanels.h"
 #include "WindowManagerStandIn.h"
+#include "app/CQtHost.h"
 #include "app/CRuvo2ToolBar.h"
 #include "capture/CCaptureData.h"
 #include "capture/ui/CAnimationPlayerDlg.h"
@@ -29,6 +32,7 @@
 #include "controls/CFloatingWnd.h"
 #include "layers/ui/CLayerDlg.h"
 #include "palette/ui/CPaletteDlg.h"
+#include "platform/Host.h"
 #include "undo/CUndoRedoList.h"
 #include "view/CImageTool.h"
 #include "view/ImageToolFactory.h"
@@ -64,23 +68,30 @@ protected:
     static void Settle() { QTest::qWait(40); }
 
     UserWindow MainFrame() {
-        return {"main frame", frame,
+        return {"main frame",
+                frame,
                 [this] {
                     const int row = m_strokes++ % 14 + 1;
                     DragCells(*window, {1, row}, {20, row});
                 },
-                [this] { return std::to_string(window->GetView().GetUndoRedoList().GetUndoCount()); }, {}};
+                [this] { return std::to_string(window->GetView().GetUndoRedoList().GetUndoCount()); },
+                {}};
     }
     UserWindow CaptureFrameWindow() {
         CCaptureFrameDlg* capture = frame->GetCaptureFrameDlg();
-        return {"capture frame window", capture,
+        return {"capture frame window",
+                capture,
                 [capture] { ASSERT_TRUE(capture->RunCommand(CCaptureFrameDlg::ID_ADD_PATTERN)); },
-                [capture] { return std::to_string(capture->GetCurrentData().GetPatternCount()); }, {}};
+                [capture] { return std::to_string(capture->GetCurrentData().GetPatternCount()); },
+                {}};
     }
     static UserWindow CaptureGroupWindow() {
         CCaptureGroupFrameDlg* groups = CCaptureGroupFrameDlg::GetInstance();
-        return {"capture-group window", groups, [groups] { ASSERT_TRUE(groups->RunCommand(CCaptureGroupFrameDlg::ID_ADD)); },
-                [groups] { return std::to_string(groups->GetList(CaptureGroupListKind::group).GetItemCount()); }, {}};
+        return {"capture-group window",
+                groups,
+                [groups] { ASSERT_TRUE(groups->RunCommand(CCaptureGroupFrameDlg::ID_ADD)); },
+                [groups] { return std::to_string(groups->GetList(CaptureGroupListKind::group).GetItemCount()); },
+                {}};
     }
     // A capture window other than the panel.
     UserWindow CaptureWindowBesides(const CFloatingWnd* panel) {
@@ -225,7 +236,10 @@ TEST_F(ActiveWindowRule, ADestinationCellsDoubleClickLeavesTheCaptureWindowActiv
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetView().GetTool()->GetToolIndex() == kToolCaptureFrame; }));
     CCustomListWnd& parts = capture->GetList(CaptureListKind::part);
     // The step: a rectangle taken in.
-    const UserWindow active{"capture frame window", capture, [this] { DragCells(*window, {2, 3}, {9, 7}); },
+    const UserWindow active{"capture frame window", capture,
+                            [this] {
+                                DragCells(*window, {2, 3}, {9, 7});
+                            },
                             [&parts] { return std::to_string(parts.GetItemCount()); },
                             [capture] { capture->activateWindow(); }};
     CCaptureFrameDestDlg* dest = CCaptureFrameDestDlg::GetInstance();
@@ -261,6 +275,85 @@ TEST_F(ActiveWindowRule, AWindowTheProgramActivatesIsActive) {
     EXPECT_EQ(QApplication::activeWindow(), palette);
     EXPECT_EQ(QGuiApplication::focusWindow(), palette->windowHandle());
 }
+
+// ---- Dialogs closing ----
+
+// A road that opens a modal dialog, closed at once by Esc; false where it
+// opened none.
+struct DialogRoad {
+    const char* name;
+    std::function<void()> open;
+};
+
+class ActiveWindowDialog : public ActiveWindowRule, public testing::WithParamInterface<DialogRoad> {
+public:
+    using ActiveWindowRule::Press;
+    // Esc to the dialog once it is up; true when one came up.
+    static bool OpenAndClose(const std::function<void()>& open) {
+        bool closed = false;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&closed] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || closed || !modal->isVisible()) return;
+            closed = true;
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        timer.start();
+        open();
+        return closed;
+    }
+};
+
+const DialogRoad kDialogRoads[] = {
+    // The program's message box (the tests' host answers without one), owned
+    // by the window active as it opens.
+    {"MessageBox",
+     [] {
+         CQtHost host(QStringLiteral("RUVO2"));
+         AfxMessageBox("?", MB_OKCANCEL);
+     }},
+    // Owned by a panel that takes no activation.
+    {"PlayersDialog", [] { CAnimationPlayerDlg::GetInstance()->RunCommand(CAnimationPlayerDlg::ID_TILE_COUNT); }},
+    // Owned by the main frame, whichever window was active.
+    {"MainFramesDialog",
+     [] {
+         QDialog dialog(GetMainFrame());
+         dialog.exec();
+     }},
+};
+
+// Whatever window was active as a dialog came up (the main frame, a capture
+// window, a panel given the keyboard for typing) is active once it closed,
+// and the keys go there.
+TEST_P(ActiveWindowDialog, TheWindowActiveBeforeIsActiveAfter) {
+    CAnimationPlayerDlg* player = CAnimationPlayerDlg::GetInstance();
+    player->ShowFloatingWindow(true, false);
+    CPaletteDlg* palette = CPaletteDlg::GetInstance();
+    const UserWindow typedIn{"palette typed in", palette, {}, {}, [palette] {
+                                 palette->ShowFloatingWindow(true, false);
+                                 for (QLineEdit* edit : palette->findChildren<QLineEdit*>())
+                                     if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly())
+                                         return Press(edit);
+                             }};
+    const UserWindow givenToPlayer{
+        "player given the keyboard", player, {}, {}, [player] { player->TakeKeyboardFocus(); }};
+    for (const UserWindow& active : {MainFrame(), CaptureFrameWindow(), CaptureGroupWindow(), typedIn, givenToPlayer}) {
+        SCOPED_TRACE(std::string(GetParam().name) + " with the " + active.name + " active");
+        const std::string before = MakeActive(active);
+        ASSERT_TRUE(OpenAndClose(GetParam().open));
+        Settle();
+        if (active.step) {
+            ExpectActiveAndUndo(active, before);
+        } else {
+            EXPECT_EQ(QApplication::activeWindow(), active.window);
+            EXPECT_EQ(QGuiApplication::focusWindow(), active.window->windowHandle());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ActiveWindowDialog, testing::ValuesIn(kDialogRoads),
+                         [](const testing::TestParamInfo<DialogRoad>& info) { return std::string(info.param.name); });
 
 // ---- Presses in the windows that take no activation ----
 
